@@ -1,0 +1,3 @@
+#include "app/mMainTramvale.h"
+
+int main(int argc, char *argv[]) { return mMainTramvale::Run(argc, argv); }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Message-box styles and answers, with the standard values the system passes and tests.
+namespace MsgStyle {
+constexpr int OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
+              RetryCancel = 5;
+constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+constexpr int DefaultButton2 = 256, DefaultButton3 = 512;
+}  // namespace MsgStyle
+namespace MsgAnswer {
+constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
+}
+
+// Every modal question of the program goes through this: Qt dialogs in the program, a script in
+// tests, so no test ever waits on a dialog.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual int messageBox(const QString &text, int style, const QString &title) = 0;
+    // Empty text when cancelled.
+    virtual QString browseFolder(const QString &prompt, const QString &startFolder) = 0;
+    virtual QString openFile(const QString &title, const QString &filter, const QString &start) = 0;
+    virtual QString saveFile(const QString &title, const QString &filter, const QString &start) = 0;
+    virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                             const QString &defaultText) = 0;
+    // Printer name and copies in and out; false when cancelled.
+    virtual bool choosePrinter(QString &printerName, int &copies) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+};
+
+// The service in force: the Qt one unless another was installed.
+DialogService &Dialogs();
+// Installs a service (not owned); nullptr goes back to the Qt one.
+void setDialogs(DialogService *service);
+
+}  // namespace platform

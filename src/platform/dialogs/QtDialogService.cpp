@@ -1,0 +1,108 @@
+#include "platform/dialogs/QtDialogService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonSpec> buttonsFor(int style) {
+    using B = QMessageBox;
+    switch (style & 7) {
+    case MsgStyle::OkCancel: return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgStyle::AbortRetryIgnore:
+        return {{B::Abort, MsgAnswer::Abort}, {B::Retry, MsgAnswer::Retry}, {B::Ignore, MsgAnswer::Ignore}};
+    case MsgStyle::YesNoCancel:
+        return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgStyle::YesNo: return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
+    case MsgStyle::RetryCancel: return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
+    default: return {{B::Ok, MsgAnswer::Ok}};
+    }
+}
+
+QMessageBox::Icon iconFor(int style) {
+    switch (style & 0x70) {
+    case MsgStyle::Critical: return QMessageBox::Critical;
+    case MsgStyle::Question: return QMessageBox::Question;
+    case MsgStyle::Exclamation: return QMessageBox::Warning;
+    case MsgStyle::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int QtDialogService::messageBox(const QString &text, int style, const QString &title) {
+    QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, text);
+    const auto buttons = buttonsFor(style);
+    for (const auto &b : buttons) box.addButton(b.button);
+    const int defaultIndex = (style & 0x300) >> 8;
+    if (defaultIndex < int(buttons.size())) box.setDefaultButton(buttons[defaultIndex].button);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto &b : buttons)
+        if (b.button == pressed) return b.answer;
+    // Closing the box answers as its cancelling button would.
+    return buttons.size() == 1 ? buttons.front().answer : MsgAnswer::Cancel;
+}
+
+QString QtDialogService::browseFolder(const QString &prompt, const QString &startFolder) {
+    return QFileDialog::getExistingDirectory(nullptr, prompt, startFolder);
+}
+
+QString QtDialogService::openFile(const QString &title, const QString &filter, const QString &start) {
+    return QFileDialog::getOpenFileName(nullptr, title, start, filter);
+}
+
+QString QtDialogService::saveFile(const QString &title, const QString &filter, const QString &start) {
+    return QFileDialog::getSaveFileName(nullptr, title, start, filter);
+}
+
+std::optional<QString> QtDialogService::inputText(const QString &prompt, const QString &title,
+                                                  const QString &defaultText) {
+    bool ok = false;
+    QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
+    QPrinter printer;
+    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
+    printer.setCopyCount(copies);
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printerName = printer.printerName();
+    copies = printer.copyCount();
+    return true;
+}
+
+std::optional<QColor> QtDialogService::chooseColor(const QColor &initial) {
+    QColor color = QColorDialog::getColor(initial);
+    if (!color.isValid()) return std::nullopt;
+    return color;
+}
+
+namespace {
+DialogService *g_service = nullptr;
+}
+
+DialogService &Dialogs() {
+    static QtDialogService qtService;
+    return g_service ? *g_service : qtService;
+}
+
+void setDialogs(DialogService *service) { g_service = service; }
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/dialogs/DialogService.h"
+
+namespace platform {
+
+class QtDialogService : public DialogService {
+public:
+    int messageBox(const QString &text, int style, const QString &title) override;
+    QString browseFolder(const QString &prompt, const QString &startFolder) override;
+    QString openFile(const QString &title, const QString &filter, const QString &start) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &start) override;
+    std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                     const QString &defaultText) override;
+    bool choosePrinter(QString &printerName, int &copies) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+};
+
+}  // namespace platform

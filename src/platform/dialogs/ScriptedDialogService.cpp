@@ -1,0 +1,69 @@
+#include "platform/dialogs/ScriptedDialogService.h"
+
+#include <stdexcept>
+
+namespace platform {
+
+ScriptedDialogService::ScriptedDialogService() { setDialogs(this); }
+
+ScriptedDialogService::~ScriptedDialogService() { setDialogs(nullptr); }
+
+QStringList ScriptedDialogService::texts() const {
+    QStringList list;
+    for (const auto &s : m_shown) list << s.text;
+    return list;
+}
+
+void ScriptedDialogService::clear() {
+    m_answers.clear();
+    m_shown.clear();
+}
+
+template <typename T>
+T ScriptedDialogService::take(const Shown &asked) {
+    m_shown.push_back(asked);
+    if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front()))
+        throw std::logic_error(("unscripted dialog " + asked.kind + ": " + asked.text).toStdString());
+    T value = std::get<T>(m_answers.front());
+    m_answers.pop_front();
+    return value;
+}
+
+int ScriptedDialogService::messageBox(const QString &text, int style, const QString &title) {
+    if ((style & 7) == MsgStyle::OkOnly) {
+        m_shown.push_back({"msgbox", text, style, title});
+        return MsgAnswer::Ok;
+    }
+    return take<int>({"msgbox", text, style, title});
+}
+
+QString ScriptedDialogService::browseFolder(const QString &prompt, const QString &) {
+    return take<QString>({"folder", prompt, 0, {}});
+}
+
+QString ScriptedDialogService::openFile(const QString &title, const QString &, const QString &) {
+    return take<QString>({"open", title, 0, title});
+}
+
+QString ScriptedDialogService::saveFile(const QString &title, const QString &, const QString &) {
+    return take<QString>({"save", title, 0, title});
+}
+
+std::optional<QString> ScriptedDialogService::inputText(const QString &prompt, const QString &title,
+                                                        const QString &) {
+    return take<std::optional<QString>>({"input", prompt, 0, title});
+}
+
+bool ScriptedDialogService::choosePrinter(QString &printerName, int &copies) {
+    const auto a = take<PrinterAnswer>({"printer", printerName, copies, {}});
+    if (!a.accepted) return false;
+    printerName = a.printerName;
+    copies = a.copies;
+    return true;
+}
+
+std::optional<QColor> ScriptedDialogService::chooseColor(const QColor &initial) {
+    return take<std::optional<QColor>>({"color", initial.name(), 0, {}});
+}
+
+}  // namespace platform

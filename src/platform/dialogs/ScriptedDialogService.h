@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/dialogs/DialogService.h"
+
+#include <QStringList>
+#include <deque>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+// The test double: answers from a script and records what was asked. A box with only an OK
+// button answers OK by itself and takes nothing from the script; any other question without a scripted answer throws, so a test
+// never hangs on a dialog it did not expect.
+class ScriptedDialogService : public DialogService {
+public:
+    struct Shown {
+        QString kind;  // "msgbox", "folder", "open", "save", "input", "printer", "color"
+        QString text;
+        int style = 0;
+        QString title;
+    };
+    struct PrinterAnswer {
+        bool accepted = true;
+        QString printerName;
+        int copies = 1;
+    };
+    using Answer = std::variant<int, QString, std::optional<QString>, PrinterAnswer, std::optional<QColor>>;
+
+    ScriptedDialogService();  // installs itself
+    ~ScriptedDialogService() override;  // puts back the Qt service
+
+    void answer(int msgBoxAnswer) { m_answers.emplace_back(msgBoxAnswer); }
+    void answerText(const QString &text) { m_answers.emplace_back(text); }
+    void answerInput(std::optional<QString> text) { m_answers.emplace_back(std::move(text)); }
+    void answerPrinter(PrinterAnswer a) { m_answers.emplace_back(std::move(a)); }
+    void answerColor(std::optional<QColor> c) { m_answers.emplace_back(std::move(c)); }
+
+    const std::vector<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;
+    size_t pendingAnswers() const { return m_answers.size(); }
+    void clear();
+
+    int messageBox(const QString &text, int style, const QString &title) override;
+    QString browseFolder(const QString &prompt, const QString &startFolder) override;
+    QString openFile(const QString &title, const QString &filter, const QString &start) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &start) override;
+    std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                     const QString &defaultText) override;
+    bool choosePrinter(QString &printerName, int &copies) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+
+private:
+    template <typename T>
+    T take(const Shown &asked);
+
+    std::deque<Answer> m_answers;
+    std::vector<Shown> m_shown;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/ini/IniStore.h"
+
+#include "platform/files/Paths.h"
+#include "platform/runtime/TextCodec.h"
+
+#include <QFile>
+#include <optional>
+
+namespace platform::IniStore {
+
+namespace {
+
+struct Lines {
+    QStringList lines;
+    bool ok = true;  // false when the file exists but cannot be read
+};
+
+Lines load(const QString &path) {
+    QFile file(Paths::resolve(path));
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly)) return {{}, false};
+    QString text = TextCodec::decodeUtf8OrAnsi(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return {lines, true};
+}
+
+bool save(const QString &path, const QStringList &lines) {
+    QString text = lines.join(QLatin1String("\r\n"));
+    if (!lines.isEmpty()) text += QLatin1String("\r\n");
+    return Paths::replaceFile(path, text.toUtf8());
+}
+
+std::optional<QString> sectionName(const QString &line) {
+    const QString t = line.trimmed();
+    if (t.startsWith('[')) {
+        const int close = t.indexOf(']');
+        if (close > 0) return t.mid(1, close - 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+struct Entry {
+    QString key;
+    QString value;
+};
+
+std::optional<Entry> entry(const QString &line) {
+    const int eq = line.indexOf('=');
+    if (eq < 0) return std::nullopt;
+    const QString key = line.left(eq).trimmed();
+    if (key.isEmpty() || key.startsWith(';')) return std::nullopt;
+    return Entry{key, line.mid(eq + 1)};
+}
+
+bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Index range [begin, end) of the body of a section, or begin = -1.
+struct Range {
+    int header = -1;
+    int end = -1;
+};
+
+Range find(const QStringList &lines, const QString &section) {
+    Range r;
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i]);
+        if (!name) continue;
+        if (r.header >= 0) {
+            r.end = i;
+            return r;
+        }
+        if (same(*name, section)) r.header = i;
+    }
+    if (r.header >= 0) r.end = int(lines.size());
+    return r;
+}
+
+}  // namespace
+
+QString read(const QString &path, const QString &section, const QString &key,
+             const QString &defaultValue, int maxChars) {
+    const Lines l = load(path);
+    const Range r = find(l.lines, section);
+    QString value;
+    if (r.header >= 0)
+        for (int i = r.header + 1; i < r.end; ++i)
+            if (const auto e = entry(l.lines[i]); e && same(e->key, key)) {
+                value = e->value;
+                break;
+            }
+    if (value.isEmpty()) value = defaultValue;
+    return value.left(maxChars);
+}
+
+QStringList keys(const QString &path, const QString &section) {
+    const Lines l = load(path);
+    const Range r = find(l.lines, section);
+    QStringList out;
+    if (r.header >= 0)
+        for (int i = r.header + 1; i < r.end; ++i)
+            if (const auto e = entry(l.lines[i])) out << e->key;
+    return out;
+}
+
+QStringList sections(const QString &path) {
+    QStringList out;
+    for (const QString &line : load(path).lines)
+        if (const auto name = sectionName(line)) out << *name;
+    return out;
+}
+
+bool write(const QString &path, const QString &section, const QString &key, const QString &value) {
+    Lines l = load(path);
+    if (!l.ok) return false;
+    const Range r = find(l.lines, section);
+    const QString line = key + '=' + value;
+    if (r.header < 0) {
+        l.lines << '[' + section + ']' << line;
+        return save(path, l.lines);
+    }
+    int lastEntry = r.header;
+    for (int i = r.header + 1; i < r.end; ++i) {
+        const auto e = entry(l.lines[i]);
+        if (!e) continue;
+        lastEntry = i;
+        if (same(e->key, key)) {
+            l.lines[i] = e->key + '=' + value;  // the key keeps its spelling
+            return save(path, l.lines);
+        }
+    }
+    l.lines.insert(lastEntry + 1, line);
+    return save(path, l.lines);
+}
+
+bool removeKey(const QString &path, const QString &section, const QString &key) {
+    Lines l = load(path);
+    if (!l.ok) return false;
+    const Range r = find(l.lines, section);
+    if (r.header < 0) return true;
+    for (int i = r.header + 1; i < r.end; ++i)
+        if (const auto e = entry(l.lines[i]); e && same(e->key, key)) {
+            l.lines.removeAt(i);
+            return save(path, l.lines);
+        }
+    return true;
+}
+
+bool removeSection(const QString &path, const QString &section) {
+    Lines l = load(path);
+    if (!l.ok) return false;
+    const Range r = find(l.lines, section);
+    if (r.header < 0) return true;
+    l.lines.erase(l.lines.begin() + r.header, l.lines.begin() + r.end);
+    return save(path, l.lines);
+}
+
+}  // namespace platform::IniStore

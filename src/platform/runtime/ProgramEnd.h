@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace platform {
+
+// Thrown instead of ending the process while the test form is on, so every exit path can be
+// driven in-process.
+class ProgramEnded : public std::runtime_error {
+public:
+    explicit ProgramEnded(int code) : std::runtime_error("program ended"), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+namespace ProgramEnd {
+[[noreturn]] void end(int code = 0);
+void setTestMode(bool on);
+bool testMode();
+}  // namespace ProgramEnd
+
+}  // namespace platform

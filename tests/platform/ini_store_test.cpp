@@ -1,0 +1,66 @@
+#include "platform/ini/IniStore.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(IniStore, WriteCreatesFileAndSectionAndReadsBackWithoutRegardToCase) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("Bases.ini");
+    ASSERT_TRUE(IniStore::write(path, "SERVIDOR", "RUTA_DB", "/srv/datos"));
+    EXPECT_EQ(IniStore::read(path, "servidor", "ruta_db", "x"), "/srv/datos");
+    EXPECT_EQ(IniStore::read(path, "SERVIDOR", "DSN", "def"), "def");
+    EXPECT_EQ(IniStore::read(dir.file("missing.ini"), "A", "B", "N"), "N");
+}
+
+TEST(IniStore, EmptyValueGivesDefaultAndValuesAreNotTrimmed) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("x.ini");
+    IniStore::write(path, "Opciones", "Vacio", "");
+    IniStore::write(path, "Opciones", "Espacios", "  a b ");
+    EXPECT_EQ(IniStore::read(path, "Opciones", "Vacio", "S"), "S");
+    EXPECT_EQ(IniStore::read(path, "Opciones", "Espacios", ""), "  a b ");
+}
+
+TEST(IniStore, ReadsAreCutTo254Characters) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("x.ini");
+    IniStore::write(path, "S", "K", QString(300, 'a'));
+    EXPECT_EQ(IniStore::read(path, "S", "K", "").size(), 254);
+}
+
+TEST(IniStore, ReplacingAKeyKeepsTheOthersAndTheirOrder) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("x.ini");
+    IniStore::write(path, "A", "Uno", "1");
+    IniStore::write(path, "B", "Dos", "2");
+    IniStore::write(path, "A", "Tres", "3");
+    IniStore::write(path, "a", "UNO", "10");
+    EXPECT_EQ(IniStore::keys(path, "A"), (QStringList{"Uno", "Tres"}));
+    EXPECT_EQ(IniStore::read(path, "A", "uno", ""), "10");
+    EXPECT_EQ(IniStore::sections(path), (QStringList{"A", "B"}));
+    ASSERT_TRUE(IniStore::removeKey(path, "A", "Tres"));
+    EXPECT_EQ(IniStore::keys(path, "A"), (QStringList{"Uno"}));
+    ASSERT_TRUE(IniStore::removeSection(path, "a"));
+    EXPECT_EQ(IniStore::sections(path), (QStringList{"B"}));
+    EXPECT_EQ(IniStore::read(path, "B", "Dos", ""), "2");
+}
+
+TEST(IniStore, ReadsWindows1252FilesAndWritesUtf8) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("old.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Opciones]\r\nNombre=Compa\xF1\xED" "a \x80\r\n");
+    f.close();
+    EXPECT_EQ(IniStore::read(path, "Opciones", "Nombre", ""), QString::fromUtf8("Compañía €"));
+    IniStore::write(path, "Opciones", "Otro", QString::fromUtf8("Ñandú"));
+    EXPECT_EQ(IniStore::read(path, "Opciones", "Nombre", ""), QString::fromUtf8("Compañía €"));
+    EXPECT_EQ(IniStore::read(path, "Opciones", "Otro", ""), QString::fromUtf8("Ñandú"));
+}
+
+TEST(IniStore, WriteIntoMissingFolderFails) {
+    EXPECT_FALSE(IniStore::write("/nonexistent-folder-xyz/a.ini", "S", "K", "V"));
+}
