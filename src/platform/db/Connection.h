@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/AdoTypes.h"
+#include "platform/db/Driver.h"
+
+#include <QString>
+#include <memory>
+
+namespace platform::db {
+
+// An ADO-like connection. Opened from a connection text:
+//  - "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;..." opens the SQLite file at <path>
+//    (a Jet password in the text is ignored);
+//  - "DSN=<name>;..." (with or without "Provider=MSDASQL") opens the ODBC data source.
+// Failures throw platform::VbError.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void open(const QString &connectionText);
+    void close();
+    bool isOpen() const;
+    int state() const;  // AdoState
+    const QString &connectionString() const { return m_connectionText; }
+    Dialect dialect() const;
+
+    // Runs a statement; returns the rows it changed.
+    long execute(const QString &sql);
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    Driver &driver();
+
+private:
+    QString m_connectionText;
+    std::unique_ptr<Driver> m_driver;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/AdoTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace platform::db {
+
+struct ColumnInfo {
+    QString name;
+    int adoType = AdoType::VarWChar;
+    long definedSize = 0;
+    QString baseTable;   // empty for an expression column
+    QString baseColumn;
+    bool autoIncrement = false;
+};
+
+struct QueryResult {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<QVariant>> rows;
+};
+
+// One engine behind a Connection. Every failure throws platform::VbError with the numbers the
+// system tests (see ErrorCodes.h).
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual Dialect dialect() const = 0;
+    virtual void close() = 0;
+    // Runs a statement in the engine's dialect as given (the SQLite driver speaks the Jet
+    // dialect); returns the rows it changed.
+    virtual long execute(const QString &sql) = 0;
+    // Reads the whole result of a query.
+    virtual QueryResult query(const QString &sql) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // Write-back of recordset rows, values bound as parameters.
+    virtual QStringList primaryKey(const QString &table) = 0;
+    // Returns the value of the table's auto-increment column for the new row, or Null.
+    virtual QVariant insertRow(const QString &table, const QStringList &columns,
+                               const std::vector<QVariant> &values) = 0;
+    virtual long updateRows(const QString &table, const QStringList &columns,
+                            const std::vector<QVariant> &values, const QStringList &whereColumns,
+                            const std::vector<QVariant> &whereValues) = 0;
+    virtual long deleteRows(const QString &table, const QStringList &whereColumns,
+                            const std::vector<QVariant> &whereValues) = 0;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/db/AdoTypes.h"
+#include "platform/db/Field.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+class Connection;
+struct RecordsetImpl;
+
+// An ADO-like client-side recordset: every row is read at open, so no statement stays live.
+// Writes (AddNew/Update/Delete) go back to the base table by its key.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    void open(const QString &sql, Connection &connection, CursorType cursor = CursorType::Static,
+              LockType lock = LockType::ReadOnly);
+    void close();
+    void requery();
+    bool isOpen() const;
+    int state() const;
+
+    bool BOF() const;
+    bool EOF_() const;  // EOF is a macro of <cstdio>
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    long recordCount() const;      // -1 for a forward-only cursor, as ADO answers
+    long absolutePosition() const; // 1-based; -1 at BOF or EOF
+    void setAbsolutePosition(long position);
+
+    int fieldCount() const;
+    Field &field(int index);
+    Field &field(const QString &name);  // throws VbError 3265 when there is no such field
+    Field &operator[](const QString &name) { return field(name); }
+    bool hasField(const QString &name) const;
+    QVariant value(const QString &name) { return field(name).value(); }
+
+    // ADO Find: one criterion "<column> <op> <value>" (=, <>, <, >, <=, >=, LIKE with * or %).
+    // Moves to the first match from the current row (after skipping `skip` rows); EOF (or BOF
+    // going backwards) when nothing matches.
+    void find(const QString &criteria, long skip = 0, SearchDirection direction = SearchDirection::Forward);
+
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    bool editing() const;
+
+    Connection *activeConnection() const;
+    const QString &source() const;
+
+private:
+    std::unique_ptr<RecordsetImpl> d;
+};
+
+}  // namespace platform::db
