@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+
+#include <memory>
+
+namespace platform::db {
+
+// Opens the SQLite file standing in for a Jet database; throws VbError (3343 when the file is
+// not a database).
+std::unique_ptr<Driver> openSqliteDriver(const QString &path);
+// Opens an ODBC data source from a connection text such as "DSN=vorn;UID=...;PWD=...".
+std::unique_ptr<Driver> openOdbcDriver(const QString &connectionText);
+
+}  // namespace platform::db
