@@ -13,14 +13,16 @@ namespace platform::RegionalSettings {
 
 // Locale items, by the numbers the system uses for them.
 namespace Item {
-constexpr std::uint32_t SDECIMAL = 0x0E;
-constexpr std::uint32_t STHOUSAND = 0x0F;
-constexpr std::uint32_t SCURRENCY = 0x14;
-constexpr std::uint32_t SMONDECIMALSEP = 0x16;
-constexpr std::uint32_t SMONTHOUSANDSEP = 0x17;
-constexpr std::uint32_t SSHORTDATE = 0x1F;
-constexpr std::uint32_t SLONGDATE = 0x20;
-constexpr std::uint32_t STIMEFORMAT = 0x1003;
+enum : std::uint32_t {
+    SDECIMAL = 0x0E,
+    STHOUSAND = 0x0F,
+    SCURRENCY = 0x14,
+    SMONDECIMALSEP = 0x16,
+    SMONTHOUSANDSEP = 0x17,
+    SSHORTDATE = 0x1F,
+    SLONGDATE = 0x20,
+    STIMEFORMAT = 0x1003,
+};
 }  // namespace Item
 
 // The value of an item; empty for an item the store does not know.
