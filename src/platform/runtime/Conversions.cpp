@@ -167,7 +167,6 @@ bool CBool(const QVariant &value) {
             text.compare(u"False", Qt::CaseInsensitive) == 0)
             return false;
     }
-    if (variantKind(value) == VariantKind::Date) mismatch();
     return !toDecimalNumber(value).isZero();
 }
 

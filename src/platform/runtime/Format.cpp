@@ -34,23 +34,23 @@ Operand operandOf(const QVariant &value) {
     }
 }
 
-QString general(const QVariant &value, const Operand &operand) {
-    if (std::holds_alternative<QString>(operand) || variantKind(value) == VariantKind::Text)
-        return value.toString();
-    if (variantKind(value) == VariantKind::Double) return CStr(value);
-    if (auto *date = std::get_if<QDateTime>(&operand)) return CStr(QVariant(*date));
-    return QString::fromStdString(std::get<DecimalNumber>(operand).plainText(','));
+// An empty mask: texts as they stand, anything else as CStr shows it.
+QString general(const QVariant &value) {
+    const VariantKind kind = variantKind(value);
+    return kind == VariantKind::Text || kind == VariantKind::Other ? value.toString() : CStr(value);
+}
+
+DecimalNumber numberOf(const Operand &operand) {
+    if (auto *date = std::get_if<QDateTime>(&operand))
+        return DecimalNumber::fromDouble(DateValues::toSerial(*date));
+    return std::get<DecimalNumber>(operand);
 }
 
 QString asNumber(const Operand &operand, QStringView mask) {
-    if (auto *text = std::get_if<QString>(&operand)) return *text;
-    if (auto *date = std::get_if<QDateTime>(&operand))
-        return NumberMask::format(DecimalNumber::fromDouble(DateValues::toSerial(*date)), mask);
-    return NumberMask::format(std::get<DecimalNumber>(operand), mask);
+    return NumberMask::format(numberOf(operand), mask);
 }
 
 QString asDate(const Operand &operand, QStringView mask) {
-    if (auto *text = std::get_if<QString>(&operand)) return *text;
     if (auto *number = std::get_if<DecimalNumber>(&operand))
         return DateMask::format(DateValues::fromSerial(number->toDouble()), mask);
     return DateMask::format(std::get<QDateTime>(operand), mask);
@@ -150,25 +150,18 @@ QString Format(const QVariant &value, const QString &mask) {
         const QStringList sections = MaskText::sections(mask);
         return sections.size() >= 4 ? literalsOf(sections[3]) : QString();
     }
+    if (mask.isEmpty()) return general(value);
     const Operand operand = operandOf(value);
-    if (auto *number = std::get_if<DecimalNumber>(&operand))
-        if (auto truth = truthName(mask, !number->isZero())) return *truth;
-    if (mask.trimmed().compare(u"general date", Qt::CaseInsensitive) == 0) {
-        if (auto *number = std::get_if<DecimalNumber>(&operand))
-            return CStr(QVariant(DateValues::fromSerial(number->toDouble())));
-        return general(value, operand);
-    }
     const QString effective = namedMask(mask).value_or(mask);
-    if (effective.isEmpty()) return general(value, operand);
-    switch (kindOf(effective)) {
-        case MaskKind::Date:
-            return asDate(operand, effective);
-        case MaskKind::Text:
-            return asText(CStr(value), effective);
-        case MaskKind::Number:
-            break;
-    }
-    return asNumber(operand, effective);
+    const MaskKind kind = kindOf(effective);
+    if (kind == MaskKind::Text) return asText(general(value), effective);
+    if (std::holds_alternative<QString>(operand)) return general(value);
+    if (auto truth = truthName(mask, !numberOf(operand).isZero())) return *truth;
+    if (mask.trimmed().compare(u"general date", Qt::CaseInsensitive) == 0)
+        return CStr(QVariant(DateValues::fromSerial(numberOf(operand).toDouble())));
+    if (effective.isEmpty())
+        return QString::fromStdString(numberOf(operand).plainText(','));  // General Number
+    return kind == MaskKind::Date ? asDate(operand, effective) : asNumber(operand, effective);
 }
 
 QString Format(Currency value, const QString &mask) {

@@ -170,6 +170,9 @@ TEST(Format, NamedNumberFormats) {
         {0, "Yes/No", "No"},
         {text("1"), "True/False", "Verdadero"},
         {0, "On/Off", "Desactivado"},
+        {moment(2024, 3, 5), "Yes/No", "Sí"},
+        {text("1.234,5"), "General Number", "1234,5"},
+        {text("abc"), "Standard", "abc"},
     });
 }
 
@@ -181,6 +184,7 @@ TEST(Format, EmptyMaskShowsTheValueAsText) {
         {text("1521,28"), "", "1521,28"},
         {moment(2024, 3, 5), "", "05/03/2024"},
         {42, "", "42"},
+        {true, "", "Verdadero"},
     });
     EXPECT_EQ(Format(Currency::parse("1521,28"), "####,##0.00"), "1.521,28");
 }
