@@ -254,9 +254,8 @@ double Fix(double value) {
 }
 
 Currency Int(Currency value) {
-    const auto raw = value.raw();
-    const auto rest = raw % Currency::Scale;
-    return Currency::fromRaw(raw - rest - (rest < 0 ? Currency::Scale : 0));
+    const auto rest = value.raw() % Currency::Scale;
+    return value - Currency::fromRaw(rest < 0 ? rest + Currency::Scale : rest);
 }
 
 Currency Fix(Currency value) {

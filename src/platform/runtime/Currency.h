@@ -93,7 +93,7 @@ public:
     }
     template <std::floating_point F>
     friend Currency operator/(Currency a, F b) {
-        return fromDouble(a.toDouble() / double(b));
+        return quotient(a.toDouble(), double(b));
     }
 
     friend constexpr auto operator<=>(Currency, Currency) = default;
@@ -102,6 +102,7 @@ public:
 private:
     // numerator / denominator rounded to a whole count of ten-thousandths, halves to even.
     static Currency ratio(Wide numerator, Wide denominator);
+    static Currency quotient(double numerator, double denominator);
 
     std::int64_t m_raw = 0;
 };

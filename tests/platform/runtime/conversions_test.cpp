@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VbErrorExpect.h"
+#include "RuntimeTestSupport.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 
@@ -141,6 +141,7 @@ TEST(Conversions, IntFixAndRound) {
     EXPECT_EQ(Int(Currency::parse("-2,5")), Currency(-3));
     EXPECT_EQ(Fix(Currency::parse("-2,5")), Currency(-2));
     EXPECT_EQ(Int(Currency::parse("2,9999")), Currency(2));
+    EXPECT_EQ(vbErrorNumber([] { Int(Currency::fromRaw(std::numeric_limits<std::int64_t>::min())); }), 6);
     EXPECT_DOUBLE_EQ(Round(2.5), 2);
     EXPECT_DOUBLE_EQ(Round(3.5), 4);
     EXPECT_DOUBLE_EQ(Round(10.125, 2), 10.12);

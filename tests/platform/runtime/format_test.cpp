@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VbErrorExpect.h"
+#include "RuntimeTestSupport.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Format.h"
 
@@ -51,6 +51,10 @@ TEST(Format, SystemNumberMasksUseTheRegionalSeparators) {
         {text("21"), "#0.00", "21,00"},
         {0.5, "#0.00", "0,50"},
         {3.14159, "##00.0000", "03,1416"},
+        {5, "##00.0", "05,0"},
+        {123.456, "##00.00", "123,46"},
+        {0.0000005, "##00.000000", "00,000001"},
+        {-1.05, "##00.0", "-01,1"},
         {7, "0000", "0007"},
         {12345, "0000", "12345"},
         {42, "00000000", "00000042"},

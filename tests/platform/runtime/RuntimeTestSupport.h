@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/ErrorState.h"
 
 // Runs the statement and returns the number of the VbError it raised, 0 when it raised none.
@@ -14,3 +17,10 @@ long vbErrorNumber(Statement statement) {
     }
     return 0;
 }
+
+namespace platform {
+// Failures show amounts as amounts.
+inline void PrintTo(const Currency &value, std::ostream *out) {
+    *out << value.toString().toStdString();
+}
+}  // namespace platform
