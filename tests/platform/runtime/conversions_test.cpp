@@ -22,6 +22,8 @@ TEST(Conversions, ValReadsTheLeadingNumberWithAPoint) {
         {".5", 0.5},   {"--5", 0},   {"+7", 7},      {"\t4\n2", 42},  {"CANCEL", 0},     {"30", 30},
     };
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
+    EXPECT_DOUBLE_EQ(Val("1e-400"), 0);
+    EXPECT_EQ(vbErrorNumber([] { Val("1e400"); }), 6);
 }
 
 TEST(Conversions, RegionalNumbersHaveADecimalComma) {
