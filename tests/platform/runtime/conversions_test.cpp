@@ -62,6 +62,17 @@ TEST(Conversions, WholeNumbersRoundHalvesToEven) {
     EXPECT_EQ(vbErrorNumber([] { CLng(QVariant()); }), 94);
 }
 
+TEST(Conversions, TakeLiteralTextsAsTheyAreWritten) {
+    EXPECT_DOUBLE_EQ(CDbl("1,5"), 1.5);
+    EXPECT_EQ(CLng("2,5"), 2);
+    EXPECT_EQ(CLng("3,5"), 4);
+    EXPECT_DOUBLE_EQ(Val("1,5"), 1);
+    EXPECT_EQ(CCur("1.521,28"), Currency::parse("1521,28"));
+    EXPECT_TRUE(IsNumeric("1.234,5"));
+    EXPECT_FALSE(IsDate("31/02/2024"));
+    EXPECT_TRUE(IsDate("29/02/2024"));
+}
+
 TEST(Conversions, CCurIsExactAndRoundsHalvesToEven) {
     EXPECT_EQ(CCur(text("1.521,28")), Currency::parse("1521,28"));
     EXPECT_EQ(CCur(text("0,00005")).raw(), 0);
