@@ -3,6 +3,7 @@
 #include <QString>
 #include <limits>
 
+#include "RuntimeTestSupport.h"
 #include "platform/runtime/DecimalNumber.h"
 #include "platform/runtime/NumberText.h"
 
@@ -36,27 +37,13 @@ TEST(DecimalNumber, DoublesKeepTheDigitsTheyShow) {
 }
 
 TEST(DecimalNumber, RoundsEitherWayOnlyAtExactHalves) {
-    struct Case {
-        const char *value;
-        int decimals;
-        const char *even;
-        const char *away;
-    } cases[] = {
-        {"0,125", 2, "0,12", "0,13"},
-        {"0,375", 2, "0,38", "0,38"},
-        {"0,12500001", 2, "0,13", "0,13"},
-        {"-0,125", 2, "-0,12", "-0,13"},
-        {"999,995", 2, "1000", "1000"},
-        {"0,5", 0, "0", "1"},
-        {"1,5", 0, "2", "2"},
-        {"-0,4", 0, "0", "0"},
-        {"1250", -2, "1200", "1300"},
-        {"7", 3, "7", "7"},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(plain(read(c.value).rounded(c.decimals, Rounding::HalfEven)), c.even) << c.value;
-        EXPECT_EQ(plain(read(c.value).rounded(c.decimals, Rounding::HalfAwayFromZero)), c.away) << c.value;
+    for (const auto &c : halfRoundingCases()) {
+        EXPECT_EQ(plain(read(c.value).rounded(c.decimals, Rounding::HalfEven)), c.halfEven) << c.value;
+        EXPECT_EQ(plain(read(c.value).rounded(c.decimals, Rounding::HalfAwayFromZero)), c.halfAwayFromZero)
+            << c.value;
     }
+    // Digits beyond the half make it more than a half, whichever the rule.
+    EXPECT_EQ(plain(read("0,12500001").rounded(2, Rounding::HalfEven)), "0,13");
 }
 
 TEST(DecimalNumber, ShiftsAndScalesWithinTheLimits) {
