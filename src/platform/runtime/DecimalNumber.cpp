@@ -44,7 +44,7 @@ DecimalNumber DecimalNumber::fromDigits(bool negative, std::string integerDigits
 DecimalNumber DecimalNumber::fromDouble(double value) {
     char buffer[64];
     const auto result =
-        std::fabs(value) < 1e11
+        std::fabs(value) < 1e10
             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14)
             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string text(buffer, result.ptr);

@@ -29,8 +29,9 @@ TEST(DecimalNumber, DoublesKeepTheDigitsTheyShow) {
         {1.0 / 3, "0,333333333333333"},
         {-0.0, "0"},
         {1e-7, "0,0000001"},
-        {123456789012.3456, "123456789012,3456"},  // beyond 1e11 the shortest exact text
+        {123456789012.3456, "123456789012,3456"},  // from 1e10 the shortest exact text
         {1e20, "100000000000000000000"},
+        {9999999999.99995, "9999999999,99995"},
         {-2.5, "-2,5"},
     };
     for (const auto &c : cases) EXPECT_EQ(plain(DecimalNumber::fromDouble(c.value)), c.expected) << c.value;
