@@ -5,6 +5,8 @@
 #include "support/OdbcTestDatabase.h"
 #include "support/VbErrorOf.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 #include <QDateTime>
 
