@@ -251,3 +251,23 @@ TEST_F(OdbcDriverTest, ProcedureResultIsRead) {
     // The connection is still usable after the procedure's extra results.
     EXPECT_EQ(driver().query(QStringLiteral("SELECT 3")).rows[0][0].toInt(), 3);
 }
+
+namespace {
+// Stands for the runtime's money type: converts to double, and to text with the decimal comma.
+struct Dinero {
+    double value = 0;
+};
+}  // namespace
+Q_DECLARE_METATYPE(Dinero)
+
+TEST_F(OdbcDriverTest, ValueOfAUserTypeIsBoundByItsNumberNotItsText) {
+    createCustomers();
+    QMetaType::registerConverter<Dinero, double>([](const Dinero &d) { return d.value; });
+    QMetaType::registerConverter<Dinero, QString>(
+        [](const Dinero &d) { return QString::number(d.value, 'f', 2).replace('.', ','); });
+    driver().insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Saldo")},
+                       {QVariant::fromValue(Dinero{1521.28})});
+    const QueryResult r = driver().query(QStringLiteral("SELECT Saldo FROM odbct_clientes"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 1521.28);
+}
