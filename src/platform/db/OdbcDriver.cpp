@@ -54,6 +54,13 @@ QString assignmentsOf(const QStringList &columns) {
     return terms.join(QLatin1String(", "));
 }
 
+// The system's statements group by expressions without naming every column, write texts in
+// double quotes as Jet does, and double backslashes for MySQL (basMySQL::ConvertirSQL): three
+// server modes would break them, whatever the server's default.
+const QString kSessionMode = QStringLiteral(
+    "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','),"
+    " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','))");
+
 }  // namespace
 
 QString OdbcDriver::driverConnectionText(const QString &connectionText) {
@@ -100,6 +107,7 @@ OdbcDriver::OdbcDriver(const QString &connectionText) {
             }
             throw odbc::toVbError(diagnostic);
         }
+        execute(kSessionMode);
     } catch (...) {
         close();
         throw;

@@ -271,3 +271,14 @@ TEST_F(OdbcDriverTest, ValueOfAUserTypeIsBoundByItsNumberNotItsText) {
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 1521.28);
 }
+
+TEST_F(OdbcDriverTest, SessionModesThatWouldBreakTheStatementsAreTurnedOff) {
+    OdbcDriver strict(OdbcTestDatabase::connectionText() +
+                      QStringLiteral(";INITSTMT={SET SESSION sql_mode='ONLY_FULL_GROUP_BY,ANSI_QUOTES,"
+                                     "NO_BACKSLASH_ESCAPES,STRICT_TRANS_TABLES'}"));
+    const QString mode =
+        strict.query(QStringLiteral("SELECT @@SESSION.sql_mode")).rows.at(0).at(0).toString();
+    EXPECT_EQ(mode, QStringLiteral("STRICT_TRANS_TABLES"));
+    const QueryResult r = strict.query(QStringLiteral("SELECT \"a\\\\b\" AS t"));
+    EXPECT_EQ(r.rows.at(0).at(0).toString(), QStringLiteral("a\\b"));
+}

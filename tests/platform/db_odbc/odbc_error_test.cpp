@@ -19,7 +19,8 @@ TEST(OdbcErrorMapping, StatesAndServerCodesBecomeTheNumbersTheSystemTests) {
         {"HY000", 1644, ErrorCode::DuplicateKey},  {"08S01", 2006, ErrorCode::DuplicateKey},
     };
     for (const Case &c : cases) {
-        const odbc::Diagnostic d{QString::fromLatin1(c.state), c.native, QStringLiteral("mensaje del servidor")};
+        const odbc::Diagnostic d{QString::fromLatin1(c.state), c.native,
+                                 QStringLiteral("mensaje del servidor")};
         const platform::VbError e = odbc::toVbError(d);
         EXPECT_EQ(e.number(), c.number) << c.state << " " << c.native;
         EXPECT_TRUE(e.description().contains(QLatin1String("mensaje del servidor"))) << c.state;
