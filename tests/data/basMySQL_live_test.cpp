@@ -97,6 +97,23 @@ TEST_F(ConvertirSQLOnMySql, CashMovementIsWrittenAndReadBack) {
     EXPECT_EQ(stamped.rows.at(0).at(0).toInt(), 1);
 }
 
+// A backslash before the closing quote would end MySQL's text early; the rewrite doubles it.
+TEST_F(ConvertirSQLOnMySql, QuotedValuesWithBackslashesStayValues) {
+    run(QStringLiteral("CREATE TABLE Notas (Id LONG, Texto TEXT(100))"));
+    const QString values[] = {QStringLiteral("termina en \\"), QStringLiteral("x\\' OR '1'='1"),
+                              QStringLiteral("\\\\servidor\\Vorn\\")};
+    int id = 0;
+    for (const QString &value : values) {
+        ++id;
+        run(QStringLiteral("INSERT INTO Notas (Id, Texto) VALUES (%1, ").arg(id) +
+            platform::db::SqlQuote::text(value) + ')');
+        const QueryResult r = open(QStringLiteral("SELECT Texto FROM Notas WHERE Texto = ") +
+                                   platform::db::SqlQuote::text(value));
+        ASSERT_EQ(r.rows.size(), 1u) << value.toStdString();
+        EXPECT_EQ(r.rows[0][0].toString(), value);
+    }
+}
+
 TEST_F(ConvertirSQLOnMySql, LookupsOrderByNumericKeyAndSubtractDelivered) {
     db->driver().execute(QStringLiteral(
         "CREATE TABLE Clientes (IdCliente INT PRIMARY KEY, Codigo VARCHAR(10), Nombre VARCHAR(50))"));

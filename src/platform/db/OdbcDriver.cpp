@@ -108,6 +108,8 @@ OdbcDriver::OdbcDriver(const QString &connectionText) {
             throw odbc::toVbError(diagnostic);
         }
         execute(kSessionMode);
+        // Month and day names of date masks, as the regional settings of Argentina give them.
+        execute(QStringLiteral("SET lc_time_names = 'es_AR'"));
     } catch (...) {
         close();
         throw;

@@ -61,6 +61,7 @@ TEST_F(MySqlFunctionsTest, GiveTheJetResults) {
         {"FORMAT2('2024-03-05 10:07:00', 'hh:nn')", "10:07"},
         {"FORMAT2('2024-03-05', 'mm/yyyy')", "03/2024"},
         {"FORMAT2(DATE '2024-03-05', 'Short Date')", "05/03/2024"},
+        {"FORMAT2(DATE '2024-03-05', 'mmmm yyyy')", "marzo 2024"},
         {"VAL('0003')", "3"},
         {"VAL(' 12 34abc')", "1234"},
         {"VAL('1.5e2x')", "150"},
