@@ -262,8 +262,11 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
     for (qsizetype i = 0; i < columns.size(); ++i)
         if (columns[i].compare(counter, Qt::CaseInsensitive) == 0 && !values[size_t(i)].isNull())
             return values[size_t(i)];
-    const QueryResult id = query(QStringLiteral("SELECT LAST_INSERT_ID()"));
-    return id.rows.empty() ? QVariant() : id.rows.front().front();
+    // CAST to SIGNED: the id then reads back as the counter column itself would (an int).
+    const QueryResult id = query(QStringLiteral("SELECT CAST(LAST_INSERT_ID() AS SIGNED)"));
+    if (id.rows.empty()) return {};
+    const qlonglong value = id.rows.front().front().toLongLong();
+    return value >= INT32_MIN && value <= INT32_MAX ? QVariant(int(value)) : QVariant(value);
 }
 
 long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
@@ -271,9 +274,17 @@ long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
                             const std::vector<QVariant> &whereValues) {
     std::vector<QVariant> all = values;
     all.insert(all.end(), whereValues.begin(), whereValues.end());
-    return executeBound(QLatin1String("UPDATE ") + quoteName(table) + QLatin1String(" SET ") +
-                            assignmentsOf(columns) + QLatin1String(" WHERE ") + conditionOn(whereColumns),
-                        all);
+    const QString condition = conditionOn(whereColumns);
+    const long changed = executeBound(QLatin1String("UPDATE ") + quoteName(table) + QLatin1String(" SET ") +
+                                          assignmentsOf(columns) + QLatin1String(" WHERE ") + condition,
+                                      all);
+    if (changed > 0) return changed;
+    // Unless the data source counts found rows, MySQL counts only rows whose values changed: a
+    // row written back unchanged must still count as found.
+    const QueryResult found = queryBound(
+        QLatin1String("SELECT COUNT(*) FROM ") + quoteName(table) + QLatin1String(" WHERE ") + condition,
+        whereValues);
+    return found.rows.empty() ? 0 : long(found.rows.front().front().toLongLong());
 }
 
 long OdbcDriver::deleteRows(const QString &table, const QStringList &whereColumns,

@@ -282,3 +282,20 @@ TEST_F(OdbcDriverTest, SessionModesThatWouldBreakTheStatementsAreTurnedOff) {
     const QueryResult r = strict.query(QStringLiteral("SELECT \"a\\\\b\" AS t"));
     EXPECT_EQ(r.rows.at(0).at(0).toString(), QStringLiteral("a\\b"));
 }
+
+TEST_F(OdbcDriverTest, RowWrittenBackUnchangedCountsAsFound) {
+    createCustomers();
+    // OPTION=0: the data source reports changed rows, not found ones.
+    OdbcDriver plain(OdbcTestDatabase::connectionText() + QStringLiteral(";OPTION=0"));
+    plain.execute(QStringLiteral("USE ") + db->name());
+    const QVariant id = plain.insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                                        {QStringLiteral("Ana")});
+    EXPECT_EQ(id.typeId(), QMetaType::Int);
+    EXPECT_EQ(plain.execute(QStringLiteral("UPDATE odbct_clientes SET Nombre = 'Ana'")), 0);
+    EXPECT_EQ(plain.updateRows(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                               {QStringLiteral("Ana")}, {QStringLiteral("IdCliente")}, {id}),
+              1);
+    EXPECT_EQ(plain.updateRows(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                               {QStringLiteral("Ana")}, {QStringLiteral("IdCliente")}, {id.toInt() + 1}),
+              0);
+}
