@@ -63,6 +63,17 @@ const QString kSessionMode = QStringLiteral(
 
 }  // namespace
 
+QString OdbcDriver::withoutPasswords(QString message, const QString &connectionText) {
+    for (const QString &part : connectionParts(connectionText)) {
+        const QString key = part.section('=', 0, 0).trimmed();
+        const QString value = part.section('=', 1).trimmed();
+        const bool secret = key.startsWith(QLatin1String("PWD"), Qt::CaseInsensitive) ||
+                            key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
+        if (secret && !value.isEmpty()) message.replace(value, QLatin1String("****"));
+    }
+    return message;
+}
+
 QString OdbcDriver::driverConnectionText(const QString &connectionText) {
     QStringList kept;
     for (const QString &part : connectionParts(connectionText)) {
@@ -80,33 +91,7 @@ QString OdbcDriver::driverConnectionText(const QString &connectionText) {
 
 OdbcDriver::OdbcDriver(const QString &connectionText) {
     try {
-        odbc::check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment), SQL_HANDLE_ENV,
-                    m_environment);
-        odbc::check(SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
-                                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-                    SQL_HANDLE_ENV, m_environment);
-        odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection), SQL_HANDLE_ENV,
-                    m_environment);
-        const QString text = driverConnectionText(connectionText);
-        std::vector<SQLWCHAR> wide(size_t(text.size()) + 1, 0);
-        std::copy(text.utf16(), text.utf16() + text.size(), wide.begin());
-        SQLWCHAR completed[1024];
-        SQLSMALLINT completedLength = 0;
-        const SQLRETURN rc =
-            SQLDriverConnectW(m_connection, nullptr, wide.data(), SQL_NTS, completed,
-                              SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
-        if (!SQL_SUCCEEDED(rc)) {
-            odbc::Diagnostic diagnostic = odbc::readDiagnostic(SQL_HANDLE_DBC, m_connection);
-            // The driver may echo parts of the text; the password must not reach a message.
-            for (const QString &part : connectionParts(text)) {
-                const QString value = part.section('=', 1).trimmed();
-                if (part.section('=', 0, 0).trimmed().toUpper().startsWith(QLatin1String("PWD")) ||
-                    part.section('=', 0, 0).trimmed().compare(QLatin1String("Password"),
-                                                              Qt::CaseInsensitive) == 0)
-                    if (!value.isEmpty()) diagnostic.message.replace(value, QLatin1String("****"));
-            }
-            throw odbc::toVbError(diagnostic);
-        }
+        connect(driverConnectionText(connectionText));
         execute(kSessionMode);
         // Month and day names of date masks, as the regional settings of Argentina give them.
         execute(QStringLiteral("SET lc_time_names = 'es_AR'"));
@@ -114,6 +99,26 @@ OdbcDriver::OdbcDriver(const QString &connectionText) {
         close();
         throw;
     }
+}
+
+void OdbcDriver::connect(const QString &text) {
+    odbc::check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment), SQL_HANDLE_ENV,
+                m_environment);
+    odbc::check(
+        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+        SQL_HANDLE_ENV, m_environment);
+    odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection), SQL_HANDLE_ENV, m_environment);
+    std::vector<SQLWCHAR> wide(size_t(text.size()) + 1, 0);
+    std::copy(text.utf16(), text.utf16() + text.size(), wide.begin());
+    SQLWCHAR completed[1024];
+    SQLSMALLINT completedLength = 0;
+    const SQLRETURN rc =
+        SQLDriverConnectW(m_connection, nullptr, wide.data(), SQL_NTS, completed,
+                          SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
+    if (SQL_SUCCEEDED(rc)) return;
+    odbc::Diagnostic diagnostic = odbc::readDiagnostic(SQL_HANDLE_DBC, m_connection);
+    diagnostic.message = withoutPasswords(diagnostic.message, text);
+    throw odbc::toVbError(diagnostic);
 }
 
 OdbcDriver::~OdbcDriver() {

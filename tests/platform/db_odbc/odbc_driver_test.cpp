@@ -38,6 +38,15 @@ TEST(OdbcConnectionText, ProviderPartIsDroppedAndABareNameIsTheDataSource) {
             << c.given;
 }
 
+TEST(OdbcConnectionText, PasswordsAreBlankedOutOfMessages) {
+    const QString text = QStringLiteral("DSN=vorn;UID=ana;PWD=Secreto1;Password=Clave2");
+    const QString message = OdbcDriver::withoutPasswords(
+        QStringLiteral("no conecta con DSN=vorn;UID=ana;PWD=Secreto1 ni Clave2"), text);
+    EXPECT_FALSE(message.contains(QLatin1String("Secreto1")));
+    EXPECT_FALSE(message.contains(QLatin1String("Clave2")));
+    EXPECT_TRUE(message.contains(QLatin1String("UID=ana")));
+}
+
 TEST(OdbcConnection, UnknownDataSourceIsAProviderFailureThatDoesNotShowThePassword) {
     QString description;
     const long number = vbErrorNumberOf(
