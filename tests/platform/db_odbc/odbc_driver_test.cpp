@@ -308,3 +308,20 @@ TEST_F(OdbcDriverTest, RowWrittenBackUnchangedCountsAsFound) {
                                {QStringLiteral("Ana")}, {QStringLiteral("IdCliente")}, {id.toInt() + 1}),
               0);
 }
+
+// With a data source the system sends "BEGIN", "COMMIT" and "ROLLBACK" as statements.
+TEST_F(OdbcDriverTest, TransactionStatementsSentAsText) {
+    createCustomers();
+    auto count = [&] {
+        return driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_clientes")).rows[0][0].toLongLong();
+    };
+    driver().execute(QStringLiteral("BEGIN"));
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('deshecho')"));
+    driver().execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(count(), 0);
+    driver().execute(QStringLiteral("BEGIN"));
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('guardado')"));
+    driver().execute(QStringLiteral("COMMIT"));
+    driver().execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(count(), 1);
+}
