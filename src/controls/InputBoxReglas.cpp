@@ -1,0 +1,116 @@
+#include "controls/InputBoxReglas.h"
+
+#include "controls/BusquedaSql.h"
+#include "controls/NumeroRegional.h"
+#include "platform/db/SqlQuote.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace InputBoxReglas {
+
+namespace {
+
+bool EsDigito(QChar c) {
+    return c >= '0' && c <= '9';
+}
+
+bool EsLetra(QChar c) {
+    const QChar mayuscula = c.toUpper();
+    return (mayuscula >= 'A' && mayuscula <= 'Z') || mayuscula == QChar(0x00D1);  // Ñ
+}
+
+const QChar Rechazado;
+
+Tecleo FiltrarDecimal(QChar c, const QString &texto, int cursor, int decimales) {
+    if (c == '.') c = ',';
+    if (c == ',') return {(decimales == 0 || texto.contains(',')) ? Rechazado : c, {}};
+    if (c == '-') {
+        // The sign always goes in front; the key itself is never inserted.
+        if (texto.contains('-')) return {Rechazado, {}};
+        return {Rechazado, '-' + texto};
+    }
+    if (EsDigito(c)) return {(cursor < texto.size() && texto[cursor] == '-') ? Rechazado : c, {}};
+    return {Rechazado, {}};
+}
+
+}  // namespace
+
+Tecleo FiltrarCaracter(int tipo, QChar c, const QString &texto, int cursor, int decimales) {
+    if (c == '\r' || c == '\b') return {c, {}};
+    switch (tipo) {
+        case TipoDigitos:
+            return {EsDigito(c) ? c : Rechazado, {}};
+        case TipoDecimal:
+            return FiltrarDecimal(c, texto, cursor, decimales);
+        case TipoLetras:
+            return {(c == ' ' || EsLetra(c)) ? c : Rechazado, {}};
+        case TipoPorcentajes:
+            if (c == '.') c = ',';
+            return {(c == '+' || c == ',' || EsDigito(c)) ? c : Rechazado, {}};
+        default:
+            return {c, {}};
+    }
+}
+
+bool TextoValido(int tipo, const QString &texto) {
+    if (texto.isEmpty()) return false;
+    for (QChar c : texto) {
+        bool permitido = true;
+        switch (tipo) {
+            case TipoDigitos:
+                permitido = EsDigito(c);
+                break;
+            case TipoDecimal:
+                permitido = EsDigito(c) || c == '-' || c == '.' || c == ',';
+                break;
+            case TipoLetras:
+                permitido = EsLetra(c);
+                break;
+            case TipoPorcentajes:
+                permitido = EsDigito(c) || c == '+';
+                break;
+            default:
+                break;
+        }
+        if (!permitido) return false;
+    }
+    return true;
+}
+
+QString NormalizarDecimal(const QString &texto, int decimales) {
+    namespace NR = controls::NumeroRegional;
+    const QString base = NR::EsNumero(texto) ? texto : QStringLiteral("0");
+    if (decimales == 0) return NR::Simple(NR::LeerComoVal(base));
+    const bool conocido = decimales >= 1 && decimales <= 6;
+    return NR::Formatear(NR::Leer(base), 2, conocido ? decimales : 2);
+}
+
+QString SentenciaValidacion(const QString &browseSql, const QString &returnField, const QString &texto,
+                            bool returnFieldIsNumeric) {
+    static const QRegularExpression numeroSql(R"(^-?\d+(\.\d+)?$)");
+    const QString valor = (returnFieldIsNumeric && numeroSql.match(texto).hasMatch())
+                              ? texto
+                              : platform::db::SqlQuote::text(texto);
+    return BusquedaSql::UnirCondicion(browseSql, returnField + " = " + valor, Qt::CaseInsensitive);
+}
+
+QString LeerFecha(const QString &textoCaja) {
+    if (textoCaja.isEmpty() || textoCaja == "__/__/__" || textoCaja == "  /  /  ") return {};
+    bool esNumero = false;
+    const int anio = textoCaja.right(2).trimmed().toInt(&esNumero);
+    if (!esNumero || anio < 0) return {};
+    const int siglo = anio < 30 ? 2000 : 1900;
+    return textoCaja.left(2) + '/' + textoCaja.mid(3, 2) + '/' + QString::number(siglo + anio);
+}
+
+QString EscribirFecha(const QString &valor) {
+    if (valor.size() == 10 && EsFechaValida(valor)) return valor.left(6) + valor.right(2);
+    return valor;
+}
+
+bool EsFechaValida(const QString &texto) {
+    return QDate::fromString(texto, "dd/MM/yyyy").isValid();
+}
+
+}  // namespace InputBoxReglas
