@@ -304,16 +304,22 @@ void InputBox::AlSalir() {
     }
 }
 
-bool InputBox::AlTeclearTexto(QKeyEvent &evento) {
+std::optional<int> InputBox::LevantarKeyPress(const QKeyEvent &evento) {
     const QString tecleado = evento.text();
-    if (tecleado.isEmpty()) return false;
+    if (tecleado.isEmpty()) return {};
     const QChar original = tecleado[0];
-    if (original.category() == QChar::Other_Control && original != '\r' && original != '\b') return false;
+    if (original.category() == QChar::Other_Control && original != '\r' && original != '\b') return {};
     int keyAscii = original.unicode();
     Q_EMIT KeyPress(keyAscii);
-    if (keyAscii == 0) return true;
+    return keyAscii;
+}
+
+bool InputBox::AlTeclearTexto(const QKeyEvent &evento) {
+    const auto keyAscii = LevantarKeyPress(evento);
+    if (!keyAscii) return false;
+    if (*keyAscii == 0) return true;
     if (txtData->isReadOnly()) return false;
-    const auto resultado = InputBoxReglas::FiltrarCaracter(m_tipo, QChar(keyAscii), txtData->text(),
+    const auto resultado = InputBoxReglas::FiltrarCaracter(m_tipo, QChar(*keyAscii), txtData->text(),
                                                            txtData->cursorPosition(), m_decimales);
     if (resultado.textoNuevo) {
         txtData->setText(*resultado.textoNuevo);
@@ -321,20 +327,15 @@ bool InputBox::AlTeclearTexto(QKeyEvent &evento) {
         return true;
     }
     if (resultado.caracter.isNull()) return true;
-    if (resultado.caracter == original) return false;
+    if (resultado.caracter == evento.text()[0]) return false;
     if (resultado.caracter.isPrint()) txtData->insert(resultado.caracter);
     return true;
 }
 
-bool InputBox::AlTeclearFecha(QKeyEvent &evento) {
-    const QString tecleado = evento.text();
-    if (tecleado.isEmpty()) return false;
-    const QChar original = tecleado[0];
-    if (original.category() == QChar::Other_Control && original != '\r' && original != '\b') return false;
-    int keyAscii = original.unicode();
-    Q_EMIT KeyPress(keyAscii);
-    if (keyAscii == 0) return true;
-    return m_locked && keyAscii != Tecla::Enter && keyAscii != Tecla::Back;
+bool InputBox::AlTeclearFecha(const QKeyEvent &evento) {
+    const auto keyAscii = LevantarKeyPress(evento);
+    if (!keyAscii) return false;
+    return *keyAscii == 0 || (m_locked && *keyAscii != Tecla::Enter && *keyAscii != Tecla::Back);
 }
 
 bool InputBox::FiltrarEventoCaja(QLineEdit *caja, QEvent *event) {
@@ -398,10 +399,7 @@ void InputBox::keyPressEvent(QKeyEvent *event) {
     int shift = Tecla::Shift(*event);
     Q_EMIT KeyDown(keyCode, shift);
     if (keyCode == Tecla::F1) Q_EMIT KeyF1();
-    if (!event->text().isEmpty()) {
-        int keyAscii = event->text()[0].unicode();
-        Q_EMIT KeyPress(keyAscii);
-    }
+    LevantarKeyPress(*event);
 }
 
 void InputBox::keyReleaseEvent(QKeyEvent *event) {

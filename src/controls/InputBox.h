@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -108,9 +109,10 @@ private:
     void MoverFoco(QLineEdit *caja, bool haciaAtras);
     void Distribuir();
     void ColorearCajas();
-    bool AlTeclearTexto(QKeyEvent &evento);
-    bool AlTeclearFecha(QKeyEvent &evento);
-    bool AlPresionarTeclaFecha(QKeyEvent &evento);
+    // Raises KeyPress for the character a key types; nullopt when it types none.
+    std::optional<int> LevantarKeyPress(const QKeyEvent &evento);
+    bool AlTeclearTexto(const QKeyEvent &evento);
+    bool AlTeclearFecha(const QKeyEvent &evento);
     bool FiltrarEventoCaja(QLineEdit *caja, QEvent *event);
 
     int m_tipo = TipoTexto;
