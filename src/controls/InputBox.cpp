@@ -54,6 +54,8 @@ InputBox::InputBox(QWidget *parent) : QWidget(parent) {
         parte->installEventFilter(this);
     setFocusProxy(txtData);
     setAutoFillBackground(true);
+    // Never lower than one line of text.
+    setMinimumHeight(APixeles(315));
     resize(APixeles(4605), APixeles(315));
 
     // A newly placed field; Decimales keeps 0 until set.
@@ -395,6 +397,11 @@ bool InputBox::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void InputBox::keyPressEvent(QKeyEvent *event) {
+    // Keys the boxes left unhandled come up here; only the control's own focus counts.
+    if (QApplication::focusWidget() != this) {
+        event->ignore();
+        return;
+    }
     int keyCode = Tecla::CodigoTecla(*event);
     int shift = Tecla::Shift(*event);
     Q_EMIT KeyDown(keyCode, shift);
@@ -403,6 +410,10 @@ void InputBox::keyPressEvent(QKeyEvent *event) {
 }
 
 void InputBox::keyReleaseEvent(QKeyEvent *event) {
+    if (QApplication::focusWidget() != this) {
+        event->ignore();
+        return;
+    }
     int keyCode = Tecla::CodigoTecla(*event);
     int shift = Tecla::Shift(*event);
     Q_EMIT KeyUp(keyCode, shift);
@@ -414,11 +425,6 @@ void InputBox::mouseDoubleClickEvent(QMouseEvent *) {
 
 void InputBox::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const int minimo = APixeles(315);
-    if (height() < minimo) {
-        resize(width(), minimo);
-        return;
-    }
     Distribuir();
 }
 

@@ -2,8 +2,8 @@
 #include "controls/PropertyBag.h"
 #include "controls/Twips.h"
 
-#include <QToolButton>
 #include <gtest/gtest.h>
+#include <QToolButton>
 
 namespace {
 

@@ -9,7 +9,8 @@ namespace T = platform::db::AdoType;
 using BusquedaSql::Columna;
 
 TEST(BusquedaSql, OrderingTailIsCutOnlyInUpperCase) {
-    EXPECT_EQ(BusquedaSql::CortarOrderBy("SELECT * FROM T WHERE A=1 ORDER BY Nombre"), "SELECT * FROM T WHERE A=1 ");
+    EXPECT_EQ(BusquedaSql::CortarOrderBy("SELECT * FROM T WHERE A=1 ORDER BY Nombre"),
+              "SELECT * FROM T WHERE A=1 ");
     EXPECT_EQ(BusquedaSql::CortarOrderBy("SELECT * FROM T WHERE A=1 order by Nombre"),
               "SELECT * FROM T WHERE A=1 order by Nombre");
 }
@@ -53,7 +54,8 @@ TEST(BusquedaSql, ApostropheNeverBreaksTheStatement) {
 
 TEST(BusquedaSql, ConditionJoinsByWhere) {
     using BusquedaSql::UnirCondicion;
-    EXPECT_EQ(UnirCondicion("SELECT * FROM T WHERE A=1", "B=2", Qt::CaseSensitive), "SELECT * FROM T WHERE A=1 AND B=2");
+    EXPECT_EQ(UnirCondicion("SELECT * FROM T WHERE A=1", "B=2", Qt::CaseSensitive),
+              "SELECT * FROM T WHERE A=1 AND B=2");
     EXPECT_EQ(UnirCondicion("SELECT * FROM T where A=1", "B=2", Qt::CaseSensitive),
               "SELECT * FROM T where A=1 WHERE B=2");
     EXPECT_EQ(UnirCondicion("SELECT * FROM T where A=1", "B=2", Qt::CaseInsensitive),
@@ -63,8 +65,9 @@ TEST(BusquedaSql, ConditionJoinsByWhere) {
 TEST(BusquedaSql, LocalColumnNamesOnlyAfterCharacter190) {
     const QString cabeza = QString("SELECT RFC, Región, IFE FROM Clientes WHERE ").leftJustified(190, ' ');
     ASSERT_EQ(cabeza.size(), 190);
-    EXPECT_EQ(BusquedaSql::CambiarNombresColumnas(cabeza + "RFC LIKE 'x' OR Región = 'y' OR IFE = 'z' OR RFC=1"),
-              cabeza + "CUIT LIKE 'x' OR Localidad = 'y' OR NroDocumento = 'z' OR CUIT=1");
+    EXPECT_EQ(
+        BusquedaSql::CambiarNombresColumnas(cabeza + "RFC LIKE 'x' OR Región = 'y' OR IFE = 'z' OR RFC=1"),
+        cabeza + "CUIT LIKE 'x' OR Localidad = 'y' OR NroDocumento = 'z' OR CUIT=1");
 }
 
 TEST(BusquedaSql, HeaderClicksToggleTheDirection) {

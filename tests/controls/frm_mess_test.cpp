@@ -1,9 +1,9 @@
 #include "controls/frmMess.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -65,10 +65,17 @@ TEST(InputBoxReglas, ValidatedChecksEveryCharacter) {
         QString texto;
         bool valido;
     } casos[] = {
-        {TipoTexto, "", false},      {TipoTexto, "x y", true},        {TipoDigitos, "123", true},
-        {TipoDigitos, "12a", false}, {TipoDecimal, "-1.234,5", true}, {TipoDecimal, "1e5", false},
-        {TipoLetras, "abc", true},   {TipoLetras, "a c", false},      {TipoLetras, QString::fromUtf8("Ñu"), true},
-        {TipoPorcentajes, "10+5", true}, {TipoPorcentajes, "10+5,5", false},
+        {TipoTexto, "", false},
+        {TipoTexto, "x y", true},
+        {TipoDigitos, "123", true},
+        {TipoDigitos, "12a", false},
+        {TipoDecimal, "-1.234,5", true},
+        {TipoDecimal, "1e5", false},
+        {TipoLetras, "abc", true},
+        {TipoLetras, "a c", false},
+        {TipoLetras, QString::fromUtf8("Ñu"), true},
+        {TipoPorcentajes, "10+5", true},
+        {TipoPorcentajes, "10+5,5", false},
     };
     for (const auto &c : casos)
         EXPECT_EQ(InputBoxReglas::TextoValido(c.tipo, c.texto), c.valido) << c.texto.toStdString();
@@ -80,9 +87,9 @@ TEST(InputBoxReglas, DecimalTextIsNormalisedOnLeaving) {
         int decimales;
         QString esperado;
     } casos[] = {
-        {"", 2, "00,00"},        {"12,5", 0, "12"},         {"12.5", 0, "12,5"},       {"5", 2, "05,00"},
-        {"-3,5", 1, "-03,5"},    {"abc", 2, "00,00"},       {"1,005", 2, "01,01"},     {"99,995", 2, "100,00"},
-        {"-1,005", 2, "-01,01"}, {"12,5", 9, "12,50"},      {"1.234,5", 3, "1234,500"}, {"-0,001", 2, "00,00"},
+        {"", 2, "00,00"},        {"12,5", 0, "12"},    {"12.5", 0, "12,5"},        {"5", 2, "05,00"},
+        {"-3,5", 1, "-03,5"},    {"abc", 2, "00,00"},  {"1,005", 2, "01,01"},      {"99,995", 2, "100,00"},
+        {"-1,005", 2, "-01,01"}, {"12,5", 9, "12,50"}, {"1.234,5", 3, "1234,500"}, {"-0,001", 2, "00,00"},
         {"7", 6, "07,000000"},
     };
     for (const auto &c : casos)
@@ -95,7 +102,8 @@ TEST(InputBoxReglas, ValidationStatementQuotesTheTypedCode) {
     EXPECT_EQ(SentenciaValidacion("SELECT Codigo, Descripcion FROM CategoriasFacturas WHERE IdReferencia > 0",
                                   "Codigo", "12", false),
               "SELECT Codigo, Descripcion FROM CategoriasFacturas WHERE IdReferencia > 0 AND Codigo = '12'");
-    EXPECT_EQ(SentenciaValidacion("SELECT Codigo FROM T", "Codigo", "7", true), "SELECT Codigo FROM T WHERE Codigo = 7");
+    EXPECT_EQ(SentenciaValidacion("SELECT Codigo FROM T", "Codigo", "7", true),
+              "SELECT Codigo FROM T WHERE Codigo = 7");
     EXPECT_EQ(SentenciaValidacion("select Codigo from T where x=1", "Codigo", "7", true),
               "select Codigo from T where x=1 AND Codigo = 7");
     EXPECT_EQ(SentenciaValidacion("SELECT Codigo FROM T", "Nombre", "O'Brien", false),
@@ -111,7 +119,8 @@ TEST(InputBoxReglas, DateBoxReadsAndWritesFourDigitYears) {
     EXPECT_EQ(LeerFecha("01/01/30"), "01/01/1930");
     EXPECT_EQ(LeerFecha("15/06/99"), "15/06/1999");
     EXPECT_EQ(LeerFecha("15/06/00"), "15/06/2000");
-    for (const char *vacia : {"", "__/__/__", "  /  /  ", "12/05/__"}) EXPECT_EQ(LeerFecha(vacia), "") << vacia;
+    for (const char *vacia : {"", "__/__/__", "  /  /  ", "12/05/__"})
+        EXPECT_EQ(LeerFecha(vacia), "") << vacia;
     EXPECT_EQ(EscribirFecha("31/12/2026"), "31/12/26");
     EXPECT_EQ(EscribirFecha("31/02/2026"), "31/02/2026");
     EXPECT_EQ(EscribirFecha("hoy"), "hoy");
