@@ -76,6 +76,9 @@ QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QS
                 break;
         }
     }
+    // No column can hold the text (a word among numbers only): nothing matches, rather than an
+    // empty "()" that the database refuses.
+    if (condicion.trimmed() == "(") condicion += "1=2";
     return condicion + ")";
 }
 

@@ -35,6 +35,11 @@ TEST(BusquedaSql, AllColumnsConditionTakesNumericAndTextColumns) {
     EXPECT_EQ(BusquedaSql::CondicionUnaColumna("Nombre", "abc"), " (Nombre LIKE '%abc%')");
 }
 
+TEST(BusquedaSql, TextAmongNumericColumnsOnlyMatchesNothing) {
+    const std::vector<Columna> numeros = {{"Numero", T::Integer}, {"Alta", T::Date}};
+    EXPECT_EQ(BusquedaSql::CondicionTodasLasColumnas(numeros, "abc"), " (1=2)");
+}
+
 TEST(BusquedaSql, TypedNumbersReachSqlInSqlForm) {
     const std::vector<Columna> columnas = {{"Precio", T::Currency}};
     EXPECT_EQ(BusquedaSql::CondicionTodasLasColumnas(columnas, "12,5"), " ( Precio = 12.5)");

@@ -148,6 +148,27 @@ TEST_F(Busqueda, NumberSearchesNumericAndTextColumns) {
     EXPECT_EQ(vistos, QStringList{"Gómez"});
 }
 
+TEST_F(Busqueda, WordAmongNumbersFindsNothingWithoutAnError) {
+    int filas = -1;
+    Buscar(
+        [&filas](frmBuscar2 &v) {
+            BuscarTexto(v, "abc");
+            filas = v.Modelo().rowCount();
+        },
+        "Codigo", false, "SELECT Codigo, IdActividad FROM Clientes WHERE Empresa=1");
+    EXPECT_EQ(filas, 0);
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('|').toStdString();
+}
+
+TEST_F(Busqueda, GridFontSizeComesFromTheLocalSetting) {
+    int tamanio = 0;
+    BusquedaEntorno::servicios().leerIniLocal = [](const QString &clave, const QString &defecto) {
+        return clave == "FuenteBusquedaABM" ? QString("12") : defecto;
+    };
+    Buscar([&tamanio](frmBuscar2 &v) { tamanio = v.DataGrid->font().pointSize(); });
+    EXPECT_EQ(tamanio, 12);
+}
+
 TEST_F(Busqueda, EscAndTheCloseBoxReturnNothing) {
     EXPECT_EQ(Buscar([](frmBuscar2 &v) { teclado::Pulsar(v.txtSearch, Qt::Key_Escape); }), "");
     EXPECT_EQ(Buscar([](frmBuscar2 &v) { v.close(); }), "");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -285,6 +286,9 @@ TEST(InputBox, LookupThatFindsNothingLeavesTheTextAndRaisesStartAndEnd) {
     QApplication::sendEvent(campo.txtData, &doble);
     EXPECT_EQ(eventos,
               QStringList({"OnBrowseStart", "OnBrowseEnd", "DobleClick", "OnBrowseStart", "OnBrowseEnd"}));
+    // The hidden find button sends F1 to the box.
+    campo.cmdFind->click();
+    EXPECT_EQ(eventos.mid(5), QStringList({"OnBrowseStart", "OnBrowseEnd"}));
 }
 
 }  // namespace
