@@ -1,7 +1,6 @@
 #include "common/basVornCommonCodigos.h"
 
 #include <QStringList>
-#include <array>
 
 namespace basVornCommon {
 
@@ -14,7 +13,7 @@ struct TipoTexto {
 };
 
 // Names as stored: without accents, and the purchase invoice in plural.
-constexpr std::array<TipoTexto, 16> kTipos{{
+constexpr TipoTexto kTipos[] = {
     {0, "F/C", "Facturas de Compra"},
     {1, "F/V", "Factura de Venta"},
     {2, "N/D", "Nota de Debito"},
@@ -31,7 +30,7 @@ constexpr std::array<TipoTexto, 16> kTipos{{
     {14, "PRE", "Cotizacion de Compra"},
     {15, "O/C", "Orden de Compra"},
     {16, "REM", "Remito de Compra"},
-}};
+};
 
 // The abbreviations a condition can single out; the credit and debit notes cover a sale type and
 // a purchase type each (the second code is -1 for the others).
@@ -41,16 +40,10 @@ struct TipoCondicion {
     short segundo;
 };
 
-constexpr std::array<TipoCondicion, 8> kCondiciones{{
-    {"F/C", 0, -1},
-    {"F/V", 1, -1},
-    {"N/C", 6, 3},
-    {"N/D", 7, 2},
-    {"PAG", 9, -1},
-    {"COB", 8, -1},
-    {"ENT", 4, -1},
-    {"SAL", 5, -1},
-}};
+constexpr TipoCondicion kCondiciones[] = {
+    {"F/C", 0, -1}, {"F/V", 1, -1}, {"N/C", 6, 3},  {"N/D", 7, 2},
+    {"PAG", 9, -1}, {"COB", 8, -1}, {"ENT", 4, -1}, {"SAL", 5, -1},
+};
 
 QString igualA(const QString &columna, short codigo) {
     return columna + QStringLiteral(" = ") + QString::number(codigo);
