@@ -1,11 +1,11 @@
 #include "controls/BusquedaSql.h"
 
-#include "controls/NumeroRegional.h"
+#include "common/basFuncionesCompartidas.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/runtime/Conversions.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace BusquedaSql {
 
@@ -28,9 +28,7 @@ QString CortarOrderBy(const QString &sql) {
 }
 
 QString SinCaracteresInvalidos(const QString &texto) {
-    QString limpio = texto;
-    for (QChar c : {QChar('\''), QChar('<'), QChar('>'), QChar('|')}) limpio.replace(c, '_');
-    return limpio;
+    return basFuncionesCompartidas::ReemplazarCaracteresInvalidos(texto, QStringLiteral("_"));
 }
 
 bool ConsultaInicialVacia(const QString &traerBusquedaClientesVacia, const QString &sql) {
@@ -40,12 +38,8 @@ bool ConsultaInicialVacia(const QString &traerBusquedaClientesVacia, const QStri
 }
 
 QString NumeroSql(const QString &texto) {
-    namespace NR = controls::NumeroRegional;
-    if (!NR::EsNumero(texto)) return {};
-    const NR::Decimal n = NR::Leer(texto);
-    QString sql = (n.negativo ? "-" : "") + n.enteros;
-    if (!n.decimales.isEmpty()) sql += '.' + n.decimales;
-    return sql;
+    if (!platform::IsNumeric(texto)) return {};
+    return QString::fromStdString(platform::toDecimalNumber(texto).plainText('.'));
 }
 
 ClaseCampo Clase(int t) {
@@ -106,10 +100,8 @@ int AltoGrilla(int altoFila, long filas) {
 }
 
 int TamanioFuente(const QString &valor) {
-    const auto n = controls::NumeroRegional::LeerComoVal(valor);
-    const double tamanio = (n.enteros + '.' + n.decimales).toDouble();
-    const int redondeado = static_cast<int>(std::lround(tamanio));
-    return std::max(8, redondeado);
+    const int tamanio = static_cast<int>(platform::Round(platform::Val(valor)));
+    return std::max(8, tamanio);
 }
 
 }  // namespace BusquedaSql

@@ -1,8 +1,9 @@
 #include "controls/InputBoxReglas.h"
 
 #include "controls/BusquedaSql.h"
-#include "controls/NumeroRegional.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -79,11 +80,13 @@ bool TextoValido(int tipo, const QString &texto) {
 }
 
 QString NormalizarDecimal(const QString &texto, int decimales) {
-    namespace NR = controls::NumeroRegional;
-    const QString base = NR::EsNumero(texto) ? texto : QStringLiteral("0");
-    if (decimales == 0) return NR::Simple(NR::LeerComoVal(base));
-    const bool conocido = decimales >= 1 && decimales <= 6;
-    return NR::Formatear(NR::Leer(base), 2, conocido ? decimales : 2);
+    const QString base = platform::IsNumeric(texto) ? texto : QStringLiteral("0");
+    if (decimales == 0) return platform::CStr(platform::Val(base));
+    static const QString mascaras[] = {"##00.0",    "##00.00",    "##00.000",
+                                       "##00.0000", "##00.00000", "##00.000000"};
+    const QString mascara =
+        (decimales >= 1 && decimales <= 6) ? mascaras[decimales - 1] : QStringLiteral("##00.00");
+    return platform::Format(QVariant(base), mascara);
 }
 
 QString SentenciaValidacion(const QString &browseSql, const QString &returnField, const QString &texto,

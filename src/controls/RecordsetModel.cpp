@@ -1,8 +1,8 @@
 #include "controls/RecordsetModel.h"
 
 #include "platform/db/Recordset.h"
-
-#include <QDateTime>
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
 
 void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
     beginResetModel();
@@ -78,20 +78,10 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
 
 QString RecordsetModel::Texto(const QVariant &valor) {
     if (valor.isNull()) return {};
-    switch (valor.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QString::number(valor.toDouble(), 'g', 15).replace('.', ',');
-        case QMetaType::QDate:
-            return valor.toDate().toString("dd/MM/yyyy");
-        case QMetaType::QDateTime: {
-            const QDateTime momento = valor.toDateTime();
-            return momento.time() == QTime(0, 0) ? momento.toString("dd/MM/yyyy")
-                                                 : momento.toString("dd/MM/yyyy HH:mm:ss");
-        }
-        case QMetaType::Bool:
-            return valor.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-        default:
-            return valor.toString();
+    try {
+        return platform::CStr(valor);
+    } catch (const platform::VbError &) {
+        // A type CStr does not convert (a binary column): shown as Qt writes it.
+        return valor.toString();
     }
 }

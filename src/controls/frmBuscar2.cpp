@@ -5,7 +5,6 @@
 #include "controls/InputBox.h"
 #include "controls/InstanciaCompartida.h"
 #include "controls/MensajeControles.h"
-#include "controls/NumeroRegional.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
 #include "platform/db/Connection.h"
