@@ -2,6 +2,8 @@
 
 #include "common/basVornCommonSistema.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -13,6 +15,20 @@ QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemp
     QString resultado = texto;
     for (const QChar c : {QChar('\''), QChar('<'), QChar('>'), QChar('|')}) resultado.replace(c, reemplazo);
     return resultado;
+}
+
+QString NullDefault(const QVariant &valor, const QVariant &porDefecto) {
+    try {
+        const bool nulo = platform::variantKind(valor) == platform::VariantKind::Null;
+        return ReemplazarCaracteresInvalidos(platform::CStr(nulo ? porDefecto : valor), QStringLiteral("_"));
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+        return {};
+    }
+}
+
+QVariant NumericDefault(const QVariant &valor, const QVariant &porDefecto) {
+    return platform::IsNumeric(valor) ? valor : porDefecto;
 }
 
 bool ExisteCarpeta(const QString &ruta) {

@@ -221,6 +221,14 @@ QDateTime CDate(const QVariant &value) {
     }
 }
 
+QDateTime DateValue(const QVariant &value) {
+    return QDateTime(CDate(value).date(), QTime(0, 0));
+}
+
+QDateTime TimeValue(const QVariant &value) {
+    return QDateTime(DateValues::epoch(), CDate(value).time());
+}
+
 bool IsNumeric(const QVariant &value) {
     switch (variantKind(value)) {
         case VariantKind::Boolean:

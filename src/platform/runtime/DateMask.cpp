@@ -177,9 +177,10 @@ QString render(const QDateTime &moment, const std::vector<Token> &tokens, bool t
                 if (t.count == 1)
                     out += QString::number(Weekday(moment));
                 else
-                    out += QString::number(
-                        (date.dayOfYear() - 1 + Weekday(QDateTime(QDate(date.year(), 1, 1), {})) - 1) / 7 +
-                        1);
+                    out += QString::number((date.dayOfYear() - 1 +
+                                            Weekday(QDateTime(QDate(date.year(), 1, 1), QTime(0, 0))) - 1) /
+                                               7 +
+                                           1);
                 break;
             case Kind::Quarter:
                 out += QString::number((date.month() - 1) / 3 + 1);

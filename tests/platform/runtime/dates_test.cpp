@@ -84,6 +84,8 @@ TEST_F(Dates, DayComesFirstAndTwoDigitYearsUseTheWindow) {
     EXPECT_EQ(vbErrorNumber([] { CDate(text("31/02/2024")); }), 13);
     EXPECT_EQ(vbErrorNumber([] { CDate(QVariant()); }), 94);
     EXPECT_EQ(CDate(45356.25), at(2024, 3, 5, 6));
+    EXPECT_EQ(DateValue(text("05/03/2024 14:07:09")), at(2024, 3, 5));
+    EXPECT_EQ(TimeValue(text("05/03/2024 14:07:09")), at(1899, 12, 30, 14, 7, 9));
 }
 
 TEST_F(Dates, SerialNumbersCountFromTheEndOf1899) {

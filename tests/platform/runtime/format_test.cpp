@@ -142,6 +142,8 @@ TEST(Format, DatesWithSpanishNames) {
         {moment(2024, 3, 5), "\"Día\" d \\de mmmm", "Día 5 de marzo"},
         {moment(2024, 8, 15), "q", "3"},
         {moment(2024, 3, 5), "w", "3"},
+        {moment(2024, 1, 6), "ww", "1"},
+        {moment(2024, 1, 7), "ww", "2"},
         {moment(2024, 2, 5), "y", "36"},
         {text("05/03/2024"), "dd/mm/yyyy", "05/03/2024"},
         {text("5/3/24"), "dd/mm/yyyy", "05/03/2024"},
