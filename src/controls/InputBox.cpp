@@ -1,11 +1,13 @@
 #include "controls/InputBox.h"
 
+#include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommon.h"
 #include "controls/BusquedaEntorno.h"
 #include "controls/MensajeControles.h"
 #include "controls/PropertyBag.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QApplication>
@@ -109,6 +111,18 @@ void InputBox::SetText(const QString &value) {
         return;
     }
     mskData->setText(caja);
+}
+
+platform::Currency InputBox::Porcentaje() const {
+    switch (m_tipo) {
+        case TipoDigitos:
+        case TipoDecimal:
+            return platform::CCur(txtData->text());
+        case TipoPorcentajes:
+            return platform::CCur(basFuncionesCompartidasADO::PorcentajeEncadenado(txtData->text(), false));
+        default:
+            return platform::Currency();
+    }
 }
 
 void InputBox::SetAutoTextLeft(bool value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/InputBoxReglas.h"
+#include "platform/runtime/Currency.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,6 +39,9 @@ public:
     void SetCaption(const QString &value);
     QString Text() const;
     void SetText(const QString &value);
+    // Digits and decimals as an amount (a text that is no number is a conversion error for the
+    // caller); chained percentages as their one discount; 0 for the other types.
+    platform::Currency Porcentaje() const;
     bool AutoTextLeft() const { return m_autoTextLeft; }
     void SetAutoTextLeft(bool value);
     int TextLeft() const;

@@ -3,6 +3,7 @@
 #include "controls/InputBox.h"
 #include "controls/PropertyBag.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -46,6 +47,22 @@ TEST(InputBox, KeyPressHandlerMayChangeOrDropTheCharacter) {
     });
     teclado::Escribir(campo.txtData, "axb");
     EXPECT_EQ(campo.Text(), "Ab");
+}
+
+TEST(InputBox, PorcentajeByType) {
+    InputBox campo;
+    campo.SetTipo(TipoPorcentajes);
+    campo.SetText("10+10");
+    EXPECT_EQ(campo.Porcentaje(), platform::Currency::parse("19"));
+    campo.SetTipo(TipoDecimal);
+    campo.SetText("12,5");
+    EXPECT_EQ(campo.Porcentaje(), platform::Currency::parse("12,5"));
+    campo.SetTipo(TipoTexto);
+    EXPECT_EQ(campo.Porcentaje(), platform::Currency());
+    // No guard: an empty number is the caller's conversion error.
+    campo.SetTipo(TipoDigitos);
+    campo.SetText("");
+    EXPECT_THROW(campo.Porcentaje(), platform::VbError);
 }
 
 TEST(InputBox, DateFieldWritesShortYearAndReadsItBack) {
