@@ -172,6 +172,8 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
 void frmBuscar2::Cargar() {
     if (QScreen *pantalla = QApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
+    // Each load starts from the window as designed; the object itself outlives its loads.
+    setWindowTitle(QStringLiteral("Busqueda"));
     m_filtroActividad = BusquedaEntorno::MostrarFiltroActividad;
     const QString todas = BusquedaEntorno::LeerIniServidor("Buscar todas las columnas", QString());
     chkBuscarPorTodo->setChecked(todas.isEmpty() || todas == "S");

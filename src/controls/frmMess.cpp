@@ -37,7 +37,7 @@ QLabel *NuevaLinea(QWidget *padre, int top, int alto, const QFont &fuente) {
 }  // namespace
 
 frmMess::frmMess(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setModal(false);
     setFixedSize(APixeles(7455), APixeles(1755));
     QPalette paleta = palette();

@@ -203,6 +203,9 @@ TEST_F(Busqueda, FailingStatementReturnsNothingQuietly) {
 }
 
 TEST_F(Busqueda, EmptyFirstQueryForCustomersThenSearchWithoutIt) {
+    QString tituloAntes;
+    Buscar([&tituloAntes](frmBuscar2 &v) { tituloAntes = v.windowTitle(); });
+    EXPECT_EQ(tituloAntes, "Buscar");
     ini["TraerBusquedaClientesVacia"] = "S";
     bool grillaOculta = false;
     QString titulo;
