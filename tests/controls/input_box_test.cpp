@@ -92,6 +92,25 @@ TEST(InputBox, DateBoxRefusesATextItsMaskCannotHold) {
     EXPECT_EQ(dialogos.shown()[0].title, "");
 }
 
+TEST(InputBox, LockedFieldTakesNoTypingInEitherBox) {
+    InputBox campo;
+    campo.SetText("7");
+    campo.SetLocked(true);
+    teclado::Escribir(campo.txtData, "8");
+    EXPECT_EQ(campo.Text(), "7");
+    EXPECT_EQ(campo.txtData->palette().color(QPalette::Base),
+              QApplication::palette().color(QPalette::Button));
+    campo.SetTipo(TipoFecha);
+    teclado::Escribir(campo.mskData, "010226");
+    EXPECT_EQ(campo.Text(), "");
+    campo.SetTipo(TipoTexto);
+    campo.SetLocked(false);
+    campo.SetTipo(TipoFecha);
+    campo.mskData->home(false);
+    teclado::Escribir(campo.mskData, "010226");
+    EXPECT_EQ(campo.Text(), "01/02/2026");
+}
+
 TEST(InputBox, DisabledFieldIgnoresTextButVaciarEmptiesIt) {
     InputBox campo;
     campo.SetText("viejo");
