@@ -107,6 +107,15 @@ bool frmBuscar2::EsperarApertura(const std::function<bool()> &abierta) {
     return true;
 }
 
+bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
+    if (EsperarApertura(abierta)) return true;
+    RestaurarPuntero();
+    MostrarMensaje(
+        QStringLiteral("Superó el tiempo estimado para") + QStringLiteral(" abrir una conexión de busqueda."),
+        48, QString());
+    return false;
+}
+
 void frmBuscar2::Abrir(const QString &sql) {
     platform::db::Connection *conexion = BusquedaEntorno::ConexionPrincipal();
     if (!conexion)
@@ -134,13 +143,8 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
             BusquedaEntorno::LeerIniServidor("TraerBusquedaClientesVacia", QString()), SQL);
         const QString vacia = m_consultaVacia ? QStringLiteral(" AND 1=2 ") : QString();
         Abrir(SQL + vacia + m_agrupar + " ORDER BY " + OrderField + " ASC");
-        if (!EsperarApertura([this] { return m_rs->state() == platform::db::AdoState::Open; })) {
-            RestaurarPuntero();
-            MostrarMensaje(QStringLiteral("Superó el tiempo estimado para") +
-                               QStringLiteral(" abrir una conexión de busqueda."),
-                           48, QString());
+        if (!EsperarRecordset([this] { return m_rs->state() == platform::db::AdoState::Open; }))
             return m_resultado;
-        }
         if (DevolverSiHay1Solo && m_rs->recordCount() == 1) {
             const QVariant valor = m_rs->field(ReturnField).value();
             if (valor.isNull()) throw platform::VbError(94, QStringLiteral("Uso no válido de Null"));

@@ -55,6 +55,8 @@ public:
     // Waits, yielding to the event queue, until `abierta` answers true; false after more than
     // 15 whole seconds by the program's clock.
     static bool EsperarApertura(const std::function<bool()> &abierta);
+    // The same wait; a time-out is told to the user.
+    static bool EsperarRecordset(const std::function<bool()> &abierta);
 
     const QString &SentenciaBase() const { return m_base; }
     const QString &SentenciaActual() const { return m_actual; }

@@ -306,6 +306,12 @@ TEST(EsperaDeBusqueda, GivesUpAfterFifteenWholeSeconds) {
     }));
     EXPECT_EQ(consultas, 16);
     EXPECT_TRUE(frmBuscar2::EsperarApertura([] { return true; }));
+    platform::ScriptedDialogService dialogos;
+    EXPECT_FALSE(frmBuscar2::EsperarRecordset([] { return false; }));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].text, "Superó el tiempo estimado para abrir una conexión de busqueda.");
+    EXPECT_EQ(dialogos.shown()[0].style, 48);
+    EXPECT_EQ(dialogos.shown()[0].title, "");
     platform::Clock::reset();
     EXPECT_EQ(frmBuscar2::TimeStamp(QDateTime(QDate(1970, 1, 2), QTime(0, 0, 5))), 86405);
 }
