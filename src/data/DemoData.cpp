@@ -1,0 +1,331 @@
+#include "data/DemoData.h"
+
+#include "data/DemoCatalog.h"
+#include "data/DemoRows.h"
+#include "data/SchemaInstaller.h"
+#include "platform/db/Connection.h"
+#include "platform/ini/IniStore.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QTime>
+
+namespace demo {
+
+namespace {
+
+const QDateTime kAlta(QDate(2026, 11, 2), QTime(9, 0));
+constexpr int kUsuarioAdministrador = 1;
+
+QString nombreDeIva(int ivaTipo) {
+    static const char *const nombres[] = {
+        "Responsable Inscripto", "Consumidor Final",         "Exento",         "No Responsable",
+        "Monotributo",           "Responsable No Inscripto", "No Categorizado"};
+    return QString::fromUtf8(nombres[ivaTipo]);
+}
+
+QVariant texto(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+void cargarTablasDeCodigos(platform::db::Connection &c) {
+    const char *const provincias[] = {"Ciudad Autónoma de Buenos Aires",
+                                      "Buenos Aires",
+                                      "Córdoba",
+                                      "Santa Fe",
+                                      "Mendoza",
+                                      "Entre Ríos",
+                                      "Tucumán",
+                                      "Neuquén"};
+    for (int i = 0; i < 8; ++i)
+        insertar(c, "Provincias", {{"Codigo", i + 1}, {"Nombre", texto(provincias[i])}});
+    for (int codigo = TipoIva::ResponsableInscripto; codigo <= TipoIva::NoCategorizado; ++codigo)
+        insertar(c, "xTipoIva", {{"Codigo", codigo}, {"TipoIva", nombreDeIva(codigo)}});
+    const char *const estados[] = {"Pendiente", "Procesado", "En preparación", "Entregado", "Anulado"};
+    for (int i = 0; i < 5; ++i)
+        insertar(c, "EstadoDeComprobantes", {{"IdEstado", i + 1}, {"Nombre", texto(estados[i])}});
+    // Processed quotations, delivery notes and orders become "Procesado".
+    for (int tipo : {10, 11, 13})
+        insertar(c, "CambioDeEstadosDeComprobantes", {{"Tipo", tipo}, {"Factura", 2}});
+    insertar(c, "Monedas", {{"Codigo", 1}, {"Descripcion", "Pesos"}, {"Simbolo", "$"}});
+    insertar(c, "Monedas",
+             {{"Codigo", 2}, {"Descripcion", texto("Dólares estadounidenses")}, {"Simbolo", "U$S"}});
+    insertar(c, "CotizacionMoneda",
+             {{"CodMoneda", 1},
+              {"Fecha", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
+              {"Cotizacion", importe(100)}});
+    insertar(c, "CotizacionMoneda",
+             {{"CodMoneda", 2},
+              {"Fecha", QDateTime(QDate(2026, 11, 2), QTime(0, 0))},
+              {"Cotizacion", importe(104550)}});
+    insertar(c, "CotizacionMoneda",
+             {{"CodMoneda", 2},
+              {"Fecha", QDateTime(QDate(2026, 12, 1), QTime(0, 0))},
+              {"Cotizacion", importe(108225)}});
+    for (const Impuesto &i : impuestos())
+        insertar(c, "Impuestos",
+                 {{"Numero", i.numero}, {"Alicuota", importe(i.alicuotaMilesimos * 10)}, {"IVA", i.gne}});
+    const char *const rubros[] = {"Almacén", "Bebidas", "Herramientas", "Bulonería", "Librería"};
+    for (int i = 0; i < 5; ++i) insertar(c, "Rubros", {{"IdRubro", i + 1}, {"Nombre", texto(rubros[i])}});
+    insertar(c, "CajaCuentas", {{"IdCuenta", 1}, {"Descripcion", "Caja Ventas"}});
+    insertar(c, "CajaCuentas", {{"IdCuenta", 2}, {"Descripcion", "Caja Pagos"}});
+    // The first name is one the fiscal-printer fix renames at start-up.
+    insertar(c, "ImpresorasFiscales", {{"ImpresoraID", 1}, {"Nombre", "HASAR SMH/P-441F"}});
+    insertar(c, "ImpresorasFiscales", {{"ImpresoraID", 2}, {"Nombre", "EPSON LX-300"}});
+}
+
+void cargarUsuarios(platform::db::Connection &c) {
+    insertar(c, "Permisos", {{"IdPermiso", 1}, {"Nombre", "Generar Comprobantes"}});
+    insertar(c, "Permisos", {{"IdPermiso", 2}, {"Nombre", "Imprimir Comprobantes"}});
+    insertar(c, "Grupos_Permisos", {{"IdGrupo", 1}, {"IdPermiso", 1}, {"Valor", true}});
+    insertar(c, "Grupos_Permisos", {{"IdGrupo", 1}, {"IdPermiso", 2}, {"Valor", true}});
+    insertar(c, "Grupos_Permisos", {{"IdGrupo", 2}, {"IdPermiso", 1}, {"Valor", false}});
+    insertar(c, "Grupos_Permisos", {{"IdGrupo", 2}, {"IdPermiso", 2}, {"Valor", true}});
+    insertar(c, "Usuarios",
+             {{"IdUsuario", kUsuarioAdministrador},
+              {"Nombre", "ADMINISTRADOR"},
+              {"IdGrupo", 1},
+              {"EstadosComprobantes", ""},
+              {"Inactivo", "N"}});
+    // The sales clerk may not give vouchers the state "Anulado".
+    insertar(c, "Usuarios",
+             {{"IdUsuario", 2},
+              {"Nombre", "VENTAS"},
+              {"IdGrupo", 2},
+              {"EstadosComprobantes", "5"},
+              {"Inactivo", "N"}});
+}
+
+void cargarOpciones(platform::db::Connection &c, const Empresa &e, const Sucursal &s) {
+    insertar(c, "Opciones",
+             {{"Empresa", e.codigo},
+              {"Sucursal", s.codigo},
+              {"RazonSocial", texto(e.nombre)},
+              {"CUIT", cuit(QString::fromLatin1(e.cuit))},
+              {"Domicilio", texto(e.domicilio)},
+              {"Localidad", texto(e.localidad)},
+              {"Provincia", QString::number(e.provincia)},
+              {"MonedaDefault", "1"},
+              {"MonedaCorriente", "1"},
+              {"Decimales", "2"},
+              {"DecimalesCantidad", "2"},
+              {"DecimalesPrecio", "2"},
+              {"DecimalesUnidades", "2"},
+              {"EmpresaLetra", "A"},
+              {"EmpresaLetraNoInscripto", "B"},
+              {"EmpresaLetraExento", "B"},
+              {"EmpresaLetraMonotributo", "B"},
+              {"EmpresaNumero", QString::number(s.boca)},
+              {"CalculaIVA", "S"},
+              {"InteresIVA", "21"},
+              {"RecalcularSiempreMontoComprobante", "N"},
+              {"EsAgenteDeRetencionDeIIBB", "N"},
+              {"EsAgenteDeRetencionDeIIBB_PciaBsAs", "N"},
+              {"LetraRemitoAutomatico", ""},
+              {"LimiteCajas", "1"},
+              {"FactImprimirSoloDescripcion", "N"},
+              {"ProductosCombinaciones", "N"},
+              {"EnviarTarjetaACaja", "N"},
+              {"ControlaOrigenAduanadelosProductos", "N"}});
+}
+
+void insertarLista(platform::db::Connection &c, int id, const char *numero, const QString &nombre,
+                   int empresa) {
+    insertar(c, "Listas_Precios",
+             {{"IdLista", id},
+              {"Numero", numero},
+              {"Nombre", nombre},
+              {"Empresa", empresa},
+              {"IvaIncluido", "N"},
+              {"Alta", kAlta},
+              {"FechaALTA", kAlta},
+              {"UserALTA", kUsuarioAdministrador},
+              {"FechaMOD", kAlta},
+              {"UserMOD", kUsuarioAdministrador}});
+}
+
+void cargarEmpresas(platform::db::Connection &c) {
+    for (const Empresa &e : empresas()) {
+        insertar(c, "Empresas", {{"CodEmpresa", e.codigo}, {"Nombre", texto(e.nombre)}, {"Referencia", 0}});
+        for (const Sucursal &s : e.sucursales) {
+            insertar(c, "Empresas",
+                     {{"CodEmpresa", s.codigo}, {"Nombre", texto(s.nombre)}, {"Referencia", e.codigo}});
+            cargarOpciones(c, e, s);
+        }
+        insertarLista(c, e.listaPrincipal, "0", QStringLiteral("[ Lista de Precios Principal ]"), e.codigo);
+        insertarLista(c, e.listaSecundaria, "1", texto(e.nombreListaSecundaria).toString(), e.codigo);
+    }
+}
+
+void cargarClientesYVendedores(platform::db::Connection &c) {
+    for (const Cliente &k : clientes()) {
+        const QString numeroCuit = *k.cuit ? cuit(QString::fromLatin1(k.cuit)) : QString();
+        insertar(c, "Clientes",
+                 {{"IdCliente", k.id},
+                  {"Empresa", k.empresa},
+                  {"Numero", k.numero},
+                  {"Tipo", k.tipo},
+                  {"Nombre", texto(k.nombre)},
+                  {"IVA_Tipo", k.ivaTipo},
+                  {"CUIT", numeroCuit},
+                  {"Domicilio", texto(k.domicilio)},
+                  {"Localidad", texto(k.localidad)},
+                  {"CP", k.cp},
+                  {"Provincia", k.provincia},
+                  {"idPais", 1},
+                  {"TELEFONO", k.telefono},
+                  {"Mail", k.mail},
+                  {"IdRetencionIIBB", -1},
+                  {"DescuentoHabitual", ""},
+                  {"Activo", "A"},
+                  {"FechaALTA", kAlta},
+                  {"UserALTA", kUsuarioAdministrador},
+                  {"FechaMOD", kAlta},
+                  {"UserMOD", kUsuarioAdministrador}});
+    }
+    for (const Vendedor &v : vendedores())
+        insertar(c, "Vendedores",
+                 {{"IdVendedor", v.id},
+                  {"Empresa", v.empresa},
+                  {"Numero", v.numero},
+                  {"Nombre", texto(v.nombre)},
+                  {"Comision", importe(v.comisionCentesimos)},
+                  {"Inactivo", "N"}});
+}
+
+void cargarProductos(platform::db::Connection &c) {
+    for (const Producto &p : productos()) {
+        insertar(c, "Productos",
+                 {{"IdProducto", p.id},
+                  {"Empresa", p.empresa},
+                  {"Numero", p.codigo},
+                  {"Nombre", texto(p.nombre)},
+                  {"Rubro", p.rubro},
+                  {"SubRubro", 0},
+                  {"BajaStock", "S"},
+                  {"Armado", "N"},
+                  {"ManejaDespachos", "N"},
+                  {"FechaALTA", kAlta},
+                  {"UserALTA", kUsuarioAdministrador},
+                  {"FechaMOD", kAlta},
+                  {"UserMOD", kUsuarioAdministrador}});
+        insertar(c, "ProductosCombinacionesCabecera",
+                 {{"IdProducto", p.id},
+                  {"IdCombinacion", 0},
+                  {"Descripcion", texto(p.nombre)},
+                  {"IVACompras", p.impuesto},
+                  {"IVAVentas", p.impuesto},
+                  {"PrecioCostoEstandar", importe(p.costoCentavos)},
+                  {"PrecioUltimaCompra", importe(p.costoCentavos)},
+                  {"PrecioUltimaCompraIvaIncluido", "N"},
+                  {"CostoCalculadoMoneda", 1},
+                  {"PrecioSugerido", importe(p.precioCentavos)},
+                  {"UseNroSerie", "N"}});
+        const Empresa &e = empresa(p.empresa);
+        for (int lista : {e.listaPrincipal, e.listaSecundaria})
+            insertar(c, "Precios_Venta",
+                     {{"IdLista", lista},
+                      {"IdProducto", p.id},
+                      {"IdCombinacion", 0},
+                      {"Precio", importe(precioEnLista(p, lista))},
+                      {"Moneda", 1},
+                      {"AutoManual", "M"},
+                      {"Ganancia", importe(0)},
+                      {"FechaMOD", kAlta},
+                      {"UserMOD", kUsuarioAdministrador}});
+    }
+}
+
+// A customer additional field with one value, so the field windows have something to show.
+void cargarComodines(platform::db::Connection &c) {
+    insertar(c, "Comodines",
+             {{"IdComodin", 1},
+              {"Tabla", "CLIENTES"},
+              {"Nombre", texto("Rubro del cliente")},
+              {"Obligatorio", "N"},
+              {"PermiteModificar", "S"},
+              {"Orden", 1},
+              {"Empresa", 1}});
+    insertar(c, "ComodinesValores",
+             {{"IdComodin", 1},
+              {"Tabla", "CLIENTES"},
+              {"IdCampo", 1},
+              {"IdCampo2", 0},
+              {"Valor", texto("Almacén y despensa")}});
+}
+
+void escribirBasesIni(const QString &programa, const QString &servidor) {
+    if (!platform::IniStore::write(QDir(programa).filePath(QStringLiteral("Bases.ini")),
+                                   QStringLiteral("SERVIDOR"), QStringLiteral("RUTA_DB"), servidor))
+        throw platform::VbError(75, QStringLiteral("No se pudo escribir Bases.ini en ") + programa);
+}
+
+QString crearCarpeta(const QString &padre, const QString &nombre) {
+    QDir dir(padre);
+    if (!dir.mkpath(nombre))
+        throw platform::VbError(75, QStringLiteral("No se pudo crear la carpeta ") + dir.filePath(nombre));
+    return QDir::cleanPath(dir.absoluteFilePath(nombre));
+}
+
+}  // namespace
+
+void cargarDatosFamilia(platform::db::Connection &connection) {
+    connection.beginTrans();
+    try {
+        cargarTablasDeCodigos(connection);
+        cargarUsuarios(connection);
+        cargarEmpresas(connection);
+        cargarClientesYVendedores(connection);
+        cargarProductos(connection);
+        cargarComodines(connection);
+        cargarComprobantes(connection);
+        connection.commitTrans();
+    } catch (...) {
+        connection.rollbackTrans();
+        throw;
+    }
+}
+
+void cargarIdiomas(platform::db::Connection &c) {
+    insertar(c, "Idiomas", {{"IdIdioma", 1}, {"Nombre", texto("Español (Argentina)")}});
+    insertar(c, "Idiomas", {{"IdIdioma", 2}, {"Nombre", texto("Português (Brasil)")}});
+    const char *const equivalencias[][2] = {{"Cliente", "Cliente"},
+                                            {"Factura", "Fatura"},
+                                            {"Presupuesto", "Orçamento"},
+                                            {"Pedido", "Pedido"},
+                                            {"Remito", "Guia de remessa"},
+                                            {"Vendedor", "Vendedor"},
+                                            {"Empresa", "Empresa"},
+                                            {"Sucursal", "Filial"},
+                                            {"Aceptar", "Aceitar"},
+                                            {"Cancelar", "Cancelar"},
+                                            {"Proceso Finalizado. ¿Desea Imprimir los Comprobantes?",
+                                             "Processo concluído. Deseja imprimir os comprovantes?"}};
+    for (const auto &par : equivalencias)
+        insertar(c, "Idiomas_Equivalencias",
+                 {{"idIdioma", 2}, {"Texto", texto(par[0])}, {"Traduccion", texto(par[1])}});
+}
+
+void crearInstalacion(const QString &carpeta) {
+    const QString programa = crearCarpeta(carpeta, QStringLiteral("programa"));
+    const QString servidor = crearCarpeta(carpeta, QStringLiteral("servidor"));
+    schema::createTemporalTemplate(QDir(programa).filePath(QStringLiteral("Temporal.mdb")));
+    {
+        const QString idiomas = QDir(programa).filePath(QStringLiteral("IDIOMAS.MDB"));
+        schema::createIdiomas(idiomas);
+        platform::db::Connection connection;
+        connection.open(schema::jetConnectionText(idiomas));
+        cargarIdiomas(connection);
+    }
+    {
+        platform::db::Connection connection;
+        schema::createJetDatabase(connection, QDir(servidor).filePath(QStringLiteral("SS.mdb")));
+        schema::createFamilyDatabase(connection);
+        cargarDatosFamilia(connection);
+    }
+    escribirBasesIni(programa, servidor);
+}
+
+}  // namespace demo
