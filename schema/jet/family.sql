@@ -74,6 +74,7 @@ CREATE TABLE ImpresorasFiscales (
 CREATE TABLE Provincias (
     Codigo LONG NOT NULL,
     Nombre TEXT(100),
+    idPais LONG,
     CONSTRAINT pk_Provincias PRIMARY KEY (Codigo)
 )
 ;
@@ -82,6 +83,14 @@ CREATE TABLE xTipoIva (
     Codigo LONG NOT NULL,
     TipoIva TEXT(50),
     CONSTRAINT pk_xTipoIva PRIMARY KEY (Codigo)
+)
+;
+-- Shared code lists by Tabla ("PAISES", "Despachos_Origen"): Estado is the code, Valor its name.
+CREATE TABLE xEstados (
+    Tabla TEXT(50) NOT NULL,
+    Estado LONG NOT NULL,
+    Valor TEXT(100),
+    CONSTRAINT pk_xEstados PRIMARY KEY (Tabla, Estado)
 )
 ;
 -- Customers (Tipo "C") and suppliers (Tipo "P").
@@ -131,9 +140,12 @@ CREATE TABLE Vendedores (
     CONSTRAINT pk_Vendedores PRIMARY KEY (IdVendedor)
 )
 ;
+-- Product groups: Referencia -1 on a group, the group's IdRubro on a sub-group.
 CREATE TABLE Rubros (
     IdRubro LONG NOT NULL,
     Nombre TEXT(100),
+    Referencia LONG,
+    Empresa LONG,
     CONSTRAINT pk_Rubros PRIMARY KEY (IdRubro)
 )
 ;
@@ -639,4 +651,475 @@ CREATE TABLE ComprobantesItems (
 )
 ;
 CREATE INDEX ix_ComprobantesItems_Clave ON ComprobantesItems (NroInterno, Empresa, Sucursal, Descripcion, CopiaCampo)
+;
+-- Customer activities, zones, brands, voucher categories and bank operations of the look-ups.
+CREATE TABLE ClientesActividades (
+    IdActividad LONG NOT NULL,
+    Codigo TEXT(20),
+    Nombre TEXT(100),
+    Tabla TEXT(20),
+    Empresa LONG,
+    Sucursal LONG,
+    CONSTRAINT pk_ClientesActividades PRIMARY KEY (IdActividad)
+)
+;
+CREATE TABLE Zonas (
+    IdZona LONG NOT NULL,
+    Numero TEXT(20),
+    Nombre TEXT(100),
+    Empresa LONG,
+    CONSTRAINT pk_Zonas PRIMARY KEY (IdZona)
+)
+;
+CREATE TABLE Marcas (
+    IdMarca LONG NOT NULL,
+    Codigo TEXT(20),
+    Nombre TEXT(100),
+    Empresa LONG,
+    CONSTRAINT pk_Marcas PRIMARY KEY (IdMarca)
+)
+;
+-- IdReferencia -1 on a category, the category's IdCategoria on a sub-category.
+CREATE TABLE CategoriasFacturas (
+    IdCategoria LONG NOT NULL,
+    Codigo TEXT(20),
+    Descripcion TEXT(100),
+    IdReferencia LONG,
+    Empresa LONG,
+    CONSTRAINT pk_CategoriasFacturas PRIMARY KEY (IdCategoria)
+)
+;
+CREATE TABLE OperacionesBancarias (
+    CodOperacion LONG NOT NULL,
+    Nombre TEXT(100),
+    CONSTRAINT pk_OperacionesBancarias PRIMARY KEY (CodOperacion)
+)
+;
+-- Default values per owner tag, company and branch.
+CREATE TABLE Defaults (
+    Tabla TEXT(50) NOT NULL,
+    Campo TEXT(100) NOT NULL,
+    Empresa LONG NOT NULL,
+    Sucursal LONG NOT NULL,
+    Valor TEXT(255),
+    Obs TEXT(255),
+    CONSTRAINT pk_Defaults PRIMARY KEY (Tabla, Campo, Empresa, Sucursal)
+)
+;
+CREATE TABLE ProductosProveedores (
+    IdCliente LONG NOT NULL,
+    IdProducto LONG NOT NULL,
+    IdCombinacion LONG NOT NULL,
+    CodigoProducto TEXT(50),
+    FechaUltimaCompra DATETIME,
+    CostoEstandar CURRENCY,
+    Moneda LONG,
+    Bonificacion CURRENCY,
+    BonificacionAMostrar TEXT(50),
+    MoP TEXT(1),
+    CONSTRAINT pk_ProductosProveedores PRIMARY KEY (IdCliente, IdProducto, IdCombinacion)
+)
+;
+CREATE INDEX ix_ProductosProveedores_Producto ON ProductosProveedores (IdProducto, IdCombinacion)
+;
+-- Components of an assembled product, by quantity or by formula.
+CREATE TABLE ProductosArmados (
+    Id COUNTER,
+    ProductoID LONG,
+    ProductoComposicionID LONG,
+    Cantidad CURRENCY,
+    Formula TEXT(255)
+)
+;
+CREATE INDEX ix_ProductosArmados_Producto ON ProductosArmados (ProductoID)
+;
+-- The consumption voucher (SalidaID) written for each assembled-product line of a voucher.
+CREATE TABLE FacturasProductosArmadosEntradaSalida (
+    ComprobanteID LONG NOT NULL,
+    SalidaID LONG NOT NULL,
+    CONSTRAINT pk_FacturasProductosArmadosEntradaSalida PRIMARY KEY (ComprobanteID, SalidaID)
+)
+;
+CREATE TABLE ProductosCombinacionesDetalles (
+    Id COUNTER,
+    IdProducto LONG,
+    IdCombinacion LONG,
+    Descripcion TEXT(100)
+)
+;
+CREATE INDEX ix_ProductosCombinacionesDetalles_Producto ON ProductosCombinacionesDetalles (IdProducto)
+;
+-- Internal taxes: Impuesto is an amount (MoP "M") or percentages joined by "+" (MoP "P").
+CREATE TABLE ImpuestosInternos (
+    IdImpuestoInterno LONG NOT NULL,
+    Codigo TEXT(20),
+    Impuesto TEXT(50),
+    MoP TEXT(1),
+    CalculaSobre TEXT(20),
+    CONSTRAINT pk_ImpuestosInternos PRIMARY KEY (IdImpuestoInterno)
+)
+;
+CREATE TABLE ProductosImpuestosInternos (
+    IdProducto LONG NOT NULL,
+    IdCombinacion LONG NOT NULL,
+    IdImpuestoInterno LONG NOT NULL,
+    CONSTRAINT pk_ProductosImpuestosInternos PRIMARY KEY (IdProducto, IdCombinacion, IdImpuestoInterno)
+)
+;
+CREATE TABLE LogPrecios (
+    Id COUNTER,
+    IdProducto LONG,
+    IdCombinacion LONG,
+    IdLista LONG,
+    FechaMOD DATETIME,
+    UserMod LONG,
+    PrecioAnterior CURRENCY,
+    PrecioActual CURRENCY,
+    MachineName TEXT(100),
+    Empresa LONG
+)
+;
+-- A linked list (IdLista2) follows the prices of IdLista plus an amount or a percentage.
+CREATE TABLE ActualizarPreciosVenta (
+    IdLista LONG NOT NULL,
+    IdLista2 LONG NOT NULL,
+    MoP TEXT(1),
+    MontoPorc CURRENCY,
+    CONSTRAINT pk_ActualizarPreciosVenta PRIMARY KEY (IdLista, IdLista2)
+)
+;
+-- Customs dispatches: what entered with each one and what left or came back with each voucher.
+CREATE TABLE DespachosEncabezado (
+    IdDespacho LONG NOT NULL,
+    Numero TEXT(50),
+    Fecha DATETIME,
+    Origen LONG,
+    Aduana LONG,
+    Empresa LONG,
+    Sucursal LONG,
+    Obs TEXT(255),
+    FechaALTA DATETIME,
+    Automatico TEXT(1),
+    CONSTRAINT pk_DespachosEncabezado PRIMARY KEY (IdDespacho)
+)
+;
+CREATE TABLE DespachosDetalle (
+    IdDespachoDetalle LONG NOT NULL,
+    IdDespachoEncabezado LONG,
+    IdProducto LONG,
+    IdCombinacion LONG,
+    Costo CURRENCY,
+    MonedaCosto LONG,
+    Venta CURRENCY,
+    MonedaVenta LONG,
+    Cantidad CURRENCY,
+    OrigenProducto LONG,
+    CONSTRAINT pk_DespachosDetalle PRIMARY KEY (IdDespachoDetalle)
+)
+;
+CREATE INDEX ix_DespachosDetalle_Producto ON DespachosDetalle (IdProducto, IdCombinacion)
+;
+CREATE TABLE DespachosSalidas (
+    IdDespachoSalida LONG NOT NULL,
+    IdDespachos LONG,
+    FechaEntrada DATETIME,
+    FechaSalida DATETIME,
+    NumeroDespacho TEXT(50),
+    IdProducto LONG,
+    IdCombinacion LONG,
+    IdFacturaSalida LONG,
+    Cantidad CURRENCY,
+    OnEdit TEXT(1),
+    CONSTRAINT pk_DespachosSalidas PRIMARY KEY (IdDespachoSalida)
+)
+;
+CREATE INDEX ix_DespachosSalidas_Factura ON DespachosSalidas (IdFacturaSalida)
+;
+CREATE INDEX ix_DespachosSalidas_Despacho ON DespachosSalidas (IdDespachos, IdProducto, IdCombinacion)
+;
+-- One row per state of a serial number, Ultimo "S" on its newest row.
+CREATE TABLE ProductosNroSerie (
+    idpNroSerie COUNTER,
+    IdProducto LONG,
+    IdCombinacion LONG,
+    NroSerie TEXT(100),
+    Ultimo TEXT(1),
+    EnStock TEXT(1),
+    FechaEntrada DATETIME,
+    FechaSalida DATETIME,
+    IdFacturaEntrada LONG,
+    IdFacturaSalida LONG,
+    Empresa LONG,
+    Sucursal LONG
+)
+;
+CREATE INDEX ix_ProductosNroSerie_Serie ON ProductosNroSerie (IdProducto, IdCombinacion, NroSerie)
+;
+-- Receipts (Tipo 8) and payment orders (Tipo 9) with the vouchers and instalments they settle.
+CREATE TABLE CobrosPagos (
+    IdCobroPago LONG NOT NULL,
+    Empresa LONG,
+    Sucursal LONG,
+    Tipo LONG,
+    Letra TEXT(1),
+    Boca LONG,
+    Recibo LONG,
+    Fecha DATETIME,
+    Obs TEXT(255),
+    IdCliente LONG,
+    Anulado TEXT(1),
+    RetIIBB CURRENCY,
+    RetIVA CURRENCY,
+    RetGanancias CURRENCY,
+    FechaALTA DATETIME,
+    UserALTA LONG,
+    FechaMOD DATETIME,
+    UserMOD LONG,
+    CONSTRAINT pk_CobrosPagos PRIMARY KEY (IdCobroPago)
+)
+;
+CREATE TABLE CobrosPagos_Detalles (
+    IdDetalle LONG NOT NULL,
+    FechaFac DATETIME,
+    IdCobroPago LONG,
+    IdFactura LONG,
+    Cuota LONG,
+    Importe CURRENCY,
+    CONSTRAINT pk_CobrosPagos_Detalles PRIMARY KEY (IdDetalle)
+)
+;
+CREATE INDEX ix_CobrosPagos_Detalles_CobroPago ON CobrosPagos_Detalles (IdCobroPago)
+;
+CREATE INDEX ix_CobrosPagos_Detalles_Factura ON CobrosPagos_Detalles (IdFactura)
+;
+CREATE TABLE RegistroCheques (
+    ChNroInterno LONG NOT NULL,
+    IdCobroPago LONG,
+    IdMedio LONG,
+    ChFechaIngreso DATETIME,
+    ChBanco LONG,
+    ChNumero TEXT(50),
+    ChDiferido TEXT(1),
+    ChFechaEmision DATETIME,
+    ChFechaVencimiento DATETIME,
+    ChOrigen TEXT(1),
+    ChEstado LONG,
+    ChClearing LONG,
+    Importe CURRENCY,
+    ChPropio TEXT(1),
+    EnCaja LONG,
+    IdCliente LONG,
+    IngresoManual TEXT(1),
+    Empresa LONG,
+    Sucursal LONG,
+    EnBanco LONG,
+    IdCuentaBancaria LONG,
+    IdOperacionBancaria LONG,
+    ChEndoso TEXT(100),
+    IdProveedorEndoso LONG,
+    Id2CobroPagoEndoso LONG,
+    GeneraNotaDebito TEXT(1),
+    NroCaja LONG,
+    ChCUIT TEXT(13),
+    FechaALTA DATETIME,
+    UserALTA LONG,
+    FechaMOD DATETIME,
+    UserMOD LONG,
+    CONSTRAINT pk_RegistroCheques PRIMARY KEY (ChNroInterno)
+)
+;
+CREATE TABLE MovimientosBanco (
+    IdMovBanco LONG NOT NULL,
+    CodCaja LONG,
+    CodBanco TEXT(20),
+    Empresa LONG,
+    Sucursal LONG,
+    Fecha DATETIME,
+    IdCuentaBancaria LONG,
+    CodOperacion LONG,
+    FechaDebCred DATETIME,
+    Descripcion TEXT(100),
+    Debe CURRENCY,
+    Haber CURRENCY,
+    Conciliado LONG,
+    Tipo TEXT(20),
+    NroCheque TEXT(50),
+    FechaALTA DATETIME,
+    UserALTA LONG,
+    FechaMOD DATETIME,
+    UserMOD LONG,
+    CONSTRAINT pk_MovimientosBanco PRIMARY KEY (IdMovBanco)
+)
+;
+-- Gross-income tax: the company's agent parameters per province, the customers' provinces, the
+-- rate rolls of Buenos Aires, the withholding codes and the perceptions and withholdings made.
+CREATE TABLE ParametrosIIBB (
+    Empresa LONG NOT NULL,
+    IdProv LONG NOT NULL,
+    Activa TEXT(1),
+    ProvPadronExcel LONG,
+    Percepcion_Min CURRENCY,
+    Percepcion_Default CURRENCY,
+    Retencion_Min CURRENCY,
+    Retencion_Default CURRENCY,
+    CONSTRAINT pk_ParametrosIIBB PRIMARY KEY (Empresa, IdProv)
+)
+;
+CREATE TABLE ClientesProvIIBB (
+    IdCliente LONG NOT NULL,
+    idProv LONG NOT NULL,
+    IdRetencion LONG,
+    Afecta TEXT(1),
+    CONSTRAINT pk_ClientesProvIIBB PRIMARY KEY (IdCliente, idProv)
+)
+;
+CREATE TABLE TablaRetencionIIBB_PciaBsAs (
+    Id COUNTER,
+    Distrito TEXT(20),
+    CUIT TEXT(11),
+    Porc_Percepcion CURRENCY,
+    Porc_Retencion CURRENCY,
+    Regimen TEXT(1),
+    Convenio TEXT(1)
+)
+;
+CREATE INDEX ix_TablaRetencionIIBB_PciaBsAs_CUIT ON TablaRetencionIIBB_PciaBsAs (CUIT, Distrito)
+;
+CREATE TABLE RetencionesIIBB (
+    IdRetencion LONG NOT NULL,
+    Nombre TEXT(100),
+    Porcentaje CURRENCY,
+    IdProv LONG,
+    PorRubro TEXT(1),
+    Empresa LONG,
+    Sucursal LONG,
+    CONSTRAINT pk_RetencionesIIBB PRIMARY KEY (IdRetencion)
+)
+;
+CREATE TABLE RetencionesIIBB_Rubros (
+    IdRetencion LONG NOT NULL,
+    IdRubro LONG NOT NULL,
+    IdSubRubro LONG NOT NULL,
+    Porcentaje CURRENCY,
+    CONSTRAINT pk_RetencionesIIBB_Rubros PRIMARY KEY (IdRetencion, IdRubro, IdSubRubro)
+)
+;
+CREATE TABLE PercepcionesProvincias (
+    IdProvincia LONG NOT NULL,
+    IdComprobante LONG NOT NULL,
+    Tipo LONG NOT NULL,
+    CuentaContable TEXT(50),
+    IIBB CURRENCY,
+    CONSTRAINT pk_PercepcionesProvincias PRIMARY KEY (IdComprobante, Tipo, IdProvincia)
+)
+;
+-- The certificate number is unique per company and branch: the numbering relies on the refusal.
+CREATE TABLE Retenciones_IIBB (
+    Empresa LONG NOT NULL,
+    Sucursal LONG NOT NULL,
+    NroRetencion LONG NOT NULL,
+    IdCobroPago LONG,
+    Monto CURRENCY,
+    IdProv LONG,
+    CONSTRAINT pk_Retenciones_IIBB PRIMARY KEY (Empresa, Sucursal, NroRetencion)
+)
+;
+-- Income-tax withholding regimes, their scales and the withholdings made.
+CREATE TABLE Retenciones (
+    IdRetencion LONG NOT NULL,
+    Codigo TEXT(20),
+    Concepto TEXT(255),
+    MINIMO CURRENCY,
+    INSC CURRENCY,
+    RetMinima CURRENCY,
+    TipoCalculo LONG,
+    Empresa LONG,
+    Sucursal LONG,
+    CONSTRAINT pk_Retenciones PRIMARY KEY (IdRetencion)
+)
+;
+CREATE TABLE Reten_Escala (
+    Id COUNTER,
+    IdRetencion LONG,
+    DEMASDE CURRENCY,
+    HASTA CURRENCY,
+    Importe CURRENCY,
+    MASEL DOUBLE,
+    EXCEDENTE CURRENCY
+)
+;
+CREATE TABLE RETEN_ARCHIVO (
+    IdRetencionGenerada COUNTER,
+    NumRet LONG,
+    IdRetencion LONG,
+    Fecha DATETIME,
+    Prov LONG,
+    IdCobroPago LONG,
+    Importe CURRENCY,
+    Anulado TEXT(1),
+    Empresa LONG,
+    Sucursal LONG
+)
+;
+-- Rows that other tables' windows create through the insert-under-a-new-id helpers.
+CREATE TABLE Sucesos (
+    IdSuceso LONG NOT NULL,
+    IdUsuario LONG,
+    Tabla TEXT(50),
+    IdCampo LONG,
+    IdCampo2 LONG,
+    FechaHora DATETIME,
+    IdEstado LONG,
+    Asunto TEXT(255),
+    Notas MEMO,
+    Vencimiento DATETIME,
+    Eliminado TEXT(1),
+    CONSTRAINT pk_Sucesos PRIMARY KEY (IdSuceso)
+)
+;
+CREATE TABLE Turnos (
+    NroInterno LONG NOT NULL,
+    Tipo TEXT(1),
+    IdUsuario LONG,
+    Fecha DATETIME,
+    Empresa LONG,
+    Sucursal LONG,
+    nrocaja LONG,
+    Obs TEXT(100),
+    CONSTRAINT pk_Turnos PRIMARY KEY (NroInterno)
+)
+;
+CREATE TABLE LiquidacionTarjeta (
+    IdLiquidacion LONG NOT NULL,
+    Empresa LONG,
+    Sucursal LONG,
+    CONSTRAINT pk_LiquidacionTarjeta PRIMARY KEY (IdLiquidacion)
+)
+;
+CREATE TABLE ServicioTecnico (
+    IdServicioTecnico LONG NOT NULL,
+    NReparacion LONG,
+    Fecha DATETIME,
+    FechaEntrega DATETIME,
+    Observaciones TEXT(255),
+    IdCliente LONG,
+    Empresa LONG,
+    Sucursal LONG,
+    IdEstado LONG,
+    CONSTRAINT pk_ServicioTecnico PRIMARY KEY (IdServicioTecnico)
+)
+;
+CREATE TABLE ServicioTecnicoEstados (
+    IdEstado LONG NOT NULL,
+    Nombre TEXT(50),
+    CONSTRAINT pk_ServicioTecnicoEstados PRIMARY KEY (IdEstado)
+)
+;
+CREATE TABLE ServicioTecnicoDiagnosticos (
+    IdDiagnostico LONG NOT NULL,
+    Descripcion TEXT(255),
+    IdServicioTecnico LONG,
+    Tipo TEXT(20),
+    CONSTRAINT pk_ServicioTecnicoDiagnosticos PRIMARY KEY (IdDiagnostico)
+)
 ;

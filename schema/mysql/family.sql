@@ -72,6 +72,7 @@ CREATE TABLE ImpresorasFiscales (
 CREATE TABLE Provincias (
     Codigo INT NOT NULL,
     Nombre VARCHAR(100),
+    idPais INT,
     CONSTRAINT pk_Provincias PRIMARY KEY (Codigo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
@@ -80,6 +81,14 @@ CREATE TABLE xTipoIva (
     Codigo INT NOT NULL,
     TipoIva VARCHAR(50),
     CONSTRAINT pk_xTipoIva PRIMARY KEY (Codigo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- Shared code lists by Tabla ("PAISES", "Despachos_Origen"): Estado is the code, Valor its name.
+CREATE TABLE xEstados (
+    Tabla VARCHAR(50) NOT NULL,
+    Estado INT NOT NULL,
+    Valor VARCHAR(100),
+    CONSTRAINT pk_xEstados PRIMARY KEY (Tabla, Estado)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 -- Customers (Tipo "C") and suppliers (Tipo "P").
@@ -129,9 +138,12 @@ CREATE TABLE Vendedores (
     CONSTRAINT pk_Vendedores PRIMARY KEY (IdVendedor)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
+-- Product groups: Referencia -1 on a group, the group's IdRubro on a sub-group.
 CREATE TABLE Rubros (
     IdRubro INT NOT NULL,
     Nombre VARCHAR(100),
+    Referencia INT,
+    Empresa INT,
     CONSTRAINT pk_Rubros PRIMARY KEY (IdRubro)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
@@ -637,4 +649,475 @@ CREATE TABLE ComprobantesItems (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE INDEX ix_ComprobantesItems_Clave ON ComprobantesItems (NroInterno, Empresa, Sucursal, Descripcion, CopiaCampo)
+;
+-- Customer activities, zones, brands, voucher categories and bank operations of the look-ups.
+CREATE TABLE ClientesActividades (
+    IdActividad INT NOT NULL,
+    Codigo VARCHAR(20),
+    Nombre VARCHAR(100),
+    Tabla VARCHAR(20),
+    Empresa INT,
+    Sucursal INT,
+    CONSTRAINT pk_ClientesActividades PRIMARY KEY (IdActividad)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Zonas (
+    IdZona INT NOT NULL,
+    Numero VARCHAR(20),
+    Nombre VARCHAR(100),
+    Empresa INT,
+    CONSTRAINT pk_Zonas PRIMARY KEY (IdZona)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Marcas (
+    IdMarca INT NOT NULL,
+    Codigo VARCHAR(20),
+    Nombre VARCHAR(100),
+    Empresa INT,
+    CONSTRAINT pk_Marcas PRIMARY KEY (IdMarca)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- IdReferencia -1 on a category, the category's IdCategoria on a sub-category.
+CREATE TABLE CategoriasFacturas (
+    IdCategoria INT NOT NULL,
+    Codigo VARCHAR(20),
+    Descripcion VARCHAR(100),
+    IdReferencia INT,
+    Empresa INT,
+    CONSTRAINT pk_CategoriasFacturas PRIMARY KEY (IdCategoria)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE OperacionesBancarias (
+    CodOperacion INT NOT NULL,
+    Nombre VARCHAR(100),
+    CONSTRAINT pk_OperacionesBancarias PRIMARY KEY (CodOperacion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- Default values per owner tag, company and branch.
+CREATE TABLE Defaults (
+    Tabla VARCHAR(50) NOT NULL,
+    Campo VARCHAR(100) NOT NULL,
+    Empresa INT NOT NULL,
+    Sucursal INT NOT NULL,
+    Valor VARCHAR(255),
+    Obs VARCHAR(255),
+    CONSTRAINT pk_Defaults PRIMARY KEY (Tabla, Campo, Empresa, Sucursal)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE ProductosProveedores (
+    IdCliente INT NOT NULL,
+    IdProducto INT NOT NULL,
+    IdCombinacion INT NOT NULL,
+    CodigoProducto VARCHAR(50),
+    FechaUltimaCompra DATETIME,
+    CostoEstandar DECIMAL(19,4),
+    Moneda INT,
+    Bonificacion DECIMAL(19,4),
+    BonificacionAMostrar VARCHAR(50),
+    MoP VARCHAR(1),
+    CONSTRAINT pk_ProductosProveedores PRIMARY KEY (IdCliente, IdProducto, IdCombinacion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_ProductosProveedores_Producto ON ProductosProveedores (IdProducto, IdCombinacion)
+;
+-- Components of an assembled product, by quantity or by formula.
+CREATE TABLE ProductosArmados (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ProductoID INT,
+    ProductoComposicionID INT,
+    Cantidad DECIMAL(19,4),
+    Formula VARCHAR(255)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_ProductosArmados_Producto ON ProductosArmados (ProductoID)
+;
+-- The consumption voucher (SalidaID) written for each assembled-product line of a voucher.
+CREATE TABLE FacturasProductosArmadosEntradaSalida (
+    ComprobanteID INT NOT NULL,
+    SalidaID INT NOT NULL,
+    CONSTRAINT pk_FacturasProductosArmadosEntradaSalida PRIMARY KEY (ComprobanteID, SalidaID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE ProductosCombinacionesDetalles (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdProducto INT,
+    IdCombinacion INT,
+    Descripcion VARCHAR(100)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_ProductosCombinacionesDetalles_Producto ON ProductosCombinacionesDetalles (IdProducto)
+;
+-- Internal taxes: Impuesto is an amount (MoP "M") or percentages joined by "+" (MoP "P").
+CREATE TABLE ImpuestosInternos (
+    IdImpuestoInterno INT NOT NULL,
+    Codigo VARCHAR(20),
+    Impuesto VARCHAR(50),
+    MoP VARCHAR(1),
+    CalculaSobre VARCHAR(20),
+    CONSTRAINT pk_ImpuestosInternos PRIMARY KEY (IdImpuestoInterno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE ProductosImpuestosInternos (
+    IdProducto INT NOT NULL,
+    IdCombinacion INT NOT NULL,
+    IdImpuestoInterno INT NOT NULL,
+    CONSTRAINT pk_ProductosImpuestosInternos PRIMARY KEY (IdProducto, IdCombinacion, IdImpuestoInterno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE LogPrecios (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdProducto INT,
+    IdCombinacion INT,
+    IdLista INT,
+    FechaMOD DATETIME,
+    UserMod INT,
+    PrecioAnterior DECIMAL(19,4),
+    PrecioActual DECIMAL(19,4),
+    MachineName VARCHAR(100),
+    Empresa INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- A linked list (IdLista2) follows the prices of IdLista plus an amount or a percentage.
+CREATE TABLE ActualizarPreciosVenta (
+    IdLista INT NOT NULL,
+    IdLista2 INT NOT NULL,
+    MoP VARCHAR(1),
+    MontoPorc DECIMAL(19,4),
+    CONSTRAINT pk_ActualizarPreciosVenta PRIMARY KEY (IdLista, IdLista2)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- Customs dispatches: what entered with each one and what left or came back with each voucher.
+CREATE TABLE DespachosEncabezado (
+    IdDespacho INT NOT NULL,
+    Numero VARCHAR(50),
+    Fecha DATETIME,
+    Origen INT,
+    Aduana INT,
+    Empresa INT,
+    Sucursal INT,
+    Obs VARCHAR(255),
+    FechaALTA DATETIME,
+    Automatico VARCHAR(1),
+    CONSTRAINT pk_DespachosEncabezado PRIMARY KEY (IdDespacho)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE DespachosDetalle (
+    IdDespachoDetalle INT NOT NULL,
+    IdDespachoEncabezado INT,
+    IdProducto INT,
+    IdCombinacion INT,
+    Costo DECIMAL(19,4),
+    MonedaCosto INT,
+    Venta DECIMAL(19,4),
+    MonedaVenta INT,
+    Cantidad DECIMAL(19,4),
+    OrigenProducto INT,
+    CONSTRAINT pk_DespachosDetalle PRIMARY KEY (IdDespachoDetalle)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_DespachosDetalle_Producto ON DespachosDetalle (IdProducto, IdCombinacion)
+;
+CREATE TABLE DespachosSalidas (
+    IdDespachoSalida INT NOT NULL,
+    IdDespachos INT,
+    FechaEntrada DATETIME,
+    FechaSalida DATETIME,
+    NumeroDespacho VARCHAR(50),
+    IdProducto INT,
+    IdCombinacion INT,
+    IdFacturaSalida INT,
+    Cantidad DECIMAL(19,4),
+    OnEdit VARCHAR(1),
+    CONSTRAINT pk_DespachosSalidas PRIMARY KEY (IdDespachoSalida)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_DespachosSalidas_Factura ON DespachosSalidas (IdFacturaSalida)
+;
+CREATE INDEX ix_DespachosSalidas_Despacho ON DespachosSalidas (IdDespachos, IdProducto, IdCombinacion)
+;
+-- One row per state of a serial number, Ultimo "S" on its newest row.
+CREATE TABLE ProductosNroSerie (
+    idpNroSerie INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdProducto INT,
+    IdCombinacion INT,
+    NroSerie VARCHAR(100),
+    Ultimo VARCHAR(1),
+    EnStock VARCHAR(1),
+    FechaEntrada DATETIME,
+    FechaSalida DATETIME,
+    IdFacturaEntrada INT,
+    IdFacturaSalida INT,
+    Empresa INT,
+    Sucursal INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_ProductosNroSerie_Serie ON ProductosNroSerie (IdProducto, IdCombinacion, NroSerie)
+;
+-- Receipts (Tipo 8) and payment orders (Tipo 9) with the vouchers and instalments they settle.
+CREATE TABLE CobrosPagos (
+    IdCobroPago INT NOT NULL,
+    Empresa INT,
+    Sucursal INT,
+    Tipo INT,
+    Letra VARCHAR(1),
+    Boca INT,
+    Recibo INT,
+    Fecha DATETIME,
+    Obs VARCHAR(255),
+    IdCliente INT,
+    Anulado VARCHAR(1),
+    RetIIBB DECIMAL(19,4),
+    RetIVA DECIMAL(19,4),
+    RetGanancias DECIMAL(19,4),
+    FechaALTA DATETIME,
+    UserALTA INT,
+    FechaMOD DATETIME,
+    UserMOD INT,
+    CONSTRAINT pk_CobrosPagos PRIMARY KEY (IdCobroPago)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE CobrosPagos_Detalles (
+    IdDetalle INT NOT NULL,
+    FechaFac DATETIME,
+    IdCobroPago INT,
+    IdFactura INT,
+    Cuota INT,
+    Importe DECIMAL(19,4),
+    CONSTRAINT pk_CobrosPagos_Detalles PRIMARY KEY (IdDetalle)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_CobrosPagos_Detalles_CobroPago ON CobrosPagos_Detalles (IdCobroPago)
+;
+CREATE INDEX ix_CobrosPagos_Detalles_Factura ON CobrosPagos_Detalles (IdFactura)
+;
+CREATE TABLE RegistroCheques (
+    ChNroInterno INT NOT NULL,
+    IdCobroPago INT,
+    IdMedio INT,
+    ChFechaIngreso DATETIME,
+    ChBanco INT,
+    ChNumero VARCHAR(50),
+    ChDiferido VARCHAR(1),
+    ChFechaEmision DATETIME,
+    ChFechaVencimiento DATETIME,
+    ChOrigen VARCHAR(1),
+    ChEstado INT,
+    ChClearing INT,
+    Importe DECIMAL(19,4),
+    ChPropio VARCHAR(1),
+    EnCaja INT,
+    IdCliente INT,
+    IngresoManual VARCHAR(1),
+    Empresa INT,
+    Sucursal INT,
+    EnBanco INT,
+    IdCuentaBancaria INT,
+    IdOperacionBancaria INT,
+    ChEndoso VARCHAR(100),
+    IdProveedorEndoso INT,
+    Id2CobroPagoEndoso INT,
+    GeneraNotaDebito VARCHAR(1),
+    NroCaja INT,
+    ChCUIT VARCHAR(13),
+    FechaALTA DATETIME,
+    UserALTA INT,
+    FechaMOD DATETIME,
+    UserMOD INT,
+    CONSTRAINT pk_RegistroCheques PRIMARY KEY (ChNroInterno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE MovimientosBanco (
+    IdMovBanco INT NOT NULL,
+    CodCaja INT,
+    CodBanco VARCHAR(20),
+    Empresa INT,
+    Sucursal INT,
+    Fecha DATETIME,
+    IdCuentaBancaria INT,
+    CodOperacion INT,
+    FechaDebCred DATETIME,
+    Descripcion VARCHAR(100),
+    Debe DECIMAL(19,4),
+    Haber DECIMAL(19,4),
+    Conciliado INT,
+    Tipo VARCHAR(20),
+    NroCheque VARCHAR(50),
+    FechaALTA DATETIME,
+    UserALTA INT,
+    FechaMOD DATETIME,
+    UserMOD INT,
+    CONSTRAINT pk_MovimientosBanco PRIMARY KEY (IdMovBanco)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- Gross-income tax: the company's agent parameters per province, the customers' provinces, the
+-- rate rolls of Buenos Aires, the withholding codes and the perceptions and withholdings made.
+CREATE TABLE ParametrosIIBB (
+    Empresa INT NOT NULL,
+    IdProv INT NOT NULL,
+    Activa VARCHAR(1),
+    ProvPadronExcel INT,
+    Percepcion_Min DECIMAL(19,4),
+    Percepcion_Default DECIMAL(19,4),
+    Retencion_Min DECIMAL(19,4),
+    Retencion_Default DECIMAL(19,4),
+    CONSTRAINT pk_ParametrosIIBB PRIMARY KEY (Empresa, IdProv)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE ClientesProvIIBB (
+    IdCliente INT NOT NULL,
+    idProv INT NOT NULL,
+    IdRetencion INT,
+    Afecta VARCHAR(1),
+    CONSTRAINT pk_ClientesProvIIBB PRIMARY KEY (IdCliente, idProv)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE TablaRetencionIIBB_PciaBsAs (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Distrito VARCHAR(20),
+    CUIT VARCHAR(11),
+    Porc_Percepcion DECIMAL(19,4),
+    Porc_Retencion DECIMAL(19,4),
+    Regimen VARCHAR(1),
+    Convenio VARCHAR(1)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_TablaRetencionIIBB_PciaBsAs_CUIT ON TablaRetencionIIBB_PciaBsAs (CUIT, Distrito)
+;
+CREATE TABLE RetencionesIIBB (
+    IdRetencion INT NOT NULL,
+    Nombre VARCHAR(100),
+    Porcentaje DECIMAL(19,4),
+    IdProv INT,
+    PorRubro VARCHAR(1),
+    Empresa INT,
+    Sucursal INT,
+    CONSTRAINT pk_RetencionesIIBB PRIMARY KEY (IdRetencion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE RetencionesIIBB_Rubros (
+    IdRetencion INT NOT NULL,
+    IdRubro INT NOT NULL,
+    IdSubRubro INT NOT NULL,
+    Porcentaje DECIMAL(19,4),
+    CONSTRAINT pk_RetencionesIIBB_Rubros PRIMARY KEY (IdRetencion, IdRubro, IdSubRubro)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE PercepcionesProvincias (
+    IdProvincia INT NOT NULL,
+    IdComprobante INT NOT NULL,
+    Tipo INT NOT NULL,
+    CuentaContable VARCHAR(50),
+    IIBB DECIMAL(19,4),
+    CONSTRAINT pk_PercepcionesProvincias PRIMARY KEY (IdComprobante, Tipo, IdProvincia)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- The certificate number is unique per company and branch: the numbering relies on the refusal.
+CREATE TABLE Retenciones_IIBB (
+    Empresa INT NOT NULL,
+    Sucursal INT NOT NULL,
+    NroRetencion INT NOT NULL,
+    IdCobroPago INT,
+    Monto DECIMAL(19,4),
+    IdProv INT,
+    CONSTRAINT pk_Retenciones_IIBB PRIMARY KEY (Empresa, Sucursal, NroRetencion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- Income-tax withholding regimes, their scales and the withholdings made.
+CREATE TABLE Retenciones (
+    IdRetencion INT NOT NULL,
+    Codigo VARCHAR(20),
+    Concepto VARCHAR(255),
+    MINIMO DECIMAL(19,4),
+    INSC DECIMAL(19,4),
+    RetMinima DECIMAL(19,4),
+    TipoCalculo INT,
+    Empresa INT,
+    Sucursal INT,
+    CONSTRAINT pk_Retenciones PRIMARY KEY (IdRetencion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Reten_Escala (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdRetencion INT,
+    DEMASDE DECIMAL(19,4),
+    HASTA DECIMAL(19,4),
+    Importe DECIMAL(19,4),
+    MASEL DOUBLE,
+    EXCEDENTE DECIMAL(19,4)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE RETEN_ARCHIVO (
+    IdRetencionGenerada INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NumRet INT,
+    IdRetencion INT,
+    Fecha DATETIME,
+    Prov INT,
+    IdCobroPago INT,
+    Importe DECIMAL(19,4),
+    Anulado VARCHAR(1),
+    Empresa INT,
+    Sucursal INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- Rows that other tables' windows create through the insert-under-a-new-id helpers.
+CREATE TABLE Sucesos (
+    IdSuceso INT NOT NULL,
+    IdUsuario INT,
+    Tabla VARCHAR(50),
+    IdCampo INT,
+    IdCampo2 INT,
+    FechaHora DATETIME,
+    IdEstado INT,
+    Asunto VARCHAR(255),
+    Notas LONGTEXT,
+    Vencimiento DATETIME,
+    Eliminado VARCHAR(1),
+    CONSTRAINT pk_Sucesos PRIMARY KEY (IdSuceso)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Turnos (
+    NroInterno INT NOT NULL,
+    Tipo VARCHAR(1),
+    IdUsuario INT,
+    Fecha DATETIME,
+    Empresa INT,
+    Sucursal INT,
+    nrocaja INT,
+    Obs VARCHAR(100),
+    CONSTRAINT pk_Turnos PRIMARY KEY (NroInterno)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE LiquidacionTarjeta (
+    IdLiquidacion INT NOT NULL,
+    Empresa INT,
+    Sucursal INT,
+    CONSTRAINT pk_LiquidacionTarjeta PRIMARY KEY (IdLiquidacion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE ServicioTecnico (
+    IdServicioTecnico INT NOT NULL,
+    NReparacion INT,
+    Fecha DATETIME,
+    FechaEntrega DATETIME,
+    Observaciones VARCHAR(255),
+    IdCliente INT,
+    Empresa INT,
+    Sucursal INT,
+    IdEstado INT,
+    CONSTRAINT pk_ServicioTecnico PRIMARY KEY (IdServicioTecnico)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE ServicioTecnicoEstados (
+    IdEstado INT NOT NULL,
+    Nombre VARCHAR(50),
+    CONSTRAINT pk_ServicioTecnicoEstados PRIMARY KEY (IdEstado)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE ServicioTecnicoDiagnosticos (
+    IdDiagnostico INT NOT NULL,
+    Descripcion VARCHAR(255),
+    IdServicioTecnico INT,
+    Tipo VARCHAR(20),
+    CONSTRAINT pk_ServicioTecnicoDiagnosticos PRIMARY KEY (IdDiagnostico)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;

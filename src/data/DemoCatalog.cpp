@@ -77,7 +77,7 @@ const Producto kProductos[] = {
     {9, 4, "HER003", "Llave ajustable 250 mm", 3, "1", 1890000, 1323000},
     {10, 4, "BUL001", "Tornillo autoperforante 8 x 25 mm (caja × 100)", 4, "1", 670000, 469000},
     {11, 4, "BUL002", "Tarugo de nailon Nº 8 (bolsa × 50)", 4, "2", 215000, 150500},
-    {12, 4, "LIB002", "Manual práctico de carpintería", 5, "3", 2200000, 1540000},
+    {12, 4, "LIB002", "Manual práctico de carpintería", 6, "3", 2200000, 1540000},
 };
 
 const Impuesto kImpuestos[] = {

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTime>
+#include <utility>
 
 namespace demo {
 
@@ -40,7 +41,7 @@ void cargarTablasDeCodigos(platform::db::Connection &c) {
                                       "Tucumán",
                                       "Neuquén"};
     for (int i = 0; i < 8; ++i)
-        insertar(c, "Provincias", {{"Codigo", i + 1}, {"Nombre", texto(provincias[i])}});
+        insertar(c, "Provincias", {{"Codigo", i + 1}, {"Nombre", texto(provincias[i])}, {"idPais", 1}});
     for (int codigo = TipoIva::ResponsableInscripto; codigo <= TipoIva::NoCategorizado; ++codigo)
         insertar(c, "xTipoIva", {{"Codigo", codigo}, {"TipoIva", nombreDeIva(codigo)}});
     const char *const estados[] = {"Pendiente", "Procesado", "En preparación", "Entregado", "Anulado"};
@@ -67,8 +68,18 @@ void cargarTablasDeCodigos(platform::db::Connection &c) {
     for (const Impuesto &i : impuestos())
         insertar(c, "Impuestos",
                  {{"Numero", i.numero}, {"Alicuota", importe(i.alicuotaMilesimos * 10)}, {"IVA", i.gne}});
-    const char *const rubros[] = {"Almacén", "Bebidas", "Herramientas", "Bulonería", "Librería"};
-    for (int i = 0; i < 5; ++i) insertar(c, "Rubros", {{"IdRubro", i + 1}, {"Nombre", texto(rubros[i])}});
+    // Top-level product groups (Referencia -1) of each company.
+    const std::pair<const char *, int> rubros[] = {{"Almacén", 1},      {"Bebidas", 1},
+                                                   {"Herramientas", 4}, {"Bulonería", 4},
+                                                   {"Librería", 1},     {"Librería técnica", 4}};
+    for (int i = 0; i < 6; ++i)
+        insertar(c, "Rubros",
+                 {{"IdRubro", i + 1},
+                  {"Nombre", texto(rubros[i].first)},
+                  {"Referencia", -1},
+                  {"Empresa", rubros[i].second}});
+    insertar(c, "xEstados", {{"Tabla", "PAISES"}, {"Estado", 1}, {"Valor", "Argentina"}});
+    insertar(c, "xEstados", {{"Tabla", "PAISES"}, {"Estado", 2}, {"Valor", "Uruguay"}});
     insertar(c, "CajaCuentas", {{"IdCuenta", 1}, {"Descripcion", "Caja Ventas"}});
     insertar(c, "CajaCuentas", {{"IdCuenta", 2}, {"Descripcion", "Caja Pagos"}});
     // The first name is one the fiscal-printer fix renames at start-up.
