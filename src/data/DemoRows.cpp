@@ -20,11 +20,7 @@ void insertar(platform::db::Connection &connection, const QString &tabla, Valore
 }
 
 QVariant importe(qint64 centavos) {
-    const qint64 absoluto = centavos < 0 ? -centavos : centavos;
-    return QString::fromLatin1("%1%2.%3")
-        .arg(centavos < 0 ? "-" : "")
-        .arg(absoluto / 100)
-        .arg(absoluto % 100, 2, 10, QLatin1Char('0'));
+    return double(centavos) / 100;
 }
 
 qint64 dividirRedondeando(qint64 num, qint64 den) {

@@ -17,8 +17,8 @@ using Valores = std::initializer_list<std::pair<const char *, QVariant>>;
 // Inserts one row with the given columns.
 void insertar(platform::db::Connection &connection, const QString &tabla, Valores valores);
 
-// A money amount given in centavos, bound as exact decimal text ("1234.56") so it never passes
-// through a binary floating-point value.
+// A money amount given in centavos, as the database layer binds money: a double that the drivers
+// store rounded to four decimals. Every sum and rounding of the demo is done in whole centavos first.
 QVariant importe(qint64 centavos);
 
 // Rounds num / den to the nearest whole number, halves away from zero (den > 0).

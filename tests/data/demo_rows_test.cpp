@@ -1,9 +1,15 @@
 #include "data/DemoRows.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
+
+TEST(DemoRows, AmountsAreBoundAsTheDatabaseLayerCarriesMoney) {
+    for (qint64 centavos : {0LL, 1LL, 1282555LL, -1050LL, 99999999999LL})
+        EXPECT_EQ(std::llround(demo::importe(centavos).toDouble() * 100), centavos) << centavos;
+}
 
 TEST(DemoRows, CuitGetsItsCheckDigit) {
     struct Case {
@@ -22,15 +28,6 @@ TEST(DemoRows, CuitWithoutAPossibleCheckDigitOrOfTheWrongLengthIsRefused) {
     // 20-00000001: the weighted sum 5*2 + 2*1 = 12 leaves 1, so the digit would be 10.
     EXPECT_THROW(demo::cuit("2000000001"), std::invalid_argument);
     EXPECT_THROW(demo::cuit("201234567"), std::invalid_argument);
-}
-
-TEST(DemoRows, AmountsAreWrittenAsExactDecimalText) {
-    struct Case {
-        qint64 centavos;
-        const char *text;
-    } cases[] = {{0, "0.00"},       {5, "0.05"},   {123456, "1234.56"},
-                 {-1050, "-10.50"}, {-7, "-0.07"}, {922337203685477, "9223372036854.77"}};
-    for (const Case &c : cases) EXPECT_EQ(demo::importe(c.centavos).toString(), c.text) << c.centavos;
 }
 
 TEST(DemoRows, DivisionRoundsHalvesAwayFromZero) {
