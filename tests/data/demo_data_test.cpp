@@ -1,6 +1,7 @@
 #include "data/DemoData.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/FamilyDatabase.h"
@@ -203,6 +204,43 @@ TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
         ++series;
     }
     EXPECT_EQ(series, 15);
+}
+
+// The item query of a generation run over pending orders: every column it names exists, and the
+// unqualified ones (IdLista, IVA_Tipo) belong to one table only. (IS NULL stands for the run's
+// IsNull(...), which is not what this test is about.)
+TEST_F(DemoDatabase, PendingOrderLinesAnswerTheRunsItemQuery) {
+    const auto lines = query(
+        " SELECT pre.presupuestoconiva,pa.DescuentoTexto, pa.Detalle, pre.Tipo, pre.Boca, pre.DescuentoPorc,"
+        "pre.descuentototal,pre.numero,pre.letra,p.Nombre,IdLista,IVA_Tipo,p.idproducto,pa.Comision,pre."
+        "idvendedor,"
+        "(pa.cantidad - IIF(pa.entregado IS NULL,0,pa.Entregado)) as CantidadTotal,pa.Precio, pa.Alic_Iva, "
+        "pa.nrointerno, pre.idcliente,pa.descuento,pa.id,p.numero as CodProdPrincipal "
+        " FROM Presupuestos_Articulos pa, productos p, Presupuestos pre"
+        " WHERE p.idproducto = pa.idproducto AND pa.nrointerno = pre.nrointerno "
+        " AND (pre.siguiente = '' or pre.siguiente IS NULL)  AND pre.Tipo = 13 AND pre.Empresa = 1"
+        " AND pre.Sucursal = 2 ORDER BY pa.id");
+    ASSERT_EQ(lines.rows.size(), 7u);
+    qint64 pendiente = 0;
+    for (const auto &row : lines.rows) pendiente += centavos(row.at(15));
+    EXPECT_EQ(pendiente, (10 + 24 + 12 + 6 + 2 + 3 + 10) * 100);  // the partly delivered line counts 4 - 2
+    EXPECT_EQ(lines.rows.front().at(22).toString(), "ALM001");
+}
+
+TEST_F(DemoDatabase, CounterRowsAreWrittenBackThroughARecordset) {
+    platform::db::Recordset counters;
+    counters.open(
+        "SELECT * FROM xNumeradores WHERE LockedText = 'PED-X-0001' AND Empresa = 1 AND Sucursal = 2", *db,
+        platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
+    ASSERT_EQ(counters.recordCount(), 1);
+    EXPECT_EQ(counters["Numerador"].value().toInt(), 103);
+    counters["Numerador"] = 104;
+    counters.update();
+    counters.close();
+    EXPECT_EQ(count("SELECT Numerador FROM xNumeradores WHERE LockedText = 'PED-X-0001' AND Empresa = 1"),
+              104);
+    EXPECT_EQ(count("SELECT Numerador FROM xNumeradores WHERE LockedText = 'PED-X-0001' AND Empresa = 4"),
+              102);
 }
 
 TEST_F(DemoDatabase, IsTheSameOnEveryRun) {
