@@ -617,6 +617,8 @@ CREATE TABLE Comprobantes (
     Empresa LONG NOT NULL,
     Sucursal LONG NOT NULL,
     Descripcion TEXT(100),
+    HojaAlto LONG,
+    HojaAncho LONG,
     MargenTop LONG,
     MargenLeft LONG,
     EspacioEntreLineas LONG,

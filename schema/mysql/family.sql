@@ -615,6 +615,8 @@ CREATE TABLE Comprobantes (
     Empresa INT NOT NULL,
     Sucursal INT NOT NULL,
     Descripcion VARCHAR(100),
+    HojaAlto INT,
+    HojaAncho INT,
     MargenTop INT,
     MargenLeft INT,
     EspacioEntreLineas INT,

@@ -292,6 +292,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarProductos(connection);
         cargarComodines(connection);
         cargarComprobantes(connection);
+        cargarDisenos(connection);
         connection.commitTrans();
     } catch (...) {
         connection.rollbackTrans();
