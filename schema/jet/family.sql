@@ -1125,3 +1125,90 @@ CREATE TABLE ServicioTecnicoDiagnosticos (
     CONSTRAINT pk_ServicioTecnicoDiagnosticos PRIMARY KEY (IdDiagnostico)
 )
 ;
+-- Carriers, cards and financing plans with their instalments.
+CREATE TABLE Transportistas (
+    IdTransportista LONG NOT NULL,
+    Nombre TEXT(100),
+    Domicilio TEXT(100),
+    CUIT TEXT(13),
+    TELEFONO TEXT(50),
+    CONSTRAINT pk_Transportistas PRIMARY KEY (IdTransportista)
+)
+;
+CREATE TABLE Tarjetas (
+    IdTarjeta LONG NOT NULL,
+    Nombre TEXT(100),
+    CONSTRAINT pk_Tarjetas PRIMARY KEY (IdTarjeta)
+)
+;
+CREATE TABLE Creditos (
+    IdFinanciacion LONG NOT NULL,
+    Nombre TEXT(100),
+    Interes CURRENCY,
+    CONSTRAINT pk_Creditos PRIMARY KEY (IdFinanciacion)
+)
+;
+CREATE TABLE CreditosCuotas (
+    IdFinanciacion LONG NOT NULL,
+    Cuota LONG NOT NULL,
+    DIAS LONG,
+    CONSTRAINT pk_CreditosCuotas PRIMARY KEY (IdFinanciacion, Cuota)
+)
+;
+CREATE TABLE FinanciacionRegistro (
+    Id COUNTER,
+    IdCliente LONG,
+    Operacion TEXT(2),
+    Empresa LONG,
+    Sucursal LONG,
+    FechaDeuda DATETIME,
+    FechaVencimiento DATETIME,
+    Cuota LONG,
+    IdFactura LONG,
+    Importe CURRENCY
+)
+;
+-- The means of payment of receipts and payments, and the registers of deposits and card coupons.
+CREATE TABLE CobrosPagos_Medios (
+    IdMedio LONG NOT NULL,
+    IdCobroPago LONG,
+    IdMedioPago LONG,
+    IdCaja LONG,
+    Importe CURRENCY,
+    CodMoneda LONG,
+    Cotizacion CURRENCY,
+    CONSTRAINT pk_CobrosPagos_Medios PRIMARY KEY (IdMedio)
+)
+;
+CREATE INDEX ix_CobrosPagos_Medios_CobroPago ON CobrosPagos_Medios (IdCobroPago)
+;
+CREATE TABLE RegistroDepositos (
+    Id COUNTER,
+    IdCobroPago LONG,
+    IdMovBanco LONG,
+    Importe CURRENCY,
+    Empresa LONG,
+    Sucursal LONG,
+    FechaAlta DATETIME,
+    UserAlta LONG
+)
+;
+CREATE TABLE RegistroTarjetasCredito (
+    Id COUNTER,
+    IdCobroPago LONG,
+    TarjCodigo LONG,
+    Importe CURRENCY,
+    Empresa LONG,
+    Sucursal LONG,
+    FechaAlta DATETIME,
+    UserAlta LONG
+)
+;
+CREATE TABLE Turnos_Detalles (
+    Id COUNTER,
+    NroInterno LONG,
+    Medio TEXT(50),
+    Codigo LONG,
+    Importe CURRENCY
+)
+;

@@ -1123,3 +1123,90 @@ CREATE TABLE ServicioTecnicoDiagnosticos (
     CONSTRAINT pk_ServicioTecnicoDiagnosticos PRIMARY KEY (IdDiagnostico)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
+-- Carriers, cards and financing plans with their instalments.
+CREATE TABLE Transportistas (
+    IdTransportista INT NOT NULL,
+    Nombre VARCHAR(100),
+    Domicilio VARCHAR(100),
+    CUIT VARCHAR(13),
+    TELEFONO VARCHAR(50),
+    CONSTRAINT pk_Transportistas PRIMARY KEY (IdTransportista)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Tarjetas (
+    IdTarjeta INT NOT NULL,
+    Nombre VARCHAR(100),
+    CONSTRAINT pk_Tarjetas PRIMARY KEY (IdTarjeta)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Creditos (
+    IdFinanciacion INT NOT NULL,
+    Nombre VARCHAR(100),
+    Interes DECIMAL(19,4),
+    CONSTRAINT pk_Creditos PRIMARY KEY (IdFinanciacion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE CreditosCuotas (
+    IdFinanciacion INT NOT NULL,
+    Cuota INT NOT NULL,
+    DIAS INT,
+    CONSTRAINT pk_CreditosCuotas PRIMARY KEY (IdFinanciacion, Cuota)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE FinanciacionRegistro (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdCliente INT,
+    Operacion VARCHAR(2),
+    Empresa INT,
+    Sucursal INT,
+    FechaDeuda DATETIME,
+    FechaVencimiento DATETIME,
+    Cuota INT,
+    IdFactura INT,
+    Importe DECIMAL(19,4)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- The means of payment of receipts and payments, and the registers of deposits and card coupons.
+CREATE TABLE CobrosPagos_Medios (
+    IdMedio INT NOT NULL,
+    IdCobroPago INT,
+    IdMedioPago INT,
+    IdCaja INT,
+    Importe DECIMAL(19,4),
+    CodMoneda INT,
+    Cotizacion DECIMAL(19,4),
+    CONSTRAINT pk_CobrosPagos_Medios PRIMARY KEY (IdMedio)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_CobrosPagos_Medios_CobroPago ON CobrosPagos_Medios (IdCobroPago)
+;
+CREATE TABLE RegistroDepositos (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdCobroPago INT,
+    IdMovBanco INT,
+    Importe DECIMAL(19,4),
+    Empresa INT,
+    Sucursal INT,
+    FechaAlta DATETIME,
+    UserAlta INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE RegistroTarjetasCredito (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdCobroPago INT,
+    TarjCodigo INT,
+    Importe DECIMAL(19,4),
+    Empresa INT,
+    Sucursal INT,
+    FechaAlta DATETIME,
+    UserAlta INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Turnos_Detalles (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NroInterno INT,
+    Medio VARCHAR(50),
+    Codigo INT,
+    Importe DECIMAL(19,4)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;

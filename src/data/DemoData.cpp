@@ -87,6 +87,31 @@ void cargarTablasDeCodigos(platform::db::Connection &c) {
     insertar(c, "ImpresorasFiscales", {{"ImpresoraID", 2}, {"Nombre", "EPSON LX-300"}});
 }
 
+// Carriers (the usual one of each company's registered customers), cards and financing plans.
+void cargarTransporteYFinanciacion(platform::db::Connection &c) {
+    insertar(c, "Transportistas",
+             {{"IdTransportista", 1},
+              {"Nombre", texto("Expreso Litoral Sur S.R.L.")},
+              {"Domicilio", texto("Av. Circunvalación 3400, Rosario")},
+              {"CUIT", cuit("3071555444")},
+              {"TELEFONO", "0341 463-2200"}});
+    insertar(c, "Transportistas",
+             {{"IdTransportista", 2},
+              {"Nombre", texto("Transportes Cuyanos S.A.")},
+              {"Domicilio", texto("Acceso Este 1850, Guaymallén")},
+              {"CUIT", cuit("3070888999")},
+              {"TELEFONO", "0261 445-0900"}});
+    const char *const tarjetas[] = {"Visa", "Mastercard", "Cabal"};
+    for (int i = 0; i < 3; ++i) insertar(c, "Tarjetas", {{"IdTarjeta", i + 1}, {"Nombre", tarjetas[i]}});
+    insertar(c, "Creditos",
+             {{"IdFinanciacion", 1}, {"Nombre", texto("Tres cuotas sin interés")}, {"Interes", importe(0)}});
+    insertar(c, "Creditos", {{"IdFinanciacion", 2}, {"Nombre", "Seis cuotas"}, {"Interes", importe(1250)}});
+    for (int cuota = 1; cuota <= 3; ++cuota)
+        insertar(c, "CreditosCuotas", {{"IdFinanciacion", 1}, {"Cuota", cuota}, {"DIAS", 30 * cuota}});
+    for (int cuota = 1; cuota <= 6; ++cuota)
+        insertar(c, "CreditosCuotas", {{"IdFinanciacion", 2}, {"Cuota", cuota}, {"DIAS", 30 * cuota}});
+}
+
 void cargarUsuarios(platform::db::Connection &c) {
     insertar(c, "Permisos", {{"IdPermiso", 1}, {"Nombre", "Generar Comprobantes"}});
     insertar(c, "Permisos", {{"IdPermiso", 2}, {"Nombre", "Imprimir Comprobantes"}});
@@ -170,6 +195,11 @@ void cargarEmpresas(platform::db::Connection &c) {
     }
 }
 
+int transportista(const Cliente &k) {
+    if (k.ivaTipo != TipoIva::ResponsableInscripto || QLatin1String(k.tipo) != QLatin1String("C")) return 0;
+    return k.empresa == 1 ? 1 : 2;
+}
+
 void cargarClientesYVendedores(platform::db::Connection &c) {
     for (const Cliente &k : clientes()) {
         const QString numeroCuit = *k.cuit ? cuit(QString::fromLatin1(k.cuit)) : QString();
@@ -188,6 +218,7 @@ void cargarClientesYVendedores(platform::db::Connection &c) {
                   {"idPais", 1},
                   {"TELEFONO", k.telefono},
                   {"Mail", k.mail},
+                  {"IdTransportista", transportista(k)},
                   {"IdRetencionIIBB", -1},
                   {"DescuentoHabitual", ""},
                   {"Activo", "A"},
@@ -286,6 +317,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
     connection.beginTrans();
     try {
         cargarTablasDeCodigos(connection);
+        cargarTransporteYFinanciacion(connection);
         cargarUsuarios(connection);
         cargarEmpresas(connection);
         cargarClientesYVendedores(connection);

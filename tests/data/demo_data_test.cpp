@@ -82,6 +82,8 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Facturas_Articulos", 8},
         {"SELECT COUNT(*) FROM xNumeradores WHERE LockedText = 'BLOQUEO'", 1},
         {"SELECT COUNT(*) FROM Comprobantes WHERE NroInterno IN (26, 28, 30)", 12},
+        {"SELECT COUNT(*) FROM Clientes c, Transportistas t WHERE c.IdTransportista = t.IdTransportista", 2},
+        {"SELECT COUNT(*) FROM CreditosCuotas WHERE IdFinanciacion = 2", 6},
         {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 1", 12},
     };
     for (const Case &c : cases) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
@@ -105,7 +107,11 @@ TEST_F(DemoDatabase, EveryCuitHasAValidCheckDigit) {
             EXPECT_TRUE(cuitValido(row.at(0).toString())) << qPrintable(row.at(0).toString());
             ++checked;
         }
-    EXPECT_EQ(checked, 14);
+    for (const auto &row : query("SELECT CUIT FROM Transportistas").rows) {
+        EXPECT_TRUE(cuitValido(row.at(0).toString())) << qPrintable(row.at(0).toString());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 16);
 }
 
 TEST_F(DemoDatabase, EachCompanyHasACustomerOfEveryVatConditionAndItsLetters) {
