@@ -19,6 +19,7 @@ namespace {
 
 const QDateTime kAlta(QDate(2026, 11, 2), QTime(9, 0));
 constexpr int kUsuarioAdministrador = 1;
+constexpr long kErrorDeAccesoAArchivo = 75;  // VB's "Path/File access error"
 
 QString nombreDeIva(int ivaTipo) {
     static const char *const nombres[] = {
@@ -301,13 +302,15 @@ void cargarComodines(platform::db::Connection &c) {
 void escribirBasesIni(const QString &programa, const QString &servidor) {
     if (!platform::IniStore::write(QDir(programa).filePath(QStringLiteral("Bases.ini")),
                                    QStringLiteral("SERVIDOR"), QStringLiteral("RUTA_DB"), servidor))
-        throw platform::VbError(75, QStringLiteral("No se pudo escribir Bases.ini en ") + programa);
+        throw platform::VbError(kErrorDeAccesoAArchivo,
+                                QStringLiteral("No se pudo escribir Bases.ini en ") + programa);
 }
 
 QString crearCarpeta(const QString &padre, const QString &nombre) {
     QDir dir(padre);
     if (!dir.mkpath(nombre))
-        throw platform::VbError(75, QStringLiteral("No se pudo crear la carpeta ") + dir.filePath(nombre));
+        throw platform::VbError(kErrorDeAccesoAArchivo,
+                                QStringLiteral("No se pudo crear la carpeta ") + dir.filePath(nombre));
     return QDir::cleanPath(dir.absoluteFilePath(nombre));
 }
 
@@ -327,7 +330,12 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarDisenos(connection);
         connection.commitTrans();
     } catch (...) {
-        connection.rollbackTrans();
+        // The failure that stopped the load is the one to report; a failed rollback is only recorded.
+        try {
+            connection.rollbackTrans();
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);
+        }
         throw;
     }
 }

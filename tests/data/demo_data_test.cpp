@@ -260,6 +260,16 @@ TEST_F(DemoDatabase, IsTheSameOnEveryRun) {
     }
 }
 
+TEST(DemoDataLoad, AFailureHalfwayLeavesNoRows) {
+    testsupport::TempDir dir;
+    auto db = testsupport::createFamilyDatabase(dir.file("SS.mdb"), false);
+    if (!db) GTEST_SKIP() << "no SQLite driver";
+    db->execute("DROP TABLE Transportistas");  // loaded after the code tables
+    EXPECT_THROW(demo::cargarDatosFamilia(*db), platform::VbError);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Provincias").toInt(), 0);
+}
+
 TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
     testsupport::TempDir dir;
     try {
