@@ -139,9 +139,13 @@ JetTypes::AdoColumnType inferType(const std::vector<std::vector<QVariant>> &rows
 
 // Resets a cached statement whatever happens while it runs.
 struct SqliteDriver::Statement {
+    Statement(SqliteDriver &d, const QString &text) : driver(d), sql(text), st(d.prepare(text)) {}
+    ~Statement() { driver.release(st, sql); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
     SqliteDriver &driver;
+    QString sql;
     sqlite3_stmt *st;
-    ~Statement() { driver.release(st); }
 };
 
 SqliteDriver::SqliteDriver(const QString &path) {
@@ -190,6 +194,11 @@ void SqliteDriver::close() {
     m_transactionDepth = 0;
 }
 
+void SqliteDriver::setBusyTimeout(int milliseconds) {
+    requireOpen();
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
@@ -213,14 +222,13 @@ sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
     return st;
 }
 
-void SqliteDriver::release(sqlite3_stmt *st) {
+void SqliteDriver::release(sqlite3_stmt *st, const QString &sql) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (!m_db) {
         sqlite3_finalize(st);
         return;
     }
-    const QString sql = QString::fromUtf8(sqlite3_sql(st));
     if (m_statements.size() >= kStatementCacheSize || m_statements.contains(sql)) {
         sqlite3_finalize(st);
         return;
@@ -229,7 +237,7 @@ void SqliteDriver::release(sqlite3_stmt *st) {
 }
 
 long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) {
-    Statement s{*this, prepare(sql)};
+    Statement s(*this, sql);
     for (size_t i = 0; i < params.size(); ++i) bind(s.st, int(i + 1), params[i]);
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     int rc;
@@ -284,7 +292,7 @@ long SqliteDriver::execute(const QString &sql) {
 long SqliteDriver::runSelectInto(const jet::Plan &p) {
     QStringList columns;
     {
-        Statement s{*this, prepare(p.sql)};
+        Statement s(*this, p.sql);
         for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
             QString decl = QString::fromUtf8(sqlite3_column_decltype(s.st, i));
@@ -313,7 +321,7 @@ long SqliteDriver::runInsertByName(const jet::Plan &p) {
     const auto &target = tableColumns(p.target);
     QStringList names;
     {
-        Statement s{*this, prepare(p.sql)};
+        Statement s(*this, p.sql);
         for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
             const auto match = std::find_if(target.begin(), target.end(), [&](const TableColumn &c) {
@@ -340,7 +348,7 @@ QueryResult SqliteDriver::query(const QString &sql) {
     }
     attach(p.attachments);
     QueryResult result;
-    Statement s{*this, prepare(p.sql)};
+    Statement s(*this, p.sql);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
     for (int i = 0; i < n; ++i) {
@@ -433,7 +441,7 @@ const std::vector<SqliteDriver::TableColumn> &SqliteDriver::tableColumns(const Q
     const auto [schema, name] = splitTable(table);
     std::vector<TableColumn> columns;
     {
-        Statement s{*this, prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteName(name)))};
+        Statement s(*this, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteName(name)));
         while (sqlite3_step(s.st) == SQLITE_ROW) {
             TableColumn c;
             c.name = columnText(s.st, 1);
@@ -463,14 +471,13 @@ QStringList SqliteDriver::primaryKey(const QString &table) {
     const auto [schema, name] = splitTable(table);
     QStringList uniqueIndexes;
     {
-        Statement s{*this, prepare(QStringLiteral("PRAGMA %1.index_list(%2)").arg(schema, quoteName(name)))};
+        Statement s(*this, QStringLiteral("PRAGMA %1.index_list(%2)").arg(schema, quoteName(name)));
         while (sqlite3_step(s.st) == SQLITE_ROW)
             if (sqlite3_column_int(s.st, 2)) uniqueIndexes << columnText(s.st, 1);
     }
     if (uniqueIndexes.isEmpty()) return key;
-    Statement s{
-        *this,
-        prepare(QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, quoteName(uniqueIndexes.last())))};
+    Statement s(*this,
+                QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, quoteName(uniqueIndexes.last())));
     while (sqlite3_step(s.st) == SQLITE_ROW) key << columnText(s.st, 2);
     return key;
 }
@@ -493,7 +500,9 @@ QString SqliteDriver::bindAll(const QString &table, const QStringList &columns,
         const QString &shape = real && pattern.contains(QLatin1String(" IS "))
                                    ? QStringLiteral("(%1 IS ?%2 OR abs(%1 - ?%2) < 0.00005)")
                                    : pattern;
-        parts << shape.arg(quoteName(columns[i])).arg(params.size());
+        parts << QString(shape)
+                     .replace(QLatin1String("%1"), quoteName(columns[i]))
+                     .replace(QLatin1String("%2"), QString::number(params.size()));
     }
     return parts.join(separator);
 }
