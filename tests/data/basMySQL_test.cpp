@@ -1,5 +1,7 @@
 #include "data/basMySQL.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
