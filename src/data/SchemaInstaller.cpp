@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/MySqlFunctions.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
@@ -82,6 +83,10 @@ QString familyFile(platform::db::Dialect dialect) {
 
 void createFamilyDatabase(platform::db::Connection &connection) {
     runFile(connection, familyFile(connection.dialect()));
+    // The server also needs the Jet functions that the translated statements call.
+    if (connection.dialect() == platform::db::Dialect::MySql)
+        platform::db::installMySqlFunctions(
+            connection.driver(), QDir(schemaFolder()).filePath(QStringLiteral("mysql/functions.sql")));
 }
 
 QString jetConnectionText(const QString &path) {

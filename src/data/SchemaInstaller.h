@@ -28,7 +28,8 @@ void runFile(platform::db::Connection &connection, const QString &relativePath);
 
 // The file of the family tables for a dialect: "jet/family.sql" or "mysql/family.sql".
 QString familyFile(platform::db::Dialect dialect);
-// Creates the family tables on an open connection, in the connection's dialect.
+// Creates the family tables on an open connection, in the connection's dialect; on a MySQL server
+// also the functions and procedures of mysql/functions.sql.
 void createFamilyDatabase(platform::db::Connection &connection);
 
 // The connection text of the SQLite file standing in for a Jet database.

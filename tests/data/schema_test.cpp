@@ -199,6 +199,11 @@ TEST(SchemaInstaller, MySqlSchemaRunsOnTheServer) {
     connection.execute("USE tramvale_schema_test");
     schema::createFamilyDatabase(connection);
     expectTablesLikeFile(connection, "mysql/family.sql");
+    EXPECT_GT(testsupport::scalar(connection,
+                                  "SELECT COUNT(*) FROM information_schema.ROUTINES "
+                                  "WHERE ROUTINE_SCHEMA = 'tramvale_schema_test'")
+                  .toInt(),
+              0);
     connection.execute("DROP DATABASE tramvale_schema_test");
 }
 
