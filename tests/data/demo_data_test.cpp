@@ -215,18 +215,17 @@ TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
 }
 
 // The item query of a generation run over pending orders: every column it names exists, and the
-// unqualified ones (IdLista, IVA_Tipo) belong to one table only. (IS NULL stands for the run's
-// IsNull(...), which is not what this test is about.)
+// unqualified ones (IdLista, IVA_Tipo) belong to one table only.
 TEST_F(DemoDatabase, PendingOrderLinesAnswerTheRunsItemQuery) {
     const auto lines = query(
         " SELECT pre.presupuestoconiva,pa.DescuentoTexto, pa.Detalle, pre.Tipo, pre.Boca, pre.DescuentoPorc,"
         "pre.descuentototal,pre.numero,pre.letra,p.Nombre,IdLista,IVA_Tipo,p.idproducto,pa.Comision,pre."
         "idvendedor,"
-        "(pa.cantidad - IIF(pa.entregado IS NULL,0,pa.Entregado)) as CantidadTotal,pa.Precio, pa.Alic_Iva, "
+        "(pa.cantidad - IIF(IsNull(pa.entregado),0,pa.Entregado)) as CantidadTotal,pa.Precio, pa.Alic_Iva, "
         "pa.nrointerno, pre.idcliente,pa.descuento,pa.id,p.numero as CodProdPrincipal "
         " FROM Presupuestos_Articulos pa, productos p, Presupuestos pre"
         " WHERE p.idproducto = pa.idproducto AND pa.nrointerno = pre.nrointerno "
-        " AND (pre.siguiente = '' or pre.siguiente IS NULL)  AND pre.Tipo = 13 AND pre.Empresa = 1"
+        " AND (pre.siguiente = '' or isnull(pre.siguiente))  AND pre.Tipo = 13 AND pre.Empresa = 1"
         " AND pre.Sucursal = 2 ORDER BY pa.id");
     ASSERT_EQ(lines.rows.size(), 7u);
     qint64 pendiente = 0;
