@@ -299,11 +299,26 @@ void cargarComodines(platform::db::Connection &c) {
               {"Valor", texto("Almacén y despensa")}});
 }
 
-void escribirBasesIni(const QString &programa, const QString &servidor) {
+void escribirBasesIni(const QString &programa, const QString &clave, const QString &valor) {
     if (!platform::IniStore::write(QDir(programa).filePath(QStringLiteral("Bases.ini")),
-                                   QStringLiteral("SERVIDOR"), QStringLiteral("RUTA_DB"), servidor))
+                                   QStringLiteral("SERVIDOR"), clave, valor))
         throw platform::VbError(kErrorDeAccesoAArchivo,
                                 QStringLiteral("No se pudo escribir Bases.ini en ") + programa);
+}
+
+// The family tables with the demo data, on a new SQLite file or on a data source.
+void crearBaseFamilia(const QString &servidor, const QString &dsn) {
+    platform::db::Connection connection;
+    if (dsn.isEmpty()) {
+        schema::createJetDatabase(connection, QDir(servidor).filePath(QStringLiteral("SS.mdb")));
+    } else {
+        connection.open(QStringLiteral("DSN=") + dsn + ';');
+        platform::db::Connection copiaLocal;
+        schema::createJetDatabase(copiaLocal, QDir(servidor).filePath(QStringLiteral("CP.mdb")));
+        schema::createFamilyDatabase(copiaLocal);
+    }
+    schema::createFamilyDatabase(connection);
+    cargarDatosFamilia(connection);
 }
 
 QString crearCarpeta(const QString &padre, const QString &nombre) {
@@ -360,7 +375,7 @@ void cargarIdiomas(platform::db::Connection &c) {
                  {{"idIdioma", 2}, {"Texto", texto(par[0])}, {"Traduccion", texto(par[1])}});
 }
 
-void crearInstalacion(const QString &carpeta) {
+void crearInstalacion(const QString &carpeta, const QString &dsn) {
     const QString programa = crearCarpeta(carpeta, QStringLiteral("programa"));
     const QString servidor = crearCarpeta(carpeta, QStringLiteral("servidor"));
     schema::createTemporalTemplate(QDir(programa).filePath(QStringLiteral("Temporal.mdb")));
@@ -371,13 +386,9 @@ void crearInstalacion(const QString &carpeta) {
         connection.open(schema::jetConnectionText(idiomas));
         cargarIdiomas(connection);
     }
-    {
-        platform::db::Connection connection;
-        schema::createJetDatabase(connection, QDir(servidor).filePath(QStringLiteral("SS.mdb")));
-        schema::createFamilyDatabase(connection);
-        cargarDatosFamilia(connection);
-    }
-    escribirBasesIni(programa, servidor);
+    crearBaseFamilia(servidor, dsn);
+    escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
+    if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 
 }  // namespace demo

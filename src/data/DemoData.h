@@ -20,7 +20,10 @@ void cargarComprobantes(platform::db::Connection &connection);
 void cargarDisenos(platform::db::Connection &connection);
 
 // Creates <carpeta>/programa (Temporal.mdb, IDIOMAS.MDB, Bases.ini) and <carpeta>/servidor (SS.mdb
-// with the demo data). Existing files are an error: an installation is never overwritten.
-void crearInstalacion(const QString &carpeta);
+// with the demo data). With an ODBC data source the family database is that source's database
+// instead (it must hold no family tables yet), Bases.ini names it and the server folder gets the
+// CP.mdb that MySQL mode copies at start-up. Existing files or tables are an error: an installation
+// is never overwritten.
+void crearInstalacion(const QString &carpeta, const QString &dsn = {});
 
 }  // namespace demo

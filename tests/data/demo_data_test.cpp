@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -311,6 +312,79 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),
               5446255);
     db.execute("DROP DATABASE tramvale_demo_test");
+}
+
+}  // namespace
+
+namespace {
+
+// A data source of its own, copied from the test DSN's definition with another database, so the
+// installation's CREATE TABLEs meet no other test's tables.
+class OwnDataSource {
+public:
+    OwnDataSource(const QString &baseDsn, const QString &database, const QString &folder) {
+        const QString iniPath = qEnvironmentVariable("ODBCINI");
+        QFile in(iniPath);
+        if (!in.open(QIODevice::ReadOnly)) return;
+        QString ini = QString::fromUtf8(in.readAll());
+        const qsizetype start = ini.indexOf('[' + baseDsn + ']');
+        if (start < 0) return;
+        qsizetype end = ini.indexOf(QLatin1String("\n["), start);
+        QString section = ini.mid(start, end < 0 ? -1 : end - start + 1);
+        section.replace('[' + baseDsn + ']', '[' + database + ']');
+        section.replace(QRegularExpression("(?im)^Database\\s*=.*$"), "Database=" + database);
+        QFile out(folder + "/odbc.ini");
+        if (!out.open(QIODevice::WriteOnly)) return;
+        out.write((ini + "\n" + section + "\n").toUtf8());
+        out.close();
+        m_previous = iniPath;
+        qputenv("ODBCINI", out.fileName().toUtf8());
+        m_ok = true;
+    }
+    ~OwnDataSource() {
+        if (m_ok) qputenv("ODBCINI", m_previous.toUtf8());
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_previous;
+    bool m_ok = false;
+};
+
+TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheServerFolder) {
+    const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+    if (dsn.isEmpty()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    const QString database = "tramvale_demo_inst";
+    {
+        Connection admin;
+        admin.open("DSN=" + dsn + ";");
+        admin.execute("DROP DATABASE IF EXISTS " + database);
+        admin.execute("CREATE DATABASE " + database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    }
+    testsupport::TempDir dir;
+    {
+        OwnDataSource source(dsn, database, dir.path());
+        ASSERT_TRUE(source.ok());
+        demo::crearInstalacion(dir.path(), database);
+        Connection db;
+        db.open("DSN=" + database + ";");
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+        // A second installation on the same database refuses to touch its tables.
+        testsupport::TempDir other;
+        EXPECT_THROW(demo::crearInstalacion(other.path(), database), platform::VbError);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+    }
+    const QString bases = dir.file("programa/Bases.ini");
+    EXPECT_EQ(platform::IniStore::read(bases, "SERVIDOR", "DSN", ""), database);
+    EXPECT_EQ(platform::IniStore::read(bases, "SERVIDOR", "RUTA_DB", ""),
+              QDir(dir.file("servidor")).absolutePath());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("servidor/SS.mdb")));
+    Connection copia;
+    copia.open(schema::jetConnectionText(dir.file("servidor/CP.mdb")));
+    EXPECT_EQ(scalar(copia, "SELECT COUNT(*) FROM CobrosPagos").toInt(), 0);
+    Connection admin;
+    admin.open("DSN=" + dsn + ";");
+    admin.execute("DROP DATABASE " + database);
 }
 
 }  // namespace
