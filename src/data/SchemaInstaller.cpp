@@ -19,7 +19,7 @@ QString &folderOverride() {
     return folder;
 }
 
-// The error an unreadable or uncreatable file gives, as the file functions of the system report it.
+// VB's numbers for a file that is not there and for one that already exists.
 constexpr long FileNotFound = 53;
 constexpr long FileAlreadyExists = 58;
 
