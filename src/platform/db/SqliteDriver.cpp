@@ -215,9 +215,16 @@ sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
     if (sqlite3_stmt *cached = m_statements.take(sql)) return cached;
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
     const int rc =
-        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
     if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+    // One statement per call, as Jet: a second one is never run silently.
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(st);
+        throw VbError(ErrorCode::CannotPrepare,
+                      QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."));
+    }
     if (!st) throw VbError(ErrorCode::CannotPrepare, QStringLiteral("La instrucción SQL está vacía."));
     return st;
 }
