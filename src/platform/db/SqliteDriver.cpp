@@ -97,6 +97,13 @@ void bind(sqlite3_stmt *st, int index, const QVariant &value) {
     }
 }
 
+// Jet names an expression the query does not name Expr1000, Expr1001, ...; SQLite would give its
+// text, which is no usable column name.
+bool isUnnamedExpression(const QString &name) {
+    static const QString operators = QStringLiteral("()*+-/&|'\"=<>,");
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return operators.contains(c); });
+}
+
 // The ADO type of an expression column, from the values it holds.
 JetTypes::AdoColumnType inferType(const std::vector<std::vector<QVariant>> &rows, size_t column) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
@@ -358,9 +365,12 @@ QueryResult SqliteDriver::query(const QString &sql) {
     Statement s(*this, p.sql);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
+    int expressions = 0;
     for (int i = 0; i < n; ++i) {
         ColumnInfo c;
         c.name = QString::fromUtf8(sqlite3_column_name(s.st, i));
+        if (!sqlite3_column_table_name(s.st, i) && isUnnamedExpression(c.name))
+            c.name = QStringLiteral("Expr%1").arg(1000 + expressions++);
         if (const char *table = sqlite3_column_table_name(s.st, i)) {
             const QString schema = QString::fromUtf8(sqlite3_column_database_name(s.st, i));
             c.baseTable = schema == QLatin1String("main") ? QString::fromUtf8(table)

@@ -166,6 +166,12 @@ TEST_F(JetDialectTest, ExpressionColumnsGetTypesFromTheirValues) {
     };
     for (const auto &[name, type] : types) EXPECT_EQ(rs.field(name).type(), type) << name;
     EXPECT_EQ(rs.field("Cliente").definedSize(), 50);
+    Recordset unnamed;
+    unnamed.open(
+        "SELECT Count(*), [Cliente], Sum(Importe) AS Total, Max(Boca) FROM Facturas GROUP BY Cliente",
+        file->connection);
+    const char *names[] = {"Expr1000", "Cliente", "Total", "Expr1001"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(unnamed.field(i).name(), names[i]);
     EXPECT_EQ(rs.field("Texto").definedSize(), 255);
     EXPECT_EQ(rs.field("Pagada").value(), QVariant(true));
     EXPECT_EQ(rs.field("Fecha").value(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
