@@ -100,6 +100,21 @@ TEST(ConnectionTest, WriterBlockedPastTheTimeoutGetsTheLockError) {
     EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 1);
 }
 
+TEST(ConnectionTest, CopyTakesWhatAnotherConnectionWroteAndNotYetCheckpointed) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)", "INSERT INTO T VALUES (1)"});
+    const QString copy = f.dir.file("COBROSPAGOS.MDB");
+    copyJetDatabase(f.path, copy);
+    f.run({"INSERT INTO T VALUES (2)"});
+    copyJetDatabase(f.path, copy);  // replaces the earlier copy
+    Connection c;
+    c.open(dbtest::JetFile::jetText(copy));
+    Recordset rs;
+    rs.open("SELECT Sum(Id) FROM T", c);
+    EXPECT_EQ(rs.field(0).value(), QVariant(3));
+    EXPECT_THROW(copyJetDatabase(f.dir.file("falta.mdb"), copy), VbError);
+}
+
 // Several programs share one file: concurrent writers must not lose rows.
 TEST(ConnectionTest, ConcurrentWritersOnOneFileLoseNoRows) {
     dbtest::JetFile f;
