@@ -1,11 +1,12 @@
 // The cost of the Jet dialect layer over raw SQLite, and of reading a large recordset.
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
+#include "platform/db/JetDialect.h"
 #include "platform/db/Recordset.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <QTemporaryDir>
 
 using namespace platform::db;
 
@@ -13,7 +14,8 @@ namespace {
 
 constexpr int kInserts = 10000;
 constexpr int kRows = 100000;
-const char *kCreate = "CREATE TABLE Movimientos (Id LONG PRIMARY KEY, Detalle TEXT(50), Importe CURRENCY, Fecha DATETIME)";
+const char *kCreate =
+    "CREATE TABLE Movimientos (Id LONG PRIMARY KEY, Detalle TEXT(50), Importe CURRENCY, Fecha DATETIME)";
 
 struct Scratch {
     QTemporaryDir dir;
@@ -26,21 +28,64 @@ struct Scratch {
     }
 };
 
+QString jetInsert(int i) {
+    return QStringLiteral(
+               "INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, 'Detalle [%1] & otro', "
+               "CCur('%1,25'), DateValue('01/02/2024'))")
+        .arg(i);
+}
+
 void JetInsertsThroughConnection(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         Scratch s;
         state.ResumeTiming();
         s.connection.beginTrans();
-        for (int i = 0; i < kInserts; ++i)
-            s.connection.execute(QStringLiteral("INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, "
-                                                "'Detalle [%1] & otro', CCur('%1,25'), DateValue('01/02/2024'))")
-                                     .arg(i));
+        for (int i = 0; i < kInserts; ++i) s.connection.execute(jetInsert(i));
         s.connection.commitTrans();
     }
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(JetInsertsThroughConnection)->Unit(benchmark::kMillisecond);
+
+// The rewrite alone, every statement new to the cache.
+void JetRewriteOnly(benchmark::State &state) {
+    for (auto _ : state)
+        for (int i = 0; i < kInserts; ++i) benchmark::DoNotOptimize(jet::rewrite(jetInsert(i)));
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(JetRewriteOnly)->Unit(benchmark::kMillisecond);
+
+// SQLite parsing one statement per row, values inlined: the floor for inlined SQL.
+void RawSqliteInlinedInserts(benchmark::State &state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        sqlite3 *db = nullptr;
+        sqlite3_open(dir.filePath("raw.db").toUtf8().constData(), &db);
+        sqlite3_exec(
+            db,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE Movimientos (Id INTEGER "
+            "PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe CURRENCY, Fecha DATETIME)",
+            nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kInserts; ++i) {
+            const QByteArray sql = QStringLiteral(
+                                       "INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, "
+                                       "'Detalle [%1] & otro', %1.25, '2024-02-01 00:00:00')")
+                                       .arg(i)
+                                       .toUtf8();
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(RawSqliteInlinedInserts)->Unit(benchmark::kMillisecond);
 
 void RawSqlitePreparedInserts(benchmark::State &state) {
     for (auto _ : state) {
@@ -50,10 +95,11 @@ void RawSqlitePreparedInserts(benchmark::State &state) {
         sqlite3 *db = nullptr;
         sqlite3_open(path.constData(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "CREATE TABLE Movimientos (Id INTEGER PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe "
-                     "CURRENCY, Fecha DATETIME)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            "CREATE TABLE Movimientos (Id INTEGER PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe "
+            "CURRENCY, Fecha DATETIME)",
+            nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
