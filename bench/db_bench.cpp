@@ -56,8 +56,9 @@ void JetRewriteOnly(benchmark::State &state) {
 }
 BENCHMARK(JetRewriteOnly)->Unit(benchmark::kMillisecond);
 
-// SQLite parsing one statement per row, values inlined: the floor for inlined SQL.
-void RawSqliteInlinedInserts(benchmark::State &state) {
+// Times `body` on a fresh raw SQLite file holding the table, inside one transaction.
+template <typename Body>
+void rawInserts(benchmark::State &state, Body body) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -70,6 +71,18 @@ void RawSqliteInlinedInserts(benchmark::State &state) {
             nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        body(db);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+
+// SQLite parsing one statement per row, values inlined: the floor for inlined SQL.
+void RawSqliteInlinedInserts(benchmark::State &state) {
+    rawInserts(state, [](sqlite3 *db) {
         for (int i = 0; i < kInserts; ++i) {
             const QByteArray sql = QStringLiteral(
                                        "INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, "
@@ -78,30 +91,12 @@ void RawSqliteInlinedInserts(benchmark::State &state) {
                                        .toUtf8();
             sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kInserts);
+    });
 }
 BENCHMARK(RawSqliteInlinedInserts)->Unit(benchmark::kMillisecond);
 
 void RawSqlitePreparedInserts(benchmark::State &state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        const QByteArray path = dir.filePath("raw.db").toUtf8();
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-        sqlite3_exec(
-            db,
-            "CREATE TABLE Movimientos (Id INTEGER PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe "
-            "CURRENCY, Fecha DATETIME)",
-            nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    rawInserts(state, [](sqlite3 *db) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO Movimientos VALUES (?, ?, ?, ?)", -1, &st, nullptr);
         for (int i = 0; i < kInserts; ++i) {
@@ -114,12 +109,7 @@ void RawSqlitePreparedInserts(benchmark::State &state) {
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kInserts);
+    });
 }
 BENCHMARK(RawSqlitePreparedInserts)->Unit(benchmark::kMillisecond);
 
