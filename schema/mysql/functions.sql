@@ -65,7 +65,7 @@ END
 $$
 
 -- A date and time written as Jet reads it: "dd/mm/yyyy", "dd-mm-yy", "dd.mm.yyyy", ISO
--- "yyyy-mm-dd", each with an optional "hh:mm[:ss]"; a time alone falls on 30/12/1899. Null
+-- "yyyy-mm-dd" or "yyyy/mm/dd", each with an optional "hh:mm[:ss]"; a time alone falls on 30/12/1899. Null
 -- when the text is no date.
 CREATE FUNCTION JET_PARSE_DATETIME(v VARCHAR(64)) RETURNS DATETIME
     DETERMINISTIC NO SQL
@@ -87,7 +87,8 @@ BEGIN
     END IF;
     IF datePart = '' THEN
         SET y = 1899, m = 12, d = 30;
-    ELSEIF datePart REGEXP '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}$' THEN
+    ELSEIF datePart REGEXP '^[0-9]{4}[/.-][0-9]{1,2}[/.-][0-9]{1,2}$' THEN
+        SET datePart = REPLACE(REPLACE(datePart, '.', '-'), '/', '-');
         SET y = SUBSTRING_INDEX(datePart, '-', 1);
         SET m = SUBSTRING_INDEX(SUBSTRING_INDEX(datePart, '-', 2), '-', -1);
         SET d = SUBSTRING_INDEX(datePart, '-', -1);

@@ -52,6 +52,8 @@ TEST(ConnectionTest, MissingFileAndNonDatabaseFileFailWithoutShowingThePassword)
     EXPECT_FALSE(description.contains("clave"));
     QFile(dir.file("vacio.mdb")).open(QIODevice::WriteOnly);
     EXPECT_EQ(openError(dir.file("vacio.mdb")), ErrorCode::NotADatabase);
+    // A bare name is a data source, as the MySQL set-up writes it.
+    EXPECT_EQ(openError("fuente_inexistente;"), ErrorCode::DataSourceNotFound);
 }
 
 TEST(ConnectionTest, ClosedConnectionRefusesWork) {
@@ -98,6 +100,21 @@ TEST(ConnectionTest, WriterBlockedPastTheTimeoutGetsTheLockError) {
     }
     f.connection.commitTrans();
     EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 1);
+}
+
+TEST(ConnectionTest, CopyTakesWhatAnotherConnectionWroteAndNotYetCheckpointed) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)", "INSERT INTO T VALUES (1)"});
+    const QString copy = f.dir.file("COBROSPAGOS.MDB");
+    copyJetDatabase(f.path, copy);
+    f.run({"INSERT INTO T VALUES (2)"});
+    copyJetDatabase(f.path, copy);  // replaces the earlier copy
+    Connection c;
+    c.open(dbtest::JetFile::jetText(copy));
+    Recordset rs;
+    rs.open("SELECT Sum(Id) FROM T", c);
+    EXPECT_EQ(rs.field(0).value(), QVariant(3));
+    EXPECT_THROW(copyJetDatabase(f.dir.file("falta.mdb"), copy), VbError);
 }
 
 // Several programs share one file: concurrent writers must not lose rows.

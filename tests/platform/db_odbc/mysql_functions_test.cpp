@@ -73,6 +73,8 @@ TEST_F(MySqlFunctionsTest, GiveTheJetResults) {
         {"DATEVALUE('05/03/2024')", "2024-03-05"},
         {"DATEVALUE('2024-03-05 23:59:59')", "2024-03-05"},
         {"DATEVALUE('5-3-24')", "2024-03-05"},
+        {"DATEVALUE('2024/3/5')", "2024-03-05"},
+        {"DATEVALUE('1/1/30')", "1930-01-01"},
         {"DATEVALUE('05.03.1999 10:30')", "1999-03-05"},
         {"DATEVALUE('29/02/2024')", "2024-02-29"},
         {"DATEVALUE(NOW()) = CURDATE()", "1"},
