@@ -22,6 +22,8 @@ TEST(Conversions, ValReadsTheLeadingNumberWithAPoint) {
         {".5", 0.5},   {"--5", 0},   {"+7", 7},      {"\t4\n2", 42},  {"CANCEL", 0},     {"30", 30},
     };
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
+    EXPECT_DOUBLE_EQ(Val("1e-400"), 0);
+    EXPECT_EQ(vbErrorNumber([] { Val("1e400"); }), 6);
 }
 
 TEST(Conversions, RegionalNumbersHaveADecimalComma) {
@@ -58,6 +60,17 @@ TEST(Conversions, WholeNumbersRoundHalvesToEven) {
     EXPECT_EQ(vbErrorNumber([] { CLng(text("2147483648")); }), 6);
     EXPECT_EQ(vbErrorNumber([] { CLng(text("dos")); }), 13);
     EXPECT_EQ(vbErrorNumber([] { CLng(QVariant()); }), 94);
+}
+
+TEST(Conversions, TakeLiteralTextsAsTheyAreWritten) {
+    EXPECT_DOUBLE_EQ(CDbl("1,5"), 1.5);
+    EXPECT_EQ(CLng("2,5"), 2);
+    EXPECT_EQ(CLng("3,5"), 4);
+    EXPECT_DOUBLE_EQ(Val("1,5"), 1);
+    EXPECT_EQ(CCur("1.521,28"), Currency::parse("1521,28"));
+    EXPECT_TRUE(IsNumeric("1.234,5"));
+    EXPECT_FALSE(IsDate("31/02/2024"));
+    EXPECT_TRUE(IsDate("29/02/2024"));
 }
 
 TEST(Conversions, CCurIsExactAndRoundsHalvesToEven) {

@@ -102,25 +102,10 @@ TEST(Currency, ComparesAndConvertsToTextAndDouble) {
 }
 
 TEST(Currency, RoundsBothWaysAtHalves) {
-    struct Case {
-        const char *value;
-        int decimals;
-        const char *even;
-        const char *away;
-    } cases[] = {
-        {"0,125", 2, "0,12", "0,13"},
-        {"0,135", 2, "0,14", "0,14"},
-        {"-0,125", 2, "-0,12", "-0,13"},
-        {"2,5", 0, "2", "3"},
-        {"3,5", 0, "4", "4"},
-        {"-2,5", 0, "-2", "-3"},
-        {"0,1251", 2, "0,13", "0,13"},
-        {"12,3449", 2, "12,34", "12,34"},
-        {"9,995", 2, "10", "10"},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(platform::roundHalfEven(cur(c.value), c.decimals), cur(c.even)) << c.value;
-        EXPECT_EQ(platform::roundHalfAwayFromZero(cur(c.value), c.decimals), cur(c.away)) << c.value;
+    for (const auto &c : halfRoundingCases()) {
+        EXPECT_EQ(platform::roundHalfEven(cur(c.value), c.decimals), cur(c.halfEven)) << c.value;
+        EXPECT_EQ(platform::roundHalfAwayFromZero(cur(c.value), c.decimals), cur(c.halfAwayFromZero))
+            << c.value;
     }
 }
 

@@ -193,6 +193,9 @@ TEST(Format, EmptyMaskShowsTheValueAsText) {
         {true, "", "Verdadero"},
     });
     EXPECT_EQ(Format(Currency::parse("1521,28"), "####,##0.00"), "1.521,28");
+    EXPECT_EQ(Format("1521,28", "####,##0.00"), "1.521,28");
+    EXPECT_EQ(Format(1521.28, "####,##0.00"), "1.521,28");
+    EXPECT_EQ(Format(0, "##########"), "");
 }
 
 TEST(Format, MaskThenReadBackRoundsHalvesAwayFromZero) {
