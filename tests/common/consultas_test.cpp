@@ -1,3 +1,4 @@
+#include "app/EstadoSesion.h"
 #include "common/mMainTramvaleConsultas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
@@ -53,4 +54,27 @@ TEST_F(ConsultasTest, UsaDomicilioEntregaLooksForTheCustomersFieldOfTheCompany) 
     const std::pair<long, bool> cases[] = {{1, true}, {3, true}, {2, false}, {5, false}};
     for (const auto &[empresa, usa] : cases)
         EXPECT_EQ(mMainTramvale::UsaDomicilioEntrega(conexion, empresa), usa) << empresa;
+}
+
+TEST(ConsultasDeSesion, UseTheSessionConnectionAndCompany) {
+    mMainTramvale::ReiniciarSesion();
+    EXPECT_EQ(mMainTramvale::SimboloMoneda(1), "") << "no connection yet";
+    EXPECT_THROW(mMainTramvale::UsaDomicilioEntrega(), platform::VbError);
+    testsupport::TempDir dir;
+    const QString path = dir.file("SS.mdb");
+    platform::db::createJetDatabase(path);
+    auto conexion = std::make_shared<platform::db::Connection>();
+    conexion->open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+    conexion->execute("CREATE TABLE Monedas (Codigo INTEGER, Simbolo TEXT(10))");
+    conexion->execute("INSERT INTO Monedas (Codigo, Simbolo) VALUES (2, 'U$S')");
+    conexion->execute(
+        "CREATE TABLE Comodines (IdComodin INTEGER, Tabla TEXT(50), Nombre TEXT(50), Empresa INTEGER)");
+    conexion->execute("INSERT INTO Comodines VALUES (1, 'CLIENTES', 'DOMICILIOENTREGA', 7)");
+    mMainTramvale::Sesion().ConexionPrincipal = conexion;
+    EXPECT_EQ(mMainTramvale::SimboloMoneda(2), "U$S");
+    mMainTramvale::Sesion().EmpresaActual = 7;
+    EXPECT_TRUE(mMainTramvale::UsaDomicilioEntrega());
+    mMainTramvale::Sesion().EmpresaActual = 1;
+    EXPECT_FALSE(mMainTramvale::UsaDomicilioEntrega());
+    mMainTramvale::ReiniciarSesion();
 }
