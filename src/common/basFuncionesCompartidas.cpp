@@ -6,6 +6,7 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThread>
 
@@ -36,10 +37,13 @@ bool ExisteCarpeta(const QString &ruta) {
 }
 
 void Esperar(float segundos) {
-    // Measured on the whole date and time, so a wait across midnight still lasts what was asked.
+    // Measured on the whole date and time, so a wait across midnight still lasts what was asked;
+    // a steady timer alongside ends it too, should the program's clock stand still or go back.
     const QDateTime inicio = platform::Clock::now();
+    QElapsedTimer real;
+    real.start();
     const auto pedido = static_cast<qint64>(static_cast<double>(segundos) * 1000.0);
-    while (pedido > inicio.msecsTo(platform::Clock::now())) {
+    while (pedido > inicio.msecsTo(platform::Clock::now()) && pedido > real.elapsed()) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

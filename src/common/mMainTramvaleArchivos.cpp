@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace mMainTramvale {
 
@@ -52,7 +53,8 @@ QStringList lineas(const QString &texto) {
 }  // namespace
 
 QString NombreArchivoDeRuta(QString &ruta, const QString &nuevaExtension) {
-    const qsizetype barra = ruta.lastIndexOf('\\');
+    // Paths of this system use "/"; the family's texts use "\". Either ends a folder.
+    const qsizetype barra = std::max(ruta.lastIndexOf('\\'), ruta.lastIndexOf('/'));
     if (barra >= 0) ruta = ruta.mid(barra + 1);
     if (nuevaExtension.isEmpty()) return ruta;
     if (ruta.size() < 3) platform::RuntimeErrors::raise(platform::RuntimeErrors::InvalidCall);

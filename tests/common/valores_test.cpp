@@ -1,6 +1,6 @@
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonDecimales.h"
-#include "common/fnGenerales.h"
+#include "common/fnGeneralesImportes.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 

@@ -45,6 +45,8 @@ public:
     DecimalNumber toDecimal() const { return DecimalNumber::fromScaled(m_raw, 4); }
     // A QVariant holding this Currency; it converts to double and, as CStr does, to text.
     QVariant toVariant() const;
+    // So that every function of QVariant values (CLng, IsNumeric, Format...) takes money too.
+    operator QVariant() const { return toVariant(); }  // NOLINT
     // CStr: decimal comma, no grouping, no trailing zeros ("1521,28", "-0,5", "100").
     QString toString() const;
 

@@ -73,6 +73,18 @@ TEST(Conversions, TakeLiteralTextsAsTheyAreWritten) {
     EXPECT_TRUE(IsDate("29/02/2024"));
 }
 
+TEST(Conversions, TakeMoneyAsItIs) {
+    const Currency half = Currency::parse("2,5");
+    EXPECT_EQ(CLng(half), 2);
+    EXPECT_EQ(CInt(Currency::parse("3,5")), 4);
+    EXPECT_DOUBLE_EQ(CDbl(half), 2.5);
+    EXPECT_TRUE(IsNumeric(half));
+    EXPECT_FALSE(IsDate(half));
+    EXPECT_EQ(CCur(half), half);
+    const QVariant held = half;
+    EXPECT_EQ(variantKind(held), VariantKind::Currency);
+}
+
 TEST(Conversions, CCurIsExactAndRoundsHalvesToEven) {
     EXPECT_EQ(CCur(text("1.521,28")), Currency::parse("1521,28"));
     EXPECT_EQ(CCur(text("0,00005")).raw(), 0);

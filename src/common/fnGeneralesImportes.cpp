@@ -1,4 +1,4 @@
-#include "common/fnGenerales.h"
+#include "common/fnGeneralesImportes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
