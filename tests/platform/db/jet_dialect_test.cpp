@@ -67,6 +67,11 @@ TEST_F(JetDialectTest, QueriesGiveTheJetResults) {
          QString("A 0004")},
         {"SELECT Obs & 'x' FROM Facturas WHERE NroInterno = 1", QString("x")},
         {"SELECT TOP 1 NroInterno FROM Facturas ORDER BY NroInterno DESC", 3},
+        {"SELECT DISTINCT TOP 1 Letra FROM Facturas ORDER BY Letra DESC", QString("X")},
+        {"SELECT Numero FROM Facturas WHERE NroInterno IN (SELECT TOP 1 NroInterno FROM Facturas ORDER BY "
+         "Fecha) "
+         "ORDER BY Numero",
+         7},
         {"SELECT COUNT(*) FROM (SELECT TOP 2 NroInterno FROM Facturas ORDER BY NroInterno)", 2},
         {"SELECT NroInterno FROM Facturas WHERE Fecha = #03/05/2024#", 1},
         {"SELECT NroInterno FROM Facturas WHERE Fecha BETWEEN DateValue('01/01/2024') AND "
