@@ -53,12 +53,16 @@ bool isName(const Token &t) {
 }
 
 bool isKeyword(const Token &t) {
-    static const QSet<QString> keywords = {
+    static const char *const keywords[] = {
         "SELECT", "FROM",  "WHERE", "AND",  "OR",    "NOT",      "AS",      "ON",     "SET",    "WHEN",
         "THEN",   "ELSE",  "END",   "CASE", "BY",    "LIKE",     "BETWEEN", "IN",     "IS",     "HAVING",
         "VALUES", "GROUP", "ORDER", "INTO", "UNION", "DISTINCT", "TOP",     "JOIN",   "INNER",  "LEFT",
         "RIGHT",  "ALL",   "ASC",   "DESC", "LIMIT", "EXISTS",   "UPDATE",  "DELETE", "INSERT", "OUTER"};
-    return t.kind == TokenKind::Word && keywords.contains(t.text.toUpper());
+    if (t.kind != TokenKind::Word || t.text.size() > 8) return false;
+    return std::any_of(std::begin(keywords), std::end(keywords), [&](const char *k) {
+        return t.text.size() == qsizetype(qstrlen(k)) &&
+               t.text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    });
 }
 
 void erase(Tokens &t, size_t from, size_t to) {
