@@ -305,7 +305,31 @@ long SqliteDriver::execute(const QString &sql) {
             break;
     }
     if (p.changesSchema) forgetSchema();
+    if (!p.definedTable.isEmpty()) roundCurrencyOnWrite(p.definedTable);
     return changed;
+}
+
+// Money is kept with four decimals whatever writes it (an UPDATE computing Precio * 1.21 too):
+// triggers round the CURRENCY columns of a row after it is written.
+void SqliteDriver::roundCurrencyOnWrite(const QString &table) {
+    QStringList columns;
+    for (const TableColumn &c : tableColumns(table))
+        if (c.adoType == AdoType::Currency) columns << quoteName(c.name);
+    const QString name = splitTable(table).second;
+    const QString insertTrigger = quoteName("jet_currency_" + name + "_insert");
+    const QString updateTrigger = quoteName("jet_currency_" + name + "_update");
+    run("DROP TRIGGER IF EXISTS " + insertTrigger);
+    run("DROP TRIGGER IF EXISTS " + updateTrigger);
+    if (columns.isEmpty()) return;
+    QStringList unrounded, rounding;
+    for (const QString &c : columns) {
+        unrounded << QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, 4))").arg(c);
+        rounding << QStringLiteral("%1 = round(%1, 4)").arg(c);
+    }
+    const QString body = QStringLiteral(" ON %1 WHEN %2 BEGIN UPDATE %1 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(qualifiedName(table), unrounded.join(" OR "), rounding.join(", "));
+    run("CREATE TRIGGER " + insertTrigger + " AFTER INSERT" + body);
+    run("CREATE TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns.join(", ") + body);
 }
 
 long SqliteDriver::runSelectInto(const jet::Plan &p) {

@@ -33,6 +33,21 @@ TEST(JetStatements, CounterContinuesAfterDeleteAndRestartsAfterDropAndCreate) {
     EXPECT_EQ(f.scalar("SELECT CONTADOR FROM GrillaDespachos1"), QVariant(1));
 }
 
+TEST(JetStatements, MoneyIsStoredWithFourDecimalsWhateverWritesIt) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE Precios (Id LONG, Precio CURRENCY, Factor DOUBLE)",
+           "INSERT INTO Precios VALUES (1, 1.234567, 1.234567)", "INSERT INTO Precios VALUES (2, 10, 1)",
+           "UPDATE Precios SET Precio = Precio * 1.21 WHERE Id = 2",
+           "ALTER TABLE Precios ADD COLUMN Costo CURRENCY", "UPDATE Precios SET Costo = 1 / 3"});
+    const std::pair<const char *, double> cases[] = {
+        {"SELECT Precio * 1 FROM Precios WHERE Id = 1", 1.2346},
+        {"SELECT Factor * 1 FROM Precios WHERE Id = 1", 1.234567},
+        {"SELECT Precio * 1 FROM Precios WHERE Id = 2", 12.1},
+        {"SELECT Costo * 1 FROM Precios WHERE Id = 2", 0.3333},
+    };
+    for (const auto &[sql, expected] : cases) EXPECT_NEAR(f.scalar(sql).toDouble(), expected, 1e-12) << sql;
+}
+
 TEST(JetStatements, SelectIntoMakesATableWithTheSourceTypes) {
     dbtest::JetFile f;
     f.run({"CREATE TABLE Clientes (IdCliente LONG PRIMARY KEY, Nombre TEXT(40), Saldo CURRENCY)",
