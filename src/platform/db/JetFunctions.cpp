@@ -502,12 +502,20 @@ QString jetFormat(const QVariant &value, const QString &mask) {
     return value.toString();
 }
 
+// Money rounding run by the CURRENCY triggers on every write: plain doubles, no conversions.
+void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    sqlite3_result_double(ctx, JetValues::roundCurrency(sqlite3_value_double(argv[0])));
+}
+
 void registerJetFunctions(sqlite3 *db) {
     for (const Definition &d : kFunctions) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, d.name, d.arguments, flags, reinterpret_cast<void *>(d.fn), call,
                                    nullptr, nullptr, nullptr);
     }
+    sqlite3_create_function_v2(db, "jet_round_money", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               roundMoney, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
 }
 

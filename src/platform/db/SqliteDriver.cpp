@@ -323,8 +323,8 @@ void SqliteDriver::roundCurrencyOnWrite(const QString &table) {
     if (columns.isEmpty()) return;
     QStringList unrounded, rounding;
     for (const QString &c : columns) {
-        unrounded << QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, 4))").arg(c);
-        rounding << QStringLiteral("%1 = round(%1, 4)").arg(c);
+        unrounded << QStringLiteral("NEW.%1 <> jet_round_money(NEW.%1)").arg(c);
+        rounding << QStringLiteral("%1 = jet_round_money(%1)").arg(c);
     }
     const QString body = QStringLiteral(" ON %1 WHEN %2 BEGIN UPDATE %1 SET %3 WHERE rowid = NEW.rowid; END")
                              .arg(qualifiedName(table), unrounded.join(" OR "), rounding.join(", "));
