@@ -48,6 +48,24 @@ TEST(JetStatements, MoneyIsStoredWithFourDecimalsWhateverWritesIt) {
     for (const auto &[sql, expected] : cases) EXPECT_NEAR(f.scalar(sql).toDouble(), expected, 1e-12) << sql;
 }
 
+TEST(JetStatements, DatesAndYesNoWrittenAnyWayAreKeptAsJetKeepsThem) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE Turnos (Id LONG, Fecha DATETIME, Cerrado BIT)",
+           "INSERT INTO Turnos VALUES (1, '15/01/2024', 1)",
+           "INSERT INTO Turnos VALUES (2, '2024-01-16 00:00:00', 0)",
+           "UPDATE Turnos SET Fecha = '17/01/2024 10:30' WHERE Id = 2"});
+    EXPECT_EQ(f.scalar("SELECT Id FROM Turnos WHERE Fecha = DateValue('15/01/2024') AND Cerrado = -1"),
+              QVariant(1));
+    EXPECT_EQ(f.scalar("SELECT Fecha FROM Turnos WHERE Id = 2"),
+              QVariant(QDateTime(QDate(2024, 1, 17), QTime(10, 30))));
+    try {
+        f.run({"INSERT INTO Turnos VALUES (3, 'mañana', 0)"});
+        ADD_FAILURE() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_EQ(e.number(), ErrorCode::TypeMismatch);
+    }
+}
+
 TEST(JetStatements, SelectIntoMakesATableWithTheSourceTypes) {
     dbtest::JetFile f;
     f.run({"CREATE TABLE Clientes (IdCliente LONG PRIMARY KEY, Nombre TEXT(40), Saldo CURRENCY)",
