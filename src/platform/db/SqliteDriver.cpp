@@ -199,6 +199,7 @@ void SqliteDriver::close() {
     for (sqlite3_stmt *st : std::as_const(m_statements)) sqlite3_finalize(st);
     m_statements.clear();
     m_plans.clear();
+    m_seenOnce.clear();
     m_tables.clear();
     m_attached.clear();
     if (m_db) sqlite3_close_v2(m_db);
@@ -215,11 +216,20 @@ void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
 
-const jet::Plan &SqliteDriver::plan(const QString &jetSql) {
-    auto it = m_plans.constFind(jetSql);
+jet::Plan SqliteDriver::plan(const QString &jetSql) {
+    const auto it = m_plans.constFind(jetSql);
     if (it != m_plans.constEnd()) return *it;
-    if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
-    return *m_plans.insert(jetSql, jet::rewrite(jetSql));
+    jet::Plan p = jet::rewrite(jetSql);
+    // Statements with their values written in mostly run once: a plan is kept from its second run.
+    const size_t key = qHash(jetSql);
+    if (m_seenOnce.contains(key)) {
+        if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
+        m_plans.insert(jetSql, p);
+    } else {
+        if (m_seenOnce.size() >= 8 * kPlanCacheSize) m_seenOnce.clear();
+        m_seenOnce.insert(key);
+    }
+    return p;
 }
 
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
