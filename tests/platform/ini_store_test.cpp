@@ -64,3 +64,17 @@ TEST(IniStore, ReadsWindows1252FilesAndWritesUtf8) {
 TEST(IniStore, WriteIntoMissingFolderFails) {
     EXPECT_FALSE(IniStore::write("/nonexistent-folder-xyz/a.ini", "S", "K", "V"));
 }
+
+TEST(IniStore, AddSectionCreatesAnEmptySectionOnce) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("x.ini");
+    ASSERT_TRUE(IniStore::addSection(path, "Vacia"));
+    ASSERT_TRUE(IniStore::write(path, "Otra", "K", "1"));
+    ASSERT_TRUE(IniStore::addSection(path, "vacia"));
+    EXPECT_EQ(IniStore::sections(path), (QStringList{"Vacia", "Otra"}));
+    EXPECT_TRUE(IniStore::keys(path, "Vacia").isEmpty());
+    ASSERT_TRUE(IniStore::write(path, "VACIA", "Clave", "v"));
+    EXPECT_EQ(IniStore::read(path, "Vacia", "Clave", ""), "v");
+    EXPECT_EQ(IniStore::sections(path).size(), 2);
+    EXPECT_FALSE(IniStore::addSection("/nonexistent-folder-xyz/a.ini", "S"));
+}

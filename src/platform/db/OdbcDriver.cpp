@@ -1,12 +1,280 @@
+#include "platform/db/OdbcDriver.h"
+
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/runtime/ErrorState.h"
+#include "platform/db/OdbcError.h"
+#include "platform/db/OdbcStatement.h"
+
+#include <sqlext.h>
 
 namespace platform::db {
 
-// Replaced by the ODBC driver.
-std::unique_ptr<Driver> openOdbcDriver(const QString &) {
-    throw VbError(ErrorCode::DuplicateKey, QStringLiteral("ODBC no disponible"));
+namespace {
+
+// Splits "a=1;b={x;y};c" at the semicolons that are not inside braces.
+QStringList connectionParts(const QString &text) {
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == '{') ++depth;
+        if (c == '}' && depth > 0) --depth;
+        if (c == ';' && depth == 0) {
+            parts << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts << current.trimmed();
+    parts.removeAll(QString());
+    return parts;
+}
+
+QString quoteName(const QString &name) {
+    QStringList pieces = name.split('.');
+    for (QString &piece : pieces) piece = '`' + QString(piece).replace('`', QLatin1String("``")) + '`';
+    return pieces.join('.');
+}
+
+// Null-safe equality, so a row whose key holds Null can still be found.
+QString conditionOn(const QStringList &columns) {
+    // Without a key the statement would change every row of the table.
+    if (columns.isEmpty())
+        throw VbError(ErrorCode::DuplicateKey,
+                      QStringLiteral("No se puede identificar la fila a modificar."));
+    QStringList terms;
+    for (const QString &column : columns) terms << quoteName(column) + QLatin1String(" <=> ?");
+    return terms.join(QLatin1String(" AND "));
+}
+
+QString assignmentsOf(const QStringList &columns) {
+    QStringList terms;
+    for (const QString &column : columns) terms << quoteName(column) + QLatin1String(" = ?");
+    return terms.join(QLatin1String(", "));
+}
+
+}  // namespace
+
+QString OdbcDriver::driverConnectionText(const QString &connectionText) {
+    QStringList kept;
+    for (const QString &part : connectionParts(connectionText)) {
+        const qsizetype equals = part.indexOf('=');
+        if (equals < 0) {
+            kept << QLatin1String("DSN=") + part;  // ADO takes a bare name as the data source
+            continue;
+        }
+        if (part.left(equals).trimmed().compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0)
+            continue;
+        kept << part;
+    }
+    return kept.join(';');
+}
+
+OdbcDriver::OdbcDriver(const QString &connectionText) {
+    try {
+        odbc::check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment), SQL_HANDLE_ENV,
+                    m_environment);
+        odbc::check(SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
+                                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+                    SQL_HANDLE_ENV, m_environment);
+        odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection), SQL_HANDLE_ENV,
+                    m_environment);
+        const QString text = driverConnectionText(connectionText);
+        std::vector<SQLWCHAR> wide(size_t(text.size()) + 1, 0);
+        std::copy(text.utf16(), text.utf16() + text.size(), wide.begin());
+        SQLWCHAR completed[1024];
+        SQLSMALLINT completedLength = 0;
+        const SQLRETURN rc =
+            SQLDriverConnectW(m_connection, nullptr, wide.data(), SQL_NTS, completed,
+                              SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(rc)) {
+            odbc::Diagnostic diagnostic = odbc::readDiagnostic(SQL_HANDLE_DBC, m_connection);
+            // The driver may echo parts of the text; the password must not reach a message.
+            for (const QString &part : connectionParts(text)) {
+                const QString value = part.section('=', 1).trimmed();
+                if (part.section('=', 0, 0).trimmed().toUpper().startsWith(QLatin1String("PWD")) ||
+                    part.section('=', 0, 0).trimmed().compare(QLatin1String("Password"),
+                                                              Qt::CaseInsensitive) == 0)
+                    if (!value.isEmpty()) diagnostic.message.replace(value, QLatin1String("****"));
+            }
+            throw odbc::toVbError(diagnostic);
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+OdbcDriver::~OdbcDriver() {
+    close();
+}
+
+void OdbcDriver::close() {
+    if (m_connection != SQL_NULL_HDBC) {
+        if (m_inTransaction) SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK);
+        SQLDisconnect(m_connection);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        m_connection = SQL_NULL_HDBC;
+    }
+    if (m_environment != SQL_NULL_HENV) {
+        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+        m_environment = SQL_NULL_HENV;
+    }
+    m_inTransaction = false;
+}
+
+SQLHDBC OdbcDriver::connection() const {
+    if (m_connection == SQL_NULL_HDBC)
+        throw VbError(ErrorCode::ObjectClosed, QStringLiteral("La conexión está cerrada."));
+    return m_connection;
+}
+
+long OdbcDriver::execute(const QString &sql) {
+    return executeBound(sql, {});
+}
+
+QueryResult OdbcDriver::query(const QString &sql) {
+    return queryBound(sql, {});
+}
+
+long OdbcDriver::executeBound(const QString &sql, const std::vector<QVariant> &values) {
+    odbc::Statement statement(connection());
+    statement.execute(sql, values);
+    return statement.rowCount();
+}
+
+QueryResult OdbcDriver::queryBound(const QString &sql, const std::vector<QVariant> &values) {
+    odbc::Statement statement(connection());
+    statement.execute(sql, values);
+    QueryResult result = statement.readAll();
+    settleTinyIntColumns(result);
+    return result;
+}
+
+bool OdbcDriver::isYesNoColumn(const ColumnInfo &column) {
+    if (column.baseTable.isEmpty()) return false;
+    const QString key = (column.baseTable + '.' + column.baseColumn).toLower();
+    auto found = m_yesNoColumns.constFind(key);
+    if (found != m_yesNoColumns.constEnd()) return *found;
+    odbc::Statement statement(connection());
+    statement.execute(QStringLiteral("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA ="
+                                     " DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                      {column.baseTable, column.baseColumn});
+    const QueryResult type = statement.readAll();
+    const bool yesNo = !type.rows.empty() && type.rows.front().front().toString().startsWith(
+                                                 QLatin1String("tinyint(1)"), Qt::CaseInsensitive);
+    m_yesNoColumns.insert(key, yesNo);
+    return yesNo;
+}
+
+void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
+    for (size_t i = 0; i < result.columns.size(); ++i) {
+        ColumnInfo &column = result.columns[i];
+        if (column.adoType != AdoType::TinyInt) continue;
+        if (!isYesNoColumn(column)) {
+            column.adoType = AdoType::Integer;
+            continue;
+        }
+        column.adoType = AdoType::Boolean;
+        for (auto &row : result.rows)
+            if (!row[i].isNull()) row[i] = row[i].toInt() != 0;
+    }
+}
+
+void OdbcDriver::begin() {
+    odbc::check(SQLSetConnectAttrW(connection(), SQL_ATTR_AUTOCOMMIT,
+                                   reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+                SQL_HANDLE_DBC, m_connection);
+    m_inTransaction = true;
+}
+
+void OdbcDriver::commit() {
+    endTransaction(SQL_COMMIT);
+}
+void OdbcDriver::rollback() {
+    endTransaction(SQL_ROLLBACK);
+}
+
+// Without a transaction there is nothing to end: every statement has already been committed.
+void OdbcDriver::endTransaction(SQLSMALLINT completion) {
+    if (!m_inTransaction) return;
+    m_inTransaction = false;
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection(), completion);
+    SQLSetConnectAttrW(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    odbc::check(rc, SQL_HANDLE_DBC, m_connection);
+}
+
+QStringList OdbcDriver::primaryKey(const QString &table) {
+    // The primary key, else the first unique key: either identifies a row for write-back.
+    QStringList columns;
+    QString firstConstraint;
+    const QueryResult names = queryBound(
+        QStringLiteral("SELECT c.CONSTRAINT_NAME FROM information_schema.TABLE_CONSTRAINTS c"
+                       " WHERE c.CONSTRAINT_SCHEMA = DATABASE() AND c.TABLE_NAME = ?"
+                       " AND c.CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE')"
+                       " ORDER BY c.CONSTRAINT_TYPE = 'PRIMARY KEY' DESC, c.CONSTRAINT_NAME LIMIT 1"),
+        {table});
+    if (names.rows.empty()) return columns;
+    firstConstraint = names.rows.front().front().toString();
+    const QueryResult keyColumns = queryBound(
+        QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
+                       " WHERE CONSTRAINT_SCHEMA = DATABASE() AND TABLE_NAME = ? AND CONSTRAINT_NAME = ?"
+                       " ORDER BY ORDINAL_POSITION"),
+        {table, firstConstraint});
+    for (const auto &row : keyColumns.rows) columns << row.front().toString();
+    return columns;
+}
+
+QString OdbcDriver::autoIncrementColumn(const QString &table) {
+    const QString key = table.toLower();
+    auto found = m_autoIncrementColumns.constFind(key);
+    if (found != m_autoIncrementColumns.constEnd()) return *found;
+    const QueryResult result = queryBound(
+        QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                       " AND TABLE_NAME = ? AND EXTRA LIKE '%auto_increment%'"),
+        {table});
+    const QString column = result.rows.empty() ? QString() : result.rows.front().front().toString();
+    m_autoIncrementColumns.insert(key, column);
+    return column;
+}
+
+QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
+                               const std::vector<QVariant> &values) {
+    QStringList names, markers;
+    for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
+    executeBound(QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") + names.join(", ") +
+                     QLatin1String(") VALUES (") + markers.join(", ") + ')',
+                 values);
+    const QString counter = autoIncrementColumn(table);
+    if (counter.isEmpty()) return {};
+    // A counter given by the caller is the row's id; LAST_INSERT_ID() only tells generated ones.
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(counter, Qt::CaseInsensitive) == 0 && !values[size_t(i)].isNull())
+            return values[size_t(i)];
+    const QueryResult id = query(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    return id.rows.empty() ? QVariant() : id.rows.front().front();
+}
+
+long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
+                            const std::vector<QVariant> &values, const QStringList &whereColumns,
+                            const std::vector<QVariant> &whereValues) {
+    std::vector<QVariant> all = values;
+    all.insert(all.end(), whereValues.begin(), whereValues.end());
+    return executeBound(QLatin1String("UPDATE ") + quoteName(table) + QLatin1String(" SET ") +
+                            assignmentsOf(columns) + QLatin1String(" WHERE ") + conditionOn(whereColumns),
+                        all);
+}
+
+long OdbcDriver::deleteRows(const QString &table, const QStringList &whereColumns,
+                            const std::vector<QVariant> &whereValues) {
+    return executeBound(QLatin1String("DELETE FROM ") + quoteName(table) + QLatin1String(" WHERE ") +
+                            conditionOn(whereColumns),
+                        whereValues);
+}
+
+std::unique_ptr<Driver> openOdbcDriver(const QString &connectionText) {
+    return std::make_unique<OdbcDriver>(connectionText);
 }
 
 }  // namespace platform::db

@@ -55,7 +55,9 @@ std::optional<Entry> entry(const QString &line) {
     return Entry{key, line.mid(eq + 1)};
 }
 
-bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString &a, const QString &b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Index range [begin, end) of the body of a section, or begin = -1.
 struct Range {
@@ -80,8 +82,8 @@ Range find(const QStringList &lines, const QString &section) {
 
 }  // namespace
 
-QString read(const QString &path, const QString &section, const QString &key,
-             const QString &defaultValue, int maxChars) {
+QString read(const QString &path, const QString &section, const QString &key, const QString &defaultValue,
+             int maxChars) {
     const Lines l = load(path);
     const Range r = find(l.lines, section);
     QString value;
@@ -132,6 +134,14 @@ bool write(const QString &path, const QString &section, const QString &key, cons
         }
     }
     l.lines.insert(lastEntry + 1, line);
+    return save(path, l.lines);
+}
+
+bool addSection(const QString &path, const QString &section) {
+    Lines l = load(path);
+    if (!l.ok) return false;
+    if (find(l.lines, section).header >= 0) return true;
+    l.lines << '[' + section + ']';
     return save(path, l.lines);
 }
 

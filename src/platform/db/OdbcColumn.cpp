@@ -1,0 +1,211 @@
+#include "platform/db/OdbcColumn.h"
+
+#include "platform/db/OdbcError.h"
+
+#include <sqlext.h>
+#include <QDateTime>
+#include <cmath>
+
+namespace platform::db::odbc {
+
+namespace {
+
+QString fromWide(const SQLWCHAR *text, qsizetype length) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+}
+
+QString textAttribute(SQLHSTMT statement, SQLUSMALLINT number, SQLUSMALLINT field) {
+    SQLWCHAR buffer[256] = {};
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(statement, number, field, buffer, sizeof(buffer), &bytes, nullptr)))
+        return {};
+    return fromWide(buffer, std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), 255));
+}
+
+SQLLEN numericAttribute(SQLHSTMT statement, SQLUSMALLINT number, SQLUSMALLINT field) {
+    SQLLEN value = 0;
+    SQLColAttributeW(statement, number, field, nullptr, 0, nullptr, &value);
+    return value;
+}
+
+void classify(ResultColumn &column, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLINT scale) {
+    ColumnInfo &info = column.info;
+    column.scale = scale;
+    switch (sqlType) {
+        case SQL_BIT:
+            info.adoType = AdoType::Boolean, column.kind = ValueKind::Bit;
+            break;
+        // ODBC does not tell tinyint(1), MySQL's yes/no column, from other tinyints: the driver
+        // settles it from the table's definition.
+        case SQL_TINYINT:
+            info.adoType = AdoType::TinyInt, column.kind = ValueKind::Integer;
+            break;
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+            info.adoType = AdoType::Integer, column.kind = ValueKind::Integer;
+            break;
+        case SQL_BIGINT:
+            info.adoType = AdoType::BigInt, column.kind = ValueKind::Integer;
+            break;
+        case SQL_REAL:
+            info.adoType = AdoType::Single, column.kind = ValueKind::Real;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            info.adoType = AdoType::Double, column.kind = ValueKind::Real;
+            break;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:  // DECIMAL(n,4) is what the money columns are made of
+            info.adoType = scale == 4 ? AdoType::Currency : AdoType::Numeric,
+            column.kind = ValueKind::Decimal;
+            break;
+        case SQL_TYPE_DATE:
+        case SQL_DATE:
+            info.adoType = AdoType::Date, column.kind = ValueKind::Date;
+            break;
+        case SQL_TYPE_TIME:
+        case SQL_TIME:
+            info.adoType = AdoType::Date, column.kind = ValueKind::Time;
+            break;
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TIMESTAMP:
+            info.adoType = AdoType::Date, column.kind = ValueKind::Timestamp;
+            break;
+        case SQL_LONGVARCHAR:
+        case SQL_WLONGVARCHAR:
+            info.adoType = AdoType::LongVarWChar, column.kind = ValueKind::Text;
+            break;
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+            info.adoType = AdoType::Binary, column.kind = ValueKind::Binary;
+            break;
+        case SQL_LONGVARBINARY:
+            info.adoType = AdoType::LongVarBinary, column.kind = ValueKind::Binary;
+            break;
+        default:
+            info.adoType = AdoType::VarWChar, column.kind = ValueKind::Text;
+            break;
+    }
+    info.definedSize = long(std::min<SQLULEN>(size, 0x7fffffff));
+}
+
+// Long texts and blobs come in pieces; `terminator` is the size of the closing zero (0 for bytes).
+QByteArray readPieces(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, int terminator,
+                      bool &isNull) {
+    QByteArray out;
+    char buffer[8192];
+    isNull = false;
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(statement, number, cType, buffer, sizeof(buffer), &indicator);
+        if (rc == SQL_NO_DATA) break;
+        check(rc, SQL_HANDLE_STMT, statement);
+        if (indicator == SQL_NULL_DATA) {
+            isNull = true;
+            return {};
+        }
+        const qsizetype room = qsizetype(sizeof(buffer)) - terminator;
+        const bool truncated = indicator == SQL_NO_TOTAL || indicator > room;
+        out.append(buffer, truncated ? room : qsizetype(indicator));
+        if (!truncated) break;
+    }
+    return out;
+}
+
+template <typename T>
+bool readFixed(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, T &value) {
+    SQLLEN indicator = 0;
+    check(SQLGetData(statement, number, cType, &value, sizeof(value), &indicator), SQL_HANDLE_STMT,
+          statement);
+    return indicator != SQL_NULL_DATA;
+}
+
+QVariant decimalValue(const QString &text, int scale) {
+    if (scale == 0) {
+        bool ok = false;
+        const qlonglong whole = text.toLongLong(&ok);
+        if (ok) return whole;
+    }
+    // Money stays within four decimals; the text is the server's exact value.
+    const double value = text.toDouble();
+    return scale == 4 ? std::round(value * 10000.0) / 10000.0 : value;
+}
+
+QVariant integerValue(qlonglong value, int adoType) {
+    if (adoType == AdoType::Integer && value >= INT32_MIN && value <= INT32_MAX) return int(value);
+    return value;
+}
+
+}  // namespace
+
+ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number) {
+    ResultColumn column;
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0, sqlType = 0, scale = 0, nullable = 0;
+    SQLULEN size = 0;
+    check(SQLDescribeColW(statement, number, name, SQLSMALLINT(std::size(name)), &nameLength, &sqlType, &size,
+                          &scale, &nullable),
+          SQL_HANDLE_STMT, statement);
+    column.info.name = fromWide(name, std::min<qsizetype>(nameLength, 255));
+    column.info.baseTable = textAttribute(statement, number, SQL_DESC_BASE_TABLE_NAME);
+    column.info.baseColumn = textAttribute(statement, number, SQL_DESC_BASE_COLUMN_NAME);
+    if (column.info.baseTable.isEmpty()) column.info.baseColumn.clear();
+    column.info.autoIncrement = numericAttribute(statement, number, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
+    classify(column, sqlType, size, scale);
+    return column;
+}
+
+QVariant readValue(SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn &column) {
+    switch (column.kind) {
+        case ValueKind::Integer: {
+            SQLBIGINT value = 0;
+            return readFixed(statement, number, SQL_C_SBIGINT, value)
+                       ? integerValue(value, column.info.adoType)
+                       : QVariant();
+        }
+        case ValueKind::Real: {
+            double value = 0;
+            return readFixed(statement, number, SQL_C_DOUBLE, value) ? QVariant(value) : QVariant();
+        }
+        case ValueKind::Bit: {
+            unsigned char value = 0;
+            return readFixed(statement, number, SQL_C_BIT, value) ? QVariant(value != 0) : QVariant();
+        }
+        case ValueKind::Date: {
+            SQL_DATE_STRUCT d{};
+            if (!readFixed(statement, number, SQL_C_TYPE_DATE, d) || d.year == 0) return {};
+            return QDateTime(QDate(d.year, d.month, d.day), QTime(0, 0));
+        }
+        case ValueKind::Time: {
+            SQL_TIME_STRUCT t{};
+            if (!readFixed(statement, number, SQL_C_TYPE_TIME, t)) return {};
+            // A time alone is a time of day on the zero date, as the original's Date type holds it.
+            return QDateTime(QDate(1899, 12, 30), QTime(t.hour, t.minute, t.second));
+        }
+        case ValueKind::Timestamp: {
+            SQL_TIMESTAMP_STRUCT t{};
+            if (!readFixed(statement, number, SQL_C_TYPE_TIMESTAMP, t) || t.year == 0) return {};
+            return QDateTime(QDate(t.year, t.month, t.day),
+                             QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
+        }
+        case ValueKind::Decimal: {
+            bool isNull = false;
+            const QByteArray text = readPieces(statement, number, SQL_C_CHAR, 1, isNull);
+            return isNull ? QVariant() : decimalValue(QString::fromLatin1(text), column.scale);
+        }
+        case ValueKind::Binary: {
+            bool isNull = false;
+            const QByteArray bytes = readPieces(statement, number, SQL_C_BINARY, 0, isNull);
+            return isNull ? QVariant() : QVariant(bytes);
+        }
+        case ValueKind::Text:
+            break;
+    }
+    bool isNull = false;
+    const QByteArray wide = readPieces(statement, number, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), isNull);
+    if (isNull) return {};
+    return fromWide(reinterpret_cast<const SQLWCHAR *>(wide.constData()),
+                    wide.size() / qsizetype(sizeof(SQLWCHAR)));
+}
+
+}  // namespace platform::db::odbc

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+
+#include <sql.h>
+#include <QHash>
+
+namespace platform::db {
+
+// A MySQL data source reached through unixODBC. Statements go to the server as given: the
+// system translates them beforehand (basMySQL::ConvertirSQL).
+class OdbcDriver final : public Driver {
+public:
+    // Throws VbError when the data source cannot be opened; the message never holds the text.
+    explicit OdbcDriver(const QString &connectionText);
+    ~OdbcDriver() override;
+
+    Dialect dialect() const override { return Dialect::MySql; }
+    void close() override;
+    long execute(const QString &sql) override;
+    QueryResult query(const QString &sql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return m_inTransaction; }
+
+    QStringList primaryKey(const QString &table) override;
+    QVariant insertRow(const QString &table, const QStringList &columns,
+                       const std::vector<QVariant> &values) override;
+    long updateRows(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
+                    const QStringList &whereColumns, const std::vector<QVariant> &whereValues) override;
+    long deleteRows(const QString &table, const QStringList &whereColumns,
+                    const std::vector<QVariant> &whereValues) override;
+
+    // Runs a statement with '?' markers bound to the values; returns the rows it changed.
+    long executeBound(const QString &sql, const std::vector<QVariant> &values);
+    QueryResult queryBound(const QString &sql, const std::vector<QVariant> &values);
+
+    // "Provider=MSDASQL;DSN=x;..." or a bare data-source name -> the text for SQLDriverConnect.
+    static QString driverConnectionText(const QString &connectionText);
+
+private:
+    SQLHDBC connection() const;
+    void endTransaction(SQLSMALLINT completion);
+    QString autoIncrementColumn(const QString &table);
+    bool isYesNoColumn(const ColumnInfo &column);
+    void settleTinyIntColumns(QueryResult &result);
+
+    SQLHENV m_environment = SQL_NULL_HENV;
+    SQLHDBC m_connection = SQL_NULL_HDBC;
+    bool m_inTransaction = false;
+    QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
+    QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
+};
+
+}  // namespace platform::db

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+
+#include <sql.h>
+#include <QVariant>
+#include <deque>
+#include <vector>
+
+namespace platform::db::odbc {
+
+// One ODBC statement handle: runs a text (with bound parameters when given) and reads its rows.
+class Statement {
+public:
+    explicit Statement(SQLHDBC connection);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // '?' in the text takes the parameters in order.
+    void execute(const QString &sql, const std::vector<QVariant> &parameters = {});
+    long rowCount();
+    // Reads every row of the first result that has columns (a procedure may send others first).
+    QueryResult readAll();
+
+private:
+    struct Parameter {
+        std::vector<char> data;
+        SQLLEN indicator = 0;
+    };
+    void bind(SQLUSMALLINT number, const QVariant &value);
+
+    SQLHSTMT m_handle = SQL_NULL_HSTMT;
+    std::deque<Parameter> m_parameters;  // stable addresses until the statement runs
+};
+
+}  // namespace platform::db::odbc

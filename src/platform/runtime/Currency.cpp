@@ -1,0 +1,135 @@
+#include "platform/runtime/Currency.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/RuntimeErrors.h"
+
+namespace platform {
+
+namespace {
+
+void registerConverters() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
+        QMetaType::registerConverter<Currency, QString>(&Currency::toString);
+    });
+}
+
+std::int64_t checkedRaw(std::optional<long long> raw) {
+    if (!raw) RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return *raw;
+}
+
+}  // namespace
+
+Currency Currency::fromInteger(long long units) {
+    std::int64_t raw = 0;
+    if (__builtin_mul_overflow(units, Scale, &raw)) RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return fromRaw(raw);
+}
+
+Currency Currency::fromDecimal(const DecimalNumber &value) {
+    return fromRaw(checkedRaw(value.rounded(4, Rounding::HalfEven).toScaled(4)));
+}
+
+Currency Currency::fromDouble(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 1e16) RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return fromDecimal(DecimalNumber::fromDouble(value));
+}
+
+Currency Currency::parse(const QString &text) {
+    const auto number = NumberText::readRegional(text);
+    if (!number) RuntimeErrors::raise(RuntimeErrors::TypeMismatch);
+    return fromDecimal(*number);
+}
+
+Currency Currency::fromVariant(const QVariant &value) {
+    if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>();
+    return fromDecimal(toDecimalNumber(value));
+}
+
+double Currency::toDouble() const {
+    return double(m_raw) / double(Scale);
+}
+
+QVariant Currency::toVariant() const {
+    registerConverters();
+    return QVariant::fromValue(*this);
+}
+
+QString Currency::toString() const {
+    return QString::fromStdString(toDecimal().plainText(','));
+}
+
+Currency Currency::operator-() const {
+    if (m_raw == std::numeric_limits<std::int64_t>::min()) RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return fromRaw(-m_raw);
+}
+
+Currency &Currency::operator+=(Currency other) {
+    if (__builtin_add_overflow(m_raw, other.m_raw, &m_raw)) RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return *this;
+}
+
+Currency &Currency::operator-=(Currency other) {
+    if (__builtin_sub_overflow(m_raw, other.m_raw, &m_raw)) RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return *this;
+}
+
+Currency operator*(Currency a, Currency b) {
+    return Currency::ratio(Currency::Wide(a.m_raw) * b.m_raw, Currency::Scale);
+}
+
+Currency operator/(Currency a, Currency b) {
+    return Currency::ratio(Currency::Wide(a.m_raw) * Currency::Scale, b.m_raw);
+}
+
+Currency Currency::ratio(Wide numerator, Wide denominator) {
+    if (denominator == 0) RuntimeErrors::raise(RuntimeErrors::DivisionByZero);
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Wide quotient = numerator / denominator;
+    const Wide remainder = numerator % denominator;  // takes the sign of the numerator
+    const Wide twice = (remainder < 0 ? -remainder : remainder) * 2;
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
+        quotient += remainder < 0 ? -1 : 1;
+    if (quotient > std::numeric_limits<std::int64_t>::max() ||
+        quotient < std::numeric_limits<std::int64_t>::min())
+        RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return fromRaw(std::int64_t(quotient));
+}
+
+namespace {
+Currency roundCurrency(Currency value, int decimals, Rounding mode) {
+    if (decimals >= 4) return value;
+    return Currency::fromRaw(checkedRaw(value.toDecimal().rounded(decimals, mode).toScaled(4)));
+}
+
+double roundDouble(double value, int decimals, Rounding mode) {
+    if (!std::isfinite(value)) return value;
+    return DecimalNumber::fromDouble(value).rounded(decimals, mode).toDouble();
+}
+}  // namespace
+
+Currency roundHalfEven(Currency value, int decimals) {
+    return roundCurrency(value, decimals, Rounding::HalfEven);
+}
+Currency roundHalfAwayFromZero(Currency value, int decimals) {
+    return roundCurrency(value, decimals, Rounding::HalfAwayFromZero);
+}
+double roundHalfEven(double value, int decimals) {
+    return roundDouble(value, decimals, Rounding::HalfEven);
+}
+double roundHalfAwayFromZero(double value, int decimals) {
+    return roundDouble(value, decimals, Rounding::HalfAwayFromZero);
+}
+
+}  // namespace platform

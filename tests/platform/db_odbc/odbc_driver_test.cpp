@@ -1,0 +1,251 @@
+#include "platform/db/DriverFactory.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/OdbcDriver.h"
+#include "platform/db/SqlQuote.h"
+#include "support/OdbcTestDatabase.h"
+#include "support/VbErrorOf.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+
+using namespace platform::db;
+using testsupport::OdbcTestDatabase;
+using testsupport::vbErrorNumberOf;
+
+namespace {
+
+const ColumnInfo &columnNamed(const QueryResult &result, const QString &name) {
+    for (const ColumnInfo &c : result.columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return c;
+    throw std::runtime_error("no such column");
+}
+
+}  // namespace
+
+TEST(OdbcConnectionText, ProviderPartIsDroppedAndABareNameIsTheDataSource) {
+    struct Case {
+        const char *given, *expected;
+    } cases[] = {
+        {"Provider=MSDASQL;DSN=vorn;UID=u;PWD=p", "DSN=vorn;UID=u;PWD=p"},
+        {"vorn;", "DSN=vorn"},
+        {"provider=msdasql.1; DSN=vorn", "DSN=vorn"},
+        {"DSN=vorn;PWD={a;b}", "DSN=vorn;PWD={a;b}"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OdbcDriver::driverConnectionText(QString::fromUtf8(c.given)), QString::fromUtf8(c.expected))
+            << c.given;
+}
+
+TEST(OdbcConnection, UnknownDataSourceIsAProviderFailureThatDoesNotShowThePassword) {
+    QString description;
+    const long number = vbErrorNumberOf(
+        [] { openOdbcDriver(QStringLiteral("DSN=odbct_no_such_source;UID=x;PWD=Secreto123")); },
+        &description);
+    EXPECT_EQ(number, ErrorCode::DataSourceNotFound);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_FALSE(description.contains(QLatin1String("Secreto123")));
+}
+
+class OdbcDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN is not set";
+        db = std::make_unique<OdbcTestDatabase>();
+    }
+    OdbcDriver &driver() { return db->driver(); }
+    void createCustomers() {
+        driver().execute(QStringLiteral(
+            "CREATE TABLE odbct_clientes (IdCliente INT AUTO_INCREMENT PRIMARY KEY, Nombre VARCHAR(50),"
+            " Obs TEXT, Saldo DECIMAL(19,4), Coef DOUBLE, Alta DATETIME, Nacido DATE, Activo TINYINT(1),"
+            " Grande BIGINT, Marca BIT(1), UNIQUE KEY ux_nombre (Nombre))"));
+    }
+    std::unique_ptr<OdbcTestDatabase> db;
+};
+
+TEST_F(OdbcDriverTest, ColumnsCarryAdoTypesSizesAndBaseNames) {
+    createCustomers();
+    const QueryResult r = driver().query(QStringLiteral(
+        "SELECT IdCliente, Nombre, Obs, Saldo, Coef, Alta, Nacido, Activo, Grande, Marca, 1 + 1 AS Dos"
+        " FROM odbct_clientes"));
+    struct Expected {
+        const char *name;
+        int type;
+    } expected[] = {{"IdCliente", AdoType::Integer}, {"Nombre", AdoType::VarWChar},
+                    {"Obs", AdoType::LongVarWChar},  {"Saldo", AdoType::Currency},
+                    {"Coef", AdoType::Double},       {"Alta", AdoType::Date},
+                    {"Nacido", AdoType::Date},       {"Activo", AdoType::Boolean},
+                    {"Grande", AdoType::BigInt},     {"Marca", AdoType::Boolean}};
+    for (const Expected &e : expected) {
+        const ColumnInfo &c = columnNamed(r, QString::fromLatin1(e.name));
+        EXPECT_EQ(c.adoType, e.type) << e.name;
+        EXPECT_EQ(c.baseTable.toLower(), QStringLiteral("odbct_clientes")) << e.name;
+        EXPECT_EQ(c.baseColumn.toLower(), QString::fromLatin1(e.name).toLower()) << e.name;
+    }
+    EXPECT_EQ(columnNamed(r, QStringLiteral("Nombre")).definedSize, 50);
+    EXPECT_TRUE(columnNamed(r, QStringLiteral("IdCliente")).autoIncrement);
+    EXPECT_FALSE(columnNamed(r, QStringLiteral("Nombre")).autoIncrement);
+    EXPECT_TRUE(columnNamed(r, QStringLiteral("Dos")).baseTable.isEmpty());
+}
+
+TEST_F(OdbcDriverTest, ValuesComeBackAsTheirQtTypesAndNullAsNull) {
+    createCustomers();
+    EXPECT_EQ(driver().execute(QStringLiteral(
+                  "INSERT INTO odbct_clientes (Nombre, Obs, Saldo, Coef, Alta, Nacido, Activo, Grande, Marca)"
+                  " VALUES ('Ana', 'nota', 1234.5678, 0.25, '2024-03-05 10:30:15', '1990-12-31', 1,"
+                  " 9000000000, b'1')")),
+              1);
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('Vacío')"));
+    const QueryResult r =
+        driver().query(QStringLiteral("SELECT Nombre, Obs, Saldo, Coef, Alta, Nacido, Activo, Grande, Marca "
+                                      "FROM odbct_clientes ORDER BY IdCliente"));
+    ASSERT_EQ(r.rows.size(), 2u);
+    const auto &full = r.rows[0];
+    EXPECT_EQ(full[0].toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(full[1].toString(), QStringLiteral("nota"));
+    EXPECT_DOUBLE_EQ(full[2].toDouble(), 1234.5678);
+    EXPECT_DOUBLE_EQ(full[3].toDouble(), 0.25);
+    EXPECT_EQ(full[4].toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 30, 15)));
+    EXPECT_EQ(full[5].toDateTime(), QDateTime(QDate(1990, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(full[6].typeId(), QMetaType::Bool);
+    EXPECT_TRUE(full[6].toBool());
+    EXPECT_EQ(full[7].toLongLong(), 9000000000LL);
+    EXPECT_TRUE(full[8].toBool());
+    const auto &empty = r.rows[1];
+    for (size_t i = 1; i < empty.size(); ++i) EXPECT_TRUE(empty[i].isNull()) << i;
+}
+
+TEST_F(OdbcDriverTest, QuotedTextWithApostropheAndAccentsRoundTrips) {
+    createCustomers();
+    const QString name = QStringLiteral("O'Brien Ñandú");
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES (") + SqlQuote::text(name) +
+                     ')');
+    const QueryResult r = driver().query(QStringLiteral("SELECT Nombre FROM odbct_clientes WHERE Nombre = ") +
+                                         SqlQuote::text(name));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), name);
+}
+
+TEST_F(OdbcDriverTest, LongTextComesBackWhole) {
+    createCustomers();
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("ñandú%1 ").arg(i % 10);
+    driver().insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Obs")}, {text});
+    const QueryResult r = driver().query(QStringLiteral("SELECT Obs FROM odbct_clientes"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), text);
+}
+
+TEST_F(OdbcDriverTest, FailuresCarryTheNumbersTheSystemTests) {
+    createCustomers();
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (IdCliente, Nombre) VALUES (7, 'Ana')"));
+    struct Case {
+        const char *sql;
+        long number;
+    } cases[] = {
+        {"INSERT INTO odbct_clientes (IdCliente, Nombre) VALUES (7, 'Otra')", ErrorCode::DuplicateKey},
+        {"INSERT INTO odbct_clientes (Nombre) VALUES ('Ana')", ErrorCode::DuplicateKey},
+        {"SELEC * FROM odbct_clientes", ErrorCode::CannotPrepare},
+        {"SELECT * FROM odbct_no_existe", ErrorCode::CannotPrepare},
+        {"SELECT NoExiste FROM odbct_clientes", ErrorCode::CannotPrepare},
+        {"SELECT NO_SUCH_FUNCTION(1)", ErrorCode::CannotPrepare},
+    };
+    for (const Case &c : cases) {
+        QString description;
+        EXPECT_EQ(vbErrorNumberOf([&] { driver().query(QString::fromUtf8(c.sql)); }, &description), c.number)
+            << c.sql;
+        EXPECT_FALSE(description.isEmpty()) << c.sql;
+        EXPECT_FALSE(description.startsWith('[')) << c.sql;
+    }
+}
+
+TEST_F(OdbcDriverTest, ExecuteCountsChangedRows) {
+    createCustomers();
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('a'), ('b'), ('c')"));
+    EXPECT_EQ(driver().execute(QStringLiteral("UPDATE odbct_clientes SET Coef = 1 WHERE Nombre <> 'b'")), 2);
+    EXPECT_EQ(driver().execute(QStringLiteral("UPDATE odbct_clientes SET Coef = 1 WHERE Nombre = 'zz'")), 0);
+    EXPECT_EQ(driver().execute(QStringLiteral("DELETE FROM odbct_clientes")), 3);
+}
+
+TEST_F(OdbcDriverTest, RollbackUndoesAndCommitKeeps) {
+    createCustomers();
+    auto count = [&] {
+        return driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_clientes")).rows[0][0].toLongLong();
+    };
+    driver().begin();
+    EXPECT_TRUE(driver().inTransaction());
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('deshecho')"));
+    EXPECT_EQ(count(), 1);
+    driver().rollback();
+    EXPECT_FALSE(driver().inTransaction());
+    EXPECT_EQ(count(), 0);
+
+    driver().begin();
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('guardado')"));
+    driver().commit();
+    // A second session sees only what was committed.
+    OdbcDriver other(OdbcTestDatabase::connectionText());
+    other.execute(QStringLiteral("USE ") + db->name());
+    EXPECT_EQ(other.query(QStringLiteral("SELECT Nombre FROM odbct_clientes")).rows.size(), 1u);
+    // Back to autocommit: a statement after the commit is visible at once to the other session.
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('suelto')"));
+    EXPECT_EQ(other.query(QStringLiteral("SELECT Nombre FROM odbct_clientes")).rows.size(), 2u);
+}
+
+TEST_F(OdbcDriverTest, WriteBackByKeyWithBoundValues) {
+    createCustomers();
+    EXPECT_EQ(driver().primaryKey(QStringLiteral("odbct_clientes")),
+              QStringList{QStringLiteral("IdCliente")});
+    const QStringList columns{QStringLiteral("Nombre"), QStringLiteral("Saldo"), QStringLiteral("Alta"),
+                              QStringLiteral("Activo")};
+    const QVariant first = driver().insertRow(
+        QStringLiteral("odbct_clientes"), columns,
+        {QStringLiteral("O'Brien Ñandú"), 10.5, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), true});
+    const QVariant second = driver().insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                                               {QStringLiteral("Beto")});
+    EXPECT_EQ(second.toLongLong(), first.toLongLong() + 1);
+    const QVariant given = driver().insertRow(QStringLiteral("odbct_clientes"),
+                                              {QStringLiteral("IdCliente"), QStringLiteral("Nombre")},
+                                              {100, QStringLiteral("Carla")});
+    EXPECT_EQ(given.toLongLong(), 100);
+
+    EXPECT_EQ(driver().updateRows(QStringLiteral("odbct_clientes"), {QStringLiteral("Saldo")}, {QVariant()},
+                                  {QStringLiteral("IdCliente")}, {first}),
+              1);
+    EXPECT_EQ(driver().deleteRows(QStringLiteral("odbct_clientes"), {QStringLiteral("IdCliente")}, {second}),
+              1);
+    // A Null in the key still finds its row.
+    EXPECT_EQ(driver().updateRows(QStringLiteral("odbct_clientes"), {QStringLiteral("Coef")}, {2.5},
+                                  {QStringLiteral("Saldo")}, {QVariant()}),
+              2);
+
+    const QueryResult r = driver().query(QStringLiteral(
+        "SELECT IdCliente, Nombre, Saldo, Alta, Activo FROM odbct_clientes ORDER BY IdCliente"));
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("O'Brien Ñandú"));
+    EXPECT_TRUE(r.rows[0][2].isNull());
+    EXPECT_EQ(r.rows[0][3].toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    EXPECT_TRUE(r.rows[0][4].toBool());
+    EXPECT_EQ(r.rows[1][0].toLongLong(), 100);
+}
+
+TEST_F(OdbcDriverTest, TableWithoutCounterInsertsWithoutId) {
+    driver().execute(
+        QStringLiteral("CREATE TABLE odbct_sin (Codigo VARCHAR(5), Valor INT, UNIQUE KEY u (Codigo))"));
+    EXPECT_TRUE(driver()
+                    .insertRow(QStringLiteral("odbct_sin"), {QStringLiteral("Codigo")}, {QStringLiteral("A")})
+                    .isNull());
+    EXPECT_EQ(driver().primaryKey(QStringLiteral("odbct_sin")), QStringList{QStringLiteral("Codigo")});
+    EXPECT_EQ(vbErrorNumberOf([&] {
+                  driver().updateRows(QStringLiteral("odbct_sin"), {QStringLiteral("Valor")}, {1}, {}, {});
+              }),
+              ErrorCode::DuplicateKey);
+}
+
+TEST_F(OdbcDriverTest, ProcedureResultIsRead) {
+    driver().execute(QStringLiteral("CREATE PROCEDURE odbct_dos() BEGIN SELECT 2 AS VNum; END"));
+    const QueryResult r = driver().query(QStringLiteral("CALL odbct_dos()"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toInt(), 2);
+    // The connection is still usable after the procedure's extra results.
+    EXPECT_EQ(driver().query(QStringLiteral("SELECT 3")).rows[0][0].toInt(), 3);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/db/OdbcDriver.h"
+
+#include <QString>
+#include <memory>
+
+namespace testsupport {
+
+// A database of its own on the MySQL test server for the running test (ctest runs tests in
+// parallel), named "odbct_" + the test's name, created empty and dropped at the end. Tests skip
+// when TRAMVALE_TEST_DSN names no data source.
+class OdbcTestDatabase {
+public:
+    static bool available();
+    static QString connectionText();  // "DSN=<TRAMVALE_TEST_DSN>"
+
+    OdbcTestDatabase();
+    ~OdbcTestDatabase();
+    OdbcTestDatabase(const OdbcTestDatabase &) = delete;
+    OdbcTestDatabase &operator=(const OdbcTestDatabase &) = delete;
+
+    platform::db::OdbcDriver &driver() { return *m_driver; }
+    const QString &name() const { return m_name; }
+
+private:
+    QString m_name;
+    std::unique_ptr<platform::db::OdbcDriver> m_driver;
+};
+
+}  // namespace testsupport
