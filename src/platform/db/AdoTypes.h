@@ -5,10 +5,10 @@ namespace platform::db {
 
 namespace AdoType {
 constexpr int Empty = 0, SmallInt = 2, Integer = 3, Single = 4, Double = 5, Currency = 6, Date = 7,
-              Boolean = 11, Variant = 12, Decimal = 14, TinyInt = 16, UnsignedTinyInt = 17,
-              BigInt = 20, Guid = 72, Binary = 128, WChar = 130, Numeric = 131, DBDate = 133,
-              DBTime = 134, DBTimeStamp = 135, VarChar = 200, LongVarChar = 201, VarWChar = 202,
-              LongVarWChar = 203, LongVarBinary = 205;
+              Boolean = 11, Variant = 12, Decimal = 14, TinyInt = 16, UnsignedTinyInt = 17, BigInt = 20,
+              Guid = 72, Binary = 128, WChar = 130, Numeric = 131, DBDate = 133, DBTime = 134,
+              DBTimeStamp = 135, VarChar = 200, LongVarChar = 201, VarWChar = 202, LongVarWChar = 203,
+              LongVarBinary = 205;
 }
 
 namespace AdoState {

@@ -13,7 +13,7 @@ struct ColumnInfo {
     QString name;
     int adoType = AdoType::VarWChar;
     long definedSize = 0;
-    QString baseTable;   // empty for an expression column
+    QString baseTable;  // empty for an expression column
     QString baseColumn;
     bool autoIncrement = false;
 };

@@ -9,6 +9,9 @@ namespace platform::db {
 // Opens the SQLite file standing in for a Jet database; throws VbError (3343 when the file is
 // not a database).
 std::unique_ptr<Driver> openSqliteDriver(const QString &path);
+// Creates an empty database file of the Jet stand-in (the schema and the tests build files with
+// it); throws VbError when the file cannot be made.
+void createJetDatabase(const QString &path);
 // Opens an ODBC data source from a connection text such as "DSN=vorn;UID=...;PWD=...".
 std::unique_ptr<Driver> openOdbcDriver(const QString &connectionText);
 

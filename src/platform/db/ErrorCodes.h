@@ -3,13 +3,23 @@
 // The error numbers the system tests, as the original engines gave them. Every driver maps its
 // failures onto these in one place.
 namespace platform::db::ErrorCode {
-constexpr long DuplicateKey = -2147467259;        // also ADO's generic provider failure
-constexpr long CannotPrepare = -2147217900;       // syntax error / unknown object
-constexpr long NoSuchColumnOrTable = -2147217904; // "No value given for one or more required parameters"
+constexpr long DuplicateKey = -2147467259;         // also ADO's generic provider failure
+constexpr long ProviderFailure = -2147467259;      // E_FAIL: any other failure of the provider
+constexpr long CannotPrepare = -2147217900;        // syntax error / unknown object
+constexpr long NoSuchColumnOrTable = -2147217904;  // "No value given for one or more required parameters"
 constexpr long NotADatabase = 3343;
-constexpr long ItemNotFound = 3265;               // no such field in the collection
-constexpr long NoCurrentRecord = 3021;            // BOF or EOF
-constexpr long FileLocked = 3050;                 // could not lock the file
-constexpr long ObjectClosed = 3704;               // operation on a closed object
-constexpr long DataSourceNotFound = -2147467259;  // ODBC "data source name not found" comes as a provider failure
+constexpr long ItemNotFound = 3265;         // no such field in the collection
+constexpr long NoCurrentRecord = 3021;      // BOF or EOF
+constexpr long FileLocked = 3050;           // could not lock the file
+constexpr long ObjectClosed = 3704;         // operation on a closed object
+constexpr long TypeMismatch = -2147217913;  // "Data type mismatch in criteria expression"
+constexpr long InvalidUseOfNull = 94;
+constexpr long DataSourceNotFound =
+    -2147467259;  // ODBC "data source name not found" comes as a provider failure
+
+// Descriptions the layer reports in several places.
+constexpr const char *ObjectClosedText = "La operación no está permitida si el objeto está cerrado.";
+constexpr const char *NoCurrentRecordText =
+    "Ya sea BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro "
+    "actual.";
 }  // namespace platform::db::ErrorCode

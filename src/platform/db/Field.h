@@ -11,7 +11,7 @@ struct RecordsetImpl;
 class Field {
 public:
     const QString &name() const { return m_name; }
-    int type() const { return m_type; }          // AdoType
+    int type() const { return m_type; }  // AdoType
     long definedSize() const { return m_definedSize; }
     QVariant value() const;
     bool isNull() const { return value().isNull(); }

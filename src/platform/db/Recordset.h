@@ -35,8 +35,8 @@ public:
     void moveNext();
     void movePrevious();
     void moveLast();
-    long recordCount() const;      // -1 for a forward-only cursor, as ADO answers
-    long absolutePosition() const; // 1-based; -1 at BOF or EOF
+    long recordCount() const;       // -1 for a forward-only cursor, as ADO answers
+    long absolutePosition() const;  // 1-based; -1 at BOF or EOF
     void setAbsolutePosition(long position);
 
     int fieldCount() const;

@@ -14,7 +14,11 @@ QString text(const QString &value) {
     return out;
 }
 
-QString number(double value) { return QString::number(value, 'g', 17); }
-QString number(long long value) { return QString::number(value); }
+QString number(double value) {
+    return QString::number(value, 'g', 17);
+}
+QString number(long long value) {
+    return QString::number(value);
+}
 
 }  // namespace platform::db::SqlQuote

@@ -1,0 +1,81 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/DriverFactory.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/files/Paths.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace platform::db {
+
+namespace {
+
+// The value of `key` in "key=value;key=value" (keys without regard to case), or nothing.
+std::optional<QString> setting(const QString &text, const QString &key) {
+    for (const QString &part : text.split(';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf('=');
+        if (eq > 0 && part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Driver> openByText(const QString &text) {
+    if (setting(text, QStringLiteral("DSN"))) return openOdbcDriver(text);
+    // A bare path (the temporary database is opened so) or a Jet provider text.
+    QString path = text.contains('=') ? setting(text, QStringLiteral("Data Source")).value_or(QString())
+                                      : text.trimmed();
+    if (path.isEmpty())
+        throw VbError(ErrorCode::ProviderFailure,
+                      QStringLiteral("No se especificó el archivo de base de datos."));
+    return openSqliteDriver(Paths::resolve(path));
+}
+
+}  // namespace
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+
+void Connection::open(const QString &connectionText) {
+    if (m_driver) throw VbError(ErrorCode::ProviderFailure, QStringLiteral("La conexión ya está abierta."));
+    m_driver = openByText(connectionText);
+    m_connectionText = connectionText;
+}
+
+void Connection::close() {
+    if (!m_driver) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
+    m_driver->close();
+    m_driver.reset();
+}
+
+bool Connection::isOpen() const {
+    return m_driver != nullptr;
+}
+int Connection::state() const {
+    return m_driver ? AdoState::Open : AdoState::Closed;
+}
+Dialect Connection::dialect() const {
+    return m_driver ? m_driver->dialect() : Dialect::Jet;
+}
+
+Driver &Connection::driver() {
+    if (!m_driver) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
+    return *m_driver;
+}
+
+long Connection::execute(const QString &sql) {
+    return driver().execute(sql);
+}
+void Connection::beginTrans() {
+    driver().begin();
+}
+void Connection::commitTrans() {
+    driver().commit();
+}
+void Connection::rollbackTrans() {
+    driver().rollback();
+}
+bool Connection::inTransaction() const {
+    return m_driver && m_driver->inTransaction();
+}
+
+}  // namespace platform::db

@@ -1,0 +1,462 @@
+#include "platform/db/JetDialect.h"
+
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/JetTokens.h"
+#include "platform/db/JetTypes.h"
+#include "platform/db/JetValues.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+
+namespace platform::db::jet {
+
+namespace {
+
+Token word(const QString &text) {
+    return {TokenKind::Word, text};
+}
+Token symbol(const QString &text) {
+    return {TokenKind::Symbol, text};
+}
+Token space() {
+    return {TokenKind::Space, QStringLiteral(" ")};
+}
+
+[[noreturn]] void fail(const QString &what) {
+    throw VbError(ErrorCode::CannotPrepare, what);
+}
+
+QString unquote(const QString &quoted) {
+    if (quoted.size() < 2) return quoted;
+    const QChar q = quoted[0];
+    QString inner = quoted.mid(1, quoted.size() - 2);
+    inner.replace(QString(2, q), QString(q));
+    return inner;
+}
+
+QString nameOf(const Token &t) {
+    return t.kind == TokenKind::Identifier ? unquote(t.text) : t.text;
+}
+QString quoteName(const QString &name) {
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+bool isComparison(const Token &t) {
+    return t.kind == TokenKind::Symbol &&
+           (t.text == "=" || t.text == "<>" || t.text == "!=" || t.text == "<" || t.text == ">" ||
+            t.text == "<=" || t.text == ">=" || t.text == "==");
+}
+
+bool isName(const Token &t) {
+    return t.kind == TokenKind::Word || t.kind == TokenKind::Identifier;
+}
+
+bool isKeyword(const Token &t) {
+    static const QSet<QString> keywords = {
+        "SELECT", "FROM",  "WHERE", "AND",  "OR",    "NOT",      "AS",      "ON",     "SET",    "WHEN",
+        "THEN",   "ELSE",  "END",   "CASE", "BY",    "LIKE",     "BETWEEN", "IN",     "IS",     "HAVING",
+        "VALUES", "GROUP", "ORDER", "INTO", "UNION", "DISTINCT", "TOP",     "JOIN",   "INNER",  "LEFT",
+        "RIGHT",  "ALL",   "ASC",   "DESC", "LIMIT", "EXISTS",   "UPDATE",  "DELETE", "INSERT", "OUTER"};
+    return t.kind == TokenKind::Word && keywords.contains(t.text.toUpper());
+}
+
+void erase(Tokens &t, size_t from, size_t to) {
+    t.erase(t.begin() + long(from), t.begin() + long(to));
+}
+void insert(Tokens &t, size_t at, const Tokens &what) {
+    t.insert(t.begin() + long(at), what.begin(), what.end());
+}
+
+// Literals and words that mean something else in SQLite.
+void rewriteWords(Tokens &t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token &tok = t[i];
+        const size_t prev = prevSignificant(t, i), next = nextSignificant(t, i);
+        const bool afterDot = prev != npos && t[prev].isSymbol(".");
+        if (tok.kind == TokenKind::Date) {
+            const auto moment = JetValues::parseJetLiteral(tok.text);
+            if (!moment) fail(QStringLiteral("Fecha no válida en la expresión: #%1#").arg(tok.text));
+            tok = {TokenKind::Text, '\'' + JetValues::storedDate(*moment) + '\''};
+        } else if (afterDot || tok.kind != TokenKind::Word) {
+            continue;
+        } else if (tok.is("True") || tok.is("False")) {
+            tok = {TokenKind::Number, tok.is("True") ? QStringLiteral("-1") : QStringLiteral("0")};
+        } else if (tok.is("Now") && (next == npos || !t[next].isSymbol("("))) {
+            tok.text = QStringLiteral("Now()");
+        } else if (tok.is("DISTINCTROW")) {
+            tok.text = QStringLiteral("DISTINCT");
+        } else if (tok.is("Mod") && prev != npos && next != npos && !isKeyword(t[prev]) &&
+                   (isName(t[prev]) || t[prev].kind == TokenKind::Number || t[prev].isSymbol(")"))) {
+            tok = symbol(QStringLiteral("%"));
+        }
+    }
+}
+
+// "Tabla IN '<file>'" reads the table from another file, attached under its own alias.
+void rewriteExternalTables(Tokens &t, Plan &plan) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("IN")) continue;
+        const size_t file = nextSignificant(t, i), table = prevSignificant(t, i);
+        if (file == npos || table == npos || t[file].kind != TokenKind::Text) continue;
+        if (!isName(t[table]) || isKeyword(t[table])) continue;
+        const QString path = unquote(t[file].text);
+        if (!plan.attachments.contains(path)) plan.attachments << path;
+        t[table] = {TokenKind::Identifier, attachmentAlias(path) + '.' + quoteName(nameOf(t[table]))};
+        erase(t, table + 1, file + 1);
+    }
+}
+
+// The first token from `from` that closes the enclosing parenthesis or, outside parentheses,
+// satisfies `stops`; the end of the tokens when none does.
+template <typename Stop>
+size_t scanForward(const Tokens &t, size_t from, Stop stops) {
+    int depth = 0;
+    for (size_t k = from; k < t.size(); ++k) {
+        if (t[k].isSymbol("("))
+            ++depth;
+        else if (t[k].isSymbol(")") && depth-- == 0)
+            return k;
+        else if (depth == 0 && stops(t[k]))
+            return k;
+    }
+    return t.size();
+}
+
+// SELECT TOP n ... becomes SELECT ... LIMIT n at the end of that query.
+void rewriteTop(Tokens &t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("SELECT")) continue;
+        size_t top = nextSignificant(t, i);
+        if (top != npos && (t[top].is("DISTINCT") || t[top].is("ALL"))) top = nextSignificant(t, top);
+        if (top == npos || !t[top].is("TOP")) continue;
+        const size_t count = nextSignificant(t, top);
+        if (count == npos || t[count].kind != TokenKind::Number) fail(QStringLiteral("TOP sin cantidad"));
+        const QString n = t[count].text;
+        const size_t end =
+            scanForward(t, count + 1, [](const Token &k) { return k.is("UNION") || k.isSymbol(";"); });
+        if (end < t.size() && t[end].is("PERCENT")) fail(QStringLiteral("TOP PERCENT no admitido"));
+        insert(t, end, {space(), word(QStringLiteral("LIMIT")), space(), {TokenKind::Number, n}, space()});
+        erase(t, top, count + 1);
+    }
+}
+
+bool endsOperand(const Token &t) {
+    if (t.kind == TokenKind::Symbol)
+        return t.text == "," || t.text == ";" || t.text == "&" || isComparison(t);
+    return isKeyword(t);
+}
+
+// Jet's & joins texts and reads Null as an empty text; SQLite's || would give Null.
+void rewriteConcatenation(Tokens &t) {
+    for (;;) {
+        size_t amp = npos;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i].isSymbol("&")) {
+                amp = i;
+                break;
+            }
+        if (amp == npos) return;
+        size_t left = 0;
+        int depth = 0;
+        for (size_t k = amp; k-- > 0;) {
+            if (t[k].isSymbol(")"))
+                ++depth;
+            else if (t[k].isSymbol("(") && depth-- == 0) {
+                left = k + 1;
+                break;
+            } else if (depth == 0 && endsOperand(t[k])) {
+                left = k + 1;
+                break;
+            }
+        }
+        std::vector<std::pair<size_t, size_t>> operands{{left, amp}};
+        size_t right = amp;
+        for (;;) {
+            const size_t end = scanForward(t, right + 1, endsOperand);
+            operands.emplace_back(right + 1, end);
+            right = end;
+            if (end >= t.size() || !t[end].isSymbol("&")) break;
+        }
+        QString call = QStringLiteral("jetcat(");
+        for (size_t k = 0; k < operands.size(); ++k) {
+            const QString operand = join(t, operands[k].first, operands[k].second).trimmed();
+            if (operand.isEmpty()) fail(QStringLiteral("Falta un operando de &"));
+            call += (k ? QStringLiteral(", ") : QString()) + operand;
+        }
+        call += ')';
+        // Keep the blanks around the chain.
+        size_t from = left;
+        while (from < amp && t[from].kind == TokenKind::Space) ++from;
+        size_t to = right;
+        while (to > from && t[to - 1].kind == TokenKind::Space) --to;
+        erase(t, from, to);
+        insert(t, from, tokenize(call));
+    }
+}
+
+// Jet compares texts without regard to case, also where no column supplies a collation.
+void rewriteTextComparisons(Tokens &t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != TokenKind::Text) continue;
+        const size_t prev = prevSignificant(t, i), next = nextSignificant(t, i);
+        const bool compared =
+            (prev != npos && isComparison(t[prev])) || (next != npos && isComparison(t[next]));
+        if (!compared || (next != npos && t[next].is("COLLATE"))) continue;
+        insert(t, i + 1, {space(), word(QStringLiteral("COLLATE")), space(), word(QStringLiteral("NOCASE"))});
+    }
+}
+
+// Replaces the type after the column name at `name`; returns whether it was a COUNTER.
+bool rewriteColumnType(Tokens &t, size_t name, bool canBeKey) {
+    const size_t type = nextSignificant(t, name);
+    if (type == npos || t[type].kind != TokenKind::Word) return false;
+    size_t last = type;
+    QStringList sizes;
+    const size_t open = nextSignificant(t, type);
+    if (open != npos && t[open].isSymbol("(")) {
+        last = matchingParen(t, open);
+        if (last == npos) fail(QStringLiteral("Falta un paréntesis"));
+        for (size_t k = open + 1; k < last; ++k)
+            if (t[k].kind == TokenKind::Number) sizes << t[k].text;
+    }
+    const bool counter = t[type].is("COUNTER") || t[type].is("AUTOINCREMENT") || t[type].is("IDENTITY");
+    QString decl;
+    if (counter) {
+        decl = canBeKey ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("INTEGER");
+    } else if (auto mapped = JetTypes::sqliteDeclaration(t[type].text, sizes)) {
+        decl = *mapped;
+    } else {
+        return false;
+    }
+    // "WITH COMPRESSION" only concerns Jet's storage.
+    size_t with = nextSignificant(t, last);
+    if (with != npos && t[with].is("WITH")) {
+        const size_t what = nextSignificant(t, with);
+        if (what != npos && (t[what].is("COMPRESSION") || t[what].is("COMP"))) last = what;
+    }
+    erase(t, type, last + 1);
+    insert(t, type, {word(decl)});
+    return counter;
+}
+
+bool startsConstraint(const Token &t) {
+    return t.is("CONSTRAINT") || t.is("PRIMARY") || t.is("UNIQUE") || t.is("FOREIGN") || t.is("CHECK");
+}
+
+void rewriteCreateTable(Tokens &t) {
+    size_t open = 0;
+    while (open < t.size() && !t[open].isSymbol("(")) ++open;
+    const size_t close = open < t.size() ? matchingParen(t, open) : npos;
+    if (close == npos) return;
+    std::vector<size_t> columns;
+    size_t firstCounter = npos;
+    int depth = 0;
+    for (size_t k = open; k < close; ++k) {
+        if (t[k].isSymbol("("))
+            ++depth;
+        else if (t[k].isSymbol(")"))
+            --depth;
+        if (!(depth == 1 && (k == open || t[k].isSymbol(",")))) continue;
+        const size_t start = nextSignificant(t, k);
+        if (start == npos || startsConstraint(t[start])) continue;
+        columns.push_back(start);
+        const size_t type = nextSignificant(t, start);
+        if (firstCounter == npos && type != npos &&
+            (t[type].is("COUNTER") || t[type].is("AUTOINCREMENT") || t[type].is("IDENTITY")))
+            firstCounter = start;
+    }
+    if (firstCounter != npos) {
+        // The counter is the SQLite key; any other key the statement declares becomes unique.
+        for (size_t k = 0; k + 1 < t.size(); ++k) {
+            const size_t key = nextSignificant(t, k);
+            if (t[k].is("PRIMARY") && key != npos && t[key].is("KEY")) {
+                t[k].text = QStringLiteral("UNIQUE");
+                erase(t, k + 1, key + 1);
+            }
+        }
+    }
+    // Later columns first, so the earlier positions stay valid; only one counter can be the key.
+    for (auto it = columns.rbegin(); it != columns.rend(); ++it)
+        rewriteColumnType(t, *it, *it == firstCounter);
+}
+
+void rewriteAlterTable(Tokens &t) {
+    size_t action = nextSignificant(t, findTopLevel(t, "TABLE"));
+    if (action != npos) action = nextSignificant(t, action);  // past the table name
+    if (action == npos || !(t[action].is("ADD") || t[action].is("DROP") || t[action].is("ALTER"))) return;
+    if (t[action].is("ALTER")) fail(QStringLiteral("ALTER COLUMN no admitido"));
+    size_t name = nextSignificant(t, action);
+    if (name == npos) return;
+    if (t[name].is("CONSTRAINT")) fail(QStringLiteral("ALTER TABLE ... CONSTRAINT no admitido"));
+    if (t[name].is("COLUMN")) {
+        name = nextSignificant(t, name);
+    } else {
+        insert(t, name, {word(QStringLiteral("COLUMN")), space()});
+        name += 2;
+    }
+    if (name != npos && t[action].is("ADD")) rewriteColumnType(t, name, false);
+}
+
+void rewriteCreateIndex(Tokens &t) {
+    const size_t indexWord = findTopLevel(t, "INDEX");
+    const size_t name = nextSignificant(t, indexWord);
+    const size_t on = name == npos ? npos : nextSignificant(t, name);
+    const size_t table = on == npos ? npos : nextSignificant(t, on);
+    if (table == npos || !t[on].is("ON")) return;
+    const size_t with = findTopLevel(t, "WITH");
+    bool unique = findTopLevel(t, "UNIQUE", 0, indexWord) != npos;
+    if (with != npos) {
+        unique = unique || findTopLevel(t, "PRIMARY", with) != npos;
+        erase(t, with, t.size());
+    }
+    t[name] = {TokenKind::Identifier, quoteName(indexName(nameOf(t[table]), nameOf(t[name])))};
+    if (unique && findTopLevel(t, "UNIQUE", 0, indexWord) == npos)
+        insert(t, indexWord, {word(QStringLiteral("UNIQUE")), space()});
+}
+
+void rewriteDropIndex(Tokens &t) {
+    const size_t name = nextSignificant(t, findTopLevel(t, "INDEX"));
+    const size_t on = name == npos ? npos : nextSignificant(t, name);
+    const size_t table = on == npos ? npos : nextSignificant(t, on);
+    if (table == npos || !t[on].is("ON")) return;
+    t[name] = {TokenKind::Identifier, quoteName(indexName(nameOf(t[table]), nameOf(t[name])))};
+    erase(t, name + 1, table + 1);
+}
+
+// UPDATE a INNER JOIN b ON c SET ... WHERE w  ->  UPDATE a SET ... FROM b WHERE (c) AND (w)
+void rewriteUpdateJoin(Tokens &t, size_t update) {
+    const size_t set = findTopLevel(t, "SET");
+    const size_t joinAt = set == npos ? npos : findTopLevel(t, "JOIN", 0, set);
+    if (joinAt == npos) return;
+    size_t kind = joinAt;
+    for (size_t p = prevSignificant(t, joinAt);
+         p != npos && (t[p].is("INNER") || t[p].is("LEFT") || t[p].is("RIGHT") || t[p].is("OUTER"));
+         p = prevSignificant(t, p))
+        kind = p;
+    const size_t on = findTopLevel(t, "ON", joinAt, set);
+    if (on == npos) fail(QStringLiteral("JOIN sin ON"));
+    size_t conditionEnd = set;
+    int depth = 0;
+    for (size_t k = on + 1; k < set; ++k) {
+        if (t[k].isSymbol("("))
+            ++depth;
+        else if (t[k].isSymbol(")"))
+            --depth;
+        else if (depth == 0 && (t[k].is("INNER") || t[k].is("LEFT") || t[k].is("RIGHT") || t[k].is("JOIN"))) {
+            conditionEnd = k;
+            break;
+        }
+    }
+    Tokens target(t.begin() + long(update) + 1, t.begin() + long(kind));
+    std::vector<size_t> names;
+    for (size_t k = 0; k < target.size(); ++k)
+        if (target[k].kind != TokenKind::Space) names.push_back(k);
+    QString targetText = join(target).trimmed();
+    if (names.size() == 2) targetText = target[names[0]].text + " AS " + target[names[1]].text;
+
+    const size_t where = findTopLevel(t, "WHERE", set);
+    Tokens assignments(t.begin() + long(set) + 1, where == npos ? t.end() : t.begin() + long(where));
+    // SQLite names the assigned columns without their table.
+    depth = 0;
+    for (size_t k = 0; k < assignments.size(); ++k) {
+        if (assignments[k].isSymbol("("))
+            ++depth;
+        else if (assignments[k].isSymbol(")"))
+            --depth;
+        const bool starts = k == 0 || (depth == 0 && assignments[k].isSymbol(","));
+        if (!starts) continue;
+        const size_t a = assignments[k].isSymbol(",") || assignments[k].kind == TokenKind::Space
+                             ? nextSignificant(assignments, k)
+                             : k;
+        const size_t dot = a == npos ? npos : nextSignificant(assignments, a);
+        const size_t column = dot == npos ? npos : nextSignificant(assignments, dot);
+        if (column != npos && isName(assignments[a]) && assignments[dot].isSymbol("."))
+            erase(assignments, a, column);
+    }
+    QString sql = QStringLiteral("UPDATE ") + targetText + QStringLiteral(" SET ") +
+                  join(assignments).trimmed() + QStringLiteral(" FROM ") + join(t, joinAt + 1, on).trimmed() +
+                  ' ' + join(t, conditionEnd, set).trimmed() + QStringLiteral(" WHERE (") +
+                  join(t, on + 1, conditionEnd).trimmed() + ')';
+    if (where != npos) sql += QStringLiteral(" AND (") + join(t, where + 1).trimmed() + ')';
+    t = tokenize(sql);
+}
+
+void shapeStatement(Tokens &t, Plan &plan) {
+    const size_t first = nextSignificant(t, npos);
+    if (first == npos) return;
+    const Token &verb = t[first];
+    if (verb.is("SELECT")) {
+        const size_t into = findTopLevel(t, "INTO"), from = findTopLevel(t, "FROM");
+        if (into == npos || (from != npos && from < into)) return;
+        const size_t target = nextSignificant(t, into);
+        if (target == npos) fail(QStringLiteral("SELECT INTO sin tabla"));
+        plan.kind = Plan::Kind::SelectInto;
+        plan.target = nameOf(t[target]);
+        plan.changesSchema = true;
+        erase(t, into, target + 1);
+    } else if (verb.is("INSERT")) {
+        const size_t into = nextSignificant(t, first);
+        const size_t target = into == npos ? npos : nextSignificant(t, into);
+        size_t query = target == npos ? npos : nextSignificant(t, target);
+        if (query == npos) return;
+        size_t select = query;
+        while (select != npos && t[select].isSymbol("(")) select = nextSignificant(t, select);
+        if (select == npos || !t[select].is("SELECT")) return;
+        plan.kind = Plan::Kind::InsertSelectByName;
+        plan.target = nameOf(t[target]);
+        if (t[target].kind == TokenKind::Identifier && !t[target].text.startsWith('"')) {
+            // alias."table" of an attached file
+            const QString &qualified = t[target].text;
+            const qsizetype dot = qualified.indexOf('.');
+            plan.target = qualified.left(dot) + '.' + unquote(qualified.mid(dot + 1));
+        }
+        erase(t, 0, query);
+    } else if (verb.is("UPDATE")) {
+        rewriteUpdateJoin(t, first);
+    } else if (verb.is("DELETE")) {
+        const size_t from = findTopLevel(t, "FROM");
+        if (from != npos && from > first + 1) erase(t, first + 1, from), insert(t, first + 1, {space()});
+    } else if (verb.is("CREATE") || verb.is("DROP") || verb.is("ALTER")) {
+        plan.changesSchema = true;
+        const size_t what = nextSignificant(t, first);
+        if (what == npos) return;
+        const size_t unique = t[what].is("UNIQUE") ? nextSignificant(t, what) : what;
+        if (verb.is("CREATE") && t[what].is("TABLE"))
+            rewriteCreateTable(t);
+        else if (verb.is("ALTER") && t[what].is("TABLE"))
+            rewriteAlterTable(t);
+        else if (verb.is("CREATE") && unique != npos && t[unique].is("INDEX"))
+            rewriteCreateIndex(t);
+        else if (verb.is("DROP") && t[what].is("INDEX"))
+            rewriteDropIndex(t);
+    }
+}
+
+}  // namespace
+
+Plan rewrite(const QString &jetSql) {
+    Plan plan;
+    Tokens t = tokenize(jetSql);
+    rewriteWords(t);
+    rewriteExternalTables(t, plan);
+    rewriteTop(t);
+    rewriteConcatenation(t);
+    shapeStatement(t, plan);
+    rewriteTextComparisons(t);
+    plan.sql = join(t).trimmed();
+    while (plan.sql.endsWith(';')) plan.sql.chop(1);
+    return plan;
+}
+
+QString attachmentAlias(const QString &file) {
+    const QByteArray digest =
+        QCryptographicHash::hash(file.trimmed().toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("jetfile_") + QString::fromLatin1(digest.left(12));
+}
+
+QString indexName(const QString &table, const QString &index) {
+    return table + '_' + index;
+}
+
+}  // namespace platform::db::jet

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Rewrites a statement of the Jet dialect into SQLite's, working on tokens so quoted values are
+// never changed.
+namespace platform::db::jet {
+
+struct Plan {
+    enum class Kind {
+        Plain,               // run `sql` as it stands
+        SelectInto,          // create `target` from the query `sql`, with the source's column types
+        InsertSelectByName,  // insert the rows of the query `sql` into `target`, columns matched by name
+    };
+    Kind kind = Kind::Plain;
+    QString sql;
+    QString target;  // unquoted; "<alias>.<table>" for a table of an attached file
+    // Files named by "IN '<file>'", each to be attached under attachmentAlias(file).
+    QStringList attachments;
+    bool changesSchema = false;
+};
+
+// Throws VbError (CannotPrepare) for a date literal or a construct it cannot translate.
+Plan rewrite(const QString &jetSql);
+
+// The schema name under which a file named by IN '<file>' is attached.
+QString attachmentAlias(const QString &file);
+
+// The SQLite name of a Jet index, which Jet names per table.
+QString indexName(const QString &table, const QString &index);
+
+}  // namespace platform::db::jet

@@ -1,0 +1,517 @@
+#include "platform/db/JetFunctions.h"
+
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/SqliteErrors.h"
+#include "platform/runtime/Clock.h"
+
+#include <sqlite3.h>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
+#include <vector>
+
+namespace platform::db {
+
+namespace {
+
+using Args = std::vector<QVariant>;
+using Function = QVariant (*)(const Args &);
+
+struct FunctionFailure {
+    long number;
+    QString description;
+};
+
+[[noreturn]] void mismatch() {
+    throw FunctionFailure{ErrorCode::TypeMismatch,
+                          QStringLiteral("Tipos de datos no coinciden en la expresión de criterios.")};
+}
+[[noreturn]] void invalidNull() {
+    throw FunctionFailure{ErrorCode::InvalidUseOfNull, QStringLiteral("Uso no válido de Null")};
+}
+
+QVariant fromSqlite(sqlite3_value *v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_value_double(v));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                              sqlite3_value_bytes(v)));
+        case SQLITE_BLOB:
+            return QVariant(
+                QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+        default:
+            return QVariant();
+    }
+}
+
+void toSqlite(sqlite3_context *ctx, const QVariant &v) {
+    if (v.isNull() || !v.isValid()) return sqlite3_result_null(ctx);
+    switch (v.userType()) {
+        case QMetaType::Bool:
+            return sqlite3_result_int(ctx, v.toBool() ? -1 : 0);
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return sqlite3_result_int64(ctx, v.toLongLong());
+        case QMetaType::Double:
+            return sqlite3_result_double(ctx, v.toDouble());
+        case QMetaType::QDateTime: {
+            const QByteArray text = JetValues::storedDate(v.toDateTime()).toUtf8();
+            return sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            return sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+void call(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    const auto fn = reinterpret_cast<Function>(sqlite3_user_data(ctx));
+    Args args;
+    args.reserve(size_t(argc));
+    for (int i = 0; i < argc; ++i) args.push_back(fromSqlite(argv[i]));
+    try {
+        toSqlite(ctx, fn(args));
+    } catch (const FunctionFailure &failure) {
+        const QByteArray text = SqliteErrors::functionError(failure.number, failure.description).toUtf8();
+        sqlite3_result_error(ctx, text.constData(), int(text.size()));
+    }
+}
+
+bool isNumber(const QVariant &v) {
+    return v.userType() == QMetaType::LongLong || v.userType() == QMetaType::Double ||
+           v.userType() == QMetaType::Int;
+}
+
+// A value as a date: stored date text, a day-first text, or a day number of the Jet calendar.
+std::optional<QDateTime> moment(const QVariant &v) {
+    if (isNumber(v)) {
+        const double days = v.toDouble();
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+        const double whole = std::floor(days);
+        return base.addDays(qint64(whole)).addSecs(qint64(std::llround((days - whole) * 86400.0)));
+    }
+    if (auto stored = JetValues::fromStoredDate(v.toString())) return stored;
+    return JetValues::parseDayFirst(v.toString());
+}
+
+QDateTime requireMoment(const QVariant &v) {
+    if (v.isNull()) invalidNull();
+    const auto m = moment(v);
+    if (!m) mismatch();
+    return *m;
+}
+
+double number(const QVariant &v) {
+    if (v.isNull()) invalidNull();
+    if (isNumber(v)) return v.toDouble();
+    if (auto n = JetValues::parseLocalNumber(v.toString())) return *n;
+    if (auto m = moment(v))
+        return double(QDate(1899, 12, 30).daysTo(m->date())) + m->time().msecsSinceStartOfDay() / 86400000.0;
+    mismatch();
+}
+
+bool truth(const QVariant &v) {
+    if (v.isNull()) return false;
+    if (isNumber(v)) return v.toDouble() != 0;
+    return number(v) != 0;
+}
+
+QString text(const QVariant &v) {
+    if (v.userType() == QMetaType::Double) return JetValues::localNumberText(v.toDouble());
+    return v.toString();
+}
+
+qlonglong toLong(const Args &a, long min, long max) {
+    const double r = JetValues::roundHalfEven(number(a[0]));
+    if (r < min || r > max) throw FunctionFailure{6, QStringLiteral("Desbordamiento")};
+    return qlonglong(r);
+}
+
+// A null argument gives Null, as the Jet string and date functions do.
+#define NULL_IN_NULL_OUT(i) \
+    if (a[i].isNull()) return QVariant()
+
+QVariant fnDateValue(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return QDateTime(requireMoment(a[0]).date(), QTime(0, 0));
+}
+QVariant fnCDate(const Args &a) {
+    return QVariant(requireMoment(a[0]));
+}
+QVariant fnCCur(const Args &a) {
+    return JetValues::roundCurrency(number(a[0]));
+}
+QVariant fnCDbl(const Args &a) {
+    return number(a[0]);
+}
+QVariant fnCLng(const Args &a) {
+    return toLong(a, -2147483647L - 1, 2147483647L);
+}
+QVariant fnCInt(const Args &a) {
+    return toLong(a, -32768, 32767);
+}
+QVariant fnCBool(const Args &a) {
+    return truth(a[0]) ? -1 : 0;
+}
+QVariant fnCStr(const Args &a) {
+    if (a[0].isNull()) invalidNull();
+    if (auto stored = JetValues::fromStoredDate(a[0].toString()))
+        return stored->time() == QTime(0, 0) ? stored->toString(QStringLiteral("dd/MM/yyyy"))
+                                             : stored->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return text(a[0]);
+}
+QVariant fnVal(const Args &a) {
+    if (a[0].isNull()) invalidNull();
+    return isNumber(a[0]) ? a[0].toDouble() : JetValues::val(a[0].toString());
+}
+QVariant fnFormat(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return jetFormat(a[0], a.size() > 1 ? a[1].toString() : QString());
+}
+QVariant fnIIf(const Args &a) {
+    return truth(a[0]) ? a[1] : a[2];
+}
+QVariant fnNz(const Args &a) {
+    if (!a[0].isNull()) return a[0];
+    return a.size() > 1 ? a[1] : QVariant(QString());
+}
+QVariant fnIsNull(const Args &a) {
+    return a[0].isNull() ? -1 : 0;
+}
+QVariant fnIsNumeric(const Args &a) {
+    return !a[0].isNull() && (isNumber(a[0]) || JetValues::parseLocalNumber(a[0].toString())) ? -1 : 0;
+}
+QVariant fnIsDate(const Args &a) {
+    return !a[0].isNull() && !isNumber(a[0]) && moment(a[0]) ? -1 : 0;
+}
+QVariant fnMid(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    const qlonglong start = qlonglong(number(a[1]));
+    if (start < 1) throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+    const QString s = text(a[0]);
+    return a.size() > 2 ? s.mid(start - 1, qlonglong(number(a[2]))) : s.mid(start - 1);
+}
+QVariant fnLeft(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return text(a[0]).left(qlonglong(number(a[1])));
+}
+QVariant fnRight(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return text(a[0]).right(qlonglong(number(a[1])));
+}
+QVariant fnLen(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return qlonglong(text(a[0]).size());
+}
+QVariant fnInStr(const Args &a) {
+    // InStr([start,] text, searched): 1-based position, 0 when absent; texts compared without case.
+    const bool withStart = a.size() > 2;
+    const Args rest(a.begin() + (withStart ? 1 : 0), a.end());
+    if (rest[0].isNull() || rest[1].isNull()) return QVariant();
+    const qlonglong start = withStart ? qlonglong(number(a[0])) : 1;
+    return qlonglong(text(rest[0]).indexOf(text(rest[1]), start - 1, Qt::CaseInsensitive) + 1);
+}
+QVariant fnUCase(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return text(a[0]).toUpper();
+}
+QVariant fnLCase(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return text(a[0]).toLower();
+}
+QVariant fnSpace(const Args &a) {
+    return QString(qlonglong(number(a[0])), ' ');
+}
+// Year, Month, Day, Hour, Minute, Second and Weekday: one part of a date, Null for Null.
+enum class Part { Year, Month, Day, Hour, Minute, Second, Weekday };
+template <Part P>
+QVariant fnDatePart(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    const QDateTime m = requireMoment(a[0]);
+    switch (P) {
+        case Part::Year:
+            return m.date().year();
+        case Part::Month:
+            return m.date().month();
+        case Part::Day:
+            return m.date().day();
+        case Part::Hour:
+            return m.time().hour();
+        case Part::Minute:
+            return m.time().minute();
+        case Part::Second:
+            return m.time().second();
+        case Part::Weekday:
+            return m.date().dayOfWeek() % 7 + 1;  // Sunday is 1
+    }
+    return QVariant();
+}
+QVariant fnNow(const Args &) {
+    return Clock::now();
+}
+QVariant fnDate(const Args &) {
+    return QDateTime(Clock::today(), QTime(0, 0));
+}
+QVariant fnDateSerial(const Args &a) {
+    const QDate first(int(number(a[0])), 1, 1);
+    return QDateTime(first.addMonths(int(number(a[1])) - 1).addDays(qint64(number(a[2])) - 1), QTime(0, 0));
+}
+QVariant fnDateAdd(const Args &a) {
+    NULL_IN_NULL_OUT(2);
+    const QString unit = a[0].toString().toLower();
+    const qint64 n = qint64(number(a[1]));
+    const QDateTime m = requireMoment(a[2]);
+    if (unit == "yyyy") return m.addYears(int(n));
+    if (unit == "q") return m.addMonths(int(n * 3));
+    if (unit == "m") return m.addMonths(int(n));
+    if (unit == "d" || unit == "y" || unit == "w") return m.addDays(n);
+    if (unit == "ww") return m.addDays(n * 7);
+    if (unit == "h") return m.addSecs(n * 3600);
+    if (unit == "n") return m.addSecs(n * 60);
+    if (unit == "s") return m.addSecs(n);
+    throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+}
+QVariant fnDateDiff(const Args &a) {
+    if (a[1].isNull() || a[2].isNull()) return QVariant();
+    const QString unit = a[0].toString().toLower();
+    const QDateTime from = requireMoment(a[1]), to = requireMoment(a[2]);
+    if (unit == "yyyy") return to.date().year() - from.date().year();
+    if (unit == "q")
+        return (to.date().year() * 4 + (to.date().month() - 1) / 3) -
+               (from.date().year() * 4 + (from.date().month() - 1) / 3);
+    if (unit == "m")
+        return (to.date().year() * 12 + to.date().month()) - (from.date().year() * 12 + from.date().month());
+    if (unit == "d" || unit == "y") return from.date().daysTo(to.date());
+    if (unit == "w" || unit == "ww") return from.date().daysTo(to.date()) / 7;
+    const qint64 secs = from.secsTo(to);
+    if (unit == "h") return secs / 3600;
+    if (unit == "n") return secs / 60;
+    if (unit == "s") return secs;
+    throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+}
+QVariant fnInt(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return std::floor(number(a[0]));
+}
+QVariant fnFix(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return std::trunc(number(a[0]));
+}
+QVariant fnSgn(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    const double n = number(a[0]);
+    return n > 0 ? 1 : (n < 0 ? -1 : 0);
+}
+QVariant fnRound(const Args &a) {
+    NULL_IN_NULL_OUT(0);
+    return JetValues::roundHalfEven(number(a[0]), a.size() > 1 ? int(number(a[1])) : 0);
+}
+QVariant fnChr(const Args &a) {
+    return QString(QChar(char16_t(number(a[0]))));
+}
+QVariant fnAsc(const Args &a) {
+    const QString s = text(a[0]);
+    if (s.isEmpty())
+        throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+    return int(s[0].unicode());
+}
+QVariant fnLike(const Args &a) {
+    // SQLite calls like(pattern, text).
+    if (a[0].isNull() || a[1].isNull()) return QVariant();
+    return JetValues::like(text(a[1]), text(a[0])) ? 1 : 0;
+}
+QVariant fnJetCat(const Args &a) {
+    QString out;
+    bool any = false;
+    for (const QVariant &v : a) {
+        if (v.isNull()) continue;
+        any = true;
+        out += text(v);
+    }
+    return any ? QVariant(out) : QVariant();
+}
+
+struct Definition {
+    const char *name;
+    int arguments;  // -1: any number
+    Function fn;
+    bool deterministic = true;
+};
+
+const Definition kFunctions[] = {
+    {"DateValue", 1, fnDateValue},
+    {"CDate", 1, fnCDate},
+    {"CCur", 1, fnCCur},
+    {"CDbl", 1, fnCDbl},
+    {"CSng", 1, fnCDbl},
+    {"CLng", 1, fnCLng},
+    {"CInt", 1, fnCInt},
+    {"CBool", 1, fnCBool},
+    {"CStr", 1, fnCStr},
+    {"Val", 1, fnVal},
+    {"Format", 1, fnFormat},
+    {"Format", 2, fnFormat},
+    {"IIf", 3, fnIIf},
+    {"Nz", 1, fnNz},
+    {"Nz", 2, fnNz},
+    {"IsNull", 1, fnIsNull},
+    {"IsNumeric", 1, fnIsNumeric},
+    {"IsDate", 1, fnIsDate},
+    {"Mid", 2, fnMid},
+    {"Mid", 3, fnMid},
+    {"Left", 2, fnLeft},
+    {"Right", 2, fnRight},
+    {"Len", 1, fnLen},
+    {"InStr", 2, fnInStr},
+    {"InStr", 3, fnInStr},
+    {"UCase", 1, fnUCase},
+    {"LCase", 1, fnLCase},
+    {"Space", 1, fnSpace},
+    {"Year", 1, fnDatePart<Part::Year>},
+    {"Month", 1, fnDatePart<Part::Month>},
+    {"Day", 1, fnDatePart<Part::Day>},
+    {"Hour", 1, fnDatePart<Part::Hour>},
+    {"Minute", 1, fnDatePart<Part::Minute>},
+    {"Second", 1, fnDatePart<Part::Second>},
+    {"Weekday", 1, fnDatePart<Part::Weekday>},
+    {"Now", 0, fnNow, false},
+    {"Date", 0, fnDate, false},
+    {"DateSerial", 3, fnDateSerial},
+    {"DateAdd", 3, fnDateAdd},
+    {"DateDiff", 3, fnDateDiff},
+    {"Int", 1, fnInt},
+    {"Fix", 1, fnFix},
+    {"Sgn", 1, fnSgn},
+    {"Round", 1, fnRound},
+    {"Round", 2, fnRound},
+    {"Chr", 1, fnChr},
+    {"Asc", 1, fnAsc},
+    {"like", 2, fnLike},
+    {"jetcat", -1, fnJetCat},
+};
+
+bool asciiOnly(const char *s, int n) {
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+// NOCASE that also folds accented capitals (Ñ, Á ...), as Jet compares texts.
+int compareNoCase(void *, int n1, const void *p1, int n2, const void *p2) {
+    const auto *a = static_cast<const char *>(p1);
+    const auto *b = static_cast<const char *>(p2);
+    if (asciiOnly(a, n1) && asciiOnly(b, n2)) {
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+            const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+            if (ca != cb) return ca - cb;
+        }
+        return n1 - n2;
+    }
+    return QString::fromUtf8(a, n1).compare(QString::fromUtf8(b, n2), Qt::CaseInsensitive);
+}
+
+// Format's numeric masks: "0" a digit always shown, "#" a digit when needed, "," grouping,
+// "." the decimal point; shown with the regional comma and point.
+QString formatNumber(double value, const QString &mask) {
+    const qsizetype firstPlace = mask.indexOf(QRegularExpression(QStringLiteral("[0#.,]")));
+    qsizetype lastPlace = -1;
+    for (qsizetype i = mask.size(); i-- > 0;)
+        if (QStringLiteral("0#.,").contains(mask[i])) {
+            lastPlace = i;
+            break;
+        }
+    if (firstPlace < 0) return mask;
+    const QString prefix = mask.left(firstPlace), suffix = mask.mid(lastPlace + 1);
+    const QString body = mask.mid(firstPlace, lastPlace - firstPlace + 1);
+    const qsizetype point = body.indexOf('.');
+    const QString whole = point < 0 ? body : body.left(point);
+    const QString fraction = point < 0 ? QString() : body.mid(point + 1);
+    const int maxDecimals = int(fraction.count('0') + fraction.count('#'));
+    const int minDecimals = int(fraction.count('0'));
+    const int minDigits = int(whole.count('0'));
+    const bool grouping = whole.contains(',');
+
+    const double scale = std::pow(10.0, maxDecimals);
+    // Masks round halves away from zero; the small nudge absorbs binary noise.
+    const double scaled = std::round(std::fabs(value) * scale * (1 + 1e-15));
+    QString digits = QString::number(scaled, 'f', 0);
+    while (digits.size() <= maxDecimals) digits.prepend('0');
+    QString intPart = digits.left(digits.size() - maxDecimals);
+    QString decPart = digits.right(maxDecimals);
+    while (decPart.size() > minDecimals && decPart.endsWith('0')) decPart.chop(1);
+    if (intPart == "0" && minDigits == 0) intPart.clear();
+    while (intPart.size() < minDigits) intPart.prepend('0');
+    if (grouping)
+        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, '.');
+    QString out = intPart;
+    if (!decPart.isEmpty()) out += ',' + decPart;
+    const bool negative = value < 0 && scaled != 0;
+    return prefix + (negative ? "-" : "") + out + suffix;
+}
+
+QString formatDate(const QDateTime &m, const QString &mask) {
+    // Jet's date letters: d, m (month, or minutes after h), y, h, n and s.
+    QString qt;
+    bool afterHour = false;
+    for (qsizetype i = 0; i < mask.size();) {
+        const QChar c = mask[i].toLower();
+        qsizetype run = 1;
+        while (i + run < mask.size() && mask[i + run].toLower() == c) ++run;
+        const QString letters(run, c);
+        if (c == 'd' || c == 'y' || c == 's') {
+            qt += c == 'y' && run == 2 ? QStringLiteral("yy") : letters;
+        } else if (c == 'm') {
+            qt += afterHour ? QString(run, 'm') : QString(run, 'M');
+        } else if (c == 'h') {
+            qt += QString(run, 'H');
+            afterHour = true;
+        } else if (c == 'n') {
+            qt += QString(run, 'm');
+        } else {
+            qt += '\'' + mask.mid(i, run) + '\'';
+        }
+        if (c != 'h' && c != ':' && c != 'm') afterHour = afterHour && c == ':';
+        i += run;
+    }
+    return m.toString(qt);
+}
+
+bool isDateMask(const QString &mask) {
+    for (QChar c : mask)
+        if (QStringLiteral("dmyhnsDMYHNS").contains(c)) return true;
+    return false;
+}
+
+}  // namespace
+
+QString jetFormat(const QVariant &value, const QString &mask) {
+    // TODO(runtime): hand over to platform::Format once the runtime provides it.
+    if (mask.isEmpty() || mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0) {
+        return fnCStr({value}).toString();
+    }
+    if (isDateMask(mask)) {
+        const auto m = moment(value);
+        return m ? formatDate(*m, mask) : text(value);
+    }
+    if (isNumber(value)) return formatNumber(value.toDouble(), mask);
+    if (auto n = JetValues::parseLocalNumber(value.toString())) return formatNumber(*n, mask);
+    return value.toString();
+}
+
+void registerJetFunctions(sqlite3 *db) {
+    for (const Definition &d : kFunctions) {
+        const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, d.name, d.arguments, flags, reinterpret_cast<void *>(d.fn), call,
+                                   nullptr, nullptr, nullptr);
+    }
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
+}
+
+}  // namespace platform::db

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// Registers on a connection the Jet functions the system's SQL calls (DateValue, CDate, CCur,
+// CDbl, CLng, CInt, CStr, Val, Format, IIf, Nz, IsNull, Mid, Left, Right, Len, InStr, UCase,
+// LCase, Year, Month, Day, Now, Date, Int, Fix, Round, ...), Jet's LIKE, and a NOCASE collation
+// that ignores case beyond ASCII. Names are matched without regard to case by SQLite.
+void registerJetFunctions(sqlite3 *db);
+
+// Format(value, mask) for the masks the system's SQL uses. Kept apart so it can hand over to the
+// runtime's Format.
+QString jetFormat(const QVariant &value, const QString &mask);
+
+}  // namespace platform::db

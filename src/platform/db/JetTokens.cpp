@@ -1,0 +1,165 @@
+#include "platform/db/JetTokens.h"
+
+namespace platform::db::jet {
+
+bool Token::is(const char *word) const {
+    return kind == TokenKind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
+
+// Scans a quoted run starting at `i` (the opening quote); doubled quotes stay inside.
+qsizetype quotedEnd(const QString &s, qsizetype i, QChar quote) {
+    qsizetype k = i + 1;
+    while (k < s.size()) {
+        if (s[k] == quote) {
+            if (k + 1 < s.size() && s[k + 1] == quote) {
+                k += 2;
+                continue;
+            }
+            return k + 1;
+        }
+        ++k;
+    }
+    return s.size();
+}
+
+bool isDateContent(const QString &s) {
+    if (s.isEmpty() || s.size() > 30) return false;
+    bool digit = false;
+    for (QChar c : s) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringLiteral("/-:. APMapm").contains(c))
+            return false;
+    }
+    return digit;
+}
+
+QString requote(const QString &inner, QChar from, QChar to) {
+    QString body = inner;
+    body.replace(QString(2, from), QString(from));
+    body.replace(QString(to), QString(2, to));
+    return to + body + to;
+}
+
+}  // namespace
+
+Tokens tokenize(const QString &s) {
+    Tokens out;
+    out.reserve(s.size() / 3);
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        qsizetype k = i + 1;
+        if (c.isSpace()) {
+            while (k < n && s[k].isSpace()) ++k;
+            out.push_back({TokenKind::Space, s.mid(i, k - i)});
+        } else if (c == '\'') {
+            k = quotedEnd(s, i, '\'');
+            out.push_back({TokenKind::Text, s.mid(i, k - i)});
+        } else if (c == '"') {
+            k = quotedEnd(s, i, '"');
+            const QString inner = s.mid(i + 1, std::max<qsizetype>(0, k - i - 2));
+            out.push_back({TokenKind::Text, requote(inner, '"', '\'')});
+        } else if (c == '[') {
+            const qsizetype close = s.indexOf(']', i + 1);
+            k = close < 0 ? n : close + 1;
+            out.push_back(
+                {TokenKind::Identifier, requote(s.mid(i + 1, (close < 0 ? n : close) - i - 1), '"', '"')});
+        } else if (c == '`') {
+            k = quotedEnd(s, i, '`');
+            out.push_back(
+                {TokenKind::Identifier, requote(s.mid(i + 1, std::max<qsizetype>(0, k - i - 2)), '`', '"')});
+        } else if (c == '#' && s.indexOf('#', i + 1) > i &&
+                   isDateContent(s.mid(i + 1, s.indexOf('#', i + 1) - i - 1))) {
+            const qsizetype close = s.indexOf('#', i + 1);
+            k = close + 1;
+            out.push_back({TokenKind::Date, s.mid(i + 1, close - i - 1)});
+        } else if (c.isDigit() || (c == '.' && i + 1 < n && s[i + 1].isDigit() &&
+                                   (out.empty() || out.back().kind != TokenKind::Word))) {
+            while (k < n && (s[k].isDigit() || s[k] == '.')) ++k;
+            if (k < n && (s[k] == 'e' || s[k] == 'E') && k + 1 < n &&
+                (s[k + 1].isDigit() ||
+                 ((s[k + 1] == '-' || s[k + 1] == '+') && k + 2 < n && s[k + 2].isDigit()))) {
+                k += 2;
+                while (k < n && s[k].isDigit()) ++k;
+            }
+            // A name that starts with digits ("1Col") stays a name.
+            if (k < n && isNameChar(s[k]) && !s[k].isDigit()) {
+                while (k < n && isNameChar(s[k])) ++k;
+                out.push_back({TokenKind::Word, s.mid(i, k - i)});
+            } else {
+                out.push_back({TokenKind::Number, s.mid(i, k - i)});
+            }
+        } else if (isNameChar(c)) {
+            while (k < n && isNameChar(s[k])) ++k;
+            out.push_back({TokenKind::Word, s.mid(i, k - i)});
+        } else {
+            static const char *pairs[] = {"<>", "<=", ">=", "!=", "||", "=="};
+            QString sym(c);
+            if (i + 1 < n) {
+                const QString two = s.mid(i, 2);
+                for (const char *p : pairs)
+                    if (two == QLatin1String(p)) {
+                        sym = two;
+                        k = i + 2;
+                    }
+            }
+            out.push_back({TokenKind::Symbol, sym});
+        }
+        i = k;
+    }
+    return out;
+}
+
+QString join(const Tokens &tokens, size_t from, size_t to) {
+    QString out;
+    to = std::min(to, tokens.size());
+    for (size_t i = from; i < to; ++i) out += tokens[i].text;
+    return out;
+}
+
+size_t nextSignificant(const Tokens &t, size_t i) {
+    for (size_t k = i + 1; k < t.size(); ++k)
+        if (t[k].kind != TokenKind::Space) return k;
+    return npos;
+}
+
+size_t prevSignificant(const Tokens &t, size_t i) {
+    for (size_t k = i; k-- > 0;)
+        if (t[k].kind != TokenKind::Space) return k;
+    return npos;
+}
+
+size_t findTopLevel(const Tokens &t, const char *word, size_t from, size_t to) {
+    int depth = 0;
+    to = std::min(to, t.size());
+    for (size_t i = from; i < to; ++i) {
+        if (t[i].isSymbol("("))
+            ++depth;
+        else if (t[i].isSymbol(")"))
+            --depth;
+        else if (depth == 0 && t[i].is(word))
+            return i;
+    }
+    return npos;
+}
+
+size_t matchingParen(const Tokens &t, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].isSymbol("("))
+            ++depth;
+        else if (t[i].isSymbol(")") && --depth == 0)
+            return i;
+    }
+    return npos;
+}
+
+}  // namespace platform::db::jet

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The statement text of the Jet dialect cut into tokens, so rewrites never reach inside quoted
+// values.
+namespace platform::db::jet {
+
+enum class TokenKind {
+    Space,
+    Word,        // a bare name or keyword
+    Identifier,  // a name already quoted for SQLite ("...")
+    Text,        // a '...' value
+    Number,
+    Date,  // #...# (text without the #)
+    Symbol,
+};
+
+struct Token {
+    TokenKind kind;
+    QString text;
+
+    bool is(const char *word) const;  // a Word of that spelling, without regard to case
+    bool isSymbol(const char *symbol) const {
+        return kind == TokenKind::Symbol && text == QLatin1String(symbol);
+    }
+};
+
+using Tokens = std::vector<Token>;
+
+// Brackets become "..." identifiers and "..." strings become '...' texts, as Jet reads them.
+Tokens tokenize(const QString &sql);
+QString join(const Tokens &tokens, size_t from = 0, size_t to = size_t(-1));
+
+// Index of the next (previous) token that is not blank, or npos.
+constexpr size_t npos = size_t(-1);
+size_t nextSignificant(const Tokens &t, size_t i);
+size_t prevSignificant(const Tokens &t, size_t i);
+// The first Word `word` at depth 0 of [from, to), or npos.
+size_t findTopLevel(const Tokens &t, const char *word, size_t from = 0, size_t to = size_t(-1));
+// The ")" matching the "(" at `open`, or npos.
+size_t matchingParen(const Tokens &t, size_t open);
+
+}  // namespace platform::db::jet

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// The value rules of the Jet files: how dates are stored, how texts become numbers and dates
+// under the Spanish (Argentina) formats, and how Jet compares texts.
+namespace platform::db::JetValues {
+
+// Dates are stored as "yyyy-MM-dd HH:mm:ss" text; a date without time carries 00:00:00.
+QString storedDate(const QDateTime &moment);
+QString storedDate(const QDate &day);
+// Reads a stored date back; nothing for a text that is not a stored date.
+std::optional<QDateTime> fromStoredDate(const QString &text);
+
+// A date written by a person or by the system: "dd/mm/yyyy" (also "-" or "." separators and
+// two-digit years), optionally followed by a time, or a stored date. Day first, as the
+// regional settings say.
+std::optional<QDateTime> parseDayFirst(const QString &text);
+// The #...# literal of Jet SQL: month first ("#mm/dd/yyyy#") or ISO.
+std::optional<QDateTime> parseJetLiteral(const QString &text);
+
+// A number written under the Spanish (Argentina) formats: "." groups thousands, "," is the
+// decimal separator; blanks and a leading "$" are allowed.
+std::optional<double> parseLocalNumber(const QString &text);
+// VB's Val: the number at the start of the text, "." as decimal point, 0 when there is none.
+double val(const QString &text);
+
+// Money keeps four decimals.
+double roundCurrency(double value);
+// Halves to even, as CLng, CInt and Round do.
+double roundHalfEven(double value, int decimals = 0);
+
+// A number as CStr writes it: decimal comma, no grouping.
+QString localNumberText(double value);
+
+// Jet compares texts without regard to case.
+int compareText(const QString &a, const QString &b);
+// Jet's LIKE: "*" or "%" any run, "?" or "_" one character, "#" one digit, [..] a set; no case.
+bool like(const QString &text, const QString &pattern);
+
+}  // namespace platform::db::JetValues

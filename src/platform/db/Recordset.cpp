@@ -1,0 +1,241 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/FindCriterion.h"
+#include "platform/db/RecordsetImpl.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace platform::db {
+
+namespace {
+
+[[noreturn]] void noCurrentRecord() {
+    throw VbError(ErrorCode::NoCurrentRecord, QString::fromUtf8(ErrorCode::NoCurrentRecordText));
+}
+
+}  // namespace
+
+void RecordsetImpl::requireOpen() const {
+    if (!open) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
+}
+
+void RecordsetImpl::requireCurrent() const {
+    requireOpen();
+    if (edit == Edit::Adding) return;
+    if (!hasCurrent()) noCurrentRecord();
+}
+
+QVariant RecordsetImpl::value(int index) const {
+    requireCurrent();
+    if (edit != Edit::None) return buffer[size_t(index)];
+    return rows[size_t(position)][size_t(index)];
+}
+
+void RecordsetImpl::setValue(int index, const QVariant &v) {
+    requireCurrent();
+    if (lock == LockType::ReadOnly)
+        throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
+    if (edit == Edit::None) {
+        buffer = rows[size_t(position)];
+        changed.assign(columns.size(), false);
+        edit = Edit::Editing;
+    }
+    buffer[size_t(index)] = v;
+    changed[size_t(index)] = true;
+}
+
+void RecordsetImpl::load(QueryResult result) {
+    columns = std::move(result.columns);
+    rows = std::move(result.rows);
+    fields.clear();
+    byName.clear();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ColumnInfo &c = columns[i];
+        fields.emplace_back(this, int(i), c.name, c.adoType, c.definedSize);
+        byName.insert(c.name.toLower(), int(i));  // the first of two equal names wins, as in ADO
+    }
+    for (size_t i = columns.size(); i-- > 0;) byName.insert(columns[i].name.toLower(), int(i));
+    position = rows.empty() ? -1 : 0;
+    onDeleted = false;
+    edit = Edit::None;
+    open = true;
+}
+
+Recordset::Recordset() : d(std::make_unique<RecordsetImpl>()) {}
+Recordset::~Recordset() = default;
+
+void Recordset::open(const QString &sql, Connection &connection, CursorType cursor, LockType lock) {
+    if (d->open)
+        throw VbError(3705, QStringLiteral("La operación no está permitida si el objeto está abierto."));
+    QueryResult result = connection.driver().query(sql);
+    d->connection = &connection;
+    d->source = sql;
+    d->cursor = cursor;
+    d->lock = lock;
+    d->load(std::move(result));
+}
+
+void Recordset::close() {
+    d->requireOpen();
+    d->open = false;
+    d->rows.clear();
+    d->edit = RecordsetImpl::Edit::None;
+}
+
+void Recordset::requery() {
+    d->requireOpen();
+    d->load(d->connection->driver().query(d->source));
+}
+
+bool Recordset::isOpen() const {
+    return d->open;
+}
+int Recordset::state() const {
+    return d->open ? AdoState::Open : AdoState::Closed;
+}
+
+bool Recordset::BOF() const {
+    d->requireOpen();
+    if (d->onDeleted) return false;
+    return d->rows.empty() || d->position < 0;
+}
+
+bool Recordset::EOF_() const {
+    d->requireOpen();
+    if (d->edit == RecordsetImpl::Edit::Adding || d->onDeleted) return false;
+    return d->rows.empty() || d->position >= long(d->rows.size());
+}
+
+// ADO saves a pending edit when the cursor moves.
+void Recordset::moveFirst() {
+    d->requireOpen();
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    if (d->rows.empty()) noCurrentRecord();
+    d->position = 0;
+    d->onDeleted = false;
+}
+
+void Recordset::moveLast() {
+    d->requireOpen();
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    if (d->rows.empty()) noCurrentRecord();
+    d->position = long(d->rows.size()) - 1;
+    d->onDeleted = false;
+}
+
+void Recordset::moveNext() {
+    d->requireOpen();
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    if (EOF_()) noCurrentRecord();
+    // After a delete the following row already sits at the position.
+    if (!d->onDeleted) ++d->position;
+    d->onDeleted = false;
+}
+
+void Recordset::movePrevious() {
+    d->requireOpen();
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    if (BOF()) noCurrentRecord();
+    --d->position;
+    d->onDeleted = false;
+}
+
+long Recordset::recordCount() const {
+    d->requireOpen();
+    return d->cursor == CursorType::ForwardOnly ? -1 : long(d->rows.size());
+}
+
+long Recordset::absolutePosition() const {
+    d->requireOpen();
+    return d->hasCurrent() ? d->position + 1 : -1;
+}
+
+void Recordset::setAbsolutePosition(long position) {
+    d->requireOpen();
+    if (position < 1 || position > long(d->rows.size()))
+        throw VbError(
+            3001,
+            QStringLiteral("Los argumentos son de tipo incorrecto, están fuera del intervalo aceptable o "
+                           "están en conflicto con los demás."));
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    d->position = position - 1;
+    d->onDeleted = false;
+}
+
+int Recordset::fieldCount() const {
+    d->requireOpen();
+    return int(d->fields.size());
+}
+
+Field &Recordset::field(int index) {
+    d->requireOpen();
+    if (index < 0 || index >= int(d->fields.size()))
+        throw VbError(ErrorCode::ItemNotFound,
+                      QStringLiteral(
+                          "No se encontró el elemento en la colección que corresponde al nombre o al ordinal "
+                          "solicitado."));
+    return d->fields[size_t(index)];
+}
+
+Field &Recordset::field(const QString &name) {
+    d->requireOpen();
+    const auto it = d->byName.constFind(name.toLower());
+    if (it == d->byName.constEnd()) return field(-1);
+    return d->fields[size_t(*it)];
+}
+
+bool Recordset::hasField(const QString &name) const {
+    return d->open && d->byName.contains(name.toLower());
+}
+
+void Recordset::find(const QString &criteria, long skip, SearchDirection direction) {
+    d->requireOpen();
+    const FindCriterion criterion(criteria);
+    const int column = field(criterion.column()).index();
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    const long step = direction == SearchDirection::Forward ? 1 : -1;
+    const long count = long(d->rows.size());
+    long i = std::clamp(d->position, -1L, count);
+    // A deleted row leaves its follower at the position; forward from BOF starts at the first row.
+    if (d->onDeleted && step < 0) --i;
+    if (i < 0 && step > 0) i = 0;
+    i += skip * step;
+    d->onDeleted = false;
+    for (; i >= 0 && i < count; i += step)
+        if (criterion.matches(d->rows[size_t(i)][size_t(column)])) {
+            d->position = i;
+            return;
+        }
+    d->position = step > 0 ? count : -1;
+}
+
+void Recordset::addNew() {
+    d->requireOpen();
+    if (d->lock == LockType::ReadOnly)
+        throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    d->positionBeforeAdd = d->position;
+    d->buffer.assign(d->columns.size(), QVariant());
+    d->changed.assign(d->columns.size(), false);
+    d->edit = RecordsetImpl::Edit::Adding;
+}
+
+bool Recordset::editing() const {
+    return d->edit != RecordsetImpl::Edit::None;
+}
+
+void Recordset::cancelUpdate() {
+    d->requireOpen();
+    if (d->edit == RecordsetImpl::Edit::Adding) d->position = d->positionBeforeAdd;
+    d->edit = RecordsetImpl::Edit::None;
+}
+
+Connection *Recordset::activeConnection() const {
+    return d->connection;
+}
+const QString &Recordset::source() const {
+    return d->source;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+#include "platform/db/Field.h"
+
+#include <QHash>
+#include <deque>
+
+namespace platform::db {
+
+class Connection;
+
+// The state behind a Recordset, shared with its fields.
+struct RecordsetImpl {
+    enum class Edit { None, Editing, Adding };
+
+    Connection *connection = nullptr;
+    QString source;
+    CursorType cursor = CursorType::Static;
+    LockType lock = LockType::ReadOnly;
+    bool open = false;
+
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<QVariant>> rows;
+    std::deque<Field> fields;    // stable addresses for the references handed out
+    QHash<QString, int> byName;  // lower-case name -> index
+
+    // 0-based row; -1 is BOF, rows.size() is EOF.
+    long position = -1;
+    // The current row was deleted: no current record until the next move.
+    bool onDeleted = false;
+
+    Edit edit = Edit::None;
+    std::vector<QVariant> buffer;
+    std::vector<bool> changed;
+    long positionBeforeAdd = -1;
+
+    QVariant value(int index) const;
+    void setValue(int index, const QVariant &value);
+
+    bool hasCurrent() const { return !onDeleted && position >= 0 && position < long(rows.size()); }
+    void requireOpen() const;
+    void requireCurrent() const;
+    void load(QueryResult result);
+};
+
+}  // namespace platform::db

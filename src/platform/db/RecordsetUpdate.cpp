@@ -1,0 +1,115 @@
+// Writing a recordset's rows back to its base table.
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/JetTypes.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetImpl.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace platform::db {
+
+namespace {
+
+constexpr long kRowNotFound = -2147217864;  // "Row cannot be located for updating"
+
+struct Target {
+    QString table;
+    std::vector<int> columns;  // recordset columns that belong to the table
+};
+
+Target baseTable(const RecordsetImpl &d) {
+    Target t;
+    for (const ColumnInfo &c : d.columns)
+        if (!c.baseTable.isEmpty()) {
+            t.table = c.baseTable;
+            break;
+        }
+    if (t.table.isEmpty())
+        throw VbError(3251, QStringLiteral("No se puede actualizar: la consulta no tiene una tabla base."));
+    for (size_t i = 0; i < d.columns.size(); ++i)
+        if (d.columns[i].baseTable.compare(t.table, Qt::CaseInsensitive) == 0) t.columns.push_back(int(i));
+    return t;
+}
+
+// The row is found by its key when the recordset holds the whole key, else by all its values.
+void locate(RecordsetImpl &d, const Target &t, QStringList &names, std::vector<QVariant> &values) {
+    const std::vector<QVariant> &row = d.rows[size_t(d.position)];
+    const QStringList key = d.connection->driver().primaryKey(t.table);
+    for (const QString &k : key)
+        for (int i : t.columns)
+            if (d.columns[size_t(i)].baseColumn.compare(k, Qt::CaseInsensitive) == 0) {
+                names << d.columns[size_t(i)].baseColumn;
+                values.push_back(row[size_t(i)]);
+                break;
+            }
+    if (!key.isEmpty() && names.size() == key.size()) return;
+    names.clear();
+    values.clear();
+    for (int i : t.columns) {
+        if (d.columns[size_t(i)].adoType == AdoType::LongVarBinary) continue;
+        names << d.columns[size_t(i)].baseColumn;
+        values.push_back(row[size_t(i)]);
+    }
+}
+
+}  // namespace
+
+void Recordset::update() {
+    d->requireOpen();
+    if (d->edit == RecordsetImpl::Edit::None) return;
+    const Target t = baseTable(*d);
+    QStringList names;
+    std::vector<QVariant> values;
+    for (int i : t.columns) {
+        if (!d->changed[size_t(i)]) continue;
+        const int type = d->columns[size_t(i)].adoType;
+        // The row keeps values as a fresh read would give them.
+        d->buffer[size_t(i)] = JetTypes::readValue(JetTypes::storedValue(d->buffer[size_t(i)], type), type);
+        names << d->columns[size_t(i)].baseColumn;
+        values.push_back(d->buffer[size_t(i)]);
+    }
+    Driver &driver = d->connection->driver();
+    if (d->edit == RecordsetImpl::Edit::Adding) {
+        const QVariant id = driver.insertRow(t.table, names, values);
+        if (!id.isNull())
+            for (int i : t.columns)
+                if (d->columns[size_t(i)].autoIncrement) d->buffer[size_t(i)] = id;
+        d->rows.push_back(d->buffer);
+        d->position = long(d->rows.size()) - 1;
+    } else if (!names.isEmpty()) {
+        QStringList whereNames;
+        std::vector<QVariant> whereValues;
+        locate(*d, t, whereNames, whereValues);
+        if (driver.updateRows(t.table, names, values, whereNames, whereValues) == 0)
+            throw VbError(kRowNotFound,
+                          QStringLiteral("No se encuentra la fila para actualizar. Algunos valores pueden "
+                                         "haber cambiado desde la última lectura."));
+        d->rows[size_t(d->position)] = d->buffer;
+    }
+    d->onDeleted = false;
+    d->edit = RecordsetImpl::Edit::None;
+}
+
+void Recordset::deleteCurrent() {
+    d->requireOpen();
+    if (d->lock == LockType::ReadOnly)
+        throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
+    if (d->edit == RecordsetImpl::Edit::Adding) {
+        cancelUpdate();
+        return;
+    }
+    d->edit = RecordsetImpl::Edit::None;
+    d->requireCurrent();
+    const Target t = baseTable(*d);
+    QStringList whereNames;
+    std::vector<QVariant> whereValues;
+    locate(*d, t, whereNames, whereValues);
+    if (d->connection->driver().deleteRows(t.table, whereNames, whereValues) == 0)
+        throw VbError(kRowNotFound,
+                      QStringLiteral("No se encuentra la fila para eliminar. Algunos valores pueden "
+                                     "haber cambiado desde la última lectura."));
+    d->rows.erase(d->rows.begin() + d->position);
+    d->onDeleted = true;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,569 @@
+#include "platform/db/SqliteDriver.h"
+
+#include "platform/db/DriverFactory.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetTypes.h"
+#include "platform/db/JetValues.h"
+#include "platform/db/SqliteErrors.h"
+#include "platform/files/Paths.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <sqlite3.h>
+#include <QFileInfo>
+
+namespace platform::db {
+
+namespace {
+
+constexpr int kStatementCacheSize = 128;
+constexpr int kPlanCacheSize = 1024;
+
+QString quoteName(const QString &name) {
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+// "alias.table" names a table of an attached file; anything else is in the main file.
+std::pair<QString, QString> splitTable(const QString &table) {
+    const qsizetype dot = table.indexOf('.');
+    if (dot > 0 && (table.startsWith(QLatin1String("jetfile_")) || table.left(dot) == QLatin1String("temp")))
+        return {table.left(dot), table.mid(dot + 1)};
+    return {QStringLiteral("main"), table};
+}
+
+QString qualifiedName(const QString &table) {
+    const auto [schema, name] = splitTable(table);
+    return schema == QLatin1String("main") ? quoteName(name) : schema + '.' + quoteName(name);
+}
+
+QString columnText(sqlite3_stmt *st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                             sqlite3_column_bytes(st, i));
+}
+
+QVariant readRaw(sqlite3_stmt *st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_TEXT:
+            return QVariant(columnText(st, i));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                       sqlite3_column_bytes(st, i)));
+        default:
+            return QVariant();
+    }
+}
+
+void bind(sqlite3_stmt *st, int index, const QVariant &value) {
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (value.userType()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(st, index, value.toBool() ? -1 : 0);
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UChar:
+            sqlite3_bind_int64(st, index, value.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, index, value.toDouble());
+            return;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: {
+            const QVariant stored = JetTypes::storedValue(value, AdoType::Date);
+            const QByteArray text = stored.toString().toUtf8();
+            sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob(st, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+// The ADO type of an expression column, from the values it holds.
+JetTypes::AdoColumnType inferType(const std::vector<std::vector<QVariant>> &rows, size_t column) {
+    bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
+    qsizetype longest = 0;
+    for (const auto &row : rows) {
+        const QVariant &v = row[column];
+        if (v.isNull()) continue;
+        switch (v.userType()) {
+            case QMetaType::LongLong:
+                anyInteger = true;
+                if (v.toLongLong() > INT_MAX || v.toLongLong() < INT_MIN) wide = true;
+                break;
+            case QMetaType::Double:
+                anyReal = true;
+                break;
+            case QMetaType::QString: {
+                anyText = true;
+                const QString s = v.toString();
+                longest = std::max(longest, s.size());
+                if (allDates && !JetValues::fromStoredDate(s)) allDates = false;
+                break;
+            }
+            default:
+                return {AdoType::LongVarBinary, 1073741823};
+        }
+    }
+    if (anyText) {
+        if (allDates && !anyInteger && !anyReal) return {AdoType::Date, 8};
+        return longest > 255 ? JetTypes::AdoColumnType{AdoType::LongVarWChar, 536870910}
+                             : JetTypes::AdoColumnType{AdoType::VarWChar, 255};
+    }
+    if (anyReal) return {AdoType::Double, 8};
+    if (anyInteger)
+        return wide ? JetTypes::AdoColumnType{AdoType::BigInt, 8}
+                    : JetTypes::AdoColumnType{AdoType::Integer, 4};
+    return {AdoType::VarWChar, 255};
+}
+
+}  // namespace
+
+// Resets a cached statement whatever happens while it runs.
+struct SqliteDriver::Statement {
+    SqliteDriver &driver;
+    sqlite3_stmt *st;
+    ~Statement() { driver.release(st); }
+};
+
+SqliteDriver::SqliteDriver(const QString &path) {
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        throw VbError(ErrorCode::ProviderFailure,
+                      QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(path));
+    // An empty file is no database for Jet, although SQLite would take it as a new one.
+    if (file.size() == 0)
+        throw VbError(ErrorCode::NotADatabase,
+                      QStringLiteral("No se reconoce el formato de la base de datos."));
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            SqliteErrors::raise(m_db, rc);
+        } catch (...) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw;
+        }
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    registerJetFunctions(m_db);
+    try {
+        run(QStringLiteral("PRAGMA journal_mode=WAL"));
+        run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+SqliteDriver::~SqliteDriver() {
+    close();
+}
+
+void SqliteDriver::close() {
+    for (sqlite3_stmt *st : std::as_const(m_statements)) sqlite3_finalize(st);
+    m_statements.clear();
+    m_plans.clear();
+    m_tables.clear();
+    m_attached.clear();
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_transactionDepth = 0;
+}
+
+void SqliteDriver::requireOpen() const {
+    if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
+}
+
+const jet::Plan &SqliteDriver::plan(const QString &jetSql) {
+    auto it = m_plans.constFind(jetSql);
+    if (it != m_plans.constEnd()) return *it;
+    if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
+    return *m_plans.insert(jetSql, jet::rewrite(jetSql));
+}
+
+sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
+    requireOpen();
+    if (sqlite3_stmt *cached = m_statements.take(sql)) return cached;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc =
+        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+    if (!st) throw VbError(ErrorCode::CannotPrepare, QStringLiteral("La instrucción SQL está vacía."));
+    return st;
+}
+
+void SqliteDriver::release(sqlite3_stmt *st) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (!m_db) {
+        sqlite3_finalize(st);
+        return;
+    }
+    const QString sql = QString::fromUtf8(sqlite3_sql(st));
+    if (m_statements.size() >= kStatementCacheSize || m_statements.contains(sql)) {
+        sqlite3_finalize(st);
+        return;
+    }
+    m_statements.insert(sql, st);
+}
+
+long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) {
+    Statement s{*this, prepare(sql)};
+    for (size_t i = 0; i < params.size(); ++i) bind(s.st, int(i + 1), params[i]);
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
+    return long(sqlite3_total_changes64(m_db) - before);
+}
+
+void SqliteDriver::attach(const QStringList &files) {
+    for (const QString &file : files) {
+        const QString alias = jet::attachmentAlias(file);
+        if (m_attached.contains(alias)) continue;
+        const QString path = Paths::resolve(file);
+        const QFileInfo info(path);
+        if (!info.exists())
+            throw VbError(ErrorCode::ProviderFailure,
+                          QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(file));
+        if (info.size() == 0)
+            throw VbError(ErrorCode::NotADatabase,
+                          QStringLiteral("No se reconoce el formato de la base de datos."));
+        run(QStringLiteral("ATTACH DATABASE ?1 AS ") + alias, {path});
+        m_attached.insert(alias);
+        run(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(alias));
+    }
+}
+
+void SqliteDriver::forgetSchema() {
+    m_tables.clear();
+}
+
+long SqliteDriver::execute(const QString &sql) {
+    requireOpen();
+    const jet::Plan p = plan(sql);
+    attach(p.attachments);
+    long changed = 0;
+    switch (p.kind) {
+        case jet::Plan::Kind::Plain:
+            changed = run(p.sql);
+            break;
+        case jet::Plan::Kind::SelectInto:
+            changed = runSelectInto(p);
+            break;
+        case jet::Plan::Kind::InsertSelectByName:
+            changed = runInsertByName(p);
+            break;
+    }
+    if (p.changesSchema) forgetSchema();
+    return changed;
+}
+
+long SqliteDriver::runSelectInto(const jet::Plan &p) {
+    QStringList columns;
+    {
+        Statement s{*this, prepare(p.sql)};
+        for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
+            QString decl = QString::fromUtf8(sqlite3_column_decltype(s.st, i));
+            const auto type = JetTypes::fromDeclaration(decl);
+            if (type && (type->adoType == AdoType::VarWChar || type->adoType == AdoType::LongVarWChar))
+                decl += QStringLiteral(" COLLATE NOCASE");
+            columns << (quoteName(name) + (decl.isEmpty() ? QString() : ' ' + decl));
+        }
+    }
+    // Atomic like a Jet statement: a failure in the middle leaves no half-made table.
+    run(QStringLiteral("SAVEPOINT jet_select_into"));
+    try {
+        run(QStringLiteral("CREATE TABLE %1 (%2)")
+                .arg(qualifiedName(p.target), columns.join(QStringLiteral(", "))));
+        const long n = run(QStringLiteral("INSERT INTO %1 %2").arg(qualifiedName(p.target), p.sql));
+        run(QStringLiteral("RELEASE jet_select_into"));
+        return n;
+    } catch (...) {
+        run(QStringLiteral("ROLLBACK TO jet_select_into"));
+        run(QStringLiteral("RELEASE jet_select_into"));
+        throw;
+    }
+}
+
+long SqliteDriver::runInsertByName(const jet::Plan &p) {
+    const auto &target = tableColumns(p.target);
+    QStringList names;
+    {
+        Statement s{*this, prepare(p.sql)};
+        for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
+            const auto match = std::find_if(target.begin(), target.end(), [&](const TableColumn &c) {
+                return c.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (match == target.end())
+                throw VbError(
+                    ErrorCode::CannotPrepare,
+                    QStringLiteral("La instrucción INSERT INTO contiene el siguiente nombre de campo "
+                                   "desconocido: '%1'.")
+                        .arg(name));
+            names << quoteName(match->name);
+        }
+    }
+    return run(QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualifiedName(p.target), names.join(','), p.sql));
+}
+
+QueryResult SqliteDriver::query(const QString &sql) {
+    requireOpen();
+    const jet::Plan p = plan(sql);
+    if (p.kind != jet::Plan::Kind::Plain) {
+        execute(sql);
+        return {};
+    }
+    attach(p.attachments);
+    QueryResult result;
+    Statement s{*this, prepare(p.sql)};
+    const int n = sqlite3_column_count(s.st);
+    std::vector<bool> declared(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(s.st, i));
+        if (const char *table = sqlite3_column_table_name(s.st, i)) {
+            const QString schema = QString::fromUtf8(sqlite3_column_database_name(s.st, i));
+            c.baseTable = schema == QLatin1String("main") ? QString::fromUtf8(table)
+                                                          : schema + '.' + QString::fromUtf8(table);
+            c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(s.st, i));
+            for (const TableColumn &tc : tableColumns(c.baseTable))
+                if (tc.name.compare(c.baseColumn, Qt::CaseInsensitive) == 0)
+                    c.autoIncrement = tc.autoIncrement;
+        }
+        if (const auto type =
+                JetTypes::fromDeclaration(QString::fromUtf8(sqlite3_column_decltype(s.st, i)))) {
+            c.adoType = type->adoType;
+            c.definedSize = type->definedSize;
+            declared[size_t(i)] = true;
+        }
+        result.columns.push_back(std::move(c));
+    }
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            QVariant raw = readRaw(s.st, i);
+            row.push_back(declared[size_t(i)] ? JetTypes::readValue(raw, result.columns[size_t(i)].adoType)
+                                              : std::move(raw));
+        }
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
+    for (size_t i = 0; i < size_t(n); ++i) {
+        if (declared[i]) continue;
+        const auto type = inferType(result.rows, i);
+        result.columns[i].adoType = type.adoType;
+        result.columns[i].definedSize = type.definedSize;
+        for (auto &row : result.rows) row[i] = JetTypes::readValue(row[i], type.adoType);
+    }
+    return result;
+}
+
+void SqliteDriver::begin() {
+    requireOpen();
+    if (sqlite3_get_autocommit(m_db)) m_transactionDepth = 0;
+    // IMMEDIATE takes the write lock at once, so two programs never deadlock on an upgrade.
+    run(m_transactionDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                : QStringLiteral("SAVEPOINT jet_level_%1").arg(m_transactionDepth));
+    ++m_transactionDepth;
+}
+
+void SqliteDriver::commit() {
+    requireOpen();
+    if (sqlite3_get_autocommit(m_db) || m_transactionDepth == 0) {
+        m_transactionDepth = 0;
+        throw VbError(ErrorCode::ProviderFailure, QStringLiteral("No hay ninguna transacción activa."));
+    }
+    run(m_transactionDepth == 1 ? QStringLiteral("COMMIT")
+                                : QStringLiteral("RELEASE jet_level_%1").arg(m_transactionDepth - 1));
+    --m_transactionDepth;
+}
+
+void SqliteDriver::rollback() {
+    requireOpen();
+    if (sqlite3_get_autocommit(m_db) || m_transactionDepth == 0) {
+        m_transactionDepth = 0;
+        throw VbError(ErrorCode::ProviderFailure, QStringLiteral("No hay ninguna transacción activa."));
+    }
+    if (m_transactionDepth == 1) {
+        run(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString level = QStringLiteral("jet_level_%1").arg(m_transactionDepth - 1);
+        run(QStringLiteral("ROLLBACK TO ") + level);
+        run(QStringLiteral("RELEASE ") + level);
+    }
+    --m_transactionDepth;
+    forgetSchema();
+}
+
+bool SqliteDriver::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+const std::vector<SqliteDriver::TableColumn> &SqliteDriver::tableColumns(const QString &table) {
+    const QString key = table.toLower();
+    auto it = m_tables.constFind(key);
+    if (it != m_tables.constEnd()) return *it;
+    const auto [schema, name] = splitTable(table);
+    std::vector<TableColumn> columns;
+    {
+        Statement s{*this, prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteName(name)))};
+        while (sqlite3_step(s.st) == SQLITE_ROW) {
+            TableColumn c;
+            c.name = columnText(s.st, 1);
+            const auto type = JetTypes::fromDeclaration(columnText(s.st, 2));
+            c.adoType = type ? type->adoType : AdoType::Variant;
+            c.key = sqlite3_column_int(s.st, 5) > 0;
+            int autoinc = 0;
+            sqlite3_table_column_metadata(m_db, schema.toUtf8().constData(), name.toUtf8().constData(),
+                                          c.name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
+                                          &autoinc);
+            c.autoIncrement = autoinc != 0;
+            columns.push_back(c);
+        }
+    }
+    if (columns.empty())
+        throw VbError(ErrorCode::CannotPrepare,
+                      QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'.").arg(table));
+    return *m_tables.insert(key, std::move(columns));
+}
+
+QStringList SqliteDriver::primaryKey(const QString &table) {
+    QStringList key;
+    for (const TableColumn &c : tableColumns(table))
+        if (c.key) key << c.name;
+    if (!key.isEmpty()) return key;
+    // A Jet "PrimaryKey" index is a unique index here.
+    const auto [schema, name] = splitTable(table);
+    QStringList uniqueIndexes;
+    {
+        Statement s{*this, prepare(QStringLiteral("PRAGMA %1.index_list(%2)").arg(schema, quoteName(name)))};
+        while (sqlite3_step(s.st) == SQLITE_ROW)
+            if (sqlite3_column_int(s.st, 2)) uniqueIndexes << columnText(s.st, 1);
+    }
+    if (uniqueIndexes.isEmpty()) return key;
+    Statement s{
+        *this,
+        prepare(QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, quoteName(uniqueIndexes.last())))};
+    while (sqlite3_step(s.st) == SQLITE_ROW) key << columnText(s.st, 2);
+    return key;
+}
+
+int SqliteDriver::columnType(const QString &table, const QString &column) {
+    for (const TableColumn &c : tableColumns(table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.adoType;
+    return AdoType::Variant;
+}
+
+QString SqliteDriver::bindAll(const QString &table, const QStringList &columns,
+                              const std::vector<QVariant> &values, const QString &pattern,
+                              const QString &separator, std::vector<QVariant> &params) {
+    QStringList parts;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int type = columnType(table, columns[i]);
+        params.push_back(JetTypes::storedValue(values[size_t(i)], type));
+        const bool real = type == AdoType::Currency || type == AdoType::Double || type == AdoType::Single;
+        // Numbers read back rounded must still find their row.
+        const QString &shape = real && pattern.contains(QLatin1String(" IS "))
+                                   ? QStringLiteral("(%1 IS ?%2 OR abs(%1 - ?%2) < 0.00005)")
+                                   : pattern;
+        parts << shape.arg(quoteName(columns[i])).arg(params.size());
+    }
+    return parts.join(separator);
+}
+
+QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
+                                 const std::vector<QVariant> &values) {
+    const auto &info = tableColumns(table);
+    QStringList names, marks;
+    std::vector<QVariant> params;
+    bindAll(table, columns, values, QStringLiteral("%1"), QStringLiteral(","), params);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        names << quoteName(columns[i]);
+        marks << QStringLiteral("?%1").arg(i + 1);
+    }
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName(table))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(qualifiedName(table), names.join(','), marks.join(','));
+    run(sql, params);
+    const bool counter =
+        std::any_of(info.begin(), info.end(), [](const TableColumn &c) { return c.autoIncrement; });
+    if (!counter) return QVariant();
+    const qint64 id = sqlite3_last_insert_rowid(m_db);
+    return id >= INT_MIN && id <= INT_MAX ? QVariant(int(id)) : QVariant(qlonglong(id));
+}
+
+long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
+                              const std::vector<QVariant> &values, const QStringList &whereColumns,
+                              const std::vector<QVariant> &whereValues) {
+    std::vector<QVariant> params;
+    const QString set =
+        bindAll(table, columns, values, QStringLiteral("%1 = ?%2"), QStringLiteral(", "), params);
+    const QString where = bindAll(table, whereColumns, whereValues, QStringLiteral("%1 IS ?%2"),
+                                  QStringLiteral(" AND "), params);
+    return run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(qualifiedName(table), set, where.isEmpty() ? "1" : where),
+               params);
+}
+
+long SqliteDriver::deleteRows(const QString &table, const QStringList &whereColumns,
+                              const std::vector<QVariant> &whereValues) {
+    std::vector<QVariant> params;
+    const QString where = bindAll(table, whereColumns, whereValues, QStringLiteral("%1 IS ?%2"),
+                                  QStringLiteral(" AND "), params);
+    return run(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(qualifiedName(table), where.isEmpty() ? "1" : where),
+        params);
+}
+
+std::unique_ptr<Driver> openSqliteDriver(const QString &path) {
+    return std::make_unique<SqliteDriver>(path);
+}
+
+void createJetDatabase(const QString &path) {
+    sqlite3 *db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Writing the header makes the file a database at once (an empty file is not one).
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;", nullptr, nullptr,
+                          nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            SqliteErrors::raise(db, rc);
+        } catch (...) {
+            sqlite3_close(db);
+            throw;
+        }
+    }
+    sqlite3_close(db);
+}
+
+}  // namespace platform::db

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// The one place where SQLite's failures become the error numbers the system tests.
+namespace platform::db::SqliteErrors {
+
+// Throws VbError for the result code `rc` of an operation on `db`.
+[[noreturn]] void raise(sqlite3 *db, int rc);
+
+// The text a Jet function gives SQLite when it fails, carrying the number to report.
+QString functionError(long number, const QString &description);
+
+}  // namespace platform::db::SqliteErrors
