@@ -1,0 +1,29 @@
+#include "common/basVornCommonDecimales.h"
+
+#include <gtest/gtest.h>
+
+using namespace basVornCommon;
+
+TEST(EstablecerDecimales, BuildsTheFourMasksFromTheCounts) {
+    struct Case {
+        short cantidad, precio, general, unidades;
+        const char *formatoCantidad, *formatoPrecio, *formatoGeneral, *formatoUnidades;
+    };
+    const Case cases[] = {
+        {2, 2, 2, 2, "##########,##0.00", "##########,##0.00", "##########,##0.00", "##########,##0.00"},
+        {0, 0, 0, 0, "##########", "##########,##0.", "##########,##0.", "##########,##0."},
+        {3, 4, 1, 0, "##########,##0.000", "##########,##0.0000", "##########,##0.0", "##########,##0."},
+        {-1, -2, 2, 2, "##########", "##########,##0.", "##########,##0.00", "##########,##0.00"},
+    };
+    for (const Case &c : cases) {
+        EstablecerDecimales(c.cantidad, c.precio, c.general, c.unidades);
+        EXPECT_EQ(DecimalesCantidad(), c.cantidad);
+        EXPECT_EQ(DecimalesPrecio(), c.precio);
+        EXPECT_EQ(Decimales(), c.general);
+        EXPECT_EQ(DecimalesUnidades(), c.unidades);
+        EXPECT_EQ(FormatoCantidad(), c.formatoCantidad);
+        EXPECT_EQ(FormatoPrecio(), c.formatoPrecio);
+        EXPECT_EQ(FormatoGeneral(), c.formatoGeneral);
+        EXPECT_EQ(FormatoUnidades(), c.formatoUnidades);
+    }
+}
