@@ -35,7 +35,12 @@ class ArchivoSqlite {
 public:
     explicit ArchivoSqlite(const QString &ruta) {
         const int rc = sqlite3_open_v2(ruta.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc != SQLITE_OK) fallo(QStringLiteral("No se puede abrir el archivo ") + ruta);
+        if (rc != SQLITE_OK) {
+            // SQLite hands a handle back even when the open fails; the destructor will not run.
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw VbError(platform::db::ErrorCode::ProviderFailure, QStringLiteral("No se puede abrir el archivo ") + ruta);
+        }
         sqlite3_busy_timeout(m_db, 15000);
     }
     ~ArchivoSqlite() { sqlite3_close(m_db); }
@@ -75,7 +80,7 @@ private:
     [[noreturn]] void fallo(const QString &mensaje) {
         const int codigo = m_db ? sqlite3_errcode(m_db) : SQLITE_CANTOPEN;
         throw VbError(codigo == SQLITE_NOTADB ? platform::db::ErrorCode::NotADatabase
-                                              : platform::db::ErrorCode::FileLocked,
+                                              : platform::db::ErrorCode::ProviderFailure,
                       mensaje);
     }
     sqlite3 *m_db = nullptr;

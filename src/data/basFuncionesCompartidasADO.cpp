@@ -1,8 +1,9 @@
 #include "data/basFuncionesCompartidasADO.h"
 
 #include "data/LecturaCampos.h"
-#include "data/SesionDatos.h"
+#include "data/ConexionPrincipal.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <cmath>
@@ -30,9 +31,7 @@ R sinErrores(F &&accion, R neutro) {
     }
 }
 
-QString textoNumero(double valor) {
-    return valor == std::floor(valor) ? Lectura::TextoEntero(valor) : QString::number(valor, 'g', 15);
-}
+QString textoNumero(double valor) { return platform::CStr(QVariant(valor)); }
 
 long long enteroDeTexto(const QString &texto) {
     bool ok = false;
@@ -81,7 +80,7 @@ double ProximoId(const QString &Tabla, const QString &CampoClave, const QString 
     double valor = 1;
     if (!RecordsetVacio(rs.get())) {
         MoverUltimo(rs.get());
-        valor = Lectura::Val(rs->field(0).value().toString()) + 1;
+        valor = platform::Val(rs->field(0).value().toString()) + 1;
     }
     if (AnchoMaximo != 0) valor = ajustarAlAncho(*rs, CampoClave, valor, AnchoMaximo);
     CerrarRecordset(rs);

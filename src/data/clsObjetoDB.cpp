@@ -1,13 +1,15 @@
 #include "data/clsObjetoDB.h"
 
-#include "data/LecturaCampos.h"
 #include "data/MensajeDatos.h"
-#include "data/SesionDatos.h"
+#include "app/EstadoSesion.h"
+#include "data/ConexionPrincipal.h"
+#include "data/basMySQL.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QRandomGenerator>
@@ -43,15 +45,17 @@ QString ReescribirFechas(QString texto) {
     return texto;
 }
 
-// The Jet text in the dialect of the family database.
-QString Traducir(QString &texto) { return texto; }
-
 QString numero(long long valor) { return SqlQuote::number(valor); }
-QString fecha(const QDateTime &valor) { return SqlQuote::text(data::LecturaCampos::Texto(QVariant(valor))); }
+QString fecha(const QDateTime &valor) { return SqlQuote::text(platform::CStr(QVariant(valor))); }
 
 int proximaClave(const QString &tabla, const QString &campo) {
     return static_cast<int>(
         std::nearbyint(basFuncionesCompartidasADO::ProximoId(tabla, campo, QString(), QString(), QString(), 0)));
+}
+
+// "company,branch," of the session, as the cash and card rows begin.
+QString empresaSucursalActuales() {
+    return numero(mMainTramvale::Sesion().EmpresaActual) + "," + numero(mMainTramvale::Sesion().SucursalActual) + ",";
 }
 
 // Two copies that collided would otherwise propose the same key again in step.
@@ -61,7 +65,7 @@ void esperarAntesDeReintentar(int intento) {
 
 void transaccion(const char *sentencia, void (platform::db::Connection::*propia)()) {
     platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
-    if (!data::Sesion().NombreDSN().isEmpty())
+    if (!mMainTramvale::Sesion().NombreDSN.isEmpty())
         conexion.execute(QString::fromLatin1(sentencia));
     else
         (conexion.*propia)();
@@ -73,7 +77,7 @@ bool clsObjetoDB::Execute(QString &Cadena, bool MostrarMensajeError) {
     ErrorState::clear();
     try {
         Cadena = ReescribirFechas(Cadena);
-        const QString sentencia = Traducir(Cadena);
+        const QString sentencia = basMySQL::ConvertirSQL(Cadena, mMainTramvale::Sesion().TipoBase);
         data::ConexionPrincipalAbierta().execute(sentencia);
     } catch (const VbError &e) {
         ErrorState::set(e);
@@ -122,8 +126,8 @@ int clsObjetoDB::InsertarConNuevoId(const Insercion &insercion) {
 int clsObjetoDB::CrearClienteProveedor(int &IdCliente, QString &Numero, QString &Tipo, const QString &Nombre,
                                        int IVA_Tipo) {
     Tipo = Tipo.trimmed().toUpper();
-    const int empresa = data::Sesion().EmpresaActual();
-    const QString usuario = numero(data::Sesion().IdUsuarioActual());
+    const int empresa = mMainTramvale::Sesion().EmpresaActual;
+    const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
     Insercion insercion;
     insercion.proponer = [] { return proximaClave(QStringLiteral("Clientes"), QStringLiteral("IdCliente")); };
     insercion.sentencia = [&](int clave) {
@@ -135,12 +139,12 @@ int clsObjetoDB::CrearClienteProveedor(int &IdCliente, QString &Numero, QString 
                "," + usuario + ", 'A')";
     };
     insercion.antesDeReintentar = [&] {
-        Numero = data::LecturaCampos::TextoEntero(basFuncionesCompartidasADO::ProximoId(
+        Numero = platform::CStr(basFuncionesCompartidasADO::ProximoId(
             QStringLiteral("Clientes"), QStringLiteral("Numero"), QString(), QStringLiteral("Numero"),
             "Empresa = " + numero(empresa), 0));
     };
     IdCliente = InsertarConNuevoId(insercion);
-    if (IdCliente != 0) data::Sesion().SetParametroBusqueda(11, Numero);
+    if (IdCliente != 0) mMainTramvale::Sesion().ParametrosBusqueda[11] = Numero;
     return IdCliente;
 }
 
@@ -148,7 +152,7 @@ int clsObjetoDB::CrearSuceso(int IdCliente, const QString &Tipo, const QString &
                              const QString &Vencimiento) {
     const QString tabla = Tipo == QLatin1String("C") ? QStringLiteral("CLIENTES") : QStringLiteral("PROVEEDORES");
     const QString asunto = QString(Asunto).remove('\'');
-    const QString usuario = numero(data::Sesion().IdUsuarioActual());
+    const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
     Insercion insercion;
     insercion.proponer = [] { return proximaClave(QStringLiteral("Sucesos"), QStringLiteral("IdSuceso")); };
     insercion.sentencia = [&](int clave) {
@@ -162,8 +166,7 @@ int clsObjetoDB::CrearSuceso(int IdCliente, const QString &Tipo, const QString &
 }
 
 int clsObjetoDB::CrearCobroPago(int Tipo) {
-    const QString empresaSucursal =
-        numero(data::Sesion().EmpresaActual()) + "," + numero(data::Sesion().SucursalActual()) + ",";
+    const QString empresaSucursal = empresaSucursalActuales();
     Insercion insercion;
     insercion.proponer = [] { return proximaClave(QStringLiteral("CobrosPagos"), QStringLiteral("IdCobroPago")); };
     insercion.nueva = ClaveNueva::Siguiente;
@@ -175,8 +178,7 @@ int clsObjetoDB::CrearCobroPago(int Tipo) {
 }
 
 int clsObjetoDB::CrearLiquidacionTarjeta() {
-    const QString empresaSucursal =
-        numero(data::Sesion().EmpresaActual()) + "," + numero(data::Sesion().SucursalActual()) + ",";
+    const QString empresaSucursal = empresaSucursalActuales();
     Insercion insercion;
     insercion.proponer = [] {
         return proximaClave(QStringLiteral("LiquidacionTarjeta"), QStringLiteral("IdLiquidacion"));
@@ -207,8 +209,8 @@ int clsObjetoDB::CrearTurno(int IdUsuario, QString &Tipo, const QDateTime &Fecha
                             QString &Observaciones) {
     Tipo = Tipo.trimmed().toUpper();
     Observaciones = Observaciones.left(100);
-    const int empresa = data::Sesion().EmpresaActual();
-    const int sucursal = data::Sesion().SucursalActual();
+    const int empresa = mMainTramvale::Sesion().EmpresaActual;
+    const int sucursal = mMainTramvale::Sesion().SucursalActual;
     Insercion insercion;
     insercion.proponer = [] { return proximaClave(QStringLiteral("Turnos"), QStringLiteral("NroInterno")); };
     insercion.sentencia = [&](int clave) {
@@ -250,6 +252,10 @@ int clsObjetoDB::CrearDespachoSalida() {
 }
 
 clsObjetoDB &ObjetoDB() {
-    static clsObjetoDB instancia;
-    return instancia;
+    clsObjetoDB *&compartido = mMainTramvale::Sesion().ObjetoDB;
+    if (!compartido) {
+        static clsObjetoDB instancia;
+        compartido = &instancia;
+    }
+    return *compartido;
 }

@@ -1,6 +1,6 @@
 #include "data/clsUpdateDatabase.h"
 
-#include "data/SesionDatos.h"
+#include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/SqlQuote.h"

@@ -2,7 +2,8 @@
 
 #include "data/LecturaCampos.h"
 #include "data/MensajeDatos.h"
-#include "data/SesionDatos.h"
+#include "app/EstadoSesion.h"
+#include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Recordset.h"
@@ -33,8 +34,8 @@ QString condicion(const char *columna, int valor, int actual) {
 }
 
 QString condicionEmpresaSucursal(int Empresa, int Sucursal) {
-    return condicion("Empresa", Empresa, data::Sesion().EmpresaActual()) +
-           condicion("Sucursal", Sucursal, data::Sesion().SucursalActual());
+    return condicion("Empresa", Empresa, mMainTramvale::Sesion().EmpresaActual) +
+           condicion("Sucursal", Sucursal, mMainTramvale::Sesion().SucursalActual);
 }
 
 // An unquoted option value is a number in SQL form.
@@ -53,18 +54,10 @@ std::unique_ptr<Recordset> abrirEstatico(const QString &sql) {
     return rs;
 }
 
-platform::db::Connection *conexionSiExiste() {
-    try {
-        return data::Sesion().ConexionPrincipal();
-    } catch (const VbError &) {
-        return nullptr;
-    }
-}
-
 }  // namespace
 
 QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
-    platform::db::Connection *conexion = conexionSiExiste();
+    platform::db::Connection *conexion = mMainTramvale::Sesion().ConexionPrincipal.get();
     if (!conexion) return QString();
     QString sql;
     std::unique_ptr<Recordset> rs;
@@ -89,8 +82,8 @@ bool SetOption(const QString &Opcion, const QString &Valor, int &Empresa, int &S
                bool Comillas) {
     QString sql;
     try {
-        if (Empresa == Actual) Empresa = data::Sesion().EmpresaActual();
-        if (Sucursal == Actual) Sucursal = data::Sesion().SucursalActual();
+        if (Empresa == Actual) Empresa = mMainTramvale::Sesion().EmpresaActual;
+        if (Sucursal == Actual) Sucursal = mMainTramvale::Sesion().SucursalActual;
         const QString valor = Comillas ? SqlQuote::text(Valor) : valorNumerico(Valor);
         const QString empresa = SqlQuote::number(static_cast<long long>(Empresa));
         const QString sucursal = SqlQuote::number(static_cast<long long>(Sucursal));

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform::db {
+class Connection;
+}
+
+namespace data {
+
+// The session's ConexionPrincipal; platform::VbError 91 when there is none, as an unset object
+// variable gives.
+platform::db::Connection &ConexionPrincipalAbierta();
+
+}  // namespace data
