@@ -32,6 +32,8 @@ QVariant parseValue(const QString &text) {
         return *moment;
     }
     if (t.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) return QVariant();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return -1.0;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return 0.0;
     bool ok = false;
     const double n = t.toDouble(&ok);
     if (!ok) invalid();

@@ -84,6 +84,10 @@ void rewriteWords(Tokens &t) {
             tok = {TokenKind::Number, tok.is("True") ? QStringLiteral("-1") : QStringLiteral("0")};
         } else if (tok.is("Now") && (next == npos || !t[next].isSymbol("("))) {
             tok.text = QStringLiteral("Now()");
+        } else if ((tok.is("Left") || tok.is("Right") || tok.is("IsNull")) && next != npos &&
+                   t[next].isSymbol("(")) {
+            // Keywords in SQLite; the functions are registered under these names.
+            tok.text = QStringLiteral("jet_") + tok.text.toLower();
         } else if (tok.is("DISTINCTROW")) {
             tok.text = QStringLiteral("DISTINCT");
         } else if (tok.is("Mod") && prev != npos && next != npos && !isKeyword(t[prev]) &&

@@ -493,7 +493,9 @@ QString SqliteDriver::bindAll(const QString &table, const QStringList &columns,
         const QString &shape = real && pattern.contains(QLatin1String(" IS "))
                                    ? QStringLiteral("(%1 IS ?%2 OR abs(%1 - ?%2) < 0.00005)")
                                    : pattern;
-        parts << shape.arg(quoteName(columns[i])).arg(params.size());
+        parts << QString(shape)
+                     .replace(QLatin1String("%1"), quoteName(columns[i]))
+                     .replace(QLatin1String("%2"), QString::number(params.size()));
     }
     return parts.join(separator);
 }

@@ -1,0 +1,118 @@
+// Opening connections from their texts, and the failures of opening.
+#include "JetFile.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QThread>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+long openError(const QString &text, QString *description = nullptr) {
+    Connection c;
+    try {
+        c.open(text);
+    } catch (const VbError &e) {
+        if (description) *description = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(ConnectionTest, OpensByJetTextOrBarePathWithoutRegardToCase) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)"});
+    for (const QString &text :
+         {dbtest::JetFile::jetText(f.dir.file("ss.MDB")), f.path, "Data Source=" + f.path + ";Mode=16"}) {
+        Connection c;
+        c.open(text);
+        EXPECT_EQ(c.state(), AdoState::Open) << text.toStdString();
+        EXPECT_EQ(c.dialect(), Dialect::Jet);
+        EXPECT_EQ(c.execute("INSERT INTO T VALUES (1)"), 1);
+    }
+}
+
+TEST(ConnectionTest, MissingFileAndNonDatabaseFileFailWithoutShowingThePassword) {
+    testsupport::TempDir dir;
+    QString description;
+    EXPECT_EQ(openError(dbtest::JetFile::jetText(dir.file("falta.mdb")), &description),
+              ErrorCode::ProviderFailure);
+    EXPECT_FALSE(description.contains("clave"));
+    QFile text(dir.file("texto.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(8192, 'x'));
+    text.close();
+    EXPECT_EQ(openError(dbtest::JetFile::jetText(dir.file("texto.mdb")), &description),
+              ErrorCode::NotADatabase);
+    EXPECT_FALSE(description.contains("clave"));
+    QFile(dir.file("vacio.mdb")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(openError(dir.file("vacio.mdb")), ErrorCode::NotADatabase);
+}
+
+TEST(ConnectionTest, ClosedConnectionRefusesWork) {
+    Connection c;
+    const auto number = [](auto action) {
+        try {
+            action();
+        } catch (const VbError &e) {
+            return e.number();
+        }
+        return 0L;
+    };
+    EXPECT_EQ(number([&] { c.execute("SELECT 1"); }), ErrorCode::ObjectClosed);
+    EXPECT_EQ(number([&] { c.beginTrans(); }), ErrorCode::ObjectClosed);
+    EXPECT_EQ(c.state(), AdoState::Closed);
+}
+
+TEST(ConnectionTest, NestedTransactionsRollBackTheirOwnPart) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)"});
+    f.connection.beginTrans();
+    f.run({"INSERT INTO T VALUES (1)"});
+    f.connection.beginTrans();
+    f.run({"INSERT INTO T VALUES (2)"});
+    f.connection.rollbackTrans();
+    f.connection.commitTrans();
+    EXPECT_EQ(f.scalar("SELECT Sum(Id) FROM T"), QVariant(1));
+    EXPECT_THROW(f.connection.commitTrans(), VbError);
+}
+
+// Several programs share one file: concurrent writers must not lose rows.
+TEST(ConnectionTest, ConcurrentWritersOnOneFileLoseNoRows) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE Log (ID COUNTER, Quien LONG, Texto TEXT(50))"});
+    constexpr int kWriters = 4, kRows = 100;
+    std::vector<QThread *> threads;
+    std::atomic<int> failures = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        threads.push_back(QThread::create([&, w] {
+            try {
+                Connection c;
+                c.open(dbtest::JetFile::jetText(f.path));
+                for (int i = 0; i < kRows; ++i) {
+                    if (i % 10 == 0) c.beginTrans();
+                    c.execute(QStringLiteral("INSERT INTO Log (Quien, Texto) VALUES (%1, 'fila %2')")
+                                  .arg(w)
+                                  .arg(i));
+                    if (i % 10 == 9) c.commitTrans();
+                }
+            } catch (const VbError &) {
+                ++failures;
+            }
+        }));
+        threads.back()->start();
+    }
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM Log"), QVariant(kWriters * kRows));
+    EXPECT_EQ(f.scalar("SELECT Max(ID) FROM Log"), QVariant(kWriters * kRows));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The client-side recordset over the SQLite stand-in: writing rows back, Find and moves.
+#include "JetFile.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.run(
+            {"CREATE TABLE Clientes (IdCliente COUNTER, Nombre TEXT(40), Saldo CURRENCY, Alta DATETIME, "
+             "Activo BIT)",
+             "INSERT INTO Clientes (Nombre, Saldo, Alta, Activo) VALUES ('Ana', 10.5, #01/15/2024#, True)",
+             "INSERT INTO Clientes (Nombre, Saldo, Alta, Activo) VALUES ('Beto', 20, #02/15/2024#, False)",
+             "INSERT INTO Clientes (Nombre, Saldo, Alta, Activo) VALUES ('Perez', 30.25, #03/15/2024#, True)",
+             "CREATE TABLE SinClave (Nombre TEXT(10), Monto CURRENCY)",
+             "INSERT INTO SinClave VALUES ('a', 1.2345)", "INSERT INTO SinClave VALUES ('a', 2)"});
+    }
+    void open(Recordset &rs, const QString &sql, LockType lock = LockType::Optimistic) {
+        rs.open(sql, f.connection, CursorType::Dynamic, lock);
+    }
+    dbtest::JetFile f;
+};
+
+TEST_F(RecordsetTest, AddNewGetsTheCounterAndKeepsTypedValues) {
+    Recordset rs;
+    open(rs, "SELECT * FROM Clientes ORDER BY IdCliente");
+    rs.addNew();
+    EXPECT_FALSE(rs.EOF_());
+    rs["Nombre"] = QStringLiteral("Zoe");
+    rs["Saldo"] = QStringLiteral("1.234,5");
+    rs["Alta"] = QDate(2024, 4, 1);
+    rs["Activo"] = true;
+    rs.update();
+    EXPECT_EQ(rs.value("IdCliente"), QVariant(4));
+    EXPECT_EQ(rs.value("Saldo"), QVariant(1234.5));
+    EXPECT_EQ(rs.value("Alta"), QVariant(QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(f.scalar("SELECT Alta FROM Clientes WHERE Nombre = 'zoe'"),
+              QVariant(QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
+    EXPECT_EQ(f.scalar("SELECT Activo FROM Clientes WHERE IdCliente = 4"), QVariant(true));
+}
+
+TEST_F(RecordsetTest, EditIsWrittenBackByKeyAndOnMove) {
+    Recordset rs;
+    open(rs, "SELECT IdCliente, Nombre FROM Clientes ORDER BY IdCliente");
+    rs["Nombre"] = QStringLiteral("Ana María");
+    EXPECT_TRUE(rs.editing());
+    rs.moveNext();  // saves the pending edit
+    rs["Nombre"] = QStringLiteral("descartado");
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.value("Nombre"), QVariant("Beto"));
+    EXPECT_EQ(f.scalar("SELECT Nombre FROM Clientes WHERE IdCliente = 1"), QVariant("Ana María"));
+    EXPECT_EQ(f.scalar("SELECT Nombre FROM Clientes WHERE IdCliente = 2"), QVariant("Beto"));
+}
+
+TEST_F(RecordsetTest, RowWithoutKeyIsFoundByAllItsValues) {
+    Recordset rs;
+    open(rs, "SELECT * FROM SinClave ORDER BY Monto");
+    EXPECT_EQ(rs.value("Monto"), QVariant(1.2345));
+    rs["Nombre"] = QStringLiteral("b");
+    rs.update();
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM SinClave WHERE Nombre = 'b' AND Monto < 2"), QVariant(1));
+}
+
+TEST_F(RecordsetTest, DeletingInALoopRemovesEveryRow) {
+    Recordset rs;
+    open(rs, "SELECT * FROM Clientes");
+    while (!rs.EOF_()) {
+        rs.deleteCurrent();
+        EXPECT_THROW(rs.value("Nombre"), VbError);
+        rs.moveNext();
+    }
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM Clientes"), QVariant(0));
+    EXPECT_TRUE(rs.BOF());
+}
+
+TEST_F(RecordsetTest, ReadOnlyRecordsetRefusesWrites) {
+    Recordset rs;
+    open(rs, "SELECT * FROM Clientes", LockType::ReadOnly);
+    EXPECT_THROW(rs["Nombre"] = QStringLiteral("x"), VbError);
+    EXPECT_THROW(rs.addNew(), VbError);
+}
+
+TEST_F(RecordsetTest, FindMovesToTheFirstMatch) {
+    Recordset rs;
+    open(rs, "SELECT * FROM Clientes ORDER BY IdCliente");
+    const std::pair<const char *, long> cases[] = {
+        {"Nombre = 'beto'", 2},    {"[Nombre] = 'Perez'", 3},  {"Saldo > 10.5", 2},
+        {"Saldo >= 10.5", 1},      {"Saldo <> 10.5", 2},       {"Nombre LIKE 'Pe*'", 3},
+        {"Nombre LIKE '%TO'", 2},  {"Alta = #02/15/2024#", 2}, {"IdCliente <= 1", 1},
+        {"Alta > #2/20/2024#", 3}, {"Nombre = 'nadie'", -1},   {"Activo = 0", 2},
+    };
+    for (const auto &[criteria, expected] : cases) {
+        rs.moveFirst();
+        rs.find(criteria);
+        EXPECT_EQ(rs.EOF_() ? -1 : rs.value("IdCliente").toInt(), expected) << criteria;
+    }
+    rs.moveFirst();
+    rs.find("Activo = True", 1);  // skips the current row
+    EXPECT_EQ(rs.value("IdCliente"), QVariant(3));
+    rs.find("Nombre = 'Beto'", 0, SearchDirection::Backward);
+    EXPECT_EQ(rs.value("IdCliente"), QVariant(2));
+    rs.find("Nombre = 'Perez'", 1, SearchDirection::Backward);
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_THROW(rs.find("Nombre"), VbError);
+    EXPECT_THROW(rs.find("NoExiste = 1"), VbError);
+}
+
+TEST_F(RecordsetTest, RequeryReadsRowsAddedElsewhere) {
+    Recordset rs;
+    open(rs, "SELECT * FROM Clientes");
+    f.run({"INSERT INTO Clientes (Nombre) VALUES ('Nuevo')"});
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.requery();
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(rs.absolutePosition(), 1);
+    rs.setAbsolutePosition(4);
+    EXPECT_EQ(rs.value("Nombre"), QVariant("Nuevo"));
+}
+
+TEST_F(RecordsetTest, ForwardOnlyCountsAsAdoDoes) {
+    Recordset rs;
+    rs.open("SELECT * FROM Clientes", f.connection, CursorType::ForwardOnly);
+    EXPECT_EQ(rs.recordCount(), -1);
+    rs.close();
+    EXPECT_EQ(rs.state(), AdoState::Closed);
+    EXPECT_THROW(rs.moveNext(), VbError);
+}
+
+}  // namespace
