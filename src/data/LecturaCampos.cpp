@@ -6,8 +6,8 @@
 namespace data::LecturaCampos {
 
 QString Texto(const QVariant &valor, const QString &defecto) {
-    return basFuncionesCompartidas::ReemplazarCaracteresInvalidos(valor.isNull() ? defecto : platform::CStr(valor),
-                                                                  QStringLiteral("_"));
+    return basFuncionesCompartidas::ReemplazarCaracteresInvalidos(
+        valor.isNull() ? defecto : platform::CStr(valor), QStringLiteral("_"));
 }
 
 }  // namespace data::LecturaCampos

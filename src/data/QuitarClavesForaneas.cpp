@@ -9,7 +9,7 @@ namespace {
 
 struct Token {
     qsizetype inicio;
-    qsizetype fin;  // one past the end
+    qsizetype fin;    // one past the end
     QString palabra;  // upper-case keyword or identifier; empty for punctuation and quoted text
     QChar signo;      // '(' ')' ',' or 0
 };
@@ -58,7 +58,7 @@ std::vector<Token> tokens(const QString &t) {
 
 // Where a column's REFERENCES clause ends: at the next constraint of the column or its end.
 bool iniciaOtraRestriccion(const std::vector<Token> &tk, size_t i) {
-    static const QStringList claves = {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK",
+    static const QStringList claves = {"CONSTRAINT", "PRIMARY", "UNIQUE",    "CHECK",
                                        "DEFAULT",    "COLLATE", "GENERATED", "AS"};
     const QString &p = tk[i].palabra;
     if (claves.contains(p)) return true;
@@ -95,8 +95,8 @@ QString QuitarClavesForaneas(const QString &createTable) {
         }
         const bool alInicio = i == inicioDefinicion;
         const bool tablaForanea =
-            alInicio && (tk[i].palabra == "FOREIGN" ||
-                         (tk[i].palabra == "CONSTRAINT" && i + 2 < tk.size() && tk[i + 2].palabra == "FOREIGN"));
+            alInicio && (tk[i].palabra == "FOREIGN" || (tk[i].palabra == "CONSTRAINT" && i + 2 < tk.size() &&
+                                                        tk[i + 2].palabra == "FOREIGN"));
         if (tablaForanea) {
             size_t j = i;
             int p = 0;
@@ -122,8 +122,8 @@ QString QuitarClavesForaneas(const QString &createTable) {
             if (i >= 2 && tk[i - 2].palabra == "CONSTRAINT") desde = i - 2;
             size_t j = i + 1;
             int p = 0;
-            while (j < tk.size() && !(p == 0 && (tk[j].signo == ',' || tk[j].signo == ')' ||
-                                                  iniciaOtraRestriccion(tk, j)))) {
+            while (j < tk.size() &&
+                   !(p == 0 && (tk[j].signo == ',' || tk[j].signo == ')' || iniciaOtraRestriccion(tk, j)))) {
                 if (tk[j].signo == '(') ++p;
                 if (tk[j].signo == ')') --p;
                 ++j;
@@ -133,7 +133,8 @@ QString QuitarClavesForaneas(const QString &createTable) {
         }
     }
     QString resultado = createTable;
-    for (auto it = cortes.rbegin(); it != cortes.rend(); ++it) resultado.remove(it->first, it->second - it->first);
+    for (auto it = cortes.rbegin(); it != cortes.rend(); ++it)
+        resultado.remove(it->first, it->second - it->first);
     return resultado;
 }
 

@@ -7,9 +7,9 @@
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 namespace basDAO {
@@ -22,8 +22,8 @@ namespace SqlQuote = platform::db::SqlQuote;
 
 namespace {
 
-std::unique_ptr<Recordset> abrirTabla(platform::db::Connection *conexion, const QString &tabla, CursorType cursor,
-                                      LockType bloqueo) {
+std::unique_ptr<Recordset> abrirTabla(platform::db::Connection *conexion, const QString &tabla,
+                                      CursorType cursor, LockType bloqueo) {
     if (!conexion) throw VbError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
     auto rs = std::make_unique<Recordset>();
     rs->open("SELECT * FROM " + tabla, *conexion, cursor, bloqueo);
@@ -39,7 +39,8 @@ public:
             // SQLite hands a handle back even when the open fails; the destructor will not run.
             sqlite3_close(m_db);
             m_db = nullptr;
-            throw VbError(platform::db::ErrorCode::ProviderFailure, QStringLiteral("No se puede abrir el archivo ") + ruta);
+            throw VbError(platform::db::ErrorCode::ProviderFailure,
+                          QStringLiteral("No se puede abrir el archivo ") + ruta);
         }
         sqlite3_busy_timeout(m_db, 15000);
     }
@@ -57,7 +58,8 @@ public:
     }
     long long entero(const char *sql) {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) fallo(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            fallo(QString::fromUtf8(sqlite3_errmsg(m_db)));
         const long long valor = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
         sqlite3_finalize(st);
         return valor;
@@ -66,7 +68,8 @@ public:
     std::vector<std::pair<QString, QString>> tablas() {
         std::vector<std::pair<QString, QString>> lista;
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql IS NOT NULL",
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql IS NOT NULL",
                                -1, &st, nullptr) != SQLITE_OK)
             fallo(QString::fromUtf8(sqlite3_errmsg(m_db)));
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -128,8 +131,8 @@ void EliminarRelaciones(const QString &Ruta, const QString &) {
     const long long version = archivo.entero("PRAGMA schema_version");
     archivo.ejecutar(QStringLiteral("PRAGMA writable_schema = ON"));
     for (const auto &[nombre, sql] : cambios)
-        archivo.ejecutar("UPDATE sqlite_schema SET sql = " + SqlQuote::text(sql) + " WHERE type = 'table' AND name = " +
-                         SqlQuote::text(nombre));
+        archivo.ejecutar("UPDATE sqlite_schema SET sql = " + SqlQuote::text(sql) +
+                         " WHERE type = 'table' AND name = " + SqlQuote::text(nombre));
     // Other connections to the file read the definitions again.
     archivo.ejecutar("PRAGMA schema_version = " + SqlQuote::number(version + 1));
     archivo.ejecutar(QStringLiteral("PRAGMA writable_schema = OFF"));

@@ -1,7 +1,7 @@
 #include "data/basFuncionesCompartidasADO.h"
 
-#include "data/LecturaCampos.h"
 #include "data/ConexionPrincipal.h"
+#include "data/LecturaCampos.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -31,7 +31,9 @@ R sinErrores(F &&accion, R neutro) {
     }
 }
 
-QString textoNumero(double valor) { return platform::CStr(QVariant(valor)); }
+QString textoNumero(double valor) {
+    return platform::CStr(QVariant(valor));
+}
 
 long long enteroDeTexto(const QString &texto) {
     bool ok = false;
@@ -166,9 +168,8 @@ QString ValorComodin(const QString &IdComodin, int IdCampo, const QString &Tabla
     auto rs = abrir(
         "select Valor from ComodinesValores,Comodines where Comodines.IdComodin=ComodinesValores.IdComodin"
         " and ComodinesValores.IdCampo=" +
-            SqlQuote::number(static_cast<long long>(IdCampo)) +
-            " and Comodines.IdComodin=" + SqlQuote::number(enteroDeTexto(IdComodin)) +
-            " and Comodines.Tabla=" + SqlQuote::text(Tabla),
+            SqlQuote::number(static_cast<long long>(IdCampo)) + " and Comodines.IdComodin=" +
+            SqlQuote::number(enteroDeTexto(IdComodin)) + " and Comodines.Tabla=" + SqlQuote::text(Tabla),
         CursorType::ForwardOnly);
     QString valor;
     if (!rs->EOF_()) valor = Lectura::Texto(rs->field(QStringLiteral("Valor")).value());

@@ -1,10 +1,10 @@
 #include "data/clsObjetoDB.h"
 
-#include "data/MensajeDatos.h"
 #include "app/EstadoSesion.h"
 #include "data/ConexionPrincipal.h"
-#include "data/basMySQL.h"
+#include "data/MensajeDatos.h"
 #include "data/basFuncionesCompartidasADO.h"
+#include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/SqlQuote.h"
@@ -33,7 +33,8 @@ const char *const ColumnasFecha[] = {"FechaMOD", "FechaALTA", "FechaBAJA", "FECH
 // A date without its closing quote is left as it is.
 QString ReescribirFechas(QString texto) {
     for (const char *columna : ColumnasFecha) {
-        const qsizetype p = texto.indexOf(QLatin1String(columna) + QStringLiteral(" = '"), 0, Qt::CaseInsensitive);
+        const qsizetype p =
+            texto.indexOf(QLatin1String(columna) + QStringLiteral(" = '"), 0, Qt::CaseInsensitive);
         if (p < 0) continue;
         const qsizetype apertura = texto.indexOf('\'', p);
         const qsizetype cierre = texto.indexOf('\'', apertura + 1);
@@ -45,23 +46,63 @@ QString ReescribirFechas(QString texto) {
     return texto;
 }
 
-QString numero(long long valor) { return SqlQuote::number(valor); }
-QString fecha(const QDateTime &valor) { return SqlQuote::text(platform::CStr(QVariant(valor))); }
+QString numero(long long valor) {
+    return SqlQuote::number(valor);
+}
+// Amounts as text with the regional decimal comma, which CCur reads back.
+QString importe(platform::Currency valor) {
+    return SqlQuote::text(platform::CStr(valor));
+}
+QString fecha(const QDateTime &valor) {
+    return SqlQuote::text(platform::CStr(QVariant(valor)));
+}
 
 int proximaClave(const QString &tabla, const QString &campo) {
-    return static_cast<int>(
-        std::nearbyint(basFuncionesCompartidasADO::ProximoId(tabla, campo, QString(), QString(), QString(), 0)));
+    return static_cast<int>(std::nearbyint(
+        basFuncionesCompartidasADO::ProximoId(tabla, campo, QString(), QString(), QString(), 0)));
 }
 
 // "company,branch," of the session, as the cash and card rows begin.
 QString empresaSucursalActuales() {
-    return numero(mMainTramvale::Sesion().EmpresaActual) + "," + numero(mMainTramvale::Sesion().SucursalActual) + ",";
+    return numero(mMainTramvale::Sesion().EmpresaActual) + "," +
+           numero(mMainTramvale::Sesion().SucursalActual) + ",";
 }
 
 // Two copies that collided would otherwise propose the same key again in step.
 void esperarAntesDeReintentar(int intento) {
     QThread::msleep(QRandomGenerator::global()->bounded(1u, 1u + 4u * static_cast<unsigned>(intento)));
 }
+
+// On a Jet file the proposal of a key and the insert under it run under the file's write lock, so
+// copies of the program on one file never propose the same key. A data source relies on the retry
+// alone: a "BEGIN" there would commit the caller's open transaction.
+class ReservaDeClave {
+public:
+    ReservaDeClave() {
+        platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
+        if (conexion.dialect() != platform::db::Dialect::Jet) return;
+        conexion.beginTrans();
+        m_conexion = &conexion;
+    }
+    ~ReservaDeClave() {
+        if (!m_conexion) return;
+        try {
+            m_conexion->rollbackTrans();
+        } catch (const VbError &) {
+            // The failure that got us here is the one the caller reads.
+        }
+    }
+    ReservaDeClave(const ReservaDeClave &) = delete;
+    ReservaDeClave &operator=(const ReservaDeClave &) = delete;
+
+    void confirmar() {
+        if (m_conexion) m_conexion->commitTrans();
+        m_conexion = nullptr;
+    }
+
+private:
+    platform::db::Connection *m_conexion = nullptr;
+};
 
 void transaccion(const char *sentencia, void (platform::db::Connection::*propia)()) {
     platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
@@ -99,27 +140,38 @@ bool clsObjetoDB::ErrorClaveDuplicada(long ErrorNumero) {
            ErrorNumero == platform::db::ErrorCode::CannotPrepare;
 }
 
-void clsObjetoDB::BeginTrans() { transaccion("BEGIN", &platform::db::Connection::beginTrans); }
-void clsObjetoDB::CommitTrans() { transaccion("COMMIT", &platform::db::Connection::commitTrans); }
-void clsObjetoDB::RollbackTrans() { transaccion("ROLLBACK", &platform::db::Connection::rollbackTrans); }
+void clsObjetoDB::BeginTrans() {
+    transaccion("BEGIN", &platform::db::Connection::beginTrans);
+}
+void clsObjetoDB::CommitTrans() {
+    transaccion("COMMIT", &platform::db::Connection::commitTrans);
+}
+void clsObjetoDB::RollbackTrans() {
+    transaccion("ROLLBACK", &platform::db::Connection::rollbackTrans);
+}
 
 // Both numbers taken as a duplicate key also come for other failures (an invalid statement),
 // where a fresh key cannot help: the attempts are bounded and the last failure is returned.
 int clsObjetoDB::InsertarConNuevoId(const Insercion &insercion) {
-    int clave = insercion.proponer();
+    int clave = 0;
     for (int intento = 1;; ++intento) {
-        if (Execute(insercion.sentencia(clave), false)) return clave;
-        if (!ErrorClaveDuplicada(ErrorState::number()) || intento == IntentosPorClaveDuplicada) break;
-        esperarAntesDeReintentar(intento);
-        if (insercion.nueva == ClaveNueva::Siguiente) {
+        ReservaDeClave reserva;
+        if (intento == 1 || insercion.nueva == ClaveNueva::Proxima) {
+            clave = insercion.proponer();
+        } else {
             ErrorState::clear();
             ++clave;
-        } else {
-            clave = insercion.proponer();
         }
-        if (insercion.antesDeReintentar) insercion.antesDeReintentar();
+        if (intento > 1 && insercion.antesDeReintentar) insercion.antesDeReintentar();
+        if (Execute(insercion.sentencia(clave), false)) {
+            reserva.confirmar();
+            return clave;
+        }
+        if (!ErrorClaveDuplicada(ErrorState::number()) || intento == IntentosPorClaveDuplicada) break;
+        esperarAntesDeReintentar(intento);
     }
-    if (insercion.mostrarFallo) data::MensajeDatos(ErrorState::description(), platform::MsgStyle::Exclamation);
+    if (insercion.mostrarFallo)
+        data::MensajeDatos(ErrorState::description(), platform::MsgStyle::Exclamation);
     return 0;
 }
 
@@ -132,11 +184,12 @@ int clsObjetoDB::CrearClienteProveedor(int &IdCliente, QString &Numero, QString 
     insercion.proponer = [] { return proximaClave(QStringLiteral("Clientes"), QStringLiteral("IdCliente")); };
     insercion.sentencia = [&](int clave) {
         IdCliente = clave;
-        return "INSERT INTO Clientes (IdCliente, Numero, Tipo, Nombre, IVA_Tipo, Empresa, FechaALTA, FechaMOD, "
+        return "INSERT INTO Clientes (IdCliente, Numero, Tipo, Nombre, IVA_Tipo, Empresa, FechaALTA, "
+               "FechaMOD, "
                "UserALTA, UserMOD, Activo) VALUES (" +
                numero(clave) + ", " + SqlQuote::text(Numero) + ", " + SqlQuote::text(Tipo) + "," +
-               SqlQuote::text(Nombre) + "," + numero(IVA_Tipo) + "," + numero(empresa) + ",NOW,NOW," + usuario +
-               "," + usuario + ", 'A')";
+               SqlQuote::text(Nombre) + "," + numero(IVA_Tipo) + "," + numero(empresa) + ",NOW,NOW," +
+               usuario + "," + usuario + ", 'A')";
     };
     insercion.antesDeReintentar = [&] {
         Numero = platform::CStr(basFuncionesCompartidasADO::ProximoId(
@@ -150,13 +203,15 @@ int clsObjetoDB::CrearClienteProveedor(int &IdCliente, QString &Numero, QString 
 
 int clsObjetoDB::CrearSuceso(int IdCliente, const QString &Tipo, const QString &Asunto, int idEstado,
                              const QString &Vencimiento) {
-    const QString tabla = Tipo == QLatin1String("C") ? QStringLiteral("CLIENTES") : QStringLiteral("PROVEEDORES");
+    const QString tabla =
+        Tipo == QLatin1String("C") ? QStringLiteral("CLIENTES") : QStringLiteral("PROVEEDORES");
     const QString asunto = QString(Asunto).remove('\'');
     const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
     Insercion insercion;
     insercion.proponer = [] { return proximaClave(QStringLiteral("Sucesos"), QStringLiteral("IdSuceso")); };
     insercion.sentencia = [&](int clave) {
-        return "INSERT INTO Sucesos (IdUsuario, IdSuceso, Tabla, IdCampo, IdCampo2, FechaHora, IdEstado, Asunto, "
+        return "INSERT INTO Sucesos (IdUsuario, IdSuceso, Tabla, IdCampo, IdCampo2, FechaHora, IdEstado, "
+               "Asunto, "
                "Notas, Vencimiento, Eliminado) VALUES (" +
                usuario + ", " + numero(clave) + ", " + SqlQuote::text(tabla) + ", " + numero(IdCliente) +
                ", 0, NOW(), " + numero(idEstado) + ", " + SqlQuote::text(asunto) + ", '', DATEVALUE(" +
@@ -168,11 +223,13 @@ int clsObjetoDB::CrearSuceso(int IdCliente, const QString &Tipo, const QString &
 int clsObjetoDB::CrearCobroPago(int Tipo) {
     const QString empresaSucursal = empresaSucursalActuales();
     Insercion insercion;
-    insercion.proponer = [] { return proximaClave(QStringLiteral("CobrosPagos"), QStringLiteral("IdCobroPago")); };
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("CobrosPagos"), QStringLiteral("IdCobroPago"));
+    };
     insercion.nueva = ClaveNueva::Siguiente;
     insercion.sentencia = [&](int clave) {
-        return "INSERT INTO CobrosPagos (Empresa, Sucursal, IdCobroPago, Tipo, Boca) VALUES (" + empresaSucursal +
-               numero(clave) + ", " + numero(Tipo) + ", " + "1" + ")";
+        return "INSERT INTO CobrosPagos (Empresa, Sucursal, IdCobroPago, Tipo, Boca) VALUES (" +
+               empresaSucursal + numero(clave) + ", " + numero(Tipo) + ", " + "1" + ")";
     };
     return InsertarConNuevoId(insercion);
 }
@@ -185,8 +242,8 @@ int clsObjetoDB::CrearLiquidacionTarjeta() {
     };
     insercion.nueva = ClaveNueva::Siguiente;
     insercion.sentencia = [&](int clave) {
-        return "INSERT INTO LiquidacionTarjeta (Empresa, Sucursal, IdLiquidacion) VALUES (" + empresaSucursal +
-               numero(clave) + ")";
+        return "INSERT INTO LiquidacionTarjeta (Empresa, Sucursal, IdLiquidacion) VALUES (" +
+               empresaSucursal + numero(clave) + ")";
     };
     return InsertarConNuevoId(insercion);
 }
@@ -198,7 +255,8 @@ int clsObjetoDB::CrearServicioTenicoDiagnostico() {
     };
     insercion.nueva = ClaveNueva::Siguiente;
     insercion.sentencia = [](int clave) {
-        return "INSERT INTO ServicioTecnicoDiagnosticos (IdDiagnostico, Descripcion, IdServicioTecnico, Tipo) "
+        return "INSERT INTO ServicioTecnicoDiagnosticos (IdDiagnostico, Descripcion, IdServicioTecnico, "
+               "Tipo) "
                "VALUES (" +
                numero(clave) + ", '', -1, '' )";
     };
@@ -214,10 +272,11 @@ int clsObjetoDB::CrearTurno(int IdUsuario, QString &Tipo, const QDateTime &Fecha
     Insercion insercion;
     insercion.proponer = [] { return proximaClave(QStringLiteral("Turnos"), QStringLiteral("NroInterno")); };
     insercion.sentencia = [&](int clave) {
-        return "INSERT INTO Turnos (NroInterno, Tipo, IdUsuario, Fecha, Empresa, nrocaja, Obs, Sucursal) VALUES (" +
+        return "INSERT INTO Turnos (NroInterno, Tipo, IdUsuario, Fecha, Empresa, nrocaja, Obs, Sucursal) "
+               "VALUES (" +
                numero(clave) + ", " + SqlQuote::text(Tipo) + ", " + numero(IdUsuario) + ",DateValue(" +
-               fecha(Fecha) + ")," + numero(empresa) + "," + numero(NroCaja) + "," + SqlQuote::text(Observaciones) +
-               "," + numero(sucursal) + ")";
+               fecha(Fecha) + ")," + numero(empresa) + "," + numero(NroCaja) + "," +
+               SqlQuote::text(Observaciones) + "," + numero(sucursal) + ")";
     };
     return InsertarConNuevoId(insercion);
 }
@@ -231,10 +290,30 @@ int clsObjetoDB::CrearDespacho(const QDateTime &Fecha, const QString &Numero, in
     insercion.sentencia = [&](int clave) {
         return "INSERT INTO DespachosEncabezado (IdDespacho,Numero,Fecha,Origen,Aduana,Empresa,Sucursal,Obs,"
                "FechaALTA,Automatico) VALUES (" +
-               numero(clave) + "," + SqlQuote::text(Numero) + ",DateValue(" + fecha(Fecha) + ")," + numero(Origen) +
-               "," + numero(Aduana) + "," + numero(Empresa) + "," + numero(Sucursal) + ",'',NOW," +
-               SqlQuote::text(Automatico) + ")";
+               numero(clave) + "," + SqlQuote::text(Numero) + ",DateValue(" + fecha(Fecha) + ")," +
+               numero(Origen) + "," + numero(Aduana) + "," + numero(Empresa) + "," + numero(Sucursal) +
+               ",'',NOW," + SqlQuote::text(Automatico) + ")";
     };
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearDespachoDetalle(int IdDespachoEncabezado, int IdProducto, int IdCombinacion,
+                                      platform::Currency Costo, int MonedaCosto, platform::Currency Venta,
+                                      int MonedaVenta, platform::Currency Cantidad, int OrigenProducto) {
+    Insercion insercion;
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("DespachosDetalle"), QStringLiteral("IdDespachoDetalle"));
+    };
+    insercion.sentencia = [&](int clave) {
+        return "INSERT INTO DespachosDetalle "
+               "(IdDespachoDetalle,IdDespachoEncabezado,IdProducto,IdCombinacion,Costo,"
+               "MonedaCosto,Venta,MonedaVenta,Cantidad,OrigenProducto)  VALUES (" +
+               numero(clave) + "," + numero(IdDespachoEncabezado) + "," + numero(IdProducto) + "," +
+               numero(IdCombinacion) + ",CCur(" + importe(Costo) + ")," + numero(MonedaCosto) + ", CCur(" +
+               importe(Venta) + ")," + numero(MonedaVenta) + ", CCur(" + importe(Cantidad) + "), " +
+               numero(OrigenProducto) + ")";
+    };
+    insercion.mostrarFallo = true;
     return InsertarConNuevoId(insercion);
 }
 

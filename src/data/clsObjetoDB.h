@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Currency.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -36,6 +38,10 @@ public:
     int CrearTurno(int IdUsuario, QString &Tipo, const QDateTime &Fecha, int NroCaja, QString &Observaciones);
     int CrearDespacho(const QDateTime &Fecha, const QString &Numero, int Empresa, int Sucursal, int Origen,
                       int Aduana, const QString &Automatico);
+    // Retries a duplicate like the others; a failure it cannot overcome is shown.
+    int CrearDespachoDetalle(int IdDespachoEncabezado, int IdProducto, int IdCombinacion,
+                             platform::Currency Costo, int MonedaCosto, platform::Currency Venta,
+                             int MonedaVenta, platform::Currency Cantidad, int OrigenProducto);
     int CrearDespachoSalida();
 
     // Attempts of one insert: the first key and a few fresh ones after duplicates.

@@ -12,10 +12,11 @@ using platform::db::LockType;
 
 clsUpdateDatabase::clsUpdateDatabase() {
     // Both fail when the table exists already.
-    ObjetoDB().Execute(QStringLiteral("CREATE TABLE UpdateDatabase") + "(" + " IdUpdate LONG," + " Nombre TEXT(150)," +
-                           " Estado BIT" + ")",
+    ObjetoDB().Execute(QStringLiteral("CREATE TABLE UpdateDatabase") + "(" + " IdUpdate LONG," +
+                           " Nombre TEXT(150)," + " Estado BIT" + ")",
                        false);
-    ObjetoDB().Execute(QStringLiteral("CREATE INDEX PrimaryKey ON UpdateDatabase (IdUpdate) WITH PRIMARY"), false);
+    ObjetoDB().Execute(QStringLiteral("CREATE INDEX PrimaryKey ON UpdateDatabase (IdUpdate) WITH PRIMARY"),
+                       false);
     platform::ErrorState::clear();
     try {
         m_registro = std::make_unique<platform::db::Recordset>();
@@ -26,7 +27,9 @@ clsUpdateDatabase::clsUpdateDatabase() {
     }
 }
 
-clsUpdateDatabase::~clsUpdateDatabase() { ADO::CerrarRecordset(m_registro); }
+clsUpdateDatabase::~clsUpdateDatabase() {
+    ADO::CerrarRecordset(m_registro);
+}
 
 bool clsUpdateDatabase::Buscar(const QString &UpdateName) {
     ADO::MoverUltimo(m_registro.get());

@@ -1,9 +1,9 @@
 #include "data/fnGeneralesADO.h"
 
-#include "data/LecturaCampos.h"
-#include "data/MensajeDatos.h"
 #include "app/EstadoSesion.h"
 #include "data/ConexionPrincipal.h"
+#include "data/LecturaCampos.h"
+#include "data/MensajeDatos.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Recordset.h"
@@ -63,7 +63,8 @@ QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
     std::unique_ptr<Recordset> rs;
     QString valor;
     try {
-        sql = "SELECT " + Opcion + " FROM Opciones" + Tautologia + condicionEmpresaSucursal(Empresa, Sucursal);
+        sql =
+            "SELECT " + Opcion + " FROM Opciones" + Tautologia + condicionEmpresaSucursal(Empresa, Sucursal);
         rs = std::make_unique<Recordset>();
         rs->open(sql, *conexion, CursorType::Dynamic, LockType::ReadOnly);
         if (!basFuncionesCompartidasADO::RecordsetVacio(rs.get()))
@@ -91,8 +92,8 @@ bool SetOption(const QString &Opcion, const QString &Valor, int &Empresa, int &S
             sql = "UPDATE Opciones SET " + Opcion + " = " + valor + " WHERE Empresa = " + empresa;
             if (!SoloEmpresa) sql += " AND Sucursal = " + sucursal;
         } else {
-            sql = "INSERT INTO Opciones (" + Opcion + ", Empresa, Sucursal)" + " VALUES (" + valor + ", " + empresa +
-                  ", " + sucursal + ")";
+            sql = "INSERT INTO Opciones (" + Opcion + ", Empresa, Sucursal)" + " VALUES (" + valor + ", " +
+                  empresa + ", " + sucursal + ")";
         }
     } catch (const VbError &e) {
         platform::ErrorState::set(e);
@@ -102,7 +103,8 @@ bool SetOption(const QString &Opcion, const QString &Valor, int &Empresa, int &S
 }
 
 bool ExisteFilaOpciones(int Empresa, int Sucursal) {
-    auto rs = abrirEstatico("SELECT * FROM Opciones" + Tautologia + condicionEmpresaSucursal(Empresa, Sucursal));
+    auto rs =
+        abrirEstatico("SELECT * FROM Opciones" + Tautologia + condicionEmpresaSucursal(Empresa, Sucursal));
     const bool existe = !basFuncionesCompartidasADO::RecordsetVacio(rs.get());
     basFuncionesCompartidasADO::CerrarRecordset(rs);
     return existe;
