@@ -7,9 +7,12 @@ namespace data {
 
 platform::db::Connection &ConexionPrincipalAbierta() {
     platform::db::Connection *conexion = mMainTramvale::Sesion().ConexionPrincipal.get();
-    if (!conexion)
-        throw platform::VbError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+    if (!conexion) FaltaObjeto();
     return *conexion;
+}
+
+void FaltaObjeto() {
+    throw platform::VbError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
 }
 
 }  // namespace data

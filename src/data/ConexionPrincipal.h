@@ -10,4 +10,7 @@ namespace data {
 // variable gives.
 platform::db::Connection &ConexionPrincipalAbierta();
 
+// Error 91, for an object variable that holds no object.
+[[noreturn]] void FaltaObjeto();
+
 }  // namespace data

@@ -1,5 +1,6 @@
 #include "data/basDAO.h"
 
+#include "data/ConexionPrincipal.h"
 #include "data/QuitarClavesForaneas.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
@@ -24,7 +25,7 @@ namespace {
 
 std::unique_ptr<Recordset> abrirTabla(platform::db::Connection *conexion, const QString &tabla,
                                       CursorType cursor, LockType bloqueo) {
-    if (!conexion) throw VbError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+    if (!conexion) data::FaltaObjeto();
     auto rs = std::make_unique<Recordset>();
     rs->open("SELECT * FROM " + tabla, *conexion, cursor, bloqueo);
     return rs;

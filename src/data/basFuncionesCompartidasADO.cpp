@@ -5,6 +5,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/Format.h"
 
 #include <cmath>
 
@@ -17,8 +18,6 @@ namespace SqlQuote = platform::db::SqlQuote;
 namespace Lectura = data::LecturaCampos;
 
 namespace {
-
-constexpr long NoCoincidenLosTipos = 13;
 
 // Runs a probe whose failure is passed over: the error is cleared and the neutral answer given.
 template <typename F, typename R>
@@ -33,13 +32,6 @@ R sinErrores(F &&accion, R neutro) {
 
 QString textoNumero(double valor) {
     return platform::CStr(QVariant(valor));
-}
-
-long long enteroDeTexto(const QString &texto) {
-    bool ok = false;
-    const long long valor = texto.trimmed().toLongLong(&ok);
-    if (!ok) throw VbError(NoCoincidenLosTipos, QStringLiteral("No coinciden los tipos"));
-    return valor;
 }
 
 std::unique_ptr<Recordset> abrir(const QString &sql, CursorType cursor = CursorType::Static) {
@@ -157,7 +149,7 @@ bool BuscarRegistro(Recordset *rs, const QString &Criterio) {
 bool EliminarTabla(Connection *cn, const QString &Tabla) {
     return sinErrores(
         [&] {
-            if (!cn) throw VbError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+            if (!cn) data::FaltaObjeto();
             cn->execute("DROP TABLE " + Tabla);
             return true;
         },
@@ -169,7 +161,8 @@ QString ValorComodin(const QString &IdComodin, int IdCampo, const QString &Tabla
         "select Valor from ComodinesValores,Comodines where Comodines.IdComodin=ComodinesValores.IdComodin"
         " and ComodinesValores.IdCampo=" +
             SqlQuote::number(static_cast<long long>(IdCampo)) + " and Comodines.IdComodin=" +
-            SqlQuote::number(enteroDeTexto(IdComodin)) + " and Comodines.Tabla=" + SqlQuote::text(Tabla),
+            SqlQuote::number(static_cast<long long>(platform::CLng(IdComodin))) +
+            " and Comodines.Tabla=" + SqlQuote::text(Tabla),
         CursorType::ForwardOnly);
     QString valor;
     if (!rs->EOF_()) valor = Lectura::Texto(rs->field(QStringLiteral("Valor")).value());
@@ -182,8 +175,8 @@ int MonedaComprobante(const QString &Tabla, int NroInterno) {
                     " WHERE NroInterno = " + SqlQuote::number(static_cast<long long>(NroInterno)));
     int moneda = 1;
     if (!RecordsetVacio(rs.get()))
-        moneda = static_cast<int>(
-            enteroDeTexto(Lectura::Texto(rs->field(QStringLiteral("Moneda")).value(), QStringLiteral("1"))));
+        moneda =
+            platform::CLng(Lectura::Texto(rs->field(QStringLiteral("Moneda")).value(), QStringLiteral("1")));
     CerrarRecordset(rs);
     return moneda;
 }
@@ -193,13 +186,15 @@ QString TextoNumeroComprobante(int NroInterno, bool ConLetra, bool ConBoca, bool
                     SqlQuote::number(static_cast<long long>(NroInterno)));
     QString texto;
     if (!RecordsetVacio(rs.get())) {
-        const auto ceros = [&](const QString &valor, int ancho) {
-            return Formateado ? QString::number(enteroDeTexto(valor)).rightJustified(ancho, '0') : valor;
+        const auto formato = [&](const QVariant &valor, const QString &mascara) {
+            return Formateado ? platform::Format(valor, mascara) : valor.toString();
         };
         if (ConLetra) texto += rs->field(QStringLiteral("Letra")).value().toString() + ' ';
-        if (ConBoca) texto += ceros(rs->field(QStringLiteral("Boca")).value().toString(), 4) + '-';
+        if (ConBoca)
+            texto += formato(rs->field(QStringLiteral("Boca")).value(), QStringLiteral("0000")) + '-';
         texto += ' ';
-        texto += ceros(Lectura::Texto(rs->field(QStringLiteral("Numero")).value(), QStringLiteral("0")), 8);
+        texto += formato(Lectura::Texto(rs->field(QStringLiteral("Numero")).value(), QStringLiteral("0")),
+                         QStringLiteral("00000000"));
     }
     CerrarRecordset(rs);
     return texto;

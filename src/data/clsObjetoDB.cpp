@@ -1,6 +1,7 @@
 #include "data/clsObjetoDB.h"
 
 #include "app/EstadoSesion.h"
+#include "app/clsOpciones.h"
 #include "data/ConexionPrincipal.h"
 #include "data/MensajeDatos.h"
 #include "data/basFuncionesCompartidasADO.h"
@@ -114,6 +115,9 @@ void transaccion(const char *sentencia, void (platform::db::Connection::*propia)
 
 }  // namespace
 
+clsObjetoDB::clsObjetoDB() = default;
+clsObjetoDB::~clsObjetoDB() = default;
+
 bool clsObjetoDB::Execute(QString &Cadena, bool MostrarMensajeError) {
     ErrorState::clear();
     try {
@@ -221,6 +225,7 @@ int clsObjetoDB::CrearSuceso(int IdCliente, const QString &Tipo, const QString &
 }
 
 int clsObjetoDB::CrearCobroPago(int Tipo) {
+    m_opciones = std::make_unique<clsOpciones>();
     const QString empresaSucursal = empresaSucursalActuales();
     Insercion insercion;
     insercion.proponer = [] {

@@ -5,11 +5,19 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class clsOpciones;
 
 // The one way the system runs a data-changing statement on the family database, its
 // transactions, and the inserts that take a new id.
 class clsObjetoDB {
 public:
+    clsObjetoDB();
+    ~clsObjetoDB();
+    clsObjetoDB(const clsObjetoDB &) = delete;
+    clsObjetoDB &operator=(const clsObjetoDB &) = delete;
+
     // Runs a statement on ConexionPrincipal after rewriting its quoted date comparisons and
     // translating it for MySQL; Cadena is left holding the rewritten text. Never throws. On
     // failure: with MostrarMensajeError the description is shown (which clears the error state),
@@ -57,6 +65,9 @@ private:
         bool mostrarFallo = false;
     };
     int InsertarConNuevoId(const Insercion &insercion);
+
+    // The options read afresh by each cash or bank movement.
+    std::unique_ptr<clsOpciones> m_opciones;
 };
 
 // The shared instance, made on first use.
