@@ -2,8 +2,11 @@
 
 #include "common/basVornCommonSistema.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThread>
 
@@ -15,15 +18,32 @@ QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemp
     return resultado;
 }
 
+QString NullDefault(const QVariant &valor, const QVariant &porDefecto) {
+    try {
+        const bool nulo = platform::variantKind(valor) == platform::VariantKind::Null;
+        return ReemplazarCaracteresInvalidos(platform::CStr(nulo ? porDefecto : valor), QStringLiteral("_"));
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+        return {};
+    }
+}
+
+QVariant NumericDefault(const QVariant &valor, const QVariant &porDefecto) {
+    return platform::IsNumeric(valor) ? valor : porDefecto;
+}
+
 bool ExisteCarpeta(const QString &ruta) {
     return basVornCommon::ExisteDirectorio(ruta);
 }
 
 void Esperar(float segundos) {
-    // Measured on the whole date and time, so a wait across midnight still lasts what was asked.
+    // Measured on the whole date and time, so a wait across midnight still lasts what was asked;
+    // a steady timer alongside ends it too, should the program's clock stand still or go back.
     const QDateTime inicio = platform::Clock::now();
+    QElapsedTimer real;
+    real.start();
     const auto pedido = static_cast<qint64>(static_cast<double>(segundos) * 1000.0);
-    while (pedido > inicio.msecsTo(platform::Clock::now())) {
+    while (pedido > inicio.msecsTo(platform::Clock::now()) && pedido > real.elapsed()) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

@@ -3,12 +3,14 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/RuntimeErrors.h"
 #include "platform/runtime/TextCodec.h"
 
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace mMainTramvale {
 
@@ -16,7 +18,6 @@ namespace {
 
 constexpr long kArchivoNoEncontrado = 53;
 constexpr long kErrorDeAcceso = 75;
-constexpr long kLlamadaNoValida = 5;
 
 // The hourglass for the length of a long file operation.
 class CursorEspera {
@@ -52,12 +53,11 @@ QStringList lineas(const QString &texto) {
 }  // namespace
 
 QString NombreArchivoDeRuta(QString &ruta, const QString &nuevaExtension) {
-    const qsizetype barra = ruta.lastIndexOf('\\');
+    // Paths of this system use "/"; the family's texts use "\". Either ends a folder.
+    const qsizetype barra = std::max(ruta.lastIndexOf('\\'), ruta.lastIndexOf('/'));
     if (barra >= 0) ruta = ruta.mid(barra + 1);
     if (nuevaExtension.isEmpty()) return ruta;
-    if (ruta.size() < 3)
-        throw platform::VbError(kLlamadaNoValida,
-                                QStringLiteral("Llamada a procedimiento o argumento no válido"));
+    if (ruta.size() < 3) platform::RuntimeErrors::raise(platform::RuntimeErrors::InvalidCall);
     return ruta.left(ruta.size() - 3) + nuevaExtension;
 }
 

@@ -4,7 +4,7 @@
 
 namespace mMainTramvale {
 
-// The file name after the last "\" (the path argument receives it); with a new extension (no dot)
+// The file name after the last "\" or "/" (the path argument receives it); with a new extension (no dot)
 // its last three characters are replaced by it.
 QString NombreArchivoDeRuta(QString &ruta, const QString &nuevaExtension);
 

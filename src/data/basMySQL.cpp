@@ -1,6 +1,8 @@
 #include "data/basMySQL.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace basMySQL {
 
@@ -87,45 +89,76 @@ QString rewritePiece(QString piece, bool quoted) {
     return piece;
 }
 
+// Where each quoted value ('...' or "...") ends, from its opening quote at `start`; a doubled
+// quote stays inside the value, and an unclosed one runs to the end of the text.
+qsizetype quotedValueEnd(const QString &sql, qsizetype start) {
+    const QChar quote = sql[start];
+    for (qsizetype end = start + 1; end < sql.size(); ++end) {
+        if (sql[end] != quote) continue;
+        if (end + 1 < sql.size() && sql[end + 1] == quote) {
+            ++end;
+            continue;
+        }
+        return end + 1;
+    }
+    return sql.size();
+}
+
+bool opensQuotedValue(QChar c) {
+    return c == '\'' || c == '"';
+}
+
+// True for the positions inside quoted values.
+std::vector<bool> quotedPositions(const QString &sql) {
+    std::vector<bool> quoted(size_t(sql.size()), false);
+    for (qsizetype i = 0; i < sql.size();) {
+        if (!opensQuotedValue(sql[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype end = quotedValueEnd(sql, i);
+        std::fill(quoted.begin() + i, quoted.begin() + end, true);
+        i = end;
+    }
+    return quoted;
+}
+
+qsizetype indexOutsideQuotes(const QString &sql, const std::vector<bool> &quoted, QChar c,
+                             qsizetype from = 0) {
+    for (qsizetype i = from; i < sql.size(); ++i)
+        if (sql[i] == c && !quoted[size_t(i)]) return i;
+    return -1;
+}
+
 }  // namespace
 
+// Brackets inside quoted values are data (a price list named "[ Lista de Precios Principal ]"),
+// so only those outside them mark names.
 void ReemplazarCorchetes(QString &sql) {
-    for (qsizetype open = sql.indexOf('['); open >= 0; open = sql.indexOf('[')) {
-        const qsizetype close = sql.indexOf(']', open);
+    for (;;) {
+        const std::vector<bool> quoted = quotedPositions(sql);
+        const qsizetype open = indexOutsideQuotes(sql, quoted, '[');
+        if (open < 0) return;
+        const qsizetype close = indexOutsideQuotes(sql, quoted, ']', open);
         for (qsizetype i = open; close >= 0 && i <= close; ++i)
             if (sql[i] == ' ') sql[i] = '_';
         sql.remove(open, 1);
         // The first "]" of the whole text goes, even one that stood before the "[".
-        const qsizetype firstClose = sql.indexOf(']');
+        const qsizetype firstClose = indexOutsideQuotes(sql, quotedPositions(sql), ']');
         if (firstClose >= 0) sql.remove(firstClose, 1);
     }
 }
 
 QString ReemplazarTerminos(const QString &sql) {
     QString out;
-    qsizetype start = 0;
-    while (start < sql.size()) {
-        const QChar first = sql[start];
-        if (first == '\'' || first == '"') {
-            // A quoted value runs to its closing quote; a doubled quote stays inside it.
-            qsizetype end = start + 1;
-            for (;; ++end) {
-                if (end >= sql.size()) break;
-                if (sql[end] != first) continue;
-                if (end + 1 < sql.size() && sql[end + 1] == first) {
-                    ++end;
-                    continue;
-                }
-                ++end;
-                break;
-            }
-            out += rewritePiece(sql.mid(start, end - start), true);
-            start = end;
-            continue;
-        }
+    for (qsizetype start = 0; start < sql.size();) {
+        const bool quoted = opensQuotedValue(sql[start]);
         qsizetype end = start;
-        while (end < sql.size() && sql[end] != '\'' && sql[end] != '"') ++end;
-        out += rewritePiece(sql.mid(start, end - start), false);
+        if (quoted)
+            end = quotedValueEnd(sql, start);
+        else
+            while (end < sql.size() && !opensQuotedValue(sql[end])) ++end;
+        out += rewritePiece(sql.mid(start, end - start), quoted);
         start = end;
     }
     return out;

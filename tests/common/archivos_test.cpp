@@ -55,6 +55,7 @@ TEST(NombreArchivoDeRuta, TakesTheNameAfterTheLastBackslashAndSwapsTheExtension)
         {"informe.rpt", "xls", "informe.xls", "informe.rpt"},
         {"a\\b\\c.txt", "doc", "c.doc", "c.txt"},
         {"C:\\Informes\\", "", "", ""},
+        {"/home/ana/Informes/ventas.rpt", "pdf", "ventas.pdf", "ventas.rpt"},
     };
     for (const Case &c : cases) {
         QString ruta = QString::fromUtf8(c.ruta);

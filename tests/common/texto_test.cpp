@@ -1,5 +1,5 @@
 #include "common/basFuncionesCompartidas.h"
-#include "common/fnGenerales.h"
+#include "common/fnGeneralesImportes.h"
 #include "platform/runtime/Clock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "data/basMySQL.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,15 @@ TEST(ConvertirSQL, BracketedNamesChangeInTheCallersTextToo) {
     EXPECT_EQ(basMySQL::ConvertirSQL(withNow, basMySQL::TipoBaseMySQL),
               u("SELECT Alta_Fecha FROM t WHERE x < NOW()"));
     EXPECT_EQ(withNow, u("SELECT Alta_Fecha FROM t WHERE x < NOW"));
+}
+
+TEST(ConvertirSQL, BracketsInsideQuotedValuesAreData) {
+    QString text = u("SELECT [Id Lista] FROM Listas_Precios WHERE Nombre = '[ Lista de Precios Principal ]'");
+    const QString expected =
+        u("SELECT Id_Lista FROM Listas_Precios WHERE Nombre = '[ Lista de Precios Principal ]'");
+    EXPECT_EQ(basMySQL::ConvertirSQL(text, basMySQL::TipoBaseMySQL), expected);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(convertForMySql("SELECT 'a ] b' AS [Mi Texto]"), u("SELECT 'a ] b' AS Mi_Texto"));
 }
 
 TEST(ConvertirSQL, BracketRuleKeepsItsOddCases) {

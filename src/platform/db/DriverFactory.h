@@ -12,6 +12,9 @@ std::unique_ptr<Driver> openSqliteDriver(const QString &path);
 // Creates an empty database file of the Jet stand-in (the schema and the tests build files with
 // it); throws VbError when the file cannot be made.
 void createJetDatabase(const QString &path);
+// Copies a database file whole, as one consistent snapshot even while other programs write to it
+// (a plain file copy would miss what still sits in its write-ahead log). Replaces `to`.
+void copyJetDatabase(const QString &from, const QString &to);
 // Opens an ODBC data source from a connection text such as "DSN=vorn;UID=...;PWD=...".
 std::unique_ptr<Driver> openOdbcDriver(const QString &connectionText);
 

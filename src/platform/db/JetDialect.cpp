@@ -80,6 +80,10 @@ void rewriteWords(Tokens &t) {
             tok = {TokenKind::Text, '\'' + JetValues::storedDate(*moment) + '\''};
         } else if (afterDot || tok.kind != TokenKind::Word) {
             continue;
+        } else if (tok.is("True") && prev != npos && (t[prev].isSymbol("=") || t[prev].isSymbol("<>"))) {
+            // Any value other than 0 is true, also 1 written by other programs.
+            t[prev].text = t[prev].isSymbol("=") ? QStringLiteral("<>") : QStringLiteral("=");
+            tok = {TokenKind::Number, QStringLiteral("0")};
         } else if (tok.is("True") || tok.is("False")) {
             tok = {TokenKind::Number, tok.is("True") ? QStringLiteral("-1") : QStringLiteral("0")};
         } else if (tok.is("Now") && (next == npos || !t[next].isSymbol("("))) {

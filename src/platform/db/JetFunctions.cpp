@@ -173,9 +173,6 @@ QVariant fnFormat(const Args &a) {
     NULL_IN_NULL_OUT(0);
     return jetFormat(a[0], a.size() > 1 ? a[1].toString() : QString());
 }
-QVariant fnIIf(const Args &a) {
-    return truth(a[0]) ? a[1] : a[2];
-}
 QVariant fnNz(const Args &a) {
     if (!a[0].isNull()) return a[0];
     return a.size() > 1 ? a[1] : QVariant(QString());
@@ -356,7 +353,7 @@ const Definition kFunctions[] = {
     {"Val", 1, fnVal},
     {"Format", 1, fnFormat},
     {"Format", 2, fnFormat},
-    {"IIf", 3, fnIIf},
+
     {"Nz", 1, fnNz},
     {"Nz", 2, fnNz},
     {"jet_isnull", 1, fnIsNull},

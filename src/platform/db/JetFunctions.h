@@ -8,9 +8,12 @@ struct sqlite3;
 namespace platform::db {
 
 // Registers on a connection the Jet functions the system's SQL calls (DateValue, CDate, CCur,
-// CDbl, CLng, CInt, CStr, Val, Format, IIf, Nz, IsNull, Mid, Left, Right, Len, InStr, UCase,
+// CDbl, CLng, CInt, CStr, Val, Format, Nz, IsNull, Mid, Left, Right, Len, InStr, UCase,
 // LCase, Year, Month, Day, Now, Date, Int, Fix, Round, ...), Jet's LIKE, and a NOCASE collation
-// that ignores case beyond ASCII. Names are matched without regard to case by SQLite.
+// that ignores case beyond ASCII. Names are matched without regard to case by SQLite. Left, Right
+// and IsNull are SQLite keywords: the dialect rewrites their calls to jet_left, jet_right and
+// jet_isnull, the names they are registered under. IIf is SQLite's own iif, which like Jet's
+// evaluates only the branch it returns.
 void registerJetFunctions(sqlite3 *db);
 
 // Format(value, mask) for the masks the system's SQL uses. Kept apart so it can hand over to the

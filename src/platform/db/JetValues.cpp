@@ -69,10 +69,22 @@ QString storedDate(const QDate &day) {
 }
 
 std::optional<QDateTime> fromStoredDate(const QString &text) {
-    if (text.size() != 19 || text[4] != '-' || text[10] != ' ') return std::nullopt;
-    QDateTime moment = QDateTime::fromString(text, kStoredFormat);
-    if (!moment.isValid()) return std::nullopt;
-    return moment;
+    // Read on every date of every row: parsed by hand, not through a format.
+    if (text.size() != 19) return std::nullopt;
+    static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    for (int i : kDigits)
+        if (!text[i].isDigit()) return std::nullopt;
+    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    const auto number = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) n = n * 10 + text[i].digitValue();
+        return n;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!day.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(day, time);
 }
 
 std::optional<QDateTime> parseDayFirst(const QString &text) {

@@ -54,7 +54,25 @@ QString assignmentsOf(const QStringList &columns) {
     return terms.join(QLatin1String(", "));
 }
 
+// The system's statements group by expressions without naming every column, write texts in
+// double quotes as Jet does, and double backslashes for MySQL (basMySQL::ConvertirSQL): three
+// server modes would break them, whatever the server's default.
+const QString kSessionMode = QStringLiteral(
+    "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','),"
+    " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','))");
+
 }  // namespace
+
+QString OdbcDriver::withoutPasswords(QString message, const QString &connectionText) {
+    for (const QString &part : connectionParts(connectionText)) {
+        const QString key = part.section('=', 0, 0).trimmed();
+        const QString value = part.section('=', 1).trimmed();
+        const bool secret = key.startsWith(QLatin1String("PWD"), Qt::CaseInsensitive) ||
+                            key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
+        if (secret && !value.isEmpty()) message.replace(value, QLatin1String("****"));
+    }
+    return message;
+}
 
 QString OdbcDriver::driverConnectionText(const QString &connectionText) {
     QStringList kept;
@@ -73,37 +91,34 @@ QString OdbcDriver::driverConnectionText(const QString &connectionText) {
 
 OdbcDriver::OdbcDriver(const QString &connectionText) {
     try {
-        odbc::check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment), SQL_HANDLE_ENV,
-                    m_environment);
-        odbc::check(SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
-                                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-                    SQL_HANDLE_ENV, m_environment);
-        odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection), SQL_HANDLE_ENV,
-                    m_environment);
-        const QString text = driverConnectionText(connectionText);
-        std::vector<SQLWCHAR> wide(size_t(text.size()) + 1, 0);
-        std::copy(text.utf16(), text.utf16() + text.size(), wide.begin());
-        SQLWCHAR completed[1024];
-        SQLSMALLINT completedLength = 0;
-        const SQLRETURN rc =
-            SQLDriverConnectW(m_connection, nullptr, wide.data(), SQL_NTS, completed,
-                              SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
-        if (!SQL_SUCCEEDED(rc)) {
-            odbc::Diagnostic diagnostic = odbc::readDiagnostic(SQL_HANDLE_DBC, m_connection);
-            // The driver may echo parts of the text; the password must not reach a message.
-            for (const QString &part : connectionParts(text)) {
-                const QString value = part.section('=', 1).trimmed();
-                if (part.section('=', 0, 0).trimmed().toUpper().startsWith(QLatin1String("PWD")) ||
-                    part.section('=', 0, 0).trimmed().compare(QLatin1String("Password"),
-                                                              Qt::CaseInsensitive) == 0)
-                    if (!value.isEmpty()) diagnostic.message.replace(value, QLatin1String("****"));
-            }
-            throw odbc::toVbError(diagnostic);
-        }
+        connect(driverConnectionText(connectionText));
+        execute(kSessionMode);
+        // Month and day names of date masks, as the regional settings of Argentina give them.
+        execute(QStringLiteral("SET lc_time_names = 'es_AR'"));
     } catch (...) {
         close();
         throw;
     }
+}
+
+void OdbcDriver::connect(const QString &text) {
+    odbc::check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment), SQL_HANDLE_ENV,
+                m_environment);
+    odbc::check(
+        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+        SQL_HANDLE_ENV, m_environment);
+    odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection), SQL_HANDLE_ENV, m_environment);
+    std::vector<SQLWCHAR> wide(size_t(text.size()) + 1, 0);
+    std::copy(text.utf16(), text.utf16() + text.size(), wide.begin());
+    SQLWCHAR completed[1024];
+    SQLSMALLINT completedLength = 0;
+    const SQLRETURN rc =
+        SQLDriverConnectW(m_connection, nullptr, wide.data(), SQL_NTS, completed,
+                          SQLSMALLINT(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
+    if (SQL_SUCCEEDED(rc)) return;
+    odbc::Diagnostic diagnostic = odbc::readDiagnostic(SQL_HANDLE_DBC, m_connection);
+    diagnostic.message = withoutPasswords(diagnostic.message, text);
+    throw odbc::toVbError(diagnostic);
 }
 
 OdbcDriver::~OdbcDriver() {
@@ -252,8 +267,11 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
     for (qsizetype i = 0; i < columns.size(); ++i)
         if (columns[i].compare(counter, Qt::CaseInsensitive) == 0 && !values[size_t(i)].isNull())
             return values[size_t(i)];
-    const QueryResult id = query(QStringLiteral("SELECT LAST_INSERT_ID()"));
-    return id.rows.empty() ? QVariant() : id.rows.front().front();
+    // CAST to SIGNED: the id then reads back as the counter column itself would (an int).
+    const QueryResult id = query(QStringLiteral("SELECT CAST(LAST_INSERT_ID() AS SIGNED)"));
+    if (id.rows.empty()) return {};
+    const qlonglong value = id.rows.front().front().toLongLong();
+    return value >= INT32_MIN && value <= INT32_MAX ? QVariant(int(value)) : QVariant(value);
 }
 
 long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
@@ -261,9 +279,17 @@ long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
                             const std::vector<QVariant> &whereValues) {
     std::vector<QVariant> all = values;
     all.insert(all.end(), whereValues.begin(), whereValues.end());
-    return executeBound(QLatin1String("UPDATE ") + quoteName(table) + QLatin1String(" SET ") +
-                            assignmentsOf(columns) + QLatin1String(" WHERE ") + conditionOn(whereColumns),
-                        all);
+    const QString condition = conditionOn(whereColumns);
+    const long changed = executeBound(QLatin1String("UPDATE ") + quoteName(table) + QLatin1String(" SET ") +
+                                          assignmentsOf(columns) + QLatin1String(" WHERE ") + condition,
+                                      all);
+    if (changed > 0) return changed;
+    // Unless the data source counts found rows, MySQL counts only rows whose values changed: a
+    // row written back unchanged must still count as found.
+    const QueryResult found = queryBound(
+        QLatin1String("SELECT COUNT(*) FROM ") + quoteName(table) + QLatin1String(" WHERE ") + condition,
+        whereValues);
+    return found.rows.empty() ? 0 : long(found.rows.front().front().toLongLong());
 }
 
 long OdbcDriver::deleteRows(const QString &table, const QStringList &whereColumns,

@@ -38,8 +38,11 @@ public:
 
     // "Provider=MSDASQL;DSN=x;..." or a bare data-source name -> the text for SQLDriverConnect.
     static QString driverConnectionText(const QString &connectionText);
+    // The driver may echo parts of the connection text; its passwords must not reach a message.
+    static QString withoutPasswords(QString message, const QString &connectionText);
 
 private:
+    void connect(const QString &driverText);
     SQLHDBC connection() const;
     void endTransaction(SQLSMALLINT completion);
     QString autoIncrementColumn(const QString &table);

@@ -84,6 +84,12 @@ void Statement::bind(SQLUSMALLINT number, const QVariant &value) {
                 break;
             }
             default: {
+                // Money (the runtime's Currency) converts to text with the decimal comma, which
+                // MySQL would not read as a number; its double carries the four decimals intact.
+                if (value.typeId() >= QMetaType::User && value.canConvert<double>()) {
+                    p.data = bytesOf<double>(value.toDouble()), cType = SQL_C_DOUBLE, sqlType = SQL_DOUBLE;
+                    break;
+                }
                 const std::vector<SQLWCHAR> text = wide(value.toString());
                 p.data.resize(text.size() * sizeof(SQLWCHAR));
                 std::memcpy(p.data.data(), text.data(), p.data.size());

@@ -53,9 +53,12 @@ void RecordsetImpl::load(QueryResult result) {
     for (size_t i = 0; i < columns.size(); ++i) {
         const ColumnInfo &c = columns[i];
         fields.emplace_back(this, int(i), c.name, c.adoType, c.definedSize);
-        byName.insert(c.name.toLower(), int(i));  // the first of two equal names wins, as in ADO
     }
-    for (size_t i = columns.size(); i-- > 0;) byName.insert(columns[i].name.toLower(), int(i));
+    // Exact and lower-case spellings; the first of two equal names wins, as in ADO.
+    for (size_t i = columns.size(); i-- > 0;) {
+        byName.insert(columns[i].name, int(i));
+        byName.insert(columns[i].name.toLower(), int(i));
+    }
     position = rows.empty() ? -1 : 0;
     onDeleted = false;
     edit = Edit::None;
@@ -180,7 +183,8 @@ Field &Recordset::field(int index) {
 
 Field &Recordset::field(const QString &name) {
     d->requireOpen();
-    const auto it = d->byName.constFind(name.toLower());
+    auto it = d->byName.constFind(name);  // the spelling of the query, most often
+    if (it == d->byName.constEnd()) it = d->byName.constFind(name.toLower());
     if (it == d->byName.constEnd()) return field(-1);
     return d->fields[size_t(*it)];
 }

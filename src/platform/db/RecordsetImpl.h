@@ -23,7 +23,7 @@ struct RecordsetImpl {
     std::vector<ColumnInfo> columns;
     std::vector<std::vector<QVariant>> rows;
     std::deque<Field> fields;    // stable addresses for the references handed out
-    QHash<QString, int> byName;  // lower-case name -> index
+    QHash<QString, int> byName;  // name as spelled and in lower case -> index
 
     // 0-based row; -1 is BOF, rows.size() is EOF.
     long position = -1;

@@ -19,6 +19,16 @@ namespace {
 constexpr int kStatementCacheSize = 128;
 constexpr int kPlanCacheSize = 1024;
 
+// Throws the error of `rc` after closing `db`, whose message it reads first.
+[[noreturn]] void closeAndRaise(sqlite3 *db, int rc) {
+    try {
+        SqliteErrors::raise(db, rc);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+}
+
 QString quoteName(const QString &name) {
     return '"' + QString(name).replace('"', "\"\"") + '"';
 }
@@ -97,6 +107,13 @@ void bind(sqlite3_stmt *st, int index, const QVariant &value) {
     }
 }
 
+// Jet names an expression the query does not name Expr1000, Expr1001, ...; SQLite would give its
+// text, which is no usable column name.
+bool isUnnamedExpression(const QString &name) {
+    static const QString operators = QStringLiteral("()*+-/&|'\"=<>,");
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return operators.contains(c); });
+}
+
 // The ADO type of an expression column, from the values it holds.
 JetTypes::AdoColumnType inferType(const std::vector<std::vector<QVariant>> &rows, size_t column) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
@@ -139,9 +156,13 @@ JetTypes::AdoColumnType inferType(const std::vector<std::vector<QVariant>> &rows
 
 // Resets a cached statement whatever happens while it runs.
 struct SqliteDriver::Statement {
+    Statement(SqliteDriver &d, const QString &text) : driver(d), sql(text), st(d.prepare(text)) {}
+    ~Statement() { driver.release(st, sql); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
     SqliteDriver &driver;
+    QString sql;
     sqlite3_stmt *st;
-    ~Statement() { driver.release(st); }
 };
 
 SqliteDriver::SqliteDriver(const QString &path) {
@@ -155,13 +176,8 @@ SqliteDriver::SqliteDriver(const QString &path) {
                       QStringLiteral("No se reconoce el formato de la base de datos."));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        try {
-            SqliteErrors::raise(m_db, rc);
-        } catch (...) {
-            sqlite3_close(m_db);
-            m_db = nullptr;
-            throw;
-        }
+        sqlite3 *failed = std::exchange(m_db, nullptr);
+        closeAndRaise(failed, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -190,6 +206,11 @@ void SqliteDriver::close() {
     m_transactionDepth = 0;
 }
 
+void SqliteDriver::setBusyTimeout(int milliseconds) {
+    requireOpen();
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
@@ -206,21 +227,27 @@ sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
     if (sqlite3_stmt *cached = m_statements.take(sql)) return cached;
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
     const int rc =
-        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
     if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+    // One statement per call, as Jet: a second one is never run silently.
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(st);
+        throw VbError(ErrorCode::CannotPrepare,
+                      QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."));
+    }
     if (!st) throw VbError(ErrorCode::CannotPrepare, QStringLiteral("La instrucción SQL está vacía."));
     return st;
 }
 
-void SqliteDriver::release(sqlite3_stmt *st) {
+void SqliteDriver::release(sqlite3_stmt *st, const QString &sql) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (!m_db) {
         sqlite3_finalize(st);
         return;
     }
-    const QString sql = QString::fromUtf8(sqlite3_sql(st));
     if (m_statements.size() >= kStatementCacheSize || m_statements.contains(sql)) {
         sqlite3_finalize(st);
         return;
@@ -229,7 +256,7 @@ void SqliteDriver::release(sqlite3_stmt *st) {
 }
 
 long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) {
-    Statement s{*this, prepare(sql)};
+    Statement s(*this, sql);
     for (size_t i = 0; i < params.size(); ++i) bind(s.st, int(i + 1), params[i]);
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     int rc;
@@ -284,7 +311,7 @@ long SqliteDriver::execute(const QString &sql) {
 long SqliteDriver::runSelectInto(const jet::Plan &p) {
     QStringList columns;
     {
-        Statement s{*this, prepare(p.sql)};
+        Statement s(*this, p.sql);
         for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
             QString decl = QString::fromUtf8(sqlite3_column_decltype(s.st, i));
@@ -313,7 +340,7 @@ long SqliteDriver::runInsertByName(const jet::Plan &p) {
     const auto &target = tableColumns(p.target);
     QStringList names;
     {
-        Statement s{*this, prepare(p.sql)};
+        Statement s(*this, p.sql);
         for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
             const auto match = std::find_if(target.begin(), target.end(), [&](const TableColumn &c) {
@@ -340,12 +367,15 @@ QueryResult SqliteDriver::query(const QString &sql) {
     }
     attach(p.attachments);
     QueryResult result;
-    Statement s{*this, prepare(p.sql)};
+    Statement s(*this, p.sql);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
+    int expressions = 0;
     for (int i = 0; i < n; ++i) {
         ColumnInfo c;
         c.name = QString::fromUtf8(sqlite3_column_name(s.st, i));
+        if (!sqlite3_column_table_name(s.st, i) && isUnnamedExpression(c.name))
+            c.name = QStringLiteral("Expr%1").arg(1000 + expressions++);
         if (const char *table = sqlite3_column_table_name(s.st, i)) {
             const QString schema = QString::fromUtf8(sqlite3_column_database_name(s.st, i));
             c.baseTable = schema == QLatin1String("main") ? QString::fromUtf8(table)
@@ -433,7 +463,7 @@ const std::vector<SqliteDriver::TableColumn> &SqliteDriver::tableColumns(const Q
     const auto [schema, name] = splitTable(table);
     std::vector<TableColumn> columns;
     {
-        Statement s{*this, prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteName(name)))};
+        Statement s(*this, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteName(name)));
         while (sqlite3_step(s.st) == SQLITE_ROW) {
             TableColumn c;
             c.name = columnText(s.st, 1);
@@ -463,14 +493,13 @@ QStringList SqliteDriver::primaryKey(const QString &table) {
     const auto [schema, name] = splitTable(table);
     QStringList uniqueIndexes;
     {
-        Statement s{*this, prepare(QStringLiteral("PRAGMA %1.index_list(%2)").arg(schema, quoteName(name)))};
+        Statement s(*this, QStringLiteral("PRAGMA %1.index_list(%2)").arg(schema, quoteName(name)));
         while (sqlite3_step(s.st) == SQLITE_ROW)
             if (sqlite3_column_int(s.st, 2)) uniqueIndexes << columnText(s.st, 1);
     }
     if (uniqueIndexes.isEmpty()) return key;
-    Statement s{
-        *this,
-        prepare(QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, quoteName(uniqueIndexes.last())))};
+    Statement s(*this,
+                QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, quoteName(uniqueIndexes.last())));
     while (sqlite3_step(s.st) == SQLITE_ROW) key << columnText(s.st, 2);
     return key;
 }
@@ -549,23 +578,50 @@ std::unique_ptr<Driver> openSqliteDriver(const QString &path) {
     return std::make_unique<SqliteDriver>(path);
 }
 
-void createJetDatabase(const QString &path) {
+namespace {
+
+sqlite3 *openFile(const QString &path, int flags) {
     sqlite3 *db = nullptr;
-    int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) closeAndRaise(db, rc);
+    return db;
+}
+
+void runOrThrow(sqlite3 *db, const char *sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) closeAndRaise(db, rc);
+}
+
+}  // namespace
+
+void createJetDatabase(const QString &path) {
+    sqlite3 *db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Writing the header makes the file a database at once (an empty file is not one).
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;", nullptr, nullptr,
-                          nullptr);
-    if (rc != SQLITE_OK) {
-        try {
-            SqliteErrors::raise(db, rc);
-        } catch (...) {
-            sqlite3_close(db);
-            throw;
-        }
-    }
+    runOrThrow(db, "PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;");
     sqlite3_close(db);
+}
+
+void copyJetDatabase(const QString &from, const QString &to) {
+    if (!QFileInfo::exists(from))
+        throw VbError(ErrorCode::ProviderFailure,
+                      QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(from));
+    sqlite3 *source = openFile(from, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(source, SqliteDriver::kBusyTimeoutMs);
+    sqlite3 *target = nullptr;
+    try {
+        target = openFile(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    } catch (...) {
+        sqlite3_close(source);
+        throw;
+    }
+    sqlite3_busy_timeout(target, SqliteDriver::kBusyTimeoutMs);
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+    if (backup) sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(target, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+    sqlite3_close(source);
+    if (rc != SQLITE_OK) closeAndRaise(target, rc);
+    sqlite3_close(target);
 }
 
 }  // namespace platform::db

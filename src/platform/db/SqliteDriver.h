@@ -37,6 +37,7 @@ public:
                     const std::vector<QVariant> &whereValues) override;
 
     sqlite3 *handle() const { return m_db; }
+    void setBusyTimeout(int milliseconds);
 
     // How long a statement waits for another program's lock before failing with 3050.
     static constexpr int kBusyTimeoutMs = 10000;
@@ -53,7 +54,7 @@ private:
 
     const jet::Plan &plan(const QString &jetSql);
     sqlite3_stmt *prepare(const QString &sql);
-    void release(sqlite3_stmt *stmt);
+    void release(sqlite3_stmt *stmt, const QString &sql);
     void attach(const QStringList &files);
     long run(const QString &sql, const std::vector<QVariant> &params = {});
     long runSelectInto(const jet::Plan &p);

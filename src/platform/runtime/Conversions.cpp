@@ -167,7 +167,6 @@ bool CBool(const QVariant &value) {
             text.compare(u"False", Qt::CaseInsensitive) == 0)
             return false;
     }
-    if (variantKind(value) == VariantKind::Date) mismatch();
     return !toDecimalNumber(value).isZero();
 }
 
@@ -222,6 +221,14 @@ QDateTime CDate(const QVariant &value) {
     }
 }
 
+QDateTime DateValue(const QVariant &value) {
+    return QDateTime(CDate(value).date(), QTime(0, 0));
+}
+
+QDateTime TimeValue(const QVariant &value) {
+    return QDateTime(DateValues::epoch(), CDate(value).time());
+}
+
 bool IsNumeric(const QVariant &value) {
     switch (variantKind(value)) {
         case VariantKind::Boolean:
@@ -255,9 +262,8 @@ double Fix(double value) {
 }
 
 Currency Int(Currency value) {
-    const auto raw = value.raw();
-    const auto rest = raw % Currency::Scale;
-    return Currency::fromRaw(raw - rest - (rest < 0 ? Currency::Scale : 0));
+    const auto rest = value.raw() % Currency::Scale;
+    return value - Currency::fromRaw(rest < 0 ? rest + Currency::Scale : rest);
 }
 
 Currency Fix(Currency value) {

@@ -40,6 +40,9 @@ requires std::is_arithmetic_v<T> QString CStr(T value) {
     return CStr(QVariant::fromValue(value));
 }
 QDateTime CDate(const QVariant &value);
+// The date part of CDate (midnight), and its time of day on 30/12/1899.
+QDateTime DateValue(const QVariant &value);
+QDateTime TimeValue(const QVariant &value);
 
 bool IsNumeric(const QVariant &value);
 bool IsDate(const QVariant &value);

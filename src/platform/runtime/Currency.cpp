@@ -90,6 +90,11 @@ Currency operator/(Currency a, Currency b) {
     return Currency::ratio(Currency::Wide(a.m_raw) * Currency::Scale, b.m_raw);
 }
 
+Currency Currency::quotient(double numerator, double denominator) {
+    if (denominator == 0) RuntimeErrors::raise(RuntimeErrors::DivisionByZero);
+    return fromDouble(numerator / denominator);
+}
+
 Currency Currency::ratio(Wide numerator, Wide denominator) {
     if (denominator == 0) RuntimeErrors::raise(RuntimeErrors::DivisionByZero);
     if (denominator < 0) {

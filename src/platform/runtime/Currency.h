@@ -45,6 +45,8 @@ public:
     DecimalNumber toDecimal() const { return DecimalNumber::fromScaled(m_raw, 4); }
     // A QVariant holding this Currency; it converts to double and, as CStr does, to text.
     QVariant toVariant() const;
+    // So that every function of QVariant values (CLng, IsNumeric, Format...) takes money too.
+    operator QVariant() const { return toVariant(); }  // NOLINT
     // CStr: decimal comma, no grouping, no trailing zeros ("1521,28", "-0,5", "100").
     QString toString() const;
 
@@ -93,7 +95,7 @@ public:
     }
     template <std::floating_point F>
     friend Currency operator/(Currency a, F b) {
-        return fromDouble(a.toDouble() / double(b));
+        return quotient(a.toDouble(), double(b));
     }
 
     friend constexpr auto operator<=>(Currency, Currency) = default;
@@ -102,6 +104,7 @@ public:
 private:
     // numerator / denominator rounded to a whole count of ten-thousandths, halves to even.
     static Currency ratio(Wide numerator, Wide denominator);
+    static Currency quotient(double numerator, double denominator);
 
     std::int64_t m_raw = 0;
 };

@@ -9,14 +9,15 @@ namespace platform {
 
 namespace {
 
-enum class Interval { Year, Quarter, Month, Day, Week, Hour, Minute, Second };
+enum class Interval { Year, Quarter, Month, Day, Weekday, Week, Hour, Minute, Second };
 
 Interval intervalOf(QStringView text) {
     const QString t = text.toString().toLower();
     if (t == u"yyyy") return Interval::Year;
     if (t == u"q") return Interval::Quarter;
     if (t == u"m") return Interval::Month;
-    if (t == u"y" || t == u"d" || t == u"w") return Interval::Day;
+    if (t == u"y" || t == u"d") return Interval::Day;
+    if (t == u"w") return Interval::Weekday;
     if (t == u"ww") return Interval::Week;
     if (t == u"h") return Interval::Hour;
     if (t == u"n") return Interval::Minute;
@@ -65,6 +66,7 @@ QDateTime DateAdd(QStringView interval, double number, const QDateTime &date) {
         case Interval::Month:
             return addMonths(date, n);
         case Interval::Day:
+        case Interval::Weekday:
             return addSeconds(date, n * 86400.0);
         case Interval::Week:
             return addSeconds(date, n * 7 * 86400.0);
@@ -90,6 +92,8 @@ long long DateDiff(QStringView interval, const QDateTime &from, const QDateTime 
             return (b.year() - a.year()) * 12LL + (b.month() - a.month());
         case Interval::Day:
             return a.daysTo(b);
+        case Interval::Weekday:
+            return a.daysTo(b) / 7;  // whole weeks of days
         case Interval::Week: {
             // Sundays crossed: weeks counted from the Sunday that starts each date's week.
             const long long da = DateValues::epoch().daysTo(a), db = DateValues::epoch().daysTo(b);

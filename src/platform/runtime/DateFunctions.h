@@ -4,8 +4,9 @@
 #include <QStringView>
 
 // VB's date functions over QDateTime, computed on the date and time of day shown (never on the
-// instant). Intervals: "yyyy" years, "q" quarters, "m" months, "y", "d" and "w" days, "ww" weeks,
-// "h" hours, "n" minutes, "s" seconds; an unknown interval raises error 5.
+// instant). Intervals: "yyyy" years, "q" quarters, "m" months, "y" and "d" days, "w" days to add and
+// whole weeks between, "ww" weeks (Sundays crossed), "h" hours, "n" minutes, "s" seconds; an unknown
+// interval raises error 5.
 namespace platform {
 
 // Months and days out of their range roll over as in VB: DateSerial(2024, 13, 1) is 1/1/2025 and

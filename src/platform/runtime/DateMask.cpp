@@ -1,5 +1,6 @@
 #include "platform/runtime/DateMask.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/runtime/Conversions.h"
@@ -176,9 +177,10 @@ QString render(const QDateTime &moment, const std::vector<Token> &tokens, bool t
                 if (t.count == 1)
                     out += QString::number(Weekday(moment));
                 else
-                    out += QString::number(
-                        (date.dayOfYear() - 1 + Weekday(QDateTime(QDate(date.year(), 1, 1), {})) - 1) / 7 +
-                        1);
+                    out += QString::number((date.dayOfYear() - 1 +
+                                            Weekday(QDateTime(QDate(date.year(), 1, 1), QTime(0, 0))) - 1) /
+                                               7 +
+                                           1);
                 break;
             case Kind::Quarter:
                 out += QString::number((date.month() - 1) / 3 + 1);
@@ -196,17 +198,30 @@ QString render(const QDateTime &moment, const std::vector<Token> &tokens, bool t
 
 }  // namespace
 
-QString format(const QDateTime &moment, QStringView mask) {
-    const auto tokens = tokenise(mask);
+namespace {
+
+struct ReadMask {
+    std::vector<Token> tokens;
     bool twelveHour = false;
-    for (const Token &t : tokens) twelveHour = twelveHour || t.kind == Kind::Meridiem;
-    return render(moment, tokens, twelveHour);
+};
+
+ReadMask readMask(QStringView mask) {
+    ReadMask read{tokenise(mask)};
+    for (const Token &t : read.tokens) read.twelveHour = read.twelveHour || t.kind == Kind::Meridiem;
+    return read;
 }
 
-bool isDateMask(QStringView mask) {
-    for (const Token &t : tokenise(mask))
-        if (t.kind != Kind::Literal) return true;
-    return false;
+}  // namespace
+
+QString format(const QDateTime &moment, const QString &mask) {
+    const auto read = MaskText::remembered<ReadMask>(mask, readMask);
+    return render(moment, read->tokens, read->twelveHour);
+}
+
+bool isDateMask(const QString &mask) {
+    const auto read = MaskText::remembered<ReadMask>(mask, readMask);
+    return std::any_of(read->tokens.begin(), read->tokens.end(),
+                       [](const Token &t) { return t.kind != Kind::Literal; });
 }
 
 QString dayName(int dayOfWeek) {

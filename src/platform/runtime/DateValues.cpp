@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/DateMask.h"
 #include "platform/runtime/RuntimeErrors.h"
 
 namespace platform::DateValues {
@@ -40,6 +41,17 @@ std::optional<QDate> makeDate(int year, int month, int day) {
     return QDate(year, month, day);
 }
 
+// A month written as a name, in full or as its first three letters ("mar", "marzo"); 0 for none.
+int monthOfName(QStringView name) {
+    for (int month = 1; month <= 12; ++month) {
+        const QString full = DateMask::monthName(month);
+        if (name.compare(full, Qt::CaseInsensitive) == 0 ||
+            name.compare(full.left(3), Qt::CaseInsensitive) == 0)
+            return month;
+    }
+    return 0;
+}
+
 }  // namespace
 
 QDate epoch() {
@@ -73,7 +85,7 @@ QDateTime fromSerial(double serial) {
 
 std::optional<QDateTime> parse(QStringView text) {
     static const QRegularExpression datePattern(
-        QStringLiteral(R"(^(\d{1,4})([/.\-])(\d{1,2})(?:\2(\d{1,4}))?)"));
+        QStringLiteral(R"(^(\d{1,4})([/.\-]|\s+)(\d{1,2}|\p{L}+)(?:\2(\d{1,4}))?)"));
     const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
     const auto m = datePattern.match(trimmed);
@@ -83,7 +95,11 @@ std::optional<QDateTime> parse(QStringView text) {
         return QDateTime(epoch(), *time);
     }
     const QStringView first = m.capturedView(1), last = m.capturedView(4);
-    const int month = m.capturedView(3).toInt();
+    const QStringView monthText = m.capturedView(3);
+    const bool named = !monthText.front().isDigit();
+    // Blanks separate the parts only around a month name ("5 mar 2024").
+    if (m.capturedView(2).front().isSpace() && !named) return std::nullopt;
+    const int month = named ? monthOfName(monthText) : monthText.toInt();
     std::optional<QDate> date;
     if (first.size() >= 3) {  // year first, as ISO writes it
         if (last.isEmpty() || last.size() > 2) return std::nullopt;

@@ -44,7 +44,7 @@ DecimalNumber DecimalNumber::fromDigits(bool negative, std::string integerDigits
 DecimalNumber DecimalNumber::fromDouble(double value) {
     char buffer[64];
     const auto result =
-        std::fabs(value) < 1e11
+        std::fabs(value) < 1e10
             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14)
             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string text(buffer, result.ptr);
@@ -135,9 +135,10 @@ double DecimalNumber::toDouble() const {
     const std::string text = plainText('.');
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        return m_negative ? -std::numeric_limits<double>::infinity()
-                          : std::numeric_limits<double>::infinity();
+    if (result.ec == std::errc::result_out_of_range) {
+        const double limit = magnitude() < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+        return m_negative ? -limit : limit;
+    }
     return value;
 }
 

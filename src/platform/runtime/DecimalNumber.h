@@ -13,8 +13,9 @@ class DecimalNumber {
 public:
     DecimalNumber() = default;  // zero
 
-    // A double as its 15 significant digits (the precision VB shows); from 1e11 up, where 15 digits
-    // no longer reach the fourth decimal, its shortest exact text. Requires a finite value.
+    // A double as its 15 significant digits (the precision VB shows), which drops the binary noise
+    // of sums such as 0,1 + 0,2; from 1e10 up, where 15 digits would no longer reach past the fourth
+    // decimal that money keeps, its shortest exact text. Requires a finite value.
     static DecimalNumber fromDouble(double value);
     static DecimalNumber fromInteger(long long value);
     // value / 10^scale, exactly.

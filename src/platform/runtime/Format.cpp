@@ -34,23 +34,23 @@ Operand operandOf(const QVariant &value) {
     }
 }
 
-QString general(const QVariant &value, const Operand &operand) {
-    if (std::holds_alternative<QString>(operand) || variantKind(value) == VariantKind::Text)
-        return value.toString();
-    if (variantKind(value) == VariantKind::Double) return CStr(value);
-    if (auto *date = std::get_if<QDateTime>(&operand)) return CStr(QVariant(*date));
-    return QString::fromStdString(std::get<DecimalNumber>(operand).plainText(','));
+// An empty mask: texts as they stand, anything else as CStr shows it.
+QString general(const QVariant &value) {
+    const VariantKind kind = variantKind(value);
+    return kind == VariantKind::Text || kind == VariantKind::Other ? value.toString() : CStr(value);
 }
 
-QString asNumber(const Operand &operand, QStringView mask) {
-    if (auto *text = std::get_if<QString>(&operand)) return *text;
+DecimalNumber numberOf(const Operand &operand) {
     if (auto *date = std::get_if<QDateTime>(&operand))
-        return NumberMask::format(DecimalNumber::fromDouble(DateValues::toSerial(*date)), mask);
-    return NumberMask::format(std::get<DecimalNumber>(operand), mask);
+        return DecimalNumber::fromDouble(DateValues::toSerial(*date));
+    return std::get<DecimalNumber>(operand);
 }
 
-QString asDate(const Operand &operand, QStringView mask) {
-    if (auto *text = std::get_if<QString>(&operand)) return *text;
+QString asNumber(const Operand &operand, const QString &mask) {
+    return NumberMask::format(numberOf(operand), mask);
+}
+
+QString asDate(const Operand &operand, const QString &mask) {
     if (auto *number = std::get_if<DecimalNumber>(&operand))
         return DateMask::format(DateValues::fromSerial(number->toDouble()), mask);
     return DateMask::format(std::get<QDateTime>(operand), mask);
@@ -101,46 +101,48 @@ QString literalsOf(QStringView section) {
     return out;
 }
 
-// The named formats, as masks of this engine.
-std::optional<QString> namedMask(const QString &name) {
-    static const std::pair<QString, QString> table[] = {
-        {QStringLiteral("general number"), QStringLiteral("")},
-        {QStringLiteral("currency"), QStringLiteral(R"(\$ #,##0.00;\$ -#,##0.00)")},
-        {QStringLiteral("fixed"), QStringLiteral("0.00")},
-        {QStringLiteral("standard"), QStringLiteral("#,##0.00")},
-        {QStringLiteral("percent"), QStringLiteral("0.00%")},
-        {QStringLiteral("short date"), QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("medium date"), QStringLiteral("dd-mmm-yy")},
-        {QStringLiteral("long date"), QStringLiteral(R"(dddd, d \d\e mmmm \d\e yyyy)")},
-        {QStringLiteral("long time"), QStringLiteral("hh:mm:ss")},
-        {QStringLiteral("medium time"), QStringLiteral("hh:mm AM/PM")},
-        {QStringLiteral("short time"), QStringLiteral("hh:mm")},
+// What Format makes of a mask: which engine applies it, and with which mask (a named format's own).
+struct Plan {
+    enum class Kind { Number, Date, Text, GeneralNumber, GeneralDate, Truth } kind;
+    QString mask;
+    QString yes, no;
+};
+
+Plan namedPlan(QStringView name) {
+    static const std::tuple<QStringView, Plan::Kind, QString, QString, QString> table[] = {
+        {u"general number", Plan::Kind::GeneralNumber, {}, {}, {}},
+        {u"currency", Plan::Kind::Number, QStringLiteral(R"(\$ #,##0.00;\$ -#,##0.00)"), {}, {}},
+        {u"fixed", Plan::Kind::Number, QStringLiteral("0.00"), {}, {}},
+        {u"standard", Plan::Kind::Number, QStringLiteral("#,##0.00"), {}, {}},
+        {u"percent", Plan::Kind::Number, QStringLiteral("0.00%"), {}, {}},
+        {u"general date", Plan::Kind::GeneralDate, {}, {}, {}},
+        {u"short date", Plan::Kind::Date, QStringLiteral("dd/mm/yyyy"), {}, {}},
+        {u"medium date", Plan::Kind::Date, QStringLiteral("dd-mmm-yy"), {}, {}},
+        {u"long date", Plan::Kind::Date, QStringLiteral(R"(dddd, d \d\e mmmm \d\e yyyy)"), {}, {}},
+        {u"long time", Plan::Kind::Date, QStringLiteral("hh:mm:ss"), {}, {}},
+        {u"medium time", Plan::Kind::Date, QStringLiteral("hh:mm AM/PM"), {}, {}},
+        {u"short time", Plan::Kind::Date, QStringLiteral("hh:mm"), {}, {}},
+        {u"yes/no", Plan::Kind::Truth, {}, QStringLiteral("Sí"), QStringLiteral("No")},
+        {u"true/false", Plan::Kind::Truth, {}, QStringLiteral("Verdadero"), QStringLiteral("Falso")},
+        {u"on/off", Plan::Kind::Truth, {}, QStringLiteral("Activado"), QStringLiteral("Desactivado")},
     };
-    const QString key = name.trimmed().toLower();
-    for (const auto &[named, mask] : table)
-        if (key == named) return mask;
-    return std::nullopt;
+    const QStringView key = name.trimmed();
+    for (const auto &[named, kind, mask, yes, no] : table)
+        if (key.compare(named, Qt::CaseInsensitive) == 0) return {kind, mask, yes, no};
+    return {Plan::Kind::Number, {}, {}, {}};
 }
 
-std::optional<QString> truthName(const QString &name, bool truth) {
-    static const std::tuple<QString, QString, QString> table[] = {
-        {QStringLiteral("yes/no"), QStringLiteral("Sí"), QStringLiteral("No")},
-        {QStringLiteral("true/false"), QStringLiteral("Verdadero"), QStringLiteral("Falso")},
-        {QStringLiteral("on/off"), QStringLiteral("Activado"), QStringLiteral("Desactivado")},
-    };
-    const QString key = name.trimmed().toLower();
-    for (const auto &[named, yes, no] : table)
-        if (key == named) return truth ? yes : no;
-    return std::nullopt;
-}
-
-enum class MaskKind { Number, Date, Text };
-
-MaskKind kindOf(QStringView mask) {
-    if (MaskText::hasUnquoted(mask, u"0#")) return MaskKind::Number;
-    if (DateMask::isDateMask(mask)) return MaskKind::Date;
-    if (MaskText::hasUnquoted(mask, u"@&<>!")) return MaskKind::Text;
-    return MaskKind::Number;
+Plan planOf(QStringView mask) {
+    Plan plan = namedPlan(mask);
+    if (plan.kind != Plan::Kind::Number || !plan.mask.isEmpty()) return plan;
+    plan.mask = mask.toString();
+    if (MaskText::hasUnquoted(mask, u"0#"))
+        plan.kind = Plan::Kind::Number;
+    else if (DateMask::isDateMask(plan.mask))
+        plan.kind = Plan::Kind::Date;
+    else if (MaskText::hasUnquoted(mask, u"@&<>!"))
+        plan.kind = Plan::Kind::Text;
+    return plan;
 }
 
 }  // namespace
@@ -150,25 +152,23 @@ QString Format(const QVariant &value, const QString &mask) {
         const QStringList sections = MaskText::sections(mask);
         return sections.size() >= 4 ? literalsOf(sections[3]) : QString();
     }
+    if (mask.isEmpty()) return general(value);
+    const auto plan = MaskText::remembered<Plan>(mask, planOf);
+    if (plan->kind == Plan::Kind::Text) return asText(general(value), plan->mask);
     const Operand operand = operandOf(value);
-    if (auto *number = std::get_if<DecimalNumber>(&operand))
-        if (auto truth = truthName(mask, !number->isZero())) return *truth;
-    if (mask.trimmed().compare(u"general date", Qt::CaseInsensitive) == 0) {
-        if (auto *number = std::get_if<DecimalNumber>(&operand))
-            return CStr(QVariant(DateValues::fromSerial(number->toDouble())));
-        return general(value, operand);
+    if (std::holds_alternative<QString>(operand)) return general(value);
+    switch (plan->kind) {
+        case Plan::Kind::GeneralNumber:
+            return QString::fromStdString(numberOf(operand).plainText(','));
+        case Plan::Kind::GeneralDate:
+            return CStr(QVariant(DateValues::fromSerial(numberOf(operand).toDouble())));
+        case Plan::Kind::Truth:
+            return numberOf(operand).isZero() ? plan->no : plan->yes;
+        case Plan::Kind::Date:
+            return asDate(operand, plan->mask);
+        default:
+            return asNumber(operand, plan->mask);
     }
-    const QString effective = namedMask(mask).value_or(mask);
-    if (effective.isEmpty()) return general(value, operand);
-    switch (kindOf(effective)) {
-        case MaskKind::Date:
-            return asDate(operand, effective);
-        case MaskKind::Text:
-            return asText(CStr(value), effective);
-        case MaskKind::Number:
-            break;
-    }
-    return asNumber(operand, effective);
 }
 
 QString Format(Currency value, const QString &mask) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 // The shared reading of a format mask: sections, quoted texts and "\" escapes.
@@ -20,5 +22,17 @@ QStringList sections(QStringView mask);
 std::vector<Piece> pieces(QStringView section);
 // True when an unquoted character of the mask is one of `characters` (compared without case).
 bool hasUnquoted(QStringView mask, QStringView characters);
+
+// What a reader made of a mask, kept per thread: the system formats thousands of values with the
+// same few masks. Shared pointers, so that a reader that formats recursively keeps what it holds.
+template <typename T, typename Make>
+std::shared_ptr<const T> remembered(const QString &mask, Make make) {
+    thread_local QHash<QString, std::shared_ptr<const T>> cache;
+    if (auto it = cache.constFind(mask); it != cache.constEnd()) return *it;
+    if (cache.size() >= 256) cache.clear();
+    auto made = std::make_shared<const T>(make(mask));
+    cache.insert(mask, made);
+    return made;
+}
 
 }  // namespace platform::MaskText

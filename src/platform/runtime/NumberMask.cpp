@@ -129,22 +129,40 @@ private:
 
 }  // namespace
 
-QString format(const DecimalNumber &value, QStringView mask) {
-    const QStringList sections = MaskText::sections(mask);
-    QString section = sections.front();
-    bool ownSign = false;
-    if (value.negative() && sections.size() >= 2 && !sections[1].isEmpty()) {
-        section = sections[1];
-        ownSign = true;
-    } else if (value.isZero() && sections.size() >= 3 && !sections[2].isEmpty()) {
-        section = sections[2];
+namespace {
+
+struct Section {
+    std::vector<MaskText::Piece> pieces;
+    Layout layout;
+};
+
+// A mask read once: its sections with their layouts; an empty section stands for the first.
+std::vector<Section> readMask(QStringView mask) {
+    std::vector<Section> sections;
+    for (const QString &text : MaskText::sections(mask)) {
+        auto pieces = MaskText::pieces(text);
+        const Layout layout = layoutOf(pieces);
+        sections.push_back({std::move(pieces), layout});
     }
-    const auto pieces = MaskText::pieces(section);
-    const Layout layout = layoutOf(pieces);
-    SectionWriter writer(layout, value);
+    return sections;
+}
+
+}  // namespace
+
+QString format(const DecimalNumber &value, const QString &mask) {
+    const auto sections = MaskText::remembered<std::vector<Section>>(mask, readMask);
+    const Section *section = &sections->front();
+    bool ownSign = false;
+    if (value.negative() && sections->size() >= 2 && !(*sections)[1].pieces.empty()) {
+        section = &(*sections)[1];
+        ownSign = true;
+    } else if (value.isZero() && sections->size() >= 3 && !(*sections)[2].pieces.empty()) {
+        section = &(*sections)[2];
+    }
+    SectionWriter writer(section->layout, value);
     // A value that rounds to zero shows no sign ("-0,00" would read back as a different text).
     const bool minus = value.negative() && !ownSign && !writer.roundsToZero();
-    const QString text = writer.write(pieces);
+    const QString text = writer.write(section->pieces);
     return minus ? u'-' + text : text;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/runtime/NumberText.h"
 
 #include <QString>
+#include <cmath>
+
+#include "platform/runtime/RuntimeErrors.h"
 
 namespace platform::NumberText {
 
@@ -133,8 +136,9 @@ double val(QStringView text) {
     if (pos < compact.size() && (compact[pos] == u'd' || compact[pos] == u'D')) compact[pos] = u'E';
     int exponent = 0;
     if (!readExponent(compact, pos, exponent)) exponent = 0;
-    const DecimalNumber number = DecimalNumber::fromDigits(negative, integer, fraction).shifted(exponent);
-    return number.toDouble();
+    const double value = DecimalNumber::fromDigits(negative, integer, fraction).shifted(exponent).toDouble();
+    if (!std::isfinite(value)) RuntimeErrors::raise(RuntimeErrors::Overflow);
+    return value;
 }
 
 }  // namespace platform::NumberText

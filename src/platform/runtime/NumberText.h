@@ -15,7 +15,8 @@ namespace platform::NumberText {
 std::optional<DecimalNumber> readRegional(QStringView text);
 
 // VB's Val: the leading number of the text with "." as the decimal point; blanks, tabs and line
-// breaks anywhere are skipped, "&H"/"&O" read hexadecimal/octal; 0 when there is none.
+// breaks anywhere are skipped, "&H"/"&O" read hexadecimal/octal; 0 when there is none. A number
+// beyond the range of a double raises error 6.
 double val(QStringView text);
 
 }  // namespace platform::NumberText

@@ -65,9 +65,10 @@ protected:
                 .section('/', 0, 0));
         backend->dropTable(table);
         db().execute(backend->createTable(table));
+        ready = true;
     }
     void TearDown() override {
-        if (backend && backend->available()) backend->dropTable(table);
+        if (ready) backend->dropTable(table);
     }
     Connection &db() { return backend->connection(); }
     void insert(int id, const QString &nombreSql) {
@@ -79,6 +80,7 @@ protected:
 
     std::unique_ptr<Backend> backend;
     QString table;
+    bool ready = false;
 };
 
 TEST_P(BackendTest, FieldsReadByNameWithoutCaseAndByIndexWithNull) {

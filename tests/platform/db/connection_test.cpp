@@ -1,6 +1,7 @@
 // Opening connections from their texts, and the failures of opening.
 #include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,39 @@ TEST(ConnectionTest, NestedTransactionsRollBackTheirOwnPart) {
     f.connection.commitTrans();
     EXPECT_EQ(f.scalar("SELECT Sum(Id) FROM T"), QVariant(1));
     EXPECT_THROW(f.connection.commitTrans(), VbError);
+}
+
+TEST(ConnectionTest, WriterBlockedPastTheTimeoutGetsTheLockError) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)"});
+    Connection other;
+    other.open(f.path);
+    dynamic_cast<SqliteDriver &>(other.driver()).setBusyTimeout(50);
+    f.connection.beginTrans();
+    f.run({"INSERT INTO T VALUES (1)"});
+    try {
+        other.execute("INSERT INTO T VALUES (2)");
+        ADD_FAILURE() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_EQ(e.number(), ErrorCode::FileLocked);
+    }
+    f.connection.commitTrans();
+    EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 1);
+}
+
+TEST(ConnectionTest, CopyTakesWhatAnotherConnectionWroteAndNotYetCheckpointed) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)", "INSERT INTO T VALUES (1)"});
+    const QString copy = f.dir.file("COBROSPAGOS.MDB");
+    copyJetDatabase(f.path, copy);
+    f.run({"INSERT INTO T VALUES (2)"});
+    copyJetDatabase(f.path, copy);  // replaces the earlier copy
+    Connection c;
+    c.open(dbtest::JetFile::jetText(copy));
+    Recordset rs;
+    rs.open("SELECT Sum(Id) FROM T", c);
+    EXPECT_EQ(rs.field(0).value(), QVariant(3));
+    EXPECT_THROW(copyJetDatabase(f.dir.file("falta.mdb"), copy), VbError);
 }
 
 // Several programs share one file: concurrent writers must not lose rows.

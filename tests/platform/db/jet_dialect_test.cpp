@@ -104,6 +104,9 @@ TEST_F(JetDialectTest, QueriesGiveTheJetResults) {
         {"SELECT CStr(Fecha) FROM Facturas WHERE NroInterno = 1", QString("05/03/2024")},
         {"SELECT NroInterno FROM Facturas WHERE Pagada = True", 1},
         {"SELECT NroInterno FROM Facturas WHERE Pagada = False", 2},
+        {"SELECT COUNT(*) FROM (SELECT 1 AS Si) WHERE Si = True", 1},
+        {"SELECT COUNT(*) FROM (SELECT 1 AS Si) WHERE Si <> True", 0},
+        {"SELECT IIf(Obs = 'x', CLng(Obs), 5) FROM Facturas WHERE NroInterno = 1", 5},
         {"SELECT Now()", fixed},
         {"SELECT NOW", fixed},
         {"SELECT Date()", QDateTime(fixed.date(), QTime(0, 0))},
@@ -163,6 +166,12 @@ TEST_F(JetDialectTest, ExpressionColumnsGetTypesFromTheirValues) {
     };
     for (const auto &[name, type] : types) EXPECT_EQ(rs.field(name).type(), type) << name;
     EXPECT_EQ(rs.field("Cliente").definedSize(), 50);
+    Recordset unnamed;
+    unnamed.open(
+        "SELECT Count(*), [Cliente], Sum(Importe) AS Total, Max(Boca) FROM Facturas GROUP BY Cliente",
+        file->connection);
+    const char *names[] = {"Expr1000", "Cliente", "Total", "Expr1001"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(unnamed.field(i).name(), names[i]);
     EXPECT_EQ(rs.field("Texto").definedSize(), 255);
     EXPECT_EQ(rs.field("Pagada").value(), QVariant(true));
     EXPECT_EQ(rs.field("Fecha").value(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));

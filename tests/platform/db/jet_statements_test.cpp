@@ -157,6 +157,7 @@ TEST(JetStatements, FailuresGiveTheNumbersTheSystemTests) {
         {"SELECT DateValue('31/02/2024')", ErrorCode::TypeMismatch},
         {"SELECT CLng(Null)", ErrorCode::InvalidUseOfNull},
         {"SELECT * FROM T WHERE Id = #99/99/2024#", ErrorCode::CannotPrepare},
+        {"SELECT * FROM T; DELETE FROM T", ErrorCode::CannotPrepare},
     };
     for (const auto &[sql, number] : cases) EXPECT_EQ(errorOf([&] { f.scalar(sql); }), number) << sql;
 }

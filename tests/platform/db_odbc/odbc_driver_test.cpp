@@ -5,6 +5,8 @@
 #include "support/OdbcTestDatabase.h"
 #include "support/VbErrorOf.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 #include <QDateTime>
 
@@ -34,6 +36,15 @@ TEST(OdbcConnectionText, ProviderPartIsDroppedAndABareNameIsTheDataSource) {
     for (const Case &c : cases)
         EXPECT_EQ(OdbcDriver::driverConnectionText(QString::fromUtf8(c.given)), QString::fromUtf8(c.expected))
             << c.given;
+}
+
+TEST(OdbcConnectionText, PasswordsAreBlankedOutOfMessages) {
+    const QString text = QStringLiteral("DSN=vorn;UID=ana;PWD=Secreto1;Password=Clave2");
+    const QString message = OdbcDriver::withoutPasswords(
+        QStringLiteral("no conecta con DSN=vorn;UID=ana;PWD=Secreto1 ni Clave2"), text);
+    EXPECT_FALSE(message.contains(QLatin1String("Secreto1")));
+    EXPECT_FALSE(message.contains(QLatin1String("Clave2")));
+    EXPECT_TRUE(message.contains(QLatin1String("UID=ana")));
 }
 
 TEST(OdbcConnection, UnknownDataSourceIsAProviderFailureThatDoesNotShowThePassword) {
@@ -248,4 +259,69 @@ TEST_F(OdbcDriverTest, ProcedureResultIsRead) {
     EXPECT_EQ(r.rows[0][0].toInt(), 2);
     // The connection is still usable after the procedure's extra results.
     EXPECT_EQ(driver().query(QStringLiteral("SELECT 3")).rows[0][0].toInt(), 3);
+}
+
+namespace {
+// Stands for the runtime's money type: converts to double, and to text with the decimal comma.
+struct Dinero {
+    double value = 0;
+};
+}  // namespace
+Q_DECLARE_METATYPE(Dinero)
+
+TEST_F(OdbcDriverTest, ValueOfAUserTypeIsBoundByItsNumberNotItsText) {
+    createCustomers();
+    QMetaType::registerConverter<Dinero, double>([](const Dinero &d) { return d.value; });
+    QMetaType::registerConverter<Dinero, QString>(
+        [](const Dinero &d) { return QString::number(d.value, 'f', 2).replace('.', ','); });
+    driver().insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Saldo")},
+                       {QVariant::fromValue(Dinero{1521.28})});
+    const QueryResult r = driver().query(QStringLiteral("SELECT Saldo FROM odbct_clientes"));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 1521.28);
+}
+
+TEST_F(OdbcDriverTest, SessionModesThatWouldBreakTheStatementsAreTurnedOff) {
+    OdbcDriver strict(OdbcTestDatabase::connectionText() +
+                      QStringLiteral(";INITSTMT={SET SESSION sql_mode='ONLY_FULL_GROUP_BY,ANSI_QUOTES,"
+                                     "NO_BACKSLASH_ESCAPES,STRICT_TRANS_TABLES'}"));
+    const QString mode =
+        strict.query(QStringLiteral("SELECT @@SESSION.sql_mode")).rows.at(0).at(0).toString();
+    EXPECT_EQ(mode, QStringLiteral("STRICT_TRANS_TABLES"));
+    const QueryResult r = strict.query(QStringLiteral("SELECT \"a\\\\b\" AS t"));
+    EXPECT_EQ(r.rows.at(0).at(0).toString(), QStringLiteral("a\\b"));
+}
+
+TEST_F(OdbcDriverTest, RowWrittenBackUnchangedCountsAsFound) {
+    createCustomers();
+    // OPTION=0: the data source reports changed rows, not found ones.
+    OdbcDriver plain(OdbcTestDatabase::connectionText() + QStringLiteral(";OPTION=0"));
+    plain.execute(QStringLiteral("USE ") + db->name());
+    const QVariant id = plain.insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                                        {QStringLiteral("Ana")});
+    EXPECT_EQ(id.typeId(), QMetaType::Int);
+    EXPECT_EQ(plain.execute(QStringLiteral("UPDATE odbct_clientes SET Nombre = 'Ana'")), 0);
+    EXPECT_EQ(plain.updateRows(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                               {QStringLiteral("Ana")}, {QStringLiteral("IdCliente")}, {id}),
+              1);
+    EXPECT_EQ(plain.updateRows(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                               {QStringLiteral("Ana")}, {QStringLiteral("IdCliente")}, {id.toInt() + 1}),
+              0);
+}
+
+// With a data source the system sends "BEGIN", "COMMIT" and "ROLLBACK" as statements.
+TEST_F(OdbcDriverTest, TransactionStatementsSentAsText) {
+    createCustomers();
+    auto count = [&] {
+        return driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_clientes")).rows[0][0].toLongLong();
+    };
+    driver().execute(QStringLiteral("BEGIN"));
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('deshecho')"));
+    driver().execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(count(), 0);
+    driver().execute(QStringLiteral("BEGIN"));
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('guardado')"));
+    driver().execute(QStringLiteral("COMMIT"));
+    driver().execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(count(), 1);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VbErrorExpect.h"
+#include "RuntimeTestSupport.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 
@@ -22,6 +22,8 @@ TEST(Conversions, ValReadsTheLeadingNumberWithAPoint) {
         {".5", 0.5},   {"--5", 0},   {"+7", 7},      {"\t4\n2", 42},  {"CANCEL", 0},     {"30", 30},
     };
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
+    EXPECT_DOUBLE_EQ(Val("1e-400"), 0);
+    EXPECT_EQ(vbErrorNumber([] { Val("1e400"); }), 6);
 }
 
 TEST(Conversions, RegionalNumbersHaveADecimalComma) {
@@ -58,6 +60,29 @@ TEST(Conversions, WholeNumbersRoundHalvesToEven) {
     EXPECT_EQ(vbErrorNumber([] { CLng(text("2147483648")); }), 6);
     EXPECT_EQ(vbErrorNumber([] { CLng(text("dos")); }), 13);
     EXPECT_EQ(vbErrorNumber([] { CLng(QVariant()); }), 94);
+}
+
+TEST(Conversions, TakeLiteralTextsAsTheyAreWritten) {
+    EXPECT_DOUBLE_EQ(CDbl("1,5"), 1.5);
+    EXPECT_EQ(CLng("2,5"), 2);
+    EXPECT_EQ(CLng("3,5"), 4);
+    EXPECT_DOUBLE_EQ(Val("1,5"), 1);
+    EXPECT_EQ(CCur("1.521,28"), Currency::parse("1521,28"));
+    EXPECT_TRUE(IsNumeric("1.234,5"));
+    EXPECT_FALSE(IsDate("31/02/2024"));
+    EXPECT_TRUE(IsDate("29/02/2024"));
+}
+
+TEST(Conversions, TakeMoneyAsItIs) {
+    const Currency half = Currency::parse("2,5");
+    EXPECT_EQ(CLng(half), 2);
+    EXPECT_EQ(CInt(Currency::parse("3,5")), 4);
+    EXPECT_DOUBLE_EQ(CDbl(half), 2.5);
+    EXPECT_TRUE(IsNumeric(half));
+    EXPECT_FALSE(IsDate(half));
+    EXPECT_EQ(CCur(half), half);
+    const QVariant held = half;
+    EXPECT_EQ(variantKind(held), VariantKind::Currency);
 }
 
 TEST(Conversions, CCurIsExactAndRoundsHalvesToEven) {
@@ -141,6 +166,7 @@ TEST(Conversions, IntFixAndRound) {
     EXPECT_EQ(Int(Currency::parse("-2,5")), Currency(-3));
     EXPECT_EQ(Fix(Currency::parse("-2,5")), Currency(-2));
     EXPECT_EQ(Int(Currency::parse("2,9999")), Currency(2));
+    EXPECT_EQ(vbErrorNumber([] { Int(Currency::fromRaw(std::numeric_limits<std::int64_t>::min())); }), 6);
     EXPECT_DOUBLE_EQ(Round(2.5), 2);
     EXPECT_DOUBLE_EQ(Round(3.5), 4);
     EXPECT_DOUBLE_EQ(Round(10.125, 2), 10.12);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "VbErrorExpect.h"
+#include "RuntimeTestSupport.h"
 #include "platform/runtime/Currency.h"
 
 using platform::Currency;
@@ -72,6 +72,8 @@ TEST(Currency, ProductsAndQuotientsRoundToFourDecimalsHalvesToEven) {
     EXPECT_EQ(cur("100") * 1.5, cur("150"));
     EXPECT_EQ(cur("200") - cur("20") + 10, cur("190"));
     EXPECT_EQ(vbErrorNumber([] { (void)(cur("1") / Currency(0)); }), 11);
+    EXPECT_EQ(vbErrorNumber([] { (void)(cur("1") / 0); }), 11);
+    EXPECT_EQ(vbErrorNumber([] { (void)(cur("1") / 0.0); }), 11);
 }
 
 TEST(Currency, ArithmeticBeyondTheRangeIsAnOverflow) {
@@ -89,6 +91,9 @@ TEST(Currency, ArithmeticBeyondTheRangeIsAnOverflow) {
 
 TEST(Currency, ComparesAndConvertsToTextAndDouble) {
     EXPECT_LT(cur("-0,0001"), Currency(0));
+    EXPECT_TRUE(cur("5") == 5);
+    EXPECT_TRUE(cur("0,0001") > 0);
+    EXPECT_TRUE(cur("-3") <= -3);
     EXPECT_GT(cur("1,0001"), Currency(1));
     EXPECT_EQ(cur("1521,2800").toString(), "1521,28");
     EXPECT_EQ(cur("-0,5").toString(), "-0,5");
@@ -97,25 +102,10 @@ TEST(Currency, ComparesAndConvertsToTextAndDouble) {
 }
 
 TEST(Currency, RoundsBothWaysAtHalves) {
-    struct Case {
-        const char *value;
-        int decimals;
-        const char *even;
-        const char *away;
-    } cases[] = {
-        {"0,125", 2, "0,12", "0,13"},
-        {"0,135", 2, "0,14", "0,14"},
-        {"-0,125", 2, "-0,12", "-0,13"},
-        {"2,5", 0, "2", "3"},
-        {"3,5", 0, "4", "4"},
-        {"-2,5", 0, "-2", "-3"},
-        {"0,1251", 2, "0,13", "0,13"},
-        {"12,3449", 2, "12,34", "12,34"},
-        {"9,995", 2, "10", "10"},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(platform::roundHalfEven(cur(c.value), c.decimals), cur(c.even)) << c.value;
-        EXPECT_EQ(platform::roundHalfAwayFromZero(cur(c.value), c.decimals), cur(c.away)) << c.value;
+    for (const auto &c : halfRoundingCases()) {
+        EXPECT_EQ(platform::roundHalfEven(cur(c.value), c.decimals), cur(c.halfEven)) << c.value;
+        EXPECT_EQ(platform::roundHalfAwayFromZero(cur(c.value), c.decimals), cur(c.halfAwayFromZero))
+            << c.value;
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VbErrorExpect.h"
+#include "RuntimeTestSupport.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateFunctions.h"
@@ -84,6 +84,8 @@ TEST_F(Dates, DayComesFirstAndTwoDigitYearsUseTheWindow) {
     EXPECT_EQ(vbErrorNumber([] { CDate(text("31/02/2024")); }), 13);
     EXPECT_EQ(vbErrorNumber([] { CDate(QVariant()); }), 94);
     EXPECT_EQ(CDate(45356.25), at(2024, 3, 5, 6));
+    EXPECT_EQ(DateValue(text("05/03/2024 14:07:09")), at(2024, 3, 5));
+    EXPECT_EQ(TimeValue(text("05/03/2024 14:07:09")), at(1899, 12, 30, 14, 7, 9));
 }
 
 TEST_F(Dates, SerialNumbersCountFromTheEndOf1899) {
@@ -124,6 +126,9 @@ TEST_F(Dates, DateDiffCountsBoundaries) {
     EXPECT_EQ(DateDiff(u"yyyy", at(2024, 12, 31), at(2025, 1, 1)), 1);
     EXPECT_EQ(DateDiff(u"ww", at(2024, 3, 2), at(2024, 3, 3)), 1);  // Saturday to Sunday
     EXPECT_EQ(DateDiff(u"ww", at(2024, 3, 3), at(2024, 3, 9)), 0);
+    EXPECT_EQ(DateDiff(u"w", at(2024, 3, 2), at(2024, 3, 15)), 1);
+    EXPECT_EQ(DateDiff(u"w", at(2024, 3, 15), at(2024, 3, 1)), -2);
+    EXPECT_EQ(DateAdd(u"w", 3, at(2024, 3, 1)), at(2024, 3, 4));
     EXPECT_EQ(DateDiff(u"h", at(2024, 3, 5, 10, 59), at(2024, 3, 5, 11, 0)), 1);
     EXPECT_EQ(DateDiff(u"s", at(2024, 3, 5), at(2024, 3, 6)), 86400);
     EXPECT_EQ(DateDiff(u"q", at(2024, 3, 31), at(2024, 4, 1)), 1);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VbErrorExpect.h"
+#include "RuntimeTestSupport.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Format.h"
 
@@ -51,6 +51,10 @@ TEST(Format, SystemNumberMasksUseTheRegionalSeparators) {
         {text("21"), "#0.00", "21,00"},
         {0.5, "#0.00", "0,50"},
         {3.14159, "##00.0000", "03,1416"},
+        {5, "##00.0", "05,0"},
+        {123.456, "##00.00", "123,46"},
+        {0.0000005, "##00.000000", "00,000001"},
+        {-1.05, "##00.0", "-01,1"},
         {7, "0000", "0007"},
         {12345, "0000", "12345"},
         {42, "00000000", "00000042"},
@@ -138,6 +142,8 @@ TEST(Format, DatesWithSpanishNames) {
         {moment(2024, 3, 5), "\"Día\" d \\de mmmm", "Día 5 de marzo"},
         {moment(2024, 8, 15), "q", "3"},
         {moment(2024, 3, 5), "w", "3"},
+        {moment(2024, 1, 6), "ww", "1"},
+        {moment(2024, 1, 7), "ww", "2"},
         {moment(2024, 2, 5), "y", "36"},
         {text("05/03/2024"), "dd/mm/yyyy", "05/03/2024"},
         {text("5/3/24"), "dd/mm/yyyy", "05/03/2024"},
@@ -170,6 +176,9 @@ TEST(Format, NamedNumberFormats) {
         {0, "Yes/No", "No"},
         {text("1"), "True/False", "Verdadero"},
         {0, "On/Off", "Desactivado"},
+        {moment(2024, 3, 5), "Yes/No", "Sí"},
+        {text("1.234,5"), "General Number", "1234,5"},
+        {text("abc"), "Standard", "abc"},
     });
 }
 
@@ -181,8 +190,12 @@ TEST(Format, EmptyMaskShowsTheValueAsText) {
         {text("1521,28"), "", "1521,28"},
         {moment(2024, 3, 5), "", "05/03/2024"},
         {42, "", "42"},
+        {true, "", "Verdadero"},
     });
     EXPECT_EQ(Format(Currency::parse("1521,28"), "####,##0.00"), "1.521,28");
+    EXPECT_EQ(Format("1521,28", "####,##0.00"), "1.521,28");
+    EXPECT_EQ(Format(1521.28, "####,##0.00"), "1.521,28");
+    EXPECT_EQ(Format(0, "##########"), "");
 }
 
 TEST(Format, MaskThenReadBackRoundsHalvesAwayFromZero) {

@@ -1,10 +1,29 @@
-#include "common/fnGenerales.h"
+#include "common/fnGeneralesImportes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
 namespace fnGenerales {
+
+using platform::Currency;
+
+namespace {
+
+// 1 + rate / 100, held as money: 21 gives 1,21 and 10,5 gives 1,105.
+Currency factorIva(Currency alicuota) {
+    return Currency(1) + alicuota / 100;
+}
+
+}  // namespace
+
+Currency ImporteSinIVA(Currency importe, Currency alicuota) {
+    return Currency::fromDouble(importe.toDouble() / factorIva(alicuota).toDouble());
+}
+
+Currency ImporteConIVA(Currency importe, Currency alicuota) {
+    return importe * factorIva(alicuota);
+}
 
 QString EmptyDefault(const QString &texto, const QString &porDefecto) {
     return texto.isEmpty() ? porDefecto : texto;
