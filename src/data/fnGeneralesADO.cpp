@@ -1,8 +1,8 @@
 #include "data/fnGeneralesADO.h"
 
 #include "app/EstadoSesion.h"
+#include "common/basFuncionesCompartidas.h"
 #include "data/ConexionPrincipal.h"
-#include "data/LecturaCampos.h"
 #include "data/MensajeDatos.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
@@ -68,7 +68,7 @@ QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
         rs = std::make_unique<Recordset>();
         rs->open(sql, *conexion, CursorType::Dynamic, LockType::ReadOnly);
         if (!basFuncionesCompartidasADO::RecordsetVacio(rs.get()))
-            valor = data::LecturaCampos::Texto(rs->field(0).value());
+            valor = basFuncionesCompartidas::NullDefault(rs->field(0).value(), QString());
     } catch (const VbError &e) {
         platform::ErrorState::set(e);
         data::MensajeDatos(sql + " GetOptionError [" + QString::number(e.number()) + "] : " + e.description(),
