@@ -305,7 +305,35 @@ long SqliteDriver::execute(const QString &sql) {
             break;
     }
     if (p.changesSchema) forgetSchema();
+    if (!p.definedTable.isEmpty()) normaliseOnWrite(p.definedTable);
     return changed;
+}
+
+// Columns keep values as Jet keeps them whatever writes them (an UPDATE computing Precio * 1.21,
+// a date written as '15/01/2024'): triggers normalise money, dates and yes/no after each write.
+void SqliteDriver::normaliseOnWrite(const QString &table) {
+    QStringList columns, changed, normalising;
+    for (const TableColumn &c : tableColumns(table)) {
+        const char *rule = c.adoType == AdoType::Currency  ? "jet_round_money"
+                           : c.adoType == AdoType::Date    ? "jet_store_date"
+                           : c.adoType == AdoType::Boolean ? "jet_store_bit"
+                                                           : nullptr;
+        if (!rule) continue;
+        const QString column = quoteName(c.name);
+        columns << column;
+        changed << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(column, QLatin1String(rule));
+        normalising << QStringLiteral("%1 = %2(%1)").arg(column, QLatin1String(rule));
+    }
+    const QString name = splitTable(table).second;
+    const QString insertTrigger = quoteName("jet_values_" + name + "_insert");
+    const QString updateTrigger = quoteName("jet_values_" + name + "_update");
+    run("DROP TRIGGER IF EXISTS " + insertTrigger);
+    run("DROP TRIGGER IF EXISTS " + updateTrigger);
+    if (columns.isEmpty()) return;
+    const QString body = QStringLiteral(" ON %1 WHEN %2 BEGIN UPDATE %1 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(qualifiedName(table), changed.join(" OR "), normalising.join(", "));
+    run("CREATE TRIGGER " + insertTrigger + " AFTER INSERT" + body);
+    run("CREATE TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns.join(", ") + body);
 }
 
 long SqliteDriver::runSelectInto(const jet::Plan &p) {

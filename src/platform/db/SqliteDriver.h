@@ -66,6 +66,7 @@ private:
     QString bindAll(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
                     const QString &pattern, const QString &separator, std::vector<QVariant> &params);
     void forgetSchema();
+    void normaliseOnWrite(const QString &table);
     void requireOpen() const;
 
     sqlite3 *m_db = nullptr;
