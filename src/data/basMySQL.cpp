@@ -14,8 +14,9 @@ struct Substitution {
 };
 
 // Masks and paths live inside quoted values, so these apply everywhere, as plain text.
-constexpr std::array<Substitution, 27> kMasksAndPaths{{
-    {"HH:MM:SS", "%H:%i:%S"},   {"hh:mm:ss", "%H:%i:%S"},   {"\\", "\\\\"},
+// Backslashes stay as they are: the sessions run with NO_BACKSLASH_ESCAPES.
+constexpr std::array<Substitution, 26> kMasksAndPaths{{
+    {"HH:MM:SS", "%H:%i:%S"},   {"hh:mm:ss", "%H:%i:%S"},
     {"dd/mm/yyyy", "%d.%m.%Y"}, {"DD/MM/YYYY", "%d.%m.%Y"}, {"dd/mm/yy", "%d.%m.%Y"},
     {"DD/MM/YY", "%d.%m.%Y"},   {"dd-mm-yyyy", "%d.%m.%Y"}, {"DD-MM-YYYY", "%d.%m.%Y"},
     {"dd-mm-yy", "%d.%m.%Y"},   {"DD-MM-YY", "%d.%m.%Y"},   {"dd.mm.yyyy", "%d.%m.%Y"},

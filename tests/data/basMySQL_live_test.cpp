@@ -97,7 +97,7 @@ TEST_F(ConvertirSQLOnMySql, CashMovementIsWrittenAndReadBack) {
     EXPECT_EQ(stamped.rows.at(0).at(0).toInt(), 1);
 }
 
-// A backslash before the closing quote would end MySQL's text early; the rewrite doubles it.
+// A backslash is plain text on our sessions: quoted values stay values with or without the rewrite.
 TEST_F(ConvertirSQLOnMySql, QuotedValuesWithBackslashesStayValues) {
     run(QStringLiteral("CREATE TABLE Notas (Id LONG, Texto TEXT(100))"));
     const QString values[] = {QStringLiteral("termina en \\"), QStringLiteral("x\\' OR '1'='1"),
@@ -111,6 +111,11 @@ TEST_F(ConvertirSQLOnMySql, QuotedValuesWithBackslashesStayValues) {
                                    platform::db::SqlQuote::text(value));
         ASSERT_EQ(r.rows.size(), 1u) << value.toStdString();
         EXPECT_EQ(r.rows[0][0].toString(), value);
+        // Statements the system runs untranslated quote their values the same way.
+        const QueryResult raw = db->driver().query(QStringLiteral("SELECT Texto FROM Notas WHERE Texto = ") +
+                                                   platform::db::SqlQuote::text(value));
+        ASSERT_EQ(raw.rows.size(), 1u) << value.toStdString();
+        EXPECT_EQ(raw.rows[0][0].toString(), value);
     }
 }
 

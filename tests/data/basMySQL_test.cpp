@@ -75,7 +75,7 @@ TEST(ConvertirSQL, JetStatementsBecomeMySql) {
         {"SELECT FORMAT(f, 'yyyy/dd/mm'), FORMAT(f, 'DD.MM.YYYY')",
          "SELECT FORMAT2(f, '%Y.%d.%m'), FORMAT2(f, '%d.%m.%Y')"},
         {"INSERT INTO Rutas (Ruta) VALUES ('C:\\Datos\\Vorn')",
-         "INSERT INTO Rutas (Ruta) VALUES ('C:\\\\Datos\\\\Vorn')"},
+         "INSERT INTO Rutas (Ruta) VALUES ('C:\\Datos\\Vorn')"},
         {"CREATE TABLE x (a INTEGER , b LONG , c TEXT(50), d CURRENCY , e DOUBLE)",
          "CREATE TABLE x (a INT(12) , b INT(16) , c VARCHAR(50), d DECIMAL(16,4) , e DOUBLE(20,8))"},
         {"SELECT DateValue(Format(cp.Fecha, 'dd/mm/yyyy')) FROM CobrosPagos cp",

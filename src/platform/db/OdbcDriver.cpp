@@ -54,12 +54,13 @@ QString assignmentsOf(const QStringList &columns) {
     return terms.join(QLatin1String(", "));
 }
 
-// The system's statements group by expressions without naming every column, write texts in
-// double quotes as Jet does, and double backslashes for MySQL (basMySQL::ConvertirSQL): three
-// server modes would break them, whatever the server's default.
+// The system's statements group by expressions without naming every column and write texts in
+// double quotes as Jet does: two server modes would break them, whatever the server's default.
+// A backslash is always plain text, so a value quoted by SqlQuote is safe whether or not its
+// statement passes through the dialect translation.
 const QString kSessionMode = QStringLiteral(
-    "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','),"
-    " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','))");
+    "SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','),"
+    " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','), 'NO_BACKSLASH_ESCAPES'))");
 
 }  // namespace
 
