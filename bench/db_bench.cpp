@@ -1,11 +1,12 @@
 // The cost of the Jet dialect layer over raw SQLite, and of reading a large recordset.
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
+#include "platform/db/JetDialect.h"
 #include "platform/db/Recordset.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <QTemporaryDir>
 
 using namespace platform::db;
 
@@ -13,7 +14,8 @@ namespace {
 
 constexpr int kInserts = 10000;
 constexpr int kRows = 100000;
-const char *kCreate = "CREATE TABLE Movimientos (Id LONG PRIMARY KEY, Detalle TEXT(50), Importe CURRENCY, Fecha DATETIME)";
+const char *kCreate =
+    "CREATE TABLE Movimientos (Id LONG PRIMARY KEY, Detalle TEXT(50), Importe CURRENCY, Fecha DATETIME)";
 
 struct Scratch {
     QTemporaryDir dir;
@@ -26,36 +28,75 @@ struct Scratch {
     }
 };
 
+QString jetInsert(int i) {
+    return QStringLiteral(
+               "INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, 'Detalle [%1] & otro', "
+               "CCur('%1,25'), DateValue('01/02/2024'))")
+        .arg(i);
+}
+
 void JetInsertsThroughConnection(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         Scratch s;
         state.ResumeTiming();
         s.connection.beginTrans();
-        for (int i = 0; i < kInserts; ++i)
-            s.connection.execute(QStringLiteral("INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, "
-                                                "'Detalle [%1] & otro', CCur('%1,25'), DateValue('01/02/2024'))")
-                                     .arg(i));
+        for (int i = 0; i < kInserts; ++i) s.connection.execute(jetInsert(i));
         s.connection.commitTrans();
     }
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(JetInsertsThroughConnection)->Unit(benchmark::kMillisecond);
 
-void RawSqlitePreparedInserts(benchmark::State &state) {
+// The rewrite alone, every statement new to the cache.
+void JetRewriteOnly(benchmark::State &state) {
+    for (auto _ : state)
+        for (int i = 0; i < kInserts; ++i) benchmark::DoNotOptimize(jet::rewrite(jetInsert(i)));
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(JetRewriteOnly)->Unit(benchmark::kMillisecond);
+
+// Times `body` on a fresh raw SQLite file holding the table, inside one transaction.
+template <typename Body>
+void rawInserts(benchmark::State &state, Body body) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QByteArray path = dir.filePath("raw.db").toUtf8();
         sqlite3 *db = nullptr;
-        sqlite3_open(path.constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "CREATE TABLE Movimientos (Id INTEGER PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe "
-                     "CURRENCY, Fecha DATETIME)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_open(dir.filePath("raw.db").toUtf8().constData(), &db);
+        sqlite3_exec(
+            db,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE Movimientos (Id INTEGER "
+            "PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe CURRENCY, Fecha DATETIME)",
+            nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        body(db);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+
+// SQLite parsing one statement per row, values inlined: the floor for inlined SQL.
+void RawSqliteInlinedInserts(benchmark::State &state) {
+    rawInserts(state, [](sqlite3 *db) {
+        for (int i = 0; i < kInserts; ++i) {
+            const QByteArray sql = QStringLiteral(
+                                       "INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, "
+                                       "'Detalle [%1] & otro', %1.25, '2024-02-01 00:00:00')")
+                                       .arg(i)
+                                       .toUtf8();
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        }
+    });
+}
+BENCHMARK(RawSqliteInlinedInserts)->Unit(benchmark::kMillisecond);
+
+void RawSqlitePreparedInserts(benchmark::State &state) {
+    rawInserts(state, [](sqlite3 *db) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO Movimientos VALUES (?, ?, ?, ?)", -1, &st, nullptr);
         for (int i = 0; i < kInserts; ++i) {
@@ -68,12 +109,7 @@ void RawSqlitePreparedInserts(benchmark::State &state) {
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kInserts);
+    });
 }
 BENCHMARK(RawSqlitePreparedInserts)->Unit(benchmark::kMillisecond);
 

@@ -19,11 +19,22 @@ std::optional<QString> setting(const QString &text, const QString &key) {
     return std::nullopt;
 }
 
+// Without any "key=value" the text is a file (the temporary database is opened by its path) or
+// the bare name of a data source, as the MySQL set-up writes it ("vorn;").
+bool isBareDataSourceName(const QString &text) {
+    QString name = text.trimmed();
+    while (name.endsWith(';')) name.chop(1);
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.contains('.') &&
+           !Paths::exists(name);
+}
+
 std::unique_ptr<Driver> openByText(const QString &text) {
     if (setting(text, QStringLiteral("DSN"))) return openOdbcDriver(text);
-    // A bare path (the temporary database is opened so) or a Jet provider text.
-    QString path = text.contains('=') ? setting(text, QStringLiteral("Data Source")).value_or(QString())
-                                      : text.trimmed();
+    if (!text.contains('=') && isBareDataSourceName(text))
+        return openOdbcDriver(QStringLiteral("DSN=") + text.trimmed().section(';', 0, 0) + ';');
+    // A Jet provider text or the path of a file.
+    const QString path = text.contains('=') ? setting(text, QStringLiteral("Data Source")).value_or(QString())
+                                            : text.trimmed().section(';', 0, 0);
     if (path.isEmpty())
         throw VbError(ErrorCode::ProviderFailure,
                       QStringLiteral("No se especificó el archivo de base de datos."));

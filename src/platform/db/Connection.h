@@ -11,7 +11,10 @@ namespace platform::db {
 // An ADO-like connection. Opened from a connection text:
 //  - "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;..." opens the SQLite file at <path>
 //    (a Jet password in the text is ignored);
-//  - "DSN=<name>;..." (with or without "Provider=MSDASQL") opens the ODBC data source.
+//  - a bare path opens that SQLite file;
+//  - "DSN=<name>;..." (with or without "Provider=MSDASQL"), or a bare data-source name such as
+//    "vorn;", opens the ODBC data source.
+// Connection texts carry passwords: they never appear in error descriptions.
 // Failures throw platform::VbError.
 class Connection {
 public:

@@ -52,6 +52,8 @@ TEST(ConnectionTest, MissingFileAndNonDatabaseFileFailWithoutShowingThePassword)
     EXPECT_FALSE(description.contains("clave"));
     QFile(dir.file("vacio.mdb")).open(QIODevice::WriteOnly);
     EXPECT_EQ(openError(dir.file("vacio.mdb")), ErrorCode::NotADatabase);
+    // A bare name is a data source, as the MySQL set-up writes it.
+    EXPECT_EQ(openError("fuente_inexistente;"), ErrorCode::DataSourceNotFound);
 }
 
 TEST(ConnectionTest, ClosedConnectionRefusesWork) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+// The demo installation: believable data for two Argentine companies, the same on every run, so
+// that tests and the demo start from known rows.
+namespace demo {
+
+// Fills the family tables of an empty family database (created from schema/) with the demo data.
+void cargarDatosFamilia(platform::db::Connection &connection);
+// Fills the translation tables of an empty IDIOMAS database.
+void cargarIdiomas(platform::db::Connection &connection);
+// The pending origins: pedidos and presupuestos in Presupuestos, remitos in Facturas, with lines.
+void cargarComprobantes(platform::db::Connection &connection);
+// The print layouts of the voucher letters, in every branch.
+void cargarDisenos(platform::db::Connection &connection);
+
+// Creates <carpeta>/programa (Temporal.mdb, IDIOMAS.MDB, Bases.ini) and <carpeta>/servidor (SS.mdb
+// with the demo data). With an ODBC data source the family database is that source's database
+// instead (it must hold no family tables yet), Bases.ini names it and the server folder gets the
+// CP.mdb that MySQL mode copies at start-up. Existing files or tables are an error: an installation
+// is never overwritten.
+void crearInstalacion(const QString &carpeta, const QString &dsn = {});
+
+}  // namespace demo

@@ -1,0 +1,127 @@
+#include "data/SchemaInstaller.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/MySqlFunctions.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <sqlite3.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace schema {
+
+namespace {
+
+QString &folderOverride() {
+    static QString folder;
+    return folder;
+}
+
+// VB's numbers for a file that is not there and for one that already exists.
+constexpr long FileNotFound = 53;
+constexpr long FileAlreadyExists = 58;
+
+void createFileAndRun(const QString &path, const QString &relativePath) {
+    platform::db::Connection connection;
+    createJetDatabase(connection, path);
+    runFile(connection, relativePath);
+    connection.close();
+}
+
+}  // namespace
+
+QString schemaFolder() {
+    if (!folderOverride().isEmpty()) return folderOverride();
+    const QString fromEnvironment = qEnvironmentVariable("TRAMVALE_SCHEMA_DIR");
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    return QStringLiteral(TRAMVALE_SCHEMA_DIR);
+}
+
+void setSchemaFolder(const QString &folder) {
+    folderOverride() = folder;
+}
+
+QStringList splitStatements(const QString &sqlText) {
+    QStringList statements;
+    QStringList current;
+    auto flush = [&] {
+        const QString statement = current.join('\n').trimmed();
+        if (!statement.isEmpty()) statements << statement;
+        current.clear();
+    };
+    for (const QString &line : sqlText.split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("--"))) continue;
+        if (trimmed == QStringLiteral(";")) {
+            flush();
+            continue;
+        }
+        current << line;
+    }
+    flush();
+    return statements;
+}
+
+QStringList readStatements(const QString &relativePath) {
+    const QString path = QDir(schemaFolder()).filePath(relativePath);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw platform::VbError(FileNotFound, QStringLiteral("No se encuentra el archivo ") + path);
+    return splitStatements(QString::fromUtf8(file.readAll()));
+}
+
+void runFile(platform::db::Connection &connection, const QString &relativePath) {
+    for (const QString &statement : readStatements(relativePath)) connection.execute(statement);
+}
+
+QString familyFile(platform::db::Dialect dialect) {
+    return dialect == platform::db::Dialect::MySql ? QStringLiteral("mysql/family.sql")
+                                                   : QStringLiteral("jet/family.sql");
+}
+
+void createFamilyDatabase(platform::db::Connection &connection) {
+    runFile(connection, familyFile(connection.dialect()));
+    // The server also needs the Jet functions that the translated statements call.
+    if (connection.dialect() == platform::db::Dialect::MySql)
+        platform::db::installMySqlFunctions(
+            connection.driver(), QDir(schemaFolder()).filePath(QStringLiteral("mysql/functions.sql")));
+}
+
+QString jetConnectionText(const QString &path) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + ';';
+}
+
+void createEmptyJetFile(const QString &path) {
+    if (QFileInfo::exists(path))
+        throw platform::VbError(FileAlreadyExists, QStringLiteral("El archivo ya existe: ") + path);
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A fresh file stays empty until something is written: a table made and dropped writes the
+    // header, so whoever opens the file next recognises it as a database.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "CREATE TABLE tramvale_nueva (x); DROP TABLE tramvale_nueva;", nullptr, nullptr,
+                          nullptr);
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw platform::VbError(platform::db::ErrorCode::NotADatabase,
+                                QStringLiteral("No se pudo crear la base de datos ") + path + ": " + message);
+}
+
+void createJetDatabase(platform::db::Connection &connection, const QString &path) {
+    createEmptyJetFile(path);
+    connection.open(jetConnectionText(path));
+}
+
+void createTemporalTemplate(const QString &path) {
+    createFileAndRun(path, QStringLiteral("jet/temporal.sql"));
+}
+
+void createIdiomas(const QString &path) {
+    createFileAndRun(path, QStringLiteral("jet/idiomas.sql"));
+}
+
+}  // namespace schema

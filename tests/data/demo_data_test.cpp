@@ -1,0 +1,390 @@
+#include "data/DemoData.h"
+#include "data/SchemaInstaller.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ini/IniStore.h"
+#include "platform/runtime/ErrorState.h"
+#include "support/FamilyDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <set>
+
+namespace {
+
+using platform::db::Connection;
+using testsupport::scalar;
+
+qint64 centavos(const QVariant &value) {
+    return std::llround(value.toDouble() * 100);
+}
+
+// Independent of the code under test: the AFIP weights over the first ten digits.
+bool cuitValido(const QString &cuit) {
+    static const QRegularExpression forma(R"(^\d\d-\d{8}-\d$)");
+    if (!forma.match(cuit).hasMatch()) return false;
+    const QString d = QString(cuit).remove('-');
+    const int pesos[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
+    int suma = 0;
+    for (int i = 0; i < 10; ++i) suma += d.at(i).digitValue() * pesos[i];
+    const int resto = suma % 11;
+    const int digito = resto == 0 ? 0 : 11 - resto;
+    return digito < 10 && digito == d.at(10).digitValue();
+}
+
+QStringList familyTables() {
+    static const QRegularExpression createTable(R"(^CREATE TABLE (\S+))");
+    QStringList tables;
+    for (const QString &statement : schema::readStatements("jet/family.sql"))
+        if (auto m = createTable.match(statement); m.hasMatch()) tables << m.captured(1);
+    return tables;
+}
+
+class DemoDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = testsupport::createFamilyDatabase(dir.file("SS.mdb"), true);
+        if (!db) GTEST_SKIP() << "no SQLite driver";
+    }
+    platform::db::QueryResult query(const QString &sql) { return db->driver().query(sql); }
+    int count(const QString &sql) { return scalar(*db, sql).toInt(); }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<Connection> db;
+};
+
+TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
+    struct Case {
+        const char *sql;
+        int expected;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM Empresas WHERE Referencia = 0", 2},
+        {"SELECT COUNT(*) FROM Empresas WHERE Referencia > 0", 4},
+        {"SELECT COUNT(*) FROM Opciones", 4},
+        {"SELECT COUNT(*) FROM Clientes WHERE Tipo = 'C'", 10},
+        {"SELECT COUNT(*) FROM Clientes WHERE Tipo = 'P'", 2},
+        {"SELECT COUNT(*) FROM Vendedores", 4},
+        {"SELECT COUNT(*) FROM Productos", 12},
+        {"SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdCombinacion = 0", 12},
+        {"SELECT COUNT(*) FROM Listas_Precios WHERE Nombre = '[ Lista de Precios Principal ]'", 2},
+        {"SELECT COUNT(*) FROM Precios_Venta", 24},
+        {"SELECT COUNT(*) FROM Impuestos", 4},
+        {"SELECT COUNT(*) FROM EstadoDeComprobantes", 5},
+        {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 13", 6},
+        {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10", 3},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 4},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo <> 11", 0},
+        {"SELECT COUNT(*) FROM Presupuestos_Articulos", 19},
+        {"SELECT COUNT(*) FROM Facturas_Articulos", 8},
+        {"SELECT COUNT(*) FROM xNumeradores WHERE LockedText = 'BLOQUEO'", 1},
+        {"SELECT COUNT(*) FROM Comprobantes WHERE NroInterno IN (26, 28, 30)", 12},
+        {"SELECT COUNT(*) FROM Clientes c, Transportistas t WHERE c.IdTransportista = t.IdTransportista", 2},
+        {"SELECT COUNT(*) FROM CreditosCuotas WHERE IdFinanciacion = 2", 6},
+        {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 1", 12},
+    };
+    for (const Case &c : cases) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(DemoDatabase, TextsKeepTheirAccents) {
+    EXPECT_EQ(scalar(*db, "SELECT Nombre FROM Clientes WHERE IdCliente = 1").toString(),
+              QString::fromUtf8("Almacén Don Tito S.R.L."));
+    EXPECT_EQ(scalar(*db, "SELECT Nombre FROM Empresas WHERE CodEmpresa = 4").toString(),
+              QString::fromUtf8("Ferretería Los Andes S.R.L."));
+    EXPECT_EQ(scalar(*db, "SELECT Detalle FROM Facturas_Articulos WHERE IdProducto = 11").toString(),
+              QString::fromUtf8("Tarugo de nailon Nº 8 (bolsa × 50)"));
+    EXPECT_EQ(scalar(*db, "SELECT Nombre FROM EstadoDeComprobantes WHERE IdEstado = 3").toString(),
+              QString::fromUtf8("En preparación"));
+}
+
+TEST_F(DemoDatabase, EveryCuitHasAValidCheckDigit) {
+    int checked = 0;
+    for (const char *sql : {"SELECT CUIT FROM Clientes WHERE IVA_Tipo <> 1", "SELECT CUIT FROM Opciones"})
+        for (const auto &row : query(sql).rows) {
+            EXPECT_TRUE(cuitValido(row.at(0).toString())) << qPrintable(row.at(0).toString());
+            ++checked;
+        }
+    for (const auto &row : query("SELECT CUIT FROM Transportistas").rows) {
+        EXPECT_TRUE(cuitValido(row.at(0).toString())) << qPrintable(row.at(0).toString());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 16);
+}
+
+TEST_F(DemoDatabase, EachCompanyHasACustomerOfEveryVatConditionAndItsLetters) {
+    for (int empresa : {1, 4}) {
+        std::set<int> condiciones;
+        for (const auto &row :
+             query(QString("SELECT IVA_Tipo FROM Clientes WHERE Tipo = 'C' AND Empresa = %1").arg(empresa))
+                 .rows)
+            condiciones.insert(row.at(0).toInt());
+        EXPECT_EQ(condiciones, (std::set<int>{0, 1, 2, 4, 5})) << empresa;
+        // The start-up check asks every company for its four letters.
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Opciones WHERE Empresa = %1 AND EmpresaLetra = 'A' AND "
+                                "EmpresaLetraNoInscripto = 'B' AND EmpresaLetraExento = 'B' AND "
+                                "EmpresaLetraMonotributo = 'B'")
+                            .arg(empresa)),
+                  2);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Clientes c WHERE NOT EXISTS "
+                    "(SELECT * FROM xTipoIva x WHERE x.Codigo = c.IVA_Tipo)"),
+              0);
+}
+
+TEST_F(DemoDatabase, LineAmountsFollowPriceQuantityAndDiscount) {
+    for (const char *table : {"Presupuestos_Articulos", "Facturas_Articulos"})
+        for (const auto &row :
+             query(QString("SELECT PRECIO, Cantidad, Descuento, Importe FROM ") + table).rows) {
+            const qint64 bruto = centavos(row.at(0)) * centavos(row.at(1)) * (10000 - centavos(row.at(2)));
+            const qint64 esperado =
+                (bruto + 500000) / 1000000;  // both factors in centavos, the discount in 1/100 %
+            EXPECT_EQ(centavos(row.at(3)), esperado) << table;
+        }
+}
+
+TEST_F(DemoDatabase, HeaderTotalsAgreeWithTheirLines) {
+    for (const QString table : {"Presupuestos", "Facturas"}) {
+        const auto headers = query(
+            "SELECT NroInterno, ImpNeto, ImpExento, ImpIVA, DescuentoMonto, MontoComprobante, "
+            "DescuentoPorc FROM " +
+            table);
+        ASSERT_FALSE(headers.rows.empty());
+        for (const auto &h : headers.rows) {
+            const QString nro = h.at(0).toString();
+            qint64 neto = 0, exento = 0, iva = 0;
+            for (const auto &l : query("SELECT Alic_IVA, GNE, SUM(Importe) FROM " + table +
+                                       "_Articulos WHERE NroInterno = " + nro + " GROUP BY Alic_IVA, GNE")
+                                     .rows) {
+                const qint64 suma = centavos(l.at(2));
+                const qint64 base = suma - (suma * centavos(h.at(6)) + 5000) / 10000;
+                if (l.at(1).toString() == "E") {
+                    exento += base;
+                } else {
+                    neto += base;
+                    iva += (base * centavos(l.at(0)) + 5000) / 10000;
+                }
+            }
+            EXPECT_EQ(centavos(h.at(1)), neto) << qPrintable(table + " " + nro);
+            EXPECT_EQ(centavos(h.at(2)), exento) << qPrintable(table + " " + nro);
+            EXPECT_EQ(centavos(h.at(3)), iva) << qPrintable(table + " " + nro);
+            EXPECT_EQ(centavos(h.at(5)), neto + exento + iva) << qPrintable(table + " " + nro);
+        }
+    }
+}
+
+TEST_F(DemoDatabase, OriginsArePendingExceptTheProcessedOrder) {
+    const char *pendiente = " AND (Siguiente = '' OR Siguiente IS NULL) AND Anulada = 'N'";
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 13") + pendiente), 5);
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10") + pendiente), 3);
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Facturas WHERE Tipo = 11") + pendiente), 4);
+    EXPECT_EQ(scalar(*db, "SELECT IdEstado FROM Presupuestos WHERE Siguiente = 'F'").toInt(), 2);
+    EXPECT_EQ(scalar(*db, "SELECT Fecha FROM Presupuestos WHERE Tipo = 13 AND Empresa = 1 AND Numero = 101")
+                  .toDate(),
+              QDate(2026, 11, 16));
+    // One order line is already partly delivered.
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM Presupuestos_Articulos WHERE Entregado > 0 AND Entregado < Cantidad"), 1);
+}
+
+TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
+    const auto counters = query(
+        "SELECT LockedText, Numerador, Empresa, Sucursal FROM xNumeradores "
+        "WHERE LockedText <> 'BLOQUEO'");
+    int series = 0;
+    for (const auto &row : counters.rows) {
+        const QStringList key = row.at(0).toString().split('-');
+        ASSERT_EQ(key.size(), 3);
+        const QString table = key.at(0) == "REM" || key.at(0) == "FAC" ? "Facturas" : "Presupuestos";
+        const int tipo = key.at(0) == "REM" ? 11 : key.at(0) == "PED" ? 13 : key.at(0) == "PRE" ? 10 : 1;
+        const QVariant last =
+            scalar(*db, QString("SELECT MAX(Numero) FROM %1 WHERE Tipo = %2 AND Letra = '%3' AND "
+                                "Boca = %4 AND Empresa = %5 AND Sucursal = %6")
+                            .arg(table)
+                            .arg(tipo)
+                            .arg(key.at(1))
+                            .arg(key.at(2).toInt())
+                            .arg(row.at(2).toInt())
+                            .arg(row.at(3).toInt()));
+        EXPECT_EQ(row.at(1).toInt(), last.isNull() ? 0 : last.toInt()) << qPrintable(row.at(0).toString());
+        ++series;
+    }
+    EXPECT_EQ(series, 15);
+}
+
+// The item query of a generation run over pending orders: every column it names exists, and the
+// unqualified ones (IdLista, IVA_Tipo) belong to one table only.
+TEST_F(DemoDatabase, PendingOrderLinesAnswerTheRunsItemQuery) {
+    const auto lines = query(
+        " SELECT pre.presupuestoconiva,pa.DescuentoTexto, pa.Detalle, pre.Tipo, pre.Boca, pre.DescuentoPorc,"
+        "pre.descuentototal,pre.numero,pre.letra,p.Nombre,IdLista,IVA_Tipo,p.idproducto,pa.Comision,pre."
+        "idvendedor,"
+        "(pa.cantidad - IIF(IsNull(pa.entregado),0,pa.Entregado)) as CantidadTotal,pa.Precio, pa.Alic_Iva, "
+        "pa.nrointerno, pre.idcliente,pa.descuento,pa.id,p.numero as CodProdPrincipal "
+        " FROM Presupuestos_Articulos pa, productos p, Presupuestos pre"
+        " WHERE p.idproducto = pa.idproducto AND pa.nrointerno = pre.nrointerno "
+        " AND (pre.siguiente = '' or isnull(pre.siguiente))  AND pre.Tipo = 13 AND pre.Empresa = 1"
+        " AND pre.Sucursal = 2 ORDER BY pa.id");
+    ASSERT_EQ(lines.rows.size(), 7u);
+    qint64 pendiente = 0;
+    for (const auto &row : lines.rows) pendiente += centavos(row.at(15));
+    EXPECT_EQ(pendiente, (10 + 24 + 12 + 6 + 2 + 3 + 10) * 100);  // the partly delivered line counts 4 - 2
+    EXPECT_EQ(lines.rows.front().at(22).toString(), "ALM001");
+}
+
+TEST_F(DemoDatabase, CounterRowsAreWrittenBackThroughARecordset) {
+    platform::db::Recordset counters;
+    counters.open(
+        "SELECT * FROM xNumeradores WHERE LockedText = 'PED-X-0001' AND Empresa = 1 AND Sucursal = 2", *db,
+        platform::db::CursorType::Keyset, platform::db::LockType::Optimistic);
+    ASSERT_EQ(counters.recordCount(), 1);
+    EXPECT_EQ(counters["Numerador"].value().toInt(), 103);
+    counters["Numerador"] = 104;
+    counters.update();
+    counters.close();
+    EXPECT_EQ(count("SELECT Numerador FROM xNumeradores WHERE LockedText = 'PED-X-0001' AND Empresa = 1"),
+              104);
+    EXPECT_EQ(count("SELECT Numerador FROM xNumeradores WHERE LockedText = 'PED-X-0001' AND Empresa = 4"),
+              102);
+}
+
+TEST_F(DemoDatabase, IsTheSameOnEveryRun) {
+    auto other = testsupport::createFamilyDatabase(dir.file("Otra.mdb"), true);
+    ASSERT_TRUE(other);
+    for (const QString &table : familyTables()) {
+        const QString sql = "SELECT * FROM " + table + " ORDER BY 1, 2";
+        EXPECT_EQ(query(sql).rows, other->driver().query(sql).rows) << qPrintable(table);
+    }
+}
+
+TEST(DemoDataLoad, AFailureHalfwayLeavesNoRows) {
+    testsupport::TempDir dir;
+    auto db = testsupport::createFamilyDatabase(dir.file("SS.mdb"), false);
+    if (!db) GTEST_SKIP() << "no SQLite driver";
+    db->execute("DROP TABLE Transportistas");  // loaded after the code tables
+    EXPECT_THROW(demo::cargarDatosFamilia(*db), platform::VbError);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Provincias").toInt(), 0);
+}
+
+TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
+    testsupport::TempDir dir;
+    try {
+        demo::crearInstalacion(dir.path());
+    } catch (const platform::VbError &e) {
+        GTEST_SKIP() << "no SQLite driver: " << qPrintable(e.description());
+    }
+    const QString programa = dir.file("programa"), servidor = dir.file("servidor");
+    for (const QString &file : {programa + "/Temporal.mdb", programa + "/IDIOMAS.MDB", servidor + "/SS.mdb"})
+        EXPECT_TRUE(QFileInfo(file).isFile()) << qPrintable(file);
+    EXPECT_EQ(platform::IniStore::read(programa + "/Bases.ini", "SERVIDOR", "RUTA_DB", ""),
+              QDir(servidor).absolutePath());
+    {
+        Connection idiomas;
+        idiomas.open(schema::jetConnectionText(programa + "/IDIOMAS.MDB"));
+        EXPECT_EQ(scalar(idiomas, "SELECT Traduccion FROM Idiomas_Equivalencias WHERE Texto = 'Presupuesto'")
+                      .toString(),
+                  QString::fromUtf8("Orçamento"));
+    }
+    EXPECT_THROW(demo::crearInstalacion(dir.path()), platform::VbError);
+    Connection ss;
+    ss.open(schema::jetConnectionText(servidor + "/SS.mdb"));
+    EXPECT_EQ(scalar(ss, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+}
+
+TEST(DemoDataMySql, LoadsOnTheServer) {
+    const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+    if (dsn.isEmpty()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    Connection db;
+    db.open("DSN=" + dsn + ";");
+    db.execute("DROP DATABASE IF EXISTS tramvale_demo_test");
+    db.execute("CREATE DATABASE tramvale_demo_test CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    db.execute("USE tramvale_demo_test");
+    schema::createFamilyDatabase(db);
+    demo::cargarDatosFamilia(db);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 8);
+    EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
+              QString::fromUtf8("Sofía Núñez"));
+    EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),
+              5446255);
+    db.execute("DROP DATABASE tramvale_demo_test");
+}
+
+}  // namespace
+
+namespace {
+
+// A data source of its own, copied from the test DSN's definition with another database, so the
+// installation's CREATE TABLEs meet no other test's tables.
+class OwnDataSource {
+public:
+    OwnDataSource(const QString &baseDsn, const QString &database, const QString &folder) {
+        const QString iniPath = qEnvironmentVariable("ODBCINI");
+        QFile in(iniPath);
+        if (!in.open(QIODevice::ReadOnly)) return;
+        QString ini = QString::fromUtf8(in.readAll());
+        const qsizetype start = ini.indexOf('[' + baseDsn + ']');
+        if (start < 0) return;
+        qsizetype end = ini.indexOf(QLatin1String("\n["), start);
+        QString section = ini.mid(start, end < 0 ? -1 : end - start + 1);
+        section.replace('[' + baseDsn + ']', '[' + database + ']');
+        section.replace(QRegularExpression("(?im)^Database\\s*=.*$"), "Database=" + database);
+        QFile out(folder + "/odbc.ini");
+        if (!out.open(QIODevice::WriteOnly)) return;
+        out.write((ini + "\n" + section + "\n").toUtf8());
+        out.close();
+        m_previous = iniPath;
+        qputenv("ODBCINI", out.fileName().toUtf8());
+        m_ok = true;
+    }
+    ~OwnDataSource() {
+        if (m_ok) qputenv("ODBCINI", m_previous.toUtf8());
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_previous;
+    bool m_ok = false;
+};
+
+TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheServerFolder) {
+    const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+    if (dsn.isEmpty()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    const QString database = "tramvale_demo_inst";
+    {
+        Connection admin;
+        admin.open("DSN=" + dsn + ";");
+        admin.execute("DROP DATABASE IF EXISTS " + database);
+        admin.execute("CREATE DATABASE " + database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    }
+    testsupport::TempDir dir;
+    {
+        OwnDataSource source(dsn, database, dir.path());
+        ASSERT_TRUE(source.ok());
+        demo::crearInstalacion(dir.path(), database);
+        Connection db;
+        db.open("DSN=" + database + ";");
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+        // A second installation on the same database refuses to touch its tables.
+        testsupport::TempDir other;
+        EXPECT_THROW(demo::crearInstalacion(other.path(), database), platform::VbError);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+    }
+    const QString bases = dir.file("programa/Bases.ini");
+    EXPECT_EQ(platform::IniStore::read(bases, "SERVIDOR", "DSN", ""), database);
+    EXPECT_EQ(platform::IniStore::read(bases, "SERVIDOR", "RUTA_DB", ""),
+              QDir(dir.file("servidor")).absolutePath());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("servidor/SS.mdb")));
+    Connection copia;
+    copia.open(schema::jetConnectionText(dir.file("servidor/CP.mdb")));
+    EXPECT_EQ(scalar(copia, "SELECT COUNT(*) FROM CobrosPagos").toInt(), 0);
+    Connection admin;
+    admin.open("DSN=" + dsn + ";");
+    admin.execute("DROP DATABASE " + database);
+}
+
+}  // namespace
