@@ -144,6 +144,8 @@ TEST(JetStatements, JetDdlTypesAndIndexes) {
     for (const auto &[name, type] : types) EXPECT_EQ(otra.field(name).type(), type) << name;
     f.run({"DROP INDEX PrimaryKey ON UpdateDatabase", "INSERT INTO UpdateDatabase (IdUpdate) VALUES (1)"});
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM Log WHERE Action = 'A'"), QVariant(1));
+    EXPECT_EQ(f.connection.execute("DELETE * FROM Log"), 1);
+    EXPECT_EQ(f.connection.execute("DELETE Otra.* FROM Otra"), 0);
 }
 
 TEST(JetStatements, FailuresGiveTheNumbersTheSystemTests) {
