@@ -27,7 +27,8 @@ void TeclaNavegacion(QWidget *control, int codigoTecla) {
     if (codigoTecla == TeclaEnter)
         QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
     else if (codigoTecla == TeclaArriba) {
-        QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
+        QCoreApplication::postEvent(control,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
         QCoreApplication::processEvents();
     }
 }

@@ -46,9 +46,9 @@ Currency CotizacionDelDia(std::int32_t &codigoMoneda, QDateTime &dia) {
 Currency CotizacionAlMomento(std::int32_t codigoMoneda, QDateTime momento) {
     try {
         if (momento.time() == QTime(0, 0)) momento.setTime(platform::Clock::now().time());
-        Consulta consulta(QStringLiteral("SELECT Fecha, Cotizacion") + QStringLiteral(" FROM CotizacionMoneda") +
-                          QStringLiteral(" WHERE CodMoneda = ") + consultas::numero(codigoMoneda) +
-                          QStringLiteral(" ORDER BY Fecha"));
+        Consulta consulta(QStringLiteral("SELECT Fecha, Cotizacion") +
+                          QStringLiteral(" FROM CotizacionMoneda") + QStringLiteral(" WHERE CodMoneda = ") +
+                          consultas::numero(codigoMoneda) + QStringLiteral(" ORDER BY Fecha"));
         Currency cotizacion;
         for (auto &rs = consulta.rs(); !rs.EOF_(); rs.moveNext())
             if (platform::CDate(rs.value(Fecha)) <= momento) cotizacion = cotizacionDe(consulta);

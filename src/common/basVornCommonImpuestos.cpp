@@ -27,11 +27,12 @@ Currency AlicuotaPorDefecto() {
 
 QVariant DatosProductoCombinacion(std::int32_t IdProducto, std::int32_t IdCombinacion, QString &campo,
                                   const QVariant &porDefecto) {
-    Consulta consulta(QStringLiteral("SELECT ") + campo +
-                      QStringLiteral(" FROM Productos, ProductosCombinacionesCabecera") +
-                      QStringLiteral(" WHERE Productos.IdProducto = ProductosCombinacionesCabecera.IdProducto") +
-                      QStringLiteral(" AND ProductosCombinacionesCabecera.IdProducto = ") + numero(IdProducto) +
-                      QStringLiteral(" AND ProductosCombinacionesCabecera.IdCombinacion = ") + numero(IdCombinacion));
+    Consulta consulta(
+        QStringLiteral("SELECT ") + campo +
+        QStringLiteral(" FROM Productos, ProductosCombinacionesCabecera") +
+        QStringLiteral(" WHERE Productos.IdProducto = ProductosCombinacionesCabecera.IdProducto") +
+        QStringLiteral(" AND ProductosCombinacionesCabecera.IdProducto = ") + numero(IdProducto) +
+        QStringLiteral(" AND ProductosCombinacionesCabecera.IdCombinacion = ") + numero(IdCombinacion));
     if (consulta.vacia()) return porDefecto;
     const QVariant valor = consulta.rs().field(0).value();
     if (valor.isNull()) return porDefecto;
@@ -55,19 +56,22 @@ QString CategoriaIVAImpuesto(QString &codigo, QString &categoriaPorDefecto) {
     return basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("IVA")), categoriaPorDefecto);
 }
 
-QVariant AlicuotaIVAProducto(const QString &codigoProducto, std::int32_t &IdProducto, std::int32_t &IdCombinacion) {
+QVariant AlicuotaIVAProducto(const QString &codigoProducto, std::int32_t &IdProducto,
+                             std::int32_t &IdCombinacion) {
     QString sql = QStringLiteral(
-        "SELECT i.Alicuota FROM Productos p, ProductosCombinacionesCabecera pcc, Impuestos i WHERE p.IdProducto = "
+        "SELECT i.Alicuota FROM Productos p, ProductosCombinacionesCabecera pcc, Impuestos i WHERE "
+        "p.IdProducto = "
         "pcc.IdProducto AND pcc.IVAVENTAS = i.Numero AND ");
     if (IdProducto != 0)
-        sql += QStringLiteral("p.IdProducto = ") + numero(IdProducto) + QStringLiteral(" AND pcc.IdCombinacion = ") +
-               numero(IdCombinacion);
+        sql += QStringLiteral("p.IdProducto = ") + numero(IdProducto) +
+               QStringLiteral(" AND pcc.IdCombinacion = ") + numero(IdCombinacion);
     else
         sql += QStringLiteral("p.Numero = ") + SqlQuote::text(codigoProducto);
     sql += QStringLiteral(" AND p.Empresa=") + numero(mMainTramvale::Sesion().EmpresaActual);
     Consulta consulta(sql);
     if (consulta.vacia()) return QVariant();
-    return basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("Alicuota")), QStringLiteral("21"));
+    return basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("Alicuota")),
+                                                QStringLiteral("21"));
 }
 
 }  // namespace basVornCommon

@@ -26,6 +26,7 @@ QString CategoriaIVAImpuesto(QString &codigo, QString &categoriaPorDefecto);
 
 // The sales VAT rate of the product in the current company, by id or (with IdProducto 0) by
 // code: "21" for a Null rate, an invalid QVariant (the empty value) when nothing matches.
-QVariant AlicuotaIVAProducto(const QString &codigoProducto, std::int32_t &IdProducto, std::int32_t &IdCombinacion);
+QVariant AlicuotaIVAProducto(const QString &codigoProducto, std::int32_t &IdProducto,
+                             std::int32_t &IdCombinacion);
 
 }  // namespace basVornCommon

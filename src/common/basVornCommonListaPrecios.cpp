@@ -27,16 +27,17 @@ namespace {
 QString sentenciaListaPrincipal(bool bloquear) {
     return QStringLiteral("SELECT * FROM Listas_Precios") + QStringLiteral(" WHERE Nombre = ") +
            platform::db::SqlQuote::text(NombreListaPrincipal) + QStringLiteral(" AND Empresa = ") +
-           numero(mMainTramvale::Sesion().EmpresaActual) + (bloquear ? QStringLiteral(" FOR UPDATE") : QString());
+           numero(mMainTramvale::Sesion().EmpresaActual) +
+           (bloquear ? QStringLiteral(" FOR UPDATE") : QString());
 }
 
 // The shortest text of zeros that no list of the company uses.
 QString numeroLibre() {
     QString candidato = QStringLiteral("0");
     for (;;) {
-        Consulta sonda(QStringLiteral("SELECT Numero FROM Listas_Precios") + QStringLiteral(" WHERE Numero = ") +
-                       platform::db::SqlQuote::text(candidato) + QStringLiteral(" AND Empresa = ") +
-                       numero(mMainTramvale::Sesion().EmpresaActual));
+        Consulta sonda(QStringLiteral("SELECT Numero FROM Listas_Precios") +
+                       QStringLiteral(" WHERE Numero = ") + platform::db::SqlQuote::text(candidato) +
+                       QStringLiteral(" AND Empresa = ") + numero(mMainTramvale::Sesion().EmpresaActual));
         if (sonda.vacia()) return candidato;
         candidato += QLatin1Char('0');
     }
@@ -44,7 +45,8 @@ QString numeroLibre() {
 
 void agregarListaPrincipal(Recordset &rs, Connection &conexion) {
     const auto &sesion = mMainTramvale::Sesion();
-    const std::int32_t id = ObtenerNuevoIndice(QStringLiteral("Listas_Precios"), QStringLiteral("IdLista"), conexion);
+    const std::int32_t id =
+        ObtenerNuevoIndice(QStringLiteral("Listas_Precios"), QStringLiteral("IdLista"), conexion);
     const QString numeroLista = numeroLibre();
     const QDateTime ahora = platform::Clock::now();
     rs.addNew();
@@ -103,19 +105,21 @@ std::int32_t AsegurarListaPrincipal(QString &numeroLista, bool &creada) {
 QDateTime FechaVencimientoCuota(std::int32_t nroInterno, std::int16_t cuota, QDateTime &fechaPorDefecto) {
     if (fechaPorDefecto == QDateTime(QDate(1899, 12, 31), QTime(0, 0)))
         fechaPorDefecto = QDateTime(platform::Clock::today(), QTime(0, 0));
-    Consulta consulta(QStringLiteral("SELECT FechaVencimiento FROM CtaCte") + QStringLiteral(" WHERE IdFactura = ") +
-                      numero(nroInterno) + QStringLiteral(" AND Cuota = ") + numero(cuota) +
+    Consulta consulta(QStringLiteral("SELECT FechaVencimiento FROM CtaCte") +
+                      QStringLiteral(" WHERE IdFactura = ") + numero(nroInterno) +
+                      QStringLiteral(" AND Cuota = ") + numero(cuota) +
                       QStringLiteral(" AND Anulado <> 'S'"));
     if (consulta.vacia()) return fechaPorDefecto;
-    return platform::DateValue(basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("FechaVencimiento")),
-                                                                     fechaPorDefecto));
+    return platform::DateValue(basFuncionesCompartidas::NullDefault(
+        consulta.valor(QStringLiteral("FechaVencimiento")), fechaPorDefecto));
 }
 
 Currency InteresCuota(std::int32_t nroInterno, std::int16_t cuota, bool &conIva, Currency &montoPorDefecto) {
     const QString opcion = fnGeneralesADO::GetOption(QStringLiteral("InteresIVA"), -1, -1);
     const Currency porcentaje = platform::IsNumeric(opcion) ? platform::CCur(opcion) : Currency();
-    Consulta consulta(QStringLiteral("SELECT InteresMonto FROM CtaCte") + QStringLiteral(" WHERE IdFactura = ") +
-                      numero(nroInterno) + QStringLiteral(" AND Cuota = ") + numero(cuota) +
+    Consulta consulta(QStringLiteral("SELECT InteresMonto FROM CtaCte") +
+                      QStringLiteral(" WHERE IdFactura = ") + numero(nroInterno) +
+                      QStringLiteral(" AND Cuota = ") + numero(cuota) +
                       QStringLiteral(" AND Anulado <> 'S'"));
     Currency monto = consulta.vacia() ? montoPorDefecto
                                       : consultas::monedaDe(consulta.valor(QStringLiteral("InteresMonto")),

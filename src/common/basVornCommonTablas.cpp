@@ -36,8 +36,9 @@ QString sentenciaCombo(const QString &tabla, const QString &condicion, std::int1
     QString sql = QStringLiteral("SELECT * FROM ") + tabla;
     if (!condicion.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion;
     if (empresa != SinEmpresa)
-        sql += (condicion.isEmpty() ? QStringLiteral(" WHERE Empresa = ") : QStringLiteral(" AND Empresa = ")) +
-               numero(empresa);
+        sql +=
+            (condicion.isEmpty() ? QStringLiteral(" WHERE Empresa = ") : QStringLiteral(" AND Empresa = ")) +
+            numero(empresa);
     if (!campoOrden.isEmpty() && !campoId.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + campoOrden + QStringLiteral(", ") + campoId;
     else if (!campoOrden.isEmpty() || !campoId.isEmpty())
@@ -128,12 +129,14 @@ std::int32_t ObtenerId(const QString &tabla, const QString &campoId, const QStri
     }
 }
 
-std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo, platform::db::Connection &conexion) {
+std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo,
+                                platform::db::Connection &conexion) {
     const bool conDsn = !mMainTramvale::Sesion().NombreDSN.isEmpty();
     QVariant maximo;
     try {
         platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS NewIndex FROM ") + tabla, conexion);
+        rs.open(QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS NewIndex FROM ") + tabla,
+                conexion);
         maximo = rs.value(QStringLiteral("NewIndex"));
         rs.close();
     } catch (const VbError &e) {
@@ -141,7 +144,8 @@ std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo, plat
         return 1;
     }
     try {
-        if (!conDsn) return platform::CLng(basFuncionesCompartidas::NullDefault(maximo, QStringLiteral("1"))) + 1;
+        if (!conDsn)
+            return platform::CLng(basFuncionesCompartidas::NullDefault(maximo, QStringLiteral("1"))) + 1;
         return maximo.isNull() ? 1 : platform::CLng(maximo) + 1;
     } catch (const VbError &) {
         return conDsn ? 0 : 1;
@@ -157,13 +161,14 @@ QString ValorComodinPorNombre(QString &nombreCampo, const QString &tabla, std::i
                             platform::db::SqlQuote::text(tabla) + QStringLiteral(" AND UCASE(Nombre) = ") +
                             platform::db::SqlQuote::text(nombreCampo));
         if (!definicion.vacia())
-            idComodin = consultas::enteroDe(definicion.valor(QStringLiteral("IdComodin")), QStringLiteral("0"));
+            idComodin =
+                consultas::enteroDe(definicion.valor(QStringLiteral("IdComodin")), QStringLiteral("0"));
     }
     if (idComodin <= 0) return QString();
     Consulta valor(QStringLiteral("SELECT Valor FROM ComodinesValores WHERE Tabla = ") +
-                   platform::db::SqlQuote::text(tabla) + QStringLiteral(" AND IdComodin = ") + numero(idComodin) +
-                   QStringLiteral(" AND IdCampo = ") + numero(IdCampo) + QStringLiteral(" AND IdCampo2 = ") +
-                   numero(IdCampo2));
+                   platform::db::SqlQuote::text(tabla) + QStringLiteral(" AND IdComodin = ") +
+                   numero(idComodin) + QStringLiteral(" AND IdCampo = ") + numero(IdCampo) +
+                   QStringLiteral(" AND IdCampo2 = ") + numero(IdCampo2));
     if (valor.vacia()) return QString();
     return basFuncionesCompartidas::NullDefault(valor.valor(QStringLiteral("Valor")), QString());
 }

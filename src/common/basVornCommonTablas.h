@@ -36,7 +36,8 @@ std::int32_t ObtenerId(const QString &tabla, const QString &campoId, const QStri
 
 // The highest value of the column plus one, as each database mode has always answered it (an
 // empty table gives 2 on the Jet file and 1 with a data source).
-std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo, platform::db::Connection &conexion);
+std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo,
+                                platform::db::Connection &conexion);
 
 // The value of the additional field named (any case; the name is written back in capitals) for
 // one owner row; empty when the field or the value does not exist.

@@ -24,9 +24,20 @@ enum class Sentido { Entrada, Salida, Ninguno };
 
 Sentido SentidoStock(long tipo) {
     switch (tipo) {
-    case 0: case 3: case 4: case 7: case 16: return Sentido::Entrada;
-    case 1: case 2: case 5: case 6: case 11: return Sentido::Salida;
-    default: return Sentido::Ninguno;
+        case 0:
+        case 3:
+        case 4:
+        case 7:
+        case 16:
+            return Sentido::Entrada;
+        case 1:
+        case 2:
+        case 5:
+        case 6:
+        case 11:
+            return Sentido::Salida;
+        default:
+            return Sentido::Ninguno;
     }
 }
 
@@ -53,25 +64,31 @@ QString condicionFechas(const QDateTime &desde, const QDateTime &hasta) {
 Currency StockPorComprobantes(std::int32_t IdProducto, std::int32_t IdCombinacion, std::int32_t &sucursal,
                               const QDateTime &fechaDesde, const QDateTime &fechaHasta, bool soloEntradas) {
     if (sucursal == SucursalActualPedida) sucursal = Sesion().SucursalActual;
-    QString sql = QStringLiteral(
-                      " SELECT fac.Tipo, fa.IdProducto, fa.IdCombinacion, Sum(fa.Cantidad) AS TotalCantidad  ") +
-                  QStringLiteral(" FROM Facturas fac, Facturas_Articulos fa, Productos p ") +
-                  alcanceStock(IdProducto, sucursal) + QStringLiteral(" AND fa.IdCombinacion = ") +
-                  numero(IdCombinacion) + QStringLiteral(" AND fa.IdProducto = p.IdProducto ") +
-                  QStringLiteral(" AND p.BajaStock = 'S' ") + QStringLiteral(" AND fac.NroInterno = fa.NroInterno ") +
-                  QStringLiteral(" AND (fac.AfectaStock <> 'N'") + QStringLiteral(" OR IsNull(fac.AfectaStock) )") +
-                  QStringLiteral(" AND (fac.Anulada <> 'S' OR ISNULL(fac.Anulada))") +
-                  condicionFechas(fechaDesde, fechaHasta) +
-                  QStringLiteral(" GROUP BY fac.Tipo, fa.IdProducto, fa.IdCombinacion");
+    QString sql =
+        QStringLiteral(
+            " SELECT fac.Tipo, fa.IdProducto, fa.IdCombinacion, Sum(fa.Cantidad) AS TotalCantidad  ") +
+        QStringLiteral(" FROM Facturas fac, Facturas_Articulos fa, Productos p ") +
+        alcanceStock(IdProducto, sucursal) + QStringLiteral(" AND fa.IdCombinacion = ") +
+        numero(IdCombinacion) + QStringLiteral(" AND fa.IdProducto = p.IdProducto ") +
+        QStringLiteral(" AND p.BajaStock = 'S' ") + QStringLiteral(" AND fac.NroInterno = fa.NroInterno ") +
+        QStringLiteral(" AND (fac.AfectaStock <> 'N'") + QStringLiteral(" OR IsNull(fac.AfectaStock) )") +
+        QStringLiteral(" AND (fac.Anulada <> 'S' OR ISNULL(fac.Anulada))") +
+        condicionFechas(fechaDesde, fechaHasta) +
+        QStringLiteral(" GROUP BY fac.Tipo, fa.IdProducto, fa.IdCombinacion");
     Consulta consulta(basMySQL::ConvertirSQL(sql, Sesion().TipoBase));
     Currency entradas;
     Currency salidas;
     for (auto &rs = consulta.rs(); !rs.EOF_(); rs.moveNext()) {
         const Currency cantidad = platform::CCur(rs.value(QStringLiteral("TotalCantidad")));
         switch (SentidoStock(platform::CLng(rs.value(QStringLiteral("Tipo"))))) {
-        case Sentido::Entrada: entradas += cantidad; break;
-        case Sentido::Salida: salidas += cantidad; break;
-        case Sentido::Ninguno: break;
+            case Sentido::Entrada:
+                entradas += cantidad;
+                break;
+            case Sentido::Salida:
+                salidas += cantidad;
+                break;
+            case Sentido::Ninguno:
+                break;
         }
     }
     return soloEntradas ? entradas : entradas - salidas;
@@ -95,13 +112,15 @@ Currency TotalCobroPago(std::int32_t IdCobroPago) {
 std::int32_t ProximoNumeroComprobante(std::int32_t tipo, std::int16_t boca, const QString &letra) {
     QString sql;
     if (tipo == 10 || tipo == 13)
-        sql = QStringLiteral("SELECT Numero FROM Presupuestos") + QStringLiteral(" WHERE Tipo = ") + numero(tipo);
-    else
-        sql = QStringLiteral("SELECT Numero FROM Facturas") + QStringLiteral(" WHERE Boca = ") + numero(boca) +
-              QStringLiteral(" AND Letra = ") + platform::db::SqlQuote::text(letra) + QStringLiteral(" AND Tipo = ") +
+        sql = QStringLiteral("SELECT Numero FROM Presupuestos") + QStringLiteral(" WHERE Tipo = ") +
               numero(tipo);
-    sql += QStringLiteral(" AND Empresa = ") + numero(Sesion().EmpresaActual) + QStringLiteral(" AND Sucursal = ") +
-           numero(Sesion().SucursalActual) + QStringLiteral(" ORDER BY Numero ASC");
+    else
+        sql = QStringLiteral("SELECT Numero FROM Facturas") + QStringLiteral(" WHERE Boca = ") +
+              numero(boca) + QStringLiteral(" AND Letra = ") + platform::db::SqlQuote::text(letra) +
+              QStringLiteral(" AND Tipo = ") + numero(tipo);
+    sql += QStringLiteral(" AND Empresa = ") + numero(Sesion().EmpresaActual) +
+           QStringLiteral(" AND Sucursal = ") + numero(Sesion().SucursalActual) +
+           QStringLiteral(" ORDER BY Numero ASC");
     Consulta consulta(sql);
     if (consulta.vacia()) return 1;
     basFuncionesCompartidasADO::MoverUltimo(&consulta.rs());

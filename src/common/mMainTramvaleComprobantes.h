@@ -13,9 +13,9 @@ namespace mMainTramvale {
 // or the entries alone. Branch 0 is the current one (written back), -99 every branch. A zero or
 // invalid date on either side means no date limit. With "StockPorEmpresa" other than "N" in
 // Vorn.ini every company and branch count.
-platform::Currency StockPorComprobantes(std::int32_t IdProducto, std::int32_t IdCombinacion, std::int32_t &sucursal,
-                                        const QDateTime &fechaDesde, const QDateTime &fechaHasta,
-                                        bool soloEntradas);
+platform::Currency StockPorComprobantes(std::int32_t IdProducto, std::int32_t IdCombinacion,
+                                        std::int32_t &sucursal, const QDateTime &fechaDesde,
+                                        const QDateTime &fechaHasta, bool soloEntradas);
 
 // The sum of the receipt's or payment's detail amounts, rounded to the general decimals; 0 when
 // it does not exist or has no details.

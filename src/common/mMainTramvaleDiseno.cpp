@@ -46,10 +46,10 @@ bool ValidarImpComprobante(std::int32_t nroComprobante, std::int32_t &margenTop,
     ErrorState::clear();
     std::optional<consultas::Consulta> consulta;
     try {
-        consulta.emplace(QStringLiteral(" SELECT * FROM Comprobantes") + QStringLiteral(" WHERE NroInterno = ") +
-                         consultas::numero(nroComprobante) + QStringLiteral(" AND Empresa = ") +
-                         consultas::numero(Sesion().EmpresaActual) + QStringLiteral(" AND Sucursal = ") +
-                         consultas::numero(Sesion().SucursalActual));
+        consulta.emplace(QStringLiteral(" SELECT * FROM Comprobantes") +
+                         QStringLiteral(" WHERE NroInterno = ") + consultas::numero(nroComprobante) +
+                         QStringLiteral(" AND Empresa = ") + consultas::numero(Sesion().EmpresaActual) +
+                         QStringLiteral(" AND Sucursal = ") + consultas::numero(Sesion().SucursalActual));
     } catch (const VbError &e) {
         ErrorState::set(e);
     }
@@ -58,7 +58,9 @@ bool ValidarImpComprobante(std::int32_t nroComprobante, std::int32_t &margenTop,
         return false;
     }
     const auto entero = [&](const char *columna, std::int32_t &destino) {
-        leer([&] { destino = consultas::enteroDe(consulta->valor(QLatin1String(columna)), QStringLiteral("0")); });
+        leer([&] {
+            destino = consultas::enteroDe(consulta->valor(QLatin1String(columna)), QStringLiteral("0"));
+        });
     };
     entero("MargenTop", margenTop);
     entero("MargenLeft", margenLeft);
@@ -70,7 +72,8 @@ bool ValidarImpComprobante(std::int32_t nroComprobante, std::int32_t &margenTop,
     consulta.reset();
     if (ErrorState::isSet())
         consultas::Mensaje(QStringLiteral("ValidarImpComprobante - ") + ErrorState::description() +
-                               QStringLiteral(" (") + QString::number(ErrorState::number()) + QStringLiteral(")"),
+                               QStringLiteral(" (") + QString::number(ErrorState::number()) +
+                               QStringLiteral(")"),
                            platform::MsgStyle::Critical);
     return true;
 }

@@ -21,7 +21,8 @@ void RegistrarBarraEstado(std::function<void(int panel, const QString &texto)> e
 
 void MostrarEnBarraEstado(int panel, QString &texto) {
     if (panel == 1 && (texto.isEmpty() || texto == QLatin1String("Listo.")))
-        texto = Sesion().NombreDSN.isEmpty() ? QStringLiteral("v") + Sesion().VersionBase : QStringLiteral("SQL");
+        texto =
+            Sesion().NombreDSN.isEmpty() ? QStringLiteral("v") + Sesion().VersionBase : QStringLiteral("SQL");
     try {
         if (escritorBarra()) escritorBarra()(panel, texto);
     } catch (...) {

@@ -23,8 +23,8 @@ QString sentenciaPermiso(const QVariant &permiso) {
     // MySQL reads a backslash inside a quoted text as an escape.
     if (consultas::esMySql()) nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return QStringLiteral(" SELECT gp.Valor") + QStringLiteral(" FROM Grupos_Permisos gp, Permisos p ") +
-           QStringLiteral(" WHERE gp.IdPermiso = p.IdPermiso") + QStringLiteral(" AND   gp.IdGrupo = ") + grupo +
-           QStringLiteral(" AND   p.Nombre = ") + platform::db::SqlQuote::text(nombre);
+           QStringLiteral(" WHERE gp.IdPermiso = p.IdPermiso") + QStringLiteral(" AND   gp.IdGrupo = ") +
+           grupo + QStringLiteral(" AND   p.Nombre = ") + platform::db::SqlQuote::text(nombre);
 }
 
 }  // namespace

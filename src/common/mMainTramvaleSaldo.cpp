@@ -35,20 +35,23 @@ QString hastaElDia(const QString &columna, const QDateTime &fecha) {
 QString sentenciaMovimientos(std::int32_t IdCliente, const QString &lado, std::int32_t sucursal,
                              bool soloNoImputados, bool hastaFecha, const QDateTime &fecha) {
     QString sql = QStringLiteral("SELECT Operacion, IdFactura, IdCobroPago, Debe, Haber") +
-                  QStringLiteral(" FROM CtaCte rc") + QStringLiteral(" WHERE IdCliente = ") + numero(IdCliente);
+                  QStringLiteral(" FROM CtaCte rc") + QStringLiteral(" WHERE IdCliente = ") +
+                  numero(IdCliente);
     const QString empresaSucursal = QStringLiteral(" AND Empresa = ") + numero(Sesion().EmpresaActual) +
                                     QStringLiteral(" AND ") + condicionSucursal(sucursal);
     if (!soloNoImputados) {
         sql += QStringLiteral(" AND Operacion IN (") +
                (esCliente(lado) ? QStringLiteral("'DC','CC', 'CO'") : QStringLiteral("'DP','CP', 'PA'")) +
                QStringLiteral(")") + empresaSucursal;
-        if (hastaFecha) sql += QStringLiteral(" AND Fecha <= DateValue(") + consultas::fechaCorta(fecha) + ")";
+        if (hastaFecha)
+            sql += QStringLiteral(" AND Fecha <= DateValue(") + consultas::fechaCorta(fecha) + ")";
         sql += QStringLiteral(" AND Anulado <> 'S'");
         return basMySQL::ConvertirSQL(sql, Sesion().TipoBase);
     }
     sql += QStringLiteral(" AND (   (IdFactura = 0 AND IdFactura2 = 0)") +
-           QStringLiteral("      OR ( (Operacion = '") + QStringLiteral("CP") + QStringLiteral("' OR Operacion = '") +
-           QStringLiteral("CC") + QStringLiteral("') AND IdFactura2 = 0 ) ) ") + empresaSucursal;
+           QStringLiteral("      OR ( (Operacion = '") + QStringLiteral("CP") +
+           QStringLiteral("' OR Operacion = '") + QStringLiteral("CC") +
+           QStringLiteral("') AND IdFactura2 = 0 ) ) ") + empresaSucursal;
     if (hastaFecha) sql += hastaElDia(QStringLiteral("Fecha"), fecha);
     return sql + QStringLiteral(" AND Anulado <> 'S'");
 }
@@ -66,7 +69,8 @@ bool cuentaComprobante(const QVariant &IdFactura) {
         numero(platform::CLng(basFuncionesCompartidas::NullDefault(IdFactura, QStringLiteral("0")))),
         QStringLiteral("Tipo"), -1, -1, QString(), QString());
     if (tipo.isEmpty()) return false;
-    const QString abreviatura = basVornCommon::TipoComprobanteTexto(static_cast<short>(platform::CLng(tipo)), false);
+    const QString abreviatura =
+        basVornCommon::TipoComprobanteTexto(static_cast<short>(platform::CLng(tipo)), false);
     return !(abreviatura.startsWith(QLatin1String("REM")) || abreviatura.startsWith(QLatin1String("ENT")) ||
              abreviatura.startsWith(QLatin1String("SAL")));
 }
@@ -78,25 +82,31 @@ bool cuentaCobroPago(const QVariant &IdCobroPago) {
     return !cobro.vacia() || id == 0 || id == -99;
 }
 
-Currency chequesRechazados(std::int32_t IdCliente, std::int32_t sucursal, bool hastaFecha, const QDateTime &fecha) {
-    QString sql =
-        QStringLiteral("SELECT rc.ChFechaIngreso, rc.ChNroInterno, rc.IdCobroPago, rc.IdCliente, rc.Importe, "
-                       "rc.Id2CobroPagoEndoso") +
-        QStringLiteral(" FROM RegistroCheques rc, xEstados xe") + QStringLiteral(" WHERE xe.Tabla = 'CHEQUES'") +
-        QStringLiteral(" AND xe.Valor = 'RECHAZADO'") + QStringLiteral(" AND rc.GeneraNotaDebito = 'N'");
+Currency chequesRechazados(std::int32_t IdCliente, std::int32_t sucursal, bool hastaFecha,
+                           const QDateTime &fecha) {
+    QString sql = QStringLiteral(
+                      "SELECT rc.ChFechaIngreso, rc.ChNroInterno, rc.IdCobroPago, rc.IdCliente, rc.Importe, "
+                      "rc.Id2CobroPagoEndoso") +
+                  QStringLiteral(" FROM RegistroCheques rc, xEstados xe") +
+                  QStringLiteral(" WHERE xe.Tabla = 'CHEQUES'") +
+                  QStringLiteral(" AND xe.Valor = 'RECHAZADO'") +
+                  QStringLiteral(" AND rc.GeneraNotaDebito = 'N'");
     if (hastaFecha && consultas::esMySql())
-        sql += QStringLiteral(" AND xe.Estado = rc.ChEstado") + hastaElDia(QStringLiteral("rc.ChFechaVencimiento"), fecha);
+        sql += QStringLiteral(" AND xe.Estado = rc.ChEstado") +
+               hastaElDia(QStringLiteral("rc.ChFechaVencimiento"), fecha);
     else if (hastaFecha)
         sql += QStringLiteral(" AND xe.Estado = CStr(rc.ChEstado)") +
                hastaElDia(QStringLiteral("rc.ChFechaVencimiento"), fecha);
     else
         sql += QStringLiteral(" AND xe.Estado = CStr(rc.ChEstado)");
-    sql += QStringLiteral(" AND (rc.IdCliente = ") + numero(IdCliente) + QStringLiteral(" OR rc.IdProveedorEndoso = ") +
-           numero(IdCliente) + QStringLiteral(")") + QStringLiteral(" AND rc.Empresa = ") +
-           numero(Sesion().EmpresaActual) + QStringLiteral(" AND ") + condicionSucursal(sucursal);
+    sql += QStringLiteral(" AND (rc.IdCliente = ") + numero(IdCliente) +
+           QStringLiteral(" OR rc.IdProveedorEndoso = ") + numero(IdCliente) + QStringLiteral(")") +
+           QStringLiteral(" AND rc.Empresa = ") + numero(Sesion().EmpresaActual) + QStringLiteral(" AND ") +
+           condicionSucursal(sucursal);
     Currency total;
     Consulta cheques(sql);
-    for (auto &rs = cheques.rs(); !rs.EOF_(); rs.moveNext()) total += platform::CCur(rs.value(QStringLiteral("Importe")));
+    for (auto &rs = cheques.rs(); !rs.EOF_(); rs.moveNext())
+        total += platform::CCur(rs.value(QStringLiteral("Importe")));
     return total;
 }
 
@@ -106,9 +116,11 @@ Currency SaldoCtaCteHastaFecha(std::int32_t IdCliente, const QString &lado, std:
                                bool soloNoImputados, bool hastaFecha, const QDateTime &fecha) {
     Currency saldo;
     {
-        Consulta movimientos(sentenciaMovimientos(IdCliente, lado, sucursal, soloNoImputados, hastaFecha, fecha));
+        Consulta movimientos(
+            sentenciaMovimientos(IdCliente, lado, sucursal, soloNoImputados, hastaFecha, fecha));
         for (auto &rs = movimientos.rs(); !rs.EOF_(); rs.moveNext()) {
-            const QString operacion = basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Operacion")), QString());
+            const QString operacion =
+                basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Operacion")), QString());
             const bool cuenta = esMovimientoDeComprobante(operacion)
                                     ? cuentaComprobante(rs.value(QStringLiteral("IdFactura")))
                                     : cuentaCobroPago(rs.value(QStringLiteral("IdCobroPago")));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <memory>
 
@@ -26,36 +27,28 @@ inline QString dsnPrueba() {
     return qEnvironmentVariable("TRAMVALE_TEST_DSN");
 }
 
-// The scratch database of these tests on the MySQL server: made once per run, emptied per test.
-inline const QString BaseMySql = QStringLiteral("tramvale_lookups");
-
-inline QString textoConexionMySql() {
-    return QStringLiteral("DSN=") + dsnPrueba() + QStringLiteral(";DATABASE=") + BaseMySql + QStringLiteral(";");
+// A scratch database of each test's own on the MySQL server ("lookt_" and the test's name), since
+// ctest runs the tests in parallel: made with the family tables, dropped at the end.
+inline QString baseMySql() {
+    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString nombre = QStringLiteral("lookt_%1_%2").arg(test->test_suite_name(), test->name()).toLower();
+    nombre.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    return nombre.left(64);
 }
 
-// The tables the look-ups read, emptied before each MySQL test.
-inline const QStringList TablasUsadas = {
-    "Empresas", "Comodines", "ComodinesValores", "CotizacionMoneda", "Listas_Precios", "CtaCte",
-    "Productos", "ProductosCombinacionesCabecera", "Impuestos", "Facturas", "Facturas_Articulos",
-    "Presupuestos", "CobrosPagos", "CobrosPagos_Detalles", "RegistroCheques", "xEstados", "Permisos",
-    "Grupos_Permisos", "Comprobantes", "ProductosProveedores", "Precios_Venta", "Opciones"};
+inline QString textoConexionMySql() {
+    return QStringLiteral("DSN=") + dsnPrueba() + QStringLiteral(";DATABASE=") + baseMySql() +
+           QStringLiteral(";");
+}
 
 inline std::shared_ptr<platform::db::Connection> abrirMySql() {
-    static bool creada = false;
-    if (!creada) {
-        platform::db::Connection servidor;
-        servidor.open(QStringLiteral("DSN=") + dsnPrueba() + QStringLiteral(";"));
-        servidor.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + BaseMySql);
-        servidor.execute(QStringLiteral("CREATE DATABASE ") + BaseMySql +
-                         QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        servidor.execute(QStringLiteral("USE ") + BaseMySql);
-        schema::createFamilyDatabase(servidor);
-        creada = true;
-    }
     auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(textoConexionMySql());
-    conexion->execute(QStringLiteral("USE ") + BaseMySql);
-    for (const QString &tabla : TablasUsadas) conexion->execute(QStringLiteral("DELETE FROM ") + tabla);
+    conexion->open(QStringLiteral("DSN=") + dsnPrueba() + QStringLiteral(";"));
+    conexion->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + baseMySql());
+    conexion->execute(QStringLiteral("CREATE DATABASE ") + baseMySql() +
+                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    conexion->execute(QStringLiteral("USE ") + baseMySql());
+    schema::createFamilyDatabase(*conexion);
     return conexion;
 }
 
@@ -85,6 +78,8 @@ protected:
     void SetUp() override { abrir(Base::Jet); }
     void TearDown() override {
         mMainTramvale::ReiniciarSesion();
+        if (conexion && conexion->dialect() == platform::db::Dialect::MySql)
+            conexion->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + baseMySql());
         platform::Clock::reset();
     }
 
@@ -108,7 +103,8 @@ protected:
 class ConsultasAmbasBases : public ConsultasTest, public ::testing::WithParamInterface<Base> {
 protected:
     void SetUp() override {
-        if (GetParam() == Base::MySql && dsnPrueba().isEmpty()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+        if (GetParam() == Base::MySql && dsnPrueba().isEmpty())
+            GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
         abrir(GetParam());
     }
 };

@@ -9,36 +9,41 @@ using platform::Currency;
 namespace {
 
 QString valor(const char *texto) {
-    return texto ? QStringLiteral("'") + QString::fromUtf8(texto) + QStringLiteral("'") : QStringLiteral("NULL");
+    return texto ? QStringLiteral("'") + QString::fromUtf8(texto) + QStringLiteral("'")
+                 : QStringLiteral("NULL");
 }
 
 class Comprobantes : public ConsultasAmbasBases {
 protected:
     void factura(int nro, int tipo, int empresa, int sucursal, const char *fecha, const char *afecta,
                  const char *anulada, int boca = 9, const char *letra = "Z", int numero = 0) {
-        ejecutar(QStringLiteral("INSERT INTO Facturas (NroInterno, Tipo, Empresa, Sucursal, Boca, Letra, Numero, "
-                                "Fecha, AfectaStock, Anulada) VALUES (%1, %2, %3, %4, %5, '%6', %7, '%8', %9, %10)")
-                     .arg(nro)
-                     .arg(tipo)
-                     .arg(empresa)
-                     .arg(sucursal)
-                     .arg(boca)
-                     .arg(QString::fromUtf8(letra))
-                     .arg(numero ? numero : nro)
-                     .arg(QString::fromUtf8(fecha) + QStringLiteral(" 00:00:00"), valor(afecta), valor(anulada)));
+        ejecutar(
+            QStringLiteral(
+                "INSERT INTO Facturas (NroInterno, Tipo, Empresa, Sucursal, Boca, Letra, Numero, "
+                "Fecha, AfectaStock, Anulada) VALUES (%1, %2, %3, %4, %5, '%6', %7, '%8', %9, %10)")
+                .arg(nro)
+                .arg(tipo)
+                .arg(empresa)
+                .arg(sucursal)
+                .arg(boca)
+                .arg(QString::fromUtf8(letra))
+                .arg(numero ? numero : nro)
+                .arg(QString::fromUtf8(fecha) + QStringLiteral(" 00:00:00"), valor(afecta), valor(anulada)));
     }
     void linea(int nro, int producto, int combinacion, const char *cantidad) {
-        ejecutar(QStringLiteral("INSERT INTO Facturas_Articulos (NroInterno, IdProducto, IdCombinacion, Cantidad) "
-                                "VALUES (%1, %2, %3, %4)")
-                     .arg(nro)
-                     .arg(producto)
-                     .arg(combinacion)
-                     .arg(QString::fromUtf8(cantidad)));
+        ejecutar(
+            QStringLiteral("INSERT INTO Facturas_Articulos (NroInterno, IdProducto, IdCombinacion, Cantidad) "
+                           "VALUES (%1, %2, %3, %4)")
+                .arg(nro)
+                .arg(producto)
+                .arg(combinacion)
+                .arg(QString::fromUtf8(cantidad)));
     }
     void cargarStock() {
-        ejecutar({"INSERT INTO Productos (IdProducto, Empresa, Numero, BajaStock) VALUES (1, 1, 'P1', 'S')",
-                  "INSERT INTO Productos (IdProducto, Empresa, Numero, BajaStock) VALUES (2, 1, 'P2', 'N')",
-                  "INSERT INTO Productos (IdProducto, Empresa, Numero, BajaStock) VALUES (3, 1, 'P3', NULL)"});
+        ejecutar(
+            {"INSERT INTO Productos (IdProducto, Empresa, Numero, BajaStock) VALUES (1, 1, 'P1', 'S')",
+             "INSERT INTO Productos (IdProducto, Empresa, Numero, BajaStock) VALUES (2, 1, 'P2', 'N')",
+             "INSERT INTO Productos (IdProducto, Empresa, Numero, BajaStock) VALUES (3, 1, 'P3', NULL)"});
         factura(1, 0, 1, 1, "2024-03-01", "S", "N");
         linea(1, 1, 0, "10");
         linea(1, 1, 1, "1000");
@@ -107,7 +112,8 @@ TEST_P(Comprobantes, StockPorEmpresaOtherThanNCountsEveryCompanyAndBranch) {
     mMainTramvale::EscribirIniServidor(QStringLiteral("StockPorEmpresa"), QStringLiteral("S"));
     for (int sucursalPedida : {0, 2, -99}) {
         std::int32_t sucursal = sucursalPedida;
-        EXPECT_EQ(mMainTramvale::StockPorComprobantes(1, 0, sucursal, {}, {}, false), Currency::fromRaw(45000))
+        EXPECT_EQ(mMainTramvale::StockPorComprobantes(1, 0, sucursal, {}, {}, false),
+                  Currency::fromRaw(45000))
             << sucursalPedida;
     }
 }
@@ -119,16 +125,17 @@ TEST_P(Comprobantes, NextNumberIsTheHighestOfTheSeriesPlusOne) {
     factura(104, 1, 1, 2, "2024-03-01", "S", "N", 1, "A", 90);
     factura(105, 1, 2, 1, "2024-03-01", "S", "N", 1, "A", 91);
     factura(106, 2, 1, 1, "2024-03-01", "S", "N", 1, "A", 92);
-    ejecutar({"INSERT INTO Presupuestos (NroInterno, Tipo, Empresa, Sucursal, Boca, Letra, Numero) "
-              "VALUES (1, 10, 1, 1, 3, 'X', 5)",
-              "INSERT INTO Presupuestos (NroInterno, Tipo, Empresa, Sucursal, Boca, Letra, Numero) "
-              "VALUES (2, 13, 1, 2, 3, 'X', 8)"});
+    ejecutar(
+        {"INSERT INTO Presupuestos (NroInterno, Tipo, Empresa, Sucursal, Boca, Letra, Numero) "
+         "VALUES (1, 10, 1, 1, 3, 'X', 5)",
+         "INSERT INTO Presupuestos (NroInterno, Tipo, Empresa, Sucursal, Boca, Letra, Numero) "
+         "VALUES (2, 13, 1, 2, 3, 'X', 8)"});
     struct Caso {
         int tipo, boca;
         const char *letra;
         int esperado;
     };
-    const Caso casos[] = {{1, 1, "A", 42}, {1, 1, "B", 8}, {1, 2, "A", 1}, {1, 1, "C", 1}, {2, 1, "A", 93},
+    const Caso casos[] = {{1, 1, "A", 42}, {1, 1, "B", 8},  {1, 2, "A", 1},  {1, 1, "C", 1}, {2, 1, "A", 93},
                           {3, 1, "A", 1},  {10, 7, "Q", 6}, {10, 3, "X", 6}, {13, 3, "X", 1}};
     for (const Caso &caso : casos)
         EXPECT_EQ(mMainTramvale::ProximoNumeroComprobante(caso.tipo, static_cast<std::int16_t>(caso.boca),

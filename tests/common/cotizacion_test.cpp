@@ -16,12 +16,19 @@ protected:
     void SetUp() override {
         ConsultasAmbasBases::SetUp();
         if (IsSkipped()) return;
-        ejecutar({"INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (2, '2024-03-01 00:00:00', 10)",
-                  "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (2, '2024-03-05 09:00:00', 11)",
-                  "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (2, '2024-03-05 15:00:00', 12)",
-                  "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (3, '2024-03-01 00:00:00', 7)",
-                  "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (3, '2024-03-04 08:00:00', 0)",
-                  "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (4, '2024-03-01 00:00:00', 1.2345)"});
+        ejecutar(
+            {"INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (2, '2024-03-01 00:00:00', "
+             "10)",
+             "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (2, '2024-03-05 09:00:00', "
+             "11)",
+             "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (2, '2024-03-05 15:00:00', "
+             "12)",
+             "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (3, '2024-03-01 00:00:00', "
+             "7)",
+             "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (3, '2024-03-04 08:00:00', "
+             "0)",
+             "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (4, '2024-03-01 00:00:00', "
+             "1.2345)"});
     }
 };
 
@@ -32,9 +39,14 @@ TEST_P(Cotizaciones, QuoteOfTheDayIsTheFirstOfTheDayElseTheLastBefore) {
         Currency esperada;
     };
     const Caso casos[] = {
-        {2, momento(5, 3), Currency(11)},  {2, momento(4, 3), Currency(10)}, {2, momento(28, 2), Currency(1)},
-        {2, momento(10, 3), Currency(12)}, {2, momento(1, 3), Currency(10)}, {9, momento(5, 3), Currency(1)},
-        {3, momento(4, 3), Currency(0)},   {3, momento(6, 3), Currency(0)},
+        {2, momento(5, 3), Currency(11)},
+        {2, momento(4, 3), Currency(10)},
+        {2, momento(28, 2), Currency(1)},
+        {2, momento(10, 3), Currency(12)},
+        {2, momento(1, 3), Currency(10)},
+        {9, momento(5, 3), Currency(1)},
+        {3, momento(4, 3), Currency(0)},
+        {3, momento(6, 3), Currency(0)},
         {4, momento(2, 3), Currency::fromRaw(12345)},
     };
     for (const Caso &caso : casos) {

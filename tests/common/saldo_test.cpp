@@ -45,25 +45,27 @@ protected:
         cheque(3, 5, 0, 3, "S", "90");
         cheque(4, 99, 7, 3, "N", "50");
     }
-    void movimiento(int id, int cliente, const char *operacion, int dia, int sucursal, int factura, int factura2,
-                    int cobro, const char *debe, const char *haber, const char *anulado) {
-        ejecutar(QStringLiteral("INSERT INTO CtaCte (IdCtaCte, IdCliente, Operacion, Fecha, Empresa, Sucursal, "
-                                "IdFactura, IdFactura2, IdCobroPago, Debe, Haber, Anulado) VALUES "
-                                "(%1, %2, '%3', '2024-03-%4 00:00:00', 1, %5, %6, %7, %8, %9, %10, %11)")
-                     .arg(id)
-                     .arg(cliente)
-                     .arg(QString::fromUtf8(operacion))
-                     .arg(dia, 2, 10, QLatin1Char('0'))
-                     .arg(sucursal)
-                     .arg(factura)
-                     .arg(factura2)
-                     .arg(cobro)
-                     .arg(QString::fromUtf8(debe), QString::fromUtf8(haber), QString::fromUtf8(anulado)));
+    void movimiento(int id, int cliente, const char *operacion, int dia, int sucursal, int factura,
+                    int factura2, int cobro, const char *debe, const char *haber, const char *anulado) {
+        ejecutar(
+            QStringLiteral("INSERT INTO CtaCte (IdCtaCte, IdCliente, Operacion, Fecha, Empresa, Sucursal, "
+                           "IdFactura, IdFactura2, IdCobroPago, Debe, Haber, Anulado) VALUES "
+                           "(%1, %2, '%3', '2024-03-%4 00:00:00', 1, %5, %6, %7, %8, %9, %10, %11)")
+                .arg(id)
+                .arg(cliente)
+                .arg(QString::fromUtf8(operacion))
+                .arg(dia, 2, 10, QLatin1Char('0'))
+                .arg(sucursal)
+                .arg(factura)
+                .arg(factura2)
+                .arg(cobro)
+                .arg(QString::fromUtf8(debe), QString::fromUtf8(haber), QString::fromUtf8(anulado)));
     }
     void cheque(int id, int cliente, int proveedor, int estado, const char *notaDebito, const char *importe) {
-        ejecutar(QStringLiteral("INSERT INTO RegistroCheques (ChNroInterno, IdCliente, IdProveedorEndoso, ChEstado, "
-                                "GeneraNotaDebito, Importe, Empresa, Sucursal, ChFechaVencimiento) VALUES "
-                                "(%1, %2, %3, %4, '%5', %6, 1, 1, '2024-03-25 00:00:00')")
+        ejecutar(QStringLiteral(
+                     "INSERT INTO RegistroCheques (ChNroInterno, IdCliente, IdProveedorEndoso, ChEstado, "
+                     "GeneraNotaDebito, Importe, Empresa, Sucursal, ChFechaVencimiento) VALUES "
+                     "(%1, %2, %3, %4, '%5', %6, 1, 1, '2024-03-25 00:00:00')")
                      .arg(id)
                      .arg(cliente)
                      .arg(proveedor)
@@ -100,8 +102,9 @@ TEST_P(Saldos, BalanceCountsInvoicesAndReceiptsAndRejectedCheques) {
         {"another branch has no voucher of the current one", 5, "C", 2, false, false, 0, Currency(0)},
     };
     for (const Caso &caso : casos)
-        EXPECT_EQ(mMainTramvale::SaldoCtaCteHastaFecha(caso.cliente, QString::fromUtf8(caso.lado), caso.sucursal,
-                                                       caso.soloNoImputados, caso.hastaFecha, marzo(caso.dia ? caso.dia : 1)),
+        EXPECT_EQ(mMainTramvale::SaldoCtaCteHastaFecha(caso.cliente, QString::fromUtf8(caso.lado),
+                                                       caso.sucursal, caso.soloNoImputados, caso.hastaFecha,
+                                                       marzo(caso.dia ? caso.dia : 1)),
                   caso.esperado)
             << caso.nombre;
 }
