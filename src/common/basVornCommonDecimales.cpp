@@ -1,28 +1,10 @@
 #include "common/basVornCommonDecimales.h"
 
+#include "app/EstadoSesion.h"
+
 #include <algorithm>
 
 namespace basVornCommon {
-
-namespace {
-
-struct Mascaras {
-    short decimalesCantidad = 0;
-    short decimalesPrecio = 0;
-    short decimales = 0;
-    short decimalesUnidades = 0;
-    QString formatoCantidad;
-    QString formatoPrecio;
-    QString formatoGeneral;
-    QString formatoUnidades;
-};
-
-Mascaras &mascaras() {
-    static Mascaras m;
-    return m;
-}
-
-}  // namespace
 
 QString MascaraNumero(short decimales) {
     return QStringLiteral("##########,##0.") + QString(std::max<short>(decimales, 0), '0');
@@ -30,44 +12,44 @@ QString MascaraNumero(short decimales) {
 
 void EstablecerDecimales(short decimalesCantidad, short decimalesPrecio, short decimales,
                          short decimalesUnidades) {
-    Mascaras &m = mascaras();
-    m.decimalesCantidad = decimalesCantidad;
-    m.decimalesPrecio = decimalesPrecio;
-    m.decimales = decimales;
-    m.decimalesUnidades = decimalesUnidades;
+    mMainTramvale::EstadoSesion &s = mMainTramvale::Sesion();
+    s.DecimalesCantidad = decimalesCantidad;
+    s.DecimalesPrecio = decimalesPrecio;
+    s.Decimales = decimales;
+    s.DecimalesUnidades = decimalesUnidades;
     // Whole quantities are shown without grouping or decimal point; the other masks keep the
     // trailing point even with no decimals.
-    m.formatoCantidad =
+    s.FormatoCantidad =
         decimalesCantidad > 0 ? MascaraNumero(decimalesCantidad) : QStringLiteral("##########");
-    m.formatoPrecio = MascaraNumero(decimalesPrecio);
-    m.formatoGeneral = MascaraNumero(decimales);
-    m.formatoUnidades = MascaraNumero(decimalesUnidades);
+    s.FormatoPrecio = MascaraNumero(decimalesPrecio);
+    s.FormatoGeneral = MascaraNumero(decimales);
+    s.FormatoUnidades = MascaraNumero(decimalesUnidades);
 }
 
 short DecimalesCantidad() {
-    return mascaras().decimalesCantidad;
+    return static_cast<short>(mMainTramvale::Sesion().DecimalesCantidad);
 }
 short DecimalesPrecio() {
-    return mascaras().decimalesPrecio;
+    return static_cast<short>(mMainTramvale::Sesion().DecimalesPrecio);
 }
 short Decimales() {
-    return mascaras().decimales;
+    return static_cast<short>(mMainTramvale::Sesion().Decimales);
 }
 short DecimalesUnidades() {
-    return mascaras().decimalesUnidades;
+    return static_cast<short>(mMainTramvale::Sesion().DecimalesUnidades);
 }
 
 const QString &FormatoCantidad() {
-    return mascaras().formatoCantidad;
+    return mMainTramvale::Sesion().FormatoCantidad;
 }
 const QString &FormatoPrecio() {
-    return mascaras().formatoPrecio;
+    return mMainTramvale::Sesion().FormatoPrecio;
 }
 const QString &FormatoGeneral() {
-    return mascaras().formatoGeneral;
+    return mMainTramvale::Sesion().FormatoGeneral;
 }
 const QString &FormatoUnidades() {
-    return mascaras().formatoUnidades;
+    return mMainTramvale::Sesion().FormatoUnidades;
 }
 
 }  // namespace basVornCommon

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The decimal counts of the option table and the four number masks built from them, set once at
-// start-up. Until then the counts are 0 and the masks empty.
+// start-up and kept in the session state (mMainTramvale::Sesion()). Until then the counts are 0 and
+// the masks empty. The accessors read the session state.
 namespace basVornCommon {
 
 void EstablecerDecimales(short decimalesCantidad, short decimalesPrecio, short decimales,

@@ -1,5 +1,6 @@
 #include "common/mMainTramvaleConsultas.h"
 
+#include "app/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -22,6 +23,11 @@ QString SimboloMoneda(platform::db::Connection &conexionPrincipal, int codigoMon
     }
 }
 
+QString SimboloMoneda(int codigoMoneda) {
+    const auto &conexion = Sesion().ConexionPrincipal;
+    return conexion ? SimboloMoneda(*conexion, codigoMoneda) : QString();
+}
+
 bool UsaDomicilioEntrega(platform::db::Connection &conexionPrincipal, long empresaActual) {
     platform::db::Recordset rs;
     rs.open(QStringLiteral("SELECT IdComodin FROM Comodines WHERE Tabla = 'CLIENTES' AND "
@@ -29,6 +35,13 @@ bool UsaDomicilioEntrega(platform::db::Connection &conexionPrincipal, long empre
                 platform::db::SqlQuote::number(static_cast<long long>(empresaActual)),
             conexionPrincipal);
     return !(rs.BOF() && rs.EOF_());
+}
+
+bool UsaDomicilioEntrega() {
+    const EstadoSesion &s = Sesion();
+    if (!s.ConexionPrincipal)
+        throw platform::VbError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+    return UsaDomicilioEntrega(*s.ConexionPrincipal, s.EmpresaActual);
 }
 
 }  // namespace mMainTramvale

@@ -1,7 +1,7 @@
 #include "data/basFuncionesCompartidasADO.h"
 
+#include "common/basFuncionesCompartidas.h"
 #include "data/ConexionPrincipal.h"
-#include "data/LecturaCampos.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -15,7 +15,6 @@ using platform::VbError;
 using platform::db::CursorType;
 using platform::db::LockType;
 namespace SqlQuote = platform::db::SqlQuote;
-namespace Lectura = data::LecturaCampos;
 
 namespace {
 
@@ -165,7 +164,8 @@ QString ValorComodin(const QString &IdComodin, int IdCampo, const QString &Tabla
             " and Comodines.Tabla=" + SqlQuote::text(Tabla),
         CursorType::ForwardOnly);
     QString valor;
-    if (!rs->EOF_()) valor = Lectura::Texto(rs->field(QStringLiteral("Valor")).value());
+    if (!rs->EOF_())
+        valor = basFuncionesCompartidas::NullDefault(rs->field(QStringLiteral("Valor")).value(), QString());
     CerrarRecordset(rs);
     return valor;
 }
@@ -175,8 +175,8 @@ int MonedaComprobante(const QString &Tabla, int NroInterno) {
                     " WHERE NroInterno = " + SqlQuote::number(static_cast<long long>(NroInterno)));
     int moneda = 1;
     if (!RecordsetVacio(rs.get()))
-        moneda =
-            platform::CLng(Lectura::Texto(rs->field(QStringLiteral("Moneda")).value(), QStringLiteral("1")));
+        moneda = platform::CLng(basFuncionesCompartidas::NullDefault(
+            rs->field(QStringLiteral("Moneda")).value(), QStringLiteral("1")));
     CerrarRecordset(rs);
     return moneda;
 }
@@ -193,7 +193,8 @@ QString TextoNumeroComprobante(int NroInterno, bool ConLetra, bool ConBoca, bool
         if (ConBoca)
             texto += formato(rs->field(QStringLiteral("Boca")).value(), QStringLiteral("0000")) + '-';
         texto += ' ';
-        texto += formato(Lectura::Texto(rs->field(QStringLiteral("Numero")).value(), QStringLiteral("0")),
+        texto += formato(basFuncionesCompartidas::NullDefault(rs->field(QStringLiteral("Numero")).value(),
+                                                              QStringLiteral("0")),
                          QStringLiteral("00000000"));
     }
     CerrarRecordset(rs);

@@ -1,3 +1,4 @@
+#include "app/EstadoSesion.h"
 #include "common/basVornCommonDecimales.h"
 
 #include <gtest/gtest.h>
@@ -26,4 +27,19 @@ TEST(EstablecerDecimales, BuildsTheFourMasksFromTheCounts) {
         EXPECT_EQ(FormatoGeneral(), c.formatoGeneral);
         EXPECT_EQ(FormatoUnidades(), c.formatoUnidades);
     }
+}
+
+TEST(EstablecerDecimales, KeepsTheCountsAndMasksInTheSessionState) {
+    mMainTramvale::ReiniciarSesion();
+    EXPECT_EQ(FormatoGeneral(), "") << "empty until start-up sets it";
+    EXPECT_EQ(DecimalesCantidad(), 0);
+    EstablecerDecimales(3, 2, 1, 0);
+    const mMainTramvale::EstadoSesion &s = mMainTramvale::Sesion();
+    EXPECT_EQ(s.DecimalesCantidad, 3);
+    EXPECT_EQ(s.Decimales, 1);
+    EXPECT_EQ(s.FormatoCantidad, "##########,##0.000");
+    EXPECT_EQ(s.FormatoUnidades, "##########,##0.");
+    mMainTramvale::ReiniciarSesion();
+    EXPECT_EQ(FormatoCantidad(), "");
+    EstablecerDecimales(2, 2, 2, 2);
 }

@@ -3,6 +3,7 @@
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
 #include "data/fnGeneralesADO.h"
+#include "platform/db/MySqlFunctions.h"
 
 #include <QRegularExpression>
 
@@ -10,8 +11,9 @@ namespace ErrorState = platform::ErrorState;
 
 namespace {
 
-// A scratch database of its own on the MySQL test server ("datat_" + the test's name), open as
-// ConexionPrincipal of a MySQL session; skipped when TRAMVALE_TEST_DSN names no data source.
+// A scratch database of its own on the MySQL test server ("datat_" + the test's name) with the
+// functions the translated statements call, open as ConexionPrincipal of a MySQL session; skipped
+// when TRAMVALE_TEST_DSN names no data source.
 class DatosMySql : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,6 +26,7 @@ protected:
         conexion->execute("DROP DATABASE IF EXISTS " + base);
         conexion->execute("CREATE DATABASE " + base + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
         conexion->execute("USE " + base);
+        platform::db::installMySqlFunctions(conexion->driver());
         platform::ErrorState::clear();
         mMainTramvale::ReiniciarSesion();
         sesion.TipoBase = QStringLiteral("MYSQL");
@@ -99,13 +102,37 @@ TEST_F(DatosMySql, OptionsAreWrittenAndReadBack) {
 }
 
 TEST_F(DatosMySql, NextIdOverNumericText) {
-    if (contar("SELECT Count(*) FROM information_schema.routines WHERE routine_schema = DATABASE() AND "
-               "routine_name = 'VAL'") == 0)
-        GTEST_SKIP() << "la base MySQL no tiene la funcion VAL";
     conexion->execute("CREATE TABLE Clientes (IdCliente INT, Numero VARCHAR(20), Empresa INT)");
     conexion->execute("INSERT INTO Clientes VALUES (1, '9', 1), (2, '100', 1), (3, '10', 1), (4, '500', 2)");
     EXPECT_EQ(basFuncionesCompartidasADO::ProximoId("Clientes", "Numero", "", "", "Empresa = 1", 0), 101);
     EXPECT_EQ(basFuncionesCompartidasADO::ProximoId("Clientes", "IdCliente", "", "", "", 0), 5);
+}
+
+TEST_F(DatosMySql, QuotedDateComparisonMatchesTheStoredDate) {
+    conexion->execute("CREATE TABLE Cambios (Id INT, Nombre VARCHAR(50), FechaMOD DATETIME)");
+    conexion->execute("INSERT INTO Cambios VALUES (1, 'uno', '2024-03-05'), (2, 'dos', '2024-03-06')");
+    EXPECT_TRUE(ObjetoDB().Execute(
+        QStringLiteral("UPDATE Cambios SET Nombre = 'hecho' WHERE FechaMOD = '05/03/2024'"), false))
+        << ErrorState::description().toStdString();
+    EXPECT_EQ(consultar("SELECT Nombre FROM Cambios WHERE Id = 1").toString(), "hecho");
+    EXPECT_EQ(consultar("SELECT Nombre FROM Cambios WHERE Id = 2").toString(), "dos");
+}
+
+TEST_F(DatosMySql, ShiftsTakeTheNextKeysAndRetryPastATakenOne) {
+    conexion->execute(
+        "CREATE TABLE Turnos (NroInterno INT PRIMARY KEY, Tipo VARCHAR(5), IdUsuario INT, "
+        "Fecha DATETIME, Empresa INT, nrocaja INT, Obs VARCHAR(255), Sucursal INT, UNIQUE (Obs))");
+    const auto crear = [](const QString &observacion) {
+        QString tipo = QStringLiteral("a");
+        QString obs = observacion;
+        return ObjetoDB().CrearTurno(7, tipo, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 1, obs);
+    };
+    EXPECT_EQ(crear("uno"), 1);
+    EXPECT_EQ(crear("dos"), 2);
+    EXPECT_EQ(consultar("SELECT Fecha FROM Turnos WHERE NroInterno = 2").toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(crear("uno"), 0);
+    EXPECT_TRUE(clsObjetoDB::ErrorClaveDuplicada(ErrorState::number()));
+    EXPECT_EQ(contar("SELECT Count(*) FROM Turnos"), 2);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST_F(JetDialectTest, QueriesGiveTheJetResults) {
         {"SELECT Int(-2.5)", -3.0},
         {"SELECT Round(2.5) + Round(3.5)", 6.0},
         {"SELECT 7 Mod 3", 1},
+        {"SELECT 7 / 2", 3.5},
         {"SELECT DISTINCT Letra FROM Facturas WHERE Letra = 'x'", QString("X")},
         {"SELECT COUNT(*) FROM Facturas WHERE Letra IN ('a', 'B')", 2},
         {"SELECT NroInterno FROM Facturas WHERE Letra = \"a\"", 1},

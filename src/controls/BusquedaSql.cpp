@@ -1,0 +1,107 @@
+#include "controls/BusquedaSql.h"
+
+#include "common/basFuncionesCompartidas.h"
+#include "platform/db/AdoTypes.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/runtime/Conversions.h"
+
+#include <algorithm>
+
+namespace BusquedaSql {
+
+namespace {
+
+QString Like(const QString &campo, const QString &buscado) {
+    return campo + " LIKE " + platform::db::SqlQuote::text('%' + buscado + '%');
+}
+
+}  // namespace
+
+QString UnirCondicion(const QString &sql, const QString &condicion, Qt::CaseSensitivity mayusculas) {
+    const QString conector = sql.contains("WHERE", mayusculas) ? " AND " : " WHERE ";
+    return sql + conector + condicion;
+}
+
+QString CortarOrderBy(const QString &sql) {
+    const auto posicion = sql.indexOf("ORDER BY", 0, Qt::CaseSensitive);
+    return posicion < 0 ? sql : sql.left(posicion);
+}
+
+QString SinCaracteresInvalidos(const QString &texto) {
+    return basFuncionesCompartidas::ReemplazarCaracteresInvalidos(texto, QStringLiteral("_"));
+}
+
+bool ConsultaInicialVacia(const QString &traerBusquedaClientesVacia, const QString &sql) {
+    const QString minusculas = sql.trimmed().toLower();
+    return traerBusquedaClientesVacia == "S" &&
+           (minusculas.contains("from clientes") || minusculas.contains("from proveedores"));
+}
+
+QString NumeroSql(const QString &texto) {
+    if (!platform::IsNumeric(texto)) return {};
+    return QString::fromStdString(platform::toDecimalNumber(texto).plainText('.'));
+}
+
+ClaseCampo Clase(int t) {
+    namespace T = platform::db::AdoType;
+    if ((t >= T::SmallInt && t <= T::Currency) || t == T::Decimal || (t >= T::TinyInt && t <= 21) ||
+        t == T::Binary || t == T::Numeric || t == 204 || t == T::LongVarBinary)
+        return ClaseCampo::Numerico;
+    if (t == 129 || t == T::WChar || (t >= T::VarChar && t <= T::LongVarWChar)) return ClaseCampo::Texto;
+    return ClaseCampo::Otro;
+}
+
+QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado) {
+    const QString numero = NumeroSql(buscado);
+    QString condicion = " (";
+    auto agregar = [&condicion](const QString &comparacion) {
+        condicion += (condicion.trimmed() == "(" ? " " : " OR ") + comparacion;
+    };
+    for (const Columna &columna : columnas) {
+        switch (Clase(columna.tipo)) {
+            case ClaseCampo::Numerico:
+                if (!numero.isEmpty() && columna.nombre != "IdActividad")
+                    agregar(columna.nombre + " = " + numero);
+                break;
+            case ClaseCampo::Texto:
+                agregar(Like(columna.nombre, buscado));
+                break;
+            case ClaseCampo::Otro:
+                break;
+        }
+    }
+    // No column can hold the text (a word among numbers only): nothing matches, rather than an
+    // empty "()" that the database refuses.
+    if (condicion.trimmed() == "(") condicion += "1=2";
+    return condicion + ")";
+}
+
+QString CondicionUnaColumna(const QString &orderField, const QString &buscado) {
+    return " (" + Like(orderField, buscado) + ")";
+}
+
+QString CambiarNombresColumnas(const QString &sql) {
+    constexpr int intacto = 190;
+    QString resto = sql.mid(intacto);
+    resto.replace("RFC", "CUIT").replace("Región", "Localidad").replace("IFE", "NroDocumento");
+    return sql.left(intacto) + resto;
+}
+
+QString DireccionOrden(const QString &direccionAnterior, const QString &columnaAnterior,
+                       const QString &campo) {
+    if (campo != columnaAnterior) return "ASC";
+    return direccionAnterior == "ASC" ? "DESC" : "ASC";
+}
+
+int AltoGrilla(int altoFila, long filas) {
+    constexpr int maximo = 3435;
+    const long alto = static_cast<long>(altoFila) * filas;
+    return alto > maximo ? maximo : static_cast<int>(altoFila + alto - 50);
+}
+
+int TamanioFuente(const QString &valor) {
+    const int tamanio = static_cast<int>(platform::Round(platform::Val(valor)));
+    return std::max(8, tamanio);
+}
+
+}  // namespace BusquedaSql

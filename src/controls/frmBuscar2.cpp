@@ -1,0 +1,409 @@
+#include "controls/frmBuscar2.h"
+
+#include "controls/BusquedaEntorno.h"
+#include "controls/BusquedaSql.h"
+#include "controls/InputBox.h"
+#include "controls/InstanciaCompartida.h"
+#include "controls/MensajeControles.h"
+#include "controls/TeclasVb.h"
+#include "controls/Twips.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+using controls::APixeles;
+using controls::ATwips;
+using controls::MostrarMensaje;
+namespace Tecla = controls::TeclasVb;
+
+namespace {
+
+constexpr int AnchoVentana = 9000;  // twips
+constexpr long SegundosDeEspera = 15;
+
+void RestaurarPuntero() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+frmBuscar2::frmBuscar2(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Busqueda"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    const int ancho = APixeles(AnchoVentana);
+
+    picSearch = new QWidget(this);
+    DataGrid = new QTableView(picSearch);
+    DataGrid->setModel(&m_modelo);
+    DataGrid->setFrameShape(QFrame::NoFrame);
+    DataGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DataGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid->verticalHeader()->hide();
+    DataGrid->horizontalHeader()->setSectionsClickable(true);
+    connect(DataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int columna) { OrdenarPorColumna(columna); });
+    connect(DataGrid, &QTableView::doubleClicked, this, [this] { CloseSearch(); });
+
+    Actividades = new InputBox(this);
+    Actividades->SetCaption(QStringLiteral("Actividad"));
+    Actividades->hide();
+    chkBuscarPorTodo = new QCheckBox(QStringLiteral("[F6]  Buscar en todos las columnas"), this);
+    chkBuscarPorTodo->setChecked(true);
+    cmdExportarAExcel = new QPushButton(QStringLiteral("Exportar a Excel"), this);
+    cmdExportarAExcel->setAutoDefault(false);
+    connect(cmdExportarAExcel, &QPushButton::clicked, this, [this] { ExportarAExcel(); });
+
+    Picture1 = new QWidget(this);
+    lblSearch = new QLabel(QStringLiteral("[F5] &Buscar :"), Picture1);
+    txtSearch = new QLineEdit(Picture1);
+    lblSearch->setBuddy(txtSearch);
+    Picture1->resize(ancho, APixeles(500));
+    lblSearch->setGeometry(APixeles(120), APixeles(100), APixeles(1300), APixeles(300));
+    txtSearch->setGeometry(APixeles(1500), APixeles(80), ancho - APixeles(1700), APixeles(330));
+
+    picSearch->move(0, 0);
+    DataGrid->move(0, 0);
+    resize(ancho, APixeles(5000));
+    for (QWidget *hijo : findChildren<QWidget *>()) hijo->installEventFilter(this);
+}
+
+frmBuscar2::~frmBuscar2() = default;
+
+frmBuscar2 &frmBuscar2::Instancia() {
+    return controls::InstanciaCompartida<frmBuscar2>();
+}
+
+long frmBuscar2::TimeStamp(const QDateTime &pDate) {
+    const qint64 segundos = QDateTime(QDate(1970, 1, 1), QTime(0, 0)).secsTo(pDate);
+    if (segundos < INT32_MIN || segundos > INT32_MAX) {
+        MostrarMensaje(QStringLiteral("TimeStamp. <6> Desbordamiento"), 0, QString());
+        return 0;
+    }
+    return static_cast<long>(segundos);
+}
+
+bool frmBuscar2::EsperarApertura(const std::function<bool()> &abierta) {
+    const long inicio = TimeStamp(platform::Clock::now());
+    while (!abierta()) {
+        if (TimeStamp(platform::Clock::now()) - inicio > SegundosDeEspera) return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
+    if (EsperarApertura(abierta)) return true;
+    RestaurarPuntero();
+    MostrarMensaje(
+        QStringLiteral("Superó el tiempo estimado para") + QStringLiteral(" abrir una conexión de busqueda."),
+        48, QString());
+    return false;
+}
+
+void frmBuscar2::Abrir(const QString &sql) {
+    platform::db::Connection *conexion = BusquedaEntorno::ConexionPrincipal();
+    if (!conexion)
+        throw platform::VbError(platform::db::ErrorCode::ObjectClosed,
+                                QStringLiteral("No hay conexión con la base de datos."));
+    m_rs = std::make_unique<platform::db::Recordset>();
+    m_abierta = sql;
+    m_rs->open(sql, *conexion, platform::db::CursorType::Static);
+}
+
+void frmBuscar2::Liberar() {
+    m_rs.reset();
+    m_modelo.VaciarFilas();
+}
+
+QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &LargeField, QString &OrderField,
+                               QString &GroupBy, QString &FiltrarPor, bool DevolverSiHay1Solo) {
+    platform::ErrorState::clear();
+    try {
+        Liberar();
+        SQL = BusquedaSql::CortarOrderBy(SQL);
+        m_resultado.clear();
+        if (!GroupBy.isEmpty()) m_agrupar = " GROUP BY " + GroupBy;
+        m_consultaVacia = BusquedaSql::ConsultaInicialVacia(
+            BusquedaEntorno::LeerIniServidor("TraerBusquedaClientesVacia", QString()), SQL);
+        const QString vacia = m_consultaVacia ? QStringLiteral(" AND 1=2 ") : QString();
+        Abrir(SQL + vacia + m_agrupar + " ORDER BY " + OrderField + " ASC");
+        if (!EsperarRecordset([this] { return m_rs->state() == platform::db::AdoState::Open; }))
+            return m_resultado;
+        if (DevolverSiHay1Solo && m_rs->recordCount() == 1) {
+            const QVariant valor = m_rs->field(ReturnField).value();
+            if (valor.isNull()) throw platform::VbError(94, QStringLiteral("Uso no válido de Null"));
+            m_rs->close();
+            return BusquedaSql::SinCaracteresInvalidos(RecordsetModel::Texto(valor));
+        }
+        if (!m_cargada) Cargar();
+        m_returnField = ReturnField;
+        m_largeField = LargeField;
+        m_orderField = OrderField;
+        Enlazar();
+        m_actual = SQL + vacia;
+        m_base = SQL;
+        DimensionarColumnas();
+        DimensionarGrilla(m_rs->recordCount());
+    } catch (const platform::VbError &error) {
+        // The search opener's callers take an empty text for "nothing chosen"; the failure stays
+        // readable in the error record.
+        platform::ErrorState::set(error);
+        Liberar();
+        return m_resultado;
+    }
+    m_primeraPendiente = true;
+    m_filtrarPor = FiltrarPor;
+    exec();
+    return m_resultado;
+}
+
+void frmBuscar2::Cargar() {
+    if (QScreen *pantalla = QApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+    // Each load starts from the window as designed; the object itself outlives its loads.
+    setWindowTitle(QStringLiteral("Busqueda"));
+    m_filtroActividad = BusquedaEntorno::MostrarFiltroActividad;
+    const QString todas = BusquedaEntorno::LeerIniServidor("Buscar todas las columnas", QString());
+    chkBuscarPorTodo->setChecked(todas.isEmpty() || todas == "S");
+    QFont fuente = DataGrid->font();
+    fuente.setPointSize(BusquedaSql::TamanioFuente(BusquedaEntorno::LeerIniLocal("FuenteBusquedaABM", "8")));
+    DataGrid->setFont(fuente);
+    m_cargada = true;
+}
+
+void frmBuscar2::Enlazar() {
+    m_modelo.Cargar(*m_rs);
+    if (m_modelo.rowCount() > 0) DataGrid->setCurrentIndex(m_modelo.index(0, 0));
+}
+
+void frmBuscar2::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (m_primeraPendiente) PrimeraVista();
+}
+
+void frmBuscar2::PrimeraVista() {
+    m_primeraPendiente = false;
+    txtSearch->setText(m_filtrarPor);
+    if (!(m_consultaVacia && m_filtrarPor.trimmed().isEmpty())) Buscar();
+    EnfocarBusqueda();
+}
+
+void frmBuscar2::EnfocarBusqueda() {
+    if (!txtSearch->isEnabled() || !txtSearch->isVisible()) return;
+    txtSearch->setFocus();
+    txtSearch->selectAll();
+}
+
+void frmBuscar2::Buscar() {
+    try {
+        const QString buscado = BusquedaSql::SinCaracteresInvalidos(txtSearch->text().trimmed());
+        const QString condicion = chkBuscarPorTodo->isChecked()
+                                      ? BusquedaSql::CondicionTodasLasColumnas(m_modelo.Columnas(), buscado)
+                                      : BusquedaSql::CondicionUnaColumna(m_orderField, buscado);
+        QString sql =
+            buscado.isEmpty() ? m_base : BusquedaSql::UnirCondicion(m_base, condicion, Qt::CaseSensitive);
+        const QString actividad = Actividades->Text();
+        const QString codigoActividad = BusquedaSql::NumeroSql(actividad);
+        if (m_filtroActividad && !actividad.isEmpty() && !codigoActividad.isEmpty())
+            sql += " AND Clientes.IdActividad=" + codigoActividad;
+        Liberar();
+        if (!m_orderField.isEmpty()) {
+            const bool nombresLocales = BusquedaEntorno::LeerIniServidor("IdIdioma", "1").trimmed() == "2";
+            if (nombresLocales) sql = BusquedaSql::CambiarNombresColumnas(sql);
+            Abrir(sql + m_agrupar + " ORDER BY " + m_orderField);
+        } else {
+            Abrir(sql + m_agrupar);
+        }
+        m_actual = sql;
+        Enlazar();
+        DimensionarColumnas();
+        DimensionarGrilla(m_rs->recordCount());
+        if (DataGrid->isVisible() && DataGrid->isEnabled()) DataGrid->setFocus();
+    } catch (const platform::VbError &error) {
+        MostrarMensaje(error.description(), 48, QString());
+    }
+}
+
+void frmBuscar2::BuscarMientrasEscribe() {
+    const QString texto = txtSearch->text();
+    if (texto.trimmed().isEmpty()) return;
+    const int fila = m_modelo.PrimeraCoincidencia(texto);
+    if (fila >= 0)
+        DataGrid->setCurrentIndex(m_modelo.index(fila, 0));
+    else
+        DataGrid->setCurrentIndex(QModelIndex());
+}
+
+void frmBuscar2::OrdenarPorColumna(int columna) {
+    if (columna < 0 || columna >= m_modelo.columnCount()) return;
+    try {
+        const QString campo = m_modelo.Columnas()[columna].nombre;
+        const QString direccion = BusquedaSql::DireccionOrden(m_direccion, m_ultimaColumna, campo);
+        Liberar();
+        Abrir(m_actual + m_agrupar + " ORDER BY " + campo + " " + direccion);
+        Enlazar();
+        m_ultimaColumna = campo;
+        m_direccion = direccion;
+        DimensionarColumnas();
+    } catch (const platform::VbError &error) {
+        MostrarMensaje(error.description(), 48, QString());
+    }
+}
+
+void frmBuscar2::ExportarAExcel() {
+    const auto &exportar = BusquedaEntorno::servicios().exportarExcel;
+    if (!exportar) {
+        MostrarMensaje(QStringLiteral("La exportación a Excel no está disponible."), 48, QString());
+        return;
+    }
+    if (m_actual.isEmpty()) {
+        MostrarMensaje(QStringLiteral("No hay datos para exportar."), 48, QString());
+        return;
+    }
+    try {
+        // The rows on screen: the current statement with its grouping, in its own recordset so
+        // the grid keeps its rows.
+        platform::db::Connection *conexion = BusquedaEntorno::ConexionPrincipal();
+        if (!conexion)
+            throw platform::VbError(platform::db::ErrorCode::ObjectClosed,
+                                    QStringLiteral("No hay conexión con la base de datos."));
+        platform::db::Recordset filas;
+        filas.open(m_actual + m_agrupar, *conexion, platform::db::CursorType::Static);
+        exportar(filas);
+    } catch (const platform::VbError &error) {
+        MostrarMensaje(error.description(), 48, QString());
+    }
+}
+
+QString frmBuscar2::ReturnValue() {
+    const int fila = DataGrid->currentIndex().row();
+    const int columna = m_modelo.IndiceColumna(m_returnField);
+    if (fila < 0 || columna < 0) {
+        const bool sinFila = fila < 0;
+        const long numero =
+            sinFila ? platform::db::ErrorCode::NoCurrentRecord : platform::db::ErrorCode::ItemNotFound;
+        const QString descripcion = sinFila ? QStringLiteral("No hay registro actual.")
+                                            : QStringLiteral("No se encontró el elemento en la colección.");
+        MostrarMensaje("<" + QString::number(numero) + "> " + descripcion, 48, QString());
+        return {};
+    }
+    return BusquedaSql::SinCaracteresInvalidos(RecordsetModel::Texto(m_modelo.Valor(fila, columna)));
+}
+
+void frmBuscar2::CloseSearch() {
+    m_resultado = ReturnValue();
+    m_agrupar.clear();
+    Liberar();
+    accept();
+}
+
+void frmBuscar2::reject() {
+    m_resultado.clear();
+    m_agrupar.clear();
+    Liberar();
+    QDialog::reject();
+}
+
+void frmBuscar2::done(int resultado) {
+    BusquedaEntorno::EscribirIniServidor("Buscar todas las columnas",
+                                         chkBuscarPorTodo->isChecked() ? "S" : "N");
+    QDialog::done(resultado);
+    QCoreApplication::processEvents();
+    m_agrupar.clear();
+    m_cargada = false;
+}
+
+void frmBuscar2::DimensionarColumnas() {
+    const QFontMetrics medida(DataGrid->font());
+    const int fila = std::max(0, DataGrid->currentIndex().row());
+    const int extra = APixeles(360);
+    for (int c = 0; c < m_modelo.columnCount(); ++c) {
+        const int nombre = medida.horizontalAdvance(m_modelo.Columnas()[c].nombre);
+        const int valor = medida.horizontalAdvance(m_modelo.data(m_modelo.index(fila, c)).toString());
+        DataGrid->setColumnWidth(c, std::max(nombre, valor) + extra);
+    }
+    const int grande = m_modelo.IndiceColumna(m_largeField);
+    if (grande < 0 || m_modelo.columnCount() == 0) return;
+    const int ancho = DataGrid->width() - DataGrid->columnWidth(0) - APixeles(600);
+    if (ancho >= 0) DataGrid->setColumnWidth(grande, ancho);
+}
+
+void frmBuscar2::DimensionarGrilla(long filas) {
+    const int altoFila = ATwips(DataGrid->verticalHeader()->defaultSectionSize());
+    const int alto = APixeles(BusquedaSql::AltoGrilla(altoFila, filas));
+    DataGrid->resize(width(), alto);
+    picSearch->resize(width(), alto + APixeles(100));
+    if (filas > 0) {
+        setWindowTitle(QStringLiteral("Buscar"));
+        DataGrid->show();
+    } else {
+        DataGrid->hide();
+    }
+    Actividades->move(APixeles(120), DataGrid->y() + alto + APixeles(180));
+    Actividades->setVisible(m_filtroActividad);
+    Reacomodar();
+}
+
+void frmBuscar2::Reacomodar() {
+    chkBuscarPorTodo->move(APixeles(AnchoVentana - 3600), Actividades->y());
+    chkBuscarPorTodo->adjustSize();
+    cmdExportarAExcel->adjustSize();
+    cmdExportarAExcel->move(APixeles(AnchoVentana - 3600) - cmdExportarAExcel->width() - APixeles(120),
+                            Actividades->y());
+    const int alto = Actividades->height() + DataGrid->height() + Picture1->height() + APixeles(1000);
+    resize(width(), alto);
+    Picture1->move(0, alto - Picture1->height());
+}
+
+bool frmBuscar2::TeclaDeVentana(int keyCode) {
+    switch (keyCode) {
+        case Tecla::Escape:
+            reject();
+            return true;
+        case Tecla::F5:
+            EnfocarBusqueda();
+            return true;
+        case Tecla::F6:
+            chkBuscarPorTodo->toggle();
+            EnfocarBusqueda();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool frmBuscar2::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto &tecla = *static_cast<QKeyEvent *>(event);
+        const int keyCode = Tecla::CodigoTecla(tecla);
+        if (TeclaDeVentana(keyCode)) return true;
+        if (keyCode == Tecla::Enter && watched == DataGrid) {
+            CloseSearch();
+            return true;
+        }
+        if (keyCode == Tecla::Enter && watched == txtSearch) {
+            Buscar();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyRelease && watched == txtSearch &&
+        Tecla::CodigoTecla(*static_cast<QKeyEvent *>(event)) != Tecla::Enter)
+        BuscarMientrasEscribe();
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+
+// The modeless please-wait window of long operations: a logo, a message line and a sub-text line.
+class frmMess : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMess(QWidget *parent = nullptr);
+
+    // The one window the whole program shares.
+    static frmMess &Instancia();
+
+    QLabel *imgLogo;
+    QFrame *Frame1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QProgressBar *prBar;
+
+    void Mostrar();
+    void Cerrar();
+    void Mensaje(const QString &sMensaje);
+    bool ExitOnESC() const { return m_exitOnEsc; }
+    void SetExitOnESC(bool value) { m_exitOnEsc = value; }
+
+    // Where the logo comes from; the main window sets it when it exists.
+    static void SetLogo(const QPixmap &logo);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    bool m_exitOnEsc = false;
+};

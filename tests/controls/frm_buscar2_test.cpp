@@ -1,0 +1,342 @@
+#include "Teclado.h"
+#include "common/basVornCommon.h"
+#include "controls/BusquedaEntorno.h"
+#include "controls/InputBox.h"
+#include "controls/frmBuscar2.h"
+#include "platform/db/Connection.h"
+#include "platform/db/JetFile.h"
+#include "platform/db/Recordset.h"
+#include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// A customers table in a scratch database, the lookup's services pointed at it, and the
+// settings files kept in memory.
+class Busqueda : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conexion.execute(
+            "CREATE TABLE Clientes (Codigo INTEGER, Nombre TEXT(50), IdActividad INTEGER, "
+            "Alta DATETIME, Empresa INTEGER)");
+        const char *filas[] = {"1, 'García', 12", "2, 'O''Brien', 7", "3, 'Gómez', 12", "4, 'Garza', 3",
+                               "5, 'Pérez', 7"};
+        for (const char *fila : filas)
+            conexion.execute(
+                QString("INSERT INTO Clientes (Codigo, Nombre, IdActividad, Empresa) VALUES (%1, 1)")
+                    .arg(QString::fromUtf8(fila)));
+        auto &servicios = BusquedaEntorno::servicios();
+        servicios.conexionPrincipal = [this] { return &conexion; };
+        servicios.leerIniServidor = [this](const QString &clave, const QString &defecto) {
+            return ini.value(clave).isEmpty() ? defecto : ini.value(clave);
+        };
+        servicios.escribirIniServidor = [this](const QString &clave, const QString &valor) {
+            ini[clave] = valor;
+        };
+        BusquedaEntorno::MostrarFiltroActividad = false;
+    }
+    void TearDown() override {
+        BusquedaEntorno::servicios() = {};
+        BusquedaEntorno::MostrarFiltroActividad = false;
+        platform::Clock::reset();
+    }
+
+    // Opens the lookup over the customers and runs `enVentana` while the window is up; the
+    // window is closed afterwards if the steps left it open.
+    QString Buscar(const std::function<void(frmBuscar2 &)> &enVentana, const QString &retorno = "Codigo",
+                   bool devolverSiHay1Solo = false,
+                   QString sql = "SELECT Codigo, Nombre FROM Clientes WHERE Empresa=1") {
+        QTimer::singleShot(0, &ventana, [this, enVentana] {
+            struct Cierre {
+                frmBuscar2 &v;
+                ~Cierre() {
+                    if (v.isVisible()) v.reject();
+                }
+            } cierre{ventana};
+            enVentana(ventana);
+        });
+        QString returnField = retorno, largeField = "Nombre", orderField = "Nombre", groupBy, filtrarPor;
+        return ventana.OpenSearch(sql, returnField, largeField, orderField, groupBy, filtrarPor,
+                                  devolverSiHay1Solo);
+    }
+
+    static QStringList Nombres(const frmBuscar2 &v) {
+        QStringList nombres;
+        for (int f = 0; f < v.Modelo().rowCount(); ++f) nombres << v.Modelo().Valor(f, 1).toString();
+        return nombres;
+    }
+
+    static void BuscarTexto(frmBuscar2 &v, const QString &texto) {
+        v.txtSearch->setText(texto);
+        teclado::Pulsar(v.txtSearch, Qt::Key_Return, "\r");
+    }
+
+    static void Elegir(frmBuscar2 &v, const QString &nombre) {
+        const int fila = Nombres(v).indexOf(nombre);
+        ASSERT_GE(fila, 0) << nombre.toStdString();
+        v.DataGrid->setCurrentIndex(v.Modelo().index(fila, 0));
+        teclado::Pulsar(v.DataGrid, Qt::Key_Return, "\r");
+    }
+
+    dbtest::JetFile base;
+    platform::db::Connection &conexion = base.connection;
+    QMap<QString, QString> ini;
+    platform::ScriptedDialogService dialogos;
+    frmBuscar2 ventana;
+};
+
+TEST_F(Busqueda, FirstShowingListsAllRowsOrdered) {
+    QStringList vistos;
+    Buscar([&vistos](frmBuscar2 &v) { vistos = Nombres(v); });
+    EXPECT_EQ(vistos, QStringList({"García", "Garza", "Gómez", "O'Brien", "Pérez"}));
+    EXPECT_EQ(ventana.SentenciaAbierta(),
+              "SELECT Codigo, Nombre FROM Clientes WHERE Empresa=1 ORDER BY Nombre");
+}
+
+TEST_F(Busqueda, SearchNarrowsAndTheChosenRowReturnsItsCode) {
+    QStringList vistos;
+    const QString elegido = Buscar([&vistos](frmBuscar2 &v) {
+        BuscarTexto(v, "gar");
+        vistos = Nombres(v);
+        Elegir(v, "Garza");
+    });
+    EXPECT_EQ(vistos, QStringList({"García", "Garza"}));
+    EXPECT_EQ(elegido, "4");
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_F(Busqueda, ApostropheSearchesSafely) {
+    QStringList vistos;
+    const QString elegido = Buscar(
+        [&vistos](frmBuscar2 &v) {
+            BuscarTexto(v, "O'Brien ");
+            vistos = Nombres(v);
+            Elegir(v, "O'Brien");
+        },
+        "Nombre");
+    EXPECT_EQ(vistos, QStringList{"O'Brien"});
+    EXPECT_EQ(elegido, "O_Brien");
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('|').toStdString();
+}
+
+TEST_F(Busqueda, OneColumnSearchUsesTheOrderColumn) {
+    QStringList vistos;
+    Buscar([&vistos](frmBuscar2 &v) {
+        v.chkBuscarPorTodo->setChecked(false);
+        BuscarTexto(v, "ez");
+        vistos = Nombres(v);
+    });
+    EXPECT_EQ(vistos, QStringList({"Gómez", "Pérez"}));
+    EXPECT_EQ(ventana.SentenciaActual(),
+              "SELECT Codigo, Nombre FROM Clientes WHERE Empresa=1 AND  (Nombre LIKE '%ez%')");
+}
+
+TEST_F(Busqueda, NumberSearchesNumericAndTextColumns) {
+    QStringList vistos;
+    Buscar([&vistos](frmBuscar2 &v) {
+        BuscarTexto(v, "3");
+        vistos = Nombres(v);
+    });
+    EXPECT_EQ(vistos, QStringList{"Gómez"});
+}
+
+TEST_F(Busqueda, WordAmongNumbersFindsNothingWithoutAnError) {
+    int filas = -1;
+    Buscar(
+        [&filas](frmBuscar2 &v) {
+            BuscarTexto(v, "abc");
+            filas = v.Modelo().rowCount();
+        },
+        "Codigo", false, "SELECT Codigo, IdActividad FROM Clientes WHERE Empresa=1");
+    EXPECT_EQ(filas, 0);
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('|').toStdString();
+}
+
+TEST_F(Busqueda, GridFontSizeComesFromTheLocalSetting) {
+    int tamanio = 0;
+    BusquedaEntorno::servicios().leerIniLocal = [](const QString &clave, const QString &defecto) {
+        return clave == "FuenteBusquedaABM" ? QString("12") : defecto;
+    };
+    Buscar([&tamanio](frmBuscar2 &v) { tamanio = v.DataGrid->font().pointSize(); });
+    EXPECT_EQ(tamanio, 12);
+}
+
+TEST_F(Busqueda, EscAndTheCloseBoxReturnNothing) {
+    EXPECT_EQ(Buscar([](frmBuscar2 &v) { teclado::Pulsar(v.txtSearch, Qt::Key_Escape); }), "");
+    EXPECT_EQ(Buscar([](frmBuscar2 &v) { v.close(); }), "");
+}
+
+TEST_F(Busqueda, OnlyRowReturnsAtOnceWithoutTheWindow) {
+    bool mostrada = false;
+    const QString elegido = Buscar([&mostrada](frmBuscar2 &v) { mostrada = v.isVisible(); }, "Codigo", true,
+                                   "SELECT Codigo, Nombre FROM Clientes WHERE Codigo=3");
+    EXPECT_EQ(elegido, "3");
+    QApplication::processEvents();
+    EXPECT_FALSE(mostrada);
+    EXPECT_FALSE(ventana.isVisible());
+}
+
+TEST_F(Busqueda, TwoRowsShowTheWindowEvenWhenAskedForOne) {
+    bool mostrada = false;
+    Buscar([&mostrada](frmBuscar2 &v) { mostrada = v.isVisible(); }, "Codigo", true,
+           "SELECT Codigo, Nombre FROM Clientes WHERE IdActividad=7");
+    EXPECT_TRUE(mostrada);
+}
+
+TEST_F(Busqueda, FailingStatementReturnsNothingQuietly) {
+    bool mostrada = false;
+    const QString elegido = Buscar([&mostrada](frmBuscar2 &v) { mostrada = v.isVisible(); }, "Codigo", false,
+                                   "SELECT Nada FROM NoExiste WHERE 1=1");
+    EXPECT_EQ(elegido, "");
+    QApplication::processEvents();
+    EXPECT_FALSE(mostrada);
+    EXPECT_TRUE(dialogos.shown().empty());
+    EXPECT_TRUE(platform::ErrorState::isSet());
+}
+
+TEST_F(Busqueda, EmptyFirstQueryForCustomersThenSearchWithoutIt) {
+    QString tituloAntes;
+    Buscar([&tituloAntes](frmBuscar2 &v) { tituloAntes = v.windowTitle(); });
+    EXPECT_EQ(tituloAntes, "Buscar");
+    ini["TraerBusquedaClientesVacia"] = "S";
+    bool grillaOculta = false;
+    QString titulo;
+    QStringList vistos;
+    Buscar([&](frmBuscar2 &v) {
+        grillaOculta = v.DataGrid->isHidden();
+        titulo = v.windowTitle();
+        BuscarTexto(v, "P");
+        vistos = Nombres(v);
+    });
+    EXPECT_TRUE(grillaOculta);
+    EXPECT_EQ(titulo, "Busqueda");
+    EXPECT_EQ(vistos, QStringList{"Pérez"});
+    EXPECT_FALSE(ventana.SentenciaAbierta().contains("1=2"));
+}
+
+TEST_F(Busqueda, HeaderClicksSortAscendingThenDescending) {
+    QStringList primero, segundo;
+    Buscar([&](frmBuscar2 &v) {
+        v.OrdenarPorColumna(0);
+        primero = Nombres(v);
+        v.OrdenarPorColumna(0);
+        segundo = Nombres(v);
+    });
+    EXPECT_EQ(primero, QStringList({"García", "O'Brien", "Gómez", "Garza", "Pérez"}));
+    EXPECT_EQ(segundo, QStringList({"Pérez", "Garza", "Gómez", "O'Brien", "García"}));
+    EXPECT_TRUE(ventana.SentenciaAbierta().endsWith("ORDER BY Codigo DESC"));
+}
+
+TEST_F(Busqueda, F6IsRememberedForTheNextSearch) {
+    Buscar([](frmBuscar2 &v) { teclado::Pulsar(v.txtSearch, Qt::Key_F6); });
+    EXPECT_EQ(ini.value("Buscar todas las columnas"), "N");
+    bool marcado = true;
+    Buscar([&marcado](frmBuscar2 &v) { marcado = v.chkBuscarPorTodo->isChecked(); });
+    EXPECT_FALSE(marcado);
+}
+
+TEST_F(Busqueda, ActivityFilterAddsTheNumericCode) {
+    BusquedaEntorno::MostrarFiltroActividad = true;
+    QStringList vistos;
+    Buscar(
+        [&vistos](frmBuscar2 &v) {
+            v.Actividades->SetText("12");
+            BuscarTexto(v, "G");
+            vistos = Nombres(v);
+        },
+        "Codigo", false, "SELECT Codigo, Nombre FROM Clientes WHERE Clientes.Empresa=1");
+    EXPECT_EQ(vistos, QStringList({"García", "Gómez"}));
+    EXPECT_TRUE(ventana.SentenciaActual().endsWith(" AND Clientes.IdActividad=12"));
+}
+
+TEST_F(Busqueda, FindAsYouTypeMovesToTheFirstMatch) {
+    int fila = -2;
+    Buscar([&fila](frmBuscar2 &v) {
+        v.txtSearch->setText("brien");
+        v.BuscarMientrasEscribe();
+        fila = v.DataGrid->currentIndex().row();
+    });
+    EXPECT_EQ(fila, 3);
+}
+
+TEST_F(Busqueda, ExportWithoutTheSpreadsheetSaysSo) {
+    int filasExportadas = -1;
+    Buscar([](frmBuscar2 &v) { v.ExportarAExcel(); });
+    EXPECT_EQ(dialogos.texts(), QStringList{"La exportación a Excel no está disponible."});
+    BusquedaEntorno::servicios().exportarExcel = [&filasExportadas](platform::db::Recordset &filas) {
+        filasExportadas = static_cast<int>(filas.recordCount());
+    };
+    Buscar([](frmBuscar2 &v) {
+        BuscarTexto(v, "gar");
+        v.ExportarAExcel();
+    });
+    EXPECT_EQ(filasExportadas, 2);
+}
+
+TEST_F(Busqueda, OpenerJoinsItsConditionsAndUsesTheSharedWindow) {
+    EXPECT_EQ(basVornCommon::SentenciaBusqueda("SELECT * FROM Clientes WHERE A=1", "B=2", true,
+                                               " Empresa = 0 AND Sucursal = 0 "),
+              "SELECT * FROM Clientes WHERE A=1 AND B=2 AND  Empresa = 0 AND Sucursal = 0 ");
+    EXPECT_EQ(basVornCommon::SentenciaBusqueda("SELECT * FROM Clientes where A=1", "B=2", false, ""),
+              "SELECT * FROM Clientes where A=1 WHERE B=2");
+    const QString elegido =
+        basVornCommon::AbrirBusqueda("SELECT Codigo, Nombre FROM Clientes", "Codigo = 5", "Codigo", "Nombre",
+                                     "Nombre", false, false, 0, {}, "Buscar", "", "", true);
+    EXPECT_EQ(elegido, "5");
+}
+
+TEST(EsperaDeBusqueda, GivesUpAfterFifteenWholeSeconds) {
+    QDateTime momento(QDate(2026, 3, 1), QTime(10, 0));
+    int consultas = 0;
+    platform::Clock::setSource([&momento] {
+        momento = momento.addSecs(1);
+        return momento;
+    });
+    EXPECT_FALSE(frmBuscar2::EsperarApertura([&consultas] {
+        ++consultas;
+        return false;
+    }));
+    EXPECT_EQ(consultas, 16);
+    EXPECT_TRUE(frmBuscar2::EsperarApertura([] { return true; }));
+    platform::ScriptedDialogService dialogos;
+    EXPECT_FALSE(frmBuscar2::EsperarRecordset([] { return false; }));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].text, "Superó el tiempo estimado para abrir una conexión de busqueda.");
+    EXPECT_EQ(dialogos.shown()[0].style, 48);
+    EXPECT_EQ(dialogos.shown()[0].title, "");
+    platform::Clock::reset();
+    EXPECT_EQ(frmBuscar2::TimeStamp(QDateTime(QDate(1970, 1, 2), QTime(0, 0, 5))), 86405);
+}
+
+TEST(InputBoxBusqueda, ChosenCodeFillsTheFieldAndMovesOn) {
+    dbtest::JetFile base;
+    platform::db::Connection &conexion = base.connection;
+    conexion.execute("CREATE TABLE Marcas (Codigo INTEGER, Nombre TEXT(50))");
+    conexion.execute("INSERT INTO Marcas (Codigo, Nombre) VALUES (8, 'Acme')");
+    conexion.execute("INSERT INTO Marcas (Codigo, Nombre) VALUES (9, 'Zeta')");
+    BusquedaEntorno::servicios().conexionPrincipal = [&conexion] { return &conexion; };
+    InputBox campo;
+    campo.SetBrowseSQL("SELECT Codigo, Nombre FROM Marcas WHERE Codigo > 0");
+    campo.SetReturnField("Codigo");
+    campo.SetSearchField("Nombre");
+    QTimer::singleShot(0, [] {
+        frmBuscar2 &v = frmBuscar2::Instancia();
+        v.txtSearch->setText("zet");
+        teclado::Pulsar(v.txtSearch, Qt::Key_Return, "\r");
+        teclado::Pulsar(v.DataGrid, Qt::Key_Return, "\r");
+        if (v.isVisible()) v.reject();
+    });
+    teclado::Pulsar(campo.txtData, Qt::Key_F1);
+    EXPECT_EQ(campo.Text(), "9");
+    BusquedaEntorno::servicios() = {};
+}
+
+}  // namespace
