@@ -40,11 +40,19 @@ void insertar(sqlite3 *db, const char *sql, int n, Valores valores) {
     sqlite3_finalize(st);
 }
 
+void mismoValor(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 // Companies 1 and 2, branches 1 and 2, sale and purchase invoices and delivery notes, four
 // points of sale and two letters: voucher i belongs to series i % 96.
 void cargar(const QString &ruta) {
     sqlite3 *db = nullptr;
     sqlite3_open(ruta.toUtf8().constData(), &db);
+    // The file's triggers keep money, dates and yes/no in stored form; the rows below are already in it.
+    for (const char *regla : {"jet_round_money", "jet_store_date", "jet_store_bit"})
+        sqlite3_create_function(db, regla, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, mismoValor,
+                                nullptr, nullptr);
     ejecutar(db, "BEGIN");
     ejecutar(db,
              "INSERT INTO Impuestos (Numero, Alicuota, IVA) VALUES ('1', 21, 'G'), ('2', 10.5, 'G'), "
@@ -105,16 +113,26 @@ void cargar(const QString &ruta) {
     sqlite3_close(db);
 }
 
+// The indexes of schema/ these look-ups rely on.
+const char *const IndicesUsados[] = {"ix_Facturas_Articulos_Producto ON Facturas_Articulos",
+                                     "ix_Productos_Numero ON Productos", "ix_Facturas_Numero ON Facturas",
+                                     "ix_CtaCte_Cliente ON CtaCte"};
+
 struct BaseDemo {
     QTemporaryDir dir;
     std::shared_ptr<platform::db::Connection> conexion = std::make_shared<platform::db::Connection>();
-    BaseDemo() {
+    explicit BaseDemo(bool conIndices) {
         const QString ruta = dir.filePath(QStringLiteral("SS.mdb"));
         schema::createJetDatabase(*conexion, ruta);
         schema::createFamilyDatabase(*conexion);
+        if (!conIndices)
+            for (const char *indice : IndicesUsados)
+                conexion->execute(QStringLiteral("DROP INDEX %1").arg(indice));
         conexion->close();
         cargar(ruta);
         conexion->open(schema::jetConnectionText(ruta));
+    }
+    void usar() {
         auto &sesion = mMainTramvale::Sesion();
         sesion.ConexionPrincipal = conexion;
         sesion.TipoBase = QStringLiteral("ACCESS");
@@ -125,13 +143,20 @@ struct BaseDemo {
     }
 };
 
-BaseDemo &base() {
-    static BaseDemo demo;
-    return demo;
+// The session uses the demo base with the indexes of schema/ (state.range(0) 1) or without them (0).
+void base(const benchmark::State &state) {
+    static BaseDemo conIndices(true);
+    if (state.range(0) == 1) return conIndices.usar();
+    static BaseDemo sinIndices(false);
+    sinIndices.usar();
+}
+
+void conYSinIndices(benchmark::internal::Benchmark *b) {
+    b->ArgName("indices")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 }
 
 void AlicuotaIVAProductoPorId(benchmark::State &state) {
-    base();
+    base(state);
     std::int32_t id = 1;
     for (auto _ : state) {
         std::int32_t combinacion = 0;
@@ -139,10 +164,10 @@ void AlicuotaIVAProductoPorId(benchmark::State &state) {
         id = (id + 7918) % Productos + 1;
     }
 }
-BENCHMARK(AlicuotaIVAProductoPorId)->Unit(benchmark::kMillisecond);
+BENCHMARK(AlicuotaIVAProductoPorId)->Apply(conYSinIndices);
 
 void AlicuotaIVAProductoPorCodigo(benchmark::State &state) {
-    base();
+    base(state);
     int i = 1;
     for (auto _ : state) {
         std::int32_t id = 0;
@@ -152,19 +177,19 @@ void AlicuotaIVAProductoPorCodigo(benchmark::State &state) {
         i = (i + 7918) % Productos + 1;
     }
 }
-BENCHMARK(AlicuotaIVAProductoPorCodigo)->Unit(benchmark::kMillisecond);
+BENCHMARK(AlicuotaIVAProductoPorCodigo)->Apply(conYSinIndices);
 
 // A series holds about 1,000 vouchers.
 void ProximoNumeroComprobante(benchmark::State &state) {
-    base();
+    base(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(mMainTramvale::ProximoNumeroComprobante(1, 2, QStringLiteral("A")));
 }
-BENCHMARK(ProximoNumeroComprobante)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProximoNumeroComprobante)->Apply(conYSinIndices);
 
 // A product appears on about 10 lines.
 void StockPorComprobantes(benchmark::State &state) {
-    base();
+    base(state);
     std::int32_t id = 1;
     for (auto _ : state) {
         std::int32_t sucursal = -99;
@@ -172,11 +197,11 @@ void StockPorComprobantes(benchmark::State &state) {
         id = (id + 7918) % Productos + 1;
     }
 }
-BENCHMARK(StockPorComprobantes)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockPorComprobantes)->Apply(conYSinIndices);
 
 // 40 movements per customer, each checked against its voucher or receipt.
 void SaldoCtaCteHastaFecha(benchmark::State &state) {
-    base();
+    base(state);
     std::int32_t cliente = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -184,14 +209,14 @@ void SaldoCtaCteHastaFecha(benchmark::State &state) {
         cliente = cliente % Clientes + 1;
     }
 }
-BENCHMARK(SaldoCtaCteHastaFecha)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaldoCtaCteHastaFecha)->Apply(conYSinIndices);
 
 void CotizacionAlMomento(benchmark::State &state) {
-    base();
+    base(state);
     const QDateTime momento(QDate(2023, 6, 1), QTime(15, 0));
     for (auto _ : state) benchmark::DoNotOptimize(basVornCommon::CotizacionAlMomento(2, momento));
 }
-BENCHMARK(CotizacionAlMomento)->Unit(benchmark::kMillisecond);
+BENCHMARK(CotizacionAlMomento)->Apply(conYSinIndices);
 
 }  // namespace
 
