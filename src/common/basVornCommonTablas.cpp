@@ -111,6 +111,7 @@ QString ObtenerValorCampo(const QString &tabla, const QString &campoClave, const
 
 std::int32_t ObtenerId(const QString &tabla, const QString &campoId, const QString &condicion,
                        std::int32_t empresa, std::int32_t sucursal) {
+    ErrorState::clear();
     if (condicion.endsWith(QStringLiteral("''"))) return -1;
     QString sql = QStringLiteral("SELECT ") + campoId + QStringLiteral(" FROM ") + tabla +
                   QStringLiteral(" WHERE ") + condicion + condicionEmpresaSucursal(empresa, sucursal);

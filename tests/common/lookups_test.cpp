@@ -137,6 +137,11 @@ TEST_F(Tablas, IdOfTheFirstMatchingRow) {
         EXPECT_EQ(basVornCommon::ObtenerId(caso.tabla, caso.campo, caso.condicion, -1, -1), caso.esperado)
             << caso.condicion;
     EXPECT_EQ(basVornCommon::ObtenerId("Facturas", "NroInterno", "Letra = 'A'", 2, -1), -1);
+    // A failure stays readable until the next call starts.
+    EXPECT_EQ(basVornCommon::ObtenerId("Facturas", "NroInterno", "Letrra = 'A'", -1, -1), 0);
+    EXPECT_TRUE(platform::ErrorState::isSet());
+    EXPECT_EQ(basVornCommon::ObtenerId("Facturas", "NroInterno", "Letra = 'A'", -1, -1), 7);
+    EXPECT_FALSE(platform::ErrorState::isSet());
 }
 
 TEST_F(Tablas, NewIndexDiffersByDatabaseModeOnAnEmptyTable) {
