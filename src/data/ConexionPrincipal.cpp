@@ -1,0 +1,18 @@
+#include "data/ConexionPrincipal.h"
+
+#include "app/EstadoSesion.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace data {
+
+platform::db::Connection &ConexionPrincipalAbierta() {
+    platform::db::Connection *conexion = mMainTramvale::Sesion().ConexionPrincipal.get();
+    if (!conexion) FaltaObjeto();
+    return *conexion;
+}
+
+void FaltaObjeto() {
+    throw platform::VbError(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+}
+
+}  // namespace data

@@ -1,0 +1,345 @@
+#include "data/clsObjetoDB.h"
+
+#include "app/EstadoSesion.h"
+#include "app/clsOpciones.h"
+#include "data/ConexionPrincipal.h"
+#include "data/MensajeDatos.h"
+#include "data/basFuncionesCompartidasADO.h"
+#include "data/basMySQL.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <cmath>
+
+namespace {
+
+namespace ErrorState = platform::ErrorState;
+using platform::VbError;
+namespace SqlQuote = platform::db::SqlQuote;
+
+// VB's "Automation error", for a failure that did not come with a number of its own.
+constexpr long ErrorDeAutomatizacion = 440;
+
+// The date columns whose quoted comparisons are rewritten, in this order.
+const char *const ColumnasFecha[] = {"FechaMOD", "FechaALTA", "FechaBAJA", "FECHA"};
+
+// Rewrites the first "<column> = '<date>'" of each date column as "<column> = DateValue('<date>') ".
+// The match is a plain substring, so it also finds the name at the end of a longer column name.
+// A date without its closing quote is left as it is.
+QString ReescribirFechas(QString texto) {
+    for (const char *columna : ColumnasFecha) {
+        const qsizetype p =
+            texto.indexOf(QLatin1String(columna) + QStringLiteral(" = '"), 0, Qt::CaseInsensitive);
+        if (p < 0) continue;
+        const qsizetype apertura = texto.indexOf('\'', p);
+        const qsizetype cierre = texto.indexOf('\'', apertura + 1);
+        if (cierre < 0) continue;
+        const QString reemplazo = texto.mid(p, apertura - p) + "DateValue('" +
+                                  texto.mid(apertura + 1, cierre - apertura - 1) + "') ";
+        texto.replace(p, cierre - p + 1, reemplazo);
+    }
+    return texto;
+}
+
+QString numero(long long valor) {
+    return SqlQuote::number(valor);
+}
+// Amounts as text with the regional decimal comma, which CCur reads back.
+QString importe(platform::Currency valor) {
+    return SqlQuote::text(platform::CStr(valor));
+}
+QString fecha(const QDateTime &valor) {
+    return SqlQuote::text(platform::CStr(QVariant(valor)));
+}
+
+int proximaClave(const QString &tabla, const QString &campo) {
+    return static_cast<int>(std::nearbyint(
+        basFuncionesCompartidasADO::ProximoId(tabla, campo, QString(), QString(), QString(), 0)));
+}
+
+// "company,branch," of the session, as the cash and card rows begin.
+QString empresaSucursalActuales() {
+    return numero(mMainTramvale::Sesion().EmpresaActual) + "," +
+           numero(mMainTramvale::Sesion().SucursalActual) + ",";
+}
+
+// Two copies that collided would otherwise propose the same key again in step.
+void esperarAntesDeReintentar(int intento) {
+    QThread::msleep(QRandomGenerator::global()->bounded(1u, 1u + 4u * static_cast<unsigned>(intento)));
+}
+
+// On a Jet file the proposal of a key and the insert under it run under the file's write lock, so
+// copies of the program on one file never propose the same key. A data source relies on the retry
+// alone: a "BEGIN" there would commit the caller's open transaction.
+class ReservaDeClave {
+public:
+    ReservaDeClave() {
+        platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
+        if (conexion.dialect() != platform::db::Dialect::Jet) return;
+        conexion.beginTrans();
+        m_conexion = &conexion;
+    }
+    ~ReservaDeClave() {
+        if (!m_conexion) return;
+        try {
+            m_conexion->rollbackTrans();
+        } catch (const VbError &) {
+            // The failure that got us here is the one the caller reads.
+        }
+    }
+    ReservaDeClave(const ReservaDeClave &) = delete;
+    ReservaDeClave &operator=(const ReservaDeClave &) = delete;
+
+    void confirmar() {
+        if (m_conexion) m_conexion->commitTrans();
+        m_conexion = nullptr;
+    }
+
+private:
+    platform::db::Connection *m_conexion = nullptr;
+};
+
+void transaccion(const char *sentencia, void (platform::db::Connection::*propia)()) {
+    platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
+    if (!mMainTramvale::Sesion().NombreDSN.isEmpty())
+        conexion.execute(QString::fromLatin1(sentencia));
+    else
+        (conexion.*propia)();
+}
+
+}  // namespace
+
+clsObjetoDB::clsObjetoDB() = default;
+clsObjetoDB::~clsObjetoDB() = default;
+
+bool clsObjetoDB::Execute(QString &Cadena, bool MostrarMensajeError) {
+    ErrorState::clear();
+    try {
+        Cadena = ReescribirFechas(Cadena);
+        const QString sentencia = basMySQL::ConvertirSQL(Cadena, mMainTramvale::Sesion().TipoBase);
+        data::ConexionPrincipalAbierta().execute(sentencia);
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+    } catch (const std::exception &e) {
+        ErrorState::set(ErrorDeAutomatizacion, QString::fromLocal8Bit(e.what()));
+    }
+    if (!ErrorState::isSet()) return true;
+    if (MostrarMensajeError) data::MensajeDatos(ErrorState::description(), platform::MsgStyle::Exclamation);
+    return false;
+}
+
+bool clsObjetoDB::Execute(const QString &Cadena, bool MostrarMensajeError) {
+    QString copia = Cadena;
+    return Execute(copia, MostrarMensajeError);
+}
+
+bool clsObjetoDB::ErrorClaveDuplicada(long ErrorNumero) {
+    return ErrorNumero == platform::db::ErrorCode::DuplicateKey ||
+           ErrorNumero == platform::db::ErrorCode::CannotPrepare;
+}
+
+void clsObjetoDB::BeginTrans() {
+    transaccion("BEGIN", &platform::db::Connection::beginTrans);
+}
+void clsObjetoDB::CommitTrans() {
+    transaccion("COMMIT", &platform::db::Connection::commitTrans);
+}
+void clsObjetoDB::RollbackTrans() {
+    transaccion("ROLLBACK", &platform::db::Connection::rollbackTrans);
+}
+
+// Both numbers taken as a duplicate key also come for other failures (an invalid statement),
+// where a fresh key cannot help: the attempts are bounded and the last failure is returned.
+int clsObjetoDB::InsertarConNuevoId(const Insercion &insercion) {
+    int clave = 0;
+    for (int intento = 1;; ++intento) {
+        ReservaDeClave reserva;
+        if (intento == 1 || insercion.nueva == ClaveNueva::Proxima) {
+            clave = insercion.proponer();
+        } else {
+            ErrorState::clear();
+            ++clave;
+        }
+        if (intento > 1 && insercion.antesDeReintentar) insercion.antesDeReintentar();
+        if (Execute(insercion.sentencia(clave), false)) {
+            reserva.confirmar();
+            return clave;
+        }
+        if (!ErrorClaveDuplicada(ErrorState::number()) || intento == IntentosPorClaveDuplicada) break;
+        esperarAntesDeReintentar(intento);
+    }
+    if (insercion.mostrarFallo)
+        data::MensajeDatos(ErrorState::description(), platform::MsgStyle::Exclamation);
+    return 0;
+}
+
+int clsObjetoDB::CrearClienteProveedor(int &IdCliente, QString &Numero, QString &Tipo, const QString &Nombre,
+                                       int IVA_Tipo) {
+    Tipo = Tipo.trimmed().toUpper();
+    const int empresa = mMainTramvale::Sesion().EmpresaActual;
+    const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
+    Insercion insercion;
+    insercion.proponer = [] { return proximaClave(QStringLiteral("Clientes"), QStringLiteral("IdCliente")); };
+    insercion.sentencia = [&](int clave) {
+        IdCliente = clave;
+        return "INSERT INTO Clientes (IdCliente, Numero, Tipo, Nombre, IVA_Tipo, Empresa, FechaALTA, "
+               "FechaMOD, "
+               "UserALTA, UserMOD, Activo) VALUES (" +
+               numero(clave) + ", " + SqlQuote::text(Numero) + ", " + SqlQuote::text(Tipo) + "," +
+               SqlQuote::text(Nombre) + "," + numero(IVA_Tipo) + "," + numero(empresa) + ",NOW,NOW," +
+               usuario + "," + usuario + ", 'A')";
+    };
+    insercion.antesDeReintentar = [&] {
+        Numero = platform::CStr(basFuncionesCompartidasADO::ProximoId(
+            QStringLiteral("Clientes"), QStringLiteral("Numero"), QString(), QStringLiteral("Numero"),
+            "Empresa = " + numero(empresa), 0));
+    };
+    IdCliente = InsertarConNuevoId(insercion);
+    if (IdCliente != 0) mMainTramvale::Sesion().ParametrosBusqueda[11] = Numero;
+    return IdCliente;
+}
+
+int clsObjetoDB::CrearSuceso(int IdCliente, const QString &Tipo, const QString &Asunto, int idEstado,
+                             const QString &Vencimiento) {
+    const QString tabla =
+        Tipo == QLatin1String("C") ? QStringLiteral("CLIENTES") : QStringLiteral("PROVEEDORES");
+    const QString asunto = QString(Asunto).remove('\'');
+    const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
+    Insercion insercion;
+    insercion.proponer = [] { return proximaClave(QStringLiteral("Sucesos"), QStringLiteral("IdSuceso")); };
+    insercion.sentencia = [&](int clave) {
+        return "INSERT INTO Sucesos (IdUsuario, IdSuceso, Tabla, IdCampo, IdCampo2, FechaHora, IdEstado, "
+               "Asunto, "
+               "Notas, Vencimiento, Eliminado) VALUES (" +
+               usuario + ", " + numero(clave) + ", " + SqlQuote::text(tabla) + ", " + numero(IdCliente) +
+               ", 0, NOW(), " + numero(idEstado) + ", " + SqlQuote::text(asunto) + ", '', DATEVALUE(" +
+               SqlQuote::text(Vencimiento) + "), 'N')";
+    };
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearCobroPago(int Tipo) {
+    m_opciones = std::make_unique<clsOpciones>();
+    const QString empresaSucursal = empresaSucursalActuales();
+    Insercion insercion;
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("CobrosPagos"), QStringLiteral("IdCobroPago"));
+    };
+    insercion.nueva = ClaveNueva::Siguiente;
+    insercion.sentencia = [&](int clave) {
+        return "INSERT INTO CobrosPagos (Empresa, Sucursal, IdCobroPago, Tipo, Boca) VALUES (" +
+               empresaSucursal + numero(clave) + ", " + numero(Tipo) + ", " + "1" + ")";
+    };
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearLiquidacionTarjeta() {
+    const QString empresaSucursal = empresaSucursalActuales();
+    Insercion insercion;
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("LiquidacionTarjeta"), QStringLiteral("IdLiquidacion"));
+    };
+    insercion.nueva = ClaveNueva::Siguiente;
+    insercion.sentencia = [&](int clave) {
+        return "INSERT INTO LiquidacionTarjeta (Empresa, Sucursal, IdLiquidacion) VALUES (" +
+               empresaSucursal + numero(clave) + ")";
+    };
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearServicioTenicoDiagnostico() {
+    Insercion insercion;
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("ServicioTecnicoDiagnosticos"), QStringLiteral("IdDiagnostico"));
+    };
+    insercion.nueva = ClaveNueva::Siguiente;
+    insercion.sentencia = [](int clave) {
+        return "INSERT INTO ServicioTecnicoDiagnosticos (IdDiagnostico, Descripcion, IdServicioTecnico, "
+               "Tipo) "
+               "VALUES (" +
+               numero(clave) + ", '', -1, '' )";
+    };
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearTurno(int IdUsuario, QString &Tipo, const QDateTime &Fecha, int NroCaja,
+                            QString &Observaciones) {
+    Tipo = Tipo.trimmed().toUpper();
+    Observaciones = Observaciones.left(100);
+    const int empresa = mMainTramvale::Sesion().EmpresaActual;
+    const int sucursal = mMainTramvale::Sesion().SucursalActual;
+    Insercion insercion;
+    insercion.proponer = [] { return proximaClave(QStringLiteral("Turnos"), QStringLiteral("NroInterno")); };
+    insercion.sentencia = [&](int clave) {
+        return "INSERT INTO Turnos (NroInterno, Tipo, IdUsuario, Fecha, Empresa, nrocaja, Obs, Sucursal) "
+               "VALUES (" +
+               numero(clave) + ", " + SqlQuote::text(Tipo) + ", " + numero(IdUsuario) + ",DateValue(" +
+               fecha(Fecha) + ")," + numero(empresa) + "," + numero(NroCaja) + "," +
+               SqlQuote::text(Observaciones) + "," + numero(sucursal) + ")";
+    };
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearDespacho(const QDateTime &Fecha, const QString &Numero, int Empresa, int Sucursal,
+                               int Origen, int Aduana, const QString &Automatico) {
+    Insercion insercion;
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("DespachosEncabezado"), QStringLiteral("IdDespacho"));
+    };
+    insercion.sentencia = [&](int clave) {
+        return "INSERT INTO DespachosEncabezado (IdDespacho,Numero,Fecha,Origen,Aduana,Empresa,Sucursal,Obs,"
+               "FechaALTA,Automatico) VALUES (" +
+               numero(clave) + "," + SqlQuote::text(Numero) + ",DateValue(" + fecha(Fecha) + ")," +
+               numero(Origen) + "," + numero(Aduana) + "," + numero(Empresa) + "," + numero(Sucursal) +
+               ",'',NOW," + SqlQuote::text(Automatico) + ")";
+    };
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearDespachoDetalle(int IdDespachoEncabezado, int IdProducto, int IdCombinacion,
+                                      platform::Currency Costo, int MonedaCosto, platform::Currency Venta,
+                                      int MonedaVenta, platform::Currency Cantidad, int OrigenProducto) {
+    Insercion insercion;
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("DespachosDetalle"), QStringLiteral("IdDespachoDetalle"));
+    };
+    insercion.sentencia = [&](int clave) {
+        return "INSERT INTO DespachosDetalle "
+               "(IdDespachoDetalle,IdDespachoEncabezado,IdProducto,IdCombinacion,Costo,"
+               "MonedaCosto,Venta,MonedaVenta,Cantidad,OrigenProducto)  VALUES (" +
+               numero(clave) + "," + numero(IdDespachoEncabezado) + "," + numero(IdProducto) + "," +
+               numero(IdCombinacion) + ",CCur(" + importe(Costo) + ")," + numero(MonedaCosto) + ", CCur(" +
+               importe(Venta) + ")," + numero(MonedaVenta) + ", CCur(" + importe(Cantidad) + "), " +
+               numero(OrigenProducto) + ")";
+    };
+    insercion.mostrarFallo = true;
+    return InsertarConNuevoId(insercion);
+}
+
+int clsObjetoDB::CrearDespachoSalida() {
+    Insercion insercion;
+    insercion.proponer = [] {
+        return proximaClave(QStringLiteral("DespachosSalidas"), QStringLiteral("IdDespachoSalida"));
+    };
+    insercion.sentencia = [](int clave) {
+        return "INSERT INTO DespachosSalidas (IdDespachoSalida,IdDespachos,FechaEntrada,FechaSalida,"
+               "NumeroDespacho,IdProducto,IdCombinacion,IdFacturaSalida,Cantidad,OnEdit) VALUES (" +
+               numero(clave) + ",0,NOW,NOW,'',0,0,0,0,'N')";
+    };
+    return InsertarConNuevoId(insercion);
+}
+
+clsObjetoDB &ObjetoDB() {
+    clsObjetoDB *&compartido = mMainTramvale::Sesion().ObjetoDB;
+    if (!compartido) {
+        static clsObjetoDB instancia;
+        compartido = &instancia;
+    }
+    return *compartido;
+}

@@ -1,0 +1,129 @@
+#include "data/fnGeneralesADO.h"
+
+#include "app/EstadoSesion.h"
+#include "common/basFuncionesCompartidas.h"
+#include "data/ConexionPrincipal.h"
+#include "data/MensajeDatos.h"
+#include "data/basFuncionesCompartidasADO.h"
+#include "data/clsObjetoDB.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace fnGeneralesADO {
+
+using platform::VbError;
+using platform::db::CursorType;
+using platform::db::LockType;
+using platform::db::Recordset;
+namespace SqlQuote = platform::db::SqlQuote;
+
+namespace {
+
+constexpr int SinCondicion = -99;
+constexpr int Actual = -1;
+constexpr long NoCoincidenLosTipos = 13;
+
+const QString Tautologia = QStringLiteral(" WHERE 'qarvilo' = 'qarvilo'");
+
+QString condicion(const char *columna, int valor, int actual) {
+    if (valor == SinCondicion) return QString();
+    return QStringLiteral(" AND ") + QLatin1String(columna) + " = " +
+           SqlQuote::number(static_cast<long long>(valor == Actual ? actual : valor));
+}
+
+QString condicionEmpresaSucursal(int Empresa, int Sucursal) {
+    return condicion("Empresa", Empresa, mMainTramvale::Sesion().EmpresaActual) +
+           condicion("Sucursal", Sucursal, mMainTramvale::Sesion().SucursalActual);
+}
+
+// An unquoted option value is a number in SQL form.
+QString valorNumerico(const QString &valor) {
+    bool ok = false;
+    const long long entero = valor.trimmed().toLongLong(&ok);
+    if (ok) return SqlQuote::number(entero);
+    const double decimal = valor.trimmed().toDouble(&ok);
+    if (ok) return SqlQuote::number(decimal);
+    throw VbError(NoCoincidenLosTipos, QStringLiteral("No coinciden los tipos"));
+}
+
+std::unique_ptr<Recordset> abrirEstatico(const QString &sql) {
+    auto rs = std::make_unique<Recordset>();
+    rs->open(sql, data::ConexionPrincipalAbierta(), CursorType::Static, LockType::ReadOnly);
+    return rs;
+}
+
+}  // namespace
+
+QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
+    platform::db::Connection *conexion = mMainTramvale::Sesion().ConexionPrincipal.get();
+    if (!conexion) return QString();
+    QString sql;
+    std::unique_ptr<Recordset> rs;
+    QString valor;
+    try {
+        sql =
+            "SELECT " + Opcion + " FROM Opciones" + Tautologia + condicionEmpresaSucursal(Empresa, Sucursal);
+        rs = std::make_unique<Recordset>();
+        rs->open(sql, *conexion, CursorType::Dynamic, LockType::ReadOnly);
+        if (!basFuncionesCompartidasADO::RecordsetVacio(rs.get()))
+            valor = basFuncionesCompartidas::NullDefault(rs->field(0).value(), QString());
+    } catch (const VbError &e) {
+        platform::ErrorState::set(e);
+        data::MensajeDatos(sql + " GetOptionError [" + QString::number(e.number()) + "] : " + e.description(),
+                           platform::MsgStyle::Exclamation);
+        valor.clear();
+    }
+    basFuncionesCompartidasADO::CerrarRecordset(rs);
+    return valor;
+}
+
+bool SetOption(const QString &Opcion, const QString &Valor, int &Empresa, int &Sucursal, bool SoloEmpresa,
+               bool Comillas) {
+    QString sql;
+    try {
+        if (Empresa == Actual) Empresa = mMainTramvale::Sesion().EmpresaActual;
+        if (Sucursal == Actual) Sucursal = mMainTramvale::Sesion().SucursalActual;
+        const QString valor = Comillas ? SqlQuote::text(Valor) : valorNumerico(Valor);
+        const QString empresa = SqlQuote::number(static_cast<long long>(Empresa));
+        const QString sucursal = SqlQuote::number(static_cast<long long>(Sucursal));
+        if (ExisteFilaOpciones(Empresa, Sucursal)) {
+            sql = "UPDATE Opciones SET " + Opcion + " = " + valor + " WHERE Empresa = " + empresa;
+            if (!SoloEmpresa) sql += " AND Sucursal = " + sucursal;
+        } else {
+            sql = "INSERT INTO Opciones (" + Opcion + ", Empresa, Sucursal)" + " VALUES (" + valor + ", " +
+                  empresa + ", " + sucursal + ")";
+        }
+    } catch (const VbError &e) {
+        platform::ErrorState::set(e);
+        return false;
+    }
+    return ObjetoDB().Execute(sql, true);
+}
+
+bool ExisteFilaOpciones(int Empresa, int Sucursal) {
+    auto rs =
+        abrirEstatico("SELECT * FROM Opciones" + Tautologia + condicionEmpresaSucursal(Empresa, Sucursal));
+    const bool existe = !basFuncionesCompartidasADO::RecordsetVacio(rs.get());
+    basFuncionesCompartidasADO::CerrarRecordset(rs);
+    return existe;
+}
+
+long ContarRegistros(const QString &Tabla, const QString &Condicion) {
+    QString sql = "SELECT Count(*) AS nTotal FROM " + Tabla;
+    if (!Condicion.isEmpty()) sql += " WHERE " + Condicion;
+    auto rs = abrirEstatico(sql);
+    long total = 0;
+    if (!basFuncionesCompartidasADO::RecordsetVacio(rs.get()))
+        total = rs->field(QStringLiteral("nTotal")).value().toLongLong();
+    basFuncionesCompartidasADO::CerrarRecordset(rs);
+    return total;
+}
+
+void BorrarTabla(platform::db::Connection *Conexion, const QString &Tabla) {
+    basFuncionesCompartidasADO::EliminarTabla(Conexion, Tabla);
+    basFuncionesCompartidasADO::EliminarTabla(Conexion, Tabla);
+}
+
+}  // namespace fnGeneralesADO
