@@ -9,7 +9,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/RuntimeErrors.h"
 
 namespace fnGeneralesADO {
 
@@ -23,7 +25,6 @@ namespace {
 
 constexpr int SinCondicion = -99;
 constexpr int Actual = -1;
-constexpr long NoCoincidenLosTipos = 13;
 
 const QString Tautologia = QStringLiteral(" WHERE 'qarvilo' = 'qarvilo'");
 
@@ -38,14 +39,13 @@ QString condicionEmpresaSucursal(int Empresa, int Sucursal) {
            condicion("Sucursal", Sucursal, mMainTramvale::Sesion().SucursalActual);
 }
 
-// An unquoted option value is a number in SQL form.
+// An unquoted option value must be a number (read by the regional rules), written in SQL form.
 QString valorNumerico(const QString &valor) {
-    bool ok = false;
-    const long long entero = valor.trimmed().toLongLong(&ok);
-    if (ok) return SqlQuote::number(entero);
-    const double decimal = valor.trimmed().toDouble(&ok);
-    if (ok) return SqlQuote::number(decimal);
-    throw VbError(NoCoincidenLosTipos, QStringLiteral("No coinciden los tipos"));
+    bool entero = false;
+    const long long numero = valor.trimmed().toLongLong(&entero);
+    if (entero) return SqlQuote::number(numero);
+    if (!platform::IsNumeric(valor)) platform::RuntimeErrors::raise(platform::RuntimeErrors::TypeMismatch);
+    return SqlQuote::number(platform::CDbl(valor));
 }
 
 std::unique_ptr<Recordset> abrirEstatico(const QString &sql) {

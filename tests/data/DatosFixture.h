@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EstadoSesion.h"
+#include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
@@ -69,6 +70,15 @@ protected:
     std::shared_ptr<platform::db::Connection> compartida;
     mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     platform::ScriptedDialogService dialogos;
+};
+
+// The same, with the family tables of schema/.
+class DatosFamiliaTest : public DatosTest {
+protected:
+    void SetUp() override {
+        DatosTest::SetUp();
+        schema::createFamilyDatabase(*compartida);
+    }
 };
 
 }  // namespace datostest

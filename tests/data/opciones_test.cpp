@@ -79,6 +79,8 @@ TEST_F(Opciones, SetReplacesCurrentInTheCallersVariables) {
     EXPECT_EQ(empresa, 4);
     EXPECT_EQ(sucursal, 6);
     EXPECT_EQ(fnGeneralesADO::GetOption("DecimalesCantidad", 4, 6), "3");
+    EXPECT_TRUE(fnGeneralesADO::SetOption("MonedaDefault", "2,5", empresa, sucursal, false, false));
+    EXPECT_EQ(consultar("SELECT MonedaDefault FROM Opciones").toDouble(), 2.5);
 }
 
 TEST_F(Opciones, SetForTheCompanyAloneUpdatesEveryBranch) {

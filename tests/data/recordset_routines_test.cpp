@@ -141,21 +141,16 @@ TEST_F(Rutinas, DroppingATableAnswersWhetherItRan) {
     EXPECT_EQ(contar("SELECT Count(*) FROM Filas"), 3);
 }
 
-class DatosVecinos : public datostest::DatosTest {
+class DatosVecinos : public datostest::DatosFamiliaTest {
 protected:
     void SetUp() override {
-        DatosTest::SetUp();
-        ejecutar(
-            "CREATE TABLE Comodines (IdComodin LONG, Tabla TEXT(50), Nombre TEXT(50), PermiteModificar "
-            "TEXT(1))");
-        ejecutar("CREATE TABLE ComodinesValores (IdComodin LONG, IdCampo LONG, Valor TEXT(255))");
+        DatosFamiliaTest::SetUp();
         ejecutar(
             "INSERT INTO Comodines (IdComodin, Tabla, Nombre, PermiteModificar) VALUES (4, 'CLIENTES', "
             "'CURP', 'S')");
-        ejecutar("INSERT INTO ComodinesValores (IdComodin, IdCampo, Valor) VALUES (4, 30, 'a''b<c')");
         ejecutar(
-            "CREATE TABLE Facturas (NroInterno LONG, Tipo LONG, Empresa LONG, Sucursal LONG, Boca LONG, "
-            "Letra TEXT(1), Numero LONG, Fecha DATETIME, Moneda LONG, AfectaStock TEXT(1), Anulada TEXT(1))");
+            "INSERT INTO ComodinesValores (IdComodin, Tabla, IdCampo, IdCampo2, Valor) "
+            "VALUES (4, 'CLIENTES', 30, 0, 'a''b<c')");
         ejecutar(
             "INSERT INTO Facturas (NroInterno, Boca, Letra, Numero, Moneda) VALUES (1, 3, 'A', 1234, 2)");
         ejecutar(

@@ -53,12 +53,16 @@ bool isName(const Token &t) {
 }
 
 bool isKeyword(const Token &t) {
-    static const QSet<QString> keywords = {
+    static const char *const keywords[] = {
         "SELECT", "FROM",  "WHERE", "AND",  "OR",    "NOT",      "AS",      "ON",     "SET",    "WHEN",
         "THEN",   "ELSE",  "END",   "CASE", "BY",    "LIKE",     "BETWEEN", "IN",     "IS",     "HAVING",
         "VALUES", "GROUP", "ORDER", "INTO", "UNION", "DISTINCT", "TOP",     "JOIN",   "INNER",  "LEFT",
         "RIGHT",  "ALL",   "ASC",   "DESC", "LIMIT", "EXISTS",   "UPDATE",  "DELETE", "INSERT", "OUTER"};
-    return t.kind == TokenKind::Word && keywords.contains(t.text.toUpper());
+    if (t.kind != TokenKind::Word || t.text.size() > 8) return false;
+    return std::any_of(std::begin(keywords), std::end(keywords), [&](const char *k) {
+        return t.text.size() == qsizetype(qstrlen(k)) &&
+               t.text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+    });
 }
 
 void erase(Tokens &t, size_t from, size_t to) {
@@ -78,6 +82,9 @@ void rewriteWords(Tokens &t) {
             const auto moment = JetValues::parseJetLiteral(tok.text);
             if (!moment) fail(QStringLiteral("Fecha no válida en la expresión: #%1#").arg(tok.text));
             tok = {TokenKind::Text, '\'' + JetValues::storedDate(*moment) + '\''};
+        } else if (tok.isSymbol("/")) {
+            // Jet divides as floating point; SQLite would drop the fraction of 1 / 3.
+            tok.text = QStringLiteral("* 1.0 /");
         } else if (afterDot || tok.kind != TokenKind::Word) {
             continue;
         } else if (tok.is("True") && prev != npos && (t[prev].isSymbol("=") || t[prev].isSymbol("<>"))) {
@@ -401,6 +408,7 @@ void shapeStatement(Tokens &t, Plan &plan) {
         if (target == npos) fail(QStringLiteral("SELECT INTO sin tabla"));
         plan.kind = Plan::Kind::SelectInto;
         plan.target = nameOf(t[target]);
+        plan.definedTable = plan.target;
         plan.changesSchema = true;
         erase(t, into, target + 1);
     } else if (verb.is("INSERT")) {
@@ -430,6 +438,9 @@ void shapeStatement(Tokens &t, Plan &plan) {
         const size_t what = nextSignificant(t, first);
         if (what == npos) return;
         const size_t unique = t[what].is("UNIQUE") ? nextSignificant(t, what) : what;
+        const size_t table = nextSignificant(t, what);
+        if (t[what].is("TABLE") && table != npos && (verb.is("CREATE") || verb.is("ALTER")))
+            plan.definedTable = nameOf(t[table]);
         if (verb.is("CREATE") && t[what].is("TABLE"))
             rewriteCreateTable(t);
         else if (verb.is("ALTER") && t[what].is("TABLE"))

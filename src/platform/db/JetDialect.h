@@ -19,6 +19,8 @@ struct Plan {
     // Files named by "IN '<file>'", each to be attached under attachmentAlias(file).
     QStringList attachments;
     bool changesSchema = false;
+    // The table a CREATE TABLE, ALTER TABLE or SELECT INTO makes or changes.
+    QString definedTable;
 };
 
 // Throws VbError (CannotPrepare) for a date literal or a construct it cannot translate.

@@ -502,12 +502,50 @@ QString jetFormat(const QVariant &value, const QString &mask) {
     return value.toString();
 }
 
+// Money rounding run by the CURRENCY triggers on every write: plain doubles, no conversions.
+void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    sqlite3_result_double(ctx, JetValues::roundCurrency(sqlite3_value_double(argv[0])));
+}
+
+// Jet converts what is written into a date column: '15/01/2024' becomes that date, kept here in
+// the stored form so that comparisons and sorting work.
+void storeDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const QVariant v = fromSqlite(argv[0]);
+    if (v.userType() == QMetaType::QString && JetValues::fromStoredDate(v.toString()))
+        return sqlite3_result_value(ctx, argv[0]);
+    const auto m = moment(v);
+    if (!m) {
+        const QByteArray text =
+            SqliteErrors::functionError(
+                ErrorCode::TypeMismatch,
+                QStringLiteral("Tipos de datos no coinciden en la expresión de criterios."))
+                .toUtf8();
+        return sqlite3_result_error(ctx, text.constData(), int(text.size()));
+    }
+    toSqlite(ctx, *m);
+}
+
+// A yes/no column holds -1 for any true value, as Jet keeps it.
+void storeBit(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0);
+}
+
 void registerJetFunctions(sqlite3 *db) {
     for (const Definition &d : kFunctions) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, d.name, d.arguments, flags, reinterpret_cast<void *>(d.fn), call,
                                    nullptr, nullptr, nullptr);
     }
+    using Native = void (*)(sqlite3_context *, int, sqlite3_value **);
+    const std::pair<const char *, Native> writeRules[] = {
+        {"jet_round_money", roundMoney}, {"jet_store_date", storeDate}, {"jet_store_bit", storeBit}};
+    for (const auto &[name, fn] : writeRules)
+        sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr,
+                                   nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
 }
 

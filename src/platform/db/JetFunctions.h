@@ -13,7 +13,8 @@ namespace platform::db {
 // that ignores case beyond ASCII. Names are matched without regard to case by SQLite. Left, Right
 // and IsNull are SQLite keywords: the dialect rewrites their calls to jet_left, jet_right and
 // jet_isnull, the names they are registered under. IIf is SQLite's own iif, which like Jet's
-// evaluates only the branch it returns.
+// evaluates only the branch it returns. jet_round_money, jet_store_date and jet_store_bit give
+// the value a CURRENCY, DATETIME or BIT column keeps, for the triggers that normalise writes.
 void registerJetFunctions(sqlite3 *db);
 
 // Format(value, mask) for the masks the system's SQL uses. Kept apart so it can hand over to the

@@ -2,10 +2,6 @@
 
 namespace platform::db::jet {
 
-bool Token::is(const char *word) const {
-    return kind == TokenKind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
 namespace {
 
 bool isNameChar(QChar c) {
@@ -101,17 +97,11 @@ Tokens tokenize(const QString &s) {
             while (k < n && isNameChar(s[k])) ++k;
             out.push_back({TokenKind::Word, s.mid(i, k - i)});
         } else {
-            static const char *pairs[] = {"<>", "<=", ">=", "!=", "||", "=="};
-            QString sym(c);
-            if (i + 1 < n) {
-                const QString two = s.mid(i, 2);
-                for (const char *p : pairs)
-                    if (two == QLatin1String(p)) {
-                        sym = two;
-                        k = i + 2;
-                    }
-            }
-            out.push_back({TokenKind::Symbol, sym});
+            static const char pairs[][3] = {"<>", "<=", ">=", "!=", "||", "=="};
+            const QChar d = i + 1 < n ? s[i + 1] : QChar();
+            for (const char *p : pairs)
+                if (c == QLatin1Char(p[0]) && d == QLatin1Char(p[1])) k = i + 2;
+            out.push_back({TokenKind::Symbol, s.mid(i, k - i)});
         }
         i = k;
     }
@@ -138,6 +128,7 @@ size_t prevSignificant(const Tokens &t, size_t i) {
 }
 
 size_t findTopLevel(const Tokens &t, const char *word, size_t from, size_t to) {
+    const QLatin1String wanted(word);
     int depth = 0;
     to = std::min(to, t.size());
     for (size_t i = from; i < to; ++i) {
@@ -145,7 +136,7 @@ size_t findTopLevel(const Tokens &t, const char *word, size_t from, size_t to) {
             ++depth;
         else if (t[i].isSymbol(")"))
             --depth;
-        else if (depth == 0 && t[i].is(word))
+        else if (depth == 0 && t[i].is(wanted))
             return i;
     }
     return npos;

@@ -21,9 +21,20 @@ struct Token {
     TokenKind kind;
     QString text;
 
-    bool is(const char *word) const;  // a Word of that spelling, without regard to case
-    bool isSymbol(const char *symbol) const {
-        return kind == TokenKind::Symbol && text == QLatin1String(symbol);
+    // A Word of that spelling, without regard to case. The length is known at compile time, so
+    // most words are told apart without comparing characters.
+    template <size_t N>
+    bool is(const char (&word)[N]) const {
+        return kind == TokenKind::Word && text.size() == qsizetype(N - 1) &&
+               text.compare(QLatin1String(word, qsizetype(N - 1)), Qt::CaseInsensitive) == 0;
+    }
+    bool is(QLatin1String word) const {
+        return kind == TokenKind::Word && text.size() == word.size() &&
+               text.compare(word, Qt::CaseInsensitive) == 0;
+    }
+    template <size_t N>
+    bool isSymbol(const char (&symbol)[N]) const {
+        return kind == TokenKind::Symbol && text == QLatin1String(symbol, qsizetype(N - 1));
     }
 };
 

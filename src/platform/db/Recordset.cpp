@@ -46,13 +46,19 @@ void RecordsetImpl::setValue(int index, const QVariant &v) {
 }
 
 void RecordsetImpl::load(QueryResult result) {
+    // A requery keeps the fields callers may still hold when the columns are the same.
+    const bool sameColumns =
+        std::equal(fields.begin(), fields.end(), result.columns.begin(), result.columns.end(),
+                   [](const Field &f, const ColumnInfo &c) { return f.name() == c.name; });
     columns = std::move(result.columns);
     rows = std::move(result.rows);
-    fields.clear();
-    byName.clear();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const ColumnInfo &c = columns[i];
-        fields.emplace_back(this, int(i), c.name, c.adoType, c.definedSize);
+    if (!sameColumns) {
+        fields.clear();
+        byName.clear();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const ColumnInfo &c = columns[i];
+            fields.emplace_back(this, int(i), c.name, c.adoType, c.definedSize);
+        }
     }
     // Exact and lower-case spellings; the first of two equal names wins, as in ADO.
     for (size_t i = columns.size(); i-- > 0;) {

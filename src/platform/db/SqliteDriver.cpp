@@ -199,6 +199,7 @@ void SqliteDriver::close() {
     for (sqlite3_stmt *st : std::as_const(m_statements)) sqlite3_finalize(st);
     m_statements.clear();
     m_plans.clear();
+    m_seenOnce.clear();
     m_tables.clear();
     m_attached.clear();
     if (m_db) sqlite3_close_v2(m_db);
@@ -215,11 +216,20 @@ void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
 
-const jet::Plan &SqliteDriver::plan(const QString &jetSql) {
-    auto it = m_plans.constFind(jetSql);
+jet::Plan SqliteDriver::plan(const QString &jetSql) {
+    const auto it = m_plans.constFind(jetSql);
     if (it != m_plans.constEnd()) return *it;
-    if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
-    return *m_plans.insert(jetSql, jet::rewrite(jetSql));
+    jet::Plan p = jet::rewrite(jetSql);
+    // Statements with their values written in mostly run once: a plan is kept from its second run.
+    const size_t key = qHash(jetSql);
+    if (m_seenOnce.contains(key)) {
+        if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
+        m_plans.insert(jetSql, p);
+    } else {
+        if (m_seenOnce.size() >= 8 * kPlanCacheSize) m_seenOnce.clear();
+        m_seenOnce.insert(key);
+    }
+    return p;
 }
 
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
@@ -305,7 +315,35 @@ long SqliteDriver::execute(const QString &sql) {
             break;
     }
     if (p.changesSchema) forgetSchema();
+    if (!p.definedTable.isEmpty()) normaliseOnWrite(p.definedTable);
     return changed;
+}
+
+// Columns keep values as Jet keeps them whatever writes them (an UPDATE computing Precio * 1.21,
+// a date written as '15/01/2024'): triggers normalise money, dates and yes/no after each write.
+void SqliteDriver::normaliseOnWrite(const QString &table) {
+    QStringList columns, changed, normalising;
+    for (const TableColumn &c : tableColumns(table)) {
+        const char *rule = c.adoType == AdoType::Currency  ? "jet_round_money"
+                           : c.adoType == AdoType::Date    ? "jet_store_date"
+                           : c.adoType == AdoType::Boolean ? "jet_store_bit"
+                                                           : nullptr;
+        if (!rule) continue;
+        const QString column = quoteName(c.name);
+        columns << column;
+        changed << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(column, QLatin1String(rule));
+        normalising << QStringLiteral("%1 = %2(%1)").arg(column, QLatin1String(rule));
+    }
+    const QString name = splitTable(table).second;
+    const QString insertTrigger = quoteName("jet_values_" + name + "_insert");
+    const QString updateTrigger = quoteName("jet_values_" + name + "_update");
+    run("DROP TRIGGER IF EXISTS " + insertTrigger);
+    run("DROP TRIGGER IF EXISTS " + updateTrigger);
+    if (columns.isEmpty()) return;
+    const QString body = QStringLiteral(" ON %1 WHEN %2 BEGIN UPDATE %1 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(qualifiedName(table), changed.join(" OR "), normalising.join(", "));
+    run("CREATE TRIGGER " + insertTrigger + " AFTER INSERT" + body);
+    run("CREATE TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns.join(", ") + body);
 }
 
 long SqliteDriver::runSelectInto(const jet::Plan &p) {

@@ -52,7 +52,7 @@ public:
 private:
     struct Statement;
 
-    const jet::Plan &plan(const QString &jetSql);
+    jet::Plan plan(const QString &jetSql);
     sqlite3_stmt *prepare(const QString &sql);
     void release(sqlite3_stmt *stmt, const QString &sql);
     void attach(const QStringList &files);
@@ -66,11 +66,13 @@ private:
     QString bindAll(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
                     const QString &pattern, const QString &separator, std::vector<QVariant> &params);
     void forgetSchema();
+    void normaliseOnWrite(const QString &table);
     void requireOpen() const;
 
     sqlite3 *m_db = nullptr;
     int m_transactionDepth = 0;
     QHash<QString, jet::Plan> m_plans;
+    QSet<size_t> m_seenOnce;
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<QString, std::vector<TableColumn>> m_tables;
     QSet<QString> m_attached;

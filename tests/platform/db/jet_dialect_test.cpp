@@ -67,6 +67,11 @@ TEST_F(JetDialectTest, QueriesGiveTheJetResults) {
          QString("A 0004")},
         {"SELECT Obs & 'x' FROM Facturas WHERE NroInterno = 1", QString("x")},
         {"SELECT TOP 1 NroInterno FROM Facturas ORDER BY NroInterno DESC", 3},
+        {"SELECT DISTINCT TOP 1 Letra FROM Facturas ORDER BY Letra DESC", QString("X")},
+        {"SELECT Numero FROM Facturas WHERE NroInterno IN (SELECT TOP 1 NroInterno FROM Facturas ORDER BY "
+         "Fecha) "
+         "ORDER BY Numero",
+         7},
         {"SELECT COUNT(*) FROM (SELECT TOP 2 NroInterno FROM Facturas ORDER BY NroInterno)", 2},
         {"SELECT NroInterno FROM Facturas WHERE Fecha = #03/05/2024#", 1},
         {"SELECT NroInterno FROM Facturas WHERE Fecha BETWEEN DateValue('01/01/2024') AND "
@@ -112,9 +117,14 @@ TEST_F(JetDialectTest, QueriesGiveTheJetResults) {
         {"SELECT Date()", QDateTime(fixed.date(), QTime(0, 0))},
         {"SELECT DateValue('15/01/2024')", QDateTime(QDate(2024, 1, 15), QTime(0, 0))},
         {"SELECT CDate('05/03/2024 10:20:30')", QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))},
+        {"SELECT DateAdd('m', 1, #01/31/2024#)", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {"SELECT DateDiff('d', DateValue('28/02/2024'), DateValue('01/03/2024'))", 2},
+        {"SELECT DateSerial(2024, 13, 1)", QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+        {"SELECT Weekday(DateValue('07/06/2024'))", 6},
         {"SELECT Int(-2.5)", -3.0},
         {"SELECT Round(2.5) + Round(3.5)", 6.0},
         {"SELECT 7 Mod 3", 1},
+        {"SELECT 7 / 2", 3.5},
         {"SELECT DISTINCT Letra FROM Facturas WHERE Letra = 'x'", QString("X")},
         {"SELECT COUNT(*) FROM Facturas WHERE Letra IN ('a', 'B')", 2},
         {"SELECT NroInterno FROM Facturas WHERE Letra = \"a\"", 1},

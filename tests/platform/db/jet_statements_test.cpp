@@ -33,6 +33,39 @@ TEST(JetStatements, CounterContinuesAfterDeleteAndRestartsAfterDropAndCreate) {
     EXPECT_EQ(f.scalar("SELECT CONTADOR FROM GrillaDespachos1"), QVariant(1));
 }
 
+TEST(JetStatements, MoneyIsStoredWithFourDecimalsWhateverWritesIt) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE Precios (Id LONG, Precio CURRENCY, Factor DOUBLE)",
+           "INSERT INTO Precios VALUES (1, 1.234567, 1.234567)", "INSERT INTO Precios VALUES (2, 10, 1)",
+           "UPDATE Precios SET Precio = Precio * 1.21 WHERE Id = 2",
+           "ALTER TABLE Precios ADD COLUMN Costo CURRENCY", "UPDATE Precios SET Costo = 1 / 3"});
+    const std::pair<const char *, double> cases[] = {
+        {"SELECT Precio * 1 FROM Precios WHERE Id = 1", 1.2346},
+        {"SELECT Factor * 1 FROM Precios WHERE Id = 1", 1.234567},
+        {"SELECT Precio * 1 FROM Precios WHERE Id = 2", 12.1},
+        {"SELECT Costo * 1 FROM Precios WHERE Id = 2", 0.3333},
+    };
+    for (const auto &[sql, expected] : cases) EXPECT_NEAR(f.scalar(sql).toDouble(), expected, 1e-12) << sql;
+}
+
+TEST(JetStatements, DatesAndYesNoWrittenAnyWayAreKeptAsJetKeepsThem) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE Turnos (Id LONG, Fecha DATETIME, Cerrado BIT)",
+           "INSERT INTO Turnos VALUES (1, '15/01/2024', 1)",
+           "INSERT INTO Turnos VALUES (2, '2024-01-16 00:00:00', 0)",
+           "UPDATE Turnos SET Fecha = '17/01/2024 10:30' WHERE Id = 2"});
+    EXPECT_EQ(f.scalar("SELECT Id FROM Turnos WHERE Fecha = DateValue('15/01/2024') AND Cerrado = -1"),
+              QVariant(1));
+    EXPECT_EQ(f.scalar("SELECT Fecha FROM Turnos WHERE Id = 2"),
+              QVariant(QDateTime(QDate(2024, 1, 17), QTime(10, 30))));
+    try {
+        f.run({"INSERT INTO Turnos VALUES (3, 'mañana', 0)"});
+        ADD_FAILURE() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_EQ(e.number(), ErrorCode::TypeMismatch);
+    }
+}
+
 TEST(JetStatements, SelectIntoMakesATableWithTheSourceTypes) {
     dbtest::JetFile f;
     f.run({"CREATE TABLE Clientes (IdCliente LONG PRIMARY KEY, Nombre TEXT(40), Saldo CURRENCY)",
@@ -144,6 +177,8 @@ TEST(JetStatements, JetDdlTypesAndIndexes) {
     for (const auto &[name, type] : types) EXPECT_EQ(otra.field(name).type(), type) << name;
     f.run({"DROP INDEX PrimaryKey ON UpdateDatabase", "INSERT INTO UpdateDatabase (IdUpdate) VALUES (1)"});
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM Log WHERE Action = 'A'"), QVariant(1));
+    EXPECT_EQ(f.connection.execute("DELETE * FROM Log"), 1);
+    EXPECT_EQ(f.connection.execute("DELETE Otra.* FROM Otra"), 0);
 }
 
 TEST(JetStatements, FailuresGiveTheNumbersTheSystemTests) {

@@ -116,9 +116,11 @@ TEST_F(RecordsetTest, FindMovesToTheFirstMatch) {
 TEST_F(RecordsetTest, RequeryReadsRowsAddedElsewhere) {
     Recordset rs;
     open(rs, "SELECT * FROM Clientes");
+    Field &nombre = rs.field("Nombre");
     f.run({"INSERT INTO Clientes (Nombre) VALUES ('Nuevo')"});
     EXPECT_EQ(rs.recordCount(), 3);
     rs.requery();
+    EXPECT_EQ(nombre.value(), QVariant("Ana"));  // a field held across the requery
     EXPECT_EQ(rs.recordCount(), 4);
     EXPECT_EQ(rs.absolutePosition(), 1);
     rs.setAbsolutePosition(4);
