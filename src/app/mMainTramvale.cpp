@@ -92,7 +92,7 @@ void configurarRegionalYTerminar() {
     Sesion().LogActividad->AddLog(AccionLog::Edicion,
                                   QStringLiteral("Se modifico la configuracion regional de Windows al formato "
                                                  "Español (Argentina)"));
-    platform::ProgramEnd::end(0);
+    platform::ProgramEnd::end(kSalidaConfiguracionRegional);
 }
 
 void empresaYSucursalIniciales() {

@@ -84,7 +84,7 @@ protected:
 TEST_F(Arranque, FirstStartSetsTheRegionalFormatsLogsAndEndsThenTheCheckPasses) {
     TestInstallation inst(TestInstallation::Demo);
     ASSERT_FALSE(fnGenerales::VerificarConfiguracionRegional(false));
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), mMainTramvale::kSalidaConfiguracionRegional);
     EXPECT_TRUE(fnGenerales::VerificarConfiguracionRegional(false));
     EXPECT_FALSE(platform::IniStore::read(inst.programa() + "/VornLocal.ini", "Opciones", "LOCALE_SDECIMAL", "").isEmpty());
     EXPECT_EQ(lineasLog(inst.programa()),
