@@ -240,6 +240,9 @@ CREATE TABLE Listas_Precios (
     CONSTRAINT pk_Listas_Precios PRIMARY KEY (IdLista)
 )
 ;
+-- The main price list is found by company and name, and created under a lock on that range.
+CREATE INDEX ix_Listas_Precios_Nombre ON Listas_Precios (Empresa, Nombre)
+;
 CREATE TABLE Precios_Venta (
     IdLista LONG NOT NULL,
     IdProducto LONG NOT NULL,

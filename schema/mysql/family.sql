@@ -238,6 +238,9 @@ CREATE TABLE Listas_Precios (
     CONSTRAINT pk_Listas_Precios PRIMARY KEY (IdLista)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
+-- The main price list is found by company and name, and created under a lock on that range.
+CREATE INDEX ix_Listas_Precios_Nombre ON Listas_Precios (Empresa, Nombre)
+;
 CREATE TABLE Precios_Venta (
     IdLista INT NOT NULL,
     IdProducto INT NOT NULL,

@@ -1,17 +1,335 @@
 #include "app/mMainTramvale.h"
 
+#include "accounts/clsBanco.h"
+#include "accounts/clsCaja.h"
+#include "accounts/clsCtaCte.h"
+#include "app/EstadoSesion.h"
+#include "app/RegistroActividad.h"
+#include "app/basRegional.h"
+#include "app/basVornCommonConexiones.h"
+#include "app/fnGeneralesRegional.h"
+#include "app/mMainTramvaleIni.h"
+#include "app/mRegistry.h"
+#include "common/MsgBoxTraducido.h"
+#include "common/basFuncionesCompartidas.h"
+#include "common/basRegisterServer.h"
+#include "common/basSelectFolder.h"
+#include "common/basVornCommonDecimales.h"
+#include "common/basVornCommonSistema.h"
+#include "common/frmElejirPais.h"
+#include "common/mMainTramvaleConsultas.h"
+#include "controls/frmMess.h"
+#include "data/clsLog.h"
+#include "data/fnGeneralesADO.h"
+#include "mainwindow/frmMain.h"
+#include "printing/basImpresorasFiscales.h"
+#include "platform/db/Connection.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/files/Paths.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/ProgramEnd.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QComboBox>
+#include <QLabel>
+#include <memory>
 
 namespace mMainTramvale {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString enPrograma(const QString &nombre) {
+    return platform::Paths::join(platform::Paths::programFolder(), nombre);
+}
+
+// The objects of the session live as long as the program.
+struct Objetos {
+    std::unique_ptr<clsLog> log;
+    std::unique_ptr<clsCaja> caja;
+    std::unique_ptr<clsBanco> banco;
+    std::unique_ptr<clsCtaCte> ctaCte;
+};
+Objetos &objetos() {
+    static Objetos o;
+    return o;
+}
+
+// In Jet mode a failing step is passed over; in MySQL mode, once the data source is chosen, the
+// first failure ends the program with its number and description.
+class Pasos {
+public:
+    void estricto() { m_estricto = true; }
+    template <typename F>
+    void operator()(F &&f) {
+        try {
+            f();
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);
+            if (!m_estricto) return;
+            MsgBoxTraducido(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" - ") +
+                                e.description(),
+                            16);
+            platform::ProgramEnd::end(1);
+        }
+    }
+
+private:
+    bool m_estricto = false;
+};
+
+void mensajeEspera(const QString &texto) {
+    frmMess::Instancia().Label1->setText(texto);
+    frmMess::Instancia().Label1->repaint();
+}
+
+void configurarRegionalYTerminar() {
+    QString texto = QStringLiteral("No se pudo cambiar la configuración regional del sistema operativo");
+    basRegional::ConfigurarRegional(texto);
+    fnGenerales::VerificarConfiguracionRegional(true);
+    Sesion().LogActividad->AddLog(AccionLog::Edicion,
+                                  QStringLiteral("Se modifico la configuracion regional de Windows al formato "
+                                                 "Español (Argentina)"));
+    platform::ProgramEnd::end(kSalidaConfiguracionRegional);
+}
+
+void empresaYSucursalIniciales() {
+    auto &s = Sesion();
+    s.SucursalActual = 0;
+    s.EmpresaActual = 0;
+    s.ArmarFiltroEmpresaSucursal();
+    s.ArmarFiltroEmpresa();
+}
+
+bool existeCarpeta(const QString &ruta) { return !ruta.isEmpty() && basVornCommon::ExisteDirectorio(ruta); }
+
+// Jet mode: SS.mdb in RUTA_DB or else RUTA_AUXILIAR; false after the user asked to look again.
+bool buscarArchivoJet() {
+    auto &s = Sesion();
+    const auto hay = [&] {
+        return !s.RutaServidor.isEmpty() &&
+               basVornCommon::ExisteArchivo(platform::Paths::join(s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
+    };
+    if (hay()) return true;
+    s.RutaServidor = LeerRutaAuxiliar();
+    if (hay()) return true;
+    const int respuesta = MsgBoxTraducido(
+        QStringLiteral("No se pudo establecer la conexión con el servidor. ") + s.RutaServidor + QStringLiteral("\\") +
+            s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") + kCrLf + kCrLf +
+            QStringLiteral("* No tiene acceso a la red") + kCrLf +
+            QStringLiteral("* El servidor no tiene compartida la carpeta de Vorn") + kCrLf +
+            QStringLiteral("* No tiene permisos para modificar archivos del servidor") + kCrLf +
+            QStringLiteral("* El servidor cambió de nombre dentro de la red") + kCrLf + kCrLf +
+            QStringLiteral("¿Desea ubicar la carpeta de Vorn?"),
+        36);
+    if (respuesta != platform::MsgAnswer::Yes) platform::ProgramEnd::end(0);
+    QString carpeta = basSelectFolder::SeleccionarCarpeta(frmMain::Existe() ? &frmMain::Instancia() : nullptr,
+                                                          QStringLiteral("Seleccione un Directorio"));
+    if (!carpeta.isEmpty()) GuardarRutasServidor(carpeta, QString(), QString());
+    return false;
+}
+
+// MySQL mode: DSN, or DSN_AUX when DSN fails as a provider failure.
+void probarOrigenDeDatos() {
+    auto &s = Sesion();
+    platform::db::Connection prueba;
+    const auto cerrarSiAbierta = [&] {
+        if (prueba.isOpen()) prueba.close();
+    };
+    try {
+        prueba.open(QStringLiteral("DSN=") + LeerDSN());
+    } catch (const platform::VbError &e) {
+        if (e.number() == -2147467259) {
+            cerrarSiAbierta();
+            try {
+                prueba.open(QStringLiteral("DSN=") + LeerDSNAuxiliar());
+                if (prueba.isOpen()) s.NombreDSN = LeerDSNAuxiliar();
+            } catch (const platform::VbError &) {
+                // Both failing is reported when the database is opened.
+            }
+        }
+    }
+    platform::ErrorState::clear();
+    cerrarSiAbierta();
+}
+
+void buscarServidor() {
+    auto &s = Sesion();
+    bool encontrado = false;
+    while (s.TipoBase == QLatin1String("ACCESS") && !encontrado) {
+        s.RutaServidor = LeerRutaServidor();
+        s.ArchivoBase = QStringLiteral("SS.mdb");
+        s.NombreDSN = LeerDSN();
+        if (!s.NombreDSN.trimmed().isEmpty()) {
+            s.TipoBase = QStringLiteral("MYSQL");
+            s.VersionBase = QStringLiteral("97");
+        } else {
+            // Blanks only leave the program on the Jet database.
+            s.NombreDSN.clear();
+        }
+        if (!existeCarpeta(s.RutaServidor) && !existeCarpeta(LeerRutaAuxiliar())) {
+            MsgBoxTraducido(QStringLiteral("No se puede establecer la conexión con la ruta especificada como servidor. "
+                                           "Controle que la red esté funcionando correctamente y vuelva a ingresar al "
+                                           "sistema.") +
+                                kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + s.RutaServidor + kCrLf +
+                                QStringLiteral("Pero la misma no existe o no es accesible"),
+                            64);
+            platform::ProgramEnd::end(0);
+        }
+        if (s.TipoBase == QLatin1String("ACCESS")) {
+            encontrado = buscarArchivoJet();
+        } else {
+            probarOrigenDeDatos();
+            encontrado = true;
+        }
+    }
+}
+
+int opcionEntera(const QString &opcion, int porDefecto) {
+    const QVariant valor =
+        basFuncionesCompartidas::NumericDefault(fnGeneralesADO::GetOption(opcion, -1, -1), porDefecto);
+    return platform::CLng(valor);
+}
+
+void leerDecimales() {
+    const int cantidad = opcionEntera(QStringLiteral("DecimalesCantidad"), 2);
+    const int precio = opcionEntera(QStringLiteral("DecimalesPrecio"), 2);
+    const int general = opcionEntera(QStringLiteral("Decimales"), 2);
+    const int unidades = opcionEntera(QStringLiteral("DecimalesUnidades"), 2);
+    basVornCommon::EstablecerDecimales(short(cantidad), short(precio), short(general), short(unidades));
+}
+
+}  // namespace
+
+void RegistrarScriptControl() {
+    const QString ocx = enPrograma(QStringLiteral("\\msscript.ocx"));
+    if (!basVornCommon::ExisteArchivo(ocx)) return;
+    basRegisterServer::RegistrarServidor(0, ocx, true);
+}
+
+void Main() {
+    auto &s = Sesion();
+    auto &o = objetos();
+    Pasos paso;
+
+    o.log = std::make_unique<clsLog>();
+    s.LogActividad = o.log.get();
+    EstablecerEscritorActividad(
+        [](long accion, const QString &texto) { Sesion().LogActividad->AddLog(static_cast<AccionLog>(accion), texto); });
+
+    if (!fnGenerales::VerificarConfiguracionRegional(false)) configurarRegionalYTerminar();
+
+    paso([] {
+        mensajeEspera(QStringLiteral("Abriendo EXE..."));
+        frmMain &principal = frmMain::Instancia();
+        frmMess::SetLogo(principal.imgLogo->pixmap());
+        frmMess::Instancia().Mostrar();
+    });
+
+    o.caja = std::make_unique<clsCaja>();
+    o.banco = std::make_unique<clsBanco>();
+    o.ctaCte = std::make_unique<clsCtaCte>();
+    s.oCaja = o.caja.get();
+    s.oBanco = o.banco.get();
+    s.oCtaCte = o.ctaCte.get();
+
+    paso([&] {
+        s.LogActividad->setFile(enPrograma(QStringLiteral("\\Log.log")));
+        s.LogActividad->setActiveUser(s.UsuarioActual);
+        s.LogActividad->AddLog(AccionLog::Normal, QStringLiteral("Ingreso a Vorn"));
+    });
+    paso([] { RegistrarScriptControl(); });
+
+    s.PasswordBase = PasswordBaseFamilia();
+    s.VersionBase = QStringLiteral("2000");
+    s.TipoBase = QStringLiteral("ACCESS");
+    paso([] { InicializarModulos(); });
+    paso([] { CrearBasesIniSiFalta(); });
+    empresaYSucursalIniciales();
+    paso([] {
+        mRegistry::BorrarValorRegistro(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
+                                       QStringLiteral("Toolbar"), mRegistry::HKEY_LOCAL_MACHINE);
+    });
+
+    buscarServidor();
+    if (s.TipoBase == QLatin1String("MYSQL")) paso.estricto();
+
+    s.MonedaCorrienteActual = 1;
+    s.IdGrupoActual = -1;
+    s.IdUsuarioActual = -1;
+    s.UsuarioActual.clear();
+    s.SinRestriccionUsuario = false;
+    paso([] {
+        mRegistry::EscribirValorRegistro(QStringLiteral("Software\\Vorn"), QStringLiteral("CarpetaActual"),
+                                         platform::Paths::programFolder(), mRegistry::HKEY_LOCAL_MACHINE,
+                                         mRegistry::Tipo::Text, true);
+    });
+
+    mensajeEspera(QStringLiteral("Abriendo Conexion..."));
+    if (!basVornCommon::AbrirBaseDeDatos()) platform::ProgramEnd::end(0);
+
+    paso([&] {
+        mensajeEspera(QStringLiteral("Actualizando Base de Datos..."));
+        const QString moneda = fnGeneralesADO::GetOption(QStringLiteral("MonedaDefault"), -1, -1);
+        s.MonedaDefaultActual = !moneda.isEmpty() && platform::IsNumeric(moneda) ? short(platform::CLng(moneda)) : 1;
+    });
+    paso([] {
+        mensajeEspera(QStringLiteral("Cargando Pantalla Principal"));
+        frmMain::Instancia().Form_Load();
+        frmMain::Instancia().show();
+    });
+    paso([] {
+        if (basVornCommon::ExisteArchivo(enPrograma(QStringLiteral("\\psf.ps"))) &&
+            LeerIniServidor(QStringLiteral("IdIdioma"), QString()).isEmpty()) {
+            frmElejirPais eleccion;
+            eleccion.exec();
+        }
+    });
+    paso([] {
+        frmMain::Instancia().setWindowTitle(QStringLiteral("Ejecutable"));
+        frmMess::Instancia().Cerrar();
+    });
+    s.ArmarFiltroEmpresa();
+    paso([] { basImpresorasFiscales::ActualizarImpresorasFiscales(); });
+    paso([] { leerDecimales(); });
+    QApplication::restoreOverrideCursor();
+    paso([&] {
+        s.RecalcularSiempreMontoComprobante =
+            fnGeneralesADO::GetOption(QStringLiteral("RecalcularSiempreMontoComprobante"), -1, -1) == QLatin1String("S");
+    });
+    paso([&] {
+        int empresa = s.EmpresaActual;
+        int sucursal = s.SucursalActual;
+        fnGeneralesADO::SetOption(QStringLiteral("GenerarAsientosPorPeriodo"), QStringLiteral("S"), empresa, sucursal,
+                                  false, true);
+    });
+    paso([&] {
+        s.EsAgenteDeRetencionDeIIBB_PciaBsAs =
+            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB_PciaBsAs"), s.EmpresaActual, -1) ==
+            QLatin1String("S");
+        s.EsAgenteDeRetencionDeIIBB =
+            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB"), s.EmpresaActual, -1) ==
+            QLatin1String("S");
+    });
+    paso([&] {
+        frmMain::Instancia().cboDirecciones->setVisible(
+            UsaDomicilioEntrega(*s.ConexionPrincipal, s.EmpresaActual));
+    });
+    paso([] { frmMain::Instancia().VerificarParametros(); });
+}
 
 int Run(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ejecutable"));
-    window.resize(800, 600);
-    window.show();
+    try {
+        Main();
+    } catch (const platform::ProgramEnded &e) {
+        return e.code();
+    }
+    // "Salir" or closing the main window ends the program.
+    QApplication::setQuitOnLastWindowClosed(true);
     return QApplication::exec();
 }
 

@@ -22,6 +22,7 @@ void ScriptedDialogService::clear() {
 template <typename T>
 T ScriptedDialogService::take(const Shown &asked) {
     m_shown.push_back(asked);
+    if (m_onShown) m_onShown(asked);
     if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front()))
         throw std::logic_error(("unscripted dialog " + asked.kind + ": " + asked.text).toStdString());
     T value = std::get<T>(m_answers.front());
@@ -32,6 +33,7 @@ T ScriptedDialogService::take(const Shown &asked) {
 int ScriptedDialogService::messageBox(const QString &text, int style, const QString &title) {
     if ((style & 7) == MsgStyle::OkOnly) {
         m_shown.push_back({"msgbox", text, style, title});
+        if (m_onShown) m_onShown(m_shown.back());
         return MsgAnswer::Ok;
     }
     return take<int>({"msgbox", text, style, title});

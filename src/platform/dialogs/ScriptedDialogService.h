@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     void answerPrinter(PrinterAnswer a) { m_answers.emplace_back(std::move(a)); }
     void answerColor(std::optional<QColor> c) { m_answers.emplace_back(std::move(c)); }
 
+    // Runs when a dialog is shown, before it is answered (a test changes the world the user would).
+    void onShown(std::function<void(const Shown &)> action) { m_onShown = std::move(action); }
+
     const std::vector<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
     size_t pendingAnswers() const { return m_answers.size(); }
@@ -56,6 +60,7 @@ private:
 
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;
+    std::function<void(const Shown &)> m_onShown;
 };
 
 }  // namespace platform

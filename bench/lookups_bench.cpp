@@ -1,0 +1,223 @@
+// The look-ups the generation run calls per line and per voucher, over a demo-sized family
+// database: 100,000 products and 1,000,000 voucher lines, built once in a temporary file.
+#include "app/EstadoSesion.h"
+#include "common/basVornCommonCotizacion.h"
+#include "common/basVornCommonImpuestos.h"
+#include "common/mMainTramvaleComprobantes.h"
+#include "common/mMainTramvaleSaldo.h"
+#include "data/SchemaInstaller.h"
+#include "platform/db/Connection.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+constexpr int Productos = 100000;
+constexpr int Comprobantes = 100000;
+constexpr int LineasPorComprobante = 10;
+constexpr int Clientes = 5000;
+constexpr int MovimientosPorCliente = 40;
+
+void ejecutar(sqlite3 *db, const char *sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+}
+
+// Runs the statement once per i in [0, n), binding the integers `valores(i)` in order.
+template <typename Valores>
+void insertar(sqlite3 *db, const char *sql, int n, Valores valores) {
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
+    for (int i = 0; i < n; ++i) {
+        int columna = 1;
+        for (const long long v : valores(i)) sqlite3_bind_int64(st, columna++, v);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+void mismoValor(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+// Companies 1 and 2, branches 1 and 2, sale and purchase invoices and delivery notes, four
+// points of sale and two letters: voucher i belongs to series i % 96.
+void cargar(const QString &ruta) {
+    sqlite3 *db = nullptr;
+    sqlite3_open(ruta.toUtf8().constData(), &db);
+    // The file's triggers keep money, dates and yes/no in stored form; the rows below are already in it.
+    for (const char *regla : {"jet_round_money", "jet_store_date", "jet_store_bit"})
+        sqlite3_create_function(db, regla, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, mismoValor,
+                                nullptr, nullptr);
+    ejecutar(db, "BEGIN");
+    ejecutar(db,
+             "INSERT INTO Impuestos (Numero, Alicuota, IVA) VALUES ('1', 21, 'G'), ('2', 10.5, 'G'), "
+             "('3', 27, 'G')");
+    ejecutar(db, "INSERT INTO CobrosPagos (IdCobroPago) VALUES (1)");
+    insertar(db,
+             "INSERT INTO Productos (IdProducto, Empresa, Numero, BajaStock) VALUES (?1, ?2, 'P' || ?1, 'S')",
+             Productos, [](int i) {
+                 return std::array<long long, 2>{i + 1, 1 + i % 2};
+             });
+    insertar(db,
+             "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (?1, "
+             "0, ?2)",
+             Productos, [](int i) {
+                 return std::array<long long, 2>{i + 1, 1 + i % 3};
+             });
+    static constexpr int Tipos[] = {0, 1, 11};
+    insertar(
+        db,
+        "INSERT INTO Facturas (NroInterno, Empresa, Sucursal, Tipo, Letra, Boca, Numero, Fecha, AfectaStock, "
+        "Anulada) VALUES (?1, ?2, ?3, ?4, CASE ?5 WHEN 0 THEN 'A' ELSE 'B' END, ?6, ?7, "
+        "date('2020-01-01', '+' || (?1 % 1500) || ' days') || ' 00:00:00', 'S', 'N')",
+        Comprobantes, [](int i) {
+            const int serie = i % 96;
+            return std::array<long long, 7>{
+                i + 1,          1 + serie % 2, 1 + (serie / 2) % 2, Tipos[(serie / 4) % 3], (serie / 12) % 2,
+                1 + serie / 24, i / 96 + 1};
+        });
+    insertar(db,
+             "INSERT INTO Facturas_Articulos (NroInterno, IdProducto, IdCombinacion, Cantidad) VALUES (?1, "
+             "?2, 0, ?3)",
+             Comprobantes * LineasPorComprobante, [](int i) {
+                 return std::array<long long, 3>{i / LineasPorComprobante + 1, (i * 7919LL) % Productos + 1,
+                                                 1 + i % 5};
+             });
+    insertar(db,
+             "INSERT INTO CtaCte (IdCtaCte, IdCliente, Operacion, Fecha, Empresa, Sucursal, IdFactura, "
+             "IdFactura2, "
+             "IdCobroPago, Debe, Haber, Anulado) VALUES (?1, ?2, CASE ?3 WHEN 0 THEN 'DC' ELSE 'CO' END, "
+             "'2024-03-01 00:00:00', 1, 1, ?4, 0, ?5, ?6, ?7, 'N')",
+             Clientes * MovimientosPorCliente, [](int i) {
+                 const bool factura = i % 2 == 0;
+                 return std::array<long long, 7>{i + 1,           i % Clientes + 1,
+                                                 factura ? 0 : 1, factura ? (i % Comprobantes) + 1 : 0,
+                                                 factura ? 0 : 1, factura ? 100 : 0,
+                                                 factura ? 0 : 60};
+             });
+    for (int moneda = 2; moneda <= 3; ++moneda)
+        insertar(
+            db,
+            "INSERT INTO CotizacionMoneda (CodMoneda, Fecha, Cotizacion) VALUES (?1, date('2020-01-01', '+' "
+            "|| ?2 || ' days') || ' 12:00:00', 100 + ?2)",
+            1500, [moneda](int i) {
+                return std::array<long long, 2>{moneda, i};
+            });
+    ejecutar(db, "COMMIT");
+    ejecutar(db, "ANALYZE");
+    sqlite3_close(db);
+}
+
+// The indexes of schema/ these look-ups rely on.
+const char *const IndicesUsados[] = {"ix_Facturas_Articulos_Producto ON Facturas_Articulos",
+                                     "ix_Productos_Numero ON Productos", "ix_Facturas_Numero ON Facturas",
+                                     "ix_CtaCte_Cliente ON CtaCte"};
+
+struct BaseDemo {
+    QTemporaryDir dir;
+    std::shared_ptr<platform::db::Connection> conexion = std::make_shared<platform::db::Connection>();
+    explicit BaseDemo(bool conIndices) {
+        const QString ruta = dir.filePath(QStringLiteral("SS.mdb"));
+        schema::createJetDatabase(*conexion, ruta);
+        schema::createFamilyDatabase(*conexion);
+        if (!conIndices)
+            for (const char *indice : IndicesUsados)
+                conexion->execute(QStringLiteral("DROP INDEX %1").arg(indice));
+        conexion->close();
+        cargar(ruta);
+        conexion->open(schema::jetConnectionText(ruta));
+    }
+    void usar() {
+        auto &sesion = mMainTramvale::Sesion();
+        sesion.ConexionPrincipal = conexion;
+        sesion.TipoBase = QStringLiteral("ACCESS");
+        sesion.RutaServidor = dir.path();
+        sesion.EmpresaActual = 1;
+        sesion.SucursalActual = 1;
+        sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
+    }
+};
+
+// The session uses the demo base with the indexes of schema/ (state.range(0) 1) or without them (0).
+void base(const benchmark::State &state) {
+    static BaseDemo conIndices(true);
+    if (state.range(0) == 1) return conIndices.usar();
+    static BaseDemo sinIndices(false);
+    sinIndices.usar();
+}
+
+void conYSinIndices(benchmark::internal::Benchmark *b) {
+    b->ArgName("indices")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+}
+
+void AlicuotaIVAProductoPorId(benchmark::State &state) {
+    base(state);
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        std::int32_t combinacion = 0;
+        benchmark::DoNotOptimize(basVornCommon::AlicuotaIVAProducto(QString(), id, combinacion));
+        id = (id + 7918) % Productos + 1;
+    }
+}
+BENCHMARK(AlicuotaIVAProductoPorId)->Apply(conYSinIndices);
+
+void AlicuotaIVAProductoPorCodigo(benchmark::State &state) {
+    base(state);
+    int i = 1;
+    for (auto _ : state) {
+        std::int32_t id = 0;
+        std::int32_t combinacion = 0;
+        benchmark::DoNotOptimize(
+            basVornCommon::AlicuotaIVAProducto(QStringLiteral("P%1").arg(i), id, combinacion));
+        i = (i + 7918) % Productos + 1;
+    }
+}
+BENCHMARK(AlicuotaIVAProductoPorCodigo)->Apply(conYSinIndices);
+
+// A series holds about 1,000 vouchers.
+void ProximoNumeroComprobante(benchmark::State &state) {
+    base(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mMainTramvale::ProximoNumeroComprobante(1, 2, QStringLiteral("A")));
+}
+BENCHMARK(ProximoNumeroComprobante)->Apply(conYSinIndices);
+
+// A product appears on about 10 lines.
+void StockPorComprobantes(benchmark::State &state) {
+    base(state);
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        std::int32_t sucursal = -99;
+        benchmark::DoNotOptimize(mMainTramvale::StockPorComprobantes(id, 0, sucursal, {}, {}, false));
+        id = (id + 7918) % Productos + 1;
+    }
+}
+BENCHMARK(StockPorComprobantes)->Apply(conYSinIndices);
+
+// 40 movements per customer, each checked against its voucher or receipt.
+void SaldoCtaCteHastaFecha(benchmark::State &state) {
+    base(state);
+    std::int32_t cliente = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            mMainTramvale::SaldoCtaCteHastaFecha(cliente, QStringLiteral("C"), -1, false, false, {}));
+        cliente = cliente % Clientes + 1;
+    }
+}
+BENCHMARK(SaldoCtaCteHastaFecha)->Apply(conYSinIndices);
+
+void CotizacionAlMomento(benchmark::State &state) {
+    base(state);
+    const QDateTime momento(QDate(2023, 6, 1), QTime(15, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(basVornCommon::CotizacionAlMomento(2, momento));
+}
+BENCHMARK(CotizacionAlMomento)->Apply(conYSinIndices);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+#include "common/ConsultasComunes.h"
+
+#include "app/EstadoSesion.h"
+#include "common/basFuncionesCompartidas.h"
+#include "data/ConexionPrincipal.h"
+#include "data/basFuncionesCompartidasADO.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/Format.h"
+
+#include <QGuiApplication>
+
+namespace consultas {
+
+Consulta::Consulta(const QString &sql) : m_rs(std::make_unique<platform::db::Recordset>()) {
+    m_rs->open(sql, data::ConexionPrincipalAbierta(), platform::db::CursorType::Static,
+               platform::db::LockType::ReadOnly);
+}
+
+Consulta::~Consulta() {
+    basFuncionesCompartidasADO::CerrarRecordset(m_rs);
+}
+
+bool Consulta::vacia() const {
+    return basFuncionesCompartidasADO::RecordsetVacio(m_rs.get());
+}
+
+QString numero(long long valor) {
+    return platform::db::SqlQuote::number(valor);
+}
+
+QString fechaCorta(const QDateTime &fecha) {
+    return platform::db::SqlQuote::text(platform::Format(QVariant(fecha), QStringLiteral("dd/mm/yyyy")));
+}
+
+platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {
+    return platform::CCur(basFuncionesCompartidas::NullDefault(valor, porDefecto));
+}
+
+long enteroDe(const QVariant &valor, const QString &porDefecto) {
+    return platform::CLng(basFuncionesCompartidas::NullDefault(valor, porDefecto));
+}
+
+platform::Currency redondeoGeneral(platform::Currency valor) {
+    return platform::CCur(platform::Format(valor, mMainTramvale::Sesion().FormatoGeneral));
+}
+
+QString filtroEmpresaSucursal(const QString &columna, long valor, long actual) {
+    if (valor == -99) return QString();
+    return QStringLiteral(" AND ") + columna + QStringLiteral(" = ") + numero(valor == -1 ? actual : valor);
+}
+
+int Mensaje(const QString &texto, int estilo, const QString &titulo) {
+    const int boton = platform::Dialogs().messageBox(texto, estilo, titulo);
+    platform::ErrorState::clear();
+    return boton;
+}
+
+void RestaurarPuntero() {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+bool esMySql() {
+    return mMainTramvale::Sesion().TipoBase.compare(QStringLiteral("MYSQL"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace consultas

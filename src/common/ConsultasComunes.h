@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// What the look-ups of src/common share: a static recordset on ConexionPrincipal that closes
+// itself, numbers and dates written into SQL, and the one message box they show.
+namespace consultas {
+
+// A read-only recordset on ConexionPrincipal, closed (errors cleared) when it goes out of scope.
+// Error 91 when there is no connection; a failing statement reaches the caller.
+class Consulta {
+public:
+    explicit Consulta(const QString &sql);
+    ~Consulta();
+    Consulta(const Consulta &) = delete;
+    Consulta &operator=(const Consulta &) = delete;
+
+    // True with no rows (as basFuncionesCompartidasADO.RecordsetVacio answers).
+    bool vacia() const;
+    platform::db::Recordset &rs() { return *m_rs; }
+    QVariant valor(const QString &columna) { return m_rs->value(columna); }
+
+private:
+    std::unique_ptr<platform::db::Recordset> m_rs;
+};
+
+// A whole number in SQL form.
+QString numero(long long valor);
+// 'dd/mm/yyyy' quoted, the regional short date the statements hand to DateValue.
+QString fechaCorta(const QDateTime &fecha);
+// The text of a field value through NullDefault, then read as money or as a whole number.
+platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto);
+long enteroDe(const QVariant &valor, const QString &porDefecto);
+
+// Rounded to the decimals of FormatoGeneral: formatted with that mask and read back.
+platform::Currency redondeoGeneral(platform::Currency valor);
+
+// The company or branch condition of EmpresaSucursalFiltro: " AND <columna> = n", with -1 the
+// current one and -99 no condition.
+QString filtroEmpresaSucursal(const QString &columna, long valor, long actual);
+
+// The program's message box for the look-ups: switched to mMainTramvale::MsgBoxTraducido once
+// the translation is in. Showing a message clears the error state.
+int Mensaje(const QString &texto, int estilo, const QString &titulo = QString());
+
+// The mouse pointer back to the default, before a message about a failure.
+void RestaurarPuntero();
+
+// True for a MySQL data source.
+bool esMySql();
+
+}  // namespace consultas

@@ -1,0 +1,48 @@
+#include "common/mMainTramvalePermisos.h"
+
+#include "app/EstadoSesion.h"
+#include "common/ConsultasComunes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace mMainTramvale {
+
+namespace {
+
+QString sentenciaPermiso(const QVariant &permiso) {
+    const QString grupo = consultas::numero(Sesion().IdGrupoActual);
+    if (platform::IsNumeric(permiso))
+        return QStringLiteral("SELECT Grupos_Permisos.Valor") + QStringLiteral(" FROM Grupos_Permisos") +
+               QStringLiteral(" WHERE Grupos_Permisos.IdGrupo = ") + grupo +
+               QStringLiteral(" AND Grupos_Permisos.IdPermiso = ") +
+               platform::db::SqlQuote::number(platform::CDbl(permiso));
+    QString nombre = platform::CStr(permiso);
+    // MySQL reads a backslash inside a quoted text as an escape.
+    if (consultas::esMySql()) nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QStringLiteral(" SELECT gp.Valor") + QStringLiteral(" FROM Grupos_Permisos gp, Permisos p ") +
+           QStringLiteral(" WHERE gp.IdPermiso = p.IdPermiso") + QStringLiteral(" AND   gp.IdGrupo = ") +
+           grupo + QStringLiteral(" AND   p.Nombre = ") + platform::db::SqlQuote::text(nombre);
+}
+
+}  // namespace
+
+bool ObtenerPermiso(const QVariant &permiso, bool porDefecto) {
+    const auto &conexion = Sesion().ConexionPrincipal;
+    if (!conexion || !conexion->isOpen()) return porDefecto;
+    try {
+        consultas::Consulta consulta(sentenciaPermiso(permiso));
+        if (consulta.vacia()) return porDefecto;
+        const QVariant valor = consulta.rs().field(0).value();
+        return valor.isNull() ? porDefecto : platform::CBool(valor);
+    } catch (const platform::VbError &e) {
+        platform::ErrorState::set(e);
+        consultas::RestaurarPuntero();
+        consultas::Mensaje(e.description(), platform::MsgStyle::Exclamation);
+        return porDefecto;
+    }
+}
+
+}  // namespace mMainTramvale

@@ -1,0 +1,202 @@
+#include "data/clsLog.h"
+
+#include "app/EstadoSesion.h"
+#include "data/LogLinea.h"
+#include "data/basDAO.h"
+#include "data/clsObjetoDB.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/files/Paths.h"
+#include "platform/ini/IniStore.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+
+namespace {
+
+constexpr int kDescripcionJet = 255;    // width of Log.Description in log.cri
+constexpr int kDescripcionMySql = 500;
+constexpr int kIntentosLinea = 4;
+
+QString rutaServidorDeBases() {
+    QString ruta = platform::IniStore::read(
+        platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\Bases.ini")),
+        QStringLiteral("SERVIDOR"), QStringLiteral("RUTA_DB"), QString());
+    if (ruta.endsWith('\\') || ruta.endsWith('/')) ruta.chop(1);
+    return ruta;
+}
+
+// The last line of a file of CR LF lines, read from its end so a long log costs little.
+QByteArray ultimaLinea(QFile &file) {
+    const qint64 size = file.size();
+    qint64 chunk = 4096;
+    while (true) {
+        const qint64 from = std::max<qint64>(0, size - chunk);
+        file.seek(from);
+        QByteArray tail = file.read(size - from);
+        while (tail.endsWith('\n') || tail.endsWith('\r')) tail.chop(1);
+        const qsizetype nl = tail.lastIndexOf('\n');
+        if (nl >= 0 || from == 0) return nl >= 0 ? tail.mid(nl + 1) : tail;
+        chunk *= 4;
+    }
+}
+
+}  // namespace
+
+clsLog::clsLog()
+    : m_file(platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\Log.log"))),
+      m_activeUser(QStringLiteral("Anonimo")),
+      m_machineName(QSysInfo::machineHostName().left(100)) {}
+
+QString clsLog::Letra(AccionLog action) {
+    switch (action) {
+    case AccionLog::Normal: return QStringLiteral("N");
+    case AccionLog::Edicion: return QStringLiteral("E");
+    case AccionLog::Remocion: return QStringLiteral("R");
+    case AccionLog::Error: return QStringLiteral("X");
+    }
+    return QStringLiteral("N");
+}
+
+bool clsLog::OpenFile(const QString &file) {
+    if (!file.isEmpty()) m_file = file;
+    QFile f(platform::Paths::resolve(m_file));
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    const QByteArray last = ultimaLinea(f);
+    if (!last.isEmpty()) {
+        long number = 0;
+        QString action, user, description;
+        QDateTime when;
+        if (!GetInformation(last, number, action, user, when, description)) return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool clsLog::CloseFile() {
+    m_open = false;
+    return true;
+}
+
+bool clsLog::GetInformation(const QByteArray &line, long &lineNumber, QString &action, QString &username,
+                            QDateTime &dateTime, QString &description) {
+    const QString plain = LogLinea::Descifrar(line);
+    if (plain.isEmpty()) return true;
+    LogLinea::Contenido c;
+    if (!LogLinea::Leer(plain, c)) return false;
+    lineNumber = c.lineNumber;
+    m_lineasTotales = c.lineNumber;
+    action = c.action;
+    username = c.username;
+    dateTime = c.dateTime;
+    description = c.description;
+    return true;
+}
+
+QString clsLog::GetLinea(const QByteArray &line, long &lineNumber, QString &action, QString &username,
+                         QDateTime &dateTime, QString &description) {
+    const QString plain = LogLinea::Descifrar(line);
+    if (plain.isEmpty()) return QString();
+    LogLinea::Contenido c;
+    LogLinea::Leer(plain, c);
+    bool ok = false;
+    if (const long n = plain.left(5).toLong(&ok); ok) lineNumber = n;
+    action = plain.mid(5, 1);
+    username = plain.mid(6, 15);
+    if (c.dateTime.isValid()) dateTime = c.dateTime;
+    description = plain.mid(39);
+    return plain;
+}
+
+void clsLog::AddLog(AccionLog action, const QString &description) {
+    const QString ruta = rutaServidorDeBases();
+    const QString letra = Letra(action);
+    if (!mMainTramvale::Sesion().NombreDSN.trimmed().isEmpty()) {
+        EscribirFilaMySql(letra, description);
+        return;
+    }
+    // A row that cannot be written rotates the text log; the line still records the entry.
+    if (!EscribirFilaJet(ruta, letra, description) && !RotarArchivo()) return;
+    EscribirLinea(letra, description);
+}
+
+void clsLog::EscribirFilaMySql(const QString &letra, const QString &description) {
+    using platform::db::SqlQuote::text;
+    const QString sql = QStringLiteral("INSERT INTO Log (UserName,Action,ActionDateTime,Description,MachineName) VALUES (") +
+                        text(m_activeUser) + QStringLiteral(", ") + text(letra) + QStringLiteral(", NOW, ") +
+                        text(description.left(kDescripcionMySql)) + QStringLiteral(", ") + text(m_machineName) +
+                        QStringLiteral(")");
+    clsObjetoDB().Execute(sql, true);
+}
+
+bool clsLog::EscribirFilaJet(const QString &rutaServidor, const QString &letra, const QString &description) {
+    try {
+        const QString archivo = platform::Paths::join(rutaServidor, QStringLiteral("\\log.cri"));
+        if (!QFile::exists(archivo)) {
+            const QString plantilla =
+                platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\Temporal.mdb"));
+            if (!QFile::copy(plantilla, archivo)) return false;
+        }
+        platform::db::Connection conexion;
+        conexion.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + archivo +
+                      QStringLiteral(";Jet OLEDB:Database Password="));
+        if (!basDAO::ExisteTabla(&conexion, QStringLiteral("Log")))
+            conexion.execute(QStringLiteral("CREATE TABLE Log (ID COUNTER, UserName TEXT(255), [Action] TEXT(255), "
+                                            "ActionDateTime DATE, Description TEXT(255), MachineName TEXT(255))"));
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM Log WHERE 1 =2"), conexion, platform::db::CursorType::Static,
+                platform::db::LockType::Optimistic);
+        rs.addNew();
+        rs["UserName"] = m_activeUser;
+        rs["Action"] = letra;
+        rs["ActionDateTime"] = platform::Clock::now();
+        // Cut to the column rather than lose the row; the text line keeps the whole description.
+        rs["Description"] = description.left(kDescripcionJet);
+        rs["MachineName"] = m_machineName;
+        rs.update();
+        rs.close();
+        return true;
+    } catch (const platform::VbError &) {
+        return false;
+    }
+}
+
+void clsLog::EscribirLinea(const QString &letra, const QString &description) {
+    for (int intento = 0; intento < kIntentosLinea; ++intento) {
+        if (OpenFile(QString())) {
+            QFile f(platform::Paths::resolve(m_file));
+            const QByteArray line = LogLinea::Cifrar(LogLinea::Construir(
+                                        m_lineasTotales + 1, letra, m_activeUser, platform::Clock::now(), description)) +
+                                    "\r\n";
+            if (f.open(QIODevice::Append) && f.write(line) == line.size() && f.flush()) {
+                ++m_lineasTotales;
+                CloseFile();
+                return;
+            }
+        }
+        CloseFile();
+        if (!RotarArchivo()) return;
+    }
+}
+
+bool clsLog::RotarArchivo() {
+    const QString carpeta = platform::Paths::programFolder();
+    QDir(carpeta).mkpath(QStringLiteral("Logs"));
+    CloseFile();
+    const QDateTime ahora = platform::Clock::now();
+    const QString nombre = QStringLiteral("Log ") + ahora.toString(QStringLiteral("dd.MM.yy")) + QStringLiteral(" - ") +
+                           ahora.toString(QStringLiteral("HH.mm.ss")) + QStringLiteral(".log");
+    const QString actual = platform::Paths::join(carpeta, QStringLiteral("\\Log.log"));
+    const QString destino = platform::Paths::join(carpeta, QStringLiteral("\\Logs\\") + nombre);
+    if (QFile::exists(actual)) {
+        QFile::remove(destino);
+        if (!QFile::copy(actual, destino) || !QFile::remove(actual)) return false;
+    }
+    m_file = actual;
+    QFile nuevo(actual);
+    return nuevo.open(QIODevice::WriteOnly);
+}

@@ -1,0 +1,128 @@
+#include "app/EstadoSesion.h"
+#include "data/LogLinea.h"
+#include "data/clsLog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ini/IniStore.h"
+#include "platform/runtime/Clock.h"
+#include "support/TempDir.h"
+#include "support/TestInstallation.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QByteArray> lineasDe(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    QList<QByteArray> out;
+    for (QByteArray l : lines) {
+        if (l.endsWith('\r')) l.chop(1);
+        if (!l.isEmpty()) out << l;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LogLinea, LayoutPadsAndCutsTheFixedWidthParts) {
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
+    EXPECT_EQ(LogLinea::Construir(1, "N", "Juan", when, "Ingreso a Vorn"),
+              "00001NJuan           05/03/202414:07:09Ingreso a Vorn");
+    EXPECT_EQ(LogLinea::Construir(1234567, "E", "UnUsuarioDeNombreLargo", when, "x").left(21),
+              "12345EUnUsuarioDeNomb");
+}
+
+TEST(LogLinea, ScrambledLineReadsBackExceptForSubstitutedCharacters) {
+    const QString plain = LogLinea::Construir(7, "X", "Ana", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
+                                              QString::fromUtf8("clsCtaCte.AgregarMovimiento. <3021> Ñandé €"));
+    const QByteArray scrambled = LogLinea::Cifrar(plain);
+    EXPECT_FALSE(scrambled.contains("Ana"));
+    EXPECT_FALSE(scrambled.contains('\n'));
+    EXPECT_EQ(LogLinea::Descifrar(scrambled), plain);
+    EXPECT_EQ(LogLinea::Descifrar(LogLinea::Cifrar(QString::fromUtf8("ü ÿ"))), "u y");
+    LogLinea::Contenido c;
+    ASSERT_TRUE(LogLinea::Leer(plain, c));
+    EXPECT_EQ(c.lineNumber, 7);
+    EXPECT_EQ(c.action, "X");
+    EXPECT_EQ(c.username, "Ana            ");
+    EXPECT_EQ(c.dateTime, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    EXPECT_FALSE(LogLinea::Leer("basura", c));
+}
+
+class ActivityLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mMainTramvale::ReiniciarSesion();
+        platform::Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    }
+    void TearDown() override { platform::Clock::reset(); }
+
+    long filasLog() {
+        platform::db::Connection c;
+        c.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+        platform::db::Recordset rs;
+        rs.open("SELECT * FROM Log ORDER BY ID", c);
+        return rs.recordCount();
+    }
+
+    testsupport::TestInstallation inst;
+};
+
+TEST_F(ActivityLog, FirstEntryCreatesLogCriAndTheTextLogAndNumbersGoOnAcrossRestarts) {
+    {
+        clsLog log;
+        log.AddLog(AccionLog::Normal, "Ingreso a Vorn");
+        log.AddLog(AccionLog::Edicion, "Elijio pais:= 3");
+    }
+    ASSERT_TRUE(QFile::exists(inst.servidor() + "/log.cri"));
+    EXPECT_EQ(filasLog(), 2);
+    clsLog otra;
+    otra.setActiveUser("UsuarioConNombreMuyLargo");
+    otra.AddLog(AccionLog::Error, "tercera");
+    const auto lines = lineasDe(inst.programa() + "/Log.log");
+    ASSERT_EQ(lines.size(), 3);
+    long n = 0;
+    QString action, user, description;
+    QDateTime when;
+    otra.GetLinea(lines[2], n, action, user, when, description);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(action, "X");
+    EXPECT_EQ(user, "UsuarioConNombr");
+    EXPECT_EQ(when, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(description, "tercera");
+
+    platform::db::Connection c;
+    c.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+    platform::db::Recordset rs;
+    rs.open("SELECT * FROM Log ORDER BY ID", c);
+    rs.moveLast();
+    EXPECT_EQ(rs["UserName"].value().toString(), "UsuarioConNombreMuyLargo");
+    EXPECT_EQ(rs["Action"].value().toString(), "X");
+}
+
+TEST_F(ActivityLog, LongDescriptionIsCutInTheRowButKeptWholeInTheTextLog) {
+    clsLog log;
+    const QString larga(300, 'd');
+    log.AddLog(AccionLog::Normal, larga);
+    EXPECT_EQ(filasLog(), 1);
+    const auto lines = lineasDe(inst.programa() + "/Log.log");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(LogLinea::Descifrar(lines[0]).endsWith(larga));
+}
+
+TEST_F(ActivityLog, UnreadableLastLineRotatesTheTextLogIntoLogs) {
+    QFile f(inst.programa() + "/Log.log");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("esto no es una linea\r\n");
+    f.close();
+    clsLog log;
+    log.AddLog(AccionLog::Normal, "despues");
+    EXPECT_TRUE(QFile::exists(inst.programa() + "/Logs/Log 05.03.24 - 14.07.09.log"));
+    const auto lines = lineasDe(inst.programa() + "/Log.log");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(LogLinea::Descifrar(lines[0]).endsWith("despues"));
+}

@@ -1,0 +1,30 @@
+#include "support/TestInstallation.h"
+
+#include "data/DemoData.h"
+#include "data/SchemaInstaller.h"
+#include "platform/ini/IniStore.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+TestInstallation::TestInstallation(Kind kind) : m_oldHome(qgetenv("TRAMVALE_HOME")) {
+    if (kind == Demo) {
+        demo::crearInstalacion(m_root.path());
+    } else {
+        QDir(m_root.path()).mkpath("programa");
+        QDir(m_root.path()).mkpath("servidor");
+        platform::IniStore::write(basesIni(), "SERVIDOR", "RUTA_DB", servidor());
+        schema::createTemporalTemplate(programa() + "/Temporal.mdb");
+    }
+    qputenv("TRAMVALE_HOME", programa().toLocal8Bit());
+}
+
+TestInstallation::~TestInstallation() {
+    if (m_oldHome.isEmpty())
+        qunsetenv("TRAMVALE_HOME");
+    else
+        qputenv("TRAMVALE_HOME", m_oldHome);
+}
+
+}  // namespace testsupport
