@@ -43,12 +43,12 @@ QString numberText(double value, int significant) {
     std::string digits = d.integerDigits() + d.fractionDigits();
     digits.erase(0, digits.find_first_not_of('0'));
     digits.erase(digits.find_last_not_of('0') + 1);
-    std::string text = d.negative() ? "-" : "";
-    text += digits.substr(0, 1);
-    if (digits.size() > 1) text += "," + digits.substr(1);
+    QString text = d.negative() ? QStringLiteral("-") : QString();
+    text += QString::fromStdString(digits.substr(0, 1));
+    if (digits.size() > 1) text += ',' + QString::fromStdString(digits.substr(1));
     const int exponent = std::abs(magnitude);
-    text += (magnitude < 0 ? "E-" : "E+") + std::string(exponent < 10 ? "0" : "") + std::to_string(exponent);
-    return QString::fromStdString(text);
+    text += QLatin1String(magnitude < 0 ? "E-" : "E+") + QString::number(exponent).rightJustified(2, '0');
+    return text;
 }
 
 long long wholeNumber(const QVariant &value, long long lowest, long long highest) {
