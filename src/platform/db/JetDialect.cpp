@@ -454,9 +454,55 @@ void shapeStatement(Tokens &t, Plan &plan) {
 
 }  // namespace
 
-Plan rewrite(const QString &jetSql) {
+namespace {
+
+QVariant literalValue(const Token &token) {
+    if (token.kind == TokenKind::Text) {
+        QString inner = token.text.mid(1, token.text.size() - 2);
+        inner.replace(QLatin1String("''"), QLatin1String("'"));
+        return inner;
+    }
+    bool whole = false;
+    const qlonglong integer = token.text.toLongLong(&whole);
+    if (whole) return integer;
+    return token.text.toDouble();
+}
+
+// The system writes every row with its values inlined, so no two INSERTs read alike. With the
+// values bound as parameters they share one prepared statement, and SQLite compiles the table's
+// triggers once instead of at every row.
+}  // namespace
+
+std::vector<QVariant> separateInsertValues(Tokens &t) {
+    std::vector<QVariant> values;
+    const size_t first = !t.empty() && t[0].kind == TokenKind::Space ? nextSignificant(t, 0) : 0;
+    if (first == npos || first >= t.size() || !t[first].is("INSERT")) return values;
+    const size_t start = findTopLevel(t, "VALUES", first);
+    if (start == npos) return values;
+    // A query among the values may compare texts, which the rewrite must see as texts.
+    for (size_t i = start + 1; i < t.size(); ++i)
+        if (t[i].is("SELECT")) return values;
+    for (size_t i = start + 1; i < t.size(); ++i) {
+        if (t[i].kind != TokenKind::Text && t[i].kind != TokenKind::Number) continue;
+        values.push_back(literalValue(t[i]));
+        t[i] = {TokenKind::Symbol, QStringLiteral("?")};
+    }
+    return values;
+}
+
+QString tokensKey(const Tokens &t) {
+    QString key;
+    for (const Token &token : t) {
+        key += QChar(char16_t(1 + int(token.kind)));
+        key += token.text;
+    }
+    return key;
+}
+
+Plan rewrite(const QString &jetSql) { return rewrite(tokenize(jetSql)); }
+
+Plan rewrite(Tokens t) {
     Plan plan;
-    Tokens t = tokenize(jetSql);
     rewriteWords(t);
     rewriteExternalTables(t, plan);
     rewriteTop(t);

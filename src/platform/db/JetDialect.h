@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include "platform/db/JetTokens.h"
+
+#include <QVariant>
+#include <vector>
 
 // Rewrites a statement of the Jet dialect into SQLite's, working on tokens so quoted values are
 // never changed.
@@ -21,10 +25,21 @@ struct Plan {
     bool changesSchema = false;
     // The table a CREATE TABLE, ALTER TABLE or SELECT INTO makes or changes.
     QString definedTable;
+    // Values bound to the "?" markers of `sql`, in order.
+    std::vector<QVariant> params;
 };
 
 // Throws VbError (CannotPrepare) for a date literal or a construct it cannot translate.
 Plan rewrite(const QString &jetSql);
+
+Plan rewrite(Tokens tokens);
+
+// The system writes every row with its values inlined, so no two INSERTs read alike. Taken out as
+// "?" markers (returned in order) they share one plan and one prepared statement, and SQLite
+// compiles the table's triggers once instead of at every row. Other statements are left alone.
+std::vector<QVariant> separateInsertValues(Tokens &tokens);
+// A text that tells token lists apart, for caching plans by them.
+QString tokensKey(const Tokens &tokens);
 
 // The schema name under which a file named by IN '<file>' is attached.
 QString attachmentAlias(const QString &file);

@@ -216,19 +216,26 @@ void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
 
-jet::Plan SqliteDriver::plan(const QString &jetSql) {
-    const auto it = m_plans.constFind(jetSql);
-    if (it != m_plans.constEnd()) return *it;
-    jet::Plan p = jet::rewrite(jetSql);
-    // Statements with their values written in mostly run once: a plan is kept from its second run.
-    const size_t key = qHash(jetSql);
-    if (m_seenOnce.contains(key)) {
-        if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
-        m_plans.insert(jetSql, p);
+jet::Plan SqliteDriver::plan(const QString &statement) {
+    jet::Tokens tokens = jet::tokenize(statement);
+    std::vector<QVariant> values = jet::separateInsertValues(tokens);
+    const QString key = values.empty() ? statement : jet::tokensKey(tokens);
+    jet::Plan p;
+    if (const auto it = m_plans.constFind(key); it != m_plans.constEnd()) {
+        p = *it;
     } else {
-        if (m_seenOnce.size() >= 8 * kPlanCacheSize) m_seenOnce.clear();
-        m_seenOnce.insert(key);
+        p = jet::rewrite(std::move(tokens));
+        // Statements with their values written in mostly run once: a plan is kept from its second run.
+        const size_t hash = qHash(key);
+        if (m_seenOnce.contains(hash)) {
+            if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
+            m_plans.insert(key, p);
+        } else {
+            if (m_seenOnce.size() >= 8 * kPlanCacheSize) m_seenOnce.clear();
+            m_seenOnce.insert(hash);
+        }
     }
+    p.params = std::move(values);
     return p;
 }
 
@@ -305,7 +312,7 @@ long SqliteDriver::execute(const QString &sql) {
     long changed = 0;
     switch (p.kind) {
         case jet::Plan::Kind::Plain:
-            changed = run(p.sql);
+            changed = run(p.sql, p.params);
             break;
         case jet::Plan::Kind::SelectInto:
             changed = runSelectInto(p);

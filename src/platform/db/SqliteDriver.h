@@ -52,7 +52,7 @@ public:
 private:
     struct Statement;
 
-    jet::Plan plan(const QString &jetSql);
+    jet::Plan plan(const QString &statement);
     sqlite3_stmt *prepare(const QString &sql);
     void release(sqlite3_stmt *stmt, const QString &sql);
     void attach(const QStringList &files);
