@@ -1,6 +1,7 @@
 #include "common/mMainTramvaleInterfaz.h"
 
 #include "app/EstadoSesion.h"
+#include "common/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -32,8 +33,8 @@ void MostrarEnBarraEstado(int panel, QString &texto) {
 }
 
 bool Confirmar(const QString &pregunta) {
-    return platform::Dialogs().messageBox(pregunta, platform::MsgStyle::YesNo | platform::MsgStyle::Question,
-                                          QStringLiteral("Confirmacion")) == platform::MsgAnswer::Yes;
+    return MsgBoxTraducido(pregunta, platform::MsgStyle::YesNo | platform::MsgStyle::Question,
+                           QStringLiteral("Confirmacion")) == platform::MsgAnswer::Yes;
 }
 
 void ProcedimientoVacio() {}

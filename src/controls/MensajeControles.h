@@ -4,8 +4,7 @@
 
 namespace controls {
 
-// The one way the controls show a message. It goes to the platform box until the program's
-// translated box exists; switching is a change here only.
+// Forwards to mMainTramvale::MsgBoxTraducido, the program's one message box.
 int MostrarMensaje(const QString &texto, int estilo, const QString &titulo);
 
 }  // namespace controls

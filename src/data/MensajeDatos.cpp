@@ -1,14 +1,11 @@
 #include "data/MensajeDatos.h"
 
-#include "platform/dialogs/DialogService.h"
-#include "platform/runtime/ErrorState.h"
+#include "common/MsgBoxTraducido.h"
 
 namespace data {
 
 int MensajeDatos(const QString &texto, int estilo, const QString &titulo) {
-    const int respuesta = platform::Dialogs().messageBox(texto, estilo, titulo);
-    platform::ErrorState::clear();
-    return respuesta;
+    return mMainTramvale::MsgBoxTraducido(texto, estilo, titulo);
 }
 
 }  // namespace data

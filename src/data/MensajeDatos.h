@@ -4,8 +4,7 @@
 
 namespace data {
 
-// The data layer's one way to show a message (text, style, title); returns the button pressed.
-// Showing a message clears the error state, as the program's message box does.
+// Forwards to mMainTramvale::MsgBoxTraducido, the program's one message box.
 int MensajeDatos(const QString &texto, int estilo, const QString &titulo = QString());
 
 }  // namespace data
