@@ -1,8 +1,8 @@
 #include "controls/InputBox.h"
 
+#include "app/EstadoSesion.h"
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommon.h"
-#include "controls/BusquedaEntorno.h"
 #include "controls/MensajeControles.h"
 #include "controls/PropertyBag.h"
 #include "controls/TeclasVb.h"
@@ -286,7 +286,8 @@ void InputBox::AlPresionarTecla(int &KeyCode, int &) {
 
 void InputBox::Buscar() {
     Q_EMIT OnBrowseStart();
-    if (Caption() == "Marca" || Caption() == "Actividad") BusquedaEntorno::MostrarFiltroActividad = false;
+    if (Caption() == "Marca" || Caption() == "Actividad")
+        mMainTramvale::Sesion().MostrarFiltroActividad = false;
     try {
         const QString elegido = basVornCommon::AbrirBusqueda(m_browseSql, QString(), m_returnField,
                                                              m_searchField, m_searchField, false, false);
