@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TablaModulos.h"
+#include "platform/runtime/Currency.h"
 
 #include <QString>
 #include <array>
@@ -57,6 +58,9 @@ struct EstadoSesion {
     bool RecalcularSiempreMontoComprobante = false;
     bool EsAgenteDeRetencionDeIIBB_PciaBsAs = false;
     bool EsAgenteDeRetencionDeIIBB = false;
+
+    // The VAT rate an article without its own takes; nothing sets it, so it stays 0.
+    platform::Currency AlicuotaPorDefecto;
 
     // Decimals and the number masks built from them at start-up.
     std::int32_t DecimalesCantidad = 0;

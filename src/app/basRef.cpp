@@ -2,6 +2,7 @@
 
 #include "app/EstadoSesion.h"
 #include "app/cInifile.h"
+#include "common/mMainTramvaleMonedas.h"
 #include "platform/files/Paths.h"
 
 namespace basRef {
@@ -9,45 +10,46 @@ namespace basRef {
 namespace {
 
 struct ModuloPorDefecto {
-    const char *nombre;  // the module's name; the index is the one the module list gives it
-    int indice;
+    const char *nombre;
     bool activo;
 };
 
-// In the order they are written. "Delivery" has no number in the module list, so it lands on 0.
+// In the order they are written. "Delivery" is not in the module list, so it lands on 0. The last
+// four are edition- and customer-specific modules: always off in this system.
 constexpr ModuloPorDefecto kModulosPorDefecto[] = {
-    {"Porcentajes Combinados", 13, true},
-    {"Vencimientos Unicos", 16, true},
-    {"Bonificacion por Articulo", 18, true},
-    {"Maneja Codigo de barras", 23, true},
-    {"Controladora Fiscal", 33, true},
-    {"Multiples Empresas", 35, true},
-    {"Restaurant", 38, false},
-    {"Login de Usuario", 44, true},
-    {"Productos Armados", 48, true},
-    {"Monousuario", 49, false},
-    {"Transferencias entre Locales", 50, false},
-    {"Casa Central", 51, false},
-    {"Módulo de Bancos", 52, true},
-    {"Plan Cuotas", 53, false},
-    {"Cuotas, Punitorios y Abonos", 55, false},
-    {"Servicio Técnico", 57, false},
-    {"Delivery", 0, false},
-    {"Pago Fácil", 59, false},
-    {"Números de Serie", 60, true},
-    {"Despachos", 61, false},
-    {"Enlace Contable", 66, false},
+    {"Porcentajes Combinados", true},
+    {"Vencimientos Unicos", true},
+    {"Bonificacion por Articulo", true},
+    {"Maneja Codigo de barras", true},
+    {"Controladora Fiscal", true},
+    {"Multiples Empresas", true},
+    {"Restaurant", false},
+    {"Login de Usuario", true},
+    {"Productos Armados", true},
+    {"Monousuario", false},
+    {"Transferencias entre Locales", false},
+    {"Casa Central", false},
+    {"Módulo de Bancos", true},
+    {"Plan Cuotas", false},
+    {"Cuotas, Punitorios y Abonos", false},
+    {"Servicio Técnico", false},
+    {"Delivery", false},
+    {"Pago Fácil", false},
+    {"Números de Serie", true},
+    {"Despachos", false},
+    {"Enlace Contable", false},
+    {"Edicion Familia 54", false},
+    {"Modulo Especial Cliente B", false},
+    {"Edicion Familia 67", false},
+    {"Edicion Familia 68", false},
 };
-
-// Edition- and customer-specific modules: always off in this system.
-constexpr int kModulosDeEdicion[] = {54, 62, 67, 68};
 
 }  // namespace
 
 void ModulosPorDefecto() {
     auto &modulos = mMainTramvale::Sesion().ModulosActivos;
-    for (const auto &m : kModulosPorDefecto) modulos.set(m.indice, m.activo);
-    for (const int indice : kModulosDeEdicion) modulos.set(indice, false);
+    for (const auto &m : kModulosPorDefecto)
+        modulos.set(mMainTramvale::IndiceModulo(QString::fromUtf8(m.nombre)), m.activo);
 }
 
 bool ModuloEnSetIni(const QString &clave) {

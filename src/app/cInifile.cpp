@@ -2,12 +2,11 @@
 
 #include "platform/files/Paths.h"
 #include "platform/ini/IniStore.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
 
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
-#include <limits>
-#include <optional>
 
 namespace {
 
@@ -34,38 +33,6 @@ QStringList splitNames(const QString &text, bool skipEmpty) {
         start = nul + 1;
     }
     return out;
-}
-
-// Whole number with an optional decimal comma, thousands points allowed in the integer part.
-std::optional<std::int32_t> parseLong(const QString &text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-    qint64 whole = 0;
-    bool digits = false;
-    for (; i < t.size() && (t[i].isDigit() || t[i] == '.'); ++i) {
-        if (t[i] == '.') continue;
-        whole = whole * 10 + t[i].digitValue();
-        digits = true;
-        if (whole > qint64(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
-    }
-    QString fraction;
-    if (i < t.size() && t[i] == ',') {
-        for (++i; i < t.size() && t[i].isDigit(); ++i) fraction += t[i];
-        digits = digits || !fraction.isEmpty();
-    }
-    if (!digits || i != t.size()) return std::nullopt;
-    // Halves go to the even neighbour.
-    if (!fraction.isEmpty()) {
-        const int first = fraction[0].digitValue();
-        const bool restNonZero = fraction.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (first > 5 || (first == 5 && (restNonZero || whole % 2 == 1))) ++whole;
-    }
-    const qint64 value = negative ? -whole : whole;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return std::int32_t(value);
 }
 
 }  // namespace
@@ -178,5 +145,9 @@ void cInifile::LoadFormPosition(QWidget *frmThis, std::int32_t lMinWidth, std::i
 }
 
 std::int32_t cInifile::CLngDefault(const QString &sString, std::int32_t lDefault) {
-    return parseLong(sString).value_or(lDefault);
+    try {
+        return platform::CLng(sString);
+    } catch (const platform::VbError &) {
+        return lDefault;
+    }
 }

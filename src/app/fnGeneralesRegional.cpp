@@ -1,5 +1,6 @@
 #include "app/fnGeneralesRegional.h"
 
+#include "common/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/regional/RegionalFormat.h"
 #include "platform/runtime/Clock.h"
@@ -50,7 +51,7 @@ bool VerificarConfiguracionRegional(bool mostrarMensaje) {
     if (mostrarMensaje) {
         const QString texto = fecha ? kNumeroIncorrecto + kComoCorregir + kNumeroSolucion
                                     : kFechaIncorrecta + kComoCorregir + kFechaSolucion;
-        platform::Dialogs().messageBox(texto, platform::MsgStyle::Exclamation, QString());
+        mMainTramvale::MsgBoxTraducido(texto, platform::MsgStyle::Exclamation);
     }
     return false;
 }

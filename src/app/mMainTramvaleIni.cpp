@@ -3,6 +3,7 @@
 #include "app/EstadoSesion.h"
 #include "app/RegistroActividad.h"
 #include "app/cInifile.h"
+#include "common/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 
@@ -70,7 +71,7 @@ void GuardarRutasServidor(QString &rutaServidor, const QString &rutaBackup, cons
     if (rutaServidor.endsWith('\\')) {
         rutaServidor.chop(1);
         if (rutaServidor != Sesion().RutaServidor) {
-            const int respuesta = platform::Dialogs().messageBox(
+            const int respuesta = MsgBoxTraducido(
                 QStringLiteral("Está a punto de cambiar la ruta donde se encuentra la base de datos de Vorn. "
                                "¿ Confirma la operación ?"),
                 platform::MsgStyle::YesNo + platform::MsgStyle::Question + platform::MsgStyle::DefaultButton2,

@@ -5,9 +5,7 @@
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/SqlQuote.h"
-#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
-#include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
 
 #include <QGuiApplication>
@@ -50,12 +48,6 @@ platform::Currency redondeoGeneral(platform::Currency valor) {
 QString filtroEmpresaSucursal(const QString &columna, long valor, long actual) {
     if (valor == -99) return QString();
     return QStringLiteral(" AND ") + columna + QStringLiteral(" = ") + numero(valor == -1 ? actual : valor);
-}
-
-int Mensaje(const QString &texto, int estilo, const QString &titulo) {
-    const int boton = platform::Dialogs().messageBox(texto, estilo, titulo);
-    platform::ErrorState::clear();
-    return boton;
 }
 
 void RestaurarPuntero() {

@@ -45,10 +45,6 @@ platform::Currency redondeoGeneral(platform::Currency valor);
 // current one and -99 no condition.
 QString filtroEmpresaSucursal(const QString &columna, long valor, long actual);
 
-// The program's message box for the look-ups: switched to mMainTramvale::MsgBoxTraducido once
-// the translation is in. Showing a message clears the error state.
-int Mensaje(const QString &texto, int estilo, const QString &titulo = QString());
-
 // The mouse pointer back to the default, before a message about a failure.
 void RestaurarPuntero();
 

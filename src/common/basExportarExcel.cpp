@@ -1,5 +1,6 @@
 #include "common/basExportarExcel.h"
 
+#include "common/MsgBoxTraducido.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
@@ -15,17 +16,11 @@ namespace basVornCommon {
 
 namespace {
 
+using mMainTramvale::MsgBoxTraducido;
 using platform::db::Recordset;
 
 const QString kExtension = QStringLiteral("xlsx");
 const QString kTipoFecha = QStringLiteral("DATE");
-
-// The one way this module speaks to the user: the program's message box, with an empty title.
-int Mensaje(const QString &texto, int estilo) {
-    const int respuesta = platform::Dialogs().messageBox(texto, estilo, QString());
-    platform::ErrorState::clear();
-    return respuesta;
-}
 
 // The workbook is written in the .xlsx format whatever name was asked for, so the name says so: a
 // name without extension gets it, and the old ".xls" becomes ".xlsx".
@@ -61,13 +56,14 @@ void PunteroNormal() {
 bool LiberarDestino(const QString &archivo) {
     const QString ruta = platform::Paths::resolve(archivo);
     if (!platform::Paths::exists(ruta)) return true;
-    if (Mensaje(QStringLiteral("El archivo de destino ya existe, ¿desea reemplazarlo?"),
-                platform::MsgStyle::YesNo + platform::MsgStyle::Information) != platform::MsgAnswer::Yes)
+    if (MsgBoxTraducido(QStringLiteral("El archivo de destino ya existe, ¿desea reemplazarlo?"),
+                        platform::MsgStyle::YesNo + platform::MsgStyle::Information) !=
+        platform::MsgAnswer::Yes)
         return false;
     QFile destino(ruta);
     if (destino.remove()) return true;
     PunteroNormal();
-    Mensaje(
+    MsgBoxTraducido(
         QStringLiteral("Verifique que el archivo no este en uso") + QLatin1Char('\n') + destino.errorString(),
         platform::MsgStyle::Exclamation);
     return false;
@@ -99,7 +95,7 @@ bool ExportarExcel(Recordset &recordset, QString &archivoDestino, QString &nombr
         archivoDestino = ConExtensionDeLibro(archivoDestino);
         MoverPrimero(recordset);
         if (recordset.EOF_()) {
-            Mensaje(QStringLiteral("No existen datos para mostar"), platform::MsgStyle::Information);
+            MsgBoxTraducido(QStringLiteral("No existen datos para mostar"), platform::MsgStyle::Information);
             return false;
         }
         if (!LiberarDestino(archivoDestino)) return false;

@@ -1,6 +1,6 @@
 #include "common/basVornCommon.h"
 
-#include "controls/BusquedaEntorno.h"
+#include "app/EstadoSesion.h"
 #include "controls/BusquedaSql.h"
 #include "controls/frmBuscar2.h"
 
@@ -22,7 +22,7 @@ QString AbrirBusqueda(const QString &sentencia, const QString &filtroExtra, cons
     Q_UNUSED(campoBusqueda)
     QString sql =
         SentenciaBusqueda(sentencia, filtroExtra, filtrarEmpresaSucursal,
-                          filtrarEmpresaSucursal ? BusquedaEntorno::FiltroEmpresaSucursal() : QString());
+                          filtrarEmpresaSucursal ? mMainTramvale::Sesion().FiltroEmpresaSucursal : QString());
     QString returnField = campoRetorno;
     QString largeField = campoGrande;
     QString orderField = campoGrande;

@@ -22,7 +22,7 @@ QString sentenciaImpuesto(const QString &columna, const QString &codigo) {
 }  // namespace
 
 Currency AlicuotaPorDefecto() {
-    return Currency();
+    return mMainTramvale::Sesion().AlicuotaPorDefecto;
 }
 
 QVariant DatosProductoCombinacion(std::int32_t IdProducto, std::int32_t IdCombinacion, QString &campo,

@@ -9,7 +9,7 @@
 // Tax codes, rates and kinds of products and their combinations. Failures reach the caller.
 namespace basVornCommon {
 
-// The session's default VAT rate: nothing in the system sets it, so it is 0.
+// The session's default VAT rate (EstadoSesion::AlicuotaPorDefecto).
 platform::Currency AlicuotaPorDefecto();
 
 // The named column of the product combination as text; the default for no row or Null (an

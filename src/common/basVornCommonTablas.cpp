@@ -2,6 +2,7 @@
 
 #include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
+#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
@@ -141,7 +142,7 @@ std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo,
         maximo = rs.value(QStringLiteral("NewIndex"));
         rs.close();
     } catch (const VbError &e) {
-        if (conDsn) consultas::Mensaje(e.description(), platform::MsgStyle::Exclamation);
+        if (conDsn) mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
         return 1;
     }
     try {

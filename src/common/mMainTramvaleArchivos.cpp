@@ -1,5 +1,6 @@
 #include "common/mMainTramvaleArchivos.h"
 
+#include "common/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
@@ -77,8 +78,7 @@ void ReemplazarTextoEnArchivo(const QString &archivo, const QString &buscar, con
         if (!platform::Paths::replaceFile(archivo, contenido))
             throw platform::VbError(kErrorDeAcceso, QStringLiteral("Error de acceso a la ruta o el archivo"));
     } catch (const platform::VbError &error) {
-        platform::Dialogs().messageBox(error.description(), platform::MsgStyle::Exclamation, QString());
-        platform::ErrorState::clear();
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
+#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
@@ -22,12 +23,12 @@ void avisarFaltaConfiguracion(std::int32_t nroComprobante) {
     const auto &sesion = Sesion();
     const QString fin = QStringLiteral("\n");
     consultas::RestaurarPuntero();
-    consultas::Mensaje(QStringLiteral("* No existe configuración alguna en Vorn para el comprobante") + fin +
-                           QStringLiteral("* ") + QString(73, QLatin1Char('-')) + fin +
-                           QStringLiteral("* Comprobante: ") + QString::number(nroComprobante) + fin +
-                           QStringLiteral("* Empresa: ") + QString::number(sesion.EmpresaActual) + fin +
-                           QStringLiteral("* Sucursal: ") + QString::number(sesion.SucursalActual) + fin,
-                       platform::MsgStyle::Information);
+    MsgBoxTraducido(QStringLiteral("* No existe configuración alguna en Vorn para el comprobante") + fin +
+                        QStringLiteral("* ") + QString(73, QLatin1Char('-')) + fin +
+                        QStringLiteral("* Comprobante: ") + QString::number(nroComprobante) + fin +
+                        QStringLiteral("* Empresa: ") + QString::number(sesion.EmpresaActual) + fin +
+                        QStringLiteral("* Sucursal: ") + QString::number(sesion.SucursalActual) + fin,
+                    platform::MsgStyle::Information);
 }
 
 // Each setting is read on its own: one that fails keeps the caller's value and leaves its error.
@@ -71,10 +72,10 @@ bool ValidarImpComprobante(std::int32_t nroComprobante, std::int32_t &margenTop,
     });
     consulta.reset();
     if (ErrorState::isSet())
-        consultas::Mensaje(QStringLiteral("ValidarImpComprobante - ") + ErrorState::description() +
-                               QStringLiteral(" (") + QString::number(ErrorState::number()) +
-                               QStringLiteral(")"),
-                           platform::MsgStyle::Critical);
+        MsgBoxTraducido(QStringLiteral("ValidarImpComprobante - ") + ErrorState::description() +
+                            QStringLiteral(" (") + QString::number(ErrorState::number()) +
+                            QStringLiteral(")"),
+                        platform::MsgStyle::Critical);
     return true;
 }
 

@@ -1,39 +1,26 @@
 #include "common/mMainTramvaleInterfaz.h"
 
 #include "app/EstadoSesion.h"
+#include "common/MsgBoxTraducido.h"
+#include "mainwindow/frmMain.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace mMainTramvale {
 
-namespace {
-
-std::function<void(int, const QString &)> &escritorBarra() {
-    static std::function<void(int, const QString &)> escritor;
-    return escritor;
-}
-
-}  // namespace
-
-void RegistrarBarraEstado(std::function<void(int panel, const QString &texto)> escritor) {
-    escritorBarra() = std::move(escritor);
-}
-
 void MostrarEnBarraEstado(int panel, QString &texto) {
     if (panel == 1 && (texto.isEmpty() || texto == QLatin1String("Listo.")))
         texto =
             Sesion().NombreDSN.isEmpty() ? QStringLiteral("v") + Sesion().VersionBase : QStringLiteral("SQL");
-    try {
-        if (escritorBarra()) escritorBarra()(panel, texto);
-    } catch (...) {
-        // A window not loaded or a panel that does not exist: the text is only informative.
-    }
+    // Before the main window exists the text is only informative and goes nowhere; a panel that
+    // does not exist is passed over by the window.
+    if (frmMain::Existe()) frmMain::Instancia().SetPanelText(panel, texto);
     platform::ErrorState::clear();
 }
 
 bool Confirmar(const QString &pregunta) {
-    return platform::Dialogs().messageBox(pregunta, platform::MsgStyle::YesNo | platform::MsgStyle::Question,
-                                          QStringLiteral("Confirmacion")) == platform::MsgAnswer::Yes;
+    return MsgBoxTraducido(pregunta, platform::MsgStyle::YesNo | platform::MsgStyle::Question,
+                           QStringLiteral("Confirmacion")) == platform::MsgAnswer::Yes;
 }
 
 void ProcedimientoVacio() {}

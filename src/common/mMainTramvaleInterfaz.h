@@ -2,18 +2,14 @@
 
 #include <QString>
 #include <QVariant>
-#include <functional>
 
 class QWidget;
 
 namespace mMainTramvale {
 
-// The main window hands over how a text reaches a panel of its status bar (counted from 1) and
-// shows at once; until then texts go nowhere.
-void RegistrarBarraEstado(std::function<void(int panel, const QString &texto)> escritor);
-
-// Writes the text into the panel. On panel 1 an empty text or "Listo." becomes "SQL" with a data
-// source, else "v" and VersionBase (written back). Never raises.
+// Writes the text into the panel of the main window's status bar (counted from 1) when that window
+// exists. On panel 1 an empty text or "Listo." becomes "SQL" with a data source, else "v" and
+// VersionBase (written back). Never raises.
 void MostrarEnBarraEstado(int panel, QString &texto);
 
 // Yes/No question (style 36, title "Confirmacion"), shown as passed, without translation.

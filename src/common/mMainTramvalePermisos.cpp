@@ -2,6 +2,7 @@
 
 #include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
+#include "common/MsgBoxTraducido.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
@@ -40,7 +41,7 @@ bool ObtenerPermiso(const QVariant &permiso, bool porDefecto) {
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
         consultas::RestaurarPuntero();
-        consultas::Mensaje(e.description(), platform::MsgStyle::Exclamation);
+        MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
         return porDefecto;
     }
 }

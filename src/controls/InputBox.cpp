@@ -1,9 +1,9 @@
 #include "controls/InputBox.h"
 
+#include "app/EstadoSesion.h"
+#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommon.h"
-#include "controls/BusquedaEntorno.h"
-#include "controls/MensajeControles.h"
 #include "controls/PropertyBag.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
@@ -107,7 +107,7 @@ void InputBox::SetText(const QString &value) {
     const QString caja = InputBoxReglas::EscribirFecha(value);
     if (!aceptable.match(caja).hasMatch()) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        MostrarMensaje(QStringLiteral("Valor de propiedad no válido"), 48, QString());
+        mMainTramvale::MsgBoxTraducido(QStringLiteral("Valor de propiedad no válido"), 48, QString());
         return;
     }
     mskData->setText(caja);
@@ -145,7 +145,7 @@ int InputBox::TextWidth() const {
 }
 
 void InputBox::SetTextWidth(int) {
-    MostrarMensaje(QStringLiteral("Esta Propiedad es de solo lectura."), 64, NombreControl);
+    mMainTramvale::MsgBoxTraducido(QStringLiteral("Esta Propiedad es de solo lectura."), 64, NombreControl);
 }
 
 void InputBox::SetTipo(int value) {
@@ -158,9 +158,9 @@ void InputBox::SetTipo(int value) {
 
 void InputBox::SetAlignment(int value) {
     if (m_tipo == TipoFecha) {
-        MostrarMensaje(QStringLiteral("Esta Propiedad es de solo lectura si ") +
-                           QStringLiteral("la Propiedad 'Tipo' es igual a 'Fecha'."),
-                       64, NombreControl);
+        mMainTramvale::MsgBoxTraducido(QStringLiteral("Esta Propiedad es de solo lectura si ") +
+                                           QStringLiteral("la Propiedad 'Tipo' es igual a 'Fecha'."),
+                                       64, NombreControl);
         return;
     }
     m_alignment = value;
@@ -286,7 +286,8 @@ void InputBox::AlPresionarTecla(int &KeyCode, int &) {
 
 void InputBox::Buscar() {
     Q_EMIT OnBrowseStart();
-    if (Caption() == "Marca" || Caption() == "Actividad") BusquedaEntorno::MostrarFiltroActividad = false;
+    if (Caption() == "Marca" || Caption() == "Actividad")
+        mMainTramvale::Sesion().MostrarFiltroActividad = false;
     try {
         const QString elegido = basVornCommon::AbrirBusqueda(m_browseSql, QString(), m_returnField,
                                                              m_searchField, m_searchField, false, false);
@@ -296,7 +297,7 @@ void InputBox::Buscar() {
         }
     } catch (const platform::VbError &error) {
         // A key handler is the edge of the program: the failure is shown, not thrown into Qt.
-        MostrarMensaje(error.description(), 48, QString());
+        mMainTramvale::MsgBoxTraducido(error.description(), 48, QString());
     }
     Q_EMIT OnBrowseEnd();
 }

@@ -1,10 +1,12 @@
 #include "controls/frmBuscar2.h"
 
-#include "controls/BusquedaEntorno.h"
+#include "app/EstadoSesion.h"
+#include "app/mMainTramvaleIni.h"
+#include "common/basExportarExcel.h"
 #include "controls/BusquedaSql.h"
 #include "controls/InputBox.h"
 #include "controls/InstanciaCompartida.h"
-#include "controls/MensajeControles.h"
+#include "common/MsgBoxTraducido.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
 #include "platform/db/Connection.h"
@@ -25,13 +27,22 @@
 
 using controls::APixeles;
 using controls::ATwips;
-using controls::MostrarMensaje;
+using mMainTramvale::MsgBoxTraducido;
 namespace Tecla = controls::TeclasVb;
 
 namespace {
 
 constexpr int AnchoVentana = 9000;  // twips
 constexpr long SegundosDeEspera = 15;
+
+// Without a main connection every search fails quietly through the error record.
+platform::db::Connection &ConexionPrincipal() {
+    platform::db::Connection *conexion = mMainTramvale::Sesion().ConexionPrincipal.get();
+    if (!conexion)
+        throw platform::VbError(platform::db::ErrorCode::ObjectClosed,
+                                QStringLiteral("No hay conexión con la base de datos."));
+    return *conexion;
+}
 
 void RestaurarPuntero() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -92,7 +103,7 @@ frmBuscar2 &frmBuscar2::Instancia() {
 long frmBuscar2::TimeStamp(const QDateTime &pDate) {
     const qint64 segundos = QDateTime(QDate(1970, 1, 1), QTime(0, 0)).secsTo(pDate);
     if (segundos < INT32_MIN || segundos > INT32_MAX) {
-        MostrarMensaje(QStringLiteral("TimeStamp. <6> Desbordamiento"), 0, QString());
+        MsgBoxTraducido(QStringLiteral("TimeStamp. <6> Desbordamiento"), 0, QString());
         return 0;
     }
     return static_cast<long>(segundos);
@@ -110,20 +121,16 @@ bool frmBuscar2::EsperarApertura(const std::function<bool()> &abierta) {
 bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
     if (EsperarApertura(abierta)) return true;
     RestaurarPuntero();
-    MostrarMensaje(
+    MsgBoxTraducido(
         QStringLiteral("Superó el tiempo estimado para") + QStringLiteral(" abrir una conexión de busqueda."),
         48, QString());
     return false;
 }
 
 void frmBuscar2::Abrir(const QString &sql) {
-    platform::db::Connection *conexion = BusquedaEntorno::ConexionPrincipal();
-    if (!conexion)
-        throw platform::VbError(platform::db::ErrorCode::ObjectClosed,
-                                QStringLiteral("No hay conexión con la base de datos."));
     m_rs = std::make_unique<platform::db::Recordset>();
     m_abierta = sql;
-    m_rs->open(sql, *conexion, platform::db::CursorType::Static);
+    m_rs->open(sql, ConexionPrincipal(), platform::db::CursorType::Static);
 }
 
 void frmBuscar2::Liberar() {
@@ -140,7 +147,7 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
         m_resultado.clear();
         if (!GroupBy.isEmpty()) m_agrupar = " GROUP BY " + GroupBy;
         m_consultaVacia = BusquedaSql::ConsultaInicialVacia(
-            BusquedaEntorno::LeerIniServidor("TraerBusquedaClientesVacia", QString()), SQL);
+            mMainTramvale::LeerIniServidor("TraerBusquedaClientesVacia", QString()), SQL);
         const QString vacia = m_consultaVacia ? QStringLiteral(" AND 1=2 ") : QString();
         Abrir(SQL + vacia + m_agrupar + " ORDER BY " + OrderField + " ASC");
         if (!EsperarRecordset([this] { return m_rs->state() == platform::db::AdoState::Open; }))
@@ -178,11 +185,13 @@ void frmBuscar2::Cargar() {
         move(pantalla->availableGeometry().center() - rect().center());
     // Each load starts from the window as designed; the object itself outlives its loads.
     setWindowTitle(QStringLiteral("Busqueda"));
-    m_filtroActividad = BusquedaEntorno::MostrarFiltroActividad;
-    const QString todas = BusquedaEntorno::LeerIniServidor("Buscar todas las columnas", QString());
+    m_filtroActividad = mMainTramvale::Sesion().MostrarFiltroActividad;
+    m_clienteOProveedor =
+        BusquedaClienteOProveedor == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("P");
+    const QString todas = mMainTramvale::LeerIniServidor("Buscar todas las columnas", QString());
     chkBuscarPorTodo->setChecked(todas.isEmpty() || todas == "S");
     QFont fuente = DataGrid->font();
-    fuente.setPointSize(BusquedaSql::TamanioFuente(BusquedaEntorno::LeerIniLocal("FuenteBusquedaABM", "8")));
+    fuente.setPointSize(BusquedaSql::TamanioFuente(mMainTramvale::LeerIniLocal("FuenteBusquedaABM", "8")));
     DataGrid->setFont(fuente);
     m_cargada = true;
 }
@@ -224,7 +233,7 @@ void frmBuscar2::Buscar() {
             sql += " AND Clientes.IdActividad=" + codigoActividad;
         Liberar();
         if (!m_orderField.isEmpty()) {
-            const bool nombresLocales = BusquedaEntorno::LeerIniServidor("IdIdioma", "1").trimmed() == "2";
+            const bool nombresLocales = mMainTramvale::LeerIniServidor("IdIdioma", "1").trimmed() == "2";
             if (nombresLocales) sql = BusquedaSql::CambiarNombresColumnas(sql);
             Abrir(sql + m_agrupar + " ORDER BY " + m_orderField);
         } else {
@@ -236,7 +245,7 @@ void frmBuscar2::Buscar() {
         DimensionarGrilla(m_rs->recordCount());
         if (DataGrid->isVisible() && DataGrid->isEnabled()) DataGrid->setFocus();
     } catch (const platform::VbError &error) {
-        MostrarMensaje(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), 48, QString());
     }
 }
 
@@ -262,32 +271,26 @@ void frmBuscar2::OrdenarPorColumna(int columna) {
         m_direccion = direccion;
         DimensionarColumnas();
     } catch (const platform::VbError &error) {
-        MostrarMensaje(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), 48, QString());
     }
 }
 
 void frmBuscar2::ExportarAExcel() {
-    const auto &exportar = BusquedaEntorno::servicios().exportarExcel;
-    if (!exportar) {
-        MostrarMensaje(QStringLiteral("La exportación a Excel no está disponible."), 48, QString());
-        return;
-    }
     if (m_actual.isEmpty()) {
-        MostrarMensaje(QStringLiteral("No hay datos para exportar."), 48, QString());
+        MsgBoxTraducido(QStringLiteral("No hay datos para exportar."), 48, QString());
         return;
     }
     try {
         // The rows on screen: the current statement with its grouping, in its own recordset so
         // the grid keeps its rows.
-        platform::db::Connection *conexion = BusquedaEntorno::ConexionPrincipal();
-        if (!conexion)
-            throw platform::VbError(platform::db::ErrorCode::ObjectClosed,
-                                    QStringLiteral("No hay conexión con la base de datos."));
         platform::db::Recordset filas;
-        filas.open(m_actual + m_agrupar, *conexion, platform::db::CursorType::Static);
-        exportar(filas);
+        filas.open(m_actual + m_agrupar, ConexionPrincipal(), platform::db::CursorType::Static);
+        QString archivo;
+        QString hoja;
+        if (!basVornCommon::ExportarExcel(filas, archivo, hoja) && platform::ErrorState::isSet())
+            throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
     } catch (const platform::VbError &error) {
-        MostrarMensaje(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), 48, QString());
     }
 }
 
@@ -300,7 +303,7 @@ QString frmBuscar2::ReturnValue() {
             sinFila ? platform::db::ErrorCode::NoCurrentRecord : platform::db::ErrorCode::ItemNotFound;
         const QString descripcion = sinFila ? QStringLiteral("No hay registro actual.")
                                             : QStringLiteral("No se encontró el elemento en la colección.");
-        MostrarMensaje("<" + QString::number(numero) + "> " + descripcion, 48, QString());
+        MsgBoxTraducido("<" + QString::number(numero) + "> " + descripcion, 48, QString());
         return {};
     }
     return BusquedaSql::SinCaracteresInvalidos(RecordsetModel::Texto(m_modelo.Valor(fila, columna)));
@@ -321,8 +324,8 @@ void frmBuscar2::reject() {
 }
 
 void frmBuscar2::done(int resultado) {
-    BusquedaEntorno::EscribirIniServidor("Buscar todas las columnas",
-                                         chkBuscarPorTodo->isChecked() ? "S" : "N");
+    mMainTramvale::EscribirIniServidor("Buscar todas las columnas",
+                                       chkBuscarPorTodo->isChecked() ? "S" : "N");
     QDialog::done(resultado);
     QCoreApplication::processEvents();
     m_agrupar.clear();

@@ -18,6 +18,10 @@ namespace platform::db {
 class Recordset;
 }
 
+// "C" makes the lookup's activity filter offer customer activities, anything else supplier
+// activities. Program-wide; nothing assigns it yet, so the filter offers supplier activities.
+inline QString BusquedaClienteOProveedor;
+
 // The modal lookup window behind every search: runs a statement on the main connection, lets
 // the user narrow the rows (one column or all), sort and filter them, and returns the chosen
 // row's return column.
@@ -51,6 +55,9 @@ public:
     void OrdenarPorColumna(int columna);
     void ExportarAExcel();
     void PrimeraVista();
+
+    // The kind of activity the filter offers, fixed as the window loads: "C" or "P".
+    const QString &ClienteOProveedorActividad() const { return m_clienteOProveedor; }
 
     // Waits, yielding to the event queue, until `abierta` answers true; false after more than
     // 15 whole seconds by the program's clock.
@@ -89,6 +96,7 @@ private:
     QString m_resultado, m_filtrarPor;
     QString m_ultimaColumna, m_direccion;
     bool m_filtroActividad = false;
+    QString m_clienteOProveedor = QStringLiteral("P");
     bool m_primeraPendiente = false;
     bool m_consultaVacia = false;
     bool m_cargada = false;

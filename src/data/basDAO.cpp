@@ -1,5 +1,6 @@
 #include "data/basDAO.h"
 
+#include "controls/frmMess.h"
 #include "data/ConexionPrincipal.h"
 #include "data/QuitarClavesForaneas.h"
 #include "platform/db/ErrorCodes.h"
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 #include <QCoreApplication>
+#include <QLabel>
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,8 @@ private:
 }  // namespace
 
 bool ExisteCampo(platform::db::Connection *Conexion, const QString &Tabla, const QString &Campo) {
+    frmMess::Instancia().Label2->setText("(Chequeando Campo " + Tabla + "." + Campo + ")");
+    frmMess::Instancia().Label2->repaint();
     const QString campo = Campo.toLower();
     bool existe = false;
     try {

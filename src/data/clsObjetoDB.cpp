@@ -2,8 +2,8 @@
 
 #include "app/EstadoSesion.h"
 #include "app/clsOpciones.h"
+#include "common/MsgBoxTraducido.h"
 #include "data/ConexionPrincipal.h"
-#include "data/MensajeDatos.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
@@ -130,7 +130,8 @@ bool clsObjetoDB::Execute(QString &Cadena, bool MostrarMensajeError) {
         ErrorState::set(ErrorDeAutomatizacion, QString::fromLocal8Bit(e.what()));
     }
     if (!ErrorState::isSet()) return true;
-    if (MostrarMensajeError) data::MensajeDatos(ErrorState::description(), platform::MsgStyle::Exclamation);
+    if (MostrarMensajeError)
+        mMainTramvale::MsgBoxTraducido(ErrorState::description(), platform::MsgStyle::Exclamation);
     return false;
 }
 
@@ -175,7 +176,7 @@ int clsObjetoDB::InsertarConNuevoId(const Insercion &insercion) {
         esperarAntesDeReintentar(intento);
     }
     if (insercion.mostrarFallo)
-        data::MensajeDatos(ErrorState::description(), platform::MsgStyle::Exclamation);
+        mMainTramvale::MsgBoxTraducido(ErrorState::description(), platform::MsgStyle::Exclamation);
     return 0;
 }
 

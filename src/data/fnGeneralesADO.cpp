@@ -2,8 +2,9 @@
 
 #include "app/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
+#include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
-#include "data/MensajeDatos.h"
+#include "common/MsgBoxTraducido.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Recordset.h"
@@ -12,6 +13,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
+
+#include <QLabel>
 
 namespace fnGeneralesADO {
 
@@ -71,7 +74,7 @@ QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
             valor = basFuncionesCompartidas::NullDefault(rs->field(0).value(), QString());
     } catch (const VbError &e) {
         platform::ErrorState::set(e);
-        data::MensajeDatos(sql + " GetOptionError [" + QString::number(e.number()) + "] : " + e.description(),
+        mMainTramvale::MsgBoxTraducido(sql + " GetOptionError [" + QString::number(e.number()) + "] : " + e.description(),
                            platform::MsgStyle::Exclamation);
         valor.clear();
     }
@@ -119,6 +122,48 @@ long ContarRegistros(const QString &Tabla, const QString &Condicion) {
         total = rs->field(QStringLiteral("nTotal")).value().toLongLong();
     basFuncionesCompartidasADO::CerrarRecordset(rs);
     return total;
+}
+
+bool ValidarCodigo(const QString &Tabla, const QString &CampoCodigo, const QString &Condicion,
+                   const QString &CampoDescripcion, QLabel *Etiqueta, const QString &Cosa, int Empresa,
+                   int Sucursal, bool MostrarMensaje) {
+    if (Condicion.isEmpty()) return false;
+    // The code is looked for in every company; only the positioning below filters by company, so a
+    // code of another company is reported missing.
+    auto rs = abrirEstatico("SELECT " + CampoCodigo + ", " + CampoDescripcion + " FROM " + Tabla +
+                            Tautologia + " AND " + Condicion);
+    const bool existe = PosicionarEnId(rs.get(), Tabla, CampoCodigo, Condicion, Empresa, Sucursal);
+    QString texto;
+    if (existe) {
+        texto = basFuncionesCompartidas::NullDefault(rs->field(CampoDescripcion).value(), QString());
+    } else {
+        const QString inexistente = Cosa + " Inexistente";
+        if (MostrarMensaje)
+            mMainTramvale::MsgBoxTraducido(inexistente, platform::MsgStyle::Exclamation);
+        else
+            texto = inexistente;
+    }
+    if (Etiqueta) Etiqueta->setText(texto);
+    basFuncionesCompartidasADO::CerrarRecordset(rs);
+    return existe;
+}
+
+bool PosicionarEnId(Recordset *rs, const QString &Tabla, const QString &CampoId, const QString &Condicion,
+                    int Empresa, int Sucursal) {
+    try {
+        if (basFuncionesCompartidasADO::RecordsetVacio(rs)) return false;
+        const std::int32_t id = basVornCommon::ObtenerId(Tabla, CampoId, Condicion, Empresa, Sucursal);
+        // ObtenerId answers 0 for a failure it trapped.
+        if (id == -1 || (id == 0 && platform::ErrorState::isSet())) {
+            platform::ErrorState::clear();
+            return false;
+        }
+        return basFuncionesCompartidasADO::BuscarRegistro(
+            rs, CampoId + " = " + SqlQuote::number(static_cast<long long>(id)));
+    } catch (const VbError &) {
+        platform::ErrorState::clear();
+        return false;
+    }
 }
 
 void BorrarTabla(platform::db::Connection *Conexion, const QString &Tabla) {

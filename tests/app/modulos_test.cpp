@@ -30,6 +30,13 @@ TEST_F(ModulosTest, DefaultsAreWrittenAndEverythingElseStaysOff) {
     for (int i = 0; i <= 100; ++i) EXPECT_EQ(flag(i), on.count(i) == 1) << "flag " << i;
 }
 
+TEST_F(ModulosTest, DefaultsTurnOffTheirModulesByName) {
+    for (int i = 0; i <= 100; ++i) Sesion().ModulosActivos.set(i, true);
+    basRef::ModulosPorDefecto();
+    const std::set<int> off = {0, 38, 49, 50, 51, 53, 54, 55, 57, 59, 61, 62, 66, 67, 68};
+    for (int i = 0; i <= 100; ++i) EXPECT_EQ(flag(i), off.count(i) == 0) << "flag " << i;
+}
+
 TEST_F(ModulosTest, SetIniDecidesFlagsSqlAndDespachos) {
     struct Case {
         const char *content;

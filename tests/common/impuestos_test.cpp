@@ -78,6 +78,17 @@ TEST_P(Impuestos, RateOfATaxCode) {
     }
 }
 
+TEST_P(Impuestos, MinusOneTakesTheSessionDefaultRate) {
+    mMainTramvale::Sesion().AlicuotaPorDefecto = Currency(27);
+    EXPECT_EQ(basVornCommon::AlicuotaPorDefecto(), Currency(27));
+    QString sinCodigo, conCodigo = QStringLiteral("2");
+    Currency porDefecto = Currency(-1), otroPorDefecto = Currency(-1);
+    EXPECT_EQ(basVornCommon::AlicuotaImpuesto(sinCodigo, porDefecto), Currency(27));
+    EXPECT_EQ(porDefecto, Currency(27));
+    EXPECT_EQ(basVornCommon::AlicuotaImpuesto(conCodigo, otroPorDefecto), Currency::fromRaw(105000));
+    EXPECT_EQ(otroPorDefecto, Currency(27));
+}
+
 TEST_P(Impuestos, KindOfATaxCode) {
     struct Caso {
         const char *codigo, *porDefecto, *esperado, *porDefectoDespues;

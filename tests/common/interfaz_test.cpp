@@ -2,6 +2,7 @@
 
 #include "common/basFuncionesCompartidasADOVentanas.h"
 #include "common/mMainTramvaleInterfaz.h"
+#include "mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -61,19 +62,13 @@ TEST(TeclaNavegacion, EnterMovesForwardUpMovesBackOtherKeysStay) {
     }
 }
 
+// The main window is made for each test and destroyed after it.
 class BarraEstado : public consultastest::ConsultasTest {
 protected:
-    void SetUp() override {
-        ConsultasTest::SetUp();
-        mMainTramvale::RegistrarBarraEstado([this](int panel, const QString &texto) {
-            escrito << QStringLiteral("%1:%2").arg(panel).arg(texto);
-        });
-    }
     void TearDown() override {
-        mMainTramvale::RegistrarBarraEstado({});
+        frmMain::Destruir();
         ConsultasTest::TearDown();
     }
-    QStringList escrito;
 };
 
 TEST_F(BarraEstado, ReadyOnTheFirstPanelShowsTheDatabase) {
@@ -82,28 +77,30 @@ TEST_F(BarraEstado, ReadyOnTheFirstPanelShowsTheDatabase) {
         int panel;
         const char *texto, *mostrado;
     };
-    const Caso casos[] = {{"", 1, "Listo.", "v2000"},
-                          {"", 1, "", "v2000"},
-                          {"vorn", 1, "Listo.", "SQL"},
-                          {"", 2, "Listo.", "Listo."},
-                          {"", 1, "Buscando", "Buscando"}};
+    const Caso casos[] = {{"", 1, "Listo.", "v2000"},      {"", 1, "", "v2000"},
+                          {"vorn", 1, "Listo.", "SQL"},    {"", 2, "Listo.", "Listo."},
+                          {"", 3, "Buscando", "Buscando"}, {"", 1, "Buscando", "Buscando"}};
+    frmMain &ventana = frmMain::Instancia();
     for (const Caso &caso : casos) {
-        escrito.clear();
         sesion.NombreDSN = QString::fromUtf8(caso.dsn);
         QString texto = QString::fromUtf8(caso.texto);
         mMainTramvale::MostrarEnBarraEstado(caso.panel, texto);
         EXPECT_EQ(texto, QString::fromUtf8(caso.mostrado));
-        EXPECT_EQ(escrito,
-                  QStringList{QStringLiteral("%1:%2").arg(caso.panel).arg(QString::fromUtf8(caso.mostrado))});
+        EXPECT_EQ(ventana.PanelText(caso.panel), QString::fromUtf8(caso.mostrado)) << caso.panel;
     }
 }
 
-TEST_F(BarraEstado, AFailingBarIsPassedOver) {
-    mMainTramvale::RegistrarBarraEstado(
-        [](int, const QString &) { throw platform::VbError(9, "Subíndice fuera del intervalo"); });
-    QString texto = QStringLiteral("x");
+TEST_F(BarraEstado, WithoutTheMainWindowOrThePanelNothingIsWrittenNorRaised) {
+    QString texto = QStringLiteral("Listo.");
+    EXPECT_NO_THROW(mMainTramvale::MostrarEnBarraEstado(1, texto));
+    EXPECT_FALSE(frmMain::Existe());
+    EXPECT_EQ(texto, "v2000");
+    frmMain &ventana = frmMain::Instancia();
+    texto = QStringLiteral("x");
+    platform::ErrorState::set(9, QStringLiteral("Subíndice fuera del intervalo"));
     EXPECT_NO_THROW(mMainTramvale::MostrarEnBarraEstado(7, texto));
     EXPECT_FALSE(platform::ErrorState::isSet());
+    for (int panel = 1; panel <= 3; ++panel) EXPECT_NE(ventana.PanelText(panel), "x");
 }
 
 TEST_F(BarraEstado, ConfirmationIsAYesNoQuestion) {

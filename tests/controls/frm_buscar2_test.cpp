@@ -1,6 +1,7 @@
 #include "Teclado.h"
+#include "app/EstadoSesion.h"
+#include "app/mMainTramvaleIni.h"
 #include "common/basVornCommon.h"
-#include "controls/BusquedaEntorno.h"
 #include "controls/InputBox.h"
 #include "controls/frmBuscar2.h"
 #include "platform/db/Connection.h"
@@ -9,9 +10,12 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/ProgramFolderScope.h"
+#include "support/XlsxReader.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMap>
 #include <QTableView>
@@ -19,8 +23,8 @@
 
 namespace {
 
-// A customers table in a scratch database, the lookup's services pointed at it, and the
-// settings files kept in memory.
+// The session's main connection on a scratch database with a customers table, and the settings
+// files in a scratch program folder that is also the server folder.
 class Busqueda : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,20 +37,18 @@ protected:
             conexion.execute(
                 QString("INSERT INTO Clientes (Codigo, Nombre, IdActividad, Empresa) VALUES (%1, 1)")
                     .arg(QString::fromUtf8(fila)));
-        auto &servicios = BusquedaEntorno::servicios();
-        servicios.conexionPrincipal = [this] { return &conexion; };
-        servicios.leerIniServidor = [this](const QString &clave, const QString &defecto) {
-            return ini.value(clave).isEmpty() ? defecto : ini.value(clave);
-        };
-        servicios.escribirIniServidor = [this](const QString &clave, const QString &valor) {
-            ini[clave] = valor;
-        };
-        BusquedaEntorno::MostrarFiltroActividad = false;
+        mMainTramvale::ReiniciarSesion();
+        mMainTramvale::Sesion().ConexionPrincipal = SinDuenio(conexion);
+        mMainTramvale::Sesion().RutaServidor = carpeta.path();
     }
     void TearDown() override {
-        BusquedaEntorno::servicios() = {};
-        BusquedaEntorno::MostrarFiltroActividad = false;
+        mMainTramvale::ReiniciarSesion();
         platform::Clock::reset();
+    }
+
+    // The session shares the connection without owning it: the fixture does.
+    static std::shared_ptr<platform::db::Connection> SinDuenio(platform::db::Connection &c) {
+        return {&c, [](platform::db::Connection *) {}};
     }
 
     // Opens the lookup over the customers and runs `enVentana` while the window is up; the
@@ -88,7 +90,7 @@ protected:
 
     dbtest::JetFile base;
     platform::db::Connection &conexion = base.connection;
-    QMap<QString, QString> ini;
+    testsupport::ProgramFolderScope carpeta;
     platform::ScriptedDialogService dialogos;
     frmBuscar2 ventana;
 };
@@ -162,9 +164,7 @@ TEST_F(Busqueda, WordAmongNumbersFindsNothingWithoutAnError) {
 
 TEST_F(Busqueda, GridFontSizeComesFromTheLocalSetting) {
     int tamanio = 0;
-    BusquedaEntorno::servicios().leerIniLocal = [](const QString &clave, const QString &defecto) {
-        return clave == "FuenteBusquedaABM" ? QString("12") : defecto;
-    };
+    mMainTramvale::EscribirIniLocal("FuenteBusquedaABM", "12");
     Buscar([&tamanio](frmBuscar2 &v) { tamanio = v.DataGrid->font().pointSize(); });
     EXPECT_EQ(tamanio, 12);
 }
@@ -206,7 +206,7 @@ TEST_F(Busqueda, EmptyFirstQueryForCustomersThenSearchWithoutIt) {
     QString tituloAntes;
     Buscar([&tituloAntes](frmBuscar2 &v) { tituloAntes = v.windowTitle(); });
     EXPECT_EQ(tituloAntes, "Buscar");
-    ini["TraerBusquedaClientesVacia"] = "S";
+    mMainTramvale::EscribirIniServidor("TraerBusquedaClientesVacia", "S");
     bool grillaOculta = false;
     QString titulo;
     QStringList vistos;
@@ -237,14 +237,14 @@ TEST_F(Busqueda, HeaderClicksSortAscendingThenDescending) {
 
 TEST_F(Busqueda, F6IsRememberedForTheNextSearch) {
     Buscar([](frmBuscar2 &v) { teclado::Pulsar(v.txtSearch, Qt::Key_F6); });
-    EXPECT_EQ(ini.value("Buscar todas las columnas"), "N");
+    EXPECT_EQ(mMainTramvale::LeerIniServidor("Buscar todas las columnas", ""), "N");
     bool marcado = true;
     Buscar([&marcado](frmBuscar2 &v) { marcado = v.chkBuscarPorTodo->isChecked(); });
     EXPECT_FALSE(marcado);
 }
 
 TEST_F(Busqueda, ActivityFilterAddsTheNumericCode) {
-    BusquedaEntorno::MostrarFiltroActividad = true;
+    mMainTramvale::Sesion().MostrarFiltroActividad = true;
     QStringList vistos;
     Buscar(
         [&vistos](frmBuscar2 &v) {
@@ -267,18 +267,48 @@ TEST_F(Busqueda, FindAsYouTypeMovesToTheFirstMatch) {
     EXPECT_EQ(fila, 3);
 }
 
-TEST_F(Busqueda, ExportWithoutTheSpreadsheetSaysSo) {
-    int filasExportadas = -1;
-    Buscar([](frmBuscar2 &v) { v.ExportarAExcel(); });
-    EXPECT_EQ(dialogos.texts(), QStringList{"La exportación a Excel no está disponible."});
-    BusquedaEntorno::servicios().exportarExcel = [&filasExportadas](platform::db::Recordset &filas) {
-        filasExportadas = static_cast<int>(filas.recordCount());
-    };
+TEST_F(Busqueda, ExportWritesTheRowsOnScreenToTheChosenFile) {
+    const QString destino = carpeta.file("clientes.xlsx");
+    dialogos.answerText(destino);
     Buscar([](frmBuscar2 &v) {
         BuscarTexto(v, "gar");
         v.ExportarAExcel();
     });
-    EXPECT_EQ(filasExportadas, 2);
+    EXPECT_EQ(dialogos.texts(), QStringList{"Guardar Informe"});
+    const auto celdas = testsupport::XlsxReader(destino).sheet();
+    EXPECT_EQ(celdas.value("B1").value, "Nombre");
+    EXPECT_EQ(celdas.value("B2").value, "García");
+    EXPECT_EQ(celdas.value("B3").value, "Garza");
+    EXPECT_FALSE(celdas.contains("A4"));
+}
+
+TEST_F(Busqueda, CancelledExportWritesNothingAndSaysNothing) {
+    dialogos.answerText(QString());
+    Buscar([](frmBuscar2 &v) { v.ExportarAExcel(); });
+    EXPECT_EQ(dialogos.texts(), QStringList{"Guardar Informe"});
+    EXPECT_TRUE(QDir(carpeta.path()).entryList({"*.xlsx"}).isEmpty());
+}
+
+TEST_F(Busqueda, ExportWithoutAConnectionOrRowsSaysSo) {
+    Buscar([](frmBuscar2 &v) {
+        mMainTramvale::Sesion().ConexionPrincipal.reset();
+        v.ExportarAExcel();
+    });
+    EXPECT_EQ(dialogos.texts(), QStringList{"No hay conexión con la base de datos."});
+    frmBuscar2 nueva;
+    nueva.ExportarAExcel();
+    EXPECT_EQ(dialogos.texts().last(), "No hay datos para exportar.");
+}
+
+TEST_F(Busqueda, ActivityKindIsCustomerOnlyForC) {
+    const std::pair<const char *, const char *> casos[] = {{"", "P"}, {"C", "C"}, {"c", "P"}, {"P", "P"}};
+    for (const auto &[compartido, esperado] : casos) {
+        BusquedaClienteOProveedor = compartido;
+        QString tipo;
+        Buscar([&tipo](frmBuscar2 &v) { tipo = v.ClienteOProveedorActividad(); });
+        EXPECT_EQ(tipo, esperado) << compartido;
+    }
+    BusquedaClienteOProveedor.clear();
 }
 
 TEST_F(Busqueda, OpenerJoinsItsConditionsAndUsesTheSharedWindow) {
@@ -322,7 +352,10 @@ TEST(InputBoxBusqueda, ChosenCodeFillsTheFieldAndMovesOn) {
     conexion.execute("CREATE TABLE Marcas (Codigo INTEGER, Nombre TEXT(50))");
     conexion.execute("INSERT INTO Marcas (Codigo, Nombre) VALUES (8, 'Acme')");
     conexion.execute("INSERT INTO Marcas (Codigo, Nombre) VALUES (9, 'Zeta')");
-    BusquedaEntorno::servicios().conexionPrincipal = [&conexion] { return &conexion; };
+    testsupport::ProgramFolderScope carpeta;
+    mMainTramvale::ReiniciarSesion();
+    mMainTramvale::Sesion().ConexionPrincipal = {&conexion, [](platform::db::Connection *) {}};
+    mMainTramvale::Sesion().RutaServidor = carpeta.path();
     InputBox campo;
     campo.SetBrowseSQL("SELECT Codigo, Nombre FROM Marcas WHERE Codigo > 0");
     campo.SetReturnField("Codigo");
@@ -336,7 +369,7 @@ TEST(InputBoxBusqueda, ChosenCodeFillsTheFieldAndMovesOn) {
     });
     teclado::Pulsar(campo.txtData, Qt::Key_F1);
     EXPECT_EQ(campo.Text(), "9");
-    BusquedaEntorno::servicios() = {};
+    mMainTramvale::ReiniciarSesion();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "Teclado.h"
-#include "controls/BusquedaEntorno.h"
+#include "app/EstadoSesion.h"
 #include "controls/InputBox.h"
 #include "controls/PropertyBag.h"
 #include "platform/dialogs/ScriptedDialogService.h"
@@ -301,14 +301,14 @@ TEST(InputBox, F1WithoutLookupRaisesItsEventsOnly) {
 
 TEST(InputBox, LookupThatFindsNothingLeavesTheTextAndRaisesStartAndEnd) {
     // No connection: the lookup fails quietly and answers an empty text.
-    BusquedaEntorno::servicios().conexionPrincipal = nullptr;
+    mMainTramvale::ReiniciarSesion();
     InputBox campo;
     campo.SetCaption("Marca");
     campo.SetBrowseSQL("SELECT Codigo, Nombre FROM Marcas");
     campo.SetReturnField("Codigo");
     campo.SetSearchField("Nombre");
     campo.SetText("12");
-    BusquedaEntorno::MostrarFiltroActividad = true;
+    mMainTramvale::Sesion().MostrarFiltroActividad = true;
     QStringList eventos;
     QObject::connect(&campo, &InputBox::OnBrowseStart, [&eventos] { eventos << "OnBrowseStart"; });
     QObject::connect(&campo, &InputBox::OnBrowseEnd, [&eventos] { eventos << "OnBrowseEnd"; });
@@ -316,7 +316,7 @@ TEST(InputBox, LookupThatFindsNothingLeavesTheTextAndRaisesStartAndEnd) {
     campo.SimulateKeyF1();
     EXPECT_EQ(eventos, QStringList({"OnBrowseStart", "OnBrowseEnd"}));
     EXPECT_EQ(campo.Text(), "12");
-    EXPECT_FALSE(BusquedaEntorno::MostrarFiltroActividad);
+    EXPECT_FALSE(mMainTramvale::Sesion().MostrarFiltroActividad);
     QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(campo.txtData, &doble);

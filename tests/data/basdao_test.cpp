@@ -1,8 +1,11 @@
 #include "DatosFixture.h"
 
+#include "controls/frmMess.h"
 #include "data/QuitarClavesForaneas.h"
 #include "data/basDAO.h"
 #include "data/clsUpdateDatabase.h"
+
+#include <QLabel>
 
 namespace ErrorState = platform::ErrorState;
 
@@ -23,6 +26,19 @@ TEST_F(Probes, FieldIsFoundWhateverTheCase) {
     EXPECT_FALSE(basDAO::ExisteCampo(compartida.get(), "NoExiste", "IdCliente"));
     EXPECT_FALSE(basDAO::ExisteCampo(nullptr, "Clientes", "IdCliente"));
     EXPECT_EQ(ErrorState::number(), 0);
+}
+
+TEST_F(Probes, TheWaitWindowShowsTheFieldAsAsked) {
+    const std::pair<const char *, const char *> casos[] = {
+        {"IdCliente", "(Chequeando Campo Clientes.IdCliente)"},
+        {"IDCLIENTE", "(Chequeando Campo Clientes.IDCLIENTE)"},
+        {"Numero", "(Chequeando Campo Clientes.Numero)"}};
+    for (const auto &[campo, linea] : casos) {
+        basDAO::ExisteCampo(compartida.get(), "Clientes", campo);
+        EXPECT_EQ(frmMess::Instancia().Label2->text(), linea);
+    }
+    basDAO::ExisteCampo(nullptr, "NoExiste", "Id");
+    EXPECT_EQ(frmMess::Instancia().Label2->text(), "(Chequeando Campo NoExiste.Id)");
 }
 
 TEST_F(Probes, TableExistsWhenItOpens) {

@@ -4,10 +4,11 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/Format.h"
 
 #include <sqlite3.h>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +70,11 @@ void toSqlite(sqlite3_context *ctx, const QVariant &v) {
     }
 }
 
+void fail(sqlite3_context *ctx, long number, const QString &description) {
+    const QByteArray text = SqliteErrors::functionError(number, description).toUtf8();
+    sqlite3_result_error(ctx, text.constData(), int(text.size()));
+}
+
 void call(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const auto fn = reinterpret_cast<Function>(sqlite3_user_data(ctx));
     Args args;
@@ -77,8 +83,10 @@ void call(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     try {
         toSqlite(ctx, fn(args));
     } catch (const FunctionFailure &failure) {
-        const QByteArray text = SqliteErrors::functionError(failure.number, failure.description).toUtf8();
-        sqlite3_result_error(ctx, text.constData(), int(text.size()));
+        fail(ctx, failure.number, failure.description);
+    } catch (const VbError &error) {
+        // The runtime's conversions (Format's among them) fail this way; nothing may cross SQLite.
+        fail(ctx, error.number(), error.description());
     }
 }
 
@@ -171,7 +179,10 @@ QVariant fnVal(const Args &a) {
 }
 QVariant fnFormat(const Args &a) {
     NULL_IN_NULL_OUT(0);
-    return jetFormat(a[0], a.size() > 1 ? a[1].toString() : QString());
+    // A stored date is text in the file; the runtime's Format must see it as the date it is.
+    const auto stored = JetValues::fromStoredDate(a[0].toString());
+    const QVariant value = !isNumber(a[0]) && stored ? QVariant(*stored) : a[0];
+    return platform::Format(value, a.size() > 1 ? a[1].toString() : QString());
 }
 QVariant fnNz(const Args &a) {
     if (!a[0].isNull()) return a[0];
@@ -414,93 +425,7 @@ int compareNoCase(void *, int n1, const void *p1, int n2, const void *p2) {
     return QString::fromUtf8(a, n1).compare(QString::fromUtf8(b, n2), Qt::CaseInsensitive);
 }
 
-// Format's numeric masks: "0" a digit always shown, "#" a digit when needed, "," grouping,
-// "." the decimal point; shown with the regional comma and point.
-QString formatNumber(double value, const QString &mask) {
-    const qsizetype firstPlace = mask.indexOf(QRegularExpression(QStringLiteral("[0#.,]")));
-    qsizetype lastPlace = -1;
-    for (qsizetype i = mask.size(); i-- > 0;)
-        if (QStringLiteral("0#.,").contains(mask[i])) {
-            lastPlace = i;
-            break;
-        }
-    if (firstPlace < 0) return mask;
-    const QString prefix = mask.left(firstPlace), suffix = mask.mid(lastPlace + 1);
-    const QString body = mask.mid(firstPlace, lastPlace - firstPlace + 1);
-    const qsizetype point = body.indexOf('.');
-    const QString whole = point < 0 ? body : body.left(point);
-    const QString fraction = point < 0 ? QString() : body.mid(point + 1);
-    const int maxDecimals = int(fraction.count('0') + fraction.count('#'));
-    const int minDecimals = int(fraction.count('0'));
-    const int minDigits = int(whole.count('0'));
-    const bool grouping = whole.contains(',');
-
-    const double scale = std::pow(10.0, maxDecimals);
-    // Masks round halves away from zero; the small nudge absorbs binary noise.
-    const double scaled = std::round(std::fabs(value) * scale * (1 + 1e-15));
-    QString digits = QString::number(scaled, 'f', 0);
-    while (digits.size() <= maxDecimals) digits.prepend('0');
-    QString intPart = digits.left(digits.size() - maxDecimals);
-    QString decPart = digits.right(maxDecimals);
-    while (decPart.size() > minDecimals && decPart.endsWith('0')) decPart.chop(1);
-    if (intPart == "0" && minDigits == 0) intPart.clear();
-    while (intPart.size() < minDigits) intPart.prepend('0');
-    if (grouping)
-        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, '.');
-    QString out = intPart;
-    if (!decPart.isEmpty()) out += ',' + decPart;
-    const bool negative = value < 0 && scaled != 0;
-    return prefix + (negative ? "-" : "") + out + suffix;
-}
-
-QString formatDate(const QDateTime &m, const QString &mask) {
-    // Jet's date letters: d, m (month, or minutes after h), y, h, n and s.
-    QString qt;
-    bool afterHour = false;
-    for (qsizetype i = 0; i < mask.size();) {
-        const QChar c = mask[i].toLower();
-        qsizetype run = 1;
-        while (i + run < mask.size() && mask[i + run].toLower() == c) ++run;
-        const QString letters(run, c);
-        if (c == 'd' || c == 'y' || c == 's') {
-            qt += c == 'y' && run == 2 ? QStringLiteral("yy") : letters;
-        } else if (c == 'm') {
-            qt += afterHour ? QString(run, 'm') : QString(run, 'M');
-        } else if (c == 'h') {
-            qt += QString(run, 'H');
-            afterHour = true;
-        } else if (c == 'n') {
-            qt += QString(run, 'm');
-        } else {
-            qt += '\'' + mask.mid(i, run) + '\'';
-        }
-        if (c != 'h' && c != ':' && c != 'm') afterHour = afterHour && c == ':';
-        i += run;
-    }
-    return m.toString(qt);
-}
-
-bool isDateMask(const QString &mask) {
-    for (QChar c : mask)
-        if (QStringLiteral("dmyhnsDMYHNS").contains(c)) return true;
-    return false;
-}
-
 }  // namespace
-
-QString jetFormat(const QVariant &value, const QString &mask) {
-    // TODO(runtime): hand over to platform::Format once the runtime provides it.
-    if (mask.isEmpty() || mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0) {
-        return fnCStr({value}).toString();
-    }
-    if (isDateMask(mask)) {
-        const auto m = moment(value);
-        return m ? formatDate(*m, mask) : text(value);
-    }
-    if (isNumber(value)) return formatNumber(value.toDouble(), mask);
-    if (auto n = JetValues::parseLocalNumber(value.toString())) return formatNumber(*n, mask);
-    return value.toString();
-}
 
 // Money rounding run by the CURRENCY triggers on every write: plain doubles, no conversions.
 void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {

@@ -8,7 +8,7 @@ struct sqlite3;
 namespace platform::db {
 
 // Registers on a connection the Jet functions the system's SQL calls (DateValue, CDate, CCur,
-// CDbl, CLng, CInt, CStr, Val, Format, Nz, IsNull, Mid, Left, Right, Len, InStr, UCase,
+// CDbl, CLng, CInt, CStr, Val, Format (the runtime's), Nz, IsNull, Mid, Left, Right, Len, InStr, UCase,
 // LCase, Year, Month, Day, Now, Date, Int, Fix, Round, ...), Jet's LIKE, and a NOCASE collation
 // that ignores case beyond ASCII. Names are matched without regard to case by SQLite. Left, Right
 // and IsNull are SQLite keywords: the dialect rewrites their calls to jet_left, jet_right and
@@ -16,9 +16,5 @@ namespace platform::db {
 // evaluates only the branch it returns. jet_round_money, jet_store_date and jet_store_bit give
 // the value a CURRENCY, DATETIME or BIT column keeps, for the triggers that normalise writes.
 void registerJetFunctions(sqlite3 *db);
-
-// Format(value, mask) for the masks the system's SQL uses. Kept apart so it can hand over to the
-// runtime's Format.
-QString jetFormat(const QVariant &value, const QString &mask);
 
 }  // namespace platform::db

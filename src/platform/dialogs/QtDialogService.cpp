@@ -66,7 +66,9 @@ QString QtDialogService::openFile(const QString &title, const QString &filter, c
 }
 
 QString QtDialogService::saveFile(const QString &title, const QString &filter, const QString &start) {
-    return QFileDialog::getSaveFileName(nullptr, title, start, filter);
+    // Whoever asks for a target asks its own overwrite question; Qt's would be a second one.
+    return QFileDialog::getSaveFileName(nullptr, title, start, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 std::optional<QString> QtDialogService::inputText(const QString &prompt, const QString &title,
