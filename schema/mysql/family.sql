@@ -126,6 +126,9 @@ CREATE TABLE Clientes (
 ;
 CREATE INDEX ix_Clientes_Numero ON Clientes (Empresa, Tipo, Numero)
 ;
+-- The lookups list a company's customers by name.
+CREATE INDEX ix_Clientes_Nombre ON Clientes (Empresa, Nombre)
+;
 CREATE TABLE Vendedores (
     IdVendedor INT NOT NULL,
     Empresa INT,

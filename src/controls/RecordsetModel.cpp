@@ -4,19 +4,23 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <algorithm>
+
 void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
     beginResetModel();
     m_columnas.clear();
-    m_filas.clear();
-    for (int i = 0; i < recordset.fieldCount(); ++i) {
+    m_valores.clear();
+    m_cantidadFilas = 0;
+    const int columnas = recordset.fieldCount();
+    for (int i = 0; i < columnas; ++i) {
         const auto &campo = recordset.field(i);
         m_columnas.push_back({campo.name(), campo.type()});
     }
     if (!(recordset.BOF() && recordset.EOF_())) {
+        m_valores.reserve(static_cast<size_t>(std::max(0L, recordset.recordCount())) * columnas);
         for (recordset.moveFirst(); !recordset.EOF_(); recordset.moveNext()) {
-            std::vector<QVariant> fila;
-            for (int i = 0; i < recordset.fieldCount(); ++i) fila.push_back(recordset.field(i).value());
-            m_filas.push_back(std::move(fila));
+            for (int i = 0; i < columnas; ++i) m_valores.push_back(recordset.field(i).value());
+            ++m_cantidadFilas;
         }
         recordset.moveFirst();
     }
@@ -25,12 +29,13 @@ void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
 
 void RecordsetModel::VaciarFilas() {
     beginResetModel();
-    m_filas.clear();
+    m_valores.clear();
+    m_cantidadFilas = 0;
     endResetModel();
 }
 
 int RecordsetModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_filas.size());
+    return parent.isValid() ? 0 : m_cantidadFilas;
 }
 
 int RecordsetModel::columnCount(const QModelIndex &parent) const {
@@ -55,7 +60,7 @@ int RecordsetModel::IndiceColumna(const QString &nombre) const {
 
 QVariant RecordsetModel::Valor(int fila, int columna) const {
     if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return {};
-    return m_filas[fila][columna];
+    return m_valores[static_cast<size_t>(fila) * m_columnas.size() + columna];
 }
 
 int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
@@ -63,14 +68,14 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
     const QString numero = BusquedaSql::NumeroSql(texto);
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const auto clase = BusquedaSql::Clase(m_columnas[c].tipo);
-        for (size_t f = 0; f < m_filas.size(); ++f) {
-            const QVariant &valor = m_filas[f][c];
+        for (int f = 0; f < m_cantidadFilas; ++f) {
+            const QVariant &valor = m_valores[static_cast<size_t>(f) * m_columnas.size() + c];
             if (valor.isNull()) continue;
             const bool coincide = (clase == BusquedaSql::ClaseCampo::Numerico && !numero.isEmpty() &&
                                    valor.toDouble() == numero.toDouble()) ||
                                   (clase == BusquedaSql::ClaseCampo::Texto &&
                                    valor.toString().contains(texto, Qt::CaseInsensitive));
-            if (coincide) return static_cast<int>(f);
+            if (coincide) return f;
         }
     }
     return -1;

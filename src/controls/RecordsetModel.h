@@ -10,7 +10,8 @@ class Recordset;
 }
 
 // The rows of a recordset for a grid. The recordset is client-side, so the model keeps a copy
-// of its rows; the column list survives a search that fails, so the next one can still be built.
+// of its rows, unformatted and in one block (a lookup may list a hundred thousand customers); the
+// column list survives a search that fails, so the next one can still be built.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -38,5 +39,7 @@ public:
 
 private:
     std::vector<BusquedaSql::Columna> m_columnas;
-    std::vector<std::vector<QVariant>> m_filas;
+    // Row after row, columnCount() values each.
+    std::vector<QVariant> m_valores;
+    int m_cantidadFilas = 0;
 };

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 #include <QDateTime>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 #include <cmath>
 #include <vector>
 
@@ -399,8 +401,21 @@ const Definition kFunctions[] = {
     {"Round", 2, fnRound},
     {"Chr", 1, fnChr},
     {"Asc", 1, fnAsc},
-    {"like", 2, fnLike},
     {"jetcat", -1, fnJetCat},
+};
+
+// A UTF-8 text decoded on the stack when short, for the calls made once per row.
+class Utf16 {
+public:
+    Utf16(const char *text, int n) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        m_chars.resize(utf8.requiredSpace(n));
+        m_chars.resize(utf8.appendToBuffer(m_chars.data(), QByteArrayView(text, n)) - m_chars.data());
+    }
+    QStringView view() const { return QStringView(m_chars.data(), m_chars.size()); }
+
+private:
+    QVarLengthArray<QChar, 256> m_chars;
 };
 
 bool asciiOnly(const char *s, int n) {
@@ -422,7 +437,22 @@ int compareNoCase(void *, int n1, const void *p1, int n2, const void *p2) {
         }
         return n1 - n2;
     }
-    return QString::fromUtf8(a, n1).compare(QString::fromUtf8(b, n2), Qt::CaseInsensitive);
+    Utf16 da(a, n1), db(b, n2);
+    return da.view().compare(db.view(), Qt::CaseInsensitive);
+}
+
+// LIKE runs once for every row and column a search looks at: texts are read in place, with no
+// values built; anything but two texts takes the general way.
+void likeTexts(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || sqlite3_value_type(argv[1]) != SQLITE_TEXT)
+        return call(ctx, argc, argv);
+    const auto leer = [](sqlite3_value *v) {
+        const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return Utf16(texto, sqlite3_value_bytes(v));
+    };
+    // SQLite calls like(pattern, text).
+    const Utf16 pattern = leer(argv[0]), texto = leer(argv[1]);
+    sqlite3_result_int(ctx, JetValues::like(texto.view(), pattern.view()) ? 1 : 0);
 }
 
 }  // namespace
@@ -465,6 +495,8 @@ void registerJetFunctions(sqlite3 *db) {
         sqlite3_create_function_v2(db, d.name, d.arguments, flags, reinterpret_cast<void *>(d.fn), call,
                                    nullptr, nullptr, nullptr);
     }
+    sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               reinterpret_cast<void *>(fnLike), likeTexts, nullptr, nullptr, nullptr);
     using Native = void (*)(sqlite3_context *, int, sqlite3_value **);
     const std::pair<const char *, Native> writeRules[] = {
         {"jet_round_money", roundMoney}, {"jet_store_date", storeDate}, {"jet_store_bit", storeBit}};

@@ -187,7 +187,7 @@ int compareText(const QString &a, const QString &b) {
 
 namespace {
 
-bool likeFrom(const QString &text, qsizetype ti, const QString &pattern, qsizetype pi) {
+bool likeFrom(QStringView text, qsizetype ti, QStringView pattern, qsizetype pi) {
     while (pi < pattern.size()) {
         const QChar p = pattern[pi];
         if (p == '*' || p == '%') {
@@ -207,7 +207,7 @@ bool likeFrom(const QString &text, qsizetype ti, const QString &pattern, qsizety
         } else if (p == '[') {
             const qsizetype close = pattern.indexOf(']', pi + 1);
             if (close < 0) return false;
-            QString set = pattern.mid(pi + 1, close - pi - 1);
+            QStringView set = pattern.mid(pi + 1, close - pi - 1);
             bool negate = set.startsWith('!');
             if (negate) set = set.mid(1);
             bool found = false;
@@ -233,7 +233,7 @@ bool likeFrom(const QString &text, qsizetype ti, const QString &pattern, qsizety
 
 }  // namespace
 
-bool like(const QString &text, const QString &pattern) {
+bool like(QStringView text, QStringView pattern) {
     return likeFrom(text, 0, pattern, 0);
 }
 

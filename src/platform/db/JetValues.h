@@ -39,6 +39,6 @@ QString localNumberText(double value);
 // Jet compares texts without regard to case.
 int compareText(const QString &a, const QString &b);
 // Jet's LIKE: "*" or "%" any run, "?" or "_" one character, "#" one digit, [..] a set; no case.
-bool like(const QString &text, const QString &pattern);
+bool like(QStringView text, QStringView pattern);
 
 }  // namespace platform::db::JetValues
