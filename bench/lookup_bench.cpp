@@ -1,6 +1,6 @@
 // The lookup dialog over a real-size customers table: the statements it builds, the grid model
 // filled from them and the whole first query of the window.
-#include "controls/BusquedaEntorno.h"
+#include "app/EstadoSesion.h"
 #include "controls/BusquedaSql.h"
 #include "controls/RecordsetModel.h"
 #include "controls/frmBuscar2.h"
@@ -73,7 +73,8 @@ struct Familia {
         schema::createJetDatabase(conexion, path);
         schema::createFamilyDatabase(conexion);
         cargarClientes(conexion);
-        BusquedaEntorno::servicios().conexionPrincipal = [this] { return &conexion; };
+        // The session borrows the connection; the benchmark owns it.
+        mMainTramvale::Sesion().ConexionPrincipal = std::shared_ptr<platform::db::Connection>(&conexion, [](auto *) {});
     }
 };
 
