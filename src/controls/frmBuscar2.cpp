@@ -7,6 +7,7 @@
 #include "controls/InputBox.h"
 #include "controls/InstanciaCompartida.h"
 #include "common/MsgBoxTraducido.h"
+#include "common/basVornCommonTraduccion.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
 #include "platform/db/Connection.h"
@@ -185,6 +186,7 @@ void frmBuscar2::Cargar() {
         move(pantalla->availableGeometry().center() - rect().center());
     // Each load starts from the window as designed; the object itself outlives its loads.
     setWindowTitle(QStringLiteral("Busqueda"));
+    basVornCommon::TraducirFormulario(this);
     m_filtroActividad = mMainTramvale::Sesion().MostrarFiltroActividad;
     m_clienteOProveedor =
         BusquedaClienteOProveedor == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("P");

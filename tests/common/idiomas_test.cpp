@@ -1,5 +1,6 @@
 #include "app/EstadoSesion.h"
 #include "common/MsgBoxTraducido.h"
+#include "common/basVornCommonTraduccion.h"
 #include "common/clsIdiomas.h"
 #include "common/frmElejirPais.h"
 #include "data/SchemaInstaller.h"
@@ -84,6 +85,16 @@ TEST_F(Traduccion, WindowsKeepTheirTextsForLanguagesMinusOneAndOne) {
     EXPECT_EQ(etiqueta->text(), "CLIENT nuevo");
     EXPECT_EQ(separador->text(), "-");
     EXPECT_EQ(marca->text(), "VORN");
+}
+
+TEST_F(Traduccion, AWindowLoadsInTheInstallationsLanguage) {
+    QWidget ventana;
+    auto *etiqueta = new QLabel("Cliente", &ventana);
+    basVornCommon::TraducirFormulario(&ventana);
+    EXPECT_EQ(etiqueta->text(), "Cliente");
+    idioma("3");
+    basVornCommon::TraducirFormulario(&ventana);
+    EXPECT_EQ(etiqueta->text(), "CLIENT");
 }
 
 TEST_F(Traduccion, MessageBoxShowsTheTranslationAndReturnsTheAnswer) {
