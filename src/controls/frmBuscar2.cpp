@@ -7,6 +7,7 @@
 #include "controls/InputBox.h"
 #include "controls/InstanciaCompartida.h"
 #include "common/MsgBoxTraducido.h"
+#include "common/basGeneralFunctions.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
@@ -101,17 +102,11 @@ frmBuscar2 &frmBuscar2::Instancia() {
     return controls::InstanciaCompartida<frmBuscar2>();
 }
 
-long frmBuscar2::TimeStamp(const QDateTime &pDate) {
-    const qint64 segundos = QDateTime(QDate(1970, 1, 1), QTime(0, 0)).secsTo(pDate);
-    if (segundos < INT32_MIN || segundos > INT32_MAX) {
-        MsgBoxTraducido(QStringLiteral("TimeStamp. <6> Desbordamiento"), 0, QString());
-        return 0;
-    }
-    return static_cast<long>(segundos);
-}
+// 64 bits, as the shared time stamp: a 32-bit count fails from 2038 and would make the wait endless.
+qint64 frmBuscar2::TimeStamp(const QDateTime &pDate) { return basGeneralFunctions::TimeStamp(pDate); }
 
 bool frmBuscar2::EsperarApertura(const std::function<bool()> &abierta) {
-    const long inicio = TimeStamp(platform::Clock::now());
+    const qint64 inicio = TimeStamp(platform::Clock::now());
     while (!abierta()) {
         if (TimeStamp(platform::Clock::now()) - inicio > SegundosDeEspera) return false;
         QCoreApplication::processEvents();

@@ -47,7 +47,7 @@ public:
                        QString &GroupBy, QString &FiltrarPor, bool DevolverSiHay1Solo);
     void CloseSearch();
     QString ReturnValue();
-    static long TimeStamp(const QDateTime &pDate);
+    static qint64 TimeStamp(const QDateTime &pDate);
 
     // The window's reactions, called by its Qt events and callable by code.
     void Buscar();

@@ -344,6 +344,8 @@ TEST(EsperaDeBusqueda, GivesUpAfterFifteenWholeSeconds) {
     EXPECT_EQ(dialogos.shown()[0].title, "");
     platform::Clock::reset();
     EXPECT_EQ(frmBuscar2::TimeStamp(QDateTime(QDate(1970, 1, 2), QTime(0, 0, 5))), 86405);
+    EXPECT_EQ(frmBuscar2::TimeStamp(QDateTime(QDate(2040, 1, 1), QTime(0, 0))), 2208988800);
+    EXPECT_EQ(dialogos.shown().size(), 1u);  // no overflow message
 }
 
 TEST(InputBoxBusqueda, ChosenCodeFillsTheFieldAndMovesOn) {
