@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,19 @@ struct ButtonSpec {
     QMessageBox::StandardButton button;
     int answer;
 };
+
+// The captions a Spanish-speaking desktop shows, whatever Qt translations are installed.
+QString caption(int answer) {
+    switch (answer) {
+    case MsgAnswer::Ok: return QStringLiteral("Aceptar");
+    case MsgAnswer::Cancel: return QStringLiteral("Cancelar");
+    case MsgAnswer::Abort: return QStringLiteral("Anular");
+    case MsgAnswer::Retry: return QStringLiteral("Reintentar");
+    case MsgAnswer::Ignore: return QStringLiteral("Omitir");
+    case MsgAnswer::Yes: return QStringLiteral("Sí");
+    default: return QStringLiteral("No");
+    }
+}
 
 std::vector<ButtonSpec> buttonsFor(int style) {
     using B = QMessageBox;
@@ -47,7 +61,7 @@ QMessageBox::Icon iconFor(int style) {
 int QtDialogService::messageBox(const QString &text, int style, const QString &title) {
     QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, text);
     const auto buttons = buttonsFor(style);
-    for (const auto &b : buttons) box.addButton(b.button);
+    for (const auto &b : buttons) box.addButton(b.button)->setText(caption(b.answer));
     const int defaultIndex = (style & 0x300) >> 8;
     if (defaultIndex < int(buttons.size())) box.setDefaultButton(buttons[defaultIndex].button);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
