@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 namespace mMainTramvale {
@@ -323,6 +325,10 @@ void Main() {
 int Run(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
+    // Qt's own texts (file dialogs, edit menus) in Spanish, whatever the host's language.
+    QTranslator qtEnCastellano;
+    if (qtEnCastellano.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtEnCastellano);
     try {
         Main();
     } catch (const platform::ProgramEnded &e) {
