@@ -492,6 +492,9 @@ std::vector<QVariant> separateInsertValues(Tokens &t) {
 
 QString tokensKey(const Tokens &t) {
     QString key;
+    qsizetype length = 0;
+    for (const Token &token : t) length += 1 + token.text.size();
+    key.reserve(length);
     for (const Token &token : t) {
         key += QChar(char16_t(1 + int(token.kind)));
         key += token.text;
@@ -499,7 +502,9 @@ QString tokensKey(const Tokens &t) {
     return key;
 }
 
-Plan rewrite(const QString &jetSql) { return rewrite(tokenize(jetSql)); }
+Plan rewrite(const QString &jetSql) {
+    return rewrite(tokenize(jetSql));
+}
 
 Plan rewrite(Tokens t) {
     Plan plan;

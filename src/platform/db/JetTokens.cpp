@@ -1,5 +1,7 @@
 #include "platform/db/JetTokens.h"
 
+#include <array>
+
 namespace platform::db::jet {
 
 namespace {
@@ -43,6 +45,19 @@ QString requote(const QString &inner, QChar from, QChar to) {
     return to + body + to;
 }
 
+// The text of a token. Blanks and punctuation of one character make half the tokens of a
+// statement: those share static texts instead of allocating one each.
+QString piece(const QString &s, qsizetype from, qsizetype length) {
+    static constexpr auto kAscii = [] {
+        std::array<char16_t, 128> chars{};
+        for (size_t c = 0; c < chars.size(); ++c) chars[c] = char16_t(c);
+        return chars;
+    }();
+    if (length == 1 && s[from].unicode() < kAscii.size())
+        return QString::fromRawData(reinterpret_cast<const QChar *>(&kAscii[s[from].unicode()]), 1);
+    return s.mid(from, length);
+}
+
 }  // namespace
 
 Tokens tokenize(const QString &s) {
@@ -55,7 +70,7 @@ Tokens tokenize(const QString &s) {
         qsizetype k = i + 1;
         if (c.isSpace()) {
             while (k < n && s[k].isSpace()) ++k;
-            out.push_back({TokenKind::Space, s.mid(i, k - i)});
+            out.push_back({TokenKind::Space, piece(s, i, k - i)});
         } else if (c == '\'') {
             k = quotedEnd(s, i, '\'');
             out.push_back({TokenKind::Text, s.mid(i, k - i)});
@@ -91,17 +106,17 @@ Tokens tokenize(const QString &s) {
                 while (k < n && isNameChar(s[k])) ++k;
                 out.push_back({TokenKind::Word, s.mid(i, k - i)});
             } else {
-                out.push_back({TokenKind::Number, s.mid(i, k - i)});
+                out.push_back({TokenKind::Number, piece(s, i, k - i)});
             }
         } else if (isNameChar(c)) {
             while (k < n && isNameChar(s[k])) ++k;
-            out.push_back({TokenKind::Word, s.mid(i, k - i)});
+            out.push_back({TokenKind::Word, piece(s, i, k - i)});
         } else {
             static const char pairs[][3] = {"<>", "<=", ">=", "!=", "||", "=="};
             const QChar d = i + 1 < n ? s[i + 1] : QChar();
             for (const char *p : pairs)
                 if (c == QLatin1Char(p[0]) && d == QLatin1Char(p[1])) k = i + 2;
-            out.push_back({TokenKind::Symbol, s.mid(i, k - i)});
+            out.push_back({TokenKind::Symbol, piece(s, i, k - i)});
         }
         i = k;
     }

@@ -1,7 +1,9 @@
 #include "platform/db/JetValues.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace platform::db::JetValues {
 
@@ -59,26 +61,53 @@ std::optional<QDateTime> parseThreePart(const QString &text, bool dayFirst) {
     return dayFirst ? makeMoment(y, b, a, m.captured(5)) : makeMoment(y, a, b, m.captured(5));
 }
 
-}  // namespace
-
-QString storedDate(const QDateTime &moment) {
-    return moment.toString(kStoredFormat);
+// The shapes statements write most, "dd/mm/yyyy" and "yyyy-mm-dd" with no time, read without
+// the expressions: the answer of parseIso and parseThreePart for them, or nothing for any other
+// text, which goes the long way.
+std::optional<std::optional<QDateTime>> plainDate(QStringView t, bool dayFirst) {
+    int numbers[3] = {0, 0, 0}, lengths[3] = {0, 0, 0};
+    QChar separators[2];
+    int part = 0;
+    for (const QChar c : t) {
+        if (c >= u'0' && c <= u'9') {
+            numbers[part] = numbers[part] * 10 + (c.unicode() - '0');
+            if (++lengths[part] > 4) return std::nullopt;
+        } else if ((c == u'/' || c == u'-' || c == u'.') && part < 2 && lengths[part] > 0) {
+            separators[part++] = c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || lengths[2] == 0 || lengths[1] > 2) return std::nullopt;
+    const auto moment = [](int y, int mo, int d) -> std::optional<QDateTime> {
+        const QDate day(y, mo, d);
+        if (!day.isValid()) return std::nullopt;
+        return QDateTime(day, QTime(0, 0));
+    };
+    // ISO: four-digit year, "-" or "/" (not necessarily the same twice), one or two digits each.
+    if (lengths[0] == 4) {
+        if (separators[0] == u'.' || separators[1] == u'.' || lengths[2] > 2) return std::nullopt;
+        return moment(numbers[0], numbers[1], numbers[2]);
+    }
+    if (lengths[0] > 2 || separators[0] != separators[1] || (lengths[2] != 2 && lengths[2] != 4))
+        return std::nullopt;
+    const int year = fullYear(numbers[2], lengths[2]);
+    return dayFirst ? moment(year, numbers[1], numbers[0]) : moment(year, numbers[0], numbers[1]);
 }
-QString storedDate(const QDate &day) {
-    return storedDate(QDateTime(day, QTime(0, 0)));
-}
 
-std::optional<QDateTime> fromStoredDate(const QString &text) {
-    // Read on every date of every row: parsed by hand, not through a format.
+// Read on every date of every row: parsed by hand, not through a format. `digit` gives a
+// character's value, or -1 for anything but a digit.
+template <typename Text, typename Digit>
+std::optional<QDateTime> readStored(const Text &text, Digit digit) {
     if (text.size() != 19) return std::nullopt;
     static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
     for (int i : kDigits)
-        if (!text[i].isDigit()) return std::nullopt;
+        if (digit(text[i]) < 0) return std::nullopt;
     if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     const auto number = [&](int from, int count) {
         int n = 0;
-        for (int i = from; i < from + count; ++i) n = n * 10 + text[i].digitValue();
+        for (int i = from; i < from + count; ++i) n = n * 10 + digit(text[i]);
         return n;
     };
     const QDate day(number(0, 4), number(5, 2), number(8, 2));
@@ -87,14 +116,48 @@ std::optional<QDateTime> fromStoredDate(const QString &text) {
     return QDateTime(day, time);
 }
 
+}  // namespace
+
+QString storedDate(const QDateTime &moment) {
+    // Written on every date a statement stores: the years of any record by hand, the rest
+    // through the format (whose padding of other years this does not copy).
+    const QDate day = moment.date();
+    if (!moment.isValid() || day.year() < 1000 || day.year() > 9999) return moment.toString(kStoredFormat);
+    const QTime time = moment.time();
+    char16_t out[19] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, ' ', 0, 0, ':', 0, 0, ':', 0, 0};
+    const auto put = [&](int at, int count, int value) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10) out[i] = char16_t('0' + value % 10);
+    };
+    put(0, 4, day.year());
+    put(5, 2, day.month());
+    put(8, 2, day.day());
+    put(11, 2, time.hour());
+    put(14, 2, time.minute());
+    put(17, 2, time.second());
+    return QString(reinterpret_cast<const QChar *>(out), 19);
+}
+QString storedDate(const QDate &day) {
+    return storedDate(QDateTime(day, QTime(0, 0)));
+}
+
+std::optional<QDateTime> fromStoredDate(const QString &text) {
+    return readStored(text, [](QChar c) { return c.isDigit() ? c.digitValue() : -1; });
+}
+
+std::optional<QDateTime> fromStoredDate(QByteArrayView utf8) {
+    return readStored(utf8, [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; });
+}
+
 std::optional<QDateTime> parseDayFirst(const QString &text) {
     const QString t = text.trimmed();
+    if (auto plain = plainDate(t, true)) return *plain;
     if (auto iso = parseIso(t)) return iso;
     return parseThreePart(t, true);
 }
 
 std::optional<QDateTime> parseJetLiteral(const QString &text) {
     const QString t = text.trimmed();
+    if (auto plain = plainDate(t, false)) return *plain;
     if (auto iso = parseIso(t)) return iso;
     return parseThreePart(t, false);
 }
@@ -129,9 +192,16 @@ std::optional<double> parseLocalNumber(const QString &text) {
         }
     }
     if (!seenDigit) return std::nullopt;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    // Digits and one point: read by from_chars, rounded as toDouble rounds; anything it does not
+    // take in full (an overflow) gets toDouble's answer.
+    double v = 0;
+    const QByteArray ascii = plain.toLatin1();
+    const auto [end, error] = std::from_chars(ascii.constBegin(), ascii.constEnd(), v);
+    if (error != std::errc() || end != ascii.constEnd()) {
+        bool ok = false;
+        v = plain.toDouble(&ok);
+        if (!ok) return std::nullopt;
+    }
     return negative ? -v : v;
 }
 
@@ -157,7 +227,10 @@ double val(const QString &text) {
 }
 
 double roundHalfEven(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    // Every rounding of money scales by 10^4: the powers are exact doubles, kept at hand.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale =
+        decimals >= 0 && decimals < int(std::size(kPowers)) ? kPowers[decimals] : std::pow(10.0, decimals);
     const double scaled = value * scale;
     double whole = std::floor(scaled);
     const double diff = scaled - whole;

@@ -67,6 +67,77 @@ QVariant readRaw(sqlite3_stmt *st, int i) {
     }
 }
 
+// A declared column read straight into the value readValue gives it, with no raw value built
+// first; what the short ways do not cover goes through readRaw and readValue.
+class DeclaredColumn {
+public:
+    explicit DeclaredColumn(int adoType) : m_type(adoType) {}
+
+    QVariant read(sqlite3_stmt *st, int i) {
+        switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                return QVariant();
+            case SQLITE_INTEGER:
+                if (auto v = fromInteger(sqlite3_column_int64(st, i))) return *v;
+                break;
+            case SQLITE_FLOAT:
+                if (m_type == AdoType::Currency)
+                    return QVariant(JetValues::roundCurrency(sqlite3_column_double(st, i)));
+                if (isReal()) return QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT:
+                if (m_type == AdoType::VarWChar || m_type == AdoType::LongVarWChar)
+                    return QVariant(columnText(st, i));
+                if (m_type == AdoType::Date) return readDate(st, i);
+                break;
+            default:
+                break;
+        }
+        return JetTypes::readValue(readRaw(st, i), m_type);
+    }
+
+private:
+    bool isReal() const {
+        return m_type == AdoType::Double || m_type == AdoType::Single || m_type == AdoType::Numeric;
+    }
+
+    std::optional<QVariant> fromInteger(qlonglong v) const {
+        switch (m_type) {
+            case AdoType::Integer:
+            case AdoType::SmallInt:
+            case AdoType::UnsignedTinyInt:
+                return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
+            case AdoType::BigInt:
+                return QVariant(v);
+            case AdoType::Currency:
+                return QVariant(JetValues::roundCurrency(double(v)));
+            case AdoType::Boolean:
+                return QVariant(v != 0);
+            default:
+                return isReal() ? std::optional<QVariant>(QVariant(double(v))) : std::nullopt;
+        }
+    }
+
+    // The same date fills whole runs of a column: the last one read is kept, for it costs far
+    // more to build than to compare.
+    QVariant readDate(sqlite3_stmt *st, int i) {
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                  sqlite3_column_bytes(st, i));
+        if (m_haveDate && text == QByteArrayView(m_lastDate)) return m_lastMoment;
+        const auto moment = JetValues::fromStoredDate(text);
+        if (!moment) return JetTypes::readValue(readRaw(st, i), m_type);
+        m_lastDate = text.toByteArray();
+        m_lastMoment = QVariant(*moment);
+        m_haveDate = true;
+        return m_lastMoment;
+    }
+
+    int m_type;
+    bool m_haveDate = false;
+    QByteArray m_lastDate;
+    QVariant m_lastMoment;
+};
+
 void bind(sqlite3_stmt *st, int index, const QVariant &value) {
     if (value.isNull() || !value.isValid()) {
         sqlite3_bind_null(st, index);
@@ -185,6 +256,10 @@ SqliteDriver::SqliteDriver(const QString &path) {
     try {
         run(QStringLiteral("PRAGMA journal_mode=WAL"));
         run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Recordsets read whole tables and sort them: a cache that holds them and sorts kept in
+        // memory spare the reads and temporary files of SQLite's small defaults.
+        run(QStringLiteral("PRAGMA cache_size=-65536"));
+        run(QStringLiteral("PRAGMA temp_store=MEMORY"));
     } catch (...) {
         close();
         throw;
@@ -415,6 +490,8 @@ QueryResult SqliteDriver::query(const QString &sql) {
     Statement s(*this, p.sql);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
+    std::vector<DeclaredColumn> readers;
+    readers.reserve(size_t(n));
     int expressions = 0;
     for (int i = 0; i < n; ++i) {
         ColumnInfo c;
@@ -436,17 +513,15 @@ QueryResult SqliteDriver::query(const QString &sql) {
             c.definedSize = type->definedSize;
             declared[size_t(i)] = true;
         }
+        readers.emplace_back(c.adoType);
         result.columns.push_back(std::move(c));
     }
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         std::vector<QVariant> row;
         row.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            QVariant raw = readRaw(s.st, i);
-            row.push_back(declared[size_t(i)] ? JetTypes::readValue(raw, result.columns[size_t(i)].adoType)
-                                              : std::move(raw));
-        }
+        for (int i = 0; i < n; ++i)
+            row.push_back(declared[size_t(i)] ? readers[size_t(i)].read(s.st, i) : readRaw(s.st, i));
         result.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
