@@ -491,13 +491,14 @@ std::vector<QVariant> separateInsertValues(Tokens &t) {
 }
 
 QString tokensKey(const Tokens &t) {
-    QString key;
+    // Built on every statement: sized once and written in place.
     qsizetype length = 0;
     for (const Token &token : t) length += 1 + token.text.size();
-    key.reserve(length);
+    QString key(length, Qt::Uninitialized);
+    QChar *out = key.data();
     for (const Token &token : t) {
-        key += QChar(char16_t(1 + int(token.kind)));
-        key += token.text;
+        *out++ = QChar(char16_t(1 + int(token.kind)));
+        out = std::copy(token.text.cbegin(), token.text.cend(), out);
     }
     return key;
 }

@@ -473,8 +473,8 @@ void storeDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
     // Most writes already carry the stored form: kept as it is, read in place.
     if (type == SQLITE_TEXT &&
-        JetValues::fromStoredDate(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                                 sqlite3_value_bytes(argv[0]))))
+        JetValues::isStoredDate(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                               sqlite3_value_bytes(argv[0]))))
         return sqlite3_result_value(ctx, argv[0]);
     const QVariant v = fromSqlite(argv[0]);
     if (v.userType() == QMetaType::QString && JetValues::fromStoredDate(v.toString()))

@@ -96,9 +96,10 @@ std::optional<std::optional<QDateTime>> plainDate(QStringView t, bool dayFirst) 
 }
 
 // Read on every date of every row: parsed by hand, not through a format. `digit` gives a
-// character's value, or -1 for anything but a digit.
+// character's value, or -1 for anything but a digit. Day and time come apart, so that telling a
+// stored date needs no moment built.
 template <typename Text, typename Digit>
-std::optional<QDateTime> readStored(const Text &text, Digit digit) {
+std::optional<std::pair<QDate, QTime>> readStored(const Text &text, Digit digit) {
     if (text.size() != 19) return std::nullopt;
     static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
     for (int i : kDigits)
@@ -113,7 +114,16 @@ std::optional<QDateTime> readStored(const Text &text, Digit digit) {
     const QDate day(number(0, 4), number(5, 2), number(8, 2));
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
     if (!day.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(day, time);
+    return std::pair(day, time);
+}
+
+std::optional<QDateTime> moment(const std::optional<std::pair<QDate, QTime>> &parts) {
+    if (!parts) return std::nullopt;
+    return QDateTime(parts->first, parts->second);
+}
+
+int asciiDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
 }  // namespace
@@ -141,11 +151,15 @@ QString storedDate(const QDate &day) {
 }
 
 std::optional<QDateTime> fromStoredDate(const QString &text) {
-    return readStored(text, [](QChar c) { return c.isDigit() ? c.digitValue() : -1; });
+    return moment(readStored(text, [](QChar c) { return c.isDigit() ? c.digitValue() : -1; }));
 }
 
 std::optional<QDateTime> fromStoredDate(QByteArrayView utf8) {
-    return readStored(utf8, [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; });
+    return moment(readStored(utf8, asciiDigit));
+}
+
+bool isStoredDate(QByteArrayView utf8) {
+    return readStored(utf8, asciiDigit).has_value();
 }
 
 std::optional<QDateTime> parseDayFirst(const QString &text) {

@@ -186,7 +186,7 @@ bool isUnnamedExpression(const QString &name) {
 }
 
 // The ADO type of an expression column, from the values it holds.
-JetTypes::AdoColumnType inferType(const std::vector<std::vector<QVariant>> &rows, size_t column) {
+JetTypes::AdoColumnType inferType(const Rows &rows, size_t column) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
     qsizetype longest = 0;
     for (const auto &row : rows) {

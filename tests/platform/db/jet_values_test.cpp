@@ -41,6 +41,7 @@ TEST(JetValues, StoredDateReadFromUtf8AsFromText) {
     for (const char *text : texts) {
         const auto fromText = JetValues::fromStoredDate(QString::fromUtf8(text));
         EXPECT_EQ(JetValues::fromStoredDate(QByteArrayView(text)), fromText) << text;
+        EXPECT_EQ(JetValues::isStoredDate(QByteArrayView(text)), fromText.has_value()) << text;
     }
     EXPECT_EQ(JetValues::fromStoredDate(QByteArrayView("1999-12-31 23:59:59")), at(1999, 12, 31, 23, 59, 59));
     // Other digits than ASCII are the general way's: the UTF-8 reading leaves them to it.
