@@ -34,7 +34,9 @@ struct Token {
     }
     template <size_t N>
     bool isSymbol(const char (&symbol)[N]) const {
-        return kind == TokenKind::Symbol && text == QLatin1String(symbol, qsizetype(N - 1));
+        if (kind != TokenKind::Symbol || text.size() != qsizetype(N - 1)) return false;
+        if constexpr (N == 2) return text.front() == QLatin1Char(symbol[0]);
+        return text == QLatin1String(symbol, qsizetype(N - 1));
     }
 };
 

@@ -245,7 +245,10 @@ SqliteDriver::SqliteDriver(const QString &path) {
     if (file.size() == 0)
         throw VbError(ErrorCode::NotADatabase,
                       QStringLiteral("No se reconoce el formato de la base de datos."));
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by one thread at a time (each thread that writes opens its own): no
+    // mutex taken around every step and every column read.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3 *failed = std::exchange(m_db, nullptr);
         closeAndRaise(failed, rc);
