@@ -454,8 +454,6 @@ void shapeStatement(Tokens &t, Plan &plan) {
 
 }  // namespace
 
-namespace {
-
 QVariant literalValue(const Token &token) {
     if (token.kind == TokenKind::Text) {
         QString inner = token.text.mid(1, token.text.size() - 2);
@@ -471,8 +469,6 @@ QVariant literalValue(const Token &token) {
 // The system writes every row with its values inlined, so no two INSERTs read alike. With the
 // values bound as parameters they share one prepared statement, and SQLite compiles the table's
 // triggers once instead of at every row.
-}  // namespace
-
 std::vector<QVariant> separateInsertValues(Tokens &t) {
     std::vector<QVariant> values;
     const size_t first = !t.empty() && t[0].kind == TokenKind::Space ? nextSignificant(t, 0) : 0;

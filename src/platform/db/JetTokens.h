@@ -46,6 +46,13 @@ using Tokens = std::vector<Token>;
 Tokens tokenize(const QString &sql);
 QString join(const Tokens &tokens, size_t from = 0, size_t to = size_t(-1));
 
+// Whether `sql` cuts into the tokens of `shape`, whose text it must repeat exactly, except where
+// `open` is set: there it must hold a token of the same kind (a '...' text or a number), whatever
+// its text; those tokens go to `filled` in order. For a statement whose tokens spell it as written
+// (no brackets, no "..." strings, no #dates#), tokenize(sql) then gives `shape` with `filled` in
+// the open places.
+bool sameShape(const QString &sql, const Tokens &shape, const std::vector<bool> &open, Tokens &filled);
+
 // Index of the next (previous) token that is not blank, or npos.
 constexpr size_t npos = size_t(-1);
 size_t nextSignificant(const Tokens &t, size_t i);

@@ -1,6 +1,7 @@
 #include "platform/db/JetValues.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -177,43 +178,46 @@ std::optional<QDateTime> parseJetLiteral(const QString &text) {
 }
 
 std::optional<double> parseLocalNumber(const QString &text) {
-    QString t = text.trimmed();
-    if (t.startsWith('$')) t = t.mid(1).trimmed();
+    // Run on every money value a statement converts: read through views and stack buffers.
+    QStringView t = QStringView(text).trimmed();
+    if (t.startsWith(u'$')) t = t.sliced(1).trimmed();
     bool negative = false;
-    if (t.startsWith('-')) {
+    if (t.startsWith(u'-')) {
         negative = true;
-        t = t.mid(1).trimmed();
-    } else if (t.startsWith('+')) {
-        t = t.mid(1).trimmed();
-    } else if (t.startsWith('(') && t.endsWith(')')) {
+        t = t.sliced(1).trimmed();
+    } else if (t.startsWith(u'+')) {
+        t = t.sliced(1).trimmed();
+    } else if (t.startsWith(u'(') && t.endsWith(u')')) {
         negative = true;
-        t = t.mid(1, t.size() - 2).trimmed();
+        t = t.sliced(1, t.size() - 2).trimmed();
     }
     if (t.isEmpty()) return std::nullopt;
-    QString plain;
-    bool seenComma = false, seenDigit = false;
+    QVarLengthArray<char16_t, 64> plain;
+    bool seenComma = false, seenDigit = false, ascii = true;
     for (QChar c : t) {
         if (c.isDigit()) {
-            plain += c;
+            plain.append(c.unicode());
             seenDigit = true;
-        } else if (c == '.' && !seenComma) {
+            ascii = ascii && c.unicode() < 128;
+        } else if (c == u'.' && !seenComma) {
             continue;  // thousands point
-        } else if (c == ',' && !seenComma) {
+        } else if (c == u',' && !seenComma) {
             seenComma = true;
-            plain += '.';
+            plain.append(u'.');
         } else {
             return std::nullopt;
         }
     }
     if (!seenDigit) return std::nullopt;
-    // Digits and one point: read by from_chars, rounded as toDouble rounds; anything it does not
-    // take in full (an overflow) gets toDouble's answer.
+    // Digits and one point: read by from_chars, rounded as toDouble rounds; other digits, or
+    // anything it does not take in full (an overflow), get toDouble's answer.
     double v = 0;
-    const QByteArray ascii = plain.toLatin1();
-    const auto [end, error] = std::from_chars(ascii.constBegin(), ascii.constEnd(), v);
-    if (error != std::errc() || end != ascii.constEnd()) {
+    QVarLengthArray<char, 64> bytes(plain.size());
+    std::copy(plain.begin(), plain.end(), bytes.begin());
+    const auto [end, error] = std::from_chars(bytes.begin(), bytes.end(), v);
+    if (!ascii || error != std::errc() || end != bytes.end()) {
         bool ok = false;
-        v = plain.toDouble(&ok);
+        v = QStringView(plain.data(), plain.size()).toDouble(&ok);
         if (!ok) return std::nullopt;
     }
     return negative ? -v : v;

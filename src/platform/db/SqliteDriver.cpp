@@ -295,14 +295,24 @@ void SqliteDriver::requireOpen() const {
 }
 
 jet::Plan SqliteDriver::plan(const QString &statement) {
-    jet::Tokens tokens = jet::tokenize(statement);
-    std::vector<QVariant> values = jet::separateInsertValues(tokens);
-    const QString key = values.empty() ? statement : jet::tokensKey(tokens);
+    jet::Tokens tokens;
+    std::vector<QVariant> values;
+    QString key;
+    const bool recognised = m_lastInsert.matches(statement, values);
+    if (recognised) {
+        key = m_lastInsert.key;
+    } else {
+        tokens = jet::tokenize(statement);
+        const jet::Tokens written = tokens;
+        values = jet::separateInsertValues(tokens);
+        key = values.empty() ? statement : jet::tokensKey(tokens);
+        if (!values.empty()) m_lastInsert.remember(statement, written, tokens, key);
+    }
     jet::Plan p;
     if (const auto it = m_plans.constFind(key); it != m_plans.constEnd()) {
         p = *it;
     } else {
-        p = jet::rewrite(std::move(tokens));
+        p = jet::rewrite(recognised ? m_lastInsert.separated : std::move(tokens));
         // Statements with their values written in mostly run once: a plan is kept from its second run.
         const size_t hash = qHash(key);
         if (m_seenOnce.contains(hash)) {
@@ -315,6 +325,24 @@ jet::Plan SqliteDriver::plan(const QString &statement) {
     }
     p.params = std::move(values);
     return p;
+}
+
+void SqliteDriver::InsertShape::remember(const QString &statement, const jet::Tokens &written,
+                                         const jet::Tokens &separatedTokens, const QString &shapeKey) {
+    // Only a statement its tokens spell as written can be recognised from its text.
+    if (jet::join(written) != statement) return;
+    shape = written;
+    separated = separatedTokens;
+    key = shapeKey;
+    open.assign(written.size(), false);
+    for (size_t i = 0; i < written.size(); ++i) open[i] = written[i].kind != separated[i].kind;
+}
+
+bool SqliteDriver::InsertShape::matches(const QString &statement, std::vector<QVariant> &values) {
+    if (shape.empty() || !jet::sameShape(statement, shape, open, filled)) return false;
+    values.clear();
+    for (const jet::Token &t : filled) values.push_back(jet::literalValue(t));
+    return true;
 }
 
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
