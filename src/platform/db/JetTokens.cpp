@@ -1,6 +1,7 @@
 #include "platform/db/JetTokens.h"
 
 #include <array>
+#include <cstring>
 
 namespace platform::db::jet {
 
@@ -141,11 +142,12 @@ bool sameShape(const QString &s, const Tokens &shape, const std::vector<bool> &o
     for (size_t j = 0; j < shape.size(); ++j) {
         const Token &t = shape[j];
         if (!open[j]) {
-            if (QStringView(s).sliced(i).startsWith(t.text)) {
-                i += t.text.size();
-                continue;
-            }
-            return false;
+            const qsizetype size = t.text.size();
+            if (size > n - i ||
+                std::memcmp(s.constData() + i, t.text.constData(), size_t(size) * sizeof(QChar)) != 0)
+                return false;
+            i += size;
+            continue;
         }
         if (i >= n) return false;
         qsizetype end;
