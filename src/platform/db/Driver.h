@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <vector>
 
 namespace platform::db {
@@ -18,9 +19,13 @@ struct ColumnInfo {
     bool autoIncrement = false;
 };
 
+// Rows in blocks, not one array: a large result grows and is freed without moving its rows
+// or asking the allocator for one huge block each time.
+using Rows = std::deque<std::vector<QVariant>>;
+
 struct QueryResult {
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<QVariant>> rows;
+    Rows rows;
 };
 
 // One engine behind a Connection. Every failure throws platform::VbError with the numbers the

@@ -454,8 +454,6 @@ void shapeStatement(Tokens &t, Plan &plan) {
 
 }  // namespace
 
-namespace {
-
 QVariant literalValue(const Token &token) {
     if (token.kind == TokenKind::Text) {
         QString inner = token.text.mid(1, token.text.size() - 2);
@@ -471,8 +469,6 @@ QVariant literalValue(const Token &token) {
 // The system writes every row with its values inlined, so no two INSERTs read alike. With the
 // values bound as parameters they share one prepared statement, and SQLite compiles the table's
 // triggers once instead of at every row.
-}  // namespace
-
 std::vector<QVariant> separateInsertValues(Tokens &t) {
     std::vector<QVariant> values;
     const size_t first = !t.empty() && t[0].kind == TokenKind::Space ? nextSignificant(t, 0) : 0;
@@ -491,15 +487,21 @@ std::vector<QVariant> separateInsertValues(Tokens &t) {
 }
 
 QString tokensKey(const Tokens &t) {
-    QString key;
+    // Built on every statement: sized once and written in place.
+    qsizetype length = 0;
+    for (const Token &token : t) length += 1 + token.text.size();
+    QString key(length, Qt::Uninitialized);
+    QChar *out = key.data();
     for (const Token &token : t) {
-        key += QChar(char16_t(1 + int(token.kind)));
-        key += token.text;
+        *out++ = QChar(char16_t(1 + int(token.kind)));
+        out = std::copy(token.text.cbegin(), token.text.cend(), out);
     }
     return key;
 }
 
-Plan rewrite(const QString &jetSql) { return rewrite(tokenize(jetSql)); }
+Plan rewrite(const QString &jetSql) {
+    return rewrite(tokenize(jetSql));
+}
 
 Plan rewrite(Tokens t) {
     Plan plan;

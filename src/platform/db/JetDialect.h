@@ -38,6 +38,8 @@ Plan rewrite(Tokens tokens);
 // "?" markers (returned in order) they share one plan and one prepared statement, and SQLite
 // compiles the table's triggers once instead of at every row. Other statements are left alone.
 std::vector<QVariant> separateInsertValues(Tokens &tokens);
+// The value of a '...' text or number token.
+QVariant literalValue(const Token &token);
 // A text that tells token lists apart, for caching plans by them.
 QString tokensKey(const Tokens &tokens);
 

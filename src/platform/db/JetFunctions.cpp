@@ -148,7 +148,10 @@ qlonglong toLong(const Args &a, long min, long max) {
 
 QVariant fnDateValue(const Args &a) {
     NULL_IN_NULL_OUT(0);
-    return QDateTime(requireMoment(a[0]).date(), QTime(0, 0));
+    const QDateTime m = requireMoment(a[0]);
+    // A day with no time is its own date value: no second moment built for it.
+    if (m.time() == QTime(0, 0)) return m;
+    return QDateTime(m.date(), QTime(0, 0));
 }
 QVariant fnCDate(const Args &a) {
     return QVariant(requireMoment(a[0]));
@@ -466,7 +469,13 @@ void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {
 // Jet converts what is written into a date column: '15/01/2024' becomes that date, kept here in
 // the stored form so that comparisons and sorting work.
 void storeDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+    // Most writes already carry the stored form: kept as it is, read in place.
+    if (type == SQLITE_TEXT &&
+        JetValues::isStoredDate(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                               sqlite3_value_bytes(argv[0]))))
+        return sqlite3_result_value(ctx, argv[0]);
     const QVariant v = fromSqlite(argv[0]);
     if (v.userType() == QMetaType::QString && JetValues::fromStoredDate(v.toString()))
         return sqlite3_result_value(ctx, argv[0]);

@@ -1,5 +1,8 @@
 #include "platform/db/JetTokens.h"
 
+#include <array>
+#include <cstring>
+
 namespace platform::db::jet {
 
 namespace {
@@ -43,6 +46,42 @@ QString requote(const QString &inner, QChar from, QChar to) {
     return to + body + to;
 }
 
+// A number starts at `i` (after a token of kind `previous`)?
+bool startsNumber(const QString &s, qsizetype i, TokenKind previous) {
+    const QChar c = s[i];
+    return c.isDigit() || (c == '.' && i + 1 < s.size() && s[i + 1].isDigit() && previous != TokenKind::Word);
+}
+
+// Where the number starting at `i` ends; a name that starts with digits ("1Col") stays a name.
+std::pair<TokenKind, qsizetype> numberEnd(const QString &s, qsizetype i) {
+    const qsizetype n = s.size();
+    qsizetype k = i + 1;
+    while (k < n && (s[k].isDigit() || s[k] == '.')) ++k;
+    if (k < n && (s[k] == 'e' || s[k] == 'E') && k + 1 < n &&
+        (s[k + 1].isDigit() || ((s[k + 1] == '-' || s[k + 1] == '+') && k + 2 < n && s[k + 2].isDigit()))) {
+        k += 2;
+        while (k < n && s[k].isDigit()) ++k;
+    }
+    if (k < n && isNameChar(s[k]) && !s[k].isDigit()) {
+        while (k < n && isNameChar(s[k])) ++k;
+        return {TokenKind::Word, k};
+    }
+    return {TokenKind::Number, k};
+}
+
+// The text of a token. Blanks and punctuation of one character make half the tokens of a
+// statement: those share static texts instead of allocating one each.
+QString piece(const QString &s, qsizetype from, qsizetype length) {
+    static constexpr auto kAscii = [] {
+        std::array<char16_t, 128> chars{};
+        for (size_t c = 0; c < chars.size(); ++c) chars[c] = char16_t(c);
+        return chars;
+    }();
+    if (length == 1 && s[from].unicode() < kAscii.size())
+        return QString::fromRawData(reinterpret_cast<const QChar *>(&kAscii[s[from].unicode()]), 1);
+    return s.mid(from, length);
+}
+
 }  // namespace
 
 Tokens tokenize(const QString &s) {
@@ -55,7 +94,7 @@ Tokens tokenize(const QString &s) {
         qsizetype k = i + 1;
         if (c.isSpace()) {
             while (k < n && s[k].isSpace()) ++k;
-            out.push_back({TokenKind::Space, s.mid(i, k - i)});
+            out.push_back({TokenKind::Space, piece(s, i, k - i)});
         } else if (c == '\'') {
             k = quotedEnd(s, i, '\'');
             out.push_back({TokenKind::Text, s.mid(i, k - i)});
@@ -77,35 +116,54 @@ Tokens tokenize(const QString &s) {
             const qsizetype close = s.indexOf('#', i + 1);
             k = close + 1;
             out.push_back({TokenKind::Date, s.mid(i + 1, close - i - 1)});
-        } else if (c.isDigit() || (c == '.' && i + 1 < n && s[i + 1].isDigit() &&
-                                   (out.empty() || out.back().kind != TokenKind::Word))) {
-            while (k < n && (s[k].isDigit() || s[k] == '.')) ++k;
-            if (k < n && (s[k] == 'e' || s[k] == 'E') && k + 1 < n &&
-                (s[k + 1].isDigit() ||
-                 ((s[k + 1] == '-' || s[k + 1] == '+') && k + 2 < n && s[k + 2].isDigit()))) {
-                k += 2;
-                while (k < n && s[k].isDigit()) ++k;
-            }
-            // A name that starts with digits ("1Col") stays a name.
-            if (k < n && isNameChar(s[k]) && !s[k].isDigit()) {
-                while (k < n && isNameChar(s[k])) ++k;
-                out.push_back({TokenKind::Word, s.mid(i, k - i)});
-            } else {
-                out.push_back({TokenKind::Number, s.mid(i, k - i)});
-            }
+        } else if (startsNumber(s, i, out.empty() ? TokenKind::Space : out.back().kind)) {
+            const auto [kind, end] = numberEnd(s, i);
+            k = end;
+            out.push_back({kind, piece(s, i, k - i)});
         } else if (isNameChar(c)) {
             while (k < n && isNameChar(s[k])) ++k;
-            out.push_back({TokenKind::Word, s.mid(i, k - i)});
+            out.push_back({TokenKind::Word, piece(s, i, k - i)});
         } else {
             static const char pairs[][3] = {"<>", "<=", ">=", "!=", "||", "=="};
             const QChar d = i + 1 < n ? s[i + 1] : QChar();
             for (const char *p : pairs)
                 if (c == QLatin1Char(p[0]) && d == QLatin1Char(p[1])) k = i + 2;
-            out.push_back({TokenKind::Symbol, s.mid(i, k - i)});
+            out.push_back({TokenKind::Symbol, piece(s, i, k - i)});
         }
         i = k;
     }
     return out;
+}
+
+bool sameShape(const QString &s, const Tokens &shape, const std::vector<bool> &open, Tokens &filled) {
+    filled.clear();
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    for (size_t j = 0; j < shape.size(); ++j) {
+        const Token &t = shape[j];
+        if (!open[j]) {
+            const qsizetype size = t.text.size();
+            if (size > n - i ||
+                std::memcmp(s.constData() + i, t.text.constData(), size_t(size) * sizeof(QChar)) != 0)
+                return false;
+            i += size;
+            continue;
+        }
+        if (i >= n) return false;
+        qsizetype end;
+        if (t.kind == TokenKind::Text) {
+            if (s[i] != '\'') return false;
+            end = quotedEnd(s, i, '\'');
+        } else {
+            if (!startsNumber(s, i, j == 0 ? TokenKind::Space : shape[j - 1].kind)) return false;
+            const auto [kind, numberEnds] = numberEnd(s, i);
+            if (kind != TokenKind::Number) return false;
+            end = numberEnds;
+        }
+        filled.push_back({t.kind, s.mid(i, end - i)});
+        i = end;
+    }
+    return i == n;
 }
 
 QString join(const Tokens &tokens, size_t from, size_t to) {

@@ -34,7 +34,9 @@ struct Token {
     }
     template <size_t N>
     bool isSymbol(const char (&symbol)[N]) const {
-        return kind == TokenKind::Symbol && text == QLatin1String(symbol, qsizetype(N - 1));
+        if (kind != TokenKind::Symbol || text.size() != qsizetype(N - 1)) return false;
+        if constexpr (N == 2) return text.front() == QLatin1Char(symbol[0]);
+        return text == QLatin1String(symbol, qsizetype(N - 1));
     }
 };
 
@@ -43,6 +45,13 @@ using Tokens = std::vector<Token>;
 // Brackets become "..." identifiers and "..." strings become '...' texts, as Jet reads them.
 Tokens tokenize(const QString &sql);
 QString join(const Tokens &tokens, size_t from = 0, size_t to = size_t(-1));
+
+// Whether `sql` cuts into the tokens of `shape`, whose text it must repeat exactly, except where
+// `open` is set: there it must hold a token of the same kind (a '...' text or a number), whatever
+// its text; those tokens go to `filled` in order. For a statement whose tokens spell it as written
+// (no brackets, no "..." strings, no #dates#), tokenize(sql) then gives `shape` with `filled` in
+// the open places.
+bool sameShape(const QString &sql, const Tokens &shape, const std::vector<bool> &open, Tokens &filled);
 
 // Index of the next (previous) token that is not blank, or npos.
 constexpr size_t npos = size_t(-1);

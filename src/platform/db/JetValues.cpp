@@ -1,7 +1,10 @@
 #include "platform/db/JetValues.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace platform::db::JetValues {
 
@@ -59,79 +62,164 @@ std::optional<QDateTime> parseThreePart(const QString &text, bool dayFirst) {
     return dayFirst ? makeMoment(y, b, a, m.captured(5)) : makeMoment(y, a, b, m.captured(5));
 }
 
+// The shapes statements write most, "dd/mm/yyyy" and "yyyy-mm-dd" with no time, read without
+// the expressions: the answer of parseIso and parseThreePart for them, or nothing for any other
+// text, which goes the long way.
+std::optional<std::optional<QDateTime>> plainDate(QStringView t, bool dayFirst) {
+    int numbers[3] = {0, 0, 0}, lengths[3] = {0, 0, 0};
+    QChar separators[2];
+    int part = 0;
+    for (const QChar c : t) {
+        if (c >= u'0' && c <= u'9') {
+            numbers[part] = numbers[part] * 10 + (c.unicode() - '0');
+            if (++lengths[part] > 4) return std::nullopt;
+        } else if ((c == u'/' || c == u'-' || c == u'.') && part < 2 && lengths[part] > 0) {
+            separators[part++] = c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || lengths[2] == 0 || lengths[1] > 2) return std::nullopt;
+    const auto moment = [](int y, int mo, int d) -> std::optional<QDateTime> {
+        const QDate day(y, mo, d);
+        if (!day.isValid()) return std::nullopt;
+        return QDateTime(day, QTime(0, 0));
+    };
+    // ISO: four-digit year, "-" or "/" (not necessarily the same twice), one or two digits each.
+    if (lengths[0] == 4) {
+        if (separators[0] == u'.' || separators[1] == u'.' || lengths[2] > 2) return std::nullopt;
+        return moment(numbers[0], numbers[1], numbers[2]);
+    }
+    if (lengths[0] > 2 || separators[0] != separators[1] || (lengths[2] != 2 && lengths[2] != 4))
+        return std::nullopt;
+    const int year = fullYear(numbers[2], lengths[2]);
+    return dayFirst ? moment(year, numbers[1], numbers[0]) : moment(year, numbers[0], numbers[1]);
+}
+
+// Read on every date of every row: parsed by hand, not through a format. `digit` gives a
+// character's value, or -1 for anything but a digit. Day and time come apart, so that telling a
+// stored date needs no moment built.
+template <typename Text, typename Digit>
+std::optional<std::pair<QDate, QTime>> readStored(const Text &text, Digit digit) {
+    if (text.size() != 19) return std::nullopt;
+    static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    for (int i : kDigits)
+        if (digit(text[i]) < 0) return std::nullopt;
+    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    const auto number = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) n = n * 10 + digit(text[i]);
+        return n;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!day.isValid() || !time.isValid()) return std::nullopt;
+    return std::pair(day, time);
+}
+
+std::optional<QDateTime> moment(const std::optional<std::pair<QDate, QTime>> &parts) {
+    if (!parts) return std::nullopt;
+    return QDateTime(parts->first, parts->second);
+}
+
+int asciiDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
 }  // namespace
 
 QString storedDate(const QDateTime &moment) {
-    return moment.toString(kStoredFormat);
+    // Written on every date a statement stores: the years of any record by hand, the rest
+    // through the format (whose padding of other years this does not copy).
+    const QDate day = moment.date();
+    if (!moment.isValid() || day.year() < 1000 || day.year() > 9999) return moment.toString(kStoredFormat);
+    const QTime time = moment.time();
+    char16_t out[19] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, ' ', 0, 0, ':', 0, 0, ':', 0, 0};
+    const auto put = [&](int at, int count, int value) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10) out[i] = char16_t('0' + value % 10);
+    };
+    put(0, 4, day.year());
+    put(5, 2, day.month());
+    put(8, 2, day.day());
+    put(11, 2, time.hour());
+    put(14, 2, time.minute());
+    put(17, 2, time.second());
+    return QString(reinterpret_cast<const QChar *>(out), 19);
 }
 QString storedDate(const QDate &day) {
     return storedDate(QDateTime(day, QTime(0, 0)));
 }
 
 std::optional<QDateTime> fromStoredDate(const QString &text) {
-    // Read on every date of every row: parsed by hand, not through a format.
-    if (text.size() != 19) return std::nullopt;
-    static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
-    for (int i : kDigits)
-        if (!text[i].isDigit()) return std::nullopt;
-    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
-        return std::nullopt;
-    const auto number = [&](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i) n = n * 10 + text[i].digitValue();
-        return n;
-    };
-    const QDate day(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
-    if (!day.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(day, time);
+    return moment(readStored(text, [](QChar c) { return c.isDigit() ? c.digitValue() : -1; }));
+}
+
+std::optional<QDateTime> fromStoredDate(QByteArrayView utf8) {
+    return moment(readStored(utf8, asciiDigit));
+}
+
+bool isStoredDate(QByteArrayView utf8) {
+    return readStored(utf8, asciiDigit).has_value();
 }
 
 std::optional<QDateTime> parseDayFirst(const QString &text) {
     const QString t = text.trimmed();
+    if (auto plain = plainDate(t, true)) return *plain;
     if (auto iso = parseIso(t)) return iso;
     return parseThreePart(t, true);
 }
 
 std::optional<QDateTime> parseJetLiteral(const QString &text) {
     const QString t = text.trimmed();
+    if (auto plain = plainDate(t, false)) return *plain;
     if (auto iso = parseIso(t)) return iso;
     return parseThreePart(t, false);
 }
 
 std::optional<double> parseLocalNumber(const QString &text) {
-    QString t = text.trimmed();
-    if (t.startsWith('$')) t = t.mid(1).trimmed();
+    // Run on every money value a statement converts: read through views and stack buffers.
+    QStringView t = QStringView(text).trimmed();
+    if (t.startsWith(u'$')) t = t.sliced(1).trimmed();
     bool negative = false;
-    if (t.startsWith('-')) {
+    if (t.startsWith(u'-')) {
         negative = true;
-        t = t.mid(1).trimmed();
-    } else if (t.startsWith('+')) {
-        t = t.mid(1).trimmed();
-    } else if (t.startsWith('(') && t.endsWith(')')) {
+        t = t.sliced(1).trimmed();
+    } else if (t.startsWith(u'+')) {
+        t = t.sliced(1).trimmed();
+    } else if (t.startsWith(u'(') && t.endsWith(u')')) {
         negative = true;
-        t = t.mid(1, t.size() - 2).trimmed();
+        t = t.sliced(1, t.size() - 2).trimmed();
     }
     if (t.isEmpty()) return std::nullopt;
-    QString plain;
-    bool seenComma = false, seenDigit = false;
+    QVarLengthArray<char16_t, 64> plain;
+    bool seenComma = false, seenDigit = false, ascii = true;
     for (QChar c : t) {
         if (c.isDigit()) {
-            plain += c;
+            plain.append(c.unicode());
             seenDigit = true;
-        } else if (c == '.' && !seenComma) {
+            ascii = ascii && c.unicode() < 128;
+        } else if (c == u'.' && !seenComma) {
             continue;  // thousands point
-        } else if (c == ',' && !seenComma) {
+        } else if (c == u',' && !seenComma) {
             seenComma = true;
-            plain += '.';
+            plain.append(u'.');
         } else {
             return std::nullopt;
         }
     }
     if (!seenDigit) return std::nullopt;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    // Digits and one point: read by from_chars, rounded as toDouble rounds; other digits, or
+    // anything it does not take in full (an overflow), get toDouble's answer.
+    double v = 0;
+    QVarLengthArray<char, 64> bytes(plain.size());
+    std::copy(plain.begin(), plain.end(), bytes.begin());
+    const auto [end, error] = std::from_chars(bytes.begin(), bytes.end(), v);
+    if (!ascii || error != std::errc() || end != bytes.end()) {
+        bool ok = false;
+        v = QStringView(plain.data(), plain.size()).toDouble(&ok);
+        if (!ok) return std::nullopt;
+    }
     return negative ? -v : v;
 }
 
@@ -157,7 +245,10 @@ double val(const QString &text) {
 }
 
 double roundHalfEven(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    // Every rounding of money scales by 10^4: the powers are exact doubles, kept at hand.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale =
+        decimals >= 0 && decimals < int(std::size(kPowers)) ? kPowers[decimals] : std::pow(10.0, decimals);
     const double scaled = value * scale;
     double whole = std::floor(scaled);
     const double diff = scaled - whole;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -14,6 +15,11 @@ QString storedDate(const QDateTime &moment);
 QString storedDate(const QDate &day);
 // Reads a stored date back; nothing for a text that is not a stored date.
 std::optional<QDateTime> fromStoredDate(const QString &text);
+// The same read from a UTF-8 text as SQLite hands it, without building a QString; only ASCII
+// digits count, so a text it refuses may still be a stored date to the other overload.
+std::optional<QDateTime> fromStoredDate(QByteArrayView utf8);
+// Whether fromStoredDate(utf8) gives a date, told without building it.
+bool isStoredDate(QByteArrayView utf8);
 
 // A date written by a person or by the system: "dd/mm/yyyy" (also "-" or "." separators and
 // two-digit years), optionally followed by a time, or a stored date. Day first, as the

@@ -21,7 +21,7 @@ struct RecordsetImpl {
     bool open = false;
 
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<QVariant>> rows;
+    Rows rows;
     std::deque<Field> fields;    // stable addresses for the references handed out
     QHash<QString, int> byName;  // name as spelled and in lower case -> index
 

@@ -67,6 +67,77 @@ QVariant readRaw(sqlite3_stmt *st, int i) {
     }
 }
 
+// A declared column read straight into the value readValue gives it, with no raw value built
+// first; what the short ways do not cover goes through readRaw and readValue.
+class DeclaredColumn {
+public:
+    explicit DeclaredColumn(int adoType) : m_type(adoType) {}
+
+    QVariant read(sqlite3_stmt *st, int i) {
+        switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                return QVariant();
+            case SQLITE_INTEGER:
+                if (auto v = fromInteger(sqlite3_column_int64(st, i))) return *v;
+                break;
+            case SQLITE_FLOAT:
+                if (m_type == AdoType::Currency)
+                    return QVariant(JetValues::roundCurrency(sqlite3_column_double(st, i)));
+                if (isReal()) return QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT:
+                if (m_type == AdoType::VarWChar || m_type == AdoType::LongVarWChar)
+                    return QVariant(columnText(st, i));
+                if (m_type == AdoType::Date) return readDate(st, i);
+                break;
+            default:
+                break;
+        }
+        return JetTypes::readValue(readRaw(st, i), m_type);
+    }
+
+private:
+    bool isReal() const {
+        return m_type == AdoType::Double || m_type == AdoType::Single || m_type == AdoType::Numeric;
+    }
+
+    std::optional<QVariant> fromInteger(qlonglong v) const {
+        switch (m_type) {
+            case AdoType::Integer:
+            case AdoType::SmallInt:
+            case AdoType::UnsignedTinyInt:
+                return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
+            case AdoType::BigInt:
+                return QVariant(v);
+            case AdoType::Currency:
+                return QVariant(JetValues::roundCurrency(double(v)));
+            case AdoType::Boolean:
+                return QVariant(v != 0);
+            default:
+                return isReal() ? std::optional<QVariant>(QVariant(double(v))) : std::nullopt;
+        }
+    }
+
+    // The same date fills whole runs of a column: the last one read is kept, for it costs far
+    // more to build than to compare.
+    QVariant readDate(sqlite3_stmt *st, int i) {
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                  sqlite3_column_bytes(st, i));
+        if (m_haveDate && text == QByteArrayView(m_lastDate)) return m_lastMoment;
+        const auto moment = JetValues::fromStoredDate(text);
+        if (!moment) return JetTypes::readValue(readRaw(st, i), m_type);
+        m_lastDate = text.toByteArray();
+        m_lastMoment = QVariant(*moment);
+        m_haveDate = true;
+        return m_lastMoment;
+    }
+
+    int m_type;
+    bool m_haveDate = false;
+    QByteArray m_lastDate;
+    QVariant m_lastMoment;
+};
+
 void bind(sqlite3_stmt *st, int index, const QVariant &value) {
     if (value.isNull() || !value.isValid()) {
         sqlite3_bind_null(st, index);
@@ -115,7 +186,7 @@ bool isUnnamedExpression(const QString &name) {
 }
 
 // The ADO type of an expression column, from the values it holds.
-JetTypes::AdoColumnType inferType(const std::vector<std::vector<QVariant>> &rows, size_t column) {
+JetTypes::AdoColumnType inferType(const Rows &rows, size_t column) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
     qsizetype longest = 0;
     for (const auto &row : rows) {
@@ -174,7 +245,10 @@ SqliteDriver::SqliteDriver(const QString &path) {
     if (file.size() == 0)
         throw VbError(ErrorCode::NotADatabase,
                       QStringLiteral("No se reconoce el formato de la base de datos."));
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by one thread at a time (each thread that writes opens its own): no
+    // mutex taken around every step and every column read.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3 *failed = std::exchange(m_db, nullptr);
         closeAndRaise(failed, rc);
@@ -185,6 +259,10 @@ SqliteDriver::SqliteDriver(const QString &path) {
     try {
         run(QStringLiteral("PRAGMA journal_mode=WAL"));
         run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Recordsets read whole tables and sort them: a cache that holds them and sorts kept in
+        // memory spare the reads and temporary files of SQLite's small defaults.
+        run(QStringLiteral("PRAGMA cache_size=-65536"));
+        run(QStringLiteral("PRAGMA temp_store=MEMORY"));
     } catch (...) {
         close();
         throw;
@@ -217,14 +295,24 @@ void SqliteDriver::requireOpen() const {
 }
 
 jet::Plan SqliteDriver::plan(const QString &statement) {
-    jet::Tokens tokens = jet::tokenize(statement);
-    std::vector<QVariant> values = jet::separateInsertValues(tokens);
-    const QString key = values.empty() ? statement : jet::tokensKey(tokens);
+    jet::Tokens tokens;
+    std::vector<QVariant> values;
+    QString key;
+    const bool recognised = m_lastInsert.matches(statement, values);
+    if (recognised) {
+        key = m_lastInsert.key;
+    } else {
+        tokens = jet::tokenize(statement);
+        const jet::Tokens written = tokens;
+        values = jet::separateInsertValues(tokens);
+        key = values.empty() ? statement : jet::tokensKey(tokens);
+        if (!values.empty()) m_lastInsert.remember(statement, written, tokens, key);
+    }
     jet::Plan p;
     if (const auto it = m_plans.constFind(key); it != m_plans.constEnd()) {
         p = *it;
     } else {
-        p = jet::rewrite(std::move(tokens));
+        p = jet::rewrite(recognised ? m_lastInsert.separated : std::move(tokens));
         // Statements with their values written in mostly run once: a plan is kept from its second run.
         const size_t hash = qHash(key);
         if (m_seenOnce.contains(hash)) {
@@ -237,6 +325,24 @@ jet::Plan SqliteDriver::plan(const QString &statement) {
     }
     p.params = std::move(values);
     return p;
+}
+
+void SqliteDriver::InsertShape::remember(const QString &statement, const jet::Tokens &written,
+                                         const jet::Tokens &separatedTokens, const QString &shapeKey) {
+    // Only a statement its tokens spell as written can be recognised from its text.
+    if (jet::join(written) != statement) return;
+    shape = written;
+    separated = separatedTokens;
+    key = shapeKey;
+    open.assign(written.size(), false);
+    for (size_t i = 0; i < written.size(); ++i) open[i] = written[i].kind != separated[i].kind;
+}
+
+bool SqliteDriver::InsertShape::matches(const QString &statement, std::vector<QVariant> &values) {
+    if (shape.empty() || !jet::sameShape(statement, shape, open, filled)) return false;
+    values.clear();
+    for (const jet::Token &t : filled) values.push_back(jet::literalValue(t));
+    return true;
 }
 
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
@@ -415,6 +521,8 @@ QueryResult SqliteDriver::query(const QString &sql) {
     Statement s(*this, p.sql);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
+    std::vector<DeclaredColumn> readers;
+    readers.reserve(size_t(n));
     int expressions = 0;
     for (int i = 0; i < n; ++i) {
         ColumnInfo c;
@@ -436,17 +544,15 @@ QueryResult SqliteDriver::query(const QString &sql) {
             c.definedSize = type->definedSize;
             declared[size_t(i)] = true;
         }
+        readers.emplace_back(c.adoType);
         result.columns.push_back(std::move(c));
     }
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         std::vector<QVariant> row;
         row.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            QVariant raw = readRaw(s.st, i);
-            row.push_back(declared[size_t(i)] ? JetTypes::readValue(raw, result.columns[size_t(i)].adoType)
-                                              : std::move(raw));
-        }
+        for (int i = 0; i < n; ++i)
+            row.push_back(declared[size_t(i)] ? readers[size_t(i)].read(s.st, i) : readRaw(s.st, i));
         result.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);

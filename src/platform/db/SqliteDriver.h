@@ -52,6 +52,19 @@ public:
 private:
     struct Statement;
 
+    // The last INSERT whose values were taken out: a statement that only differs from it in those
+    // values is recognised from its text, without cutting it into tokens again.
+    struct InsertShape {
+        jet::Tokens shape;       // as written
+        jet::Tokens separated;   // the values replaced by markers
+        std::vector<bool> open;  // the places of the values
+        QString key;
+        jet::Tokens filled;
+        void remember(const QString &statement, const jet::Tokens &written,
+                      const jet::Tokens &separatedTokens, const QString &shapeKey);
+        bool matches(const QString &statement, std::vector<QVariant> &values);
+    };
+
     jet::Plan plan(const QString &statement);
     sqlite3_stmt *prepare(const QString &sql);
     void release(sqlite3_stmt *stmt, const QString &sql);
@@ -72,6 +85,7 @@ private:
     sqlite3 *m_db = nullptr;
     int m_transactionDepth = 0;
     QHash<QString, jet::Plan> m_plans;
+    InsertShape m_lastInsert;
     QSet<size_t> m_seenOnce;
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<QString, std::vector<TableColumn>> m_tables;
