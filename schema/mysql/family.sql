@@ -59,7 +59,7 @@ CREATE TABLE Log (
     UserName VARCHAR(255),
     `Action` VARCHAR(255),
     ActionDateTime DATETIME,
-    Description VARCHAR(255),
+    Description VARCHAR(500),
     MachineName VARCHAR(255)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;

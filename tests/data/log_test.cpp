@@ -5,6 +5,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
+#include "data/SchemaInstaller.h"
+#include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 
@@ -125,4 +127,29 @@ TEST_F(ActivityLog, UnreadableLastLineRotatesTheTextLogIntoLogs) {
     const auto lines = lineasDe(inst.programa() + "/Log.log");
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(LogLinea::Descifrar(lines[0]).endsWith("despues"));
+}
+
+TEST_F(ActivityLog, WithADataSourceTheRowGoesToTheFamilyDatabaseCutTo500AndNoTextLogIsWritten) {
+    if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "no MySQL data source";
+    testsupport::OdbcTestDatabase base;
+    auto conexion = std::make_shared<platform::db::Connection>();
+    conexion->open("DSN=" + qEnvironmentVariable("TRAMVALE_TEST_DSN") + ";DATABASE=" + base.name());
+    schema::createFamilyDatabase(*conexion);
+    auto &s = mMainTramvale::Sesion();
+    s.TipoBase = "MYSQL";
+    s.NombreDSN = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+    s.ConexionPrincipal = conexion;
+
+    clsLog log;
+    log.setActiveUser("O'Brien");
+    log.AddLog(AccionLog::Remocion, "Valor 'x' borrado " + QString(600, 'd'));
+    EXPECT_FALSE(QFile::exists(inst.programa() + "/Log.log"));
+    platform::db::Recordset rs;
+    rs.open("SELECT UserName, Action, Description, ActionDateTime FROM Log", *conexion);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["UserName"].value().toString(), "O'Brien");
+    EXPECT_EQ(rs["Action"].value().toString(), "R");
+    EXPECT_EQ(rs["Description"].value().toString().size(), 500);
+    EXPECT_TRUE(rs["Description"].value().toString().startsWith("Valor 'x' borrado ddd"));
+    EXPECT_FALSE(rs["ActionDateTime"].value().isNull());
 }
