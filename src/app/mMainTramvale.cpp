@@ -219,7 +219,9 @@ void Main() {
     o.log = std::make_unique<clsLog>();
     s.LogActividad = o.log.get();
     EstablecerEscritorActividad(
-        [](long accion, const QString &texto) { Sesion().LogActividad->AddLog(static_cast<AccionLog>(accion), texto); });
+        [](long accion, const QString &texto) {
+            if (clsLog *log = Sesion().LogActividad) log->AddLog(static_cast<AccionLog>(accion), texto);
+        });
 
     if (!fnGenerales::VerificarConfiguracionRegional(false)) configurarRegionalYTerminar();
 
