@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -325,6 +326,10 @@ void Main() {
 }
 
 int Run(int argc, char *argv[]) {
+    // With TZ unset the C library checks the zone file at every local-time conversion; naming
+    // the same file once spares that on every date the program reads.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     // Qt's own texts (file dialogs, edit menus) in Spanish, whatever the host's language.
