@@ -98,15 +98,15 @@ QVariant RowStore::raw(size_t row, size_t column) const {
 }
 
 // The value JetTypes::readValue gives the raw cell, by the short way for the common cases.
-QVariant RowStore::cellValue(const Cell &c, int adoType) const {
+QVariant RowStore::cellValue(const Cell &c, size_t column) const {
+    const int adoType = m_types[column];
     switch (c.kind) {
         case Kind::Null:
             return QVariant();
         case Kind::Text:
             if (adoType == AdoType::VarWChar || adoType == AdoType::LongVarWChar)
                 return QVariant(QString::fromUtf8(bytesOf(c)));
-            if (adoType == AdoType::Date)
-                if (const auto moment = JetValues::fromStoredDate(bytesOf(c))) return QVariant(*moment);
+            if (adoType == AdoType::Date) return dateValue(c, column);
             return JetTypes::readValue(QVariant(QString::fromUtf8(bytesOf(c))), adoType);
         case Kind::Integer:
             return JetTypes::readValue(QVariant(qlonglong(c.integer)), adoType);
@@ -118,10 +118,21 @@ QVariant RowStore::cellValue(const Cell &c, int adoType) const {
     return QVariant();
 }
 
+QVariant RowStore::dateValue(const Cell &c, size_t column) const {
+    if (m_lastDates.size() != m_types.size()) m_lastDates.resize(m_types.size());
+    LastDate &last = m_lastDates[column];
+    if (!last.value.isNull() && bytesOf(c) == QByteArrayView(last.text)) return last.value;
+    const auto moment = JetValues::fromStoredDate(bytesOf(c));
+    if (!moment) return JetTypes::readValue(QVariant(QString::fromUtf8(bytesOf(c))), AdoType::Date);
+    last.text = bytesOf(c).toByteArray();
+    last.value = QVariant(*moment);
+    return last.value;
+}
+
 QVariant RowStore::value(size_t row, size_t column) const {
     const std::int32_t at = m_index[row];
     if (at < 0) return m_values[size_t(-1 - at)][column];
-    return cellValue(cell(size_t(at), column), m_types[column]);
+    return cellValue(cell(size_t(at), column), column);
 }
 
 std::vector<QVariant> RowStore::row(size_t row) const {

@@ -66,10 +66,19 @@ private:
         const size_t at = row * m_types.size() + column;
         return m_cells[at / kCellBlock][at % kCellBlock];
     }
-    QVariant cellValue(const Cell &c, int adoType) const;
+    QVariant cellValue(const Cell &c, size_t column) const;
     static QByteArrayView bytesOf(const Cell &c) { return {c.bytes, qsizetype(c.size)}; }
 
+    // The same date fills whole runs of a column and costs far more to build than to compare:
+    // the last one built per column is kept (a recordset is read from one thread).
+    struct LastDate {
+        QByteArray text;
+        QVariant value;
+    };
+    QVariant dateValue(const Cell &c, size_t column) const;
+
     std::vector<int> m_types;
+    mutable std::vector<LastDate> m_lastDates;
     std::vector<std::unique_ptr<Cell[]>> m_cells;
     size_t m_cellCount = 0;
     std::vector<std::unique_ptr<char[]>> m_bytes;

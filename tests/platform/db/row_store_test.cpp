@@ -91,6 +91,24 @@ TEST(RowStore, RawCellIsTheEngineValueBeforeTheType) {
     EXPECT_EQ(rows.value(0, 1), text("2024-01-02 00:00:00"));
 }
 
+TEST(RowStore, RunsOfOneDateAndTheirEndReadRight) {
+    RowStore rows;
+    rows.setColumnTypes({AdoType::Date, AdoType::Date});
+    for (const char *text :
+         {"2024-01-02 00:00:00", "2024-01-02 00:00:00", "2024-01-02 10:00:00", "no es fecha"}) {
+        rows.appendText(text);
+        rows.appendText("1999-12-31 00:00:00");
+        rows.endRow();
+    }
+    const QDateTime second(QDate(2024, 1, 2), QTime(0, 0));
+    EXPECT_EQ(rows.value(0, 0), QVariant(second));
+    EXPECT_EQ(rows.value(0, 1), QVariant(QDateTime(QDate(1999, 12, 31), QTime(0, 0))));
+    EXPECT_EQ(rows.value(1, 0), QVariant(second));
+    EXPECT_EQ(rows.value(2, 0), QVariant(QDateTime(QDate(2024, 1, 2), QTime(10, 0))));
+    EXPECT_EQ(rows.value(3, 0), text("no es fecha"));
+    EXPECT_EQ(rows.value(0, 0), QVariant(second));
+}
+
 TEST(RowStore, WrittenRowsKeepTheirPlaceAmongCells) {
     RowStore rows = cells(10000);  // several blocks of cells
     ASSERT_EQ(rows.size(), 10000u);
