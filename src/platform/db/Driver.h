@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/db/AdoTypes.h"
+#include "platform/db/RowStore.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <deque>
 #include <vector>
 
 namespace platform::db {
@@ -19,13 +19,15 @@ struct ColumnInfo {
     bool autoIncrement = false;
 };
 
-// Rows in blocks, not one array: a large result grows and is freed without moving its rows
-// or asking the allocator for one huge block each time.
-using Rows = std::deque<std::vector<QVariant>>;
-
 struct QueryResult {
     std::vector<ColumnInfo> columns;
     Rows rows;
+};
+
+// A result as a recordset keeps it.
+struct StoredResult {
+    std::vector<ColumnInfo> columns;
+    RowStore rows;
 };
 
 // One engine behind a Connection. Every failure throws platform::VbError with the numbers the
@@ -40,6 +42,12 @@ public:
     virtual long execute(const QString &sql) = 0;
     // Reads the whole result of a query.
     virtual QueryResult query(const QString &sql) = 0;
+    // The same, in the form a recordset keeps; an engine may give its cells without building
+    // every value.
+    virtual StoredResult queryStored(const QString &sql) {
+        QueryResult r = query(sql);
+        return {std::move(r.columns), RowStore(std::move(r.rows))};
+    }
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -29,7 +29,7 @@ void RecordsetImpl::requireCurrent() const {
 QVariant RecordsetImpl::value(int index) const {
     requireCurrent();
     if (edit != Edit::None) return buffer[size_t(index)];
-    return rows[size_t(position)][size_t(index)];
+    return rows.value(size_t(position), size_t(index));
 }
 
 void RecordsetImpl::setValue(int index, const QVariant &v) {
@@ -37,7 +37,7 @@ void RecordsetImpl::setValue(int index, const QVariant &v) {
     if (lock == LockType::ReadOnly)
         throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
     if (edit == Edit::None) {
-        buffer = rows[size_t(position)];
+        buffer = rows.row(size_t(position));
         changed.assign(columns.size(), false);
         edit = Edit::Editing;
     }
@@ -45,7 +45,7 @@ void RecordsetImpl::setValue(int index, const QVariant &v) {
     changed[size_t(index)] = true;
 }
 
-void RecordsetImpl::load(QueryResult result) {
+void RecordsetImpl::load(StoredResult result) {
     // A requery keeps the fields callers may still hold when the columns are the same.
     const bool sameColumns =
         std::equal(fields.begin(), fields.end(), result.columns.begin(), result.columns.end(),
@@ -77,7 +77,7 @@ Recordset::~Recordset() = default;
 void Recordset::open(const QString &sql, Connection &connection, CursorType cursor, LockType lock) {
     if (d->open)
         throw VbError(3705, QStringLiteral("La operación no está permitida si el objeto está abierto."));
-    QueryResult result = connection.driver().query(sql);
+    StoredResult result = connection.driver().queryStored(sql);
     d->connection = &connection;
     d->source = sql;
     d->cursor = cursor;
@@ -94,7 +94,7 @@ void Recordset::close() {
 
 void Recordset::requery() {
     d->requireOpen();
-    d->load(d->connection->driver().query(d->source));
+    d->load(d->connection->driver().queryStored(d->source));
 }
 
 bool Recordset::isOpen() const {
@@ -213,7 +213,7 @@ void Recordset::find(const QString &criteria, long skip, SearchDirection directi
     i += skip * step;
     d->onDeleted = false;
     for (; i >= 0 && i < count; i += step)
-        if (criterion.matches(d->rows[size_t(i)][size_t(column)])) {
+        if (criterion.matches(d->rows.value(size_t(i), size_t(column)))) {
             d->position = i;
             return;
         }

@@ -21,7 +21,7 @@ struct RecordsetImpl {
     bool open = false;
 
     std::vector<ColumnInfo> columns;
-    Rows rows;
+    RowStore rows;
     std::deque<Field> fields;    // stable addresses for the references handed out
     QHash<QString, int> byName;  // name as spelled and in lower case -> index
 
@@ -41,7 +41,7 @@ struct RecordsetImpl {
     bool hasCurrent() const { return !onDeleted && position >= 0 && position < long(rows.size()); }
     void requireOpen() const;
     void requireCurrent() const;
-    void load(QueryResult result);
+    void load(StoredResult result);
 };
 
 }  // namespace platform::db

@@ -33,7 +33,7 @@ Target baseTable(const RecordsetImpl &d) {
 
 // The row is found by its key when the recordset holds the whole key, else by all its values.
 void locate(RecordsetImpl &d, const Target &t, QStringList &names, std::vector<QVariant> &values) {
-    const std::vector<QVariant> &row = d.rows[size_t(d.position)];
+    const std::vector<QVariant> row = d.rows.row(size_t(d.position));
     const QStringList key = d.connection->driver().primaryKey(t.table);
     for (const QString &k : key)
         for (int i : t.columns)
@@ -84,7 +84,7 @@ void Recordset::update() {
             throw VbError(kRowNotFound,
                           QStringLiteral("No se encuentra la fila para actualizar. Algunos valores pueden "
                                          "haber cambiado desde la última lectura."));
-        d->rows[size_t(d->position)] = d->buffer;
+        d->rows.set(size_t(d->position), d->buffer);
     }
     d->onDeleted = false;
     d->edit = RecordsetImpl::Edit::None;
@@ -108,7 +108,7 @@ void Recordset::deleteCurrent() {
         throw VbError(kRowNotFound,
                       QStringLiteral("No se encuentra la fila para eliminar. Algunos valores pueden "
                                      "haber cambiado desde la última lectura."));
-    d->rows.erase(d->rows.begin() + d->position);
+    d->rows.erase(size_t(d->position));
     d->onDeleted = true;
 }
 

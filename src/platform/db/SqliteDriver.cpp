@@ -51,92 +51,27 @@ QString columnText(sqlite3_stmt *st, int i) {
                              sqlite3_column_bytes(st, i));
 }
 
-QVariant readRaw(sqlite3_stmt *st, int i) {
+// A cell kept as SQLite gives it; its column's type makes the value when it is read.
+void appendCell(RowStore &rows, sqlite3_stmt *st, int i) {
     switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+            rows.appendInteger(sqlite3_column_int64(st, i));
+            return;
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(st, i));
+            rows.appendReal(sqlite3_column_double(st, i));
+            return;
         case SQLITE_TEXT:
-            return QVariant(columnText(st, i));
+            rows.appendText(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                           sqlite3_column_bytes(st, i)));
+            return;
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
-                                       sqlite3_column_bytes(st, i)));
+            rows.appendBlob(QByteArrayView(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                           sqlite3_column_bytes(st, i)));
+            return;
         default:
-            return QVariant();
+            rows.appendNull();
     }
 }
-
-// A declared column read straight into the value readValue gives it, with no raw value built
-// first; what the short ways do not cover goes through readRaw and readValue.
-class DeclaredColumn {
-public:
-    explicit DeclaredColumn(int adoType) : m_type(adoType) {}
-
-    QVariant read(sqlite3_stmt *st, int i) {
-        switch (sqlite3_column_type(st, i)) {
-            case SQLITE_NULL:
-                return QVariant();
-            case SQLITE_INTEGER:
-                if (auto v = fromInteger(sqlite3_column_int64(st, i))) return *v;
-                break;
-            case SQLITE_FLOAT:
-                if (m_type == AdoType::Currency)
-                    return QVariant(JetValues::roundCurrency(sqlite3_column_double(st, i)));
-                if (isReal()) return QVariant(sqlite3_column_double(st, i));
-                break;
-            case SQLITE_TEXT:
-                if (m_type == AdoType::VarWChar || m_type == AdoType::LongVarWChar)
-                    return QVariant(columnText(st, i));
-                if (m_type == AdoType::Date) return readDate(st, i);
-                break;
-            default:
-                break;
-        }
-        return JetTypes::readValue(readRaw(st, i), m_type);
-    }
-
-private:
-    bool isReal() const {
-        return m_type == AdoType::Double || m_type == AdoType::Single || m_type == AdoType::Numeric;
-    }
-
-    std::optional<QVariant> fromInteger(qlonglong v) const {
-        switch (m_type) {
-            case AdoType::Integer:
-            case AdoType::SmallInt:
-            case AdoType::UnsignedTinyInt:
-                return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
-            case AdoType::BigInt:
-                return QVariant(v);
-            case AdoType::Currency:
-                return QVariant(JetValues::roundCurrency(double(v)));
-            case AdoType::Boolean:
-                return QVariant(v != 0);
-            default:
-                return isReal() ? std::optional<QVariant>(QVariant(double(v))) : std::nullopt;
-        }
-    }
-
-    // The same date fills whole runs of a column: the last one read is kept, for it costs far
-    // more to build than to compare.
-    QVariant readDate(sqlite3_stmt *st, int i) {
-        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                  sqlite3_column_bytes(st, i));
-        if (m_haveDate && text == QByteArrayView(m_lastDate)) return m_lastMoment;
-        const auto moment = JetValues::fromStoredDate(text);
-        if (!moment) return JetTypes::readValue(readRaw(st, i), m_type);
-        m_lastDate = text.toByteArray();
-        m_lastMoment = QVariant(*moment);
-        m_haveDate = true;
-        return m_lastMoment;
-    }
-
-    int m_type;
-    bool m_haveDate = false;
-    QByteArray m_lastDate;
-    QVariant m_lastMoment;
-};
 
 void bind(sqlite3_stmt *st, int index, const QVariant &value) {
     if (value.isNull() || !value.isValid()) {
@@ -186,11 +121,11 @@ bool isUnnamedExpression(const QString &name) {
 }
 
 // The ADO type of an expression column, from the values it holds.
-JetTypes::AdoColumnType inferType(const Rows &rows, size_t column) {
+JetTypes::AdoColumnType inferType(const RowStore &rows, size_t column) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
     qsizetype longest = 0;
-    for (const auto &row : rows) {
-        const QVariant &v = row[column];
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const QVariant v = rows.raw(row, column);
         if (v.isNull()) continue;
         switch (v.userType()) {
             case QMetaType::LongLong:
@@ -509,7 +444,7 @@ long SqliteDriver::runInsertByName(const jet::Plan &p) {
     return run(QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualifiedName(p.target), names.join(','), p.sql));
 }
 
-QueryResult SqliteDriver::query(const QString &sql) {
+StoredResult SqliteDriver::queryStored(const QString &sql) {
     requireOpen();
     const jet::Plan p = plan(sql);
     if (p.kind != jet::Plan::Kind::Plain) {
@@ -517,12 +452,12 @@ QueryResult SqliteDriver::query(const QString &sql) {
         return {};
     }
     attach(p.attachments);
-    QueryResult result;
+    StoredResult result;
     Statement s(*this, p.sql);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
-    std::vector<DeclaredColumn> readers;
-    readers.reserve(size_t(n));
+    std::vector<int> types;
+    types.reserve(size_t(n));
     int expressions = 0;
     for (int i = 0; i < n; ++i) {
         ColumnInfo c;
@@ -544,16 +479,14 @@ QueryResult SqliteDriver::query(const QString &sql) {
             c.definedSize = type->definedSize;
             declared[size_t(i)] = true;
         }
-        readers.emplace_back(c.adoType);
+        types.push_back(c.adoType);
         result.columns.push_back(std::move(c));
     }
+    result.rows.setColumnTypes(std::move(types));
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            row.push_back(declared[size_t(i)] ? readers[size_t(i)].read(s.st, i) : readRaw(s.st, i));
-        result.rows.push_back(std::move(row));
+        for (int i = 0; i < n; ++i) appendCell(result.rows, s.st, i);
+        result.rows.endRow();
     }
     if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
     for (size_t i = 0; i < size_t(n); ++i) {
@@ -561,9 +494,14 @@ QueryResult SqliteDriver::query(const QString &sql) {
         const auto type = inferType(result.rows, i);
         result.columns[i].adoType = type.adoType;
         result.columns[i].definedSize = type.definedSize;
-        for (auto &row : result.rows) row[i] = JetTypes::readValue(row[i], type.adoType);
+        result.rows.setColumnType(i, type.adoType);
     }
     return result;
+}
+
+QueryResult SqliteDriver::query(const QString &sql) {
+    StoredResult stored = queryStored(sql);
+    return {std::move(stored.columns), stored.rows.toRows()};
 }
 
 void SqliteDriver::begin() {

@@ -23,6 +23,7 @@ public:
     void close() override;
     long execute(const QString &sql) override;
     QueryResult query(const QString &sql) override;
+    StoredResult queryStored(const QString &sql) override;
     void begin() override;
     void commit() override;
     void rollback() override;

@@ -1,0 +1,176 @@
+#include "platform/db/RowStore.h"
+
+#include "platform/db/AdoTypes.h"
+#include "platform/db/JetTypes.h"
+#include "platform/db/JetValues.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::db {
+
+RowStore::RowStore(Rows rows) : m_values(std::move(rows)) {
+    m_index.reserve(m_values.size());
+    for (size_t i = 0; i < m_values.size(); ++i) m_index.push_back(-1 - std::int32_t(i));
+}
+
+void RowStore::setColumnTypes(std::vector<int> adoTypes) {
+    m_types = std::move(adoTypes);
+}
+
+void RowStore::append(const Cell &c) {
+    if (m_cellCount % kCellBlock == 0) m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kCellBlock));
+    m_cells.back()[m_cellCount++ % kCellBlock] = c;
+}
+
+void RowStore::appendNull() {
+    Cell c;
+    c.integer = 0;
+    c.kind = Kind::Null;
+    append(c);
+}
+
+void RowStore::appendInteger(qint64 v) {
+    Cell c;
+    c.integer = v;
+    c.kind = Kind::Integer;
+    append(c);
+}
+
+void RowStore::appendReal(double v) {
+    Cell c;
+    c.real = v;
+    c.kind = Kind::Real;
+    append(c);
+}
+
+void RowStore::appendBytes(Kind kind, QByteArrayView bytes) {
+    const size_t size = size_t(bytes.size());
+    Cell c;
+    c.size = std::uint32_t(size);
+    c.kind = kind;
+    if (size == 0) {
+        c.bytes = "";  // empty, not null, as SQLite gives it
+        append(c);
+        return;
+    }
+    if (size > m_bytesFree) {
+        // A text longer than a block gets a block of its own.
+        const size_t block = std::max(size, kByteBlock);
+        m_bytes.push_back(std::make_unique_for_overwrite<char[]>(block));
+        m_bytesFree = block;
+        m_bytesBlockSize = block;
+    }
+    char *at = m_bytes.back().get() + (m_bytesBlockSize - m_bytesFree);
+    std::memcpy(at, bytes.data(), size);
+    m_bytesFree -= size;
+    c.bytes = at;
+    append(c);
+}
+
+void RowStore::appendText(QByteArrayView utf8) {
+    appendBytes(Kind::Text, utf8);
+}
+
+void RowStore::appendBlob(QByteArrayView bytes) {
+    appendBytes(Kind::Blob, bytes);
+}
+
+void RowStore::endRow() {
+    m_index.push_back(std::int32_t(m_cellRows++));
+}
+
+QVariant RowStore::raw(size_t row, size_t column) const {
+    const Cell &c = cell(row, column);
+    switch (c.kind) {
+        case Kind::Integer:
+            return QVariant(qlonglong(c.integer));
+        case Kind::Real:
+            return QVariant(c.real);
+        case Kind::Text:
+            return QVariant(QString::fromUtf8(bytesOf(c)));
+        case Kind::Blob:
+            return QVariant(bytesOf(c).toByteArray());
+        case Kind::Null:
+            break;
+    }
+    return QVariant();
+}
+
+// The value JetTypes::readValue gives the raw cell, by the short way for the common cases.
+QVariant RowStore::cellValue(const Cell &c, size_t column) const {
+    const int adoType = m_types[column];
+    switch (c.kind) {
+        case Kind::Null:
+            return QVariant();
+        case Kind::Text:
+            if (adoType == AdoType::VarWChar || adoType == AdoType::LongVarWChar)
+                return QVariant(QString::fromUtf8(bytesOf(c)));
+            if (adoType == AdoType::Date) return dateValue(c, column);
+            return JetTypes::readValue(QVariant(QString::fromUtf8(bytesOf(c))), adoType);
+        case Kind::Integer:
+            return JetTypes::readValue(QVariant(qlonglong(c.integer)), adoType);
+        case Kind::Real:
+            return JetTypes::readValue(QVariant(c.real), adoType);
+        case Kind::Blob:
+            return JetTypes::readValue(QVariant(bytesOf(c).toByteArray()), adoType);
+    }
+    return QVariant();
+}
+
+QVariant RowStore::dateValue(const Cell &c, size_t column) const {
+    if (m_lastDates.size() != m_types.size()) m_lastDates.resize(m_types.size());
+    LastDate &last = m_lastDates[column];
+    if (!last.value.isNull() && bytesOf(c) == QByteArrayView(last.text)) return last.value;
+    const auto moment = JetValues::fromStoredDate(bytesOf(c));
+    if (!moment) return JetTypes::readValue(QVariant(QString::fromUtf8(bytesOf(c))), AdoType::Date);
+    last.text = bytesOf(c).toByteArray();
+    last.value = QVariant(*moment);
+    return last.value;
+}
+
+QVariant RowStore::value(size_t row, size_t column) const {
+    const std::int32_t at = m_index[row];
+    if (at < 0) return m_values[size_t(-1 - at)][column];
+    return cellValue(cell(size_t(at), column), column);
+}
+
+std::vector<QVariant> RowStore::row(size_t row) const {
+    const std::int32_t at = m_index[row];
+    if (at < 0) return m_values[size_t(-1 - at)];
+    std::vector<QVariant> values;
+    values.reserve(m_types.size());
+    for (size_t i = 0; i < m_types.size(); ++i) values.push_back(value(row, i));
+    return values;
+}
+
+void RowStore::set(size_t row, std::vector<QVariant> values) {
+    const std::int32_t at = m_index[row];
+    if (at < 0) {
+        m_values[size_t(-1 - at)] = std::move(values);
+        return;
+    }
+    m_values.push_back(std::move(values));
+    m_index[row] = -std::int32_t(m_values.size());
+}
+
+void RowStore::push_back(std::vector<QVariant> values) {
+    m_values.push_back(std::move(values));
+    m_index.push_back(-std::int32_t(m_values.size()));
+}
+
+void RowStore::erase(size_t row) {
+    m_index.erase(m_index.begin() + std::ptrdiff_t(row));
+}
+
+void RowStore::clear() {
+    *this = RowStore();
+}
+
+Rows RowStore::toRows() const {
+    Rows rows;
+    for (size_t i = 0; i < size(); ++i) rows.push_back(row(i));
+    return rows;
+}
+
+}  // namespace platform::db
