@@ -34,16 +34,25 @@ constexpr long kErrorNoEsBase = 3343;
 constexpr int kEsperaConexion = 15;
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString carpetaPrograma() { return platform::Paths::programFolder(); }
-QString enPrograma(const QString &nombre) { return platform::Paths::join(carpetaPrograma(), nombre); }
-QString copiaLocal() { return enPrograma(QStringLiteral("\\Temporal\\COBROSPAGOS.MDB")); }
-
-QString jet(const QString &archivo, const QString &password) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + archivo +
-           QStringLiteral(";Jet OLEDB:Database Password=") + password;
+QString carpetaPrograma() {
+    return platform::Paths::programFolder();
+}
+QString enPrograma(const QString &nombre) {
+    return platform::Paths::join(carpetaPrograma(), nombre);
+}
+QString cpMdb() {
+    return platform::Paths::join(Sesion().RutaServidor, QStringLiteral("\\CP.mdb"));
+}
+QString baseServidor() {
+    return platform::Paths::join(Sesion().RutaServidor, QStringLiteral("\\") + Sesion().ArchivoBase);
+}
+QString copiaLocal() {
+    return enPrograma(QStringLiteral("\\Temporal\\COBROSPAGOS.MDB"));
 }
 
-bool esMySql() { return Sesion().TipoBase == QLatin1String("MYSQL"); }
+bool esMySql() {
+    return Sesion().TipoBase == QLatin1String("MYSQL");
+}
 
 // Runs one step with its errors trapped: a failure is left in the error state.
 template <typename F>
@@ -56,8 +65,7 @@ void paso(F &&f) {
 }
 
 void copiar(const QString &origen, const QString &destino) {
-    if (!QFile::exists(origen))
-        throw platform::VbError(53, QStringLiteral("No se encontró el archivo"));
+    if (!QFile::exists(origen)) throw platform::VbError(53, QStringLiteral("No se encontró el archivo"));
     try {
         platform::db::copyJetDatabase(origen, destino);
     } catch (const platform::VbError &e) {
@@ -66,9 +74,13 @@ void copiar(const QString &origen, const QString &destino) {
     }
 }
 
-void crearCarpetaTemporal() { QDir(carpetaPrograma()).mkpath(QStringLiteral("Temporal")); }
+void crearCarpetaTemporal() {
+    QDir(carpetaPrograma()).mkpath(QStringLiteral("Temporal"));
+}
 
-[[noreturn]] void terminar() { platform::ProgramEnd::end(0); }
+[[noreturn]] void terminar() {
+    platform::ProgramEnd::end(0);
+}
 
 // Steps 2 to 6: the local copy of the payments database, opened as ConexionCobrosPagos.
 void prepararCopiaLocal() {
@@ -76,9 +88,11 @@ void prepararCopiaLocal() {
     if (!s.NombreDSN.isEmpty()) {
         crearCarpetaTemporal();
         QFile::remove(copiaLocal());
-        const QString cp = platform::Paths::join(s.RutaServidor, QStringLiteral("\\CP.mdb"));
+        const QString cp = cpMdb();
         if (!QFile::exists(cp)) {
-            MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaServidor + QStringLiteral("\\CP.mdb"), 64);
+            MsgBoxTraducido(
+                QStringLiteral("No se encuentra el archivo ") + s.RutaServidor + QStringLiteral("\\CP.mdb"),
+                64);
             terminar();
         }
         paso([&] { copiar(cp, copiaLocal()); });
@@ -88,25 +102,27 @@ void prepararCopiaLocal() {
         crearCarpetaTemporal();
         frmMess::Instancia().Mensaje(QStringLiteral("Esto puede tardar unos minutos..."));
         frmMess::Instancia().Mostrar();
-        const QString origen = esMySql() ? platform::Paths::join(s.RutaServidor, QStringLiteral("\\CP.mdb"))
-                                         : platform::Paths::join(s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase);
+        const QString origen = esMySql() ? cpMdb() : baseServidor();
         paso([&] { copiar(origen, copiaLocal()); });
     }
     if (ErrorState::number() == kErrorArchivoEnUso) {
-        MsgBoxTraducido(QStringLiteral("Verifique que el archivo ") + carpetaPrograma() +
-                            QStringLiteral("\\Temporal\\COBROSPAGOS.MDB") + QStringLiteral(" no esté en uso.") + kCrLf +
-                            QStringLiteral("Cierre todos las ejecuciones de Vorn en todos los equipos de la red e intente "
-                                           "abrirlo nuevamente SÓLO DESDE SU EQUIPO.") +
-                            kCrLf + kCrLf + QStringLiteral("Luego de hacerlo no volverá a aparecer este mensaje."),
-                        48);
+        MsgBoxTraducido(
+            QStringLiteral("Verifique que el archivo ") + carpetaPrograma() +
+                QStringLiteral("\\Temporal\\COBROSPAGOS.MDB") + QStringLiteral(" no esté en uso.") + kCrLf +
+                QStringLiteral(
+                    "Cierre todos las ejecuciones de Vorn en todos los equipos de la red e intente "
+                    "abrirlo nuevamente SÓLO DESDE SU EQUIPO.") +
+                kCrLf + kCrLf + QStringLiteral("Luego de hacerlo no volverá a aparecer este mensaje."),
+            48);
         terminar();
     }
     paso([&] {
         s.ConexionCobrosPagos = std::make_shared<platform::db::Connection>();
-        s.ConexionCobrosPagos->open(jet(copiaLocal(), s.PasswordBase));
+        s.ConexionCobrosPagos->open(platform::db::jetConnectionText(copiaLocal(), s.PasswordBase));
     });
     if (ErrorState::isSet()) {
-        const QString texto = QString::number(ErrorState::number()) + QStringLiteral(" - ") + ErrorState::description();
+        const QString texto =
+            QString::number(ErrorState::number()) + QStringLiteral(" - ") + ErrorState::description();
         if (s.ConexionCobrosPagos) s.ConexionCobrosPagos->close();
         QFile::remove(copiaLocal());
         MsgBoxTraducido(texto, 48);
@@ -119,7 +135,7 @@ void prepararCopiaLocal() {
 QString textoPrincipal() {
     const auto &s = Sesion();
     if (esMySql()) return s.NombreDSN + QStringLiteral(";");
-    return jet(platform::Paths::join(s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase), s.PasswordBase);
+    return platform::db::jetConnectionText(baseServidor(), s.PasswordBase);
 }
 
 void abrirPrincipales() {
@@ -137,10 +153,10 @@ Espera esperarPrincipal() {
     while (true) {
         if (s.ConexionPrincipal && s.ConexionPrincipal->isOpen()) return Espera::Abierta;
         if (basGeneralFunctions::TimeStamp(platform::Clock::now()) - inicio >= kEsperaConexion) {
-            const int respuesta = MsgBoxTraducido(
-                QStringLiteral("Error QD3005 - No se pudo conectar a la base de datos") + kCrLf +
-                    QStringLiteral("¿Qué desea hacer?"),
-                53);
+            const int respuesta =
+                MsgBoxTraducido(QStringLiteral("Error QD3005 - No se pudo conectar a la base de datos") +
+                                    kCrLf + QStringLiteral("¿Qué desea hacer?"),
+                                53);
             ErrorState::clear();
             basFuncionesCompartidasADO::CerrarConexion(s.ConexionPrincipal);
             if (respuesta != platform::MsgAnswer::Retry) {
@@ -177,8 +193,9 @@ bool AbrirBaseDeDatos() {
         if (ErrorState::number() == kErrorNoEsBase)
             MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."), 64);
         else
-            MsgBoxTraducido(QStringLiteral("Ha ocurrido el error número ") + QString::number(ErrorState::number()) +
-                                QStringLiteral(" - ") + ErrorState::description(),
+            MsgBoxTraducido(QStringLiteral("Ha ocurrido el error número ") +
+                                QString::number(ErrorState::number()) + QStringLiteral(" - ") +
+                                ErrorState::description(),
                             64);
         return false;
     }
@@ -192,12 +209,14 @@ void CrearBaseTemporal() {
     const QString subCarpeta = s.UsuarioActual.isEmpty() ? QString() : QStringLiteral("\\") + s.UsuarioActual;
     const QString plantilla = enPrograma(QStringLiteral("\\Temporal.mdb"));
     if (!QFile::exists(plantilla)) {
-        MsgBoxTraducido(QStringLiteral("No existe el archivo ") + carpetaPrograma() + QStringLiteral("\\Temporal.mdb") + kCrLf +
+        MsgBoxTraducido(QStringLiteral("No existe el archivo ") + carpetaPrograma() +
+                            QStringLiteral("\\Temporal.mdb") + kCrLf +
                             QStringLiteral("necesario para ejecutar Vorn"),
                         48);
         terminar();
     }
-    s.RutaBaseTemporal = enPrograma(QStringLiteral("\\Temporal") + subCarpeta + QStringLiteral("\\Temporal.mdb"));
+    s.RutaBaseTemporal =
+        enPrograma(QStringLiteral("\\Temporal") + subCarpeta + QStringLiteral("\\Temporal.mdb"));
     QDir(carpetaPrograma()).mkpath(QStringLiteral("Temporal") + QString(subCarpeta).replace('\\', '/'));
 
     if (s.VersionBase == QLatin1String("2000")) {
@@ -207,8 +226,9 @@ void CrearBaseTemporal() {
         paso([&] { copiar(plantilla, s.RutaBaseTemporal); });
         if (ErrorState::isSet()) {
             if (!QFile::exists(plantilla)) {
-                MsgBoxTraducido(QStringLiteral("No se encuentra la base de") + QStringLiteral(" datos de Template : ") +
-                                    carpetaPrograma() + QStringLiteral("\\Temporal.mdb"),
+                MsgBoxTraducido(QStringLiteral("No se encuentra la base de") +
+                                    QStringLiteral(" datos de Template : ") + carpetaPrograma() +
+                                    QStringLiteral("\\Temporal.mdb"),
                                 48);
                 return;
             }
@@ -222,7 +242,7 @@ void CrearBaseTemporal() {
     const long errorCopia = ErrorState::number();
     const QString descripcionCopia = ErrorState::description();
     s.ConexionTemporal = std::make_shared<platform::db::Connection>();
-    paso([&] { s.ConexionTemporal->open(jet(s.RutaBaseTemporal, QString())); });
+    paso([&] { s.ConexionTemporal->open(platform::db::jetConnectionText(s.RutaBaseTemporal)); });
     // The copy's failure stays for the caller unless the open failed too.
     if (!ErrorState::isSet() && errorCopia != 0) ErrorState::set(errorCopia, descripcionCopia);
 }

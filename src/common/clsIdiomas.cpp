@@ -43,9 +43,8 @@ clsIdiomas::clsIdiomas() = default;
 clsIdiomas::~clsIdiomas() = default;
 
 QString clsIdiomas::TextoConexion() {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;data source=") +
-           platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\IDIOMAS.MDB")) +
-           QStringLiteral(";Jet OLEDB:Database Password=");
+    return platform::db::jetConnectionText(
+        platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\IDIOMAS.MDB")));
 }
 
 void clsIdiomas::setIdIdioma(const QString &lngIdIdioma) {

@@ -89,9 +89,7 @@ void createFamilyDatabase(platform::db::Connection &connection) {
             connection.driver(), QDir(schemaFolder()).filePath(QStringLiteral("mysql/functions.sql")));
 }
 
-QString jetConnectionText(const QString &path) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + ';';
-}
+QString jetConnectionText(const QString &path) { return platform::db::jetConnectionText(path); }
 
 void createEmptyJetFile(const QString &path) {
     if (QFileInfo::exists(path))

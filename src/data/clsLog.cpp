@@ -73,14 +73,11 @@ bool clsLog::OpenFile(const QString &file) {
         QDateTime when;
         if (!GetInformation(last, number, action, user, when, description)) return false;
     }
-    m_open = true;
     return true;
 }
 
-bool clsLog::CloseFile() {
-    m_open = false;
-    return true;
-}
+// The text log is opened for each write and closed with it, so there is nothing left to close.
+bool clsLog::CloseFile() { return true; }
 
 bool clsLog::GetInformation(const QByteArray &line, long &lineNumber, QString &action, QString &username,
                             QDateTime &dateTime, QString &description) {
@@ -142,8 +139,7 @@ bool clsLog::EscribirFilaJet(const QString &rutaServidor, const QString &letra, 
             if (!QFile::copy(plantilla, archivo)) return false;
         }
         platform::db::Connection conexion;
-        conexion.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + archivo +
-                      QStringLiteral(";Jet OLEDB:Database Password="));
+        conexion.open(platform::db::jetConnectionText(archivo));
         if (!basDAO::ExisteTabla(&conexion, QStringLiteral("Log")))
             conexion.execute(QStringLiteral("CREATE TABLE Log (ID COUNTER, UserName TEXT(255), [Action] TEXT(255), "
                                             "ActionDateTime DATE, Description TEXT(255), MachineName TEXT(255))"));

@@ -40,5 +40,4 @@ private:
     long m_lineasTotales = 0;
     QString m_activeUser;
     QString m_machineName;
-    bool m_open = false;
 };

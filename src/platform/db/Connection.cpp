@@ -43,6 +43,11 @@ std::unique_ptr<Driver> openByText(const QString &text) {
 
 }  // namespace
 
+QString jetConnectionText(const QString &path, const QString &password) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+           QStringLiteral(";Jet OLEDB:Database Password=") + password;
+}
+
 Connection::Connection() = default;
 Connection::~Connection() = default;
 

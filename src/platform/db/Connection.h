@@ -16,6 +16,9 @@ namespace platform::db {
 //    "vorn;", opens the ODBC data source.
 // Connection texts carry passwords: they never appear in error descriptions.
 // Failures throw platform::VbError.
+// The Jet provider's connection text for a file, as the family's programs write it.
+QString jetConnectionText(const QString &path, const QString &password = QString());
+
 class Connection {
 public:
     Connection();
