@@ -529,12 +529,21 @@ CREATE TABLE CtaCte (
     InteresMonto CURRENCY,
     Anulado TEXT(1),
     SaldoInicial TEXT(1),
+    Moneda LONG,
+    MonedaCotizacion CURRENCY,
     CONSTRAINT pk_CtaCte PRIMARY KEY (IdCtaCte)
 )
 ;
 CREATE INDEX ix_CtaCte_Cliente ON CtaCte (IdCliente, Empresa, Sucursal)
 ;
 CREATE INDEX ix_CtaCte_Factura ON CtaCte (IdFactura)
+;
+-- Deletions and annulments find a voucher's or a receipt's movements in either reference column.
+CREATE INDEX ix_CtaCte_Factura2 ON CtaCte (IdFactura2)
+;
+CREATE INDEX ix_CtaCte_CobroPago ON CtaCte (IdCobroPago)
+;
+CREATE INDEX ix_CtaCte_CobroPago2 ON CtaCte (IdCobroPago2)
 ;
 CREATE TABLE CajaCuentas (
     IdCuenta LONG NOT NULL,
@@ -568,6 +577,8 @@ CREATE TABLE Caja (
 )
 ;
 CREATE INDEX ix_Caja_Factura ON Caja (IdFactura)
+;
+CREATE INDEX ix_Caja_CobroPago ON Caja (IdCobroPago)
 ;
 -- Additional fields: definitions per owner-table tag and company, and one value per owner row.
 CREATE TABLE Comodines (

@@ -527,12 +527,21 @@ CREATE TABLE CtaCte (
     InteresMonto DECIMAL(19,4),
     Anulado VARCHAR(1),
     SaldoInicial VARCHAR(1),
+    Moneda INT,
+    MonedaCotizacion DECIMAL(19,4),
     CONSTRAINT pk_CtaCte PRIMARY KEY (IdCtaCte)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE INDEX ix_CtaCte_Cliente ON CtaCte (IdCliente, Empresa, Sucursal)
 ;
 CREATE INDEX ix_CtaCte_Factura ON CtaCte (IdFactura)
+;
+-- Deletions and annulments find a voucher's or a receipt's movements in either reference column.
+CREATE INDEX ix_CtaCte_Factura2 ON CtaCte (IdFactura2)
+;
+CREATE INDEX ix_CtaCte_CobroPago ON CtaCte (IdCobroPago)
+;
+CREATE INDEX ix_CtaCte_CobroPago2 ON CtaCte (IdCobroPago2)
 ;
 CREATE TABLE CajaCuentas (
     IdCuenta INT NOT NULL,
@@ -566,6 +575,8 @@ CREATE TABLE Caja (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE INDEX ix_Caja_Factura ON Caja (IdFactura)
+;
+CREATE INDEX ix_Caja_CobroPago ON Caja (IdCobroPago)
 ;
 -- Additional fields: definitions per owner-table tag and company, and one value per owner row.
 CREATE TABLE Comodines (

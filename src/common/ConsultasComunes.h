@@ -34,6 +34,8 @@ private:
 QString numero(long long valor);
 // 'dd/mm/yyyy' quoted, the regional short date the statements hand to DateValue.
 QString fechaCorta(const QDateTime &fecha);
+// Money as the statements write it: CCur('…') around the amount with its decimal comma.
+QString importe(platform::Currency valor);
 // The text of a field value through NullDefault, then read as money or as a whole number.
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto);
 long enteroDe(const QVariant &valor, const QString &porDefecto);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The error numbers the system tests, as the original engines gave them. Every driver maps its
 // failures onto these in one place.
 namespace platform::db::ErrorCode {
@@ -19,7 +21,17 @@ constexpr long DataSourceNotFound =
 
 // Descriptions the layer reports in several places.
 constexpr const char *ObjectClosedText = "La operación no está permitida si el objeto está cerrado.";
+// How a duplicate key begins its description on every engine. The number of a duplicate is also
+// that of any other provider failure, so the description is what tells a duplicate apart.
+constexpr const char *DuplicateKeyText =
+    "Los cambios solicitados en la tabla no se realizaron correctamente porque crearían valores "
+    "duplicados en el índice, clave principal o relación.";
 constexpr const char *NoCurrentRecordText =
     "Ya sea BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro "
     "actual.";
+
+// True only for a key that already exists: a fresh key can cure this failure and no other.
+inline bool isDuplicateKey(long number, const QString &description) {
+    return number == DuplicateKey && description.startsWith(QString::fromUtf8(DuplicateKeyText));
+}
 }  // namespace platform::db::ErrorCode

@@ -26,6 +26,11 @@ bool isSyntaxOrUnknownObject(const Diagnostic &d) {
     return d.sqlState.startsWith(QLatin1String("42"));
 }
 
+// The server's own numbers for a key that exists already; 23000 also covers broken references.
+bool isDuplicateEntry(const Diagnostic &d) {
+    return d.nativeError == 1062 || d.nativeError == 1022 || d.nativeError == 1586;
+}
+
 }  // namespace
 
 Diagnostic readDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle) {
@@ -49,7 +54,11 @@ VbError toVbError(const Diagnostic &d) {
     if (d.sqlState == QLatin1String("IM002"))
         return VbError(ErrorCode::DataSourceNotFound,
                        QStringLiteral("No se encontró el nombre del origen de datos ODBC. ") + d.message);
-    if (d.nativeError == 1062 || d.sqlState == QLatin1String("23000"))
+    if (isDuplicateEntry(d))
+        return VbError(ErrorCode::DuplicateKey,
+                       QString::fromUtf8(ErrorCode::DuplicateKeyText) + QStringLiteral(" (") + d.message +
+                           QStringLiteral(")"));
+    if (d.sqlState == QLatin1String("23000"))
         return VbError(ErrorCode::DuplicateKey, d.message);
     if (isSyntaxOrUnknownObject(d)) return VbError(ErrorCode::CannotPrepare, d.message);
     return VbError(ErrorCode::DuplicateKey,

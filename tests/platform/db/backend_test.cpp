@@ -165,6 +165,15 @@ TEST_P(BackendTest, DuplicateKeyGivesTheProviderFailureNumber) {
         FAIL() << "no error";
     } catch (const VbError &e) {
         EXPECT_EQ(e.number(), ErrorCode::DuplicateKey);
+        EXPECT_TRUE(ErrorCode::isDuplicateKey(e.number(), e.description())) << e.description().toStdString();
+    }
+    // Other failures, some under the same number (MySQL's missing key value), are not duplicates.
+    for (const char *values : {"(Id, Nombre) VALUES (NULL, 'x')", "(Id, Nombre) VALUES (2, 'x', 'y')"}) {
+        try {
+            db().execute("INSERT INTO " + table + " " + values);
+        } catch (const VbError &e) {
+            EXPECT_FALSE(ErrorCode::isDuplicateKey(e.number(), e.description())) << values;
+        }
     }
 }
 

@@ -11,12 +11,15 @@ TEST(OdbcErrorMapping, StatesAndServerCodesBecomeTheNumbersTheSystemTests) {
         const char *state;
         long native;
         long number;
+        bool duplicate;  // a key that exists: the one failure a fresh key cures
     } cases[] = {
-        {"23000", 1062, ErrorCode::DuplicateKey},  {"23000", 1452, ErrorCode::DuplicateKey},
-        {"42000", 1064, ErrorCode::CannotPrepare}, {"42S02", 1146, ErrorCode::CannotPrepare},
-        {"42S22", 1054, ErrorCode::CannotPrepare}, {"HY000", 1146, ErrorCode::CannotPrepare},
-        {"42S01", 1050, ErrorCode::CannotPrepare}, {"IM002", 0, ErrorCode::DataSourceNotFound},
-        {"HY000", 1644, ErrorCode::DuplicateKey},  {"08S01", 2006, ErrorCode::DuplicateKey},
+        {"23000", 1062, ErrorCode::DuplicateKey, true},   {"23000", 1586, ErrorCode::DuplicateKey, true},
+        {"23000", 1022, ErrorCode::DuplicateKey, true},   {"23000", 1452, ErrorCode::DuplicateKey, false},
+        {"42000", 1064, ErrorCode::CannotPrepare, false}, {"42S02", 1146, ErrorCode::CannotPrepare, false},
+        {"42S22", 1054, ErrorCode::CannotPrepare, false}, {"HY000", 1146, ErrorCode::CannotPrepare, false},
+        {"42S01", 1050, ErrorCode::CannotPrepare, false}, {"IM002", 0, ErrorCode::DataSourceNotFound, false},
+        {"HY000", 1644, ErrorCode::DuplicateKey, false},  {"08S01", 2006, ErrorCode::DuplicateKey, false},
+        {"40001", 1213, ErrorCode::DuplicateKey, false},  {"HY000", 1205, ErrorCode::DuplicateKey, false},
     };
     for (const Case &c : cases) {
         const odbc::Diagnostic d{QString::fromLatin1(c.state), c.native,
@@ -24,6 +27,7 @@ TEST(OdbcErrorMapping, StatesAndServerCodesBecomeTheNumbersTheSystemTests) {
         const platform::VbError e = odbc::toVbError(d);
         EXPECT_EQ(e.number(), c.number) << c.state << " " << c.native;
         EXPECT_TRUE(e.description().contains(QLatin1String("mensaje del servidor"))) << c.state;
+        EXPECT_EQ(ErrorCode::isDuplicateKey(e.number(), e.description()), c.duplicate) << c.native;
     }
 }
 

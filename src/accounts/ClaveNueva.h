@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace platform::db {
+class Connection;
+}
+
+// The keys of the ledgers: the highest key plus one, read on the connection that writes the row.
+namespace ClaveNueva {
+
+// Attempts of one insert before its writer gives up (or asks): the first key and fresh ones after
+// each duplicate, which another copy of the program took meanwhile.
+constexpr int IntentosPorClaveDuplicada = 6;
+
+// The key to try: the highest plus one, and above the key that failed before (0 for none). Inside
+// a long transaction MySQL keeps answering the highest key as its snapshot saw it; stepping past
+// the failed key still moves on.
+std::int32_t Proponer(const QString &tabla, const QString &campo, platform::db::Connection &db,
+                      std::int32_t anterior);
+
+// True for the failure in the error state when a fresh key can cure it.
+bool FueClaveDuplicada();
+
+// A short random pause that grows with the attempt, so copies that collided do not meet again.
+void EsperarTrasDuplicado(int intento);
+
+}  // namespace ClaveNueva

@@ -1,0 +1,60 @@
+#include "accounts/SentenciasEnUnidad.h"
+
+#include "common/MsgBoxTraducido.h"
+#include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
+#include "data/clsObjetoDB.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <optional>
+
+namespace SentenciasEnUnidad {
+
+namespace ErrorState = platform::ErrorState;
+using platform::VbError;
+
+bool EjecutarMostrandoError(const QString &sql) {
+    if (ObjetoDB().Execute(sql, false)) return true;
+    const long numero = ErrorState::number();
+    const QString descripcion = ErrorState::description();
+    mMainTramvale::MsgBoxTraducido(descripcion, platform::MsgStyle::Exclamation);
+    ErrorState::set(numero, descripcion);
+    return false;
+}
+
+bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos) {
+    ErrorState::clear();
+    try {
+        TransaccionAnidada unidad(conexion);
+        for (const auto &paso : pasos)
+            if (!paso()) return false;
+        unidad.confirmar();
+        return true;
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+    }
+    return false;
+}
+
+bool Ejecutar(std::initializer_list<std::function<bool()>> pasos) {
+    platform::db::Connection *conexion = nullptr;
+    try {
+        conexion = &data::ConexionPrincipalAbierta();
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+        return false;
+    }
+    return Ejecutar(*conexion, pasos);
+}
+
+bool EjecutarTodas(std::initializer_list<QString> sentencias) {
+    const auto todas = [&] {
+        for (const QString &sql : sentencias)
+            if (!EjecutarMostrandoError(sql)) return false;
+        return true;
+    };
+    return Ejecutar({todas});
+}
+
+}  // namespace SentenciasEnUnidad

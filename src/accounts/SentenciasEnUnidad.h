@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+namespace platform::db {
+class Connection;
+}
+
+// How the ledgers run their data-changing statements.
+namespace SentenciasEnUnidad {
+
+// One statement through clsObjetoDB::Execute (translated, on ConexionPrincipal). A failure is
+// shown to the user as Execute shows it and stays in the error state for the caller's log line.
+bool EjecutarMostrandoError(const QString &sql);
+
+// Statements through EjecutarMostrandoError, as one unit on ConexionPrincipal: the first that
+// fails ends it and undoes the others.
+bool EjecutarTodas(std::initializer_list<QString> sentencias);
+
+// Steps that stay or go together on the connection: a savepoint in the caller's transaction, or
+// a transaction of their own. A step answers false, or throws platform::VbError, with the failure
+// in the error state; the steps before it are undone then. True when every step ran and was kept.
+bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos);
+// The same on ConexionPrincipal, where clsObjetoDB::Execute runs.
+bool Ejecutar(std::initializer_list<std::function<bool()>> pasos);
+
+}  // namespace SentenciasEnUnidad

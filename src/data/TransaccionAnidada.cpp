@@ -1,0 +1,72 @@
+#include "data/TransaccionAnidada.h"
+
+#include "platform/db/Connection.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <cassert>
+
+namespace {
+
+using platform::VbError;
+using platform::db::Connection;
+using platform::db::Dialect;
+
+// Nested units on one thread need names of their own; the depth gives them.
+thread_local int profundidadMySql = 0;
+
+// On a data source the caller may have opened the transaction with a "BEGIN" statement, which the
+// connection itself does not see: the server tells.
+bool enTransaccionMySql(Connection &conexion) {
+    if (conexion.inTransaction()) return true;
+    const platform::db::QueryResult r = conexion.driver().query(QStringLiteral("SELECT @@in_transaction"));
+    return !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+}
+
+}  // namespace
+
+// SQLite nests Connection transactions as savepoints by itself; MySQL needs them spelled out.
+TransaccionAnidada::TransaccionAnidada(Connection &conexion) : m_conexion(conexion) {
+    if (conexion.dialect() == Dialect::MySql && enTransaccionMySql(conexion)) {
+        m_forma = Forma::PuntoDeGuardado;
+        m_punto = QStringLiteral("tramvale_unidad_%1").arg(profundidadMySql + 1);
+        conexion.execute(QStringLiteral("SAVEPOINT ") + m_punto);
+        ++profundidadMySql;
+    } else {
+        conexion.beginTrans();
+    }
+    m_abierta = true;
+}
+
+TransaccionAnidada::~TransaccionAnidada() {
+    if (m_abierta) deshacer();
+}
+
+void TransaccionAnidada::confirmar() {
+    assert(m_abierta);
+    if (m_forma == Forma::PuntoDeGuardado) {
+        m_conexion.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_punto);
+        --profundidadMySql;
+    } else {
+        m_conexion.commitTrans();
+    }
+    m_abierta = false;
+}
+
+bool TransaccionAnidada::deshacer() {
+    if (!m_abierta) return true;
+    m_abierta = false;
+    try {
+        if (m_forma == Forma::PuntoDeGuardado) {
+            --profundidadMySql;
+            m_conexion.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_punto);
+            m_conexion.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_punto);
+        } else {
+            m_conexion.rollbackTrans();
+        }
+        return true;
+    } catch (const VbError &) {
+        // The savepoint went with the transaction the server ended; the caller reads the failure
+        // that brought us here, not this one.
+        return false;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+// Statements that stay or go together: a savepoint inside the transaction the caller has open on
+// the connection (the voucher being written), or a transaction of its own when there is none.
+// Whatever is not confirmed is undone when the object ends; the caller's transaction goes on.
+class TransaccionAnidada {
+public:
+    // Failures to begin reach the caller as platform::VbError.
+    explicit TransaccionAnidada(platform::db::Connection &conexion);
+    ~TransaccionAnidada();
+    TransaccionAnidada(const TransaccionAnidada &) = delete;
+    TransaccionAnidada &operator=(const TransaccionAnidada &) = delete;
+
+    // Keeps the statements run since the start. Failures reach the caller; the unit stays open.
+    void confirmar();
+    // Undoes the statements run since the start; never throws. False when that could not be done:
+    // the server ended the caller's transaction itself (a deadlock on MySQL), so the work the
+    // caller did before is gone too and a retry inside it makes no sense.
+    bool deshacer();
+
+private:
+    enum class Forma { Propia, PuntoDeGuardado };
+    platform::db::Connection &m_conexion;
+    Forma m_forma = Forma::Propia;
+    QString m_punto;
+    bool m_abierta = false;
+};
