@@ -506,9 +506,11 @@ CREATE TABLE DomiciliosEntrega (
     CONSTRAINT pk_DomiciliosEntrega PRIMARY KEY (NroInterno, Tabla)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
--- Current-account movements. Operacion is the two-letter code ("DC", "CC", "CO", ...).
+-- Current-account movements. Operacion is the two-letter code ("DC", "CC", "CO", ...). The server
+-- assigns IdCtaCte, as CodCaja of Caja: keys read as the highest plus one inside the transactions
+-- of several copies would clash and wait on each other.
 CREATE TABLE CtaCte (
-    IdCtaCte INT NOT NULL,
+    IdCtaCte INT NOT NULL AUTO_INCREMENT,
     IdCliente INT,
     Operacion VARCHAR(2),
     Fecha DATETIME,
@@ -550,7 +552,7 @@ CREATE TABLE CajaCuentas (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE TABLE Caja (
-    CodCaja INT NOT NULL,
+    CodCaja INT NOT NULL AUTO_INCREMENT,
     Empresa INT,
     Sucursal INT,
     Fecha DATETIME,

@@ -1,6 +1,7 @@
 #include "accounts/ClaveNueva.h"
 
 #include "common/basVornCommonTablas.h"
+#include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -9,6 +10,15 @@
 #include <algorithm>
 
 namespace ClaveNueva {
+
+bool LaAsignaElServidor(platform::db::Connection &db) {
+    return db.dialect() == platform::db::Dialect::MySql;
+}
+
+std::int32_t AsignadaPorElServidor(platform::db::Connection &db) {
+    const platform::db::QueryResult r = db.driver().query(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    return r.rows.empty() || r.rows.front().empty() ? 0 : r.rows.front().front().toInt();
+}
 
 std::int32_t Proponer(const QString &tabla, const QString &campo, platform::db::Connection &db,
                       std::int32_t anterior) {

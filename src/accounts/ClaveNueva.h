@@ -7,8 +7,16 @@ namespace platform::db {
 class Connection;
 }
 
-// The keys of the ledgers: the highest key plus one, read on the connection that writes the row.
+// The keys of the ledgers. On the Jet file the highest key plus one, read on the connection that
+// writes the row, under the file's write lock that the writer's transaction holds. A MySQL server
+// assigns them itself: read inside the transactions of several copies, the highest key would clash
+// and each copy would wait for the other's commit to learn it.
 namespace ClaveNueva {
+
+// True when the server assigns the key: the insert leaves it out and reads it back.
+bool LaAsignaElServidor(platform::db::Connection &db);
+// The key the server gave the last row inserted on db.
+std::int32_t AsignadaPorElServidor(platform::db::Connection &db);
 
 // Attempts of one insert before its writer gives up (or asks): the first key and fresh ones after
 // each duplicate, which another copy of the program took meanwhile.

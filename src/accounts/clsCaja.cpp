@@ -80,6 +80,18 @@ bool claveAceptada(std::int32_t clave, const char *operacion, const char *column
     return false;
 }
 
+// Deleting rows that are not there still locks the place where they would be (MySQL), and copies
+// inserting their vouchers' rows there deadlock on it: only rows that exist are deleted.
+bool eliminarDonde(const QString &condicion) {
+    try {
+        consultas::Consulta hay(QStringLiteral("SELECT CodCaja FROM Caja WHERE ") + condicion);
+        if (hay.vacia()) return true;
+    } catch (const VbError &) {
+        // The delete below meets the same failure and reports it.
+    }
+    return SentenciasEnUnidad::EjecutarMostrandoError(QStringLiteral("DELETE FROM Caja WHERE ") + condicion);
+}
+
 }  // namespace
 
 const QDateTime clsCaja::SinFecha(QDate(1899, 12, 31), QTime(0, 0));
@@ -92,14 +104,12 @@ bool clsCaja::EliminarMovimiento(std::int32_t iCodCaja) {
 
 bool clsCaja::EliminarMovimientoXIdFactura(std::int32_t IdFactura) {
     if (!claveAceptada(IdFactura, "EliminarMovimientoXIdFactura", "IdFactura")) return false;
-    return SentenciasEnUnidad::EjecutarMostrandoError(QStringLiteral("DELETE FROM Caja WHERE IdFactura = ") +
-                                                      numero(IdFactura));
+    return eliminarDonde(QStringLiteral("IdFactura = ") + numero(IdFactura));
 }
 
 bool clsCaja::EliminarMovimientoXIdCobroPago(std::int32_t IdCobroPago) {
     if (!claveAceptada(IdCobroPago, "EliminarMovimientoXIdCobroPago", "IdCobroPago")) return false;
-    return SentenciasEnUnidad::EjecutarMostrandoError(
-        QStringLiteral("DELETE FROM Caja WHERE IdCobroPago = ") + numero(IdCobroPago));
+    return eliminarDonde(QStringLiteral("IdCobroPago = ") + numero(IdCobroPago));
 }
 
 std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuenta, QString &sConcepto,
@@ -122,41 +132,43 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
     const QString hora = TrabajaEnTemporal
                              ? QStringLiteral("CDate(") + texto(horaDelDia()) + QStringLiteral(")")
                              : QStringLiteral("NOW");
+    const bool delServidor = ClaveNueva::LaAsignaElServidor(db2);
+    const QString valores = QStringList{numero(mMainTramvale::Sesion().EmpresaActual),
+                                        numero(mMainTramvale::Sesion().SucursalActual),
+                                        fecha,
+                                        hora,
+                                        numero(iCuenta),
+                                        texto(sConcepto),
+                                        importe(cIngresos),
+                                        importe(cEgresos),
+                                        texto(sManualAutom),
+                                        numero(IdFactura),
+                                        numero(IdCobroPago),
+                                        numero(IdMedioPago),
+                                        numero(IdVendedor),
+                                        numero(iTipoMoneda),
+                                        importe(tasa),
+                                        numero(NroCaja)}
+                                .join(QStringLiteral(", "));
     const auto insercion = [&](std::int32_t clave) {
         const QString sql =
+            QStringLiteral(" INSERT INTO Caja (") + (delServidor ? QString() : QStringLiteral("CodCaja, ")) +
             QStringLiteral(
-                " INSERT INTO Caja (CodCaja, Empresa, Sucursal, Fecha, Hora, IdCuenta, Concepto, Ingresos, "
-                "Egresos, Tipo, IdFactura, IdCobroPago, IdMedioPago, IdVendedor, Moneda, "
-                "CotizacionMoneda, NroCaja)") +
-            QStringLiteral(" VALUES (") +
-            QStringList{numero(clave),
-                        numero(mMainTramvale::Sesion().EmpresaActual),
-                        numero(mMainTramvale::Sesion().SucursalActual),
-                        fecha,
-                        hora,
-                        numero(iCuenta),
-                        texto(sConcepto),
-                        importe(cIngresos),
-                        importe(cEgresos),
-                        texto(sManualAutom),
-                        numero(IdFactura),
-                        numero(IdCobroPago),
-                        numero(IdMedioPago),
-                        numero(IdVendedor),
-                        numero(iTipoMoneda),
-                        importe(tasa),
-                        numero(NroCaja)}
-                .join(QStringLiteral(", ")) +
-            QStringLiteral(")");
+                "Empresa, Sucursal, Fecha, Hora, IdCuenta, Concepto, Ingresos, Egresos, Tipo, IdFactura, "
+                "IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja)") +
+            QStringLiteral(" VALUES (") + (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) +
+            valores + QStringLiteral(")");
         return TrabajaEnTemporal ? sql : paraLaConexion(sql, db2);
     };
 
     std::int32_t clave = 0;
     const auto insertar = [&] {
         for (int intento = 1;; ++intento) {
-            clave = ClaveNueva::Proponer(QStringLiteral("Caja"), QStringLiteral("CodCaja"), db2, clave);
+            if (!delServidor)
+                clave = ClaveNueva::Proponer(QStringLiteral("Caja"), QStringLiteral("CodCaja"), db2, clave);
             try {
                 db2.execute(insercion(clave));
+                if (delServidor) clave = ClaveNueva::AsignadaPorElServidor(db2);
                 return true;
             } catch (const VbError &e) {
                 ErrorState::set(e);

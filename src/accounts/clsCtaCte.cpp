@@ -132,8 +132,10 @@ Intento guardarUnaVez(platform::db::Connection &db, std::int32_t idCliente, bool
                        numero(idCliente));
         rs.addNew();
         llenar(rs);
-        clave = ClaveNueva::Proponer(QStringLiteral("CtaCte"), QStringLiteral("IdCtaCte"), db, clave);
-        rs[QStringLiteral("IdCtaCte")] = clave;
+        if (!ClaveNueva::LaAsignaElServidor(db)) {
+            clave = ClaveNueva::Proponer(QStringLiteral("CtaCte"), QStringLiteral("IdCtaCte"), db, clave);
+            rs[QStringLiteral("IdCtaCte")] = clave;
+        }
         if (saldoInicial) rs[QStringLiteral("SaldoInicial")] = QStringLiteral("S");
         rs.update();
         unidad->confirmar();

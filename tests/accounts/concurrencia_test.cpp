@@ -1,0 +1,107 @@
+#include "CuentasFixture.h"
+
+#include "accounts/clsCaja.h"
+#include "accounts/clsCtaCte.h"
+
+#include "support/CopiasDelPrograma.h"
+
+#include <set>
+
+using namespace cuentastest;
+using platform::Currency;
+
+namespace {
+
+constexpr int Procesos = 8;
+constexpr int ComprobantesPorProceso = 60;
+const char *const VariableConexion = "TRAMVALE_CUENTAS_CONEXION";
+const char *const VariableProceso = "TRAMVALE_CUENTAS_PROCESO";
+
+std::int32_t factura(int proceso, int i) {
+    return proceso * 1000 + i;
+}
+
+// One copy of the program writing credit and cash sales: started by the test below as a copy of
+// this binary, never on its own. Every voucher is one transaction, as the voucher writer makes it.
+TEST(CuentasConcurrentes, DISABLED_Escritor) {
+    const QString textoConexion = qEnvironmentVariable(VariableConexion);
+    const int proceso = qEnvironmentVariableIntValue(VariableProceso);
+    ASSERT_FALSE(textoConexion.isEmpty());
+    platform::ScriptedDialogService dialogos;  // a question would throw: none may come
+    // What the writers log goes to the test's output, to tell why a copy failed.
+    mMainTramvale::EstablecerEscritorActividad(
+        [](long, const QString &texto) { std::fprintf(stderr, "%s\n", qPrintable(texto)); });
+    mMainTramvale::ReiniciarSesion();
+    auto &sesion = mMainTramvale::Sesion();
+    auto conexion = std::make_shared<platform::db::Connection>();
+    conexion->open(textoConexion);
+    sesion.ConexionPrincipal = conexion;
+    if (conexion->dialect() == platform::db::Dialect::MySql) {
+        sesion.TipoBase = QStringLiteral("MYSQL");
+        sesion.NombreDSN = consultastest::dsnPrueba();
+    } else {
+        sesion.TipoBase = QStringLiteral("ACCESS");
+    }
+    sesion.EmpresaActual = 1;
+    sesion.SucursalActual = 1;
+    clsCtaCte ctaCte;
+    clsCaja caja;
+    int fallidos = 0;
+    for (int i = 0; i < ComprobantesPorProceso; ++i) {
+        const std::int32_t id = factura(proceso, i);
+        std::int32_t empresa = -1, sucursal = -1;
+        QString anulada, concepto = QStringLiteral("F/V A 0001-%1").arg(id);
+        ObjetoDB().BeginTrans();
+        const bool bien = ctaCte.AgregarMovimiento(proceso, "DC", "10/03/2024", "10/04/2024", "10/04/2024", 1,
+                                                   id, 0, 0, 0, Currency(i + 1), Currency(), QString(),
+                                                   *conexion, Currency(), empresa, sucursal, anulada, "N") &&
+                          caja.EliminarMovimientoXIdFactura(id) &&
+                          caja.NuevoMovimiento("10/03/2024", 1, concepto, Currency(i + 1), Currency(), "A", 1,
+                                               0, *conexion, Currency(1), id, -1, 0, proceso, false) > 0;
+        if (bien) {
+            ObjetoDB().CommitTrans();
+        } else {
+            ++fallidos;
+            ADD_FAILURE() << id << ": " << platform::ErrorState::description().toStdString();
+            ObjetoDB().RollbackTrans();
+        }
+    }
+    EXPECT_EQ(fallidos, 0);
+    mMainTramvale::ReiniciarSesion();
+}
+
+class CuentasConcurrentes : public CuentasTest {
+protected:
+    QString textoConexion() {
+        return GetParam() == Base::MySql
+                   ? consultastest::textoConexionMySql()
+                   : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
+    }
+    // Every voucher of every copy, once, under keys of its own.
+    void comprobar(const char *tabla, const char *clave, const char *importe) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT %1, IdFactura, %2 FROM %3").arg(clave, importe, tabla), *conexion);
+        std::set<long long> claves, facturas;
+        for (; !rs.EOF_(); rs.moveNext()) {
+            claves.insert(rs.field(0).value().toLongLong());
+            const std::int32_t id = rs.field(1).value().toInt();
+            facturas.insert(id);
+            EXPECT_EQ(platform::CCur(rs.field(2).value()), Currency(id % 1000 + 1)) << tabla << " " << id;
+        }
+        EXPECT_EQ(rs.recordCount(), Procesos * ComprobantesPorProceso) << tabla;
+        EXPECT_EQ(claves.size(), size_t(Procesos * ComprobantesPorProceso)) << tabla;
+        EXPECT_EQ(facturas.size(), size_t(Procesos * ComprobantesPorProceso)) << tabla;
+    }
+};
+
+TEST_P(CuentasConcurrentes, EightCopiesPostingTheirVouchersLoseNothingAndShareNoKey) {
+    QProcessEnvironment entorno;
+    entorno.insert(VariableConexion, textoConexion());
+    testsupport::ejecutarCopias("CuentasConcurrentes.DISABLED_Escritor", Procesos, VariableProceso, entorno);
+    comprobar("CtaCte", "IdCtaCte", "Debe");
+    comprobar("Caja", "CodCaja", "Ingresos");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, CuentasConcurrentes, ::testing::Values(Base::Jet, Base::MySql), nombreBase);
+
+}  // namespace
