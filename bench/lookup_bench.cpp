@@ -1,6 +1,6 @@
 // The lookup dialog over a real-size customers table: the statements it builds, the grid model
 // filled from them and the whole first query of the window.
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "controls/BusquedaSql.h"
 #include "controls/RecordsetModel.h"
 #include "controls/frmBuscar2.h"

@@ -1,6 +1,6 @@
 // The look-ups the generation run calls per line and per voucher, over a demo-sized family
 // database: 100,000 products and 1,000,000 voucher lines, built once in a temporary file.
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonImpuestos.h"
 #include "common/mMainTramvaleComprobantes.h"

@@ -1,16 +1,17 @@
 #include "app/mMainTramvale.h"
 
 #include "accounts/clsBanco.h"
+#include "app/EnlacesCapas.h"
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
-#include "app/EstadoSesion.h"
-#include "app/RegistroActividad.h"
-#include "app/basRegional.h"
+#include "session/EstadoSesion.h"
+#include "session/RegistroActividad.h"
+#include "session/basRegional.h"
 #include "app/basVornCommonConexiones.h"
-#include "app/fnGeneralesRegional.h"
-#include "app/mMainTramvaleIni.h"
-#include "app/mRegistry.h"
-#include "common/MsgBoxTraducido.h"
+#include "session/fnGeneralesRegional.h"
+#include "session/mMainTramvaleIni.h"
+#include "session/mRegistry.h"
+#include "session/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basRegisterServer.h"
 #include "common/basSelectFolder.h"
@@ -20,7 +21,7 @@
 #include "common/mMainTramvaleConsultas.h"
 #include "controls/frmMess.h"
 #include "data/clsLog.h"
-#include "data/fnGeneralesADO.h"
+#include "common/fnGeneralesADO.h"
 #include "mainwindow/frmMain.h"
 #include "printing/basImpresorasFiscales.h"
 #include "platform/db/Connection.h"
@@ -73,8 +74,7 @@ public:
             platform::ErrorState::set(e);
             if (!m_estricto) return;
             MsgBoxTraducido(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" - ") +
-                                e.description(),
-                            16);
+                                e.description(), platform::MsgStyle::Critical);
             platform::ProgramEnd::end(1);
         }
     }
@@ -165,7 +165,7 @@ void buscarServidor() {
         s.RutaServidor = LeerRutaServidor();
         s.ArchivoBase = QStringLiteral("SS.mdb");
         s.NombreDSN = LeerDSN();
-        if (!s.NombreDSN.trimmed().isEmpty()) {
+        if (s.EsMySQL()) {
             s.TipoBase = QStringLiteral("MYSQL");
             s.VersionBase = QStringLiteral("97");
         } else {
@@ -177,11 +177,10 @@ void buscarServidor() {
                                            "Controle que la red esté funcionando correctamente y vuelva a ingresar al "
                                            "sistema.") +
                                 kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + s.RutaServidor + kCrLf +
-                                QStringLiteral("Pero la misma no existe o no es accesible"),
-                            64);
+                                QStringLiteral("Pero la misma no existe o no es accesible"), platform::MsgStyle::Information);
             platform::ProgramEnd::end(0);
         }
-        if (s.TipoBase == QLatin1String("ACCESS")) {
+        if (!s.EsMySQL()) {
             encontrado = buscarArchivoJet();
         } else {
             probarOrigenDeDatos();
@@ -213,6 +212,7 @@ void RegistrarScriptControl() {
 }
 
 void Main() {
+    InstalarEnlacesCapas();
     auto &s = Sesion();
     auto &o = objetos();
     Pasos paso;
@@ -259,7 +259,7 @@ void Main() {
     });
 
     buscarServidor();
-    if (s.TipoBase == QLatin1String("MYSQL")) paso.estricto();
+    if (s.EsMySQL()) paso.estricto();
 
     s.MonedaCorrienteActual = 1;
     s.IdGrupoActual = -1;

@@ -1,6 +1,6 @@
 #include "common/basExportarExcel.h"
 
-#include "common/MsgBoxTraducido.h"
+#include "session/MsgBoxTraducido.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"

@@ -1,6 +1,6 @@
 #include "common/basVornCommonImpuestos.h"
 
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "platform/db/SqlQuote.h"

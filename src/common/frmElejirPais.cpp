@@ -1,7 +1,7 @@
 #include "common/frmElejirPais.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "common/clsIdiomas.h"

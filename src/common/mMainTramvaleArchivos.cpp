@@ -1,6 +1,6 @@
 #include "common/mMainTramvaleArchivos.h"
 
-#include "common/MsgBoxTraducido.h"
+#include "session/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"

@@ -1,6 +1,6 @@
 #include "common/mMainTramvaleConsultas.h"
 
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

@@ -1,8 +1,8 @@
 #include "common/mMainTramvaleDiseno.h"
 
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
+#include "session/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"

@@ -1,16 +1,17 @@
 #include "controls/frmBuscar2.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 #include "common/basExportarExcel.h"
 #include "controls/BusquedaSql.h"
 #include "controls/InputBox.h"
 #include "controls/InstanciaCompartida.h"
-#include "common/MsgBoxTraducido.h"
+#include "session/MsgBoxTraducido.h"
 #include "common/basGeneralFunctions.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
@@ -118,8 +119,7 @@ bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
     if (EsperarApertura(abierta)) return true;
     RestaurarPuntero();
     MsgBoxTraducido(
-        QStringLiteral("Superó el tiempo estimado para") + QStringLiteral(" abrir una conexión de busqueda."),
-        48, QString());
+        QStringLiteral("Superó el tiempo estimado para") + QStringLiteral(" abrir una conexión de busqueda."), platform::MsgStyle::Exclamation, QString());
     return false;
 }
 
@@ -242,7 +242,7 @@ void frmBuscar2::Buscar() {
         DimensionarGrilla(m_rs->recordCount());
         if (DataGrid->isVisible() && DataGrid->isEnabled()) DataGrid->setFocus();
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
@@ -268,13 +268,13 @@ void frmBuscar2::OrdenarPorColumna(int columna) {
         m_direccion = direccion;
         DimensionarColumnas();
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
 void frmBuscar2::ExportarAExcel() {
     if (m_actual.isEmpty()) {
-        MsgBoxTraducido(QStringLiteral("No hay datos para exportar."), 48, QString());
+        MsgBoxTraducido(QStringLiteral("No hay datos para exportar."), platform::MsgStyle::Exclamation, QString());
         return;
     }
     try {
@@ -287,7 +287,7 @@ void frmBuscar2::ExportarAExcel() {
         if (!basVornCommon::ExportarExcel(filas, archivo, hoja) && platform::ErrorState::isSet())
             throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
@@ -300,7 +300,7 @@ QString frmBuscar2::ReturnValue() {
             sinFila ? platform::db::ErrorCode::NoCurrentRecord : platform::db::ErrorCode::ItemNotFound;
         const QString descripcion = sinFila ? QStringLiteral("No hay registro actual.")
                                             : QStringLiteral("No se encontró el elemento en la colección.");
-        MsgBoxTraducido("<" + QString::number(numero) + "> " + descripcion, 48, QString());
+        MsgBoxTraducido("<" + QString::number(numero) + "> " + descripcion, platform::MsgStyle::Exclamation, QString());
         return {};
     }
     return BusquedaSql::SinCaracteresInvalidos(RecordsetModel::Texto(m_modelo.Valor(fila, columna)));

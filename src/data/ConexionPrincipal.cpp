@@ -1,6 +1,6 @@
 #include "data/ConexionPrincipal.h"
 
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace data {

@@ -1,6 +1,6 @@
 #include "data/basFuncionesCompartidasADO.h"
 
-#include "common/basFuncionesCompartidas.h"
+#include "data/basFuncionesCompartidasValores.h"
 #include "data/ConexionPrincipal.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"

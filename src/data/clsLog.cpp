@@ -1,6 +1,6 @@
 #include "data/clsLog.h"
 
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "data/LogLinea.h"
 #include "data/basDAO.h"
 #include "data/clsObjetoDB.h"
@@ -112,7 +112,7 @@ QString clsLog::GetLinea(const QByteArray &line, long &lineNumber, QString &acti
 void clsLog::AddLog(AccionLog action, const QString &description) {
     const QString ruta = rutaServidorDeBases();
     const QString letra = Letra(action);
-    if (!mMainTramvale::Sesion().NombreDSN.trimmed().isEmpty()) {
+    if (mMainTramvale::Sesion().EsMySQL()) {
         EscribirFilaMySql(letra, description);
         return;
     }

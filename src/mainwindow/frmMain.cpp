@@ -1,8 +1,10 @@
 #include "mainwindow/frmMain.h"
 
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
-#include "data/fnGeneralesADO.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "common/fnGeneralesADO.h"
+#include "common/mMainTramvaleInterfaz.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -39,6 +41,8 @@ QPixmap dibujarLogo() {
 frmMain &frmMain::Instancia() {
     if (!g_instancia) {
         g_instancia = new frmMain();
+        mMainTramvale::EstablecerBarraEstado(
+            [](int panel, const QString &texto) { g_instancia->SetPanelText(panel, texto); });
         g_instancia->Form_Load();
     }
     return *g_instancia;
@@ -47,6 +51,7 @@ frmMain &frmMain::Instancia() {
 bool frmMain::Existe() { return g_instancia != nullptr; }
 
 void frmMain::Destruir() {
+    mMainTramvale::EstablecerBarraEstado(nullptr);
     delete g_instancia;
     g_instancia = nullptr;
 }
@@ -108,15 +113,14 @@ bool frmMain::VerificarParametros() {
         const long empresa = rs["CodEmpresa"].value().toLongLong();
         bool completas = true;
         for (const QString &opcion : kLetras)
-            if (fnGeneralesADO::GetOption(opcion, empresa, -99).isEmpty()) completas = false;
+            if (fnGeneralesADO::GetOption(opcion, empresa, mMainTramvale::SinCondicion).isEmpty()) completas = false;
         if (completas) continue;
         ok = false;
         mMainTramvale::MsgBoxTraducido(
             QStringLiteral("Verifique las letras definidas para cada tipo de IVA para la empresa ") +
                 rs["Nombre"].value().toString() +
                 QStringLiteral(" en Parametros Generales. Si no estan definidas puede traer inconvenientes en el "
-                               "calculo de la Letra Automatico de acuerdo el IVA del Cliente"),
-            48, QString());
+                               "calculo de la Letra Automatico de acuerdo el IVA del Cliente"), platform::MsgStyle::Exclamation, QString());
     }
     return ok;
 }

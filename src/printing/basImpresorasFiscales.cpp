@@ -1,6 +1,6 @@
 #include "printing/basImpresorasFiscales.h"
 
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Recordset.h"
 

@@ -1,8 +1,8 @@
-#include "app/EstadoSesion.h"
-#include "app/basRegional.h"
-#include "app/fnGeneralesRegional.h"
+#include "session/EstadoSesion.h"
+#include "session/basRegional.h"
+#include "session/fnGeneralesRegional.h"
 #include "app/mMainTramvale.h"
-#include "app/mRegistry.h"
+#include "session/mRegistry.h"
 #include "controls/frmMess.h"
 #include "data/LogLinea.h"
 #include "data/SchemaInstaller.h"
@@ -124,7 +124,7 @@ TEST_F(Arranque, NormalStartOnTheDemoOpensEverythingAndShowsTheMainWindow) {
               inst.programa());
     EXPECT_EQ(lineasLog(inst.programa()), QStringList{"Ingreso a Vorn"});
     platform::db::Connection log;
-    log.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+    log.open(platform::db::jetConnectionText(inst.servidor() + "/log.cri"));
     platform::db::Recordset filas;
     filas.open("SELECT Description, Action FROM Log", log);
     ASSERT_EQ(filas.recordCount(), 1);

@@ -1,6 +1,6 @@
 #include "ConsultasFixture.h"
 
-#include "app/mMainTramvaleIni.h"
+#include "session/mMainTramvaleIni.h"
 #include "common/mMainTramvaleComprobantes.h"
 
 using namespace consultastest;

@@ -1,4 +1,4 @@
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "common/basVornCommonDecimales.h"
 
 #include <gtest/gtest.h>

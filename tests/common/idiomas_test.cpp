@@ -1,5 +1,5 @@
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 #include "common/basVornCommonTraduccion.h"
 #include "common/clsIdiomas.h"
 #include "common/frmElejirPais.h"

@@ -1,5 +1,5 @@
 #include "Teclado.h"
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "controls/InputBox.h"
 #include "controls/PropertyBag.h"
 #include "platform/dialogs/ScriptedDialogService.h"

@@ -1,4 +1,4 @@
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 #include "data/LogLinea.h"
 #include "data/clsLog.h"
 #include "platform/db/Connection.h"
@@ -65,7 +65,7 @@ protected:
 
     long filasLog() {
         platform::db::Connection c;
-        c.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+        c.open(platform::db::jetConnectionText(inst.servidor() + "/log.cri"));
         platform::db::Recordset rs;
         rs.open("SELECT * FROM Log ORDER BY ID", c);
         return rs.recordCount();
@@ -98,7 +98,7 @@ TEST_F(ActivityLog, FirstEntryCreatesLogCriAndTheTextLogAndNumbersGoOnAcrossRest
     EXPECT_EQ(description, "tercera");
 
     platform::db::Connection c;
-    c.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+    c.open(platform::db::jetConnectionText(inst.servidor() + "/log.cri"));
     platform::db::Recordset rs;
     rs.open("SELECT * FROM Log ORDER BY ID", c);
     rs.moveLast();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DemoData.h"
+#include "demo/DemoData.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"

@@ -1,6 +1,6 @@
 #include "support/TestInstallation.h"
 
-#include "data/DemoData.h"
+#include "demo/DemoData.h"
 #include "data/SchemaInstaller.h"
 #include "platform/ini/IniStore.h"
 
