@@ -1,7 +1,5 @@
 #include "app/basVornCommonConexiones.h"
 
-#include "session/EstadoSesion.h"
-#include "session/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basGeneralFunctions.h"
 #include "common/basVornCommonSistema.h"
@@ -15,6 +13,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,7 +87,8 @@ void prepararCopiaLocal() {
         const QString cp = cpMdb();
         if (!QFile::exists(cp)) {
             MsgBoxTraducido(
-                QStringLiteral("No se encuentra el archivo ") + s.RutaServidor + QStringLiteral("\\CP.mdb"), platform::MsgStyle::Information);
+                QStringLiteral("No se encuentra el archivo ") + s.RutaServidor + QStringLiteral("\\CP.mdb"),
+                platform::MsgStyle::Information);
             terminar();
         }
         paso([&] { copiar(cp, copiaLocal()); });
@@ -107,7 +108,8 @@ void prepararCopiaLocal() {
                 QStringLiteral(
                     "Cierre todos las ejecuciones de Vorn en todos los equipos de la red e intente "
                     "abrirlo nuevamente SÓLO DESDE SU EQUIPO.") +
-                kCrLf + kCrLf + QStringLiteral("Luego de hacerlo no volverá a aparecer este mensaje."), platform::MsgStyle::Exclamation);
+                kCrLf + kCrLf + QStringLiteral("Luego de hacerlo no volverá a aparecer este mensaje."),
+            platform::MsgStyle::Exclamation);
         terminar();
     }
     paso([&] {
@@ -149,7 +151,8 @@ Espera esperarPrincipal() {
         if (basGeneralFunctions::TimeStamp(platform::Clock::now()) - inicio >= kEsperaConexion) {
             const int respuesta =
                 MsgBoxTraducido(QStringLiteral("Error QD3005 - No se pudo conectar a la base de datos") +
-                                    kCrLf + QStringLiteral("¿Qué desea hacer?"), platform::MsgStyle::RetryCancel + platform::MsgStyle::Exclamation);
+                                    kCrLf + QStringLiteral("¿Qué desea hacer?"),
+                                platform::MsgStyle::RetryCancel + platform::MsgStyle::Exclamation);
             ErrorState::clear();
             basFuncionesCompartidasADO::CerrarConexion(s.ConexionPrincipal);
             if (respuesta != platform::MsgAnswer::Retry) {
@@ -184,11 +187,13 @@ bool AbrirBaseDeDatos() {
     if (ErrorState::isSet()) {
         QApplication::beep();
         if (ErrorState::number() == kErrorNoEsBase)
-            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."), platform::MsgStyle::Information);
+            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."),
+                            platform::MsgStyle::Information);
         else
             MsgBoxTraducido(QStringLiteral("Ha ocurrido el error número ") +
                                 QString::number(ErrorState::number()) + QStringLiteral(" - ") +
-                                ErrorState::description(), platform::MsgStyle::Information);
+                                ErrorState::description(),
+                            platform::MsgStyle::Information);
         return false;
     }
     return true;
@@ -203,7 +208,8 @@ void CrearBaseTemporal() {
     if (!QFile::exists(plantilla)) {
         MsgBoxTraducido(QStringLiteral("No existe el archivo ") + carpetaPrograma() +
                             QStringLiteral("\\Temporal.mdb") + kCrLf +
-                            QStringLiteral("necesario para ejecutar Vorn"), platform::MsgStyle::Exclamation);
+                            QStringLiteral("necesario para ejecutar Vorn"),
+                        platform::MsgStyle::Exclamation);
         terminar();
     }
     s.RutaBaseTemporal =
@@ -219,7 +225,8 @@ void CrearBaseTemporal() {
             if (!QFile::exists(plantilla)) {
                 MsgBoxTraducido(QStringLiteral("No se encuentra la base de") +
                                     QStringLiteral(" datos de Template : ") + carpetaPrograma() +
-                                    QStringLiteral("\\Temporal.mdb"), platform::MsgStyle::Exclamation);
+                                    QStringLiteral("\\Temporal.mdb"),
+                                platform::MsgStyle::Exclamation);
                 return;
             }
             ErrorState::clear();
@@ -228,7 +235,8 @@ void CrearBaseTemporal() {
     }
     if (ErrorState::number() == kErrorArchivoEnUso) ErrorState::clear();
     if (!QFile::exists(s.RutaBaseTemporal))
-        MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal, platform::MsgStyle::Exclamation);
+        MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal,
+                        platform::MsgStyle::Exclamation);
     const long errorCopia = ErrorState::number();
     const QString descripcionCopia = ErrorState::description();
     s.ConexionTemporal = std::make_shared<platform::db::Connection>();

@@ -1,12 +1,12 @@
 #include "common/ConsultasComunes.h"
 
-#include "session/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
+#include "session/EstadoSesion.h"
 
 #include <QGuiApplication>
 

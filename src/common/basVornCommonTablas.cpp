@@ -1,8 +1,6 @@
 #include "common/basVornCommonTablas.h"
 
-#include "session/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "session/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
@@ -11,6 +9,8 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QComboBox>
 

@@ -1,10 +1,8 @@
 #include "common/fnGeneralesADO.h"
 
-#include "session/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
-#include "session/MsgBoxTraducido.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +11,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QLabel>
 
@@ -73,8 +73,9 @@ QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
             valor = basFuncionesCompartidas::NullDefault(rs->field(0).value(), QString());
     } catch (const VbError &e) {
         platform::ErrorState::set(e);
-        mMainTramvale::MsgBoxTraducido(sql + " GetOptionError [" + QString::number(e.number()) + "] : " + e.description(),
-                           platform::MsgStyle::Exclamation);
+        mMainTramvale::MsgBoxTraducido(
+            sql + " GetOptionError [" + QString::number(e.number()) + "] : " + e.description(),
+            platform::MsgStyle::Exclamation);
         valor.clear();
     }
     basFuncionesCompartidasADO::CerrarRecordset(rs);

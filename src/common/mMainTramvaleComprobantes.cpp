@@ -1,13 +1,13 @@
 #include "common/mMainTramvaleComprobantes.h"
 
-#include "session/EstadoSesion.h"
-#include "session/mMainTramvaleIni.h"
 #include "common/ConsultasComunes.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateValues.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 
 namespace mMainTramvale {
 

@@ -1,9 +1,9 @@
 #include "common/mMainTramvaleInterfaz.h"
 
-#include "session/EstadoSesion.h"
-#include "session/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 namespace mMainTramvale {
 
@@ -20,8 +20,7 @@ void EstablecerBarraEstado(EscritorBarraEstado escritor) {
 
 void MostrarEnBarraEstado(int panel, QString &texto) {
     if (panel == 1 && (texto.isEmpty() || texto == QLatin1String("Listo.")))
-        texto =
-            Sesion().EsMySQL() ? QStringLiteral("SQL") : QStringLiteral("v") + Sesion().VersionBase;
+        texto = Sesion().EsMySQL() ? QStringLiteral("SQL") : QStringLiteral("v") + Sesion().VersionBase;
     // Before the main window exists the text is only informative and goes nowhere; a panel that
     // does not exist is passed over by the window.
     if (barraEstado()) barraEstado()(panel, texto);

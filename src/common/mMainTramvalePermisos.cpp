@@ -1,13 +1,13 @@
 #include "common/mMainTramvalePermisos.h"
 
-#include "session/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "session/MsgBoxTraducido.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 namespace mMainTramvale {
 

@@ -1,12 +1,12 @@
 #include "common/mMainTramvaleSaldo.h"
 
-#include "session/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonCodigos.h"
 #include "common/basVornCommonTablas.h"
 #include "data/basMySQL.h"
 #include "platform/runtime/Conversions.h"
+#include "session/EstadoSesion.h"
 
 namespace mMainTramvale {
 
@@ -28,7 +28,8 @@ QString condicionSucursal(std::int32_t sucursal) {
 // Both dialects compare dates: MySQL's DATEVALUE turns the regional text into a DATE, as Jet's does.
 QString hastaElDia(const QString &columna, const QDateTime &fecha) {
     return QStringLiteral(" AND ") + columna +
-           (mMainTramvale::Sesion().EsMySQL() ? QStringLiteral(" <= DATEVALUE(") : QStringLiteral(" <= DateValue(")) +
+           (mMainTramvale::Sesion().EsMySQL() ? QStringLiteral(" <= DATEVALUE(")
+                                              : QStringLiteral(" <= DateValue(")) +
            consultas::fechaCorta(fecha) + QStringLiteral(")");
 }
 

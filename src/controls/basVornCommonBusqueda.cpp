@@ -1,8 +1,8 @@
 #include "controls/basVornCommon.h"
 
-#include "session/EstadoSesion.h"
 #include "controls/BusquedaSql.h"
 #include "controls/frmBuscar2.h"
+#include "session/EstadoSesion.h"
 
 namespace basVornCommon {
 

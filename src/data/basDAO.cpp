@@ -3,8 +3,8 @@
 #include "data/ConexionPrincipal.h"
 #include "data/QuitarClavesForaneas.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqliteFile.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/AvisoEspera.h"
@@ -75,7 +75,7 @@ void EliminarRelaciones(const QString &Ruta, const QString &) {
     archivo.execute(QStringLiteral("PRAGMA writable_schema = ON"));
     for (const auto &[nombre, sql] : cambios)
         archivo.execute("UPDATE sqlite_schema SET sql = " + SqlQuote::text(sql) +
-                         " WHERE type = 'table' AND name = " + SqlQuote::text(nombre));
+                        " WHERE type = 'table' AND name = " + SqlQuote::text(nombre));
     // Other connections to the file read the definitions again.
     archivo.execute("PRAGMA schema_version = " + SqlQuote::number(version + 1));
     archivo.execute(QStringLiteral("PRAGMA writable_schema = OFF"));

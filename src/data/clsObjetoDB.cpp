@@ -1,8 +1,5 @@
 #include "data/clsObjetoDB.h"
 
-#include "session/EstadoSesion.h"
-#include "session/clsOpciones.h"
-#include "session/MsgBoxTraducido.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
@@ -12,6 +9,9 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/clsOpciones.h"
 
 #include <QRandomGenerator>
 #include <QThread>

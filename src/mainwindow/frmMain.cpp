@@ -1,12 +1,12 @@
 #include "mainwindow/frmMain.h"
 
-#include "session/EstadoSesion.h"
-#include "session/MsgBoxTraducido.h"
 #include "common/fnGeneralesADO.h"
 #include "common/mMainTramvaleInterfaz.h"
-#include "platform/dialogs/DialogService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +48,9 @@ frmMain &frmMain::Instancia() {
     return *g_instancia;
 }
 
-bool frmMain::Existe() { return g_instancia != nullptr; }
+bool frmMain::Existe() {
+    return g_instancia != nullptr;
+}
 
 void frmMain::Destruir() {
     mMainTramvale::EstablecerBarraEstado(nullptr);
@@ -105,22 +107,27 @@ void frmMain::Form_Load() {
 bool frmMain::VerificarParametros() {
     auto &sesion = mMainTramvale::Sesion();
     platform::db::Recordset rs;
-    rs.open(QStringLiteral("SELECT CodEmpresa, Nombre FROM Empresas WHERE Referencia <= 0"), *sesion.ConexionPrincipal);
+    rs.open(QStringLiteral("SELECT CodEmpresa, Nombre FROM Empresas WHERE Referencia <= 0"),
+            *sesion.ConexionPrincipal);
     bool ok = true;
-    static const QStringList kLetras = {QStringLiteral("EmpresaLetra"), QStringLiteral("EmpresaLetraNoInscripto"),
-                                        QStringLiteral("EmpresaLetraExento"), QStringLiteral("EmpresaLetraMonotributo")};
+    static const QStringList kLetras = {
+        QStringLiteral("EmpresaLetra"), QStringLiteral("EmpresaLetraNoInscripto"),
+        QStringLiteral("EmpresaLetraExento"), QStringLiteral("EmpresaLetraMonotributo")};
     for (; !rs.EOF_(); rs.moveNext()) {
         const long empresa = rs["CodEmpresa"].value().toLongLong();
         bool completas = true;
         for (const QString &opcion : kLetras)
-            if (fnGeneralesADO::GetOption(opcion, empresa, mMainTramvale::SinCondicion).isEmpty()) completas = false;
+            if (fnGeneralesADO::GetOption(opcion, empresa, mMainTramvale::SinCondicion).isEmpty())
+                completas = false;
         if (completas) continue;
         ok = false;
         mMainTramvale::MsgBoxTraducido(
             QStringLiteral("Verifique las letras definidas para cada tipo de IVA para la empresa ") +
                 rs["Nombre"].value().toString() +
-                QStringLiteral(" en Parametros Generales. Si no estan definidas puede traer inconvenientes en el "
-                               "calculo de la Letra Automatico de acuerdo el IVA del Cliente"), platform::MsgStyle::Exclamation, QString());
+                QStringLiteral(
+                    " en Parametros Generales. Si no estan definidas puede traer inconvenientes en el "
+                    "calculo de la Letra Automatico de acuerdo el IVA del Cliente"),
+            platform::MsgStyle::Exclamation, QString());
     }
     return ok;
 }

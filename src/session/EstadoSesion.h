@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/TablaModulos.h"
 #include "platform/runtime/Currency.h"
+#include "session/TablaModulos.h"
 
 #include <QString>
 #include <array>

@@ -1,9 +1,9 @@
 #include "session/basRef.h"
 
+#include "platform/files/Paths.h"
 #include "session/EstadoSesion.h"
 #include "session/cInifile.h"
 #include "session/mMainTramvaleMonedas.h"
-#include "platform/files/Paths.h"
 
 namespace basRef {
 

@@ -1,8 +1,8 @@
 #include "session/basRegional.h"
 
-#include "session/mMainTramvaleIni.h"
 #include "platform/regional/RegionalSettings.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/mMainTramvaleIni.h"
 
 namespace basRegional {
 

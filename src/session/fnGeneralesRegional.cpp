@@ -1,9 +1,9 @@
 #include "session/fnGeneralesRegional.h"
 
-#include "session/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/regional/RegionalFormat.h"
 #include "platform/runtime/Clock.h"
+#include "session/MsgBoxTraducido.h"
 
 namespace fnGenerales {
 

@@ -1,11 +1,11 @@
 #include "session/mMainTramvaleIni.h"
 
-#include "session/EstadoSesion.h"
-#include "session/RegistroActividad.h"
-#include "session/cInifile.h"
-#include "session/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
+#include "session/cInifile.h"
 
 namespace mMainTramvale {
 

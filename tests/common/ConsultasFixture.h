@@ -1,12 +1,12 @@
 #pragma once
 
-#include "session/EstadoSesion.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 

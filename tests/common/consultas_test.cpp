@@ -1,8 +1,8 @@
-#include "session/EstadoSesion.h"
 #include "common/mMainTramvaleConsultas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "session/EstadoSesion.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
@@ -8,6 +7,7 @@
 #include "platform/db/SqliteFile.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

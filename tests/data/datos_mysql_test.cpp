@@ -1,8 +1,8 @@
 #include "DatosFixture.h"
 
+#include "common/fnGeneralesADO.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
-#include "common/fnGeneralesADO.h"
 #include "platform/db/MySqlFunctions.h"
 #include "support/OdbcTestDatabase.h"
 

@@ -1,5 +1,5 @@
-#include "demo/DemoData.h"
 #include "data/SchemaInstaller.h"
+#include "demo/DemoData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"

@@ -1,18 +1,18 @@
-#include "session/EstadoSesion.h"
 #include "data/LogLinea.h"
+#include "data/SchemaInstaller.h"
 #include "data/clsLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
-#include "data/SchemaInstaller.h"
+#include "session/EstadoSesion.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,8 +39,9 @@ TEST(LogLinea, LayoutPadsAndCutsTheFixedWidthParts) {
 }
 
 TEST(LogLinea, ScrambledLineReadsBackExceptForSubstitutedCharacters) {
-    const QString plain = LogLinea::Construir(7, "X", "Ana", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
-                                              QString::fromUtf8("clsCtaCte.AgregarMovimiento. <3021> Ñandé €"));
+    const QString plain =
+        LogLinea::Construir(7, "X", "Ana", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
+                            QString::fromUtf8("clsCtaCte.AgregarMovimiento. <3021> Ñandé €"));
     const QByteArray scrambled = LogLinea::Cifrar(plain);
     EXPECT_FALSE(scrambled.contains("Ana"));
     EXPECT_FALSE(scrambled.contains('\n'));

@@ -1,9 +1,9 @@
+#include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/ini/IniStore.h"
 #include "session/EstadoSesion.h"
 #include "session/RegistroActividad.h"
 #include "session/clsOpciones.h"
 #include "session/mMainTramvaleIni.h"
-#include "platform/dialogs/ScriptedDialogService.h"
-#include "platform/ini/IniStore.h"
 #include "support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>

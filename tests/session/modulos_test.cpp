@@ -1,6 +1,6 @@
+#include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/basRef.h"
-#include "platform/runtime/ErrorState.h"
 #include "support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "session/basRegional.h"
-#include "session/fnGeneralesRegional.h"
-#include "session/mMainTramvaleIni.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/regional/RegionalSettings.h"
 #include "platform/runtime/Clock.h"
+#include "session/basRegional.h"
+#include "session/fnGeneralesRegional.h"
+#include "session/mMainTramvaleIni.h"
 #include "support/ProgramFolderScope.h"
 #include "support/UserConfigScope.h"
 

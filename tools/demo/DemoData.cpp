@@ -1,8 +1,8 @@
 #include "demo/DemoData.h"
 
+#include "data/SchemaInstaller.h"
 #include "demo/DemoCatalog.h"
 #include "demo/DemoRows.h"
-#include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/ErrorState.h"

@@ -48,7 +48,8 @@ std::vector<std::pair<QString, QString>> SqliteFile::tables() {
     std::vector<std::pair<QString, QString>> list;
     sqlite3_stmt *st = nullptr;
     const int rc = sqlite3_prepare_v2(
-        m_db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql IS NOT NULL", -1, &st, nullptr);
+        m_db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql IS NOT NULL", -1, &st,
+        nullptr);
     if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
     while (sqlite3_step(st) == SQLITE_ROW) list.emplace_back(columnText(st, 0), columnText(st, 1));
     sqlite3_finalize(st);
