@@ -1,11 +1,11 @@
 #include "accounts/SentenciasEnUnidad.h"
 
-#include "common/MsgBoxTraducido.h"
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <optional>
 

@@ -2,8 +2,6 @@
 
 #include "accounts/ClaveNueva.h"
 #include "accounts/SentenciasEnUnidad.h"
-#include "app/EstadoSesion.h"
-#include "app/RegistroActividad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonTablas.h"
@@ -15,6 +13,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "session/EstadoSesion.h"
+#include "session/RegistroActividad.h"
 
 namespace {
 

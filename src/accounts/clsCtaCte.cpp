@@ -2,10 +2,7 @@
 
 #include "accounts/ClaveNueva.h"
 #include "accounts/SentenciasEnUnidad.h"
-#include "app/EstadoSesion.h"
-#include "app/RegistroActividad.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "controls/frmMess.h"
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
@@ -14,6 +11,9 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
 
 #include <QApplication>
 #include <optional>

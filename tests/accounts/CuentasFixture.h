@@ -3,10 +3,10 @@
 #include "common/ConsultasFixture.h"
 #include "data/DatosFixture.h"
 
-#include "app/RegistroActividad.h"
 #include "data/clsObjetoDB.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
+#include "session/RegistroActividad.h"
 
 #include <QStringList>
 

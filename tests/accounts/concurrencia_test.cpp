@@ -74,7 +74,7 @@ class CuentasConcurrentes : public CuentasTest {
 protected:
     QString textoConexion() {
         return GetParam() == Base::MySql
-                   ? consultastest::textoConexionMySql()
+                   ? baseMySql->databaseText()
                    : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
     }
     // Every voucher of every copy, once, under keys of its own.

@@ -30,6 +30,11 @@ constexpr const char *NoCurrentRecordText =
     "Ya sea BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro "
     "actual.";
 
+// The description of a duplicate key, with the engine's own words in brackets.
+inline QString duplicateKeyDescription(const QString &detail) {
+    return QString::fromUtf8(DuplicateKeyText) + QStringLiteral(" (") + detail + QStringLiteral(")");
+}
+
 // True only for a key that already exists: a fresh key can cure this failure and no other.
 inline bool isDuplicateKey(long number, const QString &description) {
     return number == DuplicateKey && description.startsWith(QString::fromUtf8(DuplicateKeyText));

@@ -55,11 +55,8 @@ VbError toVbError(const Diagnostic &d) {
         return VbError(ErrorCode::DataSourceNotFound,
                        QStringLiteral("No se encontró el nombre del origen de datos ODBC. ") + d.message);
     if (isDuplicateEntry(d))
-        return VbError(ErrorCode::DuplicateKey,
-                       QString::fromUtf8(ErrorCode::DuplicateKeyText) + QStringLiteral(" (") + d.message +
-                           QStringLiteral(")"));
-    if (d.sqlState == QLatin1String("23000"))
-        return VbError(ErrorCode::DuplicateKey, d.message);
+        return VbError(ErrorCode::DuplicateKey, ErrorCode::duplicateKeyDescription(d.message));
+    if (d.sqlState == QLatin1String("23000")) return VbError(ErrorCode::DuplicateKey, d.message);
     if (isSyntaxOrUnknownObject(d)) return VbError(ErrorCode::CannotPrepare, d.message);
     return VbError(ErrorCode::DuplicateKey,
                    d.message.isEmpty() ? QStringLiteral("Error de ODBC") : d.message);

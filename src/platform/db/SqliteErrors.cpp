@@ -24,9 +24,7 @@ void raise(sqlite3 *db, int rc) {
         case SQLITE_CONSTRAINT:
             if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ||
                 rc == SQLITE_CONSTRAINT_ROWID)
-                throw VbError(ErrorCode::DuplicateKey,
-                              QString::fromUtf8(ErrorCode::DuplicateKeyText) + QStringLiteral(" (") + message +
-                                  QStringLiteral(")"));
+                throw VbError(ErrorCode::DuplicateKey, ErrorCode::duplicateKeyDescription(message));
             throw VbError(ErrorCode::ProviderFailure,
                           QStringLiteral("No se pudo guardar el registro: %1").arg(message));
         case SQLITE_NOTADB:
