@@ -87,6 +87,14 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Clientes c, Transportistas t WHERE c.IdTransportista = t.IdTransportista", 2},
         {"SELECT COUNT(*) FROM CreditosCuotas WHERE IdFinanciacion = 2", 6},
         {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 1", 12},
+        {"SELECT COUNT(*) FROM CtaCte WHERE SaldoInicial = 'S' AND Anulado = 'N'", 10},
+        {"SELECT COUNT(*) FROM CtaCte c, Clientes k WHERE c.IdCliente = k.IdCliente AND c.Empresa = "
+         "k.Empresa",
+         10},
+        {"SELECT COUNT(*) FROM Caja WHERE Concepto = 'Saldo inicial de caja'", 4},
+        {"SELECT COUNT(*) FROM Caja c, Empresas e WHERE c.Sucursal = e.CodEmpresa AND c.Empresa = "
+         "e.Referencia",
+         4},
     };
     for (const Case &c : cases) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
 }

@@ -342,6 +342,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarProductos(connection);
         cargarComodines(connection);
         cargarComprobantes(connection);
+        cargarCuentas(connection);
         cargarDisenos(connection);
         connection.commitTrans();
     } catch (...) {

@@ -1,0 +1,51 @@
+#include "CuentasFixture.h"
+
+#include "accounts/clsCaja.h"
+#include "accounts/clsCtaCte.h"
+#include "demo/DemoData.h"
+
+using namespace cuentastest;
+using platform::Currency;
+
+namespace {
+
+// The demo installation as a person tries it: company 1, its first branch.
+class DemoCuentas : public CuentasTest {
+protected:
+    void SetUp() override {
+        CuentasTest::SetUp();
+        if (IsSkipped()) return;
+        ejecutar({"DELETE FROM Clientes", "DELETE FROM Facturas"});
+        demo::cargarDatosFamilia(*conexion);
+        sesion.EmpresaActual = 1;
+        sesion.SucursalActual = 2;
+        sesion.ArmarFiltroEmpresaSucursal();
+    }
+};
+
+TEST_P(DemoCuentas, OpeningBalancesAreReadAndNewMovementsFollowThem) {
+    const QDateTime dia(QDate(2026, 11, 2), QTime(0, 0));
+    clsCtaCte ctaCte;
+    EXPECT_EQ(ctaCte.SaldoAnterior(1, dia), Currency(185400));
+    EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(dia, -1), platform::CCur(QStringLiteral("250050,5")));
+
+    std::int32_t empresa = -1, sucursal = -1;
+    QString anulada;
+    ASSERT_TRUE(ctaCte.AgregarMovimiento(1, "DC", "02/11/2026", "02/12/2026", "02/12/2026", 1, 1, 0, 0, 0,
+                                         Currency(1000), Currency(), QString(), *conexion, Currency(),
+                                         empresa, sucursal, anulada, "N"));
+    EXPECT_EQ(contar("SELECT MAX(IdCtaCte) FROM CtaCte"), 11);
+    EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(dia, 1), Currency(186400));
+
+    clsCaja caja;
+    QString concepto = QStringLiteral("F/V A 0001-00000001 - Cliente : Almacén Don Tito S.R.L. (1001)");
+    EXPECT_EQ(caja.NuevoMovimiento("02/11/2026", 1, concepto, Currency(500), Currency(), "A", 1, 0, *conexion,
+                                   Currency(), 1, -1, 0, -1, false),
+              5);
+    EXPECT_EQ(importe("SELECT SUM(Ingresos - Egresos) FROM Caja WHERE Empresa = 1 AND Sucursal = 2"),
+              Currency(150500));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, DemoCuentas, ::testing::Values(Base::Jet, Base::MySql), nombreBase);
+
+}  // namespace
