@@ -72,11 +72,11 @@ QString horaDelDia() {
 // A key of 0 or less would match every row without that link.
 bool claveAceptada(std::int32_t clave, const char *operacion, const char *columna) {
     if (clave > 0) return true;
-    mMainTramvale::RegistrarActividad(kAccionError,
-                                      QStringLiteral("clsCaja.") + QLatin1String(operacion) +
-                                          QStringLiteral(". No se elimino el registro de Caja porque ") +
-                                          QLatin1String(columna) +
-                                          QStringLiteral(" es cero y modificaria masivamente la tabla"));
+    mMainTramvale::RegistrarActividad(
+        kAccionError, QStringLiteral("clsCaja.") + QLatin1String(operacion) +
+                          QStringLiteral(". No se elimino el registro de Caja porque ") +
+                          QLatin1String(columna) + QStringLiteral(" es ") + QString::number(clave) +
+                          QStringLiteral(" y modificaria masivamente la tabla"));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "accounts/ClaveNueva.h"
 #include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
+#include "common/basVornCommonCodigos.h"
 #include "controls/frmMess.h"
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
@@ -36,6 +37,7 @@ const QString kClaveCero = QStringLiteral(
 const QString kNoAnulado = QStringLiteral(" AND Anulado <> 'S'");
 
 constexpr long kAccionError = 3;
+constexpr long kErrorDeAutomatizacion = 440;  // VB's number for a failure that came without one
 
 void registrar(const QString &texto) {
     mMainTramvale::RegistrarActividad(kAccionError, texto);
@@ -81,7 +83,8 @@ Clave claveParaAnular(const QString &op, std::int32_t idFactura, std::int32_t id
 
 // The voucher types with an operation code: invoices, debit and credit notes of sales and purchases.
 bool tieneCuentaCorriente(std::int32_t tipo) {
-    return tipo == 0 || tipo == 1 || tipo == 2 || tipo == 3 || tipo == 6 || tipo == 7;
+    return tipo >= 0 && tipo <= 7 &&
+           !basVornCommon::OperacionCtaCteDeTipo(static_cast<short>(tipo)).isEmpty();
 }
 
 QDateTime fechaMovimiento(const QString &sFecha) {
@@ -143,7 +146,7 @@ Intento guardarUnaVez(platform::db::Connection &db, std::int32_t idCliente, bool
     } catch (const VbError &e) {
         ErrorState::set(e);
     } catch (const std::exception &e) {
-        ErrorState::set(440, QString::fromLocal8Bit(e.what()));
+        ErrorState::set(kErrorDeAutomatizacion, QString::fromLocal8Bit(e.what()));
     }
     if (unidad && !unidad->deshacer()) return Intento::TransaccionPerdida;
     return ClaveNueva::FueClaveDuplicada() ? Intento::ClaveDuplicada : Intento::Fallo;

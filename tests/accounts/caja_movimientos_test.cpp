@@ -129,7 +129,7 @@ TEST_P(CajaMovimientos, DeletionsByCodeVoucherOrReceiptRefuseKeysThatMeanNone) {
     }
     EXPECT_EQ(log.value(0),
               "3|clsCaja.EliminarMovimientoXIdCobroPago. No se elimino el registro de Caja porque "
-              "IdCobroPago es cero y modificaria masivamente la tabla");
+              "IdCobroPago es -1 y modificaria masivamente la tabla");
 }
 
 TEST_P(CajaMovimientos, AFailedDeleteIsShownAndAnsweredNo) {
@@ -192,10 +192,11 @@ TEST_P(CajaMovimientos, NothingIsWrittenForNoAccountOrAFailureAFreshKeyCannotCur
 TEST_P(CajaMovimientos, AStampThatFailsTakesTheNewRowWithIt) {
     rechazarCambio("Caja", "UserALTA");
     empezarComprobante();
+    movimiento(1, 121, -1);  // what the voucher wrote before stays
     EXPECT_EQ(nuevo(), -1);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Caja"), 0);
+    EXPECT_EQ(codigos(), "1");
     confirmarComprobante();
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Caja"), 0);
+    EXPECT_EQ(codigos(), "1");
 }
 
 TEST_P(CajaMovimientos, ADuplicateThatNoFreshKeyCuresEndsAfterAFewAttempts) {

@@ -2,6 +2,9 @@
 
 #include "accounts/clsCtaCte.h"
 #include "common/mMainTramvaleSaldo.h"
+#include "controls/frmMess.h"
+
+#include <QLabel>
 
 using namespace cuentastest;
 using platform::Currency;
@@ -90,8 +93,10 @@ TEST_P(CtaCteMovimientos, ACreditSaleLeavesOneMovementWithEveryColumnInsideTheVo
 }
 
 TEST_P(CtaCteMovimientos, AnEmptyDateIsTodayAndAVoucherRolledBackTakesItsMovementsWithIt) {
+    frmMess::Instancia().Mostrar();
     empezarComprobante();
     ASSERT_TRUE(postear(5, "DC", 120, Currency(100), Currency(), 1, QString()));
+    EXPECT_FALSE(frmMess::Instancia().isVisible());  // a posting that went through ends any wait
     EXPECT_EQ(consultar("SELECT Fecha FROM CtaCte").toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
     deshacerComprobante();
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CtaCte"), 0);
@@ -151,12 +156,19 @@ TEST_P(CtaCteMovimientos, AKeyThatKeepsClashingIsTriedSixTimesThenRetryGoesOnUnt
     // Another writer's row holds the voucher in a unique index: a fresh key cannot get past it.
     ejecutar("CREATE UNIQUE INDEX ux_prueba ON CtaCte (IdFactura)");
     movimiento(1, 6, "DC", 1, 120, 0, 0, 0, "1", "0");
-    dialogos.onShown([this](const platform::ScriptedDialogService::Shown &) {
+    QString esperaAlPreguntar;
+    bool esperaVisible = true;
+    dialogos.onShown([&](const platform::ScriptedDialogService::Shown &) {
+        esperaAlPreguntar = frmMess::Instancia().Label1->text();
+        esperaVisible = frmMess::Instancia().isVisible();
         ejecutar("DELETE FROM CtaCte WHERE IdCtaCte = 1");
     });
     dialogos.answer(MsgAnswer::Retry);
     EXPECT_TRUE(postear(5, "DC", 120, Currency(100), Currency()));
     EXPECT_EQ(dialogos.shown().size(), 1u);
+    // The wait window told of the retries and was closed before the question.
+    EXPECT_EQ(esperaAlPreguntar, "Reintentando guardar en Cuenta Corriente...");
+    EXPECT_FALSE(esperaVisible);
     EXPECT_EQ(lineasDeLog("clsCtaCte.AgregarMovimiento.").size(), 6);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CtaCte WHERE IdFactura = 120 AND IdCliente = 5"), 1);
 }

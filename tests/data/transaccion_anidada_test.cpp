@@ -1,0 +1,108 @@
+#include "data/SchemaInstaller.h"
+#include "data/TransaccionAnidada.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <memory>
+
+namespace {
+
+using platform::db::Connection;
+
+enum class Base { Jet, MySql };
+
+// How the caller holds the transaction the unit runs in.
+enum class Exterior { Ninguna, DeLaConexion, SentenciaBegin };
+
+class TransaccionAnidadaTest : public ::testing::TestWithParam<Base> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Base::MySql) {
+            if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+            baseMySql = std::make_unique<testsupport::OdbcTestDatabase>();
+            conexion.open(baseMySql->databaseText());
+            conexion.execute("CREATE TABLE Prueba (Id INT NOT NULL PRIMARY KEY) ENGINE=InnoDB");
+        } else {
+            schema::createJetDatabase(conexion, dir.file(QStringLiteral("SS.mdb")));
+            conexion.execute("CREATE TABLE Prueba (Id LONG CONSTRAINT pk_Prueba PRIMARY KEY)");
+        }
+    }
+    void insertar(int id) { conexion.execute(QStringLiteral("INSERT INTO Prueba (Id) VALUES (%1)").arg(id)); }
+    QString filas() {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT Id FROM Prueba ORDER BY Id"), conexion);
+        QStringList ids;
+        for (; !rs.EOF_(); rs.moveNext()) ids << rs.field(0).value().toString();
+        return ids.join(',');
+    }
+    void empezar(Exterior e) {
+        if (e == Exterior::DeLaConexion) conexion.beginTrans();
+        if (e == Exterior::SentenciaBegin) conexion.execute("BEGIN");
+    }
+    void terminar(Exterior e, bool confirmar) {
+        if (e == Exterior::DeLaConexion) confirmar ? conexion.commitTrans() : conexion.rollbackTrans();
+        if (e == Exterior::SentenciaBegin) conexion.execute(confirmar ? "COMMIT" : "ROLLBACK");
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<testsupport::OdbcTestDatabase> baseMySql;
+    Connection conexion;
+};
+
+TEST_P(TransaccionAnidadaTest, AUnitStaysOrGoesAloneAndTheCallersTransactionDecidesTheRest) {
+    struct Caso {
+        Exterior exterior;
+        bool confirmarUnidad, confirmarExterior;
+        const char *quedan;
+    } casos[] = {
+        {Exterior::Ninguna, true, true, "2"},           {Exterior::Ninguna, false, true, ""},
+        {Exterior::DeLaConexion, true, true, "1,2,3"},  {Exterior::DeLaConexion, false, true, "1,3"},
+        {Exterior::DeLaConexion, true, false, ""},      {Exterior::SentenciaBegin, true, true, "1,2,3"},
+        {Exterior::SentenciaBegin, false, true, "1,3"}, {Exterior::SentenciaBegin, true, false, ""},
+    };
+    for (const Caso &c : casos) {
+        // SQLite takes its transactions only from the connection.
+        if (GetParam() == Base::Jet && c.exterior == Exterior::SentenciaBegin) continue;
+        conexion.execute("DELETE FROM Prueba");
+        const bool conExterior = c.exterior != Exterior::Ninguna;
+        empezar(c.exterior);
+        if (conExterior) insertar(1);
+        {
+            TransaccionAnidada unidad(conexion);
+            insertar(2);
+            if (c.confirmarUnidad)
+                unidad.confirmar();
+            else
+                EXPECT_TRUE(unidad.deshacer());
+        }
+        if (conExterior) insertar(3);
+        terminar(c.exterior, c.confirmarExterior);
+        EXPECT_EQ(filas(), c.quedan) << int(c.exterior) << c.confirmarUnidad << c.confirmarExterior;
+    }
+}
+
+TEST_P(TransaccionAnidadaTest, NestedUnitsUndoOnlyTheirOwnStatements) {
+    conexion.beginTrans();
+    {
+        TransaccionAnidada externa(conexion);
+        insertar(4);
+        {
+            TransaccionAnidada interna(conexion);
+            insertar(5);
+        }  // not confirmed: undone when it ends
+        insertar(6);
+        externa.confirmar();
+    }
+    conexion.commitTrans();
+    EXPECT_EQ(filas(), "4,6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, TransaccionAnidadaTest, ::testing::Values(Base::Jet, Base::MySql),
+                         [](const auto &info) { return info.param == Base::Jet ? "Jet" : "MySql"; });
+
+}  // namespace
