@@ -365,6 +365,11 @@ CREATE INDEX ix_Facturas_Cliente ON Facturas (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Facturas_Fecha ON Facturas (Empresa, Sucursal, Tipo, Fecha)
 ;
+-- The chain of vouchers is followed by the links in Anterior and Siguiente.
+CREATE INDEX ix_Facturas_Anterior ON Facturas (Anterior)
+;
+CREATE INDEX ix_Facturas_Siguiente ON Facturas (Siguiente)
+;
 -- Lines of Facturas. Cantidad and Entregado are money values (four decimals), as the writer keeps them.
 CREATE TABLE Facturas_Articulos (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -472,6 +477,11 @@ CREATE INDEX ix_Presupuestos_Numero ON Presupuestos (Empresa, Sucursal, Tipo, Le
 CREATE INDEX ix_Presupuestos_Cliente ON Presupuestos (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Presupuestos_Fecha ON Presupuestos (Empresa, Sucursal, Tipo, Fecha)
+;
+-- The chain of vouchers is followed by the links in Anterior and Siguiente.
+CREATE INDEX ix_Presupuestos_Anterior ON Presupuestos (Anterior)
+;
+CREATE INDEX ix_Presupuestos_Siguiente ON Presupuestos (Siguiente)
 ;
 CREATE TABLE Presupuestos_Articulos (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
