@@ -1,12 +1,12 @@
 #include "vouchers/basfnMontoComprobante.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/fnGeneralesImportes.h"
 #include "common/mMainTramvaleDescuentos.h"
 #include "platform/runtime/Conversions.h"
+#include "session/EstadoSesion.h"
 #include "vouchers/EnlaceComprobante.h"
 
 namespace basfnMontoComprobante {

@@ -1,13 +1,13 @@
 #include "vouchers/clsDescargarCantDeComprobante.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonCodigos.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 #include "vouchers/EnlaceComprobante.h"
 
 #include <limits>

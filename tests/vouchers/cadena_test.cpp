@@ -1,6 +1,6 @@
 #include "ComprobantesFixture.h"
 
-#include "app/mMainTramvaleIni.h"
+#include "session/mMainTramvaleIni.h"
 #include "support/ProgramFolderScope.h"
 #include "support/VbErrorOf.h"
 #include "vouchers/EnlaceComprobante.h"
