@@ -14,7 +14,8 @@ namespace demo {
 void cargarDatosFamilia(platform::db::Connection &connection);
 // Fills the translation tables of an empty IDIOMAS database.
 void cargarIdiomas(platform::db::Connection &connection);
-// The pending origins: pedidos and presupuestos in Presupuestos, remitos in Facturas, with lines.
+// The origins (pedidos and presupuestos in Presupuestos, remitos in Facturas), mostly pending,
+// and a delivery note and invoice made from a processed order, with lines and counters.
 void cargarComprobantes(platform::db::Connection &connection);
 // The print layouts of the voucher letters, in every branch.
 void cargarDisenos(platform::db::Connection &connection);
