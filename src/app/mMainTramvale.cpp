@@ -23,6 +23,7 @@
 #include "data/fnGeneralesADO.h"
 #include "mainwindow/frmMain.h"
 #include "printing/basImpresorasFiscales.h"
+#include "selectors/InstalarControles.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
@@ -216,6 +217,7 @@ void Main() {
     auto &s = Sesion();
     auto &o = objetos();
     Pasos paso;
+    selectors::InstalarControles();
 
     o.log = std::make_unique<clsLog>();
     s.LogActividad = o.log.get();
