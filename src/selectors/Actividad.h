@@ -31,8 +31,9 @@ public:
     // Searches the current kind's activities of the company and branch.
     void InitControl() override;
 
-protected:
     QString SentenciaLista() const override;
+
+protected:
     std::int32_t IdPorCodigo(const QString &codigo) const override;
 
 private:

@@ -41,6 +41,8 @@ public:
     void CloseDB();
     // Empties the box and the label, forgets the id and points the box's search anew.
     virtual void InitControl() = 0;
+    // The statement OpenDB opens.
+    virtual QString SentenciaLista() const = 0;
 
 protected:
     BusquedaPorCodigo(QWidget *parent, const DisenoBusqueda &diseno);
@@ -75,7 +77,6 @@ protected:
     // Empties the box and the label and forgets the chosen row.
     void Reiniciar();
 
-    virtual QString SentenciaLista() const = 0;
     // The box hands over its lookup statement for a typed code: the code is looked up under the
     // search's conditions and the id kept.
     virtual void AlValidar(QString &sentencia);

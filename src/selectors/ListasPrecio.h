@@ -22,7 +22,8 @@ public:
     void ibxLista_OnValidated(QString &SQL);
     void InitControl() override;
 
-protected:
     QString SentenciaLista() const override;
+
+protected:
     void AlValidar(QString &sentencia) override;
 };

@@ -21,7 +21,8 @@ public:
     void ibxActividad_OnValidated(QString &SQL);
     void InitControl() override;
 
-protected:
     QString SentenciaLista() const override;
+
+protected:
     void AlValidar(QString &sentencia) override;
 };

@@ -1,8 +1,9 @@
 #include "selectors/Usuarios.h"
 
 #include "app/EstadoSesion.h"
+#include "common/MsgBoxTraducido.h"
 #include "common/mMainTramvalePermisos.h"
-#include "platform/db/Connection.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QComboBox>
@@ -11,14 +12,15 @@
 namespace {
 
 // Whether the user's group may not change the preselected user. A permission that cannot be read
-// restricts: the failure to read a restriction must not lift it.
+// restricts: failing to read a restriction must not lift it.
 bool FiltroRestringido() {
-    const auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion || !conexion->isOpen()) return true;
-    platform::ErrorState::clear();
-    const bool restringido =
-        mMainTramvale::ObtenerPermiso(QStringLiteral("No Permitir Modificar Filtro de Usuarios"), false);
-    return restringido || platform::ErrorState::isSet();
+    try {
+        return mMainTramvale::ValorPermiso(QStringLiteral("No Permitir Modificar Filtro de Usuarios"))
+            .value_or(false);
+    } catch (const platform::VbError &error) {
+        mMainTramvale::MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation);
+        return true;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,5 @@ public:
     // Searches the zones of the current company and branch; a new control searches every branch.
     void InitControl() override;
 
-protected:
     QString SentenciaLista() const override;
 };
