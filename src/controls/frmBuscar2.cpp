@@ -1,8 +1,5 @@
 #include "controls/frmBuscar2.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basExportarExcel.h"
 #include "common/basGeneralFunctions.h"
 #include "common/basVornCommonTraduccion.h"
@@ -14,8 +11,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,7 +130,7 @@ bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
     RestaurarPuntero();
     MsgBoxTraducido(
         QStringLiteral("Superó el tiempo estimado para") + QStringLiteral(" abrir una conexión de busqueda."),
-        48, QString());
+        platform::MsgStyle::Exclamation, QString());
     return false;
 }
 
@@ -254,7 +255,7 @@ void frmBuscar2::Buscar() {
         DimensionarGrilla(m_rs->recordCount());
         if (DataGrid->isVisible() && DataGrid->isEnabled()) DataGrid->setFocus();
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
@@ -280,13 +281,14 @@ void frmBuscar2::OrdenarPorColumna(int columna) {
         m_direccion = direccion;
         DimensionarColumnas();
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
 void frmBuscar2::ExportarAExcel() {
     if (m_actual.isEmpty()) {
-        MsgBoxTraducido(QStringLiteral("No hay datos para exportar."), 48, QString());
+        MsgBoxTraducido(QStringLiteral("No hay datos para exportar."), platform::MsgStyle::Exclamation,
+                        QString());
         return;
     }
     try {
@@ -299,7 +301,7 @@ void frmBuscar2::ExportarAExcel() {
         if (!basVornCommon::ExportarExcel(filas, archivo, hoja) && platform::ErrorState::isSet())
             throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
@@ -312,7 +314,8 @@ QString frmBuscar2::ReturnValue() {
             sinFila ? platform::db::ErrorCode::NoCurrentRecord : platform::db::ErrorCode::ItemNotFound;
         const QString descripcion = sinFila ? QStringLiteral("No hay registro actual.")
                                             : QStringLiteral("No se encontró el elemento en la colección.");
-        MsgBoxTraducido("<" + QString::number(numero) + "> " + descripcion, 48, QString());
+        MsgBoxTraducido("<" + QString::number(numero) + "> " + descripcion, platform::MsgStyle::Exclamation,
+                        QString());
         return {};
     }
     return BusquedaSql::SinCaracteresInvalidos(RecordsetModel::Texto(m_modelo.Valor(fila, columna)));

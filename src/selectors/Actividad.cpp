@@ -1,10 +1,10 @@
 #include "selectors/Actividad.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonTablas.h"
 #include "controls/InputBox.h"
 #include "platform/db/SqlQuote.h"
+#include "session/EstadoSesion.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,6 +1,5 @@
 #include "selectors/BusquedaPorCodigo.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
@@ -10,6 +9,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "selectors/ColorDeFondo.h"
+#include "session/EstadoSesion.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "selectors/Categorias.h"
 
-#include "app/mMainTramvaleIni.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonTablas.h"
 #include "controls/InputBox.h"
 #include "platform/db/SqlQuote.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QGroupBox>
 #include <QToolButton>

@@ -1,6 +1,5 @@
 #include "selectors/EstadosComprobante.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
@@ -9,6 +8,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "selectors/ColorDeFondo.h"
 #include "selectors/ListasMaestras.h"
+#include "session/EstadoSesion.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "selectors/ListasPrecio.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "controls/InputBox.h"
+#include "session/EstadoSesion.h"
 
 #include <QLabel>
 #include <QToolButton>

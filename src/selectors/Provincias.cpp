@@ -1,8 +1,8 @@
 #include "selectors/Provincias.h"
 
-#include "app/mMainTramvaleIni.h"
 #include "common/ConsultasComunes.h"
 #include "platform/runtime/Conversions.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QComboBox>
 

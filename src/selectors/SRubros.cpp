@@ -1,12 +1,12 @@
 #include "selectors/SRubros.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "controls/PropertyBag.h"
 #include "controls/Twips.h"
 #include "platform/runtime/ErrorState.h"
 #include "selectors/ColorDeFondo.h"
 #include "selectors/ListasMaestras.h"
+#include "session/EstadoSesion.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "selectors/Usuarios.h"
 
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/mMainTramvalePermisos.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QComboBox>
 #include <algorithm>

@@ -1,9 +1,6 @@
 #include "selectors/clsComodines.h"
 
-#include "app/EstadoSesion.h"
-#include "app/RegistroActividad.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
@@ -15,6 +12,9 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
 
 #include <QCoreApplication>
 #include <optional>

@@ -1,9 +1,8 @@
 #include "Teclado.h"
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
-#include "common/basVornCommon.h"
+#include "app/EnlacesCapas.h"
 #include "controls/ControlActividad.h"
 #include "controls/InputBox.h"
+#include "controls/basVornCommon.h"
 #include "controls/frmBuscar2.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetFile.h"
@@ -11,6 +10,8 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 #include "support/ProgramFolderScope.h"
 #include "support/XlsxReader.h"
 
@@ -62,7 +63,7 @@ protected:
             [](QWidget *padre) { return new ActividadDePrueba(padre); });
     }
     void TearDown() override {
-        controls::ControlActividad::InstalarFabrica({});
+        mMainTramvale::InstalarEnlacesCapas();
         mMainTramvale::ReiniciarSesion();
         platform::Clock::reset();
     }

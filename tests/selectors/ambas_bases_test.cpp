@@ -1,7 +1,6 @@
 // The statements of the selection controls that the main window and the origin search window
 // run, on SQLite and on the MySQL test server.
 #include "SelectoresFixture.h"
-#include "app/mMainTramvaleIni.h"
 #include "controls/InputBox.h"
 #include "selectors/CamposAdicionales.h"
 #include "selectors/Categorias.h"
@@ -9,6 +8,7 @@
 #include "selectors/ListasPrecio.h"
 #include "selectors/SRubros.h"
 #include "selectors/clsComodines.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <gtest/gtest.h>
 

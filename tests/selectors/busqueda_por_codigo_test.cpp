@@ -1,11 +1,10 @@
 #include "SelectoresFixture.h"
-#include "common/basVornCommon.h"
 #include "controls/InputBox.h"
 #include "controls/PropertyBag.h"
 #include "controls/Twips.h"
+#include "controls/basVornCommon.h"
 #include "controls/frmBuscar2.h"
 #include "selectors/Actividad.h"
-#include "selectors/InstalarControles.h"
 #include "selectors/ListasPrecio.h"
 #include "selectors/Marcas.h"
 #include "selectors/Zonas.h"
@@ -279,13 +278,10 @@ TEST_F(Busquedas, TheListLoadsBehindTheWaitWindow) {
     EXPECT_FALSE(platform::ErrorState::isSet());
 }
 
-// The lookup dialog, driven the way a user picks a row.
+// The lookup dialog, driven the way a user picks a row; every test program installs the
+// selection controls it places.
 class BusquedaConDialogo : public Busquedas {
 protected:
-    void SetUp() override {
-        Busquedas::SetUp();
-        selectors::InstalarControles();
-    }
     // Runs `accion` while the shared lookup window is up, choosing the row whose second column
     // is `nombre`.
     static void ElegirAlAbrir(const QString &nombre) {

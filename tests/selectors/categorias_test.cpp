@@ -1,7 +1,7 @@
 #include "selectors/Categorias.h"
 #include "SelectoresFixture.h"
-#include "app/mMainTramvaleIni.h"
 #include "controls/InputBox.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "../controls/Teclado.h"
 #include "SelectoresFixture.h"
-#include "app/mMainTramvaleIni.h"
 #include "controls/PropertyBag.h"
 #include "controls/Twips.h"
 #include "selectors/CamposAdicionales.h"
@@ -9,6 +8,7 @@
 #include "selectors/SRubros.h"
 #include "selectors/Usuarios.h"
 #include "selectors/Vendedores.h"
+#include "session/mMainTramvaleIni.h"
 #include "support/VbErrorOf.h"
 
 #include <gtest/gtest.h>

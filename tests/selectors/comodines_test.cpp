@@ -1,6 +1,6 @@
 #include "SelectoresFixture.h"
-#include "app/RegistroActividad.h"
 #include "selectors/clsComodines.h"
+#include "session/RegistroActividad.h"
 
 #include <gtest/gtest.h>
 #include <utility>
