@@ -148,6 +148,9 @@ void frmBuscar2::Liberar() {
 QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &LargeField, QString &OrderField,
                                QString &GroupBy, QString &FiltrarPor, bool DevolverSiHay1Solo) {
     platform::ErrorState::clear();
+    // The one window serves one search at a time: a search asked from inside it (the activity
+    // filter's own search) would take the rows of the search on screen.
+    if (isVisible()) return QString();
     try {
         Liberar();
         SQL = BusquedaSql::CortarOrderBy(SQL);

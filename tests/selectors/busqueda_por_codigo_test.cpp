@@ -331,6 +331,10 @@ TEST_F(BusquedaConDialogo, TheLookupDialogFiltersByTheTypedActivity) {
         tipo = actividad->ClienteOProveedor();
         sentenciaActividad = actividad->ibxActividad->BrowseSQL();
         visible = actividad->VisibleEnPantalla() && !actividad->isHidden();
+        // The filter's own search cannot take the window's rows away.
+        actividad->cmdFindActividad->click();
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_EQ(v.SentenciaBase(), "SELECT IdCliente, Nombre FROM Clientes WHERE Clientes.Empresa = 1");
         actividad->SetText("2");
         v.txtSearch->setText("G");
         v.Buscar();
