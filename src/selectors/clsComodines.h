@@ -26,7 +26,7 @@ public:
     clsComodines &operator=(const clsComodines &) = delete;
 
     // Opens the definitions of the tag and company, by their order; without them on a failure.
-    void OpenClass(std::int32_t Empresa, const QString &OpenTable);
+    void OpenClass(std::int32_t Empresa, const QString &OpenTable = QString());
     void CloseClass();
     // The owner-table tag, kept in capitals.
     void SetTable(const QString &value) { m_table = value.toUpper(); }

@@ -95,7 +95,7 @@ TEST_P(SelectoresEnBase, AdditionalFieldsAndTheirValues) {
               "INSERT INTO ComodinesValores VALUES (1, 'COMPROBANTES_ITEMS', 50, 0, 'x', NULL)"});
     clsComodines c;
     c.SetTable("CLIENTES");
-    c.OpenClass(sesion.EmpresaActual, QString());
+    c.OpenClass(sesion.EmpresaActual);
     EXPECT_EQ(c.GetComodinValue(1, 10, 0), "Depósito central");
     const std::int32_t nuevo = c.ComodinAdd("Teléfono del depósito", 1);
     EXPECT_EQ(nuevo, 2);
