@@ -603,6 +603,11 @@ CREATE TABLE ComodinesValores (
 ;
 CREATE INDEX ix_ComodinesValores_Campo ON ComodinesValores (Tabla, IdCampo)
 ;
+-- A value is read and written by its field and owner row; a field may have a value for every customer.
+CREATE INDEX ix_ComodinesValores_Comodin ON ComodinesValores (IdComodin, IdCampo, IdCampo2)
+;
+CREATE INDEX ix_Comodines_Tabla ON Comodines (Empresa, Tabla)
+;
 CREATE TABLE Permisos (
     IdPermiso LONG NOT NULL,
     Nombre TEXT(100),
@@ -686,6 +691,7 @@ CREATE TABLE Zonas (
     Numero TEXT(20),
     Nombre TEXT(100),
     Empresa LONG,
+    Sucursal LONG,
     CONSTRAINT pk_Zonas PRIMARY KEY (IdZona)
 )
 ;
@@ -1126,6 +1132,18 @@ CREATE TABLE ServicioTecnico (
     IdEstado LONG,
     CONSTRAINT pk_ServicioTecnico PRIMARY KEY (IdServicioTecnico)
 )
+;
+-- The lines of a repair order.
+CREATE TABLE ServicioTecnico_Articulos (
+    Id COUNTER,
+    NroInterno LONG,
+    IdProducto LONG,
+    IdCombinacion LONG,
+    Detalle TEXT(255),
+    Cantidad CURRENCY
+)
+;
+CREATE INDEX ix_ServicioTecnico_Articulos_NroInterno ON ServicioTecnico_Articulos (NroInterno)
 ;
 CREATE TABLE ServicioTecnicoEstados (
     IdEstado LONG NOT NULL,

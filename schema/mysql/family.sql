@@ -601,6 +601,11 @@ CREATE TABLE ComodinesValores (
 ;
 CREATE INDEX ix_ComodinesValores_Campo ON ComodinesValores (Tabla, IdCampo)
 ;
+-- A value is read and written by its field and owner row; a field may have a value for every customer.
+CREATE INDEX ix_ComodinesValores_Comodin ON ComodinesValores (IdComodin, IdCampo, IdCampo2)
+;
+CREATE INDEX ix_Comodines_Tabla ON Comodines (Empresa, Tabla)
+;
 CREATE TABLE Permisos (
     IdPermiso INT NOT NULL,
     Nombre VARCHAR(100),
@@ -684,6 +689,7 @@ CREATE TABLE Zonas (
     Numero VARCHAR(20),
     Nombre VARCHAR(100),
     Empresa INT,
+    Sucursal INT,
     CONSTRAINT pk_Zonas PRIMARY KEY (IdZona)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
@@ -1124,6 +1130,18 @@ CREATE TABLE ServicioTecnico (
     IdEstado INT,
     CONSTRAINT pk_ServicioTecnico PRIMARY KEY (IdServicioTecnico)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- The lines of a repair order.
+CREATE TABLE ServicioTecnico_Articulos (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NroInterno INT,
+    IdProducto INT,
+    IdCombinacion INT,
+    Detalle VARCHAR(255),
+    Cantidad DECIMAL(19,4)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_ServicioTecnico_Articulos_NroInterno ON ServicioTecnico_Articulos (NroInterno)
 ;
 CREATE TABLE ServicioTecnicoEstados (
     IdEstado INT NOT NULL,
