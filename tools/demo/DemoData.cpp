@@ -341,6 +341,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarClientesYVendedores(connection);
         cargarProductos(connection);
         cargarComodines(connection);
+        cargarSelectores(connection);
         cargarComprobantes(connection);
         cargarCuentas(connection);
         cargarDisenos(connection);
@@ -389,6 +390,7 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
     }
     crearBaseFamilia(servidor, dsn);
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
+    configurarSelectores(servidor);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 
