@@ -34,8 +34,14 @@ TEST_P(DemoCuentas, OpeningBalancesAreReadAndNewMovementsFollowThem) {
     ASSERT_TRUE(ctaCte.AgregarMovimiento(1, "DC", "02/11/2026", "02/12/2026", "02/12/2026", 1, 1, 0, 0, 0,
                                          Currency(1000), Currency(), QString(), *conexion, Currency(),
                                          empresa, sucursal, anulada, "N"));
-    EXPECT_EQ(contar("SELECT MAX(IdCtaCte) FROM CtaCte"), 11);
+    EXPECT_EQ(contar("SELECT MAX(IdCtaCte) FROM CtaCte"), 12);
     EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(dia, 1), Currency(186400));
+    // The demo's invoice on credit of the 12th is in the account too.
+    const Currency factura =
+        importe("SELECT MontoComprobante FROM Facturas WHERE Tipo = 1 AND condicion = 2");
+    EXPECT_GT(factura, Currency());
+    EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(QDateTime(QDate(2026, 11, 30), QTime(0, 0)), 1),
+              Currency(186400) + factura);
 
     clsCaja caja;
     QString concepto = QStringLiteral("F/V A 0001-00000001 - Cliente : Almacén Don Tito S.R.L. (1001)");

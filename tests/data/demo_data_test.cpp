@@ -90,7 +90,11 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM CtaCte WHERE SaldoInicial = 'S' AND Anulado = 'N'", 10},
         {"SELECT COUNT(*) FROM CtaCte c, Clientes k WHERE c.IdCliente = k.IdCliente AND c.Empresa = "
          "k.Empresa",
-         10},
+         11},
+        {"SELECT COUNT(*) FROM CtaCte c, Facturas f WHERE c.IdFactura = f.NroInterno AND c.IdCliente = "
+         "f.IdCliente "
+         "AND c.Debe = f.MontoComprobante AND f.condicion = 2",
+         1},
         {"SELECT COUNT(*) FROM Caja WHERE Concepto = 'Saldo inicial de caja'", 4},
         {"SELECT COUNT(*) FROM Caja c, Empresas e WHERE c.Sucursal = e.CodEmpresa AND c.Empresa = "
          "e.Referencia",
