@@ -210,17 +210,26 @@ TEST_P(CajaMovimientos, ADuplicateThatNoFreshKeyCuresEndsAfterAFewAttempts) {
     EXPECT_GT(nuevo(), 1);
 }
 
+// The local copy is a Jet file in both modes: its statements go as written, the stamp too.
 TEST_P(CajaMovimientos, TheLocalCopyKeepsTheTimeOfDayAlone) {
-    if (GetParam() == Base::MySql) GTEST_SKIP() << "la copia local es siempre un archivo";
+    auto copia = conexion;
+    if (GetParam() == Base::MySql) {
+        copia = std::make_shared<platform::db::Connection>();
+        schema::createJetDatabase(*copia, dir.file(QStringLiteral("COBROSPAGOS.MDB")));
+        schema::createFamilyDatabase(*copia);
+    }
     QString concepto = QStringLiteral("Cobro");
-    EXPECT_GT(caja.NuevoMovimiento("10/03/2024", 1, concepto, Currency(50), Currency(), "A", 1, 0, *conexion,
+    EXPECT_GT(caja.NuevoMovimiento("10/03/2024", 1, concepto, Currency(50), Currency(), "A", 1, 0, *copia,
                                    Currency(1), -1, 4, 3, -1, true),
               0);
-    EXPECT_EQ(consultar("SELECT Fecha FROM Caja").toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
-    EXPECT_EQ(consultar("SELECT Hora FROM Caja").toDateTime(),
-              QDateTime(QDate(1899, 12, 30), QTime(15, 30, 5)));
-    EXPECT_EQ(contar("SELECT IdCobroPago FROM Caja"), 4);
-    EXPECT_EQ(contar("SELECT UserALTA FROM Caja"), 7);
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM Caja"), *copia);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value("Fecha").toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
+    EXPECT_EQ(rs.value("Hora").toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(15, 30, 5)));
+    EXPECT_EQ(rs.value("IdCobroPago").toInt(), 4);
+    EXPECT_EQ(rs.value("UserALTA").toInt(), 7);
+    EXPECT_EQ(rs.value("FechaALTA").toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(15, 30, 5)));
 }
 
 TEST_P(CajaMovimientos, AWholeRewriteChangesEveryColumnAndStampsIt) {
