@@ -3,6 +3,8 @@
 #include "accounts/clsBanco.h"
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
+#include "app/AplicacionTramvale.h"
+#include "app/ErrorInesperado.h"
 #include "app/EstadoSesion.h"
 #include "app/RegistroActividad.h"
 #include "app/basRegional.h"
@@ -22,13 +24,13 @@
 #include "data/clsLog.h"
 #include "data/fnGeneralesADO.h"
 #include "mainwindow/frmMain.h"
-#include "printing/basImpresorasFiscales.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "printing/basImpresorasFiscales.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,9 +121,9 @@ bool buscarArchivoJet() {
     s.RutaServidor = LeerRutaAuxiliar();
     if (hay()) return true;
     const int respuesta = MsgBoxTraducido(
-        QStringLiteral("No se pudo establecer la conexión con el servidor. ") + s.RutaServidor + QStringLiteral("\\") +
-            s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") + kCrLf + kCrLf +
-            QStringLiteral("* No tiene acceso a la red") + kCrLf +
+        QStringLiteral("No se pudo establecer la conexión con el servidor. ") + s.RutaServidor +
+            QStringLiteral("/") + s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") + kCrLf +
+            kCrLf + QStringLiteral("* No tiene acceso a la red") + kCrLf +
             QStringLiteral("* El servidor no tiene compartida la carpeta de Vorn") + kCrLf +
             QStringLiteral("* No tiene permisos para modificar archivos del servidor") + kCrLf +
             QStringLiteral("* El servidor cambió de nombre dentro de la red") + kCrLf + kCrLf +
@@ -204,6 +206,8 @@ void leerDecimales() {
     basVornCommon::EstablecerDecimales(short(cantidad), short(precio), short(general), short(unidades));
 }
 
+void arrancar();
+
 }  // namespace
 
 void RegistrarScriptControl() {
@@ -213,6 +217,13 @@ void RegistrarScriptControl() {
 }
 
 void Main() {
+    // Whatever a step lets through still ends the program with its message, never silently.
+    if (!AtraparErrorInesperado(QStringLiteral("mMainTramvale.Main"), arrancar)) platform::ProgramEnd::end(1);
+}
+
+namespace {
+
+void arrancar() {
     auto &s = Sesion();
     auto &o = objetos();
     Pasos paso;
@@ -325,12 +336,14 @@ void Main() {
     paso([] { frmMain::Instancia().VerificarParametros(); });
 }
 
+}  // namespace
+
 int Run(int argc, char *argv[]) {
     // With TZ unset the C library checks the zone file at every local-time conversion; naming
     // the same file once spares that on every date the program reads.
     if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
-    QApplication app(argc, argv);
+    AplicacionTramvale app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     // Qt's own texts (file dialogs, edit menus) in Spanish, whatever the host's language.
     QTranslator qtEnCastellano;

@@ -15,13 +15,16 @@
 #include "platform/runtime/ProgramEnd.h"
 #include "support/FamilyDatabase.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
 #include "support/TestInstallation.h"
 #include "support/UserConfigScope.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
-#include <gtest/gtest.h>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -188,7 +191,7 @@ TEST_F(Arranque, MissingTemplateEndsBeforeAnyTemporaryDatabase) {
     EXPECT_EQ(correrMain(), 0);
     EXPECT_EQ(dialogos.shown().back().style, 48);
     EXPECT_EQ(dialogos.shown().back().text,
-              "No existe el archivo " + inst.programa() + "\\Temporal.mdb\r\nnecesario para ejecutar Vorn");
+              "No existe el archivo " + inst.programa() + "/Temporal.mdb\r\nnecesario para ejecutar Vorn");
     EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/Temporal.mdb"));
 }
 
@@ -287,7 +290,113 @@ TEST_F(ArranqueMySql, MissingCpMdbEnds) {
     EXPECT_EQ(correrMain(), 0);
     ASSERT_FALSE(dialogos.shown().empty());
     EXPECT_EQ(dialogos.shown().back().style, 64);
-    EXPECT_EQ(dialogos.shown().back().text, "No se encuentra el archivo " + inst.servidor() + "\\CP.mdb");
+    EXPECT_EQ(dialogos.shown().back().text, "No se encuentra el archivo " + inst.servidor() + "/CP.mdb");
+}
+
+// Damaged files and folders: start-up shows why and ends cleanly, or mends what it made itself.
+class ArchivosDanados : public Arranque {
+protected:
+    void SetUp() override {
+        Arranque::SetUp();
+        ponerRegionalArgentina();
+    }
+    static void escribir(const QString &ruta, const QByteArray &contenido) {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    QByteArray comienzoDeSsMdb(int bytes) {
+        QFile f(inst.ssMdb());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.read(bytes);
+    }
+    // Nothing half made stays behind in the folder of the local copies.
+    QStringList restosEnTemporal() {
+        return QDir(inst.programa() + "/Temporal").entryList(QDir::Files | QDir::Hidden).filter(".tmp");
+    }
+    TestInstallation inst{TestInstallation::Demo};
+};
+
+TEST_F(ArchivosDanados, AServerFileThatIsNoDatabaseEndsWithItsMessageOnTheFirstStart) {
+    struct Caso {
+        const char *nombre;
+        QByteArray contenido;
+    };
+    const QByteArray truncado = comienzoDeSsMdb(1000);
+    for (const Caso &caso : {Caso{"al azar", QByteArray(8192, '\x5a')}, Caso{"truncado", truncado}}) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(inst.programa() + "/Temporal").removeRecursively();
+        escribir(inst.ssMdb(), caso.contenido);
+        dialogos.clear();
+        mMainTramvale::ReiniciarSesion();
+        EXPECT_EQ(correrMain(), 0);
+        ASSERT_FALSE(dialogos.shown().empty());
+        EXPECT_EQ(dialogos.shown().back().style, 48);
+        EXPECT_EQ(dialogos.shown().back().text, "3343 - No se reconoce el formato de la base de datos.");
+        EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/COBROSPAGOS.MDB"));
+        EXPECT_TRUE(restosEnTemporal().isEmpty()) << restosEnTemporal().join(" ").toStdString();
+    }
+}
+
+TEST_F(ArchivosDanados, AProgramFolderWhereNothingCanBeMadeEndsWithItsMessage) {
+    // "Temporal" taken by a file: the local copies cannot be made, as in a read-only folder.
+    escribir(inst.programa() + "/Temporal", "no es una carpeta");
+    EXPECT_EQ(correrMain(), 0);
+    ASSERT_FALSE(dialogos.shown().empty());
+    EXPECT_EQ(dialogos.shown().back().style, 48);
+    EXPECT_EQ(dialogos.shown().back().text, "-2147467259 - No se pudo crear el archivo '" + inst.programa() +
+                                                "/Temporal/COBROSPAGOS.MDB'.");
+}
+
+TEST_F(ArchivosDanados, ALocalCopyOrTemporaryDatabaseCutShortIsMadeAgain) {
+    struct Caso {
+        const char *archivo;
+        QByteArray contenido;
+    };
+    const QByteArray mitad = comienzoDeSsMdb(1000);
+    const Caso casos[] = {{"/Temporal/COBROSPAGOS.MDB", {}},
+                          {"/Temporal/COBROSPAGOS.MDB", mitad},
+                          {"/Temporal/Temporal.mdb", {}},
+                          {"/Temporal/Temporal.mdb", mitad}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.archivo) + " of " + std::to_string(caso.contenido.size()) + " bytes");
+        frmMain::Destruir();
+        mMainTramvale::ReiniciarSesion();
+        QDir(inst.programa() + "/Temporal").removeRecursively();
+        escribir(inst.programa() + caso.archivo, caso.contenido);
+        dialogos.clear();
+        ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+        auto &s = mMainTramvale::Sesion();
+        EXPECT_TRUE(s.ConexionCobrosPagos->isOpen());
+        EXPECT_TRUE(s.ConexionTemporal->isOpen());
+        EXPECT_GT(QFileInfo(inst.programa() + caso.archivo).size(), caso.contenido.size());
+        EXPECT_TRUE(restosEnTemporal().isEmpty());
+    }
+}
+
+TEST_F(ArchivosDanados, TemplatesAreReadWithoutLeavingFilesBesideThem) {
+    ASSERT_EQ(correrMain(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(inst.servidor() + "/log.cri"));
+    for (const char *resto : {"-wal", "-shm"})
+        EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal.mdb" + resto)) << resto;
+    EXPECT_FALSE(frmMess::Instancia().imgLogo->pixmap().isNull());
+}
+
+// Start-up without Bases.ini from a folder of no importance: nothing is written there.
+TEST_F(ArchivosDanados, NothingIsWrittenIntoTheFolderItWasStartedFrom) {
+    testsupport::TempDir desde;
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(desde.path()));
+    QFile::remove(inst.basesIni());
+    QFile::rename(inst.ssMdb(), inst.programa() + "/SS.mdb");
+    const auto resultado = correrMain();
+    QDir::setCurrent(antes);
+    ASSERT_EQ(resultado, std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(QDir(desde.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(lineasLog(inst.programa()), QStringList{"Ingreso a Vorn"});
 }
 
 }  // namespace
