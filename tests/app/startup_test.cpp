@@ -20,11 +20,15 @@
 #include "support/UserConfigScope.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
+#include <QThread>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -397,6 +401,59 @@ TEST_F(ArchivosDanados, NothingIsWrittenIntoTheFolderItWasStartedFrom) {
     EXPECT_EQ(QDir(desde.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(lineasLog(inst.programa()), QStringList{"Ingreso a Vorn"});
+}
+
+const char *const VariableSalida = "TRAMVALE_ARRANQUE_SALIDA";
+
+// One of the copies started at once: run by the test below as a copy of this binary, never alone.
+TEST(ArranqueSimultaneo, DISABLED_UnaCopia) {
+    const QString salida = qEnvironmentVariable(VariableSalida);
+    ASSERT_FALSE(salida.isEmpty());
+    testsupport::UserConfigScope usuario;
+    platform::ScriptedDialogService dialogos;
+    mMainTramvale::ReiniciarSesion();
+    ponerRegionalArgentina();
+    // Every copy waits for the same signal, so they really start together.
+    for (int i = 0; i < 3000 && !QFile::exists(salida); ++i) QThread::msleep(5);
+    ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(frmMain::Instancia().isVisible());
+    const auto &s = mMainTramvale::Sesion();
+    for (const auto *conexion : {&s.ConexionPrincipal, &s.ConexionCobrosPagos, &s.ConexionTemporal})
+        EXPECT_TRUE(*conexion && (*conexion)->isOpen());
+    frmMain::Destruir();
+    mMainTramvale::ReiniciarSesion();
+}
+
+TEST(ArranqueSimultaneo, EightFirstStartsAtOnceAllReachTheMainWindow) {
+    constexpr int kCopias = 8;
+    TestInstallation inst(TestInstallation::Demo);
+    const QString salida = inst.raiz() + "/salida";
+    std::vector<std::unique_ptr<QProcess>> copias;
+    for (int i = 0; i < kCopias; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(VariableSalida, salida);
+        p->setProcessEnvironment(entorno);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=ArranqueSimultaneo.DISABLED_UnaCopia", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(p->waitForStarted());
+        copias.push_back(std::move(p));
+    }
+    QFile(salida).open(QIODevice::WriteOnly);
+    for (auto &p : copias) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    EXPECT_EQ(QDir(inst.programa() + "/Temporal").entryList(QDir::Files | QDir::Hidden),
+              QStringList({"COBROSPAGOS.MDB", "Temporal.mdb"}));
+    platform::db::Connection log;
+    log.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+    platform::db::Recordset filas;
+    filas.open("SELECT Description FROM Log WHERE Description = 'Ingreso a Vorn'", log);
+    EXPECT_EQ(filas.recordCount(), kCopias);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// Copies of the program that start at once write the same option rows.
+#include "DatosFixture.h"
+
+#include "data/fnGeneralesADO.h"
+#include "support/OdbcTestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+namespace {
+
+constexpr int kCopias = 8;
+constexpr int kFilas = 40;
+const char *const VariableConexion = "TRAMVALE_OPCIONES_CONEXION";
+const char *const VariableSalida = "TRAMVALE_OPCIONES_SALIDA";
+
+// One of the writers: started by the tests below as a copy of this binary, never on its own.
+TEST(OpcionesConcurrentes, DISABLED_Escritor) {
+    const QString texto = qEnvironmentVariable(VariableConexion);
+    ASSERT_FALSE(texto.isEmpty());
+    platform::ScriptedDialogService dialogos;
+    mMainTramvale::ReiniciarSesion();
+    auto conexion = std::make_shared<platform::db::Connection>();
+    conexion->open(texto);
+    auto &s = mMainTramvale::Sesion();
+    s.ConexionPrincipal = conexion;
+    if (conexion->dialect() == platform::db::Dialect::MySql) {
+        s.TipoBase = QStringLiteral("MYSQL");
+        s.NombreDSN = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+    }
+    for (int i = 0; i < 3000 && !QFile::exists(qEnvironmentVariable(VariableSalida)); ++i) QThread::msleep(5);
+    for (int empresa = 1; empresa <= kFilas; ++empresa) {
+        int sucursal = 0;
+        EXPECT_TRUE(
+            fnGeneralesADO::SetOption("GenerarAsientosPorPeriodo", "S", empresa, sucursal, false, true));
+    }
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+    mMainTramvale::ReiniciarSesion();
+}
+
+// Runs the writers at once on the database of `texto` and checks the rows they leave.
+void escribirAlMismoTiempo(const QString &texto, const QString &carpeta) {
+    const QString salida = carpeta + "/salida";
+    std::vector<std::unique_ptr<QProcess>> copias;
+    for (int i = 0; i < kCopias; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(VariableConexion, texto);
+        entorno.insert(VariableSalida, salida);
+        p->setProcessEnvironment(entorno);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=OpcionesConcurrentes.DISABLED_Escritor", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(p->waitForStarted());
+        copias.push_back(std::move(p));
+    }
+    QFile(salida).open(QIODevice::WriteOnly);
+    for (auto &p : copias) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    platform::db::Connection conexion;
+    conexion.open(texto);
+    platform::db::Recordset rs;
+    rs.open("SELECT Count(*), Count(DISTINCT Empresa) FROM Opciones WHERE GenerarAsientosPorPeriodo = 'S'",
+            conexion);
+    EXPECT_EQ(rs.field(0).value().toInt(), kFilas);
+    EXPECT_EQ(rs.field(1).value().toInt(), kFilas);
+}
+
+TEST(OpcionesConcurrentes, EightCopiesWritingTheSameMissingRowsLeaveOneEachWithoutAMessage) {
+    testsupport::TempDir dir;
+    const QString ruta = dir.file("SS.mdb");
+    {
+        platform::db::Connection c;
+        schema::createJetDatabase(c, ruta);
+        schema::createFamilyDatabase(c);
+    }
+    escribirAlMismoTiempo(datostest::textoConexionJet(ruta), dir.path());
+}
+
+TEST(OpcionesConcurrentes, EightCopiesOnMySqlLeaveOneRowEachWithoutAMessage) {
+    if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+    testsupport::OdbcTestDatabase base;
+    const QString texto = testsupport::OdbcTestDatabase::connectionText() + ";DATABASE=" + base.name() + ";";
+    {
+        platform::db::Connection c;
+        c.open(texto);
+        schema::createFamilyDatabase(c);
+    }
+    testsupport::TempDir dir;
+    escribirAlMismoTiempo(texto, dir.path());
+}
+
+}  // namespace
