@@ -13,6 +13,7 @@
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "support/CopiasSimultaneas.h"
 #include "support/FamilyDatabase.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
@@ -20,15 +21,11 @@
 #include "support/UserConfigScope.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSettings>
-#include <QThread>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -403,18 +400,13 @@ TEST_F(ArchivosDanados, NothingIsWrittenIntoTheFolderItWasStartedFrom) {
     EXPECT_EQ(lineasLog(inst.programa()), QStringList{"Ingreso a Vorn"});
 }
 
-const char *const VariableSalida = "TRAMVALE_ARRANQUE_SALIDA";
-
 // One of the copies started at once: run by the test below as a copy of this binary, never alone.
 TEST(ArranqueSimultaneo, DISABLED_UnaCopia) {
-    const QString salida = qEnvironmentVariable(VariableSalida);
-    ASSERT_FALSE(salida.isEmpty());
     testsupport::UserConfigScope usuario;
     platform::ScriptedDialogService dialogos;
     mMainTramvale::ReiniciarSesion();
     ponerRegionalArgentina();
-    // Every copy waits for the same signal, so they really start together.
-    for (int i = 0; i < 3000 && !QFile::exists(salida); ++i) QThread::msleep(5);
+    testsupport::esperarSalidaComun();
     ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
     EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
     EXPECT_TRUE(frmMain::Instancia().isVisible());
@@ -428,25 +420,8 @@ TEST(ArranqueSimultaneo, DISABLED_UnaCopia) {
 TEST(ArranqueSimultaneo, EightFirstStartsAtOnceAllReachTheMainWindow) {
     constexpr int kCopias = 8;
     TestInstallation inst(TestInstallation::Demo);
-    const QString salida = inst.raiz() + "/salida";
-    std::vector<std::unique_ptr<QProcess>> copias;
-    for (int i = 0; i < kCopias; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(VariableSalida, salida);
-        p->setProcessEnvironment(entorno);
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=ArranqueSimultaneo.DISABLED_UnaCopia", "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(p->waitForStarted());
-        copias.push_back(std::move(p));
-    }
-    QFile(salida).open(QIODevice::WriteOnly);
-    for (auto &p : copias) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p->exitCode(), 0);
-    }
+    EXPECT_EQ(testsupport::correrCopiasAlMismoTiempo("ArranqueSimultaneo.DISABLED_UnaCopia", kCopias),
+              std::vector<int>(kCopias, 0));
     EXPECT_EQ(QDir(inst.programa() + "/Temporal").entryList(QDir::Files | QDir::Hidden),
               QStringList({"COBROSPAGOS.MDB", "Temporal.mdb"}));
     platform::db::Connection log;

@@ -2,20 +2,14 @@
 #include "DatosFixture.h"
 
 #include "data/fnGeneralesADO.h"
+#include "support/CopiasSimultaneas.h"
 #include "support/OdbcTestDatabase.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 
 namespace {
 
 constexpr int kCopias = 8;
 constexpr int kFilas = 40;
 const char *const VariableConexion = "TRAMVALE_OPCIONES_CONEXION";
-const char *const VariableSalida = "TRAMVALE_OPCIONES_SALIDA";
 
 // One of the writers: started by the tests below as a copy of this binary, never on its own.
 TEST(OpcionesConcurrentes, DISABLED_Escritor) {
@@ -31,7 +25,7 @@ TEST(OpcionesConcurrentes, DISABLED_Escritor) {
         s.TipoBase = QStringLiteral("MYSQL");
         s.NombreDSN = qEnvironmentVariable("TRAMVALE_TEST_DSN");
     }
-    for (int i = 0; i < 3000 && !QFile::exists(qEnvironmentVariable(VariableSalida)); ++i) QThread::msleep(5);
+    testsupport::esperarSalidaComun();
     for (int empresa = 1; empresa <= kFilas; ++empresa) {
         int sucursal = 0;
         EXPECT_TRUE(
@@ -42,27 +36,10 @@ TEST(OpcionesConcurrentes, DISABLED_Escritor) {
 }
 
 // Runs the writers at once on the database of `texto` and checks the rows they leave.
-void escribirAlMismoTiempo(const QString &texto, const QString &carpeta) {
-    const QString salida = carpeta + "/salida";
-    std::vector<std::unique_ptr<QProcess>> copias;
-    for (int i = 0; i < kCopias; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(VariableConexion, texto);
-        entorno.insert(VariableSalida, salida);
-        p->setProcessEnvironment(entorno);
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=OpcionesConcurrentes.DISABLED_Escritor", "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(p->waitForStarted());
-        copias.push_back(std::move(p));
-    }
-    QFile(salida).open(QIODevice::WriteOnly);
-    for (auto &p : copias) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0);
-    }
+void escribirAlMismoTiempo(const QString &texto) {
+    EXPECT_EQ(testsupport::correrCopiasAlMismoTiempo("OpcionesConcurrentes.DISABLED_Escritor", kCopias,
+                                                     {{VariableConexion, texto}}),
+              std::vector<int>(kCopias, 0));
     platform::db::Connection conexion;
     conexion.open(texto);
     platform::db::Recordset rs;
@@ -80,7 +57,7 @@ TEST(OpcionesConcurrentes, EightCopiesWritingTheSameMissingRowsLeaveOneEachWitho
         schema::createJetDatabase(c, ruta);
         schema::createFamilyDatabase(c);
     }
-    escribirAlMismoTiempo(datostest::textoConexionJet(ruta), dir.path());
+    escribirAlMismoTiempo(datostest::textoConexionJet(ruta));
 }
 
 TEST(OpcionesConcurrentes, EightCopiesOnMySqlLeaveOneRowEachWithoutAMessage) {
@@ -92,8 +69,7 @@ TEST(OpcionesConcurrentes, EightCopiesOnMySqlLeaveOneRowEachWithoutAMessage) {
         c.open(texto);
         schema::createFamilyDatabase(c);
     }
-    testsupport::TempDir dir;
-    escribirAlMismoTiempo(texto, dir.path());
+    escribirAlMismoTiempo(texto);
 }
 
 }  // namespace
