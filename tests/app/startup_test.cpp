@@ -21,11 +21,14 @@
 #include "support/UserConfigScope.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QSettings>
+#include <algorithm>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -246,21 +249,27 @@ protected:
         platform::db::Connection c;
         c.open("DSN=" + qEnvironmentVariable("TRAMVALE_TEST_DSN") + ";DATABASE=" + base->name());
         schema::createFamilyDatabase(c);
-        // A data source of its own, naming the scratch database.
         oldOdbcIni = qgetenv("ODBCINI");
+        escribirOrigen("vorn_arranque", {{"Database", base->name()}});
+        ponerRegionalArgentina();
+    }
+    // A data source of its own, named in Bases.ini: the test one with some of its keys changed. The
+    // driver manager keeps what it read of a name, so a changed source takes a new name.
+    void escribirOrigen(const QString &origen, const QMap<QString, QString> &cambios) {
         QSettings original(QString::fromLocal8Bit(oldOdbcIni), QSettings::IniFormat);
         original.beginGroup(qEnvironmentVariable("TRAMVALE_TEST_DSN"));
+        QMap<QString, QString> claves;
+        for (const QString &k : original.childKeys())
+            claves[k.toLower()] = k + "=" + original.value(k).toString();
+        for (auto it = cambios.begin(); it != cambios.end(); ++it)
+            claves[it.key().toLower()] = it.key() + "=" + it.value();
         const QString ini = inst.raiz() + "/odbc.ini";
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QString texto = "[vorn_arranque]\n";
-        for (const QString &k : original.childKeys())
-            texto += k + "=" + (k.compare("Database", Qt::CaseInsensitive) == 0 ? base->name() : original.value(k).toString()) + "\n";
-        f.write(texto.toUtf8());
+        f.write(("[" + origen + "]\n" + QStringList(claves.values()).join("\n") + "\n").toUtf8());
         f.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
-        platform::IniStore::write(inst.basesIni(), "SERVIDOR", "DSN", "vorn_arranque");
-        ponerRegionalArgentina();
+        platform::IniStore::write(inst.basesIni(), "SERVIDOR", "DSN", origen);
     }
     void TearDown() override {
         if (!oldOdbcIni.isNull()) qputenv("ODBCINI", oldOdbcIni);
@@ -285,6 +294,33 @@ TEST_F(ArranqueMySql, LocalCopyComesFromCpMdbAndTheDataSourceIsUsed) {
     rs.open("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = 0 AND Sucursal = 0", *s.ConexionPrincipal);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(rs["GenerarAsientosPorPeriodo"].value().toString(), "S");
+}
+
+// The server lets the program's user connect twice: the data-source test and the main connection
+// open, the secondary one does not, and its failure is shown before start-up goes on.
+TEST_F(ArranqueMySql, ASecondaryConnectionThatFailsIsShownAndStartUpGoesOn) {
+    ASSERT_TRUE(testsupport::createFamilyDatabase(inst.servidor() + "/CP.mdb", false));
+    // A name of this run's own: the server keeps a user's hourly count by its name.
+    const QString nombre = QStringLiteral("vorn_dos_%1").arg(QCoreApplication::applicationPid());
+    const QString usuario = "'" + nombre + "'@'localhost'";
+    platform::db::Connection admin;
+    admin.open(testsupport::OdbcTestDatabase::connectionText() + ";");
+    admin.execute("DROP USER IF EXISTS " + usuario);
+    admin.execute("CREATE USER " + usuario + " IDENTIFIED BY 'dos' WITH MAX_CONNECTIONS_PER_HOUR 2");
+    admin.execute("GRANT ALL ON " + base->name() + ".* TO " + usuario);
+    escribirOrigen(nombre, {{"Database", base->name()}, {"User", nombre}, {"Password", "dos"}});
+    const auto resultado = correrMain();
+    admin.execute("DROP USER IF EXISTS " + usuario);
+    ASSERT_EQ(resultado, std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    const QString pie = "\r\nNo se pudo abrir el archivo " + inst.servidor() + "/SS.mdb";
+    const auto &mostrados = dialogos.shown();
+    const auto mensaje =
+        std::find_if(mostrados.begin(), mostrados.end(), [&](const auto &m) { return m.text.endsWith(pie); });
+    ASSERT_NE(mensaje, mostrados.end()) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(mensaje->style, 48);
+    EXPECT_TRUE(mensaje->text.contains("max_connections_per_hour")) << mensaje->text.toStdString();
+    EXPECT_TRUE(mMainTramvale::Sesion().ConexionPrincipal->isOpen());
+    EXPECT_FALSE(mMainTramvale::Sesion().ConexionSecundaria->isOpen());
 }
 
 TEST_F(ArranqueMySql, MissingCpMdbEnds) {
