@@ -146,6 +146,8 @@ TEST_F(Traduccion, ChoosingACountryWritesItAndLanguageTwoAddsTheCurpFieldOnce) {
 TEST_F(Traduccion, AcceptingWithAnEmptyListWritesNothing) {
     QFile::remove(inst.programa() + "/IDIOMAS.MDB");
     frmElejirPais eleccion;
+    // Start-up shows it while the wait window is still on top.
+    EXPECT_TRUE(eleccion.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(eleccion.cboPais->count(), 0);
     eleccion.cmdAceptar_Click();
     EXPECT_EQ(platform::IniStore::read(inst.servidor() + "/Vorn.ini", "Opciones", "idIdioma", "nada"), "nada");
