@@ -1,10 +1,10 @@
 #include "app/ErrorInesperado.h"
 
-#include "app/RegistroActividad.h"
-#include "common/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
 
 #include <QtGlobal>
 #include <new>

@@ -1,7 +1,5 @@
 #include "app/basVornCommonConexiones.h"
 
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basGeneralFunctions.h"
 #include "common/basVornCommonSistema.h"
@@ -15,6 +13,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,10 +51,6 @@ QString baseServidor() {
 }
 QString copiaLocal() {
     return enPrograma(QStringLiteral("\\Temporal\\COBROSPAGOS.MDB"));
-}
-
-bool esMySql() {
-    return Sesion().TipoBase == QLatin1String("MYSQL");
 }
 
 // Runs one step with its errors trapped: a failure is left in the error state.
@@ -94,7 +90,7 @@ void cerrarSiAbierta(const std::shared_ptr<platform::db::Connection> &conexion) 
 // The copy is published without relations, so copies of the program started at once all find it
 // finished; with Jet the first one to finish its copy makes it and the others use that one.
 void copiarCopiaLocal(Publish modo) {
-    copiar(esMySql() ? cpMdb() : baseServidor(), copiaLocal(), CopySource::Live, modo,
+    copiar(Sesion().EsMySQL() ? cpMdb() : baseServidor(), copiaLocal(), CopySource::Live, modo,
            [](const QString &copia) { basDAO::EliminarRelaciones(copia, Sesion().PasswordBase); });
 }
 
@@ -109,11 +105,12 @@ void abrirCopiaLocal() {
 // Steps 2 to 6: the local copy of the payments database, opened as ConexionCobrosPagos.
 void prepararCopiaLocal() {
     auto &s = Sesion();
-    if (!s.NombreDSN.isEmpty()) {
+    if (s.EsMySQL()) {
         crearCarpetaTemporal();
         QFile::remove(copiaLocal());
         if (!QFile::exists(cpMdb())) {
-            MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + cpMdb(), 64);
+            MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + cpMdb(),
+                            platform::MsgStyle::Information);
             terminar();
         }
         paso([&] { copiarCopiaLocal(Publish::Replace); });
@@ -133,7 +130,7 @@ void prepararCopiaLocal() {
                     "Cierre todos las ejecuciones de Vorn en todos los equipos de la red e intente "
                     "abrirlo nuevamente SÓLO DESDE SU EQUIPO.") +
                 kCrLf + kCrLf + QStringLiteral("Luego de hacerlo no volverá a aparecer este mensaje."),
-            48);
+            platform::MsgStyle::Exclamation);
         terminar();
     }
     abrirCopiaLocal();
@@ -149,7 +146,7 @@ void prepararCopiaLocal() {
             QString::number(ErrorState::number()) + QStringLiteral(" - ") + ErrorState::description();
         cerrarSiAbierta(s.ConexionCobrosPagos);
         QFile::remove(copiaLocal());
-        MsgBoxTraducido(texto, 48);
+        MsgBoxTraducido(texto, platform::MsgStyle::Exclamation);
         terminar();
     }
     paso([&] { basDAO::EliminarRelaciones(copiaLocal(), s.PasswordBase); });
@@ -158,7 +155,7 @@ void prepararCopiaLocal() {
 
 QString textoPrincipal() {
     const auto &s = Sesion();
-    if (esMySql()) return s.NombreDSN + QStringLiteral(";");
+    if (Sesion().EsMySQL()) return s.NombreDSN + QStringLiteral(";");
     return platform::db::jetConnectionText(baseServidor(), s.PasswordBase);
 }
 
@@ -180,7 +177,7 @@ Espera esperarPrincipal() {
             const int respuesta =
                 MsgBoxTraducido(QStringLiteral("Error QD3005 - No se pudo conectar a la base de datos") +
                                     kCrLf + QStringLiteral("¿Qué desea hacer?"),
-                                53);
+                                platform::MsgStyle::RetryCancel + platform::MsgStyle::Exclamation);
             ErrorState::clear();
             basFuncionesCompartidasADO::CerrarConexion(s.ConexionPrincipal);
             if (respuesta != platform::MsgAnswer::Retry) {
@@ -214,19 +211,20 @@ bool AbrirBaseDeDatos() {
     if (ErrorState::isSet())
         MsgBoxTraducido(ErrorState::description() + kCrLf + QStringLiteral("No se pudo abrir el archivo ") +
                             baseServidor(),
-                        48);
+                        platform::MsgStyle::Exclamation);
     ErrorState::clear();
     CrearBaseTemporal();
     frmMess::Instancia().hide();
     if (ErrorState::isSet()) {
         QApplication::beep();
         if (ErrorState::number() == kErrorNoEsBase)
-            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."), 64);
+            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."),
+                            platform::MsgStyle::Information);
         else
             MsgBoxTraducido(QStringLiteral("Ha ocurrido el error número ") +
                                 QString::number(ErrorState::number()) + QStringLiteral(" - ") +
                                 ErrorState::description(),
-                            64);
+                            platform::MsgStyle::Information);
         return false;
     }
     return true;
@@ -251,7 +249,7 @@ void CrearBaseTemporal() {
     if (!QFile::exists(plantilla)) {
         MsgBoxTraducido(QStringLiteral("No existe el archivo ") + plantilla + kCrLf +
                             QStringLiteral("necesario para ejecutar Vorn"),
-                        48);
+                        platform::MsgStyle::Exclamation);
         terminar();
     }
     s.RutaBaseTemporal =
@@ -270,7 +268,7 @@ void CrearBaseTemporal() {
             if (!QFile::exists(plantilla)) {
                 MsgBoxTraducido(QStringLiteral("No se encuentra la base de") +
                                     QStringLiteral(" datos de Template : ") + plantilla,
-                                48);
+                                platform::MsgStyle::Exclamation);
                 return;
             }
             ErrorState::clear();
@@ -279,7 +277,8 @@ void CrearBaseTemporal() {
     }
     if (ErrorState::number() == kErrorArchivoEnUso) ErrorState::clear();
     if (!QFile::exists(s.RutaBaseTemporal))
-        MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal, 48);
+        MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal,
+                        platform::MsgStyle::Exclamation);
     long errorCopia = ErrorState::number();
     QString descripcionCopia = ErrorState::description();
     abrirTemporal();

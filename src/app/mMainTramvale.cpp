@@ -4,25 +4,19 @@
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
 #include "app/AplicacionTramvale.h"
+#include "app/EnlacesCapas.h"
 #include "app/ErrorInesperado.h"
-#include "app/EstadoSesion.h"
-#include "app/RegistroActividad.h"
-#include "app/basRegional.h"
 #include "app/basVornCommonConexiones.h"
-#include "app/fnGeneralesRegional.h"
-#include "app/mMainTramvaleIni.h"
-#include "app/mRegistry.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basRegisterServer.h"
 #include "common/basSelectFolder.h"
 #include "common/basVornCommonDecimales.h"
 #include "common/basVornCommonSistema.h"
+#include "common/fnGeneralesADO.h"
 #include "common/frmElejirPais.h"
 #include "common/mMainTramvaleConsultas.h"
 #include "controls/frmMess.h"
 #include "data/clsLog.h"
-#include "data/fnGeneralesADO.h"
 #include "mainwindow/frmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
@@ -31,6 +25,13 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
 #include "printing/basImpresorasFiscales.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
+#include "session/basRegional.h"
+#include "session/fnGeneralesRegional.h"
+#include "session/mMainTramvaleIni.h"
+#include "session/mRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,7 +77,7 @@ public:
             if (!m_estricto) return;
             MsgBoxTraducido(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" - ") +
                                 e.description(),
-                            16);
+                            platform::MsgStyle::Critical);
             platform::ProgramEnd::end(1);
         }
     }
@@ -94,9 +95,9 @@ void configurarRegionalYTerminar() {
     QString texto = QStringLiteral("No se pudo cambiar la configuración regional del sistema operativo");
     basRegional::ConfigurarRegional(texto);
     fnGenerales::VerificarConfiguracionRegional(true);
-    Sesion().LogActividad->AddLog(AccionLog::Edicion,
-                                  QStringLiteral("Se modifico la configuracion regional de Windows al formato "
-                                                 "Español (Argentina)"));
+    Sesion().LogActividad->AddLog(
+        AccionLog::Edicion, QStringLiteral("Se modifico la configuracion regional de Windows al formato "
+                                           "Español (Argentina)"));
     platform::ProgramEnd::end(kSalidaConfiguracionRegional);
 }
 
@@ -108,14 +109,16 @@ void empresaYSucursalIniciales() {
     s.ArmarFiltroEmpresa();
 }
 
-bool existeCarpeta(const QString &ruta) { return !ruta.isEmpty() && basVornCommon::ExisteDirectorio(ruta); }
+bool existeCarpeta(const QString &ruta) {
+    return !ruta.isEmpty() && basVornCommon::ExisteDirectorio(ruta);
+}
 
 // Jet mode: SS.mdb in RUTA_DB or else RUTA_AUXILIAR; false after the user asked to look again.
 bool buscarArchivoJet() {
     auto &s = Sesion();
     const auto hay = [&] {
-        return !s.RutaServidor.isEmpty() &&
-               basVornCommon::ExisteArchivo(platform::Paths::join(s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
+        return !s.RutaServidor.isEmpty() && basVornCommon::ExisteArchivo(platform::Paths::join(
+                                                s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
     };
     if (hay()) return true;
     s.RutaServidor = LeerRutaAuxiliar();
@@ -167,7 +170,7 @@ void buscarServidor() {
         s.RutaServidor = LeerRutaServidor();
         s.ArchivoBase = QStringLiteral("SS.mdb");
         s.NombreDSN = LeerDSN();
-        if (!s.NombreDSN.trimmed().isEmpty()) {
+        if (s.EsMySQL()) {
             s.TipoBase = QStringLiteral("MYSQL");
             s.VersionBase = QStringLiteral("97");
         } else {
@@ -175,15 +178,16 @@ void buscarServidor() {
             s.NombreDSN.clear();
         }
         if (!existeCarpeta(s.RutaServidor) && !existeCarpeta(LeerRutaAuxiliar())) {
-            MsgBoxTraducido(QStringLiteral("No se puede establecer la conexión con la ruta especificada como servidor. "
-                                           "Controle que la red esté funcionando correctamente y vuelva a ingresar al "
-                                           "sistema.") +
-                                kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + s.RutaServidor + kCrLf +
-                                QStringLiteral("Pero la misma no existe o no es accesible"),
-                            64);
+            MsgBoxTraducido(
+                QStringLiteral("No se puede establecer la conexión con la ruta especificada como servidor. "
+                               "Controle que la red esté funcionando correctamente y vuelva a ingresar al "
+                               "sistema.") +
+                    kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + s.RutaServidor + kCrLf +
+                    QStringLiteral("Pero la misma no existe o no es accesible"),
+                platform::MsgStyle::Information);
             platform::ProgramEnd::end(0);
         }
-        if (s.TipoBase == QLatin1String("ACCESS")) {
+        if (!s.EsMySQL()) {
             encontrado = buscarArchivoJet();
         } else {
             probarOrigenDeDatos();
@@ -224,16 +228,16 @@ void Main() {
 namespace {
 
 void arrancar() {
+    InstalarEnlacesCapas();
     auto &s = Sesion();
     auto &o = objetos();
     Pasos paso;
 
     o.log = std::make_unique<clsLog>();
     s.LogActividad = o.log.get();
-    EstablecerEscritorActividad(
-        [](long accion, const QString &texto) {
-            if (clsLog *log = Sesion().LogActividad) log->AddLog(static_cast<AccionLog>(accion), texto);
-        });
+    EstablecerEscritorActividad([](long accion, const QString &texto) {
+        if (clsLog *log = Sesion().LogActividad) log->AddLog(static_cast<AccionLog>(accion), texto);
+    });
 
     if (!fnGenerales::VerificarConfiguracionRegional(false)) configurarRegionalYTerminar();
 
@@ -265,12 +269,13 @@ void arrancar() {
     paso([] { CrearBasesIniSiFalta(); });
     empresaYSucursalIniciales();
     paso([] {
-        mRegistry::BorrarValorRegistro(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
-                                       QStringLiteral("Toolbar"), mRegistry::HKEY_LOCAL_MACHINE);
+        mRegistry::BorrarValorRegistro(
+            QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
+            QStringLiteral("Toolbar"), mRegistry::HKEY_LOCAL_MACHINE);
     });
 
     buscarServidor();
-    if (s.TipoBase == QLatin1String("MYSQL")) paso.estricto();
+    if (s.EsMySQL()) paso.estricto();
 
     s.MonedaCorrienteActual = 1;
     s.IdGrupoActual = -1;
@@ -289,7 +294,8 @@ void arrancar() {
     paso([&] {
         mensajeEspera(QStringLiteral("Actualizando Base de Datos..."));
         const QString moneda = fnGeneralesADO::GetOption(QStringLiteral("MonedaDefault"), -1, -1);
-        s.MonedaDefaultActual = !moneda.isEmpty() && platform::IsNumeric(moneda) ? short(platform::CLng(moneda)) : 1;
+        s.MonedaDefaultActual =
+            !moneda.isEmpty() && platform::IsNumeric(moneda) ? short(platform::CLng(moneda)) : 1;
     });
     paso([] {
         mensajeEspera(QStringLiteral("Cargando Pantalla Principal"));
@@ -313,21 +319,21 @@ void arrancar() {
     QApplication::restoreOverrideCursor();
     paso([&] {
         s.RecalcularSiempreMontoComprobante =
-            fnGeneralesADO::GetOption(QStringLiteral("RecalcularSiempreMontoComprobante"), -1, -1) == QLatin1String("S");
+            fnGeneralesADO::GetOption(QStringLiteral("RecalcularSiempreMontoComprobante"), -1, -1) ==
+            QLatin1String("S");
     });
     paso([&] {
         int empresa = s.EmpresaActual;
         int sucursal = s.SucursalActual;
-        fnGeneralesADO::SetOption(QStringLiteral("GenerarAsientosPorPeriodo"), QStringLiteral("S"), empresa, sucursal,
-                                  false, true);
+        fnGeneralesADO::SetOption(QStringLiteral("GenerarAsientosPorPeriodo"), QStringLiteral("S"), empresa,
+                                  sucursal, false, true);
     });
     paso([&] {
         s.EsAgenteDeRetencionDeIIBB_PciaBsAs =
-            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB_PciaBsAs"), s.EmpresaActual, -1) ==
-            QLatin1String("S");
-        s.EsAgenteDeRetencionDeIIBB =
-            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB"), s.EmpresaActual, -1) ==
-            QLatin1String("S");
+            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB_PciaBsAs"), s.EmpresaActual,
+                                      -1) == QLatin1String("S");
+        s.EsAgenteDeRetencionDeIIBB = fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB"),
+                                                                s.EmpresaActual, -1) == QLatin1String("S");
     });
     paso([&] {
         frmMain::Instancia().cboDirecciones->setVisible(

@@ -1,7 +1,5 @@
 #include "common/frmElejirPais.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "common/clsIdiomas.h"
@@ -10,6 +8,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/QtDialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -92,8 +92,8 @@ void frmElejirPais::cmdAceptar_Click() {
                     QStringLiteral(" AND Nombre ='CURP'"),
                 principal);
         if (rs.EOF_()) {
-            const long nuevo = basVornCommon::ObtenerNuevoIndice(QStringLiteral("Comodines"), QStringLiteral("IdComodin"),
-                                                                  principal);
+            const long nuevo = basVornCommon::ObtenerNuevoIndice(QStringLiteral("Comodines"),
+                                                                 QStringLiteral("IdComodin"), principal);
             principal.execute(QStringLiteral(" INSERT INTO Comodines (") +
                               QStringLiteral(" IdComodin, Tabla, Nombre, PermiteModificar) ") +
                               QStringLiteral(" VALUES (") + QString::number(nuevo) +

@@ -1,8 +1,8 @@
 #include "app/ErrorInesperado.h"
-#include "app/RegistroActividad.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/RegistroActividad.h"
 
 #include <gtest/gtest.h>
 #include <new>

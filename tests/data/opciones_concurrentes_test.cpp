@@ -1,7 +1,7 @@
 // Copies of the program that start at once write the same option rows.
 #include "DatosFixture.h"
 
-#include "data/fnGeneralesADO.h"
+#include "common/fnGeneralesADO.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/OdbcTestDatabase.h"
 
@@ -57,7 +57,7 @@ TEST(OpcionesConcurrentes, EightCopiesWritingTheSameMissingRowsLeaveOneEachWitho
         schema::createJetDatabase(c, ruta);
         schema::createFamilyDatabase(c);
     }
-    escribirAlMismoTiempo(datostest::textoConexionJet(ruta));
+    escribirAlMismoTiempo(platform::db::jetConnectionText(ruta));
 }
 
 TEST(OpcionesConcurrentes, EightCopiesOnMySqlLeaveOneRowEachWithoutAMessage) {

@@ -25,7 +25,10 @@ TEST(Paths, ProgramFolderFollowsTramvaleHome) {
     const QByteArray old = qgetenv("TRAMVALE_HOME");
     qputenv("TRAMVALE_HOME", dir.path().toLocal8Bit());
     EXPECT_EQ(Paths::programFolder(), dir.path());
-    if (old.isEmpty()) qunsetenv("TRAMVALE_HOME"); else qputenv("TRAMVALE_HOME", old);
+    if (old.isEmpty())
+        qunsetenv("TRAMVALE_HOME");
+    else
+        qputenv("TRAMVALE_HOME", old);
 }
 
 TEST(Paths, ReplaceFileSwapsTheWholeContent) {
