@@ -1,6 +1,7 @@
 #include "common/basVornCommonTraduccion.h"
 #include "common/clsIdiomas.h"
 #include "common/frmElejirPais.h"
+#include "common/mMainTramvaleInterfaz.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -103,6 +104,14 @@ TEST_F(Traduccion, MessageBoxShowsTheTranslationAndReturnsTheAnswer) {
     EXPECT_EQ(mMainTramvale::MsgBoxTraducido("¿Desea salir?", 36), MsgAnswer::No);
     EXPECT_EQ(dialogos.shown().back().text, "Deseja sair?");
     EXPECT_EQ(dialogos.shown().back().style, 36);
+}
+
+TEST_F(Traduccion, ConfirmarShowsItsPromptAsPassed) {
+    idioma("3");
+    dialogos.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(mMainTramvale::Confirmar("¿Desea salir?"));
+    EXPECT_EQ(dialogos.shown().back().text, "¿Desea salir?");
+    EXPECT_EQ(dialogos.shown().back().title, "Confirmacion");
 }
 
 TEST_F(Traduccion, MessageBoxWithoutALanguageShowsTheTextAsPassed) {
