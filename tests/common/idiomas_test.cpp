@@ -2,6 +2,7 @@
 #include "common/clsIdiomas.h"
 #include "common/frmElejirPais.h"
 #include "common/mMainTramvaleInterfaz.h"
+#include "controls/InputBox.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -14,10 +15,16 @@
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,6 +103,34 @@ TEST_F(Traduccion, AWindowLoadsInTheInstallationsLanguage) {
     idioma("3");
     basVornCommon::TraducirFormulario(&ventana);
     EXPECT_EQ(etiqueta->text(), "CLIENT");
+}
+
+TEST_F(Traduccion, AWindowTranslatesOnlyTheKindsOfControlThatCarryItsTexts) {
+    QWidget ventana;
+    auto *etiqueta = new QLabel("Cliente", &ventana);
+    auto *boton = new QPushButton("Cliente", &ventana);
+    auto *opcion = new QRadioButton("Cliente", &ventana);
+    auto *marco = new QGroupBox("Cliente", &ventana);
+    auto *enMarco = new QLabel("Cliente", marco);
+    auto *texto = new QLineEdit("Cliente", &ventana);
+    auto *campo = new InputBox(&ventana);
+    campo->SetCaption("Cliente");
+    campo->SetText("Cliente");
+    auto *barra = new QMenuBar(&ventana);
+    QMenu *menu = barra->addMenu("Cliente");
+    QAction *item = menu->addAction("Cliente");
+    auto *marca = new QCheckBox("Cliente", &ventana);
+    auto *lista = new QComboBox(&ventana);
+    lista->setEditable(true);
+    lista->setEditText("Cliente");
+    idioma("3");
+    basVornCommon::TraducirFormulario(&ventana);
+    for (const QString &traducido :
+         {etiqueta->text(), boton->text(), opcion->text(), marco->title(), enMarco->text(), texto->text(),
+          campo->Caption(), menu->title(), item->text()})
+        EXPECT_EQ(traducido, "CLIENT");
+    for (const QString &intacto : {campo->Text(), marca->text(), lista->currentText()})
+        EXPECT_EQ(intacto, "Cliente");
 }
 
 TEST_F(Traduccion, MessageBoxShowsTheTranslationAndReturnsTheAnswer) {
