@@ -344,6 +344,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarClientesYVendedores(connection);
         cargarProductos(connection);
         cargarComodines(connection);
+        cargarSelectores(connection);
         cargarComprobantes(connection);
         cargarDisenos(connection);
         connection.commitTrans();
@@ -408,6 +409,7 @@ void hacerInstalacion(const QString &carpeta, const QString &dsn) {
     }
     crearBaseFamilia(servidor, dsn);
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
+    configurarSelectores(servidor);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 
