@@ -3,7 +3,7 @@
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
 
-#include "support/CopiasDelPrograma.h"
+#include "support/CopiasSimultaneas.h"
 
 #include <set>
 
@@ -15,7 +15,6 @@ namespace {
 constexpr int Procesos = 8;
 constexpr int ComprobantesPorProceso = 60;
 const char *const VariableConexion = "TRAMVALE_CUENTAS_CONEXION";
-const char *const VariableProceso = "TRAMVALE_CUENTAS_PROCESO";
 
 std::int32_t factura(int proceso, int i) {
     return proceso * 1000 + i;
@@ -25,8 +24,9 @@ std::int32_t factura(int proceso, int i) {
 // this binary, never on its own. Every voucher is one transaction, as the voucher writer makes it.
 TEST(CuentasConcurrentes, DISABLED_Escritor) {
     const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int proceso = qEnvironmentVariableIntValue(VariableProceso);
+    const int proceso = testsupport::numeroDeCopia();
     ASSERT_FALSE(textoConexion.isEmpty());
+    ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
     // What the writers log goes to the test's output, to tell why a copy failed.
     mMainTramvale::EstablecerEscritorActividad(
@@ -46,6 +46,7 @@ TEST(CuentasConcurrentes, DISABLED_Escritor) {
     sesion.SucursalActual = 1;
     clsCtaCte ctaCte;
     clsCaja caja;
+    testsupport::esperarSalidaComun();
     int fallidos = 0;
     for (int i = 0; i < ComprobantesPorProceso; ++i) {
         const std::int32_t id = factura(proceso, i);
@@ -95,9 +96,10 @@ protected:
 };
 
 TEST_P(CuentasConcurrentes, EightCopiesPostingTheirVouchersLoseNothingAndShareNoKey) {
-    QProcessEnvironment entorno;
-    entorno.insert(VariableConexion, textoConexion());
-    testsupport::ejecutarCopias("CuentasConcurrentes.DISABLED_Escritor", Procesos, VariableProceso, entorno);
+    const std::vector<int> salidas =
+        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("CuentasConcurrentes.DISABLED_Escritor"),
+                                               Procesos, {{VariableConexion, textoConexion()}});
+    EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
     comprobar("CtaCte", "IdCtaCte", "Debe");
     comprobar("Caja", "CodCaja", "Ingresos");
 }

@@ -2,8 +2,9 @@
 
 #include "data/clsObjetoDB.h"
 
-#include "support/CopiasDelPrograma.h"
-
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <set>
 
 namespace {
@@ -43,9 +44,24 @@ TEST(InsercionConcurrente, TwoProcessesInsertingUnderNewIdsLoseNothing) {
         "Empresa LONG, nrocaja LONG, Obs TEXT(255), Sucursal LONG, "
         "CONSTRAINT pk_Turnos PRIMARY KEY (NroInterno))");
 
-    QProcessEnvironment entorno;
-    entorno.insert(VariableArchivo, ruta);
-    testsupport::ejecutarCopias("InsercionConcurrente.DISABLED_Escritor", 2, VariableProceso, entorno);
+    std::vector<std::unique_ptr<QProcess>> escritores;
+    for (int proceso = 1; proceso <= 2; ++proceso) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(VariableArchivo, ruta);
+        entorno.insert(VariableProceso, QString::number(proceso));
+        p->setProcessEnvironment(entorno);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=InsercionConcurrente.DISABLED_Escritor", "--gtest_also_run_disabled_tests"});
+        escritores.push_back(std::move(p));
+    }
+    for (auto &p : escritores) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
 
     platform::db::Recordset rs;
     rs.open("SELECT NroInterno, IdUsuario, nrocaja, Obs FROM Turnos", *conexion);

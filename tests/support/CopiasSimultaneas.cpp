@@ -13,7 +13,8 @@ namespace testsupport {
 
 namespace {
 const char *const kVariableSalida = "TRAMVALE_COPIAS_SALIDA";
-}
+const char *const kVariableNumero = "TRAMVALE_COPIAS_NUMERO";
+}  // namespace
 
 std::vector<int> correrCopiasAlMismoTiempo(const QString &prueba, int copias,
                                            const QMap<QString, QString> &entorno) {
@@ -25,6 +26,7 @@ std::vector<int> correrCopiasAlMismoTiempo(const QString &prueba, int copias,
         QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
         for (auto it = entorno.begin(); it != entorno.end(); ++it) variables.insert(it.key(), it.value());
         variables.insert(kVariableSalida, salida);
+        variables.insert(kVariableNumero, QString::number(i + 1));
         p->setProcessEnvironment(variables);
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         p->start(
@@ -46,6 +48,10 @@ std::vector<int> correrCopiasAlMismoTiempo(const QString &prueba, int copias,
 void esperarSalidaComun() {
     const QString salida = qEnvironmentVariable(kVariableSalida);
     for (int i = 0; i < 3000 && !salida.isEmpty() && !QFile::exists(salida); ++i) QThread::msleep(5);
+}
+
+int numeroDeCopia() {
+    return qEnvironmentVariableIntValue(kVariableNumero);
 }
 
 }  // namespace testsupport
