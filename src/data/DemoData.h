@@ -16,6 +16,8 @@ void cargarDatosFamilia(platform::db::Connection &connection);
 void cargarIdiomas(platform::db::Connection &connection);
 // The pending origins: pedidos and presupuestos in Presupuestos, remitos in Facturas, with lines.
 void cargarComprobantes(platform::db::Connection &connection);
+// Issued invoices to print, after the origins.
+void cargarFacturas(platform::db::Connection &connection);
 // The print layouts of the voucher letters, in every branch.
 void cargarDisenos(platform::db::Connection &connection);
 

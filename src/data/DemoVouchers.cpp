@@ -2,6 +2,7 @@
 // amounts read them back: line amounts after the line discount, the general discount per VAT rate,
 // the VAT of each rate on the discounted base.
 #include "data/DemoCatalog.h"
+#include "data/DemoComprobantes.h"
 #include "data/DemoData.h"
 #include "data/DemoRows.h"
 #include "platform/db/Connection.h"
@@ -23,28 +24,7 @@ constexpr int kPedido = 13, kPresupuesto = 10, kRemito = 11;
 constexpr int kEstadoPendiente = 1, kEstadoProcesado = 2;
 constexpr int kUsuario = 1;
 
-struct Linea {
-    int producto;
-    int cantidad;
-    int descuento;  // percent
-    int entregado;
-};
-
-struct Origen {
-    int tipo;
-    int empresa;
-    int sucursal;
-    int numero;
-    QDate fecha;
-    int cliente;
-    int vendedor;
-    bool listaSecundaria;
-    int condicion;          // 0 Contado, 2 Cuenta Corriente
-    int descuentoGeneral;   // percent
-    const char *siguiente;  // empty: pending
-    const char *obs;
-    std::vector<Linea> lineas;
-};
+using Origen = ComprobanteDemo;
 
 std::vector<Origen> origenes() {
     return {
@@ -148,8 +128,9 @@ std::vector<Origen> origenes() {
     };
 }
 
-QString letra(int tipo) {
-    return tipo == kRemito ? QStringLiteral("R") : QStringLiteral("X");
+QString letra(const Origen &o) {
+    if (o.letraFactura) return QString::fromLatin1(o.letraFactura);
+    return o.tipo == kRemito ? QStringLiteral("R") : QStringLiteral("X");
 }
 QString prefijo(int tipo) {
     return tipo == kRemito   ? QStringLiteral("REM")
@@ -210,7 +191,7 @@ void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nro
               {"Empresa", o.empresa},
               {"Sucursal", o.sucursal},
               {"Tipo", o.tipo},
-              {"Letra", letra(o.tipo)},
+              {"Letra", letra(o)},
               {"Boca", boca(o.empresa, o.sucursal)},
               {"Numero", o.numero},
               {"Fecha", o.fecha},
@@ -251,10 +232,10 @@ void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nro
               {"ImpIVA", importe(t.iva)},
               {"REMITO", ""},
               {"RemitoFactura", 0},
-              {"OCompra", ""},
+              {"OCompra", QString::fromUtf8(o.ordenCompra)},
               {"Anterior", ""},
               {"Siguiente", QString::fromLatin1(o.siguiente)},
-              {"YaSeImprimio", "N"},
+              {"YaSeImprimio", o.impreso ? "S" : "N"},
               {"CAE", ""},
               {"FechaALTA", alta},
               {"UserALTA", kUsuario},
@@ -295,7 +276,7 @@ void escribirLineas(platform::db::Connection &c, const QString &tabla, int nroIn
 void escribirNumeradores(platform::db::Connection &c, const std::vector<Origen> &lista) {
     std::map<std::tuple<int, int, QString>, int> ultimos;
     for (const Origen &o : lista) {
-        const QString clave = prefijo(o.tipo) + '-' + letra(o.tipo) + '-' +
+        const QString clave = prefijo(o.tipo) + '-' + letra(o) + '-' +
                               QString::number(boca(o.empresa, o.sucursal)).rightJustified(4, '0');
         int &ultimo = ultimos[{o.empresa, o.sucursal, clave}];
         ultimo = std::max(ultimo, o.numero);
@@ -316,17 +297,25 @@ void escribirNumeradores(platform::db::Connection &c, const std::vector<Origen> 
 
 }  // namespace
 
+qint64 escribirComprobante(platform::db::Connection &connection, const QString &tabla, int nroInterno,
+                           const ComprobanteDemo &o) {
+    const Empresa &e = empresa(o.empresa);
+    const int idLista = o.listaSecundaria ? e.listaSecundaria : e.listaPrincipal;
+    const Totales totales = calcularTotales(o, idLista);
+    escribirCabecera(connection, tabla, nroInterno, o, idLista, totales);
+    escribirLineas(connection, tabla + QStringLiteral("_Articulos"), nroInterno, o, idLista);
+    return totales.monto();
+}
+
 void cargarComprobantes(platform::db::Connection &connection) {
     const std::vector<Origen> lista = origenes();
     int siguientePresupuesto = 1, siguienteFactura = 1;
     for (const Origen &o : lista) {
         const bool enFacturas = o.tipo == kRemito;
         const int nroInterno = enFacturas ? siguienteFactura++ : siguientePresupuesto++;
-        const Empresa &e = empresa(o.empresa);
-        const int idLista = o.listaSecundaria ? e.listaSecundaria : e.listaPrincipal;
-        const QString tabla = enFacturas ? QStringLiteral("Facturas") : QStringLiteral("Presupuestos");
-        escribirCabecera(connection, tabla, nroInterno, o, idLista, calcularTotales(o, idLista));
-        escribirLineas(connection, tabla + QStringLiteral("_Articulos"), nroInterno, o, idLista);
+        escribirComprobante(connection,
+                            enFacturas ? QStringLiteral("Facturas") : QStringLiteral("Presupuestos"),
+                            nroInterno, o);
         if (enFacturas && nroInterno == 1)
             insertar(connection, "DomiciliosEntrega",
                      {{"NroInterno", nroInterno},
