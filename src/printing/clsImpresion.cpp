@@ -51,6 +51,12 @@ std::int16_t enteroCorto(Recordset &rs, const char *columna) {
     return v.isNull() ? 0 : platform::CInt(v);
 }
 
+// The column Index, a reserved word, as the key of ProximoId's query, which names it qualified and
+// sends it untranslated: in brackets for Jet; bare for MySQL, where a qualified name may be reserved.
+QString columnaIndex() {
+    return consultas::esMySql() ? QStringLiteral("Index") : QStringLiteral("[Index]");
+}
+
 QString textoError(const VbError &e) {
     return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
 }
@@ -115,9 +121,8 @@ void clsImpresion::AgregarItemNoUbicado(const QString &condicion, Recordset &rs,
                                         std::int16_t copia, bool conDecimales) {
     const auto &s = mMainTramvale::Sesion();
     for (int intento = 1;; ++intento) {
-        const double indice = basFuncionesCompartidasADO::ProximoId(QStringLiteral("ComprobantesItems"),
-                                                                    QStringLiteral("[Index]"), QString(),
-                                                                    QString(), condicion, 0);
+        const double indice = basFuncionesCompartidasADO::ProximoId(
+            QStringLiteral("ComprobantesItems"), columnaIndex(), QString(), QString(), condicion, 0);
         try {
             rs.addNew();
             rs["NroInterno"] = conDecimales ? NroDisenoXY : static_cast<std::int32_t>(NroDiseno);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <memory>
 
 namespace impresiontest {
@@ -103,7 +104,33 @@ protected:
     }
     void TearDown() override {
         mMainTramvale::ReiniciarSesion();
+        if (!m_baseMySql.isEmpty())
+            conexion->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_baseMySql);
         platform::Clock::reset();
+    }
+
+    // The same session on a database of its own on the MySQL test server, with the demo data;
+    // false (the test then skips) when TRAMVALE_TEST_DSN names no server.
+    bool usarMySql() {
+        const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+        if (dsn.isEmpty()) return false;
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_baseMySql =
+            QStringLiteral("imprt_%1_%2").arg(test->test_suite_name(), test->name()).toLower().left(64);
+        m_baseMySql.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+        conexion = std::make_shared<platform::db::Connection>();
+        conexion->open(QStringLiteral("DSN=") + dsn + QLatin1Char(';'));
+        conexion->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_baseMySql);
+        conexion->execute(QStringLiteral("CREATE DATABASE ") + m_baseMySql +
+                          QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        conexion->execute(QStringLiteral("USE ") + m_baseMySql);
+        schema::createFamilyDatabase(*conexion);
+        demo::cargarDatosFamilia(*conexion);
+        sesion.ConexionPrincipal = conexion;
+        sesion.TipoBase = QStringLiteral("MYSQL");
+        sesion.VersionBase = QStringLiteral("97");
+        sesion.NombreDSN = dsn;
+        return true;
     }
 
     void ejecutar(const QString &sql) { conexion->execute(sql); }
@@ -140,6 +167,9 @@ protected:
     mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     platform::ScriptedDialogService dialogos;
     platform::printer::ImpresorasGrabadas impresoras{{kEpson, kHp}, kHp};
+
+private:
+    QString m_baseMySql;
 };
 
 }  // namespace impresiontest
