@@ -1,18 +1,15 @@
 #include "printing/CorridaImpresion.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonCodigos.h"
 #include "common/basVornCommonListaPrecios.h"
+#include "common/fnGeneralesADO.h"
 #include "common/mABM.h"
 #include "common/mMainTramvaleDiseno.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsLog.h"
 #include "data/clsObjetoDB.h"
-#include "data/fnGeneralesADO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -24,6 +21,9 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
 #include "printing/clsImpresion.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "printing/DisenoComprobante.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "platform/runtime/Conversions.h"
+#include "session/EstadoSesion.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "printing/basImpresorasFiscales.h"
 
-#include "app/EstadoSesion.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsLog.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 
 #include <memory>
 

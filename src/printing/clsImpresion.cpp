@@ -1,8 +1,6 @@
 #include "printing/clsImpresion.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsLog.h"
@@ -15,6 +13,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "printing/DisenoComprobante.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <optional>
 
@@ -54,7 +54,7 @@ std::int16_t enteroCorto(Recordset &rs, const char *columna) {
 // The column Index, a reserved word, as the key of ProximoId's query, which names it qualified and
 // sends it untranslated: in brackets for Jet; bare for MySQL, where a qualified name may be reserved.
 QString columnaIndex() {
-    return consultas::esMySql() ? QStringLiteral("Index") : QStringLiteral("[Index]");
+    return mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("Index") : QStringLiteral("[Index]");
 }
 
 QString textoError(const VbError &e) {

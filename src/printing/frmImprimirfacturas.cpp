@@ -1,9 +1,6 @@
 #include "printing/frmImprimirfacturas.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basFuncionesCompartidasADOVentanas.h"
 #include "common/basVornCommonTraduccion.h"
@@ -21,6 +18,9 @@
 #include "platform/runtime/Format.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/SelectorEstado.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

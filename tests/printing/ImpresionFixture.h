@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonDecimales.h"
 #include "common/mABM.h"
@@ -15,6 +14,7 @@
 #include "platform/runtime/Format.h"
 #include "printing/GruposImpresion.h"
 #include "printing/clsImpresion.h"
+#include "session/EstadoSesion.h"
 #include "support/FamilyDatabase.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"

@@ -1,9 +1,9 @@
 #include "ImpresionFixture.h"
 
-#include "app/mMainTramvaleIni.h"
 #include "controls/InputBox.h"
 #include "printing/SelectorEstado.h"
 #include "printing/frmImprimirfacturas.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,8 +11,8 @@
 namespace platform {
 
 // The test double: answers from a script and records what was asked. A box with only an OK
-// button answers OK by itself and takes nothing from the script; any other question without a scripted answer throws, so a test
-// never hangs on a dialog it did not expect.
+// button answers OK by itself and takes nothing from the script; any other question without a scripted answer
+// throws, so a test never hangs on a dialog it did not expect.
 class ScriptedDialogService : public DialogService {
 public:
     struct Shown {
