@@ -313,8 +313,10 @@ void frmImprimirfacturas::CargarImpresoras() {
             cboImpresoras->addItem(nulo(rs.value(QStringLiteral("Nombre"))));
     });
     basFuncionesCompartidasADO::CerrarRecordset(fiscales);
-    // The list keeps its items sorted, "Vista Previa" among the printer names.
+    // The list keeps its items sorted, "Vista Previa" among the printer names; none is chosen until
+    // the user chooses, and then the current printer prints.
     cboImpresoras->model()->sort(0);
+    cboImpresoras->setCurrentIndex(-1);
 }
 
 void frmImprimirfacturas::AbrirFacturas() {

@@ -182,6 +182,7 @@ TEST_F(Ventana, InteractiveWindowStartsFromTheVouchersAndTheSettings) {
     EXPECT_EQ(v().EstadosComprobante1->idEstado(), 3);
     EXPECT_EQ(v().EstadosComprobante2->idEstado(), 0);
     EXPECT_EQ(v().EstadosComprobante1->itemText(0), "{Seleccionar}");
+    EXPECT_EQ(v().cboImpresoras->currentIndex(), -1) << "no printer chosen: the current one prints";
 }
 
 TEST_F(Ventana, LeavingTheBoxesFormatsThemAndRefillsTheNumbers) {
