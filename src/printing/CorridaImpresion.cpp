@@ -63,6 +63,15 @@ QString numeroSql(const QString &texto) {
     return platform::db::SqlQuote::number(static_cast<long long>(platform::Int(platform::Val(texto))));
 }
 
+// A printer that is not installed is said so: printing on another one would put the vouchers
+// where nobody waits for them.
+void avisarNoEncontrada(const QString &nombre) {
+    MsgBoxTraducido(
+        QStringLiteral("No se encontró la impresora '") + nombre +
+            QStringLiteral("' entre las impresoras instaladas. No se imprimió ningún comprobante."),
+        platform::MsgStyle::Exclamation);
+}
+
 }  // namespace
 
 CorridaImpresion::CorridaImpresion(GruposImpresion grupos) : m_grupos(std::move(grupos)) {}
@@ -94,20 +103,13 @@ std::unique_ptr<platform::printer::Impresora> CorridaImpresion::ElegirImpresora(
     } else {
         mABM::SeleccionarImpresora(nombre);
         if (mABM::ImpresoraActual().trimmed() != nombre) {
-            MsgBoxTraducido(
-                QStringLiteral("No se encontró la impresora '") + nombre +
-                    QStringLiteral("' entre las impresoras instaladas. No se imprimió ningún comprobante."),
-                platform::MsgStyle::Exclamation);
+            avisarNoEncontrada(nombre);
             return nullptr;
         }
         nombre = mABM::ImpresoraActual();
     }
     auto impresora = servicio.abrir(nombre);
-    if (!impresora)
-        MsgBoxTraducido(
-            QStringLiteral("No se encontró la impresora '") + nombre +
-                QStringLiteral("' entre las impresoras instaladas. No se imprimió ningún comprobante."),
-            platform::MsgStyle::Exclamation);
+    if (!impresora) avisarNoEncontrada(nombre);
     return impresora;
 }
 
