@@ -17,7 +17,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
 #include "printing/CorridaImpresion.h"
-#include "printing/SelectorEstado.h"
+#include "selectors/EstadosComprobante.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
@@ -126,7 +126,7 @@ frmImprimirfacturas::frmImprimirfacturas() {
     ibxSucursal = caja(QStringLiteral("Boca/Sucursal:"), QStringLiteral("0001"), 4);
     grilla->addWidget(ibxLetra, 1, 0, 1, 2);
     grilla->addWidget(ibxSucursal, 1, 2, 1, 2);
-    EstadosComprobante2 = new SelectorEstado(this);
+    EstadosComprobante2 = new EstadosComprobante(this);
     grilla->addWidget(EstadosComprobante2, 2, 0, 1, 4);
     const auto numero = [&](QLabel *&etiqueta, const QString &titulo, int fila) {
         auto *c = caja(QString(), QStringLiteral("00000001"), 8);
@@ -172,7 +172,7 @@ frmImprimirfacturas::frmImprimirfacturas() {
     grilla->addWidget(chkImprimirFechasOriginales, 9, 0, 1, 4);
 
     Label5 = new QLabel(QStringLiteral("Estado de la Factura luego de Imprimirla"), this);
-    EstadosComprobante1 = new SelectorEstado(this);
+    EstadosComprobante1 = new EstadosComprobante(this);
     grilla->addWidget(Label5, 10, 0, 1, 4);
     grilla->addWidget(EstadosComprobante1, 11, 0, 1, 4);
     Label1_1 = new QLabel(QStringLiteral("Imprimir en impresora:"), this);
@@ -255,8 +255,8 @@ void frmImprimirfacturas::Form_Load() {
                QStringLiteral(" AND Sucursal = ") + QString::number(s.SucursalActual) + QStringLiteral(" ");
     mABM::ConfigurarBotonesABM(cmdBotones);
     mABM::CargarImagenesBotones(cmdBotones);
-    EstadosComprobante1->Cargar();
-    EstadosComprobante2->Cargar();
+    EstadosComprobante1->Initialize();
+    EstadosComprobante2->Initialize();
     MostrarFechas();
     CargarValoresIniciales();
     AbrirRecordsetsDeCampos();
@@ -371,7 +371,7 @@ void frmImprimirfacturas::CargarValoresIniciales() {
     med[2]->setText(hoyMas(primero + dias(QStringLiteral("DiasSegundo"))));
     txtPorcentaje->setText(mMainTramvale::LeerIniServidor(QStringLiteral("RecargoSegundo"), QString()));
     txtCantCopias->setText(mMainTramvale::LeerIniServidor(QStringLiteral("CantCopias"), QStringLiteral("1")));
-    EstadosComprobante1->setIdEstado(static_cast<std::int32_t>(platform::Val(
+    EstadosComprobante1->SetidEstado(static_cast<std::int32_t>(platform::Val(
         mMainTramvale::LeerIniLocal(QStringLiteral("ImprimirFacturas_IdEstado"), QStringLiteral("-1")))));
 }
 

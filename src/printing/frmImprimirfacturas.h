@@ -15,7 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QAbstractButton;
-class SelectorEstado;
+class EstadosComprobante;
 
 namespace platform::db {
 class Recordset;
@@ -77,7 +77,7 @@ public:
     QLabel *Label6;
     InputBox *ibxLetra;
     InputBox *ibxSucursal;
-    SelectorEstado *EstadosComprobante2;
+    EstadosComprobante *EstadosComprobante2;
     QLabel *lblDesdeNumero;
     InputBox *ibxDesdeNumero;
     QLabel *lblHastaNumero;
@@ -91,7 +91,7 @@ public:
     QLineEdit *txtPorcentaje;
     QCheckBox *chkImprimirFechasOriginales;
     QLabel *Label5;
-    SelectorEstado *EstadosComprobante1;
+    EstadosComprobante *EstadosComprobante1;
     QLabel *Label1_1;
     QComboBox *cboImpresoras;
     std::array<QAbstractButton *, 6> cmdBotones{};  // 1 exit, 5 print

@@ -1,8 +1,8 @@
 #include "ImpresionFixture.h"
 
 #include "controls/InputBox.h"
-#include "printing/SelectorEstado.h"
 #include "printing/frmImprimirfacturas.h"
+#include "selectors/EstadosComprobante.h"
 #include "session/mMainTramvaleIni.h"
 
 #include <QCheckBox>
@@ -172,7 +172,7 @@ TEST_F(Ventana, InteractiveWindowStartsFromTheVouchersAndTheSettings) {
     EXPECT_EQ(v().FiltroEmpresaSucursal(), " Empresa = 1  AND Sucursal = 2 ");
     EXPECT_EQ(v().ibxLetra->Text(), "A");
     EXPECT_EQ(v().ibxSucursal->Text(), "0001");
-    EXPECT_EQ(v().ibxDesdeNumero->Text(), "00000121");
+    EXPECT_EQ(v().ibxDesdeNumero->Text(), "00000001") << "the invoice of the delivery note of order 100";
     EXPECT_EQ(v().ibxHastaNumero->Text(), "00000123");
     EXPECT_EQ(v().med[0]->text(), "25/11/2026");
     EXPECT_EQ(v().med[1]->text(), "05/12/2026");
@@ -181,7 +181,7 @@ TEST_F(Ventana, InteractiveWindowStartsFromTheVouchersAndTheSettings) {
     EXPECT_EQ(v().txtCantCopias->text(), "1");
     EXPECT_EQ(v().EstadosComprobante1->idEstado(), 3);
     EXPECT_EQ(v().EstadosComprobante2->idEstado(), 0);
-    EXPECT_EQ(v().EstadosComprobante1->itemText(0), "{Seleccionar}");
+    EXPECT_EQ(v().EstadosComprobante1->cboEstados->itemText(0), "(TODOS)") << "no user: every state";
     EXPECT_EQ(v().cboImpresoras->currentIndex(), -1) << "no printer chosen: the current one prints";
 }
 
@@ -207,7 +207,7 @@ TEST_F(Ventana, LeavingTheBoxesFormatsThemAndRefillsTheNumbers) {
     v().ibxLetra_AlSalir();
     v().chkMostrarNoImpresas->setChecked(true);
     v().chkMostrarNoImpresas_Click();
-    EXPECT_EQ(v().Facturas()->recordCount(), 1) << "only A 123 is not printed yet";
+    EXPECT_EQ(v().Facturas()->recordCount(), 2) << "A 1 and A 123 are not printed yet";
 }
 
 TEST_F(Ventana, TheChecksStopAtTheFirstFailure) {
@@ -290,7 +290,7 @@ TEST_F(Ventana, InteractivePrintingAsksFirstAndSavesTheSettings) {
     interactivo();
     v().cboImpresoras->setCurrentText(kEpson);
     v().txtCantCopias->setText(QStringLiteral("2"));
-    v().EstadosComprobante1->setIdEstado(4);
+    v().EstadosComprobante1->SetidEstado(4);
     dialogos.answer(platform::MsgAnswer::No);
     v().cmdImprimir_Click();
     EXPECT_EQ(dialogos.texts(), QStringList{"¿ Comienza con la Impresión ?"});
@@ -303,10 +303,10 @@ TEST_F(Ventana, InteractivePrintingAsksFirstAndSavesTheSettings) {
     EXPECT_EQ(dialogos.texts(),
               (QStringList{"¿ Comienza con la Impresión ?",
                            "Hay Facturas que ya fueron impresas, ¿desea continuar de todas maneras?"}));
-    EXPECT_EQ(impresoras.registro().filter("documento").size(), 3);
+    EXPECT_EQ(impresoras.registro().filter("documento").size(), 4);
     EXPECT_EQ(mMainTramvale::LeerIniServidor(QStringLiteral("CantCopias"), QString()), "2");
     EXPECT_EQ(mMainTramvale::LeerIniLocal(QStringLiteral("ImprimirFacturas_IdEstado"), QString()), "4");
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND IdEstado = 4"), 3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND IdEstado = 4"), 4);
     EXPECT_TRUE(v().isVisible()) << "the interactive window stays open";
     v().cmdBotones[1]->click();
     EXPECT_FALSE(v().isVisible());

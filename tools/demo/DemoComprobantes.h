@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QDate>
-#include <QString>
 #include <vector>
 
-namespace platform::db {
-class Connection;
-}
-
-// A demo voucher as the demo files describe it, and the writer of its header, lines and totals.
+// The vouchers of the demo as data: the pending origins (DemoVouchers.cpp), the chains of
+// vouchers made from one another (DemoCadenas.cpp) and the invoices to print (DemoFacturas.cpp),
+// written by one writer.
 namespace demo {
+
+constexpr int kFactura = 1, kPresupuesto = 10, kRemito = 11, kPedido = 13;
 
 struct Linea {
     int producto;
@@ -18,7 +17,15 @@ struct Linea {
     int entregado;
 };
 
-struct ComprobanteDemo {
+// Another voucher of the demo by type, company, branch and number; number 0 names none.
+struct Referencia {
+    int tipo = 0;
+    int empresa = 0;
+    int sucursal = 0;
+    int numero = 0;
+};
+
+struct Origen {
     int tipo;
     int empresa;
     int sucursal;
@@ -32,15 +39,16 @@ struct ComprobanteDemo {
     const char *siguiente;  // empty: pending
     const char *obs;
     std::vector<Linea> lineas;
-    const char *letraFactura = nullptr;  // the letter of an invoice; origins take theirs from the type
-    bool impreso = false;
+    Referencia desde = {};        // Anterior: the voucher it was made from
+    Referencia hacia = {};        // Siguiente, in place of the text above: the invoice made from it
+    const char *letra = nullptr;  // when not the type's own ("A" for invoices, "R" for delivery notes)
+    bool impreso = false;         // YaSeImprimio
     const char *ordenCompra = "";
 };
 
-// Writes the voucher's header and lines into the table and its "_Articulos" table, with line
-// amounts after their discount, the general discount per VAT rate and the VAT of each rate on the
-// discounted base. Returns the voucher's amount in centavos.
-qint64 escribirComprobante(platform::db::Connection &connection, const QString &tabla, int nroInterno,
-                           const ComprobanteDemo &comprobante);
+// Delivery notes and invoices made from the demo's orders, for the chain of vouchers.
+std::vector<Origen> comprobantesEncadenados();
+// Invoices issued and waiting to be printed, or printed already.
+std::vector<Origen> facturasParaImprimir();
 
 }  // namespace demo

@@ -341,8 +341,9 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarClientesYVendedores(connection);
         cargarProductos(connection);
         cargarComodines(connection);
+        cargarSelectores(connection);
         cargarComprobantes(connection);
-        cargarFacturas(connection);
+        cargarCuotas(connection);
         cargarDisenos(connection);
         connection.commitTrans();
     } catch (...) {
@@ -389,6 +390,7 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
     }
     crearBaseFamilia(servidor, dsn);
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
+    configurarSelectores(servidor);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 
