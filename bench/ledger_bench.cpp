@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "SesionDeMedicion.h"
+
 using platform::Currency;
 
 namespace {
@@ -42,12 +44,7 @@ struct Libros {
                     .arg(i));
         }
         conexion->commitTrans();
-        auto &sesion = mMainTramvale::Sesion();
-        sesion.ConexionPrincipal = conexion;
-        sesion.TipoBase = QStringLiteral("ACCESS");
-        sesion.EmpresaActual = 1;
-        sesion.SucursalActual = 1;
-        sesion.ArmarFiltroEmpresaSucursal();
+        abrirSesionJet(conexion, 1, 1);
     }
     ~Libros() { mMainTramvale::ReiniciarSesion(); }
 };

@@ -29,25 +29,26 @@ TEST_P(DemoCuentas, OpeningBalancesAreReadAndNewMovementsFollowThem) {
     EXPECT_EQ(ctaCte.SaldoAnterior(1, dia), Currency(185400));
     EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(dia, -1), platform::CCur(QStringLiteral("250050,5")));
 
+    const long long ultimo = contar("SELECT MAX(IdCtaCte) FROM CtaCte");
     std::int32_t empresa = -1, sucursal = -1;
     QString anulada;
     ASSERT_TRUE(ctaCte.AgregarMovimiento(1, "DC", "02/11/2026", "02/12/2026", "02/12/2026", 1, 1, 0, 0, 0,
                                          Currency(1000), Currency(), QString(), *conexion, Currency(),
                                          empresa, sucursal, anulada, "N"));
-    EXPECT_EQ(contar("SELECT MAX(IdCtaCte) FROM CtaCte"), 12);
+    EXPECT_EQ(contar("SELECT IdCtaCte FROM CtaCte WHERE IdFactura = 1"), ultimo + 1);
     EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(dia, 1), Currency(186400));
-    // The demo's invoice on credit of the 12th is in the account too.
-    const Currency factura =
-        importe("SELECT MontoComprobante FROM Facturas WHERE Tipo = 1 AND condicion = 2");
+    // The demo's invoice 123 on credit, of the 12th, is in the account too.
+    const Currency factura = importe("SELECT MontoComprobante FROM Facturas WHERE Tipo = 1 AND Numero = 123");
     EXPECT_GT(factura, Currency());
     EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(QDateTime(QDate(2026, 11, 30), QTime(0, 0)), 1),
               Currency(186400) + factura);
 
     clsCaja caja;
     QString concepto = QStringLiteral("F/V A 0001-00000001 - Cliente : Almacén Don Tito S.R.L. (1001)");
+    const long long ultimaCaja = contar("SELECT MAX(CodCaja) FROM Caja");
     EXPECT_EQ(caja.NuevoMovimiento("02/11/2026", 1, concepto, Currency(500), Currency(), "A", 1, 0, *conexion,
                                    Currency(), 1, -1, 0, -1, false),
-              5);
+              ultimaCaja + 1);
     EXPECT_EQ(importe("SELECT SUM(Ingresos - Egresos) FROM Caja WHERE Empresa = 1 AND Sucursal = 2"),
               Currency(150500));
 }

@@ -1,13 +1,11 @@
 // The demo's ledgers as an office finds them on the first day with the program: each customer and
-// supplier account with its opening balance, each branch's cash register with the money it started
-// with, and what the demo's stored invoices and notes posted when they were written. What the
-// generated vouchers post comes on top.
-#include "common/basVornCommonCodigos.h"
+// supplier account with its opening balance and each branch's cash register with the money it
+// started with. The stored vouchers' own movements are written with them; what the generated
+// vouchers post comes on top. Keys follow those already written.
 #include "demo/DemoCatalog.h"
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -48,56 +46,44 @@ int sucursalDe(const Cliente &k) {
     return empresa(k.empresa).sucursales[0].codigo;
 }
 
-// One movement as the voucher writer posts it: the amount on the side its operation takes.
-struct Movimiento {
-    int id;
-    int cliente;
-    QString operacion;
-    QDateTime fecha, vencimiento;
-    int empresa, sucursal;
-    int factura;
-    qint64 centavos;
-    bool saldoInicial;
-};
-
-void insertarCtaCte(platform::db::Connection &c, const Movimiento &m) {
-    const bool alDebe = m.operacion == QLatin1String("DC") || m.operacion == QLatin1String("CP");
-    insertar(c, "CtaCte",
-             {{"IdCtaCte", m.id},
-              {"IdCliente", m.cliente},
-              {"Operacion", m.operacion},
-              {"Fecha", m.fecha},
-              {"Empresa", m.empresa},
-              {"Sucursal", m.sucursal},
-              {"FechaDeuda", m.vencimiento},
-              {"FechaVencimiento", m.vencimiento},
-              {"Cuota", m.saldoInicial ? 0 : 1},
-              {"IdFactura", m.factura},
-              {"IdFactura2", 0},
-              {"IdCobroPago", 0},
-              {"IdCobroPago2", 0},
-              {"Debe", importe(alDebe ? m.centavos : 0)},
-              {"Haber", importe(alDebe ? 0 : m.centavos)},
-              {"Obs", m.saldoInicial ? QStringLiteral("Saldo inicial") : QString()},
-              {"InteresMonto", importe(0)},
-              {"Anulado", "N"},
-              {"SaldoInicial", m.saldoInicial ? QVariant(QStringLiteral("S")) : QVariant()},
-              {"Moneda", kMonedaPesos},
-              {"MonedaCotizacion", importe(100)}});
+int ultimaClave(platform::db::Connection &c, const char *columna, const char *tabla) {
+    const platform::db::QueryResult r = c.driver().query(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(columna), QLatin1String(tabla)));
+    return r.rows.empty() ? 0 : r.rows.front().front().toInt();
 }
 
 void cargarSaldosIniciales(platform::db::Connection &c) {
-    int id = 0;
+    int id = ultimaClave(c, "IdCtaCte", "CtaCte");
     for (const SaldoInicial &s : kSaldos) {
         const Cliente &k = cliente(s.cliente);
         const bool proveedor = QLatin1String(k.tipo) == QLatin1String("P");
-        insertarCtaCte(c, {++id, k.id, proveedor ? QStringLiteral("DP") : QStringLiteral("DC"), kApertura,
-                           kApertura, k.empresa, sucursalDe(k), 0, s.centavos, true});
+        insertar(c, "CtaCte",
+                 {{"IdCtaCte", ++id},
+                  {"IdCliente", k.id},
+                  {"Operacion", proveedor ? "DP" : "DC"},
+                  {"Fecha", kApertura},
+                  {"Empresa", k.empresa},
+                  {"Sucursal", sucursalDe(k)},
+                  {"FechaDeuda", kApertura},
+                  {"FechaVencimiento", kApertura},
+                  {"Cuota", 0},
+                  {"IdFactura", 0},
+                  {"IdFactura2", 0},
+                  {"IdCobroPago", 0},
+                  {"IdCobroPago2", 0},
+                  {"Debe", importe(proveedor ? 0 : s.centavos)},
+                  {"Haber", importe(proveedor ? s.centavos : 0)},
+                  {"Obs", "Saldo inicial"},
+                  {"InteresMonto", importe(0)},
+                  {"Anulado", "N"},
+                  {"SaldoInicial", "S"},
+                  {"Moneda", kMonedaPesos},
+                  {"MonedaCotizacion", importe(100)}});
     }
 }
 
 void cargarCajas(platform::db::Connection &c) {
-    int codigo = 0;
+    int codigo = ultimaClave(c, "CodCaja", "Caja");
     for (const CajaInicial &k : kCajas)
         insertar(c, "Caja",
                  {{"CodCaja", ++codigo},
@@ -123,39 +109,11 @@ void cargarCajas(platform::db::Connection &c) {
                   {"UserMOD", kUsuario}});
 }
 
-int ultimaClave(platform::db::Connection &c, const char *columna, const char *tabla) {
-    const platform::db::QueryResult r = c.driver().query(
-        QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(columna), QLatin1String(tabla)));
-    return r.rows.empty() ? 0 : r.rows.front().front().toInt();
-}
-
-// Each stored invoice or note on current-account terms posts its total on its side of the account.
-void cargarMovimientosDeComprobantes(platform::db::Connection &c) {
-    platform::db::Recordset rs;
-    rs.open(QStringLiteral("SELECT NroInterno, Tipo, Fecha, Vencimiento1, Empresa, Sucursal, IdCliente, "
-                           "MontoComprobante FROM Facturas WHERE condicion = 2 ORDER BY NroInterno"),
-            c);
-    int id = ultimaClave(c, "IdCtaCte", "CtaCte");
-    for (; !rs.EOF_(); rs.moveNext()) {
-        const QString operacion = basVornCommon::OperacionCtaCteDeTipo(
-            static_cast<short>(rs.value(QStringLiteral("Tipo")).toInt()));
-        if (operacion.isEmpty()) continue;
-        const QVariant vencimiento = rs.value(QStringLiteral("Vencimiento1"));
-        insertarCtaCte(
-            c, {++id, rs.value(QStringLiteral("IdCliente")).toInt(), operacion,
-                rs.value(QStringLiteral("Fecha")).toDateTime(), vencimiento.toDateTime(),
-                rs.value(QStringLiteral("Empresa")).toInt(), rs.value(QStringLiteral("Sucursal")).toInt(),
-                rs.value(QStringLiteral("NroInterno")).toInt(),
-                qRound64(rs.value(QStringLiteral("MontoComprobante")).toDouble() * 100), false});
-    }
-}
-
 }  // namespace
 
 void cargarCuentas(platform::db::Connection &connection) {
     cargarSaldosIniciales(connection);
     cargarCajas(connection);
-    cargarMovimientosDeComprobantes(connection);
 }
 
 }  // namespace demo
