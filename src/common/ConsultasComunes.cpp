@@ -33,6 +33,15 @@ QString fechaCorta(const QDateTime &fecha) {
     return platform::db::SqlQuote::text(platform::Format(QVariant(fecha), QStringLiteral("dd/mm/yyyy")));
 }
 
+QString fechaSql(const QDateTime &fecha) {
+    return QStringLiteral("DateValue(") + fechaCorta(fecha) + QStringLiteral(")");
+}
+
+QString importeSql(platform::Currency valor) {
+    return QStringLiteral("CCur(") + platform::db::SqlQuote::text(platform::CStr(valor)) +
+           QStringLiteral(")");
+}
+
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {
     return platform::CCur(basFuncionesCompartidas::NullDefault(valor, porDefecto));
 }

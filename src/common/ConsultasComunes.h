@@ -34,6 +34,10 @@ private:
 QString numero(long long valor);
 // 'dd/mm/yyyy' quoted, the regional short date the statements hand to DateValue.
 QString fechaCorta(const QDateTime &fecha);
+// DateValue('dd/mm/yyyy'): a date as the statements write it.
+QString fechaSql(const QDateTime &fecha);
+// CCur('1521,28'): money as the statements write it, the regional text CCur reads back.
+QString importeSql(platform::Currency valor);
 // The text of a field value through NullDefault, then read as money or as a whole number.
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto);
 long enteroDe(const QVariant &valor, const QString &porDefecto);
