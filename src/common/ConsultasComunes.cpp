@@ -25,6 +25,12 @@ bool Consulta::vacia() const {
     return basFuncionesCompartidasADO::RecordsetVacio(m_rs.get());
 }
 
+std::optional<QVariant> primerValor(const QString &sql) {
+    Consulta consulta(sql);
+    if (consulta.vacia()) return std::nullopt;
+    return consulta.rs().field(0).value();
+}
+
 QString numero(long long valor) {
     return platform::db::SqlQuote::number(valor);
 }

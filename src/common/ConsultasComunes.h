@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 // What the look-ups of src/common share: a static recordset on ConexionPrincipal that closes
 // itself, numbers and dates written into SQL, and the one message box they show.
@@ -29,6 +30,9 @@ public:
 private:
     std::unique_ptr<platform::db::Recordset> m_rs;
 };
+
+// The first column of the first row of a look-up, or nothing when it returns no row.
+std::optional<QVariant> primerValor(const QString &sql);
 
 // A whole number in SQL form.
 QString numero(long long valor);

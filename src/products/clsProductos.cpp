@@ -23,19 +23,13 @@
 
 using consultas::Consulta;
 using consultas::numero;
+using consultas::primerValor;
 using platform::Currency;
 namespace SqlQuote = platform::db::SqlQuote;
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-// The first row's column of a one-column look-up, or nothing when there is no row.
-std::optional<QVariant> primerValor(const QString &sql) {
-    Consulta consulta(sql);
-    if (consulta.vacia()) return std::nullopt;
-    return consulta.rs().field(0).value();
-}
 
 QString texto(const std::optional<QVariant> &valor, const QString &siNulo, const QString &sinFila) {
     return valor ? basFuncionesCompartidas::NullDefault(*valor, siNulo) : sinFila;
