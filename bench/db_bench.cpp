@@ -23,7 +23,7 @@ struct Scratch {
     Connection connection;
     Scratch() {
         createJetDatabase(path);
-        connection.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+        connection.open(platform::db::jetConnectionText(path));
         connection.execute(kCreate);
     }
 };

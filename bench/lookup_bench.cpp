@@ -1,6 +1,5 @@
 // The lookup dialog over a real-size customers table: the statements it builds, the grid model
 // filled from them and the whole first query of the window.
-#include "app/EstadoSesion.h"
 #include "controls/BusquedaSql.h"
 #include "controls/RecordsetModel.h"
 #include "controls/frmBuscar2.h"
@@ -8,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "session/EstadoSesion.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -74,7 +74,8 @@ struct Familia {
         schema::createFamilyDatabase(conexion);
         cargarClientes(conexion);
         // The session borrows the connection; the benchmark owns it.
-        mMainTramvale::Sesion().ConexionPrincipal = std::shared_ptr<platform::db::Connection>(&conexion, [](auto *) {});
+        mMainTramvale::Sesion().ConexionPrincipal =
+            std::shared_ptr<platform::db::Connection>(&conexion, [](auto *) {});
     }
 };
 

@@ -1,12 +1,12 @@
 // The look-ups the generation run calls per line and per voucher, over a demo-sized family
 // database: 100,000 products and 1,000,000 voucher lines, built once in a temporary file.
-#include "app/EstadoSesion.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonImpuestos.h"
 #include "common/mMainTramvaleComprobantes.h"
 #include "common/mMainTramvaleSaldo.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
+#include "session/EstadoSesion.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

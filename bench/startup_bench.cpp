@@ -1,18 +1,18 @@
 // Start-up on the demo installation, after the regional step: from Main() to the main window
 // shown with every connection open.
-#include "app/EstadoSesion.h"
-#include "app/basRegional.h"
 #include "app/mMainTramvale.h"
 #include "controls/frmMess.h"
-#include "data/DemoData.h"
+#include "demo/DemoData.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/files/UserConfigFolder.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/EstadoSesion.h"
+#include "session/basRegional.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 

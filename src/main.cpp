@@ -1,3 +1,5 @@
 #include "app/mMainTramvale.h"
 
-int main(int argc, char *argv[]) { return mMainTramvale::Run(argc, argv); }
+int main(int argc, char *argv[]) {
+    return mMainTramvale::Run(argc, argv);
+}

@@ -1,6 +1,6 @@
 // make_demo <carpeta> [--dsn <origen ODBC>]: creates a demo installation, <carpeta>/programa and
 // <carpeta>/servidor; with --dsn the family database is the (empty) database of that data source.
-#include "data/DemoData.h"
+#include "demo/DemoData.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>

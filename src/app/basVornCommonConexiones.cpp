@@ -1,7 +1,5 @@
 #include "app/basVornCommonConexiones.h"
 
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basGeneralFunctions.h"
 #include "common/basVornCommonSistema.h"
@@ -15,6 +13,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,10 +50,6 @@ QString copiaLocal() {
     return enPrograma(QStringLiteral("\\Temporal\\COBROSPAGOS.MDB"));
 }
 
-bool esMySql() {
-    return Sesion().TipoBase == QLatin1String("MYSQL");
-}
-
 // Runs one step with its errors trapped: a failure is left in the error state.
 template <typename F>
 void paso(F &&f) {
@@ -85,14 +81,14 @@ void crearCarpetaTemporal() {
 // Steps 2 to 6: the local copy of the payments database, opened as ConexionCobrosPagos.
 void prepararCopiaLocal() {
     auto &s = Sesion();
-    if (!s.NombreDSN.isEmpty()) {
+    if (s.EsMySQL()) {
         crearCarpetaTemporal();
         QFile::remove(copiaLocal());
         const QString cp = cpMdb();
         if (!QFile::exists(cp)) {
             MsgBoxTraducido(
                 QStringLiteral("No se encuentra el archivo ") + s.RutaServidor + QStringLiteral("\\CP.mdb"),
-                64);
+                platform::MsgStyle::Information);
             terminar();
         }
         paso([&] { copiar(cp, copiaLocal()); });
@@ -102,7 +98,7 @@ void prepararCopiaLocal() {
         crearCarpetaTemporal();
         frmMess::Instancia().Mensaje(QStringLiteral("Esto puede tardar unos minutos..."));
         frmMess::Instancia().Mostrar();
-        const QString origen = esMySql() ? cpMdb() : baseServidor();
+        const QString origen = Sesion().EsMySQL() ? cpMdb() : baseServidor();
         paso([&] { copiar(origen, copiaLocal()); });
     }
     if (ErrorState::number() == kErrorArchivoEnUso) {
@@ -113,7 +109,7 @@ void prepararCopiaLocal() {
                     "Cierre todos las ejecuciones de Vorn en todos los equipos de la red e intente "
                     "abrirlo nuevamente SÓLO DESDE SU EQUIPO.") +
                 kCrLf + kCrLf + QStringLiteral("Luego de hacerlo no volverá a aparecer este mensaje."),
-            48);
+            platform::MsgStyle::Exclamation);
         terminar();
     }
     paso([&] {
@@ -125,7 +121,7 @@ void prepararCopiaLocal() {
             QString::number(ErrorState::number()) + QStringLiteral(" - ") + ErrorState::description();
         if (s.ConexionCobrosPagos) s.ConexionCobrosPagos->close();
         QFile::remove(copiaLocal());
-        MsgBoxTraducido(texto, 48);
+        MsgBoxTraducido(texto, platform::MsgStyle::Exclamation);
         terminar();
     }
     paso([&] { basDAO::EliminarRelaciones(copiaLocal(), s.PasswordBase); });
@@ -134,7 +130,7 @@ void prepararCopiaLocal() {
 
 QString textoPrincipal() {
     const auto &s = Sesion();
-    if (esMySql()) return s.NombreDSN + QStringLiteral(";");
+    if (Sesion().EsMySQL()) return s.NombreDSN + QStringLiteral(";");
     return platform::db::jetConnectionText(baseServidor(), s.PasswordBase);
 }
 
@@ -156,7 +152,7 @@ Espera esperarPrincipal() {
             const int respuesta =
                 MsgBoxTraducido(QStringLiteral("Error QD3005 - No se pudo conectar a la base de datos") +
                                     kCrLf + QStringLiteral("¿Qué desea hacer?"),
-                                53);
+                                platform::MsgStyle::RetryCancel + platform::MsgStyle::Exclamation);
             ErrorState::clear();
             basFuncionesCompartidasADO::CerrarConexion(s.ConexionPrincipal);
             if (respuesta != platform::MsgAnswer::Retry) {
@@ -191,12 +187,13 @@ bool AbrirBaseDeDatos() {
     if (ErrorState::isSet()) {
         QApplication::beep();
         if (ErrorState::number() == kErrorNoEsBase)
-            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."), 64);
+            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."),
+                            platform::MsgStyle::Information);
         else
             MsgBoxTraducido(QStringLiteral("Ha ocurrido el error número ") +
                                 QString::number(ErrorState::number()) + QStringLiteral(" - ") +
                                 ErrorState::description(),
-                            64);
+                            platform::MsgStyle::Information);
         return false;
     }
     return true;
@@ -212,7 +209,7 @@ void CrearBaseTemporal() {
         MsgBoxTraducido(QStringLiteral("No existe el archivo ") + carpetaPrograma() +
                             QStringLiteral("\\Temporal.mdb") + kCrLf +
                             QStringLiteral("necesario para ejecutar Vorn"),
-                        48);
+                        platform::MsgStyle::Exclamation);
         terminar();
     }
     s.RutaBaseTemporal =
@@ -229,7 +226,7 @@ void CrearBaseTemporal() {
                 MsgBoxTraducido(QStringLiteral("No se encuentra la base de") +
                                     QStringLiteral(" datos de Template : ") + carpetaPrograma() +
                                     QStringLiteral("\\Temporal.mdb"),
-                                48);
+                                platform::MsgStyle::Exclamation);
                 return;
             }
             ErrorState::clear();
@@ -238,7 +235,8 @@ void CrearBaseTemporal() {
     }
     if (ErrorState::number() == kErrorArchivoEnUso) ErrorState::clear();
     if (!QFile::exists(s.RutaBaseTemporal))
-        MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal, 48);
+        MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal,
+                        platform::MsgStyle::Exclamation);
     const long errorCopia = ErrorState::number();
     const QString descripcionCopia = ErrorState::description();
     s.ConexionTemporal = std::make_shared<platform::db::Connection>();

@@ -3,32 +3,33 @@
 #include "accounts/clsBanco.h"
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
-#include "app/EstadoSesion.h"
-#include "app/RegistroActividad.h"
-#include "app/basRegional.h"
+#include "app/EnlacesCapas.h"
 #include "app/basVornCommonConexiones.h"
-#include "app/fnGeneralesRegional.h"
-#include "app/mMainTramvaleIni.h"
-#include "app/mRegistry.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basRegisterServer.h"
 #include "common/basSelectFolder.h"
 #include "common/basVornCommonDecimales.h"
 #include "common/basVornCommonSistema.h"
+#include "common/fnGeneralesADO.h"
 #include "common/frmElejirPais.h"
 #include "common/mMainTramvaleConsultas.h"
 #include "controls/frmMess.h"
 #include "data/clsLog.h"
-#include "data/fnGeneralesADO.h"
 #include "mainwindow/frmMain.h"
-#include "printing/basImpresorasFiscales.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "printing/basImpresorasFiscales.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
+#include "session/basRegional.h"
+#include "session/fnGeneralesRegional.h"
+#include "session/mMainTramvaleIni.h"
+#include "session/mRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,7 +75,7 @@ public:
             if (!m_estricto) return;
             MsgBoxTraducido(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" - ") +
                                 e.description(),
-                            16);
+                            platform::MsgStyle::Critical);
             platform::ProgramEnd::end(1);
         }
     }
@@ -92,9 +93,9 @@ void configurarRegionalYTerminar() {
     QString texto = QStringLiteral("No se pudo cambiar la configuración regional del sistema operativo");
     basRegional::ConfigurarRegional(texto);
     fnGenerales::VerificarConfiguracionRegional(true);
-    Sesion().LogActividad->AddLog(AccionLog::Edicion,
-                                  QStringLiteral("Se modifico la configuracion regional de Windows al formato "
-                                                 "Español (Argentina)"));
+    Sesion().LogActividad->AddLog(
+        AccionLog::Edicion, QStringLiteral("Se modifico la configuracion regional de Windows al formato "
+                                           "Español (Argentina)"));
     platform::ProgramEnd::end(kSalidaConfiguracionRegional);
 }
 
@@ -106,22 +107,24 @@ void empresaYSucursalIniciales() {
     s.ArmarFiltroEmpresa();
 }
 
-bool existeCarpeta(const QString &ruta) { return !ruta.isEmpty() && basVornCommon::ExisteDirectorio(ruta); }
+bool existeCarpeta(const QString &ruta) {
+    return !ruta.isEmpty() && basVornCommon::ExisteDirectorio(ruta);
+}
 
 // Jet mode: SS.mdb in RUTA_DB or else RUTA_AUXILIAR; false after the user asked to look again.
 bool buscarArchivoJet() {
     auto &s = Sesion();
     const auto hay = [&] {
-        return !s.RutaServidor.isEmpty() &&
-               basVornCommon::ExisteArchivo(platform::Paths::join(s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
+        return !s.RutaServidor.isEmpty() && basVornCommon::ExisteArchivo(platform::Paths::join(
+                                                s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
     };
     if (hay()) return true;
     s.RutaServidor = LeerRutaAuxiliar();
     if (hay()) return true;
     const int respuesta = MsgBoxTraducido(
-        QStringLiteral("No se pudo establecer la conexión con el servidor. ") + s.RutaServidor + QStringLiteral("\\") +
-            s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") + kCrLf + kCrLf +
-            QStringLiteral("* No tiene acceso a la red") + kCrLf +
+        QStringLiteral("No se pudo establecer la conexión con el servidor. ") + s.RutaServidor +
+            QStringLiteral("\\") + s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") +
+            kCrLf + kCrLf + QStringLiteral("* No tiene acceso a la red") + kCrLf +
             QStringLiteral("* El servidor no tiene compartida la carpeta de Vorn") + kCrLf +
             QStringLiteral("* No tiene permisos para modificar archivos del servidor") + kCrLf +
             QStringLiteral("* El servidor cambió de nombre dentro de la red") + kCrLf + kCrLf +
@@ -165,7 +168,7 @@ void buscarServidor() {
         s.RutaServidor = LeerRutaServidor();
         s.ArchivoBase = QStringLiteral("SS.mdb");
         s.NombreDSN = LeerDSN();
-        if (!s.NombreDSN.trimmed().isEmpty()) {
+        if (s.EsMySQL()) {
             s.TipoBase = QStringLiteral("MYSQL");
             s.VersionBase = QStringLiteral("97");
         } else {
@@ -173,15 +176,16 @@ void buscarServidor() {
             s.NombreDSN.clear();
         }
         if (!existeCarpeta(s.RutaServidor) && !existeCarpeta(LeerRutaAuxiliar())) {
-            MsgBoxTraducido(QStringLiteral("No se puede establecer la conexión con la ruta especificada como servidor. "
-                                           "Controle que la red esté funcionando correctamente y vuelva a ingresar al "
-                                           "sistema.") +
-                                kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + s.RutaServidor + kCrLf +
-                                QStringLiteral("Pero la misma no existe o no es accesible"),
-                            64);
+            MsgBoxTraducido(
+                QStringLiteral("No se puede establecer la conexión con la ruta especificada como servidor. "
+                               "Controle que la red esté funcionando correctamente y vuelva a ingresar al "
+                               "sistema.") +
+                    kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + s.RutaServidor + kCrLf +
+                    QStringLiteral("Pero la misma no existe o no es accesible"),
+                platform::MsgStyle::Information);
             platform::ProgramEnd::end(0);
         }
-        if (s.TipoBase == QLatin1String("ACCESS")) {
+        if (!s.EsMySQL()) {
             encontrado = buscarArchivoJet();
         } else {
             probarOrigenDeDatos();
@@ -213,16 +217,16 @@ void RegistrarScriptControl() {
 }
 
 void Main() {
+    InstalarEnlacesCapas();
     auto &s = Sesion();
     auto &o = objetos();
     Pasos paso;
 
     o.log = std::make_unique<clsLog>();
     s.LogActividad = o.log.get();
-    EstablecerEscritorActividad(
-        [](long accion, const QString &texto) {
-            if (clsLog *log = Sesion().LogActividad) log->AddLog(static_cast<AccionLog>(accion), texto);
-        });
+    EstablecerEscritorActividad([](long accion, const QString &texto) {
+        if (clsLog *log = Sesion().LogActividad) log->AddLog(static_cast<AccionLog>(accion), texto);
+    });
 
     if (!fnGenerales::VerificarConfiguracionRegional(false)) configurarRegionalYTerminar();
 
@@ -254,12 +258,13 @@ void Main() {
     paso([] { CrearBasesIniSiFalta(); });
     empresaYSucursalIniciales();
     paso([] {
-        mRegistry::BorrarValorRegistro(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
-                                       QStringLiteral("Toolbar"), mRegistry::HKEY_LOCAL_MACHINE);
+        mRegistry::BorrarValorRegistro(
+            QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
+            QStringLiteral("Toolbar"), mRegistry::HKEY_LOCAL_MACHINE);
     });
 
     buscarServidor();
-    if (s.TipoBase == QLatin1String("MYSQL")) paso.estricto();
+    if (s.EsMySQL()) paso.estricto();
 
     s.MonedaCorrienteActual = 1;
     s.IdGrupoActual = -1;
@@ -278,7 +283,8 @@ void Main() {
     paso([&] {
         mensajeEspera(QStringLiteral("Actualizando Base de Datos..."));
         const QString moneda = fnGeneralesADO::GetOption(QStringLiteral("MonedaDefault"), -1, -1);
-        s.MonedaDefaultActual = !moneda.isEmpty() && platform::IsNumeric(moneda) ? short(platform::CLng(moneda)) : 1;
+        s.MonedaDefaultActual =
+            !moneda.isEmpty() && platform::IsNumeric(moneda) ? short(platform::CLng(moneda)) : 1;
     });
     paso([] {
         mensajeEspera(QStringLiteral("Cargando Pantalla Principal"));
@@ -302,21 +308,21 @@ void Main() {
     QApplication::restoreOverrideCursor();
     paso([&] {
         s.RecalcularSiempreMontoComprobante =
-            fnGeneralesADO::GetOption(QStringLiteral("RecalcularSiempreMontoComprobante"), -1, -1) == QLatin1String("S");
+            fnGeneralesADO::GetOption(QStringLiteral("RecalcularSiempreMontoComprobante"), -1, -1) ==
+            QLatin1String("S");
     });
     paso([&] {
         int empresa = s.EmpresaActual;
         int sucursal = s.SucursalActual;
-        fnGeneralesADO::SetOption(QStringLiteral("GenerarAsientosPorPeriodo"), QStringLiteral("S"), empresa, sucursal,
-                                  false, true);
+        fnGeneralesADO::SetOption(QStringLiteral("GenerarAsientosPorPeriodo"), QStringLiteral("S"), empresa,
+                                  sucursal, false, true);
     });
     paso([&] {
         s.EsAgenteDeRetencionDeIIBB_PciaBsAs =
-            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB_PciaBsAs"), s.EmpresaActual, -1) ==
-            QLatin1String("S");
-        s.EsAgenteDeRetencionDeIIBB =
-            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB"), s.EmpresaActual, -1) ==
-            QLatin1String("S");
+            fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB_PciaBsAs"), s.EmpresaActual,
+                                      -1) == QLatin1String("S");
+        s.EsAgenteDeRetencionDeIIBB = fnGeneralesADO::GetOption(QStringLiteral("EsAgenteDeRetencionDeIIBB"),
+                                                                s.EmpresaActual, -1) == QLatin1String("S");
     });
     paso([&] {
         frmMain::Instancia().cboDirecciones->setVisible(

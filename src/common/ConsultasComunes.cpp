@@ -1,12 +1,12 @@
 #include "common/ConsultasComunes.h"
 
-#include "app/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
+#include "session/EstadoSesion.h"
 
 #include <QGuiApplication>
 
@@ -61,17 +61,13 @@ platform::Currency redondeoGeneral(platform::Currency valor) {
 }
 
 QString filtroEmpresaSucursal(const QString &columna, long valor, long actual) {
-    if (valor == -99) return QString();
+    if (valor == mMainTramvale::SinCondicion) return QString();
     return QStringLiteral(" AND ") + columna + QStringLiteral(" = ") + numero(valor == -1 ? actual : valor);
 }
 
 void RestaurarPuntero() {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-}
-
-bool esMySql() {
-    return mMainTramvale::Sesion().TipoBase.compare(QStringLiteral("MYSQL"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace consultas

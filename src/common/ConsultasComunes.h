@@ -56,7 +56,4 @@ QString filtroEmpresaSucursal(const QString &columna, long valor, long actual);
 // The mouse pointer back to the default, before a message about a failure.
 void RestaurarPuntero();
 
-// True for a MySQL data source.
-bool esMySql();
-
 }  // namespace consultas

@@ -1,12 +1,12 @@
 #include "common/basExportarExcel.h"
 
-#include "common/MsgBoxTraducido.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/spreadsheet/XlsxWorkbook.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QFile>
 #include <QFileInfo>

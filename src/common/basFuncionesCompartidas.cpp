@@ -2,8 +2,6 @@
 
 #include "common/basVornCommonSistema.h"
 #include "platform/runtime/Clock.h"
-#include "platform/runtime/Conversions.h"
-#include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,26 +9,6 @@
 #include <QThread>
 
 namespace basFuncionesCompartidas {
-
-QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemplazo) {
-    QString resultado = texto;
-    for (const QChar c : {QChar('\''), QChar('<'), QChar('>'), QChar('|')}) resultado.replace(c, reemplazo);
-    return resultado;
-}
-
-QString NullDefault(const QVariant &valor, const QVariant &porDefecto) {
-    try {
-        const bool nulo = platform::variantKind(valor) == platform::VariantKind::Null;
-        return ReemplazarCaracteresInvalidos(platform::CStr(nulo ? porDefecto : valor), QStringLiteral("_"));
-    } catch (const platform::VbError &) {
-        platform::ErrorState::clear();
-        return {};
-    }
-}
-
-QVariant NumericDefault(const QVariant &valor, const QVariant &porDefecto) {
-    return platform::IsNumeric(valor) ? valor : porDefecto;
-}
 
 bool ExisteCarpeta(const QString &ruta) {
     return basVornCommon::ExisteDirectorio(ruta);

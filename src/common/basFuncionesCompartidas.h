@@ -1,25 +1,14 @@
 #pragma once
 
+#include "data/basFuncionesCompartidasValores.h"
+
 #include <QString>
-#include <QVariant>
 
 class QLineEdit;
 
-// The converters through which field values are read, and small folder, waiting and text-box
-// utilities.
+// Small folder, waiting and text-box utilities; the converters through which field values are
+// read come with them.
 namespace basFuncionesCompartidas {
-
-// The default when the value is Null, else the value; as text by the regional rules (decimal
-// comma, no grouping, dates dd/mm/yyyy) with each of ' < > | turned into "_". Empty after any
-// failure. The replacement is for what is shown and printed: SQL values still go through
-// platform::db::SqlQuote.
-QString NullDefault(const QVariant &valor, const QVariant &porDefecto);
-
-// The value, unconverted, when it reads as a number under the regional rules; else the default.
-QVariant NumericDefault(const QVariant &valor, const QVariant &porDefecto);
-
-// The text with every ' < > | (in this order) replaced by the replacement.
-QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemplazo);
 
 // True when the folder exists, with or without a final separator; false after any failure.
 bool ExisteCarpeta(const QString &ruta);

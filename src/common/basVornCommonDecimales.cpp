@@ -1,6 +1,6 @@
 #include "common/basVornCommonDecimales.h"
 
-#include "app/EstadoSesion.h"
+#include "session/EstadoSesion.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "common/basVornCommonImpuestos.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "platform/db/SqlQuote.h"
+#include "session/EstadoSesion.h"
 
 namespace basVornCommon {
 

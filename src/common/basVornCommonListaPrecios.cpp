@@ -1,17 +1,17 @@
 #include "common/basVornCommonListaPrecios.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
+#include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
 #include "data/clsObjetoDB.h"
-#include "data/fnGeneralesADO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 
 namespace basVornCommon {
 

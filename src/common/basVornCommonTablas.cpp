@@ -1,8 +1,6 @@
 #include "common/basVornCommonTablas.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
@@ -11,6 +9,8 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QComboBox>
 
@@ -23,7 +23,6 @@ namespace ErrorState = platform::ErrorState;
 
 namespace {
 
-constexpr int SinEmpresa = -99;
 constexpr int ItemSintetico = -1;
 
 QString condicionEmpresaSucursal(std::int32_t empresa, std::int32_t sucursal) {
@@ -36,7 +35,7 @@ QString sentenciaCombo(const QString &tabla, const QString &condicion, std::int1
                        const QString &campoOrden, const QString &campoId) {
     QString sql = QStringLiteral("SELECT * FROM ") + tabla;
     if (!condicion.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion;
-    if (empresa != SinEmpresa)
+    if (empresa != mMainTramvale::SinCondicion)
         sql +=
             (condicion.isEmpty() ? QStringLiteral(" WHERE Empresa = ") : QStringLiteral(" AND Empresa = ")) +
             numero(empresa);
@@ -90,7 +89,7 @@ void LlenarComboDesdeTabla(QComboBox *combo, const QString &tabla, const QString
 }
 
 QString NombreEmpresa(std::int32_t &codigoEmpresa) {
-    if (codigoEmpresa == SinEmpresa) codigoEmpresa = mMainTramvale::Sesion().EmpresaActual;
+    if (codigoEmpresa == mMainTramvale::SinCondicion) codigoEmpresa = mMainTramvale::Sesion().EmpresaActual;
     Consulta consulta(QStringLiteral("SELECT Nombre FROM Empresas") + QStringLiteral(" WHERE CodEmpresa = ") +
                       numero(codigoEmpresa));
     if (consulta.vacia()) return QString();
@@ -133,7 +132,7 @@ std::int32_t ObtenerId(const QString &tabla, const QString &campoId, const QStri
 
 std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo,
                                 platform::db::Connection &conexion) {
-    const bool conDsn = !mMainTramvale::Sesion().NombreDSN.isEmpty();
+    const bool conDsn = mMainTramvale::Sesion().EsMySQL();
     QVariant maximo;
     try {
         platform::db::Recordset rs;

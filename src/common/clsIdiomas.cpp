@@ -20,8 +20,8 @@ namespace {
 
 // Texts holding any of these words are never translated: the family's name, its maker's and its
 // other products'.
-constexpr std::array<const char *, 8> kSinTraducir = {"VORN",  "QUENDAL", "SOFTWARE", "TERVOSK",
-                                                      "TRAMELO", "ARVILO",  "QARVILO", "TRAMVALE"};
+constexpr std::array<const char *, 8> kSinTraducir = {"VORN",    "QUENDAL", "SOFTWARE", "TERVOSK",
+                                                      "TRAMELO", "ARVILO",  "QARVILO",  "TRAMVALE"};
 
 bool sinTraducir(const QString &texto) {
     const QString upper = texto.toUpper();
@@ -30,7 +30,9 @@ bool sinTraducir(const QString &texto) {
     return false;
 }
 
-QString clave(const QString &texto) { return texto.toUpper().replace('\'', '*'); }
+QString clave(const QString &texto) {
+    return texto.toUpper().replace('\'', '*');
+}
 
 bool dejarComoEsta(const QString &texto) {
     const QString upper = texto.toUpper();

@@ -1,7 +1,5 @@
 #include "common/frmElejirPais.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "common/clsIdiomas.h"
@@ -9,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -89,8 +89,8 @@ void frmElejirPais::cmdAceptar_Click() {
                     QStringLiteral(" AND Nombre ='CURP'"),
                 principal);
         if (rs.EOF_()) {
-            const long nuevo = basVornCommon::ObtenerNuevoIndice(QStringLiteral("Comodines"), QStringLiteral("IdComodin"),
-                                                                  principal);
+            const long nuevo = basVornCommon::ObtenerNuevoIndice(QStringLiteral("Comodines"),
+                                                                 QStringLiteral("IdComodin"), principal);
             principal.execute(QStringLiteral(" INSERT INTO Comodines (") +
                               QStringLiteral(" IdComodin, Tabla, Nombre, PermiteModificar) ") +
                               QStringLiteral(" VALUES (") + QString::number(nuevo) +

@@ -1,11 +1,11 @@
 #include "common/mMainTramvaleArchivos.h"
 
-#include "common/MsgBoxTraducido.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "platform/runtime/TextCodec.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QCursor>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "common/mMainTramvaleComprobantes.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
 #include "common/ConsultasComunes.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateValues.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 
 namespace mMainTramvale {
 
@@ -17,7 +17,6 @@ using platform::Currency;
 
 namespace {
 
-constexpr int TodasLasSucursales = -99;
 constexpr int SucursalActualPedida = 0;
 
 enum class Sentido { Entrada, Salida, Ninguno };
@@ -49,7 +48,7 @@ QString alcanceStock(std::int32_t IdProducto, std::int32_t sucursal) {
     if (LeerIniServidor(QStringLiteral("StockPorEmpresa"), QStringLiteral("N")) != QLatin1String("N"))
         return QStringLiteral(" WHERE fa.IdProducto = ") + numero(IdProducto);
     QString alcance = QStringLiteral(" WHERE fac.Empresa = ") + numero(Sesion().EmpresaActual);
-    if (sucursal != TodasLasSucursales) alcance += QStringLiteral(" AND fac.Sucursal = ") + numero(sucursal);
+    if (sucursal != SinCondicion) alcance += QStringLiteral(" AND fac.Sucursal = ") + numero(sucursal);
     return alcance + QStringLiteral(" AND fa.IdProducto = ") + numero(IdProducto);
 }
 

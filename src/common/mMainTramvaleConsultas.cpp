@@ -1,11 +1,11 @@
 #include "common/mMainTramvaleConsultas.h"
 
-#include "app/EstadoSesion.h"
 #include "common/basFuncionesCompartidas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 
 namespace mMainTramvale {
 

@@ -1,20 +1,29 @@
 #include "common/mMainTramvaleInterfaz.h"
 
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
-#include "mainwindow/frmMain.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 namespace mMainTramvale {
 
+namespace {
+EscritorBarraEstado &barraEstado() {
+    static EscritorBarraEstado actual;
+    return actual;
+}
+}  // namespace
+
+void EstablecerBarraEstado(EscritorBarraEstado escritor) {
+    barraEstado() = std::move(escritor);
+}
+
 void MostrarEnBarraEstado(int panel, QString &texto) {
     if (panel == 1 && (texto.isEmpty() || texto == QLatin1String("Listo.")))
-        texto =
-            Sesion().NombreDSN.isEmpty() ? QStringLiteral("v") + Sesion().VersionBase : QStringLiteral("SQL");
+        texto = Sesion().EsMySQL() ? QStringLiteral("SQL") : QStringLiteral("v") + Sesion().VersionBase;
     // Before the main window exists the text is only informative and goes nowhere; a panel that
     // does not exist is passed over by the window.
-    if (frmMain::Existe()) frmMain::Instancia().SetPanelText(panel, texto);
+    if (barraEstado()) barraEstado()(panel, texto);
     platform::ErrorState::clear();
 }
 

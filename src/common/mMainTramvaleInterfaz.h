@@ -2,10 +2,15 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
 namespace mMainTramvale {
+
+// The main window, while it exists, installs the writer of its status-bar panels (counted from 1).
+using EscritorBarraEstado = std::function<void(int panel, const QString &texto)>;
+void EstablecerBarraEstado(EscritorBarraEstado escritor);
 
 // Writes the text into the panel of the main window's status bar (counted from 1) when that window
 // exists. On panel 1 an empty text or "Listo." becomes "SQL" with a data source, else "v" and

@@ -1,13 +1,13 @@
 #include "common/mMainTramvalePermisos.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 namespace mMainTramvale {
 
@@ -22,7 +22,7 @@ QString sentenciaPermiso(const QVariant &permiso) {
                platform::db::SqlQuote::number(platform::CDbl(permiso));
     QString nombre = platform::CStr(permiso);
     // MySQL reads a backslash inside a quoted text as an escape.
-    if (consultas::esMySql()) nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    if (mMainTramvale::Sesion().EsMySQL()) nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return QStringLiteral(" SELECT gp.Valor") + QStringLiteral(" FROM Grupos_Permisos gp, Permisos p ") +
            QStringLiteral(" WHERE gp.IdPermiso = p.IdPermiso") + QStringLiteral(" AND   gp.IdGrupo = ") +
            grupo + QStringLiteral(" AND   p.Nombre = ") + platform::db::SqlQuote::text(nombre);

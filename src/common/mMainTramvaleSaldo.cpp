@@ -1,12 +1,12 @@
 #include "common/mMainTramvaleSaldo.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonCodigos.h"
 #include "common/basVornCommonTablas.h"
 #include "data/basMySQL.h"
 #include "platform/runtime/Conversions.h"
+#include "session/EstadoSesion.h"
 
 namespace mMainTramvale {
 
@@ -21,14 +21,15 @@ bool esCliente(const QString &lado) {
 }
 
 QString condicionSucursal(std::int32_t sucursal) {
-    if (sucursal == -99) return QStringLiteral(" 'nothing' = 'nothing'");
+    if (sucursal == SinCondicion) return QStringLiteral(" 'nothing' = 'nothing'");
     return QStringLiteral(" rc.Sucursal = ") + numero(sucursal == -1 ? Sesion().SucursalActual : sucursal);
 }
 
 // Both dialects compare dates: MySQL's DATEVALUE turns the regional text into a DATE, as Jet's does.
 QString hastaElDia(const QString &columna, const QDateTime &fecha) {
     return QStringLiteral(" AND ") + columna +
-           (consultas::esMySql() ? QStringLiteral(" <= DATEVALUE(") : QStringLiteral(" <= DateValue(")) +
+           (mMainTramvale::Sesion().EsMySQL() ? QStringLiteral(" <= DATEVALUE(")
+                                              : QStringLiteral(" <= DateValue(")) +
            consultas::fechaCorta(fecha) + QStringLiteral(")");
 }
 
@@ -91,7 +92,7 @@ Currency chequesRechazados(std::int32_t IdCliente, std::int32_t sucursal, bool h
                   QStringLiteral(" WHERE xe.Tabla = 'CHEQUES'") +
                   QStringLiteral(" AND xe.Valor = 'RECHAZADO'") +
                   QStringLiteral(" AND rc.GeneraNotaDebito = 'N'");
-    if (hastaFecha && consultas::esMySql())
+    if (hastaFecha && mMainTramvale::Sesion().EsMySQL())
         sql += QStringLiteral(" AND xe.Estado = rc.ChEstado") +
                hastaElDia(QStringLiteral("rc.ChFechaVencimiento"), fecha);
     else if (hastaFecha)

@@ -1,14 +1,15 @@
 #include "controls/InputBox.h"
 
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
-#include "common/basVornCommon.h"
 #include "controls/PropertyBag.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
+#include "controls/basVornCommon.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -107,7 +108,8 @@ void InputBox::SetText(const QString &value) {
     const QString caja = InputBoxReglas::EscribirFecha(value);
     if (!aceptable.match(caja).hasMatch()) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        mMainTramvale::MsgBoxTraducido(QStringLiteral("Valor de propiedad no válido"), 48, QString());
+        mMainTramvale::MsgBoxTraducido(QStringLiteral("Valor de propiedad no válido"),
+                                       platform::MsgStyle::Exclamation, QString());
         return;
     }
     mskData->setText(caja);
@@ -145,7 +147,8 @@ int InputBox::TextWidth() const {
 }
 
 void InputBox::SetTextWidth(int) {
-    mMainTramvale::MsgBoxTraducido(QStringLiteral("Esta Propiedad es de solo lectura."), 64, NombreControl);
+    mMainTramvale::MsgBoxTraducido(QStringLiteral("Esta Propiedad es de solo lectura."),
+                                   platform::MsgStyle::Information, NombreControl);
 }
 
 void InputBox::SetTipo(int value) {
@@ -160,7 +163,7 @@ void InputBox::SetAlignment(int value) {
     if (m_tipo == TipoFecha) {
         mMainTramvale::MsgBoxTraducido(QStringLiteral("Esta Propiedad es de solo lectura si ") +
                                            QStringLiteral("la Propiedad 'Tipo' es igual a 'Fecha'."),
-                                       64, NombreControl);
+                                       platform::MsgStyle::Information, NombreControl);
         return;
     }
     m_alignment = value;
@@ -297,7 +300,7 @@ void InputBox::Buscar() {
         }
     } catch (const platform::VbError &error) {
         // A key handler is the edge of the program: the failure is shown, not thrown into Qt.
-        mMainTramvale::MsgBoxTraducido(error.description(), 48, QString());
+        mMainTramvale::MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
     Q_EMIT OnBrowseEnd();
 }

@@ -1,21 +1,22 @@
 #include "controls/frmBuscar2.h"
 
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
 #include "common/basExportarExcel.h"
+#include "common/basGeneralFunctions.h"
+#include "common/basVornCommonTraduccion.h"
 #include "controls/BusquedaSql.h"
 #include "controls/InputBox.h"
 #include "controls/InstanciaCompartida.h"
-#include "common/MsgBoxTraducido.h"
-#include "common/basGeneralFunctions.h"
-#include "common/basVornCommonTraduccion.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/mMainTramvaleIni.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,7 +104,9 @@ frmBuscar2 &frmBuscar2::Instancia() {
 }
 
 // 64 bits, as the shared time stamp: a 32-bit count fails from 2038 and would make the wait endless.
-qint64 frmBuscar2::TimeStamp(const QDateTime &pDate) { return basGeneralFunctions::TimeStamp(pDate); }
+qint64 frmBuscar2::TimeStamp(const QDateTime &pDate) {
+    return basGeneralFunctions::TimeStamp(pDate);
+}
 
 bool frmBuscar2::EsperarApertura(const std::function<bool()> &abierta) {
     const qint64 inicio = TimeStamp(platform::Clock::now());
@@ -119,7 +122,7 @@ bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
     RestaurarPuntero();
     MsgBoxTraducido(
         QStringLiteral("Superó el tiempo estimado para") + QStringLiteral(" abrir una conexión de busqueda."),
-        48, QString());
+        platform::MsgStyle::Exclamation, QString());
     return false;
 }
 
@@ -242,7 +245,7 @@ void frmBuscar2::Buscar() {
         DimensionarGrilla(m_rs->recordCount());
         if (DataGrid->isVisible() && DataGrid->isEnabled()) DataGrid->setFocus();
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
@@ -268,13 +271,14 @@ void frmBuscar2::OrdenarPorColumna(int columna) {
         m_direccion = direccion;
         DimensionarColumnas();
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
 void frmBuscar2::ExportarAExcel() {
     if (m_actual.isEmpty()) {
-        MsgBoxTraducido(QStringLiteral("No hay datos para exportar."), 48, QString());
+        MsgBoxTraducido(QStringLiteral("No hay datos para exportar."), platform::MsgStyle::Exclamation,
+                        QString());
         return;
     }
     try {
@@ -287,7 +291,7 @@ void frmBuscar2::ExportarAExcel() {
         if (!basVornCommon::ExportarExcel(filas, archivo, hoja) && platform::ErrorState::isSet())
             throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
     } catch (const platform::VbError &error) {
-        MsgBoxTraducido(error.description(), 48, QString());
+        MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
     }
 }
 
@@ -300,7 +304,8 @@ QString frmBuscar2::ReturnValue() {
             sinFila ? platform::db::ErrorCode::NoCurrentRecord : platform::db::ErrorCode::ItemNotFound;
         const QString descripcion = sinFila ? QStringLiteral("No hay registro actual.")
                                             : QStringLiteral("No se encontró el elemento en la colección.");
-        MsgBoxTraducido("<" + QString::number(numero) + "> " + descripcion, 48, QString());
+        MsgBoxTraducido("<" + QString::number(numero) + "> " + descripcion, platform::MsgStyle::Exclamation,
+                        QString());
         return {};
     }
     return BusquedaSql::SinCaracteresInvalidos(RecordsetModel::Texto(m_modelo.Valor(fila, columna)));

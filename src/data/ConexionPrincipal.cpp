@@ -1,7 +1,7 @@
 #include "data/ConexionPrincipal.h"
 
-#include "app/EstadoSesion.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 
 namespace data {
 

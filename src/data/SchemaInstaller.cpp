@@ -89,7 +89,9 @@ void createFamilyDatabase(platform::db::Connection &connection) {
             connection.driver(), QDir(schemaFolder()).filePath(QStringLiteral("mysql/functions.sql")));
 }
 
-QString jetConnectionText(const QString &path) { return platform::db::jetConnectionText(path); }
+QString jetConnectionText(const QString &path) {
+    return platform::db::jetConnectionText(path);
+}
 
 void createEmptyJetFile(const QString &path) {
     if (QFileInfo::exists(path))

@@ -1,7 +1,7 @@
 #include "data/basFuncionesCompartidasADO.h"
 
-#include "common/basFuncionesCompartidas.h"
 #include "data/ConexionPrincipal.h"
+#include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"

@@ -16,15 +16,15 @@ struct Substitution {
 // Masks and paths live inside quoted values, so these apply everywhere, as plain text.
 // Backslashes stay as they are: the sessions run with NO_BACKSLASH_ESCAPES.
 constexpr std::array<Substitution, 26> kMasksAndPaths{{
-    {"HH:MM:SS", "%H:%i:%S"},   {"hh:mm:ss", "%H:%i:%S"},
-    {"dd/mm/yyyy", "%d.%m.%Y"}, {"DD/MM/YYYY", "%d.%m.%Y"}, {"dd/mm/yy", "%d.%m.%Y"},
-    {"DD/MM/YY", "%d.%m.%Y"},   {"dd-mm-yyyy", "%d.%m.%Y"}, {"DD-MM-YYYY", "%d.%m.%Y"},
-    {"dd-mm-yy", "%d.%m.%Y"},   {"DD-MM-YY", "%d.%m.%Y"},   {"dd.mm.yyyy", "%d.%m.%Y"},
-    {"DD.MM.YYYY", "%d.%m.%Y"}, {"dd.mm.yy", "%d.%m.%Y"},   {"DD.MM.YY", "%d.%m.%Y"},
-    {"yyyy/dd/mm", "%Y.%d.%m"}, {"YYYY/DD/MM", "%Y.%d.%m"}, {"yy/dd/mm", "%Y.%d.%m"},
-    {"YY/DD/MM", "%Y.%d.%m"},   {"yyyy-dd-mm", "%Y.%d.%m"}, {"YYYY-DD-MM", "%Y.%d.%m"},
-    {"yy-dd-mm", "%Y.%d.%m"},   {"YY-DD-MM", "%Y.%d.%m"},   {"yyyy.dd.mm", "%Y.%d.%m"},
-    {"YYYY.DD.MM", "%Y.%d.%m"}, {"yy.dd.mm", "%Y.%d.%m"},   {"YY.DD.MM", "%Y.%d.%m"},
+    {"HH:MM:SS", "%H:%i:%S"},   {"hh:mm:ss", "%H:%i:%S"},   {"dd/mm/yyyy", "%d.%m.%Y"},
+    {"DD/MM/YYYY", "%d.%m.%Y"}, {"dd/mm/yy", "%d.%m.%Y"},   {"DD/MM/YY", "%d.%m.%Y"},
+    {"dd-mm-yyyy", "%d.%m.%Y"}, {"DD-MM-YYYY", "%d.%m.%Y"}, {"dd-mm-yy", "%d.%m.%Y"},
+    {"DD-MM-YY", "%d.%m.%Y"},   {"dd.mm.yyyy", "%d.%m.%Y"}, {"DD.MM.YYYY", "%d.%m.%Y"},
+    {"dd.mm.yy", "%d.%m.%Y"},   {"DD.MM.YY", "%d.%m.%Y"},   {"yyyy/dd/mm", "%Y.%d.%m"},
+    {"YYYY/DD/MM", "%Y.%d.%m"}, {"yy/dd/mm", "%Y.%d.%m"},   {"YY/DD/MM", "%Y.%d.%m"},
+    {"yyyy-dd-mm", "%Y.%d.%m"}, {"YYYY-DD-MM", "%Y.%d.%m"}, {"yy-dd-mm", "%Y.%d.%m"},
+    {"YY-DD-MM", "%Y.%d.%m"},   {"yyyy.dd.mm", "%Y.%d.%m"}, {"YYYY.DD.MM", "%Y.%d.%m"},
+    {"yy.dd.mm", "%Y.%d.%m"},   {"YY.DD.MM", "%Y.%d.%m"},
 }};
 
 // Function names, keywords and column types: whole words outside quoted values only, so a

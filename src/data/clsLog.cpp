@@ -1,6 +1,5 @@
 #include "data/clsLog.h"
 
-#include "app/EstadoSesion.h"
 #include "data/LogLinea.h"
 #include "data/basDAO.h"
 #include "data/clsObjetoDB.h"
@@ -11,6 +10,7 @@
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDescripcionJet = 255;    // width of Log.Description in log.cri
+constexpr int kDescripcionJet = 255;  // width of Log.Description in log.cri
 constexpr int kDescripcionMySql = 500;
 constexpr int kIntentosLinea = 4;
 
@@ -54,10 +54,14 @@ clsLog::clsLog()
 
 QString clsLog::Letra(AccionLog action) {
     switch (action) {
-    case AccionLog::Normal: return QStringLiteral("N");
-    case AccionLog::Edicion: return QStringLiteral("E");
-    case AccionLog::Remocion: return QStringLiteral("R");
-    case AccionLog::Error: return QStringLiteral("X");
+        case AccionLog::Normal:
+            return QStringLiteral("N");
+        case AccionLog::Edicion:
+            return QStringLiteral("E");
+        case AccionLog::Remocion:
+            return QStringLiteral("R");
+        case AccionLog::Error:
+            return QStringLiteral("X");
     }
     return QStringLiteral("N");
 }
@@ -77,7 +81,9 @@ bool clsLog::OpenFile(const QString &file) {
 }
 
 // The text log is opened for each write and closed with it, so there is nothing left to close.
-bool clsLog::CloseFile() { return true; }
+bool clsLog::CloseFile() {
+    return true;
+}
 
 bool clsLog::GetInformation(const QByteArray &line, long &lineNumber, QString &action, QString &username,
                             QDateTime &dateTime, QString &description) {
@@ -112,7 +118,7 @@ QString clsLog::GetLinea(const QByteArray &line, long &lineNumber, QString &acti
 void clsLog::AddLog(AccionLog action, const QString &description) {
     const QString ruta = rutaServidorDeBases();
     const QString letra = Letra(action);
-    if (!mMainTramvale::Sesion().NombreDSN.trimmed().isEmpty()) {
+    if (mMainTramvale::Sesion().EsMySQL()) {
         EscribirFilaMySql(letra, description);
         return;
     }
@@ -123,10 +129,11 @@ void clsLog::AddLog(AccionLog action, const QString &description) {
 
 void clsLog::EscribirFilaMySql(const QString &letra, const QString &description) {
     using platform::db::SqlQuote::text;
-    const QString sql = QStringLiteral("INSERT INTO Log (UserName,Action,ActionDateTime,Description,MachineName) VALUES (") +
-                        text(m_activeUser) + QStringLiteral(", ") + text(letra) + QStringLiteral(", NOW, ") +
-                        text(description.left(kDescripcionMySql)) + QStringLiteral(", ") + text(m_machineName) +
-                        QStringLiteral(")");
+    const QString sql =
+        QStringLiteral("INSERT INTO Log (UserName,Action,ActionDateTime,Description,MachineName) VALUES (") +
+        text(m_activeUser) + QStringLiteral(", ") + text(letra) + QStringLiteral(", NOW, ") +
+        text(description.left(kDescripcionMySql)) + QStringLiteral(", ") + text(m_machineName) +
+        QStringLiteral(")");
     clsObjetoDB().Execute(sql, true);
 }
 
@@ -141,8 +148,9 @@ bool clsLog::EscribirFilaJet(const QString &rutaServidor, const QString &letra, 
         platform::db::Connection conexion;
         conexion.open(platform::db::jetConnectionText(archivo));
         if (!basDAO::ExisteTabla(&conexion, QStringLiteral("Log")))
-            conexion.execute(QStringLiteral("CREATE TABLE Log (ID COUNTER, UserName TEXT(255), [Action] TEXT(255), "
-                                            "ActionDateTime DATE, Description TEXT(255), MachineName TEXT(255))"));
+            conexion.execute(
+                QStringLiteral("CREATE TABLE Log (ID COUNTER, UserName TEXT(255), [Action] TEXT(255), "
+                               "ActionDateTime DATE, Description TEXT(255), MachineName TEXT(255))"));
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM Log WHERE 1 =2"), conexion, platform::db::CursorType::Static,
                 platform::db::LockType::Optimistic);
@@ -165,9 +173,10 @@ void clsLog::EscribirLinea(const QString &letra, const QString &description) {
     for (int intento = 0; intento < kIntentosLinea; ++intento) {
         if (OpenFile(QString())) {
             QFile f(platform::Paths::resolve(m_file));
-            const QByteArray line = LogLinea::Cifrar(LogLinea::Construir(
-                                        m_lineasTotales + 1, letra, m_activeUser, platform::Clock::now(), description)) +
-                                    "\r\n";
+            const QByteArray line =
+                LogLinea::Cifrar(LogLinea::Construir(m_lineasTotales + 1, letra, m_activeUser,
+                                                     platform::Clock::now(), description)) +
+                "\r\n";
             if (f.open(QIODevice::Append) && f.write(line) == line.size() && f.flush()) {
                 ++m_lineasTotales;
                 CloseFile();
@@ -184,8 +193,9 @@ bool clsLog::RotarArchivo() {
     QDir(carpeta).mkpath(QStringLiteral("Logs"));
     CloseFile();
     const QDateTime ahora = platform::Clock::now();
-    const QString nombre = QStringLiteral("Log ") + ahora.toString(QStringLiteral("dd.MM.yy")) + QStringLiteral(" - ") +
-                           ahora.toString(QStringLiteral("HH.mm.ss")) + QStringLiteral(".log");
+    const QString nombre = QStringLiteral("Log ") + ahora.toString(QStringLiteral("dd.MM.yy")) +
+                           QStringLiteral(" - ") + ahora.toString(QStringLiteral("HH.mm.ss")) +
+                           QStringLiteral(".log");
     const QString actual = platform::Paths::join(carpeta, QStringLiteral("\\Log.log"));
     const QString destino = platform::Paths::join(carpeta, QStringLiteral("\\Logs\\") + nombre);
     if (QFile::exists(actual)) {

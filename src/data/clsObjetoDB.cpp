@@ -1,8 +1,5 @@
 #include "data/clsObjetoDB.h"
 
-#include "app/EstadoSesion.h"
-#include "app/clsOpciones.h"
-#include "common/MsgBoxTraducido.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
@@ -12,6 +9,9 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/clsOpciones.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -107,7 +107,7 @@ private:
 
 void transaccion(const char *sentencia, void (platform::db::Connection::*propia)()) {
     platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
-    if (!mMainTramvale::Sesion().NombreDSN.isEmpty())
+    if (mMainTramvale::Sesion().EsMySQL())
         conexion.execute(QString::fromLatin1(sentencia));
     else
         (conexion.*propia)();

@@ -1,7 +1,5 @@
 // The allocation of a sold quantity over the dispatches that still hold stock, oldest first.
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonDecimales.h"
 #include "common/basVornCommonImpuestos.h"
@@ -9,6 +7,8 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QCoreApplication>
 #include <QThread>

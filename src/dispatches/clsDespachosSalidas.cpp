@@ -1,8 +1,6 @@
 // What the grid's rows leave in the dispatch tables: the exits of a voucher, the check of short
 // dispatches and the details of a dispatch entry.
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basVornCommonDecimales.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basMySQL.h"
@@ -15,6 +13,8 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QCoreApplication>
 

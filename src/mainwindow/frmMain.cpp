@@ -1,10 +1,12 @@
 #include "mainwindow/frmMain.h"
 
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
-#include "data/fnGeneralesADO.h"
+#include "common/fnGeneralesADO.h"
+#include "common/mMainTramvaleInterfaz.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,14 +41,19 @@ QPixmap dibujarLogo() {
 frmMain &frmMain::Instancia() {
     if (!g_instancia) {
         g_instancia = new frmMain();
+        mMainTramvale::EstablecerBarraEstado(
+            [](int panel, const QString &texto) { g_instancia->SetPanelText(panel, texto); });
         g_instancia->Form_Load();
     }
     return *g_instancia;
 }
 
-bool frmMain::Existe() { return g_instancia != nullptr; }
+bool frmMain::Existe() {
+    return g_instancia != nullptr;
+}
 
 void frmMain::Destruir() {
+    mMainTramvale::EstablecerBarraEstado(nullptr);
     delete g_instancia;
     g_instancia = nullptr;
 }
@@ -100,23 +107,27 @@ void frmMain::Form_Load() {
 bool frmMain::VerificarParametros() {
     auto &sesion = mMainTramvale::Sesion();
     platform::db::Recordset rs;
-    rs.open(QStringLiteral("SELECT CodEmpresa, Nombre FROM Empresas WHERE Referencia <= 0"), *sesion.ConexionPrincipal);
+    rs.open(QStringLiteral("SELECT CodEmpresa, Nombre FROM Empresas WHERE Referencia <= 0"),
+            *sesion.ConexionPrincipal);
     bool ok = true;
-    static const QStringList kLetras = {QStringLiteral("EmpresaLetra"), QStringLiteral("EmpresaLetraNoInscripto"),
-                                        QStringLiteral("EmpresaLetraExento"), QStringLiteral("EmpresaLetraMonotributo")};
+    static const QStringList kLetras = {
+        QStringLiteral("EmpresaLetra"), QStringLiteral("EmpresaLetraNoInscripto"),
+        QStringLiteral("EmpresaLetraExento"), QStringLiteral("EmpresaLetraMonotributo")};
     for (; !rs.EOF_(); rs.moveNext()) {
         const long empresa = rs["CodEmpresa"].value().toLongLong();
         bool completas = true;
         for (const QString &opcion : kLetras)
-            if (fnGeneralesADO::GetOption(opcion, empresa, -99).isEmpty()) completas = false;
+            if (fnGeneralesADO::GetOption(opcion, empresa, mMainTramvale::SinCondicion).isEmpty())
+                completas = false;
         if (completas) continue;
         ok = false;
         mMainTramvale::MsgBoxTraducido(
             QStringLiteral("Verifique las letras definidas para cada tipo de IVA para la empresa ") +
                 rs["Nombre"].value().toString() +
-                QStringLiteral(" en Parametros Generales. Si no estan definidas puede traer inconvenientes en el "
-                               "calculo de la Letra Automatico de acuerdo el IVA del Cliente"),
-            48, QString());
+                QStringLiteral(
+                    " en Parametros Generales. Si no estan definidas puede traer inconvenientes en el "
+                    "calculo de la Letra Automatico de acuerdo el IVA del Cliente"),
+            platform::MsgStyle::Exclamation, QString());
     }
     return ok;
 }

@@ -1,8 +1,8 @@
 #include "printing/basImpresorasFiscales.h"
 
-#include "app/EstadoSesion.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Recordset.h"
+#include "session/EstadoSesion.h"
 
 namespace basImpresorasFiscales {
 
@@ -17,8 +17,12 @@ struct Impresora {
 
 void ActualizarImpresorasFiscales() {
     clsObjetoDB db;
-    db.Execute(QStringLiteral("UPDATE ImpresorasFiscales SET Nombre = 'EPSON LX-300F' WHERE Nombre = 'EPSON LX-300'"), true);
-    db.Execute(QStringLiteral("UPDATE ImpresorasFiscales SET Nombre = 'EPSON FX-880F' WHERE Nombre = 'EPSON FX-880'"), true);
+    db.Execute(QStringLiteral(
+                   "UPDATE ImpresorasFiscales SET Nombre = 'EPSON LX-300F' WHERE Nombre = 'EPSON LX-300'"),
+               true);
+    db.Execute(QStringLiteral(
+                   "UPDATE ImpresorasFiscales SET Nombre = 'EPSON FX-880F' WHERE Nombre = 'EPSON FX-880'"),
+               true);
 
     platform::db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM ImpresorasFiscales"), *mMainTramvale::Sesion().ConexionPrincipal,

@@ -1,8 +1,6 @@
 #include "products/clsProductos.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommonCotizacion.h"
@@ -17,6 +15,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QCoreApplication>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "taxes/MontoRetencionIIBB.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
 #include "platform/runtime/Conversions.h"
+#include "session/EstadoSesion.h"
 
 using platform::Currency;
 

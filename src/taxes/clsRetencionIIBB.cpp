@@ -1,20 +1,20 @@
 #include "taxes/clsRetencionIIBB.h"
 
-#include "app/EstadoSesion.h"
 #include "common/ConsultasComunes.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
+#include "common/fnGeneralesADO.h"
 #include "common/fnGeneralesImportes.h"
 #include "common/mMainTramvaleDescuentos.h"
 #include "data/ConexionPrincipal.h"
 #include "data/clsObjetoDB.h"
-#include "data/fnGeneralesADO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 #include "taxes/GrillaComprobante.h"
 
 #include <QStringList>

@@ -1,14 +1,14 @@
 #include "taxes/frmRetencionIIBB.h"
 
-#include "common/MsgBoxTraducido.h"
 #include "common/basFuncionesCompartidasADOVentanas.h"
-#include "common/basVornCommon.h"
 #include "common/basVornCommonDecimales.h"
 #include "controls/InputBox.h"
 #include "controls/Twips.h"
+#include "controls/basVornCommon.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,8 +1,4 @@
-#include "app/EstadoSesion.h"
-#include "app/basRegional.h"
-#include "app/fnGeneralesRegional.h"
 #include "app/mMainTramvale.h"
-#include "app/mRegistry.h"
 #include "controls/frmMess.h"
 #include "data/LogLinea.h"
 #include "data/SchemaInstaller.h"
@@ -13,15 +9,19 @@
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/EstadoSesion.h"
+#include "session/basRegional.h"
+#include "session/fnGeneralesRegional.h"
+#include "session/mRegistry.h"
 #include "support/FamilyDatabase.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TestInstallation.h"
 #include "support/UserConfigScope.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <gtest/gtest.h>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -48,7 +48,8 @@ std::optional<int> correrMain() {
     } catch (const platform::ProgramEnded &e) {
         return e.code();
     } catch (const platform::VbError &e) {
-        ADD_FAILURE() << "start-up let an error through: " << e.number() << " " << e.description().toStdString();
+        ADD_FAILURE() << "start-up let an error through: " << e.number() << " "
+                      << e.description().toStdString();
         return -1;
     }
 }
@@ -86,7 +87,9 @@ TEST_F(Arranque, FirstStartSetsTheRegionalFormatsLogsAndEndsThenTheCheckPasses) 
     ASSERT_FALSE(fnGenerales::VerificarConfiguracionRegional(false));
     EXPECT_EQ(correrMain(), mMainTramvale::kSalidaConfiguracionRegional);
     EXPECT_TRUE(fnGenerales::VerificarConfiguracionRegional(false));
-    EXPECT_FALSE(platform::IniStore::read(inst.programa() + "/VornLocal.ini", "Opciones", "LOCALE_SDECIMAL", "").isEmpty());
+    EXPECT_FALSE(
+        platform::IniStore::read(inst.programa() + "/VornLocal.ini", "Opciones", "LOCALE_SDECIMAL", "")
+            .isEmpty());
     EXPECT_EQ(lineasLog(inst.programa()),
               QStringList{"Se modifico la configuracion regional de Windows al formato Español (Argentina)"});
     EXPECT_FALSE(frmMain::Existe());
@@ -115,16 +118,18 @@ TEST_F(Arranque, NormalStartOnTheDemoOpensEverythingAndShowsTheMainWindow) {
     EXPECT_FALSE(frmMess::Instancia().isVisible());
 
     platform::db::Recordset rs;
-    rs.open("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = 0 AND Sucursal = 0", *s.ConexionPrincipal);
+    rs.open("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = 0 AND Sucursal = 0",
+            *s.ConexionPrincipal);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(rs["GenerarAsientosPorPeriodo"].value().toString(), "S");
 
-    EXPECT_EQ(mRegistry::LeerValorRegistro("Software\\Vorn", "CarpetaActual", mRegistry::HKEY_LOCAL_MACHINE, {})
-                  .toString(),
-              inst.programa());
+    EXPECT_EQ(
+        mRegistry::LeerValorRegistro("Software\\Vorn", "CarpetaActual", mRegistry::HKEY_LOCAL_MACHINE, {})
+            .toString(),
+        inst.programa());
     EXPECT_EQ(lineasLog(inst.programa()), QStringList{"Ingreso a Vorn"});
     platform::db::Connection log;
-    log.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+    log.open(platform::db::jetConnectionText(inst.servidor() + "/log.cri"));
     platform::db::Recordset filas;
     filas.open("SELECT Description, Action FROM Log", log);
     ASSERT_EQ(filas.recordCount(), 1);
@@ -142,7 +147,8 @@ TEST_F(Arranque, WithoutBasesIniItIsCreatedAndAnSsMdbInTheProgramFolderIsUsed) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), ("[SERVIDOR]\r\nRUTA_DB=" + inst.programa() + "\r\n").toUtf8());
     EXPECT_EQ(mMainTramvale::Sesion().RutaServidor, inst.programa());
-    for (const auto &shown : dialogos.shown()) EXPECT_NE(shown.style & 7, platform::MsgStyle::YesNo) << shown.text.toStdString();
+    for (const auto &shown : dialogos.shown())
+        EXPECT_NE(shown.style & 7, platform::MsgStyle::YesNo) << shown.text.toStdString();
 }
 
 TEST_F(Arranque, MissingServerFolderShowsTheMessageAndEnds) {
@@ -153,7 +159,8 @@ TEST_F(Arranque, MissingServerFolderShowsTheMessageAndEnds) {
     ASSERT_FALSE(dialogos.shown().empty());
     const auto &ultimo = dialogos.shown().back();
     EXPECT_EQ(ultimo.style, 64);
-    EXPECT_TRUE(ultimo.text.startsWith("No se puede establecer la conexión con la ruta especificada como servidor."));
+    EXPECT_TRUE(
+        ultimo.text.startsWith("No se puede establecer la conexión con la ruta especificada como servidor."));
     EXPECT_TRUE(ultimo.text.contains("Se intenta acceder a la carpeta " + inst.raiz() + "/no-existe\r\n"));
 }
 
@@ -251,7 +258,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         QString texto = "[vorn_arranque]\n";
         for (const QString &k : original.childKeys())
-            texto += k + "=" + (k.compare("Database", Qt::CaseInsensitive) == 0 ? base->name() : original.value(k).toString()) + "\n";
+            texto += k + "=" +
+                     (k.compare("Database", Qt::CaseInsensitive) == 0 ? base->name()
+                                                                      : original.value(k).toString()) +
+                     "\n";
         f.write(texto.toUtf8());
         f.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
@@ -278,7 +288,8 @@ TEST_F(ArranqueMySql, LocalCopyComesFromCpMdbAndTheDataSourceIsUsed) {
     EXPECT_EQ(s.ConexionPrincipal->dialect(), platform::db::Dialect::MySql);
     EXPECT_TRUE(QFile::exists(inst.programa() + "/Temporal/COBROSPAGOS.MDB"));
     platform::db::Recordset rs;
-    rs.open("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = 0 AND Sucursal = 0", *s.ConexionPrincipal);
+    rs.open("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = 0 AND Sucursal = 0",
+            *s.ConexionPrincipal);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(rs["GenerarAsientosPorPeriodo"].value().toString(), "S");
 }

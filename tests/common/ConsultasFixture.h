@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/EstadoSesion.h"
 #include "common/basVornCommonDecimales.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
@@ -8,11 +7,12 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <memory>
 
@@ -28,31 +28,6 @@ inline QString dsnPrueba() {
     return qEnvironmentVariable("TRAMVALE_TEST_DSN");
 }
 
-// A scratch database of each test's own on the MySQL server ("lookt_" and the test's name), since
-// ctest runs the tests in parallel: made with the family tables, dropped at the end.
-inline QString baseMySql() {
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString nombre = QStringLiteral("lookt_%1_%2").arg(test->test_suite_name(), test->name()).toLower();
-    nombre.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
-    return nombre.left(64);
-}
-
-inline QString textoConexionMySql() {
-    return QStringLiteral("DSN=") + dsnPrueba() + QStringLiteral(";DATABASE=") + baseMySql() +
-           QStringLiteral(";");
-}
-
-inline std::shared_ptr<platform::db::Connection> abrirMySql() {
-    auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(QStringLiteral("DSN=") + dsnPrueba() + QStringLiteral(";"));
-    conexion->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + baseMySql());
-    conexion->execute(QStringLiteral("CREATE DATABASE ") + baseMySql() +
-                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    conexion->execute(QStringLiteral("USE ") + baseMySql());
-    schema::createFamilyDatabase(*conexion);
-    return conexion;
-}
-
 // A fresh family database open as ConexionPrincipal of a session in company 1, branch 1, with the
 // scripted dialogs in place: an SQLite file, or the MySQL test server for Base::MySql.
 class ConsultasTest : public ::testing::Test {
@@ -61,7 +36,10 @@ protected:
         platform::ErrorState::clear();
         mMainTramvale::ReiniciarSesion();
         if (base == Base::MySql) {
-            conexion = abrirMySql();
+            baseMySql = std::make_unique<testsupport::OdbcTestDatabase>();
+            conexion = std::make_shared<platform::db::Connection>();
+            conexion->open(baseMySql->databaseText());
+            schema::createFamilyDatabase(*conexion);
             sesion.TipoBase = QStringLiteral("MYSQL");
             sesion.NombreDSN = dsnPrueba();
         } else {
@@ -79,8 +57,8 @@ protected:
     void SetUp() override { abrir(Base::Jet); }
     void TearDown() override {
         mMainTramvale::ReiniciarSesion();
-        if (conexion && conexion->dialect() == platform::db::Dialect::MySql)
-            conexion->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + baseMySql());
+        conexion.reset();
+        baseMySql.reset();
         platform::Clock::reset();
     }
 
@@ -95,6 +73,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    std::unique_ptr<testsupport::OdbcTestDatabase> baseMySql;  // Base::MySql only
     std::shared_ptr<platform::db::Connection> conexion;
     mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     platform::ScriptedDialogService dialogos;
@@ -104,7 +83,7 @@ protected:
 class ConsultasAmbasBases : public ConsultasTest, public ::testing::WithParamInterface<Base> {
 protected:
     void SetUp() override {
-        if (GetParam() == Base::MySql && dsnPrueba().isEmpty())
+        if (GetParam() == Base::MySql && !testsupport::OdbcTestDatabase::available())
             GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
         abrir(GetParam());
     }

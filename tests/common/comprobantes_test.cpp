@@ -1,7 +1,7 @@
 #include "ConsultasFixture.h"
 
-#include "app/mMainTramvaleIni.h"
 #include "common/mMainTramvaleComprobantes.h"
+#include "session/mMainTramvaleIni.h"
 
 using namespace consultastest;
 using platform::Currency;

@@ -1,8 +1,8 @@
-#include "app/EstadoSesion.h"
 #include "common/mMainTramvaleConsultas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ class ConsultasTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::db::createJetDatabase(path);
-        conexion.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+        conexion.open(platform::db::jetConnectionText(path));
         for (const char *sql : {
                  "CREATE TABLE Monedas (Codigo INTEGER, Simbolo TEXT(10))",
                  "INSERT INTO Monedas (Codigo, Simbolo) VALUES (1, '$')",
@@ -64,7 +64,7 @@ TEST(ConsultasDeSesion, UseTheSessionConnectionAndCompany) {
     const QString path = dir.file("SS.mdb");
     platform::db::createJetDatabase(path);
     auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+    conexion->open(platform::db::jetConnectionText(path));
     conexion->execute("CREATE TABLE Monedas (Codigo INTEGER, Simbolo TEXT(10))");
     conexion->execute("INSERT INTO Monedas (Codigo, Simbolo) VALUES (2, 'U$S')");
     conexion->execute(

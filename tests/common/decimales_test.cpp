@@ -1,5 +1,5 @@
-#include "app/EstadoSesion.h"
 #include "common/basVornCommonDecimales.h"
+#include "session/EstadoSesion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,3 @@
-#include "app/EstadoSesion.h"
-#include "common/MsgBoxTraducido.h"
 #include "common/basVornCommonTraduccion.h"
 #include "common/clsIdiomas.h"
 #include "common/frmElejirPais.h"
@@ -9,15 +7,17 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/ini/IniStore.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 #include "support/FamilyDatabase.h"
 #include "support/TestInstallation.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,8 +36,8 @@ protected:
         c.execute("INSERT INTO Idiomas (IdIdioma, Nombre) VALUES (3, 'Brasil')");
         for (const auto &[texto, traduccion] : std::initializer_list<std::pair<QString, QString>>{
                  {"CLIENTE", "CLIENT"}, {"O*BRIEN", "O'BRIAN"}, {"¿DESEA SALIR?", "Deseja sair?"}})
-            c.execute("INSERT INTO Idiomas_Equivalencias (Texto, Traduccion, idIdioma) VALUES (" + text(texto) + ", " +
-                      text(traduccion) + ", 3)");
+            c.execute("INSERT INTO Idiomas_Equivalencias (Texto, Traduccion, idIdioma) VALUES (" +
+                      text(texto) + ", " + text(traduccion) + ", 3)");
     }
     void TearDown() override { mMainTramvale::ReiniciarSesion(); }
     void idioma(const QString &id) {
@@ -124,7 +124,8 @@ TEST_F(Traduccion, AMissingLanguageDatabaseStillShowsTheMessageAndReturnsTheReal
 TEST_F(Traduccion, ChoosingACountryWritesItAndLanguageTwoAddsTheCurpFieldOnce) {
     auto principal = testsupport::createFamilyDatabase(inst.servidor() + "/SS.mdb", false);
     ASSERT_TRUE(principal);
-    mMainTramvale::Sesion().ConexionPrincipal = std::shared_ptr<platform::db::Connection>(std::move(principal));
+    mMainTramvale::Sesion().ConexionPrincipal =
+        std::shared_ptr<platform::db::Connection>(std::move(principal));
     platform::db::Connection c;
     c.open(clsIdiomas::TextoConexion());
     c.execute("INSERT INTO Idiomas (IdIdioma, Nombre) VALUES (2, 'México')");
@@ -148,7 +149,8 @@ TEST_F(Traduccion, AcceptingWithAnEmptyListWritesNothing) {
     frmElejirPais eleccion;
     EXPECT_EQ(eleccion.cboPais->count(), 0);
     eleccion.cmdAceptar_Click();
-    EXPECT_EQ(platform::IniStore::read(inst.servidor() + "/Vorn.ini", "Opciones", "idIdioma", "nada"), "nada");
+    EXPECT_EQ(platform::IniStore::read(inst.servidor() + "/Vorn.ini", "Opciones", "idIdioma", "nada"),
+              "nada");
 }
 
 }  // namespace

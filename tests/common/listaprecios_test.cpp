@@ -58,7 +58,7 @@ TEST_P(ListaPrincipal, IsCreatedOnceWithTheShortestFreeNumberOfZeros) {
 TEST_P(ListaPrincipal, CopiesAskingAtOnceCreateOneList) {
     constexpr int Copias = 4;
     const QString texto = GetParam() == Base::MySql
-                              ? textoConexionMySql()
+                              ? baseMySql->databaseText()
                               : schema::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
     int canal[2];
     ASSERT_EQ(pipe(canal), 0);

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         const QString base = datos.file(QStringLiteral("SS.mdb"));
         platform::db::createJetDatabase(base);
-        conexion.open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + base);
+        conexion.open(platform::db::jetConnectionText(base));
         conexion.execute(QStringLiteral(
             "CREATE TABLE Clientes (Codigo LONG, [Razon Social] TEXT(50), Saldo CURRENCY, Alta DATETIME, "
             "Cuota DOUBLE)"));

@@ -1,8 +1,6 @@
 #include "Teclado.h"
-#include "app/EstadoSesion.h"
-#include "app/mMainTramvaleIni.h"
-#include "common/basVornCommon.h"
 #include "controls/InputBox.h"
+#include "controls/basVornCommon.h"
 #include "controls/frmBuscar2.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetFile.h"
@@ -10,6 +8,8 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
 #include "support/ProgramFolderScope.h"
 #include "support/XlsxReader.h"
 

@@ -1,9 +1,9 @@
 #include "Teclado.h"
-#include "app/EstadoSesion.h"
 #include "controls/InputBox.h"
 #include "controls/PropertyBag.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>

@@ -1,31 +1,27 @@
 #pragma once
 
-#include "app/EstadoSesion.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QVariant>
 #include <memory>
 
 namespace datostest {
 
-inline QString textoConexionJet(const QString &ruta) {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ruta;
-}
-
 // A new, empty family database file open as ConexionPrincipal of a fresh session.
 inline std::shared_ptr<platform::db::Connection> abrirBaseNueva(const QString &ruta) {
     platform::db::createJetDatabase(ruta);
     auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(textoConexionJet(ruta));
+    conexion->open(platform::db::jetConnectionText(ruta));
     mMainTramvale::ReiniciarSesion();
     mMainTramvale::Sesion().ConexionPrincipal = conexion;
     return conexion;
@@ -33,15 +29,7 @@ inline std::shared_ptr<platform::db::Connection> abrirBaseNueva(const QString &r
 
 // Runs SQLite's own SQL on the file, for what the Jet dialect cannot write (expression indexes).
 inline void sqliteDirecto(const QString &ruta, const char *sql) {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const std::string mensaje = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << mensaje;
+    platform::db::SqliteFile(ruta).execute(QString::fromUtf8(sql));
 }
 
 // A fresh SQLite file standing in for the family database, open as ConexionPrincipal, with the

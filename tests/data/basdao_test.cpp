@@ -91,24 +91,11 @@ TEST(EliminarRelaciones, FileKeepsItsDataWithoutRelations) {
         "INSERT INTO Padre VALUES (1); INSERT INTO Hijo VALUES (1, 1, 1);");
     basDAO::EliminarRelaciones(ruta, "clave");
 
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const auto entero = [&](const char *sql) {
-        sqlite3_stmt *st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sql;
-        const int valor = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-        sqlite3_finalize(st);
-        return valor;
-    };
-    EXPECT_EQ(entero("SELECT count(*) FROM pragma_foreign_key_list('Hijo')"), 0);
-    EXPECT_EQ(entero("SELECT count(*) FROM Hijo WHERE IdPadre = 1 AND Otro = 1"), 1);
-    EXPECT_EQ(entero("SELECT \"notnull\" FROM pragma_table_info('Hijo') WHERE name = 'IdPadre'"), 1);
-    char *error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA foreign_keys = ON; INSERT INTO Hijo VALUES (2, 99, 98)", nullptr,
-                           nullptr, &error),
-              SQLITE_OK);
-    sqlite3_free(error);
-    sqlite3_close(db);
+    platform::db::SqliteFile archivo(ruta);
+    EXPECT_EQ(archivo.integer("SELECT count(*) FROM pragma_foreign_key_list('Hijo')"), 0);
+    EXPECT_EQ(archivo.integer("SELECT count(*) FROM Hijo WHERE IdPadre = 1 AND Otro = 1"), 1);
+    EXPECT_EQ(archivo.integer("SELECT \"notnull\" FROM pragma_table_info('Hijo') WHERE name = 'IdPadre'"), 1);
+    EXPECT_NO_THROW(archivo.execute("PRAGMA foreign_keys = ON; INSERT INTO Hijo VALUES (2, 99, 98)"));
 }
 
 TEST(EliminarRelaciones, MissingFileReachesTheCaller) {

@@ -1,31 +1,25 @@
 #include "DatosFixture.h"
 
+#include "common/fnGeneralesADO.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
-#include "data/fnGeneralesADO.h"
 #include "platform/db/MySqlFunctions.h"
-
-#include <QRegularExpression>
+#include "support/OdbcTestDatabase.h"
 
 namespace ErrorState = platform::ErrorState;
 
 namespace {
 
-// A scratch database of its own on the MySQL test server ("datat_" + the test's name) with the
-// functions the translated statements call, open as ConexionPrincipal of a MySQL session; skipped
-// when TRAMVALE_TEST_DSN names no data source.
+// A scratch database of its own on the MySQL test server with the functions the translated
+// statements call, open as ConexionPrincipal of a MySQL session; skipped when TRAMVALE_TEST_DSN
+// names no data source.
 class DatosMySql : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN")) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
-        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        base = QStringLiteral("datat_%1").arg(test->name()).toLower().left(64);
-        base.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+        if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+        base = std::make_unique<testsupport::OdbcTestDatabase>();
         conexion = std::make_shared<platform::db::Connection>();
-        conexion->open("DSN=" + qEnvironmentVariable("TRAMVALE_TEST_DSN") + ";");
-        conexion->execute("DROP DATABASE IF EXISTS " + base);
-        conexion->execute("CREATE DATABASE " + base + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
-        conexion->execute("USE " + base);
+        conexion->open(base->databaseText());
         platform::db::installMySqlFunctions(conexion->driver());
         platform::ErrorState::clear();
         mMainTramvale::ReiniciarSesion();
@@ -35,7 +29,8 @@ protected:
     }
     void TearDown() override {
         mMainTramvale::ReiniciarSesion();
-        if (conexion) conexion->execute("DROP DATABASE IF EXISTS " + base);
+        conexion.reset();
+        base.reset();
     }
     QVariant consultar(const QString &sql) {
         platform::db::Recordset rs;
@@ -44,7 +39,7 @@ protected:
     }
     long long contar(const QString &sql) { return consultar(sql).toLongLong(); }
 
-    QString base;
+    std::unique_ptr<testsupport::OdbcTestDatabase> base;
     std::shared_ptr<platform::db::Connection> conexion;
     mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     platform::ScriptedDialogService dialogos;

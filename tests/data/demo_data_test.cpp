@@ -1,10 +1,11 @@
-#include "data/DemoData.h"
 #include "data/SchemaInstaller.h"
+#include "demo/DemoData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/FamilyDatabase.h"
+#include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -296,13 +297,10 @@ TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
 }
 
 TEST(DemoDataMySql, LoadsOnTheServer) {
-    const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
-    if (dsn.isEmpty()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    testsupport::OdbcTestDatabase base;
     Connection db;
-    db.open("DSN=" + dsn + ";");
-    db.execute("DROP DATABASE IF EXISTS tramvale_demo_test");
-    db.execute("CREATE DATABASE tramvale_demo_test CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
-    db.execute("USE tramvale_demo_test");
+    db.open(base.databaseText());
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
@@ -311,7 +309,6 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),
               5446255);
-    db.execute("DROP DATABASE tramvale_demo_test");
 }
 
 }  // namespace
@@ -354,6 +351,7 @@ private:
 TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheServerFolder) {
     const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
     if (dsn.isEmpty()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    // Also the name of the data source, which ODBC keeps short.
     const QString database = "tramvale_demo_inst";
     {
         Connection admin;

@@ -1,4 +1,4 @@
-#include "data/DemoRows.h"
+#include "demo/DemoRows.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -20,7 +20,7 @@ TEST(InsercionConcurrente, DISABLED_Escritor) {
     ASSERT_FALSE(ruta.isEmpty());
     mMainTramvale::ReiniciarSesion();
     auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(datostest::textoConexionJet(ruta));
+    conexion->open(platform::db::jetConnectionText(ruta));
     mMainTramvale::Sesion().ConexionPrincipal = conexion;
     int fallidas = 0;
     for (int i = 0; i < FilasPorProceso; ++i) {

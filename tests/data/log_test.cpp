@@ -1,18 +1,18 @@
-#include "app/EstadoSesion.h"
 #include "data/LogLinea.h"
+#include "data/SchemaInstaller.h"
 #include "data/clsLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
-#include "data/SchemaInstaller.h"
+#include "session/EstadoSesion.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,8 +39,9 @@ TEST(LogLinea, LayoutPadsAndCutsTheFixedWidthParts) {
 }
 
 TEST(LogLinea, ScrambledLineReadsBackExceptForSubstitutedCharacters) {
-    const QString plain = LogLinea::Construir(7, "X", "Ana", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
-                                              QString::fromUtf8("clsCtaCte.AgregarMovimiento. <3021> Ñandé €"));
+    const QString plain =
+        LogLinea::Construir(7, "X", "Ana", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
+                            QString::fromUtf8("clsCtaCte.AgregarMovimiento. <3021> Ñandé €"));
     const QByteArray scrambled = LogLinea::Cifrar(plain);
     EXPECT_FALSE(scrambled.contains("Ana"));
     EXPECT_FALSE(scrambled.contains('\n'));
@@ -65,7 +66,7 @@ protected:
 
     long filasLog() {
         platform::db::Connection c;
-        c.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+        c.open(platform::db::jetConnectionText(inst.servidor() + "/log.cri"));
         platform::db::Recordset rs;
         rs.open("SELECT * FROM Log ORDER BY ID", c);
         return rs.recordCount();
@@ -98,7 +99,7 @@ TEST_F(ActivityLog, FirstEntryCreatesLogCriAndTheTextLogAndNumbersGoOnAcrossRest
     EXPECT_EQ(description, "tercera");
 
     platform::db::Connection c;
-    c.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+    c.open(platform::db::jetConnectionText(inst.servidor() + "/log.cri"));
     platform::db::Recordset rs;
     rs.open("SELECT * FROM Log ORDER BY ID", c);
     rs.moveLast();

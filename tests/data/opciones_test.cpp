@@ -1,6 +1,6 @@
 #include "DatosFixture.h"
 
-#include "data/fnGeneralesADO.h"
+#include "common/fnGeneralesADO.h"
 
 namespace ErrorState = platform::ErrorState;
 

@@ -121,7 +121,7 @@ TEST_F(Rutinas, ClosingReleasesTheVariable) {
     EXPECT_EQ(rs, nullptr);
 
     auto otra = std::make_shared<platform::db::Connection>();
-    otra->open(datostest::textoConexionJet(ruta));
+    otra->open(platform::db::jetConnectionText(ruta));
     ADO::CerrarConexion(otra);
     EXPECT_EQ(otra, nullptr);
 }

@@ -1,7 +1,9 @@
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/FamilyDatabase.h"
+#include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -188,23 +190,18 @@ TEST(SchemaInstaller, TemporalTemplateAndIdiomasHoldTheirTables) {
 }
 
 TEST(SchemaInstaller, MySqlSchemaRunsOnTheServer) {
-    const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
-    if (dsn.isEmpty()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
+    testsupport::OdbcTestDatabase base;
     platform::db::Connection connection;
-    connection.open("DSN=" + dsn + ";");
+    connection.open(base.databaseText());
     ASSERT_EQ(connection.dialect(), platform::db::Dialect::MySql);
-    connection.execute("DROP DATABASE IF EXISTS tramvale_schema_test");
-    connection.execute(
-        "CREATE DATABASE tramvale_schema_test CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
-    connection.execute("USE tramvale_schema_test");
     schema::createFamilyDatabase(connection);
     expectTablesLikeFile(connection, "mysql/family.sql");
     EXPECT_GT(testsupport::scalar(connection,
-                                  "SELECT COUNT(*) FROM information_schema.ROUTINES "
-                                  "WHERE ROUTINE_SCHEMA = 'tramvale_schema_test'")
+                                  "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = " +
+                                      platform::db::SqlQuote::text(base.name()))
                   .toInt(),
               0);
-    connection.execute("DROP DATABASE tramvale_schema_test");
 }
 
 }  // namespace

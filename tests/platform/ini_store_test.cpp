@@ -1,8 +1,8 @@
 #include "platform/ini/IniStore.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace platform;
 
@@ -53,7 +53,9 @@ TEST(IniStore, ReadsWindows1252FilesAndWritesUtf8) {
     const QString path = dir.file("old.ini");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Opciones]\r\nNombre=Compa\xF1\xED" "a \x80\r\n");
+    f.write(
+        "[Opciones]\r\nNombre=Compa\xF1\xED"
+        "a \x80\r\n");
     f.close();
     EXPECT_EQ(IniStore::read(path, "Opciones", "Nombre", ""), QString::fromUtf8("Compañía €"));
     IniStore::write(path, "Opciones", "Otro", QString::fromUtf8("Ñandú"));

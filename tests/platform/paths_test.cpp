@@ -1,9 +1,9 @@
 #include "platform/files/Paths.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 using namespace platform;
 
@@ -24,7 +24,10 @@ TEST(Paths, ProgramFolderFollowsTramvaleHome) {
     const QByteArray old = qgetenv("TRAMVALE_HOME");
     qputenv("TRAMVALE_HOME", dir.path().toLocal8Bit());
     EXPECT_EQ(Paths::programFolder(), dir.path());
-    if (old.isEmpty()) qunsetenv("TRAMVALE_HOME"); else qputenv("TRAMVALE_HOME", old);
+    if (old.isEmpty())
+        qunsetenv("TRAMVALE_HOME");
+    else
+        qputenv("TRAMVALE_HOME", old);
 }
 
 TEST(Paths, ReplaceFileSwapsTheWholeContent) {

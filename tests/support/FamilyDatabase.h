@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DemoData.h"
 #include "data/SchemaInstaller.h"
+#include "demo/DemoData.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
 

@@ -13,6 +13,10 @@ QString OdbcTestDatabase::connectionText() {
     return QStringLiteral("DSN=") + qEnvironmentVariable("TRAMVALE_TEST_DSN");
 }
 
+QString OdbcTestDatabase::databaseText() const {
+    return connectionText() + QStringLiteral(";DATABASE=") + m_name + QStringLiteral(";");
+}
+
 OdbcTestDatabase::OdbcTestDatabase() {
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     QString name = QStringLiteral("odbct_%1_%2").arg(test->test_suite_name(), test->name()).toLower();

@@ -22,6 +22,8 @@ public:
 
     platform::db::OdbcDriver &driver() { return *m_driver; }
     const QString &name() const { return m_name; }
+    // The connection text that opens this database: "DSN=<TRAMVALE_TEST_DSN>;DATABASE=<name>;".
+    QString databaseText() const;
 
 private:
     QString m_name;

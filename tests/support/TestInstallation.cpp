@@ -1,7 +1,7 @@
 #include "support/TestInstallation.h"
 
-#include "data/DemoData.h"
 #include "data/SchemaInstaller.h"
+#include "demo/DemoData.h"
 #include "platform/ini/IniStore.h"
 
 #include <QDir>

@@ -1,14 +1,17 @@
+#include "app/EnlacesCapas.h"
 #include "platform/runtime/ProgramEnd.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Every test binary runs with a QApplication (windows are tested offscreen) and with the test
-// form of ending the program.
+// form of ending the program, and with the layers linked as start-up links them.
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     platform::ProgramEnd::setTestMode(true);
+    mMainTramvale::InstalarEnlacesCapas();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

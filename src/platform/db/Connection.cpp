@@ -79,7 +79,9 @@ Driver &Connection::driver() {
 }
 
 long Connection::execute(const QString &sql) {
-    return driver().execute(sql);
+    Driver &engine = driver();
+    reportStatement(sql);
+    return engine.execute(sql);
 }
 void Connection::beginTrans() {
     driver().begin();

@@ -4,6 +4,7 @@
 #include "platform/db/Driver.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -42,9 +43,18 @@ public:
 
     Driver &driver();
 
+    // Sees the text of every statement sent through the connection and its recordsets, before it
+    // runs (tests assert SQL with it); none by default.
+    using StatementHook = std::function<void(const QString &sql)>;
+    void setStatementHook(StatementHook hook) { m_statementHook = std::move(hook); }
+    void reportStatement(const QString &sql) const {
+        if (m_statementHook) m_statementHook(sql);
+    }
+
 private:
     QString m_connectionText;
     std::unique_ptr<Driver> m_driver;
+    StatementHook m_statementHook;
 };
 
 }  // namespace platform::db

@@ -59,8 +59,10 @@ QString assignmentsOf(const QStringList &columns) {
 // A backslash is always plain text, so a value quoted by SqlQuote is safe whether or not its
 // statement passes through the dialect translation.
 const QString kSessionMode = QStringLiteral(
-    "SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','),"
-    " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','), 'NO_BACKSLASH_ESCAPES'))");
+    "SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(REPLACE(REPLACE(CONCAT(',', "
+    "@@SESSION.sql_mode, ','),"
+    " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','), "
+    "'NO_BACKSLASH_ESCAPES'))");
 
 }  // namespace
 

@@ -77,7 +77,9 @@ Recordset::~Recordset() = default;
 void Recordset::open(const QString &sql, Connection &connection, CursorType cursor, LockType lock) {
     if (d->open)
         throw VbError(3705, QStringLiteral("La operación no está permitida si el objeto está abierto."));
-    StoredResult result = connection.driver().queryStored(sql);
+    Driver &engine = connection.driver();
+    connection.reportStatement(sql);
+    StoredResult result = engine.queryStored(sql);
     d->connection = &connection;
     d->source = sql;
     d->cursor = cursor;
@@ -94,7 +96,9 @@ void Recordset::close() {
 
 void Recordset::requery() {
     d->requireOpen();
-    d->load(d->connection->driver().queryStored(d->source));
+    Driver &engine = d->connection->driver();
+    d->connection->reportStatement(d->source);
+    d->load(engine.queryStored(d->source));
 }
 
 bool Recordset::isOpen() const {

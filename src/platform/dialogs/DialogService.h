@@ -8,8 +8,7 @@ namespace platform {
 
 // Message-box styles and answers, with the standard values the system passes and tests.
 namespace MsgStyle {
-constexpr int OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
-              RetryCancel = 5;
+constexpr int OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5;
 constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
 constexpr int DefaultButton2 = 256, DefaultButton3 = 512;
 }  // namespace MsgStyle

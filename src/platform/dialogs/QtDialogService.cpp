@@ -22,37 +22,54 @@ struct ButtonSpec {
 // The captions a Spanish-speaking desktop shows, whatever Qt translations are installed.
 QString caption(int answer) {
     switch (answer) {
-    case MsgAnswer::Ok: return QStringLiteral("Aceptar");
-    case MsgAnswer::Cancel: return QStringLiteral("Cancelar");
-    case MsgAnswer::Abort: return QStringLiteral("Anular");
-    case MsgAnswer::Retry: return QStringLiteral("Reintentar");
-    case MsgAnswer::Ignore: return QStringLiteral("Omitir");
-    case MsgAnswer::Yes: return QStringLiteral("Sí");
-    default: return QStringLiteral("No");
+        case MsgAnswer::Ok:
+            return QStringLiteral("Aceptar");
+        case MsgAnswer::Cancel:
+            return QStringLiteral("Cancelar");
+        case MsgAnswer::Abort:
+            return QStringLiteral("Anular");
+        case MsgAnswer::Retry:
+            return QStringLiteral("Reintentar");
+        case MsgAnswer::Ignore:
+            return QStringLiteral("Omitir");
+        case MsgAnswer::Yes:
+            return QStringLiteral("Sí");
+        default:
+            return QStringLiteral("No");
     }
 }
 
 std::vector<ButtonSpec> buttonsFor(int style) {
     using B = QMessageBox;
     switch (style & 7) {
-    case MsgStyle::OkCancel: return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
-    case MsgStyle::AbortRetryIgnore:
-        return {{B::Abort, MsgAnswer::Abort}, {B::Retry, MsgAnswer::Retry}, {B::Ignore, MsgAnswer::Ignore}};
-    case MsgStyle::YesNoCancel:
-        return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
-    case MsgStyle::YesNo: return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
-    case MsgStyle::RetryCancel: return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
-    default: return {{B::Ok, MsgAnswer::Ok}};
+        case MsgStyle::OkCancel:
+            return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
+        case MsgStyle::AbortRetryIgnore:
+            return {
+                {B::Abort, MsgAnswer::Abort}, {B::Retry, MsgAnswer::Retry}, {B::Ignore, MsgAnswer::Ignore}};
+        case MsgStyle::YesNoCancel:
+            return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
+        case MsgStyle::YesNo:
+            return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
+        case MsgStyle::RetryCancel:
+            return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
+        default:
+            return {{B::Ok, MsgAnswer::Ok}};
     }
 }
 
 QMessageBox::Icon iconFor(int style) {
     switch (style & 0x70) {
-    case MsgStyle::Critical: return QMessageBox::Critical;
-    case MsgStyle::Question: return QMessageBox::Question;
-    case MsgStyle::Exclamation: return QMessageBox::Warning;
-    case MsgStyle::Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+        case MsgStyle::Critical:
+            return QMessageBox::Critical;
+        case MsgStyle::Question:
+            return QMessageBox::Question;
+        case MsgStyle::Exclamation:
+            return QMessageBox::Warning;
+        case MsgStyle::Information:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -119,6 +136,8 @@ DialogService &Dialogs() {
     return g_service ? *g_service : qtService;
 }
 
-void setDialogs(DialogService *service) { g_service = service; }
+void setDialogs(DialogService *service) {
+    g_service = service;
+}
 
 }  // namespace platform

@@ -4,9 +4,13 @@
 
 namespace platform {
 
-ScriptedDialogService::ScriptedDialogService() { setDialogs(this); }
+ScriptedDialogService::ScriptedDialogService() {
+    setDialogs(this);
+}
 
-ScriptedDialogService::~ScriptedDialogService() { setDialogs(nullptr); }
+ScriptedDialogService::~ScriptedDialogService() {
+    setDialogs(nullptr);
+}
 
 QStringList ScriptedDialogService::texts() const {
     QStringList list;

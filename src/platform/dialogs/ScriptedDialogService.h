@@ -11,8 +11,8 @@
 namespace platform {
 
 // The test double: answers from a script and records what was asked. A box with only an OK
-// button answers OK by itself and takes nothing from the script; any other question without a scripted answer throws, so a test
-// never hangs on a dialog it did not expect.
+// button answers OK by itself and takes nothing from the script; any other question without a scripted answer
+// throws, so a test never hangs on a dialog it did not expect.
 class ScriptedDialogService : public DialogService {
 public:
     struct Shown {
@@ -28,7 +28,7 @@ public:
     };
     using Answer = std::variant<int, QString, std::optional<QString>, PrinterAnswer, std::optional<QColor>>;
 
-    ScriptedDialogService();  // installs itself
+    ScriptedDialogService();            // installs itself
     ~ScriptedDialogService() override;  // puts back the Qt service
 
     void answer(int msgBoxAnswer) { m_answers.emplace_back(msgBoxAnswer); }

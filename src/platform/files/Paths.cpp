@@ -58,7 +58,9 @@ QString join(const QString &folder, const QString &name) {
     return resolve(f + '/' + n);
 }
 
-bool exists(const QString &path) { return QFileInfo::exists(resolve(path)); }
+bool exists(const QString &path) {
+    return QFileInfo::exists(resolve(path));
+}
 
 bool replaceFile(const QString &path, const QByteArray &content) {
     QSaveFile file(resolve(path));

@@ -14,7 +14,9 @@ QDateTime now() {
     return g_source ? g_source() : QDateTime::currentDateTime();
 }
 
-QDate today() { return now().date(); }
+QDate today() {
+    return now().date();
+}
 
 void setFixed(const QDateTime &moment) {
     setSource([moment] { return moment; });
@@ -25,6 +27,8 @@ void setSource(std::function<QDateTime()> source) {
     g_source = std::move(source);
 }
 
-void reset() { setSource({}); }
+void reset() {
+    setSource({});
+}
 
 }  // namespace platform::Clock

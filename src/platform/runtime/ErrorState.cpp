@@ -18,11 +18,21 @@ void set(long number, const QString &description) {
     g_record.number = number;
     g_record.description = description;
 }
-void set(const VbError &error) { set(error.number(), error.description()); }
-void clear() { g_record = Record{}; }
-long number() { return g_record.number; }
-QString description() { return g_record.description; }
-bool isSet() { return g_record.number != 0; }
+void set(const VbError &error) {
+    set(error.number(), error.description());
+}
+void clear() {
+    g_record = Record{};
+}
+long number() {
+    return g_record.number;
+}
+QString description() {
+    return g_record.description;
+}
+bool isSet() {
+    return g_record.number != 0;
+}
 }  // namespace ErrorState
 
 }  // namespace platform

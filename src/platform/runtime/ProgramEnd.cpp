@@ -10,8 +10,12 @@ namespace {
 std::atomic<bool> g_testMode{false};
 }
 
-void setTestMode(bool on) { g_testMode = on; }
-bool testMode() { return g_testMode; }
+void setTestMode(bool on) {
+    g_testMode = on;
+}
+bool testMode() {
+    return g_testMode;
+}
 
 void end(int code) {
     if (g_testMode) throw ProgramEnded(code);

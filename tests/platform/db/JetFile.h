@@ -15,11 +15,8 @@ struct JetFile {
         platform::db::createJetDatabase(path);
         connection.open(jetText(path));
     }
-    static QString jetText(const QString &path) {
-        return QStringLiteral(
-                   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Jet OLEDB:Database Password=clave")
-            .arg(path);
-    }
+    // With a password, which the files that stand in for Jet ones ignore.
+    static QString jetText(const QString &path) { return platform::db::jetConnectionText(path, "clave"); }
     void run(const QStringList &statements) {
         for (const QString &s : statements) connection.execute(s);
     }

@@ -3,6 +3,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/SqlCapture.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -54,6 +55,24 @@ TEST(ConnectionTest, MissingFileAndNonDatabaseFileFailWithoutShowingThePassword)
     EXPECT_EQ(openError(dir.file("vacio.mdb")), ErrorCode::NotADatabase);
     // A bare name is a data source, as the MySQL set-up writes it.
     EXPECT_EQ(openError("fuente_inexistente;"), ErrorCode::DataSourceNotFound);
+}
+
+TEST(ConnectionTest, StatementHookSeesEveryStatementSentInOrderFailedOnesToo) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)"});
+    {
+        testsupport::SqlCapture capture(f.connection);
+        f.connection.execute("INSERT INTO T (Id) VALUES (1)");
+        Recordset rs;
+        rs.open("SELECT Id FROM T", f.connection);
+        rs.requery();
+        EXPECT_THROW(f.connection.execute("SELECT * FROM NoHay"), VbError);
+        EXPECT_EQ(capture.statements(), QStringList({"INSERT INTO T (Id) VALUES (1)", "SELECT Id FROM T",
+                                                     "SELECT Id FROM T", "SELECT * FROM NoHay"}));
+        EXPECT_EQ(capture.containing("from t").size(), 2);
+    }
+    // Without a capture the statements go unrecorded and nothing is called.
+    EXPECT_NO_THROW(f.connection.execute("INSERT INTO T (Id) VALUES (2)"));
 }
 
 TEST(ConnectionTest, ClosedConnectionRefusesWork) {

@@ -1,0 +1,21 @@
+#include "app/EnlacesCapas.h"
+
+#include "common/basVornCommonTraduccion.h"
+#include "controls/frmMess.h"
+#include "session/AvisoEspera.h"
+#include "session/MsgBoxTraducido.h"
+
+#include <QLabel>
+
+namespace mMainTramvale {
+
+void InstalarEnlacesCapas() {
+    EstablecerTraductorMensajes(basVornCommon::TraducirMensaje);
+    EstablecerDetalleEspera([](const QString &texto) {
+        QLabel *linea = frmMess::Instancia().Label2;
+        linea->setText(texto);
+        linea->repaint();
+    });
+}
+
+}  // namespace mMainTramvale

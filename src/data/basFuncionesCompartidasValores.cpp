@@ -1,0 +1,28 @@
+#include "data/basFuncionesCompartidasValores.h"
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace basFuncionesCompartidas {
+
+QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemplazo) {
+    QString resultado = texto;
+    for (const QChar c : {QChar('\''), QChar('<'), QChar('>'), QChar('|')}) resultado.replace(c, reemplazo);
+    return resultado;
+}
+
+QString NullDefault(const QVariant &valor, const QVariant &porDefecto) {
+    try {
+        const bool nulo = platform::variantKind(valor) == platform::VariantKind::Null;
+        return ReemplazarCaracteresInvalidos(platform::CStr(nulo ? porDefecto : valor), QStringLiteral("_"));
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+        return {};
+    }
+}
+
+QVariant NumericDefault(const QVariant &valor, const QVariant &porDefecto) {
+    return platform::IsNumeric(valor) ? valor : porDefecto;
+}
+
+}  // namespace basFuncionesCompartidas

@@ -1,0 +1,59 @@
+#include "platform/db/SqliteFile.h"
+
+#include "platform/db/SqliteErrors.h"
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+constexpr int kBusyTimeoutMs = 15000;
+
+QString columnText(sqlite3_stmt *st, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
+}
+}  // namespace
+
+SqliteFile::SqliteFile(const QString &path) {
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        // SQLite hands a handle back even when the open fails; the destructor will not run.
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        SqliteErrors::raise(nullptr, rc);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
+SqliteFile::~SqliteFile() {
+    sqlite3_close(m_db);
+}
+
+void SqliteFile::execute(const QString &sql) {
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+}
+
+long long SqliteFile::integer(const char *sql) {
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+    const long long value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return value;
+}
+
+std::vector<std::pair<QString, QString>> SqliteFile::tables() {
+    std::vector<std::pair<QString, QString>> list;
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(
+        m_db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql IS NOT NULL", -1, &st,
+        nullptr);
+    if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+    while (sqlite3_step(st) == SQLITE_ROW) list.emplace_back(columnText(st, 0), columnText(st, 1));
+    sqlite3_finalize(st);
+    return list;
+}
+
+}  // namespace platform::db

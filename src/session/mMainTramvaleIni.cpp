@@ -1,0 +1,114 @@
+#include "session/mMainTramvaleIni.h"
+
+#include "platform/dialogs/DialogService.h"
+#include "platform/files/Paths.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
+#include "session/cInifile.h"
+
+namespace mMainTramvale {
+
+namespace {
+
+const QString kSeccionServidor = QStringLiteral("SERVIDOR");
+const QString kSeccionOpciones = QStringLiteral("Opciones");
+
+QString rutaBasesIni() {
+    return platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\Bases.ini"));
+}
+
+// Before start-up sets RutaServidor this is "\Vorn.ini", in the root folder.
+QString rutaVornIni() {
+    return Sesion().RutaServidor + QStringLiteral("\\Vorn.ini");
+}
+
+QString rutaVornLocalIni() {
+    return platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\VornLocal.ini"));
+}
+
+QString leer(const QString &ruta, const QString &seccion, const QString &clave, const QString &porDefecto) {
+    cInifile ini;
+    ini.setPath(ruta);
+    ini.setSection(seccion);
+    ini.setKey(clave);
+    ini.setDefault(porDefecto);
+    return ini.Value();
+}
+
+void escribir(const QString &ruta, const QString &seccion, const QString &clave, const QString &valor) {
+    cInifile ini;
+    ini.setPath(ruta);
+    ini.setSection(seccion);
+    ini.setKey(clave);
+    ini.setValue(valor);
+}
+
+QString sinBarraFinal(const QString &ruta) {
+    return ruta.endsWith('\\') ? ruta.left(ruta.size() - 1) : ruta;
+}
+
+}  // namespace
+
+QString LeerRutaServidor() {
+    return sinBarraFinal(leer(rutaBasesIni(), kSeccionServidor, QStringLiteral("RUTA_DB"), {}));
+}
+
+QString LeerRutaAuxiliar() {
+    return sinBarraFinal(leer(rutaBasesIni(), kSeccionServidor, QStringLiteral("RUTA_AUXILIAR"), {}));
+}
+
+QString LeerDSN() {
+    return leer(rutaBasesIni(), kSeccionServidor, QStringLiteral("DSN"), {});
+}
+
+QString LeerDSNAuxiliar() {
+    return leer(rutaBasesIni(), kSeccionServidor, QStringLiteral("DSN_AUX"), {});
+}
+
+void GuardarRutasServidor(QString &rutaServidor, const QString &rutaBackup, const QString &rutaAuxiliar) {
+    if (rutaServidor.isEmpty() && rutaBackup.isEmpty()) return;
+    if (rutaServidor.endsWith('\\')) {
+        rutaServidor.chop(1);
+        if (rutaServidor != Sesion().RutaServidor) {
+            const int respuesta = MsgBoxTraducido(
+                QStringLiteral("Está a punto de cambiar la ruta donde se encuentra la base de datos de Vorn. "
+                               "¿ Confirma la operación ?"),
+                platform::MsgStyle::YesNo + platform::MsgStyle::Question + platform::MsgStyle::DefaultButton2,
+                QString());
+            if (respuesta == platform::MsgAnswer::No) return;
+        }
+    }
+    const QString ruta = rutaBasesIni();
+    const std::pair<const char *, const QString *> claves[] = {
+        {"RUTA_DB", &rutaServidor}, {"RUTA_BACKUP", &rutaBackup}, {"RUTA_AUXILIAR", &rutaAuxiliar}};
+    for (const auto &[clave, valor] : claves)
+        if (!valor->isEmpty()) escribir(ruta, kSeccionServidor, QLatin1String(clave), *valor);
+    RegistrarActividad(1, QStringLiteral("Se cambio la ruta del servidor a: ") + rutaServidor);
+}
+
+void CrearBasesIniSiFalta() {
+    const QString ruta = rutaBasesIni();
+    if (platform::Paths::exists(ruta)) return;
+    const QString texto =
+        QStringLiteral("[SERVIDOR]\r\nRUTA_DB=") + platform::Paths::programFolder() + QStringLiteral("\r\n");
+    platform::Paths::replaceFile(ruta, texto.toUtf8());
+}
+
+QString LeerIniServidor(const QString &clave, const QString &valorPorDefecto) {
+    return leer(rutaVornIni(), kSeccionOpciones, clave, valorPorDefecto);
+}
+
+void EscribirIniServidor(const QString &clave, const QString &valor) {
+    escribir(rutaVornIni(), kSeccionOpciones, clave, valor);
+}
+
+QString LeerIniLocal(const QString &clave, const QString &valorPorDefecto) {
+    return leer(rutaVornLocalIni(), kSeccionOpciones, clave, valorPorDefecto);
+}
+
+void EscribirIniLocal(const QString &clave, const QString &valor) {
+    escribir(rutaVornLocalIni(), kSeccionOpciones, clave, valor);
+}
+
+}  // namespace mMainTramvale

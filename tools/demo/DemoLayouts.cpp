@@ -1,0 +1,98 @@
+// Print layouts of the demo: one A4 layout per voucher letter the printer knows (26 for "A", 28 for
+// "X", 30 for "B") in every branch, one copy per sheet, so the demo can print what a run makes.
+#include "demo/DemoCatalog.h"
+#include "demo/DemoData.h"
+#include "demo/DemoRows.h"
+#include "platform/db/Connection.h"
+
+namespace demo {
+
+namespace {
+
+struct Campo {
+    const char *clave;
+    int x, y;  // twips from the page's top left corner
+    const char *etiqueta;
+    int tamano;
+    bool negrita;
+    int extra;
+};
+
+// Header, customer, item columns (lines go down from their Y) and totals.
+const Campo kCampos[] = {
+    {"LETRA_ETIQUETA", 5700, 700, " ", 20, true, 0},
+    {"BOCA_FACTURA", 8200, 900, "Nº ", 11, true, 0},
+    {"NUMERO_FACTURA", 9100, 900, "-", 11, true, 0},
+    {"FECHA", 8200, 1300, "Fecha: ", 10, false, 0},
+    {"NOMCLI", 900, 2700, "Señor(es): ", 10, true, 0},
+    {"CODCLI", 8200, 2700, "Cliente Nº ", 10, false, 0},
+    {"DOMCLI", 900, 3000, "Domicilio: ", 10, false, 101},
+    {"IVACLI", 900, 3300, "IVA: ", 10, false, 0},
+    {"CUITCLI", 6000, 3300, "CUIT: ", 10, false, 0},
+    {"CONDICIONVENTA", 900, 3600, "Condición de venta: ", 10, false, 0},
+    {"VENDEDOR_NOMBRE", 6000, 3600, "Vendedor: ", 10, false, 0},
+    {"ORDEN_COMPRA", 900, 3900, "Orden de compra: ", 10, false, 0},
+    {"PRODUCTO", 900, 4600, " ", 9, false, 0},
+    {"CANTIDAD", 2500, 4600, " ", 9, false, 0},
+    {"DESCRIPCION", 3400, 4600, " ", 9, false, 100},
+    {"BON", 7600, 4600, " ", 9, false, 0},
+    {"PRECIO", 9000, 4600, " ", 9, false, 0},
+    {"IMPORTE", 10700, 4600, " ", 9, false, 0},
+    {"SUBTOTAL1", 10700, 14200, "Subtotal: ", 10, false, 0},
+    {"DESCUENTO_MONTO", 10700, 14500, "Descuento: ", 10, false, 0},
+    {"IVAINSC", 10700, 14800, "IVA 21 %: ", 10, false, 0},
+    {"TOTALIMP", 10700, 15200, "Total: ", 11, true, 0},
+    {"CAE", 900, 15500, "CAE Nº: ", 9, false, 0},
+    {"CAE_VENCIMIENTO", 900, 15800, "Vencimiento CAE: ", 9, false, 0},
+};
+
+constexpr int kHojaAlto = 16838, kHojaAncho = 11906;  // A4
+
+}  // namespace
+
+void cargarDisenos(platform::db::Connection &c) {
+    const std::pair<int, const char *> disenos[] = {
+        {26, "Factura A"}, {28, "Comprobante X"}, {30, "Factura B"}};
+    for (const Empresa &e : empresas())
+        for (const Sucursal &s : e.sucursales)
+            for (const auto &[numero, nombre] : disenos) {
+                insertar(c, "Comprobantes",
+                         {{"NroInterno", numero},
+                          {"Empresa", e.codigo},
+                          {"Sucursal", s.codigo},
+                          {"Descripcion", QString::fromUtf8(nombre)},
+                          {"HojaAlto", kHojaAlto},
+                          {"HojaAncho", kHojaAncho},
+                          {"MargenTop", 0},
+                          {"MargenLeft", 0},
+                          {"EspacioEntreLineas", 240},
+                          {"AgruparProductos", false}});
+                int index = 0;
+                for (const Campo &campo : kCampos)
+                    insertar(c, "ComprobantesItems",
+                             {{"NroInterno", numero},
+                              {"Empresa", e.codigo},
+                              {"Sucursal", s.codigo},
+                              {"Index", ++index},
+                              {"Descripcion", campo.clave},
+                              {"X", campo.x},
+                              {"Y", campo.y},
+                              {"Visible", true},
+                              {"FontName", "Courier New"},
+                              {"FontSize", campo.tamano},
+                              {"FontBold", campo.negrita},
+                              {"FontItalic", false},
+                              {"FontStrikethru", false},
+                              {"FontUnderline", false},
+                              {"CabeceraDetalle", "CABECERA"},
+                              {"BackColor", 16777215},
+                              {"Mover", false},
+                              {"Extra", campo.extra},
+                              {"Etiqueta", QString::fromUtf8(campo.etiqueta)},
+                              {"CopiaCampo", 1},
+                              {"Decimales", 2},
+                              {"MaxLenght", 0}});
+            }
+}
+
+}  // namespace demo
