@@ -33,14 +33,11 @@ QVariant texto(const char *utf8) {
 }
 
 void cargarTablasDeCodigos(platform::db::Connection &c) {
-    const char *const provincias[] = {"Ciudad Autónoma de Buenos Aires",
-                                      "Buenos Aires",
-                                      "Córdoba",
-                                      "Santa Fe",
-                                      "Mendoza",
-                                      "Entre Ríos",
-                                      "Tucumán",
-                                      "Neuquén"};
+    // The family's codes: 1 the province of Buenos Aires, 2 the city.
+    const char *const provincias[] = {"Buenos Aires", "Ciudad Autónoma de Buenos Aires",
+                                      "Córdoba",      "Santa Fe",
+                                      "Mendoza",      "Entre Ríos",
+                                      "Tucumán",      "Neuquén"};
     for (int i = 0; i < 8; ++i)
         insertar(c, "Provincias", {{"Codigo", i + 1}, {"Nombre", texto(provincias[i])}, {"idPais", 1}});
     for (int codigo = TipoIva::ResponsableInscripto; codigo <= TipoIva::NoCategorizado; ++codigo)
@@ -341,6 +338,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarClientesYVendedores(connection);
         cargarProductos(connection);
         cargarComodines(connection);
+        cargarDespachosYPercepciones(connection);
         cargarComprobantes(connection);
         cargarDisenos(connection);
         connection.commitTrans();

@@ -16,6 +16,9 @@ void cargarDatosFamilia(platform::db::Connection &connection);
 void cargarIdiomas(platform::db::Connection &connection);
 // The pending origins: pedidos and presupuestos in Presupuestos, remitos in Facturas, with lines.
 void cargarComprobantes(platform::db::Connection &connection);
+// Imported tools whose stock is kept by customs dispatch, and the gross-income-tax agents, rate rolls
+// and customer links that the perception of sale vouchers reads.
+void cargarDespachosYPercepciones(platform::db::Connection &connection);
 // The print layouts of the voucher letters, in every branch.
 void cargarDisenos(platform::db::Connection &connection);
 
