@@ -826,8 +826,10 @@ CREATE TABLE DespachosDetalle (
 ;
 CREATE INDEX ix_DespachosDetalle_Producto ON DespachosDetalle (IdProducto, IdCombinacion)
 ;
+-- The exits of a voucher are written inside its transaction: the server gives their ids, as a
+-- proposal of the highest id plus one read there would see only the transaction's snapshot.
 CREATE TABLE DespachosSalidas (
-    IdDespachoSalida INT NOT NULL,
+    IdDespachoSalida INT NOT NULL AUTO_INCREMENT,
     IdDespachos INT,
     FechaEntrada DATETIME,
     FechaSalida DATETIME,

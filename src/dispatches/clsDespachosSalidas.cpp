@@ -28,24 +28,60 @@ constexpr long ErrorDeAutomatizacion = 440;
 
 const char *const SalidaIncompleta = "No se pudo completar la salida de despacho ";
 
-// Completes the placeholder exit row; the one row it must change, or a failure.
-void completarSalida(std::int32_t IdDespachoSalida, const RenglonGrillaDespachos &r, std::int32_t IdDespachos,
-                     const QDateTime &Fecha, std::int32_t NroInternoFactura, Currency cantidad) {
-    const QString fecha = consultas::fechaSql(Fecha);
-    QString sql = QStringLiteral("UPDATE DespachosSalidas SET OnEdit = 'S', IdDespachos = ") +
-                  numero(IdDespachos) + QStringLiteral(", FechaEntrada = ") + fecha +
-                  QStringLiteral(", NumeroDespacho = ") + platform::db::SqlQuote::text(r.Numero) +
-                  QStringLiteral(", IdProducto = ") + numero(r.IdProducto) +
-                  QStringLiteral(", IdCombinacion = ") + numero(r.IdCombinacion) +
-                  QStringLiteral(", IdFacturaSalida = ") + numero(NroInternoFactura) +
-                  QStringLiteral(", FechaSalida = ") + fecha + QStringLiteral(", Cantidad = ") +
-                  consultas::importeSql(cantidad) + QStringLiteral(" WHERE IdDespachoSalida = ") +
-                  numero(IdDespachoSalida);
+// Runs a statement that must change exactly one row.
+void ejecutarUnaFila(QString sql, const QString &fallo) {
     const long filas = data::ConexionPrincipalAbierta().execute(
         basMySQL::ConvertirSQL(sql, mMainTramvale::Sesion().TipoBase));
-    if (filas != 1)
-        throw platform::VbError(ErrorDeAutomatizacion,
-                                QString::fromUtf8(SalidaIncompleta) + QString::number(IdDespachoSalida));
+    if (filas != 1) throw platform::VbError(ErrorDeAutomatizacion, fallo);
+}
+
+// The exit's columns and values, as both forms of writing it name them.
+std::vector<std::pair<QString, QString>> columnasSalida(const RenglonGrillaDespachos &r,
+                                                        std::int32_t IdDespachos, const QDateTime &Fecha,
+                                                        std::int32_t NroInternoFactura, Currency cantidad) {
+    const QString fecha = consultas::fechaSql(Fecha);
+    return {{QStringLiteral("OnEdit"), QStringLiteral("'S'")},
+            {QStringLiteral("IdDespachos"), numero(IdDespachos)},
+            {QStringLiteral("FechaEntrada"), fecha},
+            {QStringLiteral("NumeroDespacho"), platform::db::SqlQuote::text(r.Numero)},
+            {QStringLiteral("IdProducto"), numero(r.IdProducto)},
+            {QStringLiteral("IdCombinacion"), numero(r.IdCombinacion)},
+            {QStringLiteral("IdFacturaSalida"), numero(NroInternoFactura)},
+            {QStringLiteral("FechaSalida"), fecha},
+            {QStringLiteral("Cantidad"), consultas::importeSql(cantidad)}};
+}
+
+// One exit row. On a Jet file a placeholder is inserted under the highest id plus one (the file's
+// write lock keeps copies apart) and completed; on a server the row is inserted whole and the
+// server gives its id, since the highest id read inside the voucher's transaction is that of its
+// snapshot, which other copies' exits have long passed.
+void grabarSalida(const RenglonGrillaDespachos &r, std::int32_t IdDespachos, const QDateTime &Fecha,
+                  std::int32_t NroInternoFactura, Currency cantidad) {
+    const auto columnas = columnasSalida(r, IdDespachos, Fecha, NroInternoFactura, cantidad);
+    if (mMainTramvale::Sesion().EsMySQL()) {
+        QStringList nombres;
+        QStringList valores;
+        for (const auto &[nombre, valor] : columnas) {
+            nombres << nombre;
+            valores << valor;
+        }
+        ejecutarUnaFila(QStringLiteral("INSERT INTO DespachosSalidas (") +
+                            nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                            valores.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                        QString::fromUtf8(SalidaIncompleta).trimmed());
+        return;
+    }
+    const int id = ObjetoDB().CrearDespachoSalida();
+    if (id == 0) {
+        if (!platform::ErrorState::isSet())
+            platform::ErrorState::set(ErrorDeAutomatizacion, QString::fromUtf8(SalidaIncompleta));
+        throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
+    }
+    QStringList asignaciones;
+    for (const auto &[nombre, valor] : columnas) asignaciones << nombre + QStringLiteral(" = ") + valor;
+    ejecutarUnaFila(QStringLiteral("UPDATE DespachosSalidas SET ") + asignaciones.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE IdDespachoSalida = ") + numero(id),
+                    QString::fromUtf8(SalidaIncompleta) + QString::number(id));
 }
 
 void registrarFallo(const QDateTime &Fecha, std::int32_t NroInternoFactura, bool EsUnaEntrada,
@@ -74,16 +110,9 @@ bool clsDespachos::CrearDespachoSalida(const QDateTime &Fecha, std::int32_t NroI
         if (IdDespachoAFiltrar != -1)
             condicion += QStringLiteral(" AND IdDespacho = ") + numero(IdDespachoAFiltrar);
         if (IdProducto != -1) condicion += QStringLiteral(" AND IdProducto = ") + numero(IdProducto);
-        for (const RenglonGrillaDespachos &r : Grilla(strInstancia).Renglones(condicion)) {
-            const int id = ObjetoDB().CrearDespachoSalida();
-            if (id == 0) {
-                if (!platform::ErrorState::isSet())
-                    platform::ErrorState::set(ErrorDeAutomatizacion, QString::fromUtf8(SalidaIncompleta));
-                break;
-            }
-            completarSalida(id, r, IdDespachoEncabezado == -1 ? r.IdDespacho : IdDespachoEncabezado, Fecha,
-                            NroInternoFactura, EsUnaEntrada ? -r.Cant : r.Cant);
-        }
+        for (const RenglonGrillaDespachos &r : Grilla(strInstancia).Renglones(condicion))
+            grabarSalida(r, IdDespachoEncabezado == -1 ? r.IdDespacho : IdDespachoEncabezado, Fecha,
+                         NroInternoFactura, EsUnaEntrada ? -r.Cant : r.Cant);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
     }

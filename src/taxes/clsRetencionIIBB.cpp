@@ -197,7 +197,7 @@ Currency clsRetencionIIBB::CalcularPorcentajePorRubroSobreGrilla(
 std::int32_t clsRetencionIIBB::EsClienteConIdRetencionOtraProvincia(std::int32_t lIdCliente) {
     return platform::CLng(basVornCommon::ObtenerValorCampo(
         QStringLiteral("Clientes"), QStringLiteral("IdCliente"), numero(lIdCliente),
-        QStringLiteral("idRetencionIIBB"), -1, -99, QString(), QStringLiteral("0")));
+        QStringLiteral("idRetencionIIBB"), -1, mMainTramvale::SinCondicion, QString(), QStringLiteral("0")));
 }
 
 QString clsRetencionIIBB::NombreProvActivas(std::int32_t Empresa) {
