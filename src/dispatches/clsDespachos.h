@@ -6,8 +6,10 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -31,6 +33,14 @@ public:
     ~clsDespachos();
     clsDespachos(const clsDespachos &) = delete;
     clsDespachos &operator=(const clsDespachos &) = delete;
+
+    // A dispatch of the current company and branch that received a product, with what entered.
+    struct CandidatoDespacho {
+        std::int32_t IdDespacho = 0;
+        QString Numero;
+        std::int32_t Origen = -1;
+        platform::Currency Entrada;
+    };
 
     // Set by the allocation when the user answers Cancel at its no-stock question; no later
     // allocation of the object clears it, and none asks again.
@@ -139,6 +149,12 @@ private:
     GrillaDespachos Grilla(const QString &strInstancia);
 
     std::unique_ptr<platform::db::Connection> m_temporal;
+    // Read once per object (one save), since nothing on the voucher path enters goods in a
+    // dispatch: per product and combination its dispatches, oldest first, and its code and sales
+    // VAT rate; per dispatch and product the label.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<CandidatoDespacho>> m_candidatos;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::pair<QString, QVariant>> m_datosProducto;
+    std::map<std::pair<std::int32_t, std::int32_t>, QString> m_etiquetas;
     QString m_strLeyendaLotes;
     bool m_blnControlaOrigen = false;
 };

@@ -29,12 +29,7 @@ constexpr qsizetype LargoDescripcion = 255;
 
 const QChar CR(13);
 
-struct Candidato {
-    std::int32_t IdDespacho = 0;
-    QString Numero;
-    std::int32_t Origen = -1;
-    Currency Entrada;
-};
+using Candidato = clsDespachos::CandidatoDespacho;
 
 void cederEventos() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -153,8 +148,14 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
     platform::ErrorState::clear();
 
     RenglonGrillaDespachos renglon;
-    renglon.CodigoProducto = codigoProducto(IdProducto);
-    renglon.AlicIva = alicuotaProducto(renglon.CodigoProducto, IdProducto, IdCombinacion);
+    // What a save's lines share is read once per object.
+    const auto producto = std::make_pair(IdProducto, IdCombinacion);
+    if (!m_datosProducto.count(producto)) {
+        const QString codigo = codigoProducto(IdProducto);
+        m_datosProducto[producto] = {codigo, alicuotaProducto(codigo, IdProducto, IdCombinacion)};
+    }
+    renglon.CodigoProducto = m_datosProducto[producto].first;
+    renglon.AlicIva = m_datosProducto[producto].second;
     renglon.Precio = PRECIO;
     renglon.Bon = BON;
     renglon.IdProducto = IdProducto;
@@ -172,12 +173,15 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
     Currency pendiente = platform::roundHalfAwayFromZero(curCant, decimales);
     try {
         GrillaDespachos grilla = Grilla(strInstancia);
-        const std::vector<Candidato> lista = candidatos(IdProducto, IdCombinacion);
+        if (!m_candidatos.count(producto)) m_candidatos[producto] = candidatos(IdProducto, IdCombinacion);
+        const std::vector<Candidato> &lista = m_candidatos[producto];
         std::map<std::int32_t, Currency> salidas = salidasPorDespacho(IdProducto, IdCombinacion);
         std::map<std::int32_t, Currency> enGrilla = grilla.CantidadPorDespacho(IdProducto, IdCombinacion);
         const auto agregar = [&](const Candidato &c, Currency cantidad, const char *cierre) {
-            renglon.Descripcion = descripcionConEtiqueta(Descripcion, TextoDespacho(c.IdDespacho, IdProducto),
-                                                         QLatin1String(cierre));
+            const auto clave = std::make_pair(c.IdDespacho, IdProducto);
+            if (!m_etiquetas.count(clave)) m_etiquetas[clave] = TextoDespacho(c.IdDespacho, IdProducto);
+            renglon.Descripcion =
+                descripcionConEtiqueta(Descripcion, m_etiquetas[clave], QLatin1String(cierre));
             renglon.Cant = cantidad;
             renglon.IdDespacho = c.IdDespacho;
             renglon.Numero = c.Numero;
