@@ -7,6 +7,8 @@
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "session/EstadoSesion.h"
+#include "vouchers/basfnMontoComprobante.h"
+#include "vouchers/clsDescargarCantDeComprobante.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -73,21 +75,29 @@ void cargar(const QString &ruta) {
     insertar(
         db,
         "INSERT INTO Facturas (NroInterno, Empresa, Sucursal, Tipo, Letra, Boca, Numero, Fecha, AfectaStock, "
-        "Anulada) VALUES (?1, ?2, ?3, ?4, CASE ?5 WHEN 0 THEN 'A' ELSE 'B' END, ?6, ?7, "
-        "date('2020-01-01', '+' || (?1 % 1500) || ' days') || ' 00:00:00', 'S', 'N')",
+        "Anulada, Anterior) VALUES (?1, ?2, ?3, ?4, CASE ?5 WHEN 0 THEN 'A' ELSE 'B' END, ?6, ?7, "
+        "date('2020-01-01', '+' || (?1 % 1500) || ' days') || ' 00:00:00', 'S', 'N', "
+        "CASE ?4 WHEN 1 THEN 'R' || ?8 ELSE NULL END)",
         Comprobantes, [](int i) {
             const int serie = i % 96;
-            return std::array<long long, 7>{
-                i + 1,          1 + serie % 2, 1 + (serie / 2) % 2, Tipos[(serie / 4) % 3], (serie / 12) % 2,
-                1 + serie / 24, i / 96 + 1};
+            // An invoice is made from a delivery note, so that the chain has about one invoice per note.
+            return std::array<long long, 8>{i + 1,
+                                            1 + serie % 2,
+                                            1 + (serie / 2) % 2,
+                                            Tipos[(serie / 4) % 3],
+                                            (serie / 12) % 2,
+                                            1 + serie / 24,
+                                            i / 96 + 1,
+                                            (i * 7LL) % Comprobantes + 1};
         });
-    insertar(db,
-             "INSERT INTO Facturas_Articulos (NroInterno, IdProducto, IdCombinacion, Cantidad) VALUES (?1, "
-             "?2, 0, ?3)",
-             Comprobantes * LineasPorComprobante, [](int i) {
-                 return std::array<long long, 3>{i / LineasPorComprobante + 1, (i * 7919LL) % Productos + 1,
-                                                 1 + i % 5};
-             });
+    insertar(
+        db,
+        "INSERT INTO Facturas_Articulos (NroInterno, IdProducto, IdCombinacion, Cantidad, Importe, Alic_IVA, "
+        "GNE) VALUES (?1, ?2, 0, ?3, ?3 * 100, 21, 'G')",
+        Comprobantes * LineasPorComprobante, [](int i) {
+            return std::array<long long, 3>{i / LineasPorComprobante + 1, (i * 7919LL) % Productos + 1,
+                                            1 + i % 5};
+        });
     insertar(db,
              "INSERT INTO CtaCte (IdCtaCte, IdCliente, Operacion, Fecha, Empresa, Sucursal, IdFactura, "
              "IdFactura2, "
@@ -115,8 +125,11 @@ void cargar(const QString &ruta) {
 
 // The indexes of schema/ these look-ups rely on.
 const char *const IndicesUsados[] = {"ix_Facturas_Articulos_Producto ON Facturas_Articulos",
-                                     "ix_Productos_Numero ON Productos", "ix_Facturas_Numero ON Facturas",
-                                     "ix_CtaCte_Cliente ON CtaCte"};
+                                     "ix_Productos_Numero ON Productos",
+                                     "ix_Facturas_Numero ON Facturas",
+                                     "ix_CtaCte_Cliente ON CtaCte",
+                                     "ix_Facturas_Anterior ON Facturas",
+                                     "ix_Facturas_Siguiente ON Facturas"};
 
 struct BaseDemo {
     QTemporaryDir dir;
@@ -217,6 +230,48 @@ void CotizacionAlMomento(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(basVornCommon::CotizacionAlMomento(2, momento));
 }
 BENCHMARK(CotizacionAlMomento)->Apply(conYSinIndices);
+
+// The amount of a voucher of 10 lines computed from them, as the voucher writer asks for it.
+void MontoComprobanteRecalculado(benchmark::State &state) {
+    base(state);
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        platform::Currency gravado, neto;
+        benchmark::DoNotOptimize(basfnMontoComprobante::fnMontoComprobante(
+            id, true, false, false, true, true, true, true, gravado, neto, true, true));
+        id = id % Comprobantes + 1;
+    }
+}
+BENCHMARK(MontoComprobanteRecalculado)->Apply(conYSinIndices);
+
+// Every product of a delivery note against the invoices made from it.
+void ComprobanteDescargadoXCompleto(benchmark::State &state) {
+    base(state);
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        platform::Currency original, pendiente;
+        benchmark::DoNotOptimize(clsDescargarCantDeComprobante().ComprobanteDescargadoXCompleto(
+            id, 11, QStringLiteral("Facturas"), original, pendiente));
+        id = id % Comprobantes + 1;
+    }
+}
+BENCHMARK(ComprobanteDescargadoXCompleto)->Apply(conYSinIndices);
+
+// The printer's two calls for a voucher: the vouchers before it and after it.
+void SiguienteAnterior(benchmark::State &state) {
+    base(state);
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        clsDescargarCantDeComprobante cadena;
+        QString texto, tabla;
+        std::int32_t nro = 0;
+        cadena.SiguienteAnterior(2, id, QStringLiteral("Facturas"), texto, false, tabla, nro, true);
+        cadena.SiguienteAnterior(1, id, QStringLiteral("Facturas"), texto, false, tabla, nro, true);
+        benchmark::DoNotOptimize(texto);
+        id = id % Comprobantes + 1;
+    }
+}
+BENCHMARK(SiguienteAnterior)->Apply(conYSinIndices);
 
 }  // namespace
 

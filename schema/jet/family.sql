@@ -368,6 +368,11 @@ CREATE INDEX ix_Facturas_Cliente ON Facturas (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Facturas_Fecha ON Facturas (Empresa, Sucursal, Tipo, Fecha)
 ;
+-- The chain of vouchers is followed by the links in Anterior and Siguiente.
+CREATE INDEX ix_Facturas_Anterior ON Facturas (Anterior)
+;
+CREATE INDEX ix_Facturas_Siguiente ON Facturas (Siguiente)
+;
 -- Lines of Facturas. Cantidad and Entregado are money values (four decimals), as the writer keeps them.
 CREATE TABLE Facturas_Articulos (
     Id COUNTER,
@@ -475,6 +480,11 @@ CREATE INDEX ix_Presupuestos_Numero ON Presupuestos (Empresa, Sucursal, Tipo, Le
 CREATE INDEX ix_Presupuestos_Cliente ON Presupuestos (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Presupuestos_Fecha ON Presupuestos (Empresa, Sucursal, Tipo, Fecha)
+;
+-- The chain of vouchers is followed by the links in Anterior and Siguiente.
+CREATE INDEX ix_Presupuestos_Anterior ON Presupuestos (Anterior)
+;
+CREATE INDEX ix_Presupuestos_Siguiente ON Presupuestos (Siguiente)
 ;
 CREATE TABLE Presupuestos_Articulos (
     Id COUNTER,
@@ -594,6 +604,11 @@ CREATE TABLE ComodinesValores (
 ;
 CREATE INDEX ix_ComodinesValores_Campo ON ComodinesValores (Tabla, IdCampo)
 ;
+-- A value is read and written by its field and owner row; a field may have a value for every customer.
+CREATE INDEX ix_ComodinesValores_Comodin ON ComodinesValores (IdComodin, IdCampo, IdCampo2)
+;
+CREATE INDEX ix_Comodines_Tabla ON Comodines (Empresa, Tabla)
+;
 CREATE TABLE Permisos (
     IdPermiso LONG NOT NULL,
     Nombre TEXT(100),
@@ -677,6 +692,7 @@ CREATE TABLE Zonas (
     Numero TEXT(20),
     Nombre TEXT(100),
     Empresa LONG,
+    Sucursal LONG,
     CONSTRAINT pk_Zonas PRIMARY KEY (IdZona)
 )
 ;
@@ -1120,6 +1136,18 @@ CREATE TABLE ServicioTecnico (
     IdEstado LONG,
     CONSTRAINT pk_ServicioTecnico PRIMARY KEY (IdServicioTecnico)
 )
+;
+-- The lines of a repair order.
+CREATE TABLE ServicioTecnico_Articulos (
+    Id COUNTER,
+    NroInterno LONG,
+    IdProducto LONG,
+    IdCombinacion LONG,
+    Detalle TEXT(255),
+    Cantidad CURRENCY
+)
+;
+CREATE INDEX ix_ServicioTecnico_Articulos_NroInterno ON ServicioTecnico_Articulos (NroInterno)
 ;
 CREATE TABLE ServicioTecnicoEstados (
     IdEstado LONG NOT NULL,

@@ -366,6 +366,11 @@ CREATE INDEX ix_Facturas_Cliente ON Facturas (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Facturas_Fecha ON Facturas (Empresa, Sucursal, Tipo, Fecha)
 ;
+-- The chain of vouchers is followed by the links in Anterior and Siguiente.
+CREATE INDEX ix_Facturas_Anterior ON Facturas (Anterior)
+;
+CREATE INDEX ix_Facturas_Siguiente ON Facturas (Siguiente)
+;
 -- Lines of Facturas. Cantidad and Entregado are money values (four decimals), as the writer keeps them.
 CREATE TABLE Facturas_Articulos (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -473,6 +478,11 @@ CREATE INDEX ix_Presupuestos_Numero ON Presupuestos (Empresa, Sucursal, Tipo, Le
 CREATE INDEX ix_Presupuestos_Cliente ON Presupuestos (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Presupuestos_Fecha ON Presupuestos (Empresa, Sucursal, Tipo, Fecha)
+;
+-- The chain of vouchers is followed by the links in Anterior and Siguiente.
+CREATE INDEX ix_Presupuestos_Anterior ON Presupuestos (Anterior)
+;
+CREATE INDEX ix_Presupuestos_Siguiente ON Presupuestos (Siguiente)
 ;
 CREATE TABLE Presupuestos_Articulos (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -592,6 +602,11 @@ CREATE TABLE ComodinesValores (
 ;
 CREATE INDEX ix_ComodinesValores_Campo ON ComodinesValores (Tabla, IdCampo)
 ;
+-- A value is read and written by its field and owner row; a field may have a value for every customer.
+CREATE INDEX ix_ComodinesValores_Comodin ON ComodinesValores (IdComodin, IdCampo, IdCampo2)
+;
+CREATE INDEX ix_Comodines_Tabla ON Comodines (Empresa, Tabla)
+;
 CREATE TABLE Permisos (
     IdPermiso INT NOT NULL,
     Nombre VARCHAR(100),
@@ -675,6 +690,7 @@ CREATE TABLE Zonas (
     Numero VARCHAR(20),
     Nombre VARCHAR(100),
     Empresa INT,
+    Sucursal INT,
     CONSTRAINT pk_Zonas PRIMARY KEY (IdZona)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
@@ -1120,6 +1136,18 @@ CREATE TABLE ServicioTecnico (
     IdEstado INT,
     CONSTRAINT pk_ServicioTecnico PRIMARY KEY (IdServicioTecnico)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- The lines of a repair order.
+CREATE TABLE ServicioTecnico_Articulos (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NroInterno INT,
+    IdProducto INT,
+    IdCombinacion INT,
+    Detalle VARCHAR(255),
+    Cantidad DECIMAL(19,4)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_ServicioTecnico_Articulos_NroInterno ON ServicioTecnico_Articulos (NroInterno)
 ;
 CREATE TABLE ServicioTecnicoEstados (
     IdEstado INT NOT NULL,

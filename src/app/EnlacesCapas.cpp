@@ -2,6 +2,7 @@
 
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
+#include "selectors/InstalarControles.h"
 #include "session/AvisoEspera.h"
 #include "session/MsgBoxTraducido.h"
 
@@ -16,6 +17,7 @@ void InstalarEnlacesCapas() {
         linea->setText(texto);
         linea->repaint();
     });
+    selectors::InstalarControles();
 }
 
 }  // namespace mMainTramvale

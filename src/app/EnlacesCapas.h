@@ -2,8 +2,9 @@
 
 namespace mMainTramvale {
 
-// Installs what the lower layers call upward: the translation of messages and the please-wait
-// window's detail line. Start-up calls it first; so does every test program.
+// Installs what the lower layers call upward: the translation of messages, the please-wait
+// window's detail line and the selection controls the lookup dialog places. Start-up calls it first; so does
+// every test program.
 void InstalarEnlacesCapas();
 
 }  // namespace mMainTramvale

@@ -30,14 +30,19 @@ QString sentenciaPermiso(const QVariant &permiso) {
 
 }  // namespace
 
+std::optional<bool> ValorPermiso(const QVariant &permiso) {
+    consultas::Consulta consulta(sentenciaPermiso(permiso));
+    if (consulta.vacia()) return std::nullopt;
+    const QVariant valor = consulta.rs().field(0).value();
+    if (valor.isNull()) return std::nullopt;
+    return platform::CBool(valor);
+}
+
 bool ObtenerPermiso(const QVariant &permiso, bool porDefecto) {
     const auto &conexion = Sesion().ConexionPrincipal;
     if (!conexion || !conexion->isOpen()) return porDefecto;
     try {
-        consultas::Consulta consulta(sentenciaPermiso(permiso));
-        if (consulta.vacia()) return porDefecto;
-        const QVariant valor = consulta.rs().field(0).value();
-        return valor.isNull() ? porDefecto : platform::CBool(valor);
+        return ValorPermiso(permiso).value_or(porDefecto);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
         consultas::RestaurarPuntero();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <optional>
 
 namespace mMainTramvale {
 
@@ -10,5 +11,9 @@ namespace mMainTramvale {
 // answers the default: many permissions are restrictions ("No Permitir ..."), so a fixed false
 // would grant them by accident. A failure is shown.
 bool ObtenerPermiso(const QVariant &permiso, bool porDefecto);
+
+// The group's own value of the permission, nullopt when it has none; a permission that cannot be
+// read is an error for the caller (error 91 without a main connection).
+std::optional<bool> ValorPermiso(const QVariant &permiso);
 
 }  // namespace mMainTramvale

@@ -322,6 +322,7 @@ void InputBox::AlSalir() {
                                                           m_returnFieldIsNumeric);
         Q_EMIT OnValidated(sql);
     }
+    Q_EMIT LostFocus();
 }
 
 std::optional<int> InputBox::LevantarKeyPress(const QKeyEvent &evento) {

@@ -95,6 +95,8 @@ Q_SIGNALS:
     void OnBrowseStart();
     void OnBrowseEnd();
     void OnValidated(QString &SQL);
+    // Leaving the field, after the validation of the same exit.
+    void LostFocus();
     void OnDebug(long Number, const QString &Description);
     void KeyF1();
     void DobleClick();

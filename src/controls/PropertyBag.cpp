@@ -2,6 +2,8 @@
 
 #include "platform/runtime/ErrorState.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QStringList>
 #include <algorithm>
 
@@ -11,6 +13,19 @@ namespace {
 
 [[noreturn]] void TiposNoCoinciden() {
     throw platform::VbError(13, "No coinciden los tipos");
+}
+
+// The system colours the windows store: window background, window text, button face.
+QColor ColorDeSistema(qint64 indice) {
+    const QPalette paleta = QApplication::palette();
+    switch (indice) {
+        case 5:
+            return paleta.color(QPalette::Base);
+        case 8:
+            return paleta.color(QPalette::Text);
+        default:
+            return paleta.color(QPalette::Button);
+    }
 }
 
 }  // namespace
@@ -49,6 +64,17 @@ QString PropertyBag::ReadString(const QString &name, const QString &defaultValue
     const QVariant value = ReadProperty(name, defaultValue);
     if (!value.canConvert<QString>()) TiposNoCoinciden();
     return value.toString();
+}
+
+QColor PropertyBag::ReadColor(const QString &name, const QColor &defaultValue) const {
+    const QVariant value = ReadProperty(name, defaultValue);
+    if (value.typeId() == QMetaType::QColor) return value.value<QColor>();
+    bool ok = false;
+    const qint64 numero = value.toLongLong(&ok);
+    if (!ok) TiposNoCoinciden();
+    const quint32 color = static_cast<quint32>(numero);
+    if (color & 0x80000000u) return ColorDeSistema(color & 0xFFFFFFu);
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
 bool PropertyBag::contains(const QString &name) const {

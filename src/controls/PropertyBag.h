@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -19,6 +20,9 @@ public:
     int ReadInt(const QString &name, int defaultValue) const;
     bool ReadBool(const QString &name, bool defaultValue) const;
     QString ReadString(const QString &name, const QString &defaultValue) const;
+    // A colour stored as a colour or as the original's colour number: 0xBBGGRR, or a system colour
+    // (the high bit set, the system colour's index below it).
+    QColor ReadColor(const QString &name, const QColor &defaultValue) const;
 
     bool contains(const QString &name) const;
     QStringList names() const;

@@ -4,7 +4,7 @@
 #include "common/basGeneralFunctions.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/BusquedaSql.h"
-#include "controls/InputBox.h"
+#include "controls/ControlActividad.h"
 #include "controls/InstanciaCompartida.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
@@ -74,9 +74,6 @@ frmBuscar2::frmBuscar2(QWidget *parent) : QDialog(parent) {
             [this](int columna) { OrdenarPorColumna(columna); });
     connect(DataGrid, &QTableView::doubleClicked, this, [this] { CloseSearch(); });
 
-    Actividades = new InputBox(this);
-    Actividades->SetCaption(QStringLiteral("Actividad"));
-    Actividades->hide();
     chkBuscarPorTodo = new QCheckBox(QStringLiteral("[F6]  Buscar en todos las columnas"), this);
     chkBuscarPorTodo->setChecked(true);
     cmdExportarAExcel = new QPushButton(QStringLiteral("Exportar a Excel"), this);
@@ -95,6 +92,17 @@ frmBuscar2::frmBuscar2(QWidget *parent) : QDialog(parent) {
     DataGrid->move(0, 0);
     resize(ancho, APixeles(5000));
     for (QWidget *hijo : findChildren<QWidget *>()) hijo->installEventFilter(this);
+    CrearActividades();
+}
+
+void frmBuscar2::CrearActividades() {
+    if (Actividades) return;
+    Actividades = controls::ControlActividad::Crear(this);
+    if (!Actividades) return;
+    QWidget *control = Actividades->Control();
+    control->hide();
+    control->installEventFilter(this);
+    for (QWidget *parte : control->findChildren<QWidget *>()) parte->installEventFilter(this);
 }
 
 frmBuscar2::~frmBuscar2() = default;
@@ -140,6 +148,9 @@ void frmBuscar2::Liberar() {
 QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &LargeField, QString &OrderField,
                                QString &GroupBy, QString &FiltrarPor, bool DevolverSiHay1Solo) {
     platform::ErrorState::clear();
+    // The one window serves one search at a time: a search asked from inside it (the activity
+    // filter's own search) would take the rows of the search on screen.
+    if (isVisible()) return QString();
     try {
         Liberar();
         SQL = BusquedaSql::CortarOrderBy(SQL);
@@ -188,6 +199,8 @@ void frmBuscar2::Cargar() {
     m_filtroActividad = mMainTramvale::Sesion().MostrarFiltroActividad;
     m_clienteOProveedor =
         BusquedaClienteOProveedor == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("P");
+    CrearActividades();
+    if (Actividades) Actividades->SetClienteOProveedor(m_clienteOProveedor);
     const QString todas = mMainTramvale::LeerIniServidor("Buscar todas las columnas", QString());
     chkBuscarPorTodo->setChecked(todas.isEmpty() || todas == "S");
     QFont fuente = DataGrid->font();
@@ -227,7 +240,7 @@ void frmBuscar2::Buscar() {
                                       : BusquedaSql::CondicionUnaColumna(m_orderField, buscado);
         QString sql =
             buscado.isEmpty() ? m_base : BusquedaSql::UnirCondicion(m_base, condicion, Qt::CaseSensitive);
-        const QString actividad = Actividades->Text();
+        const QString actividad = Actividades ? Actividades->Text() : QString();
         const QString codigoActividad = BusquedaSql::NumeroSql(actividad);
         if (m_filtroActividad && !actividad.isEmpty() && !codigoActividad.isEmpty())
             sql += " AND Clientes.IdActividad=" + codigoActividad;
@@ -360,18 +373,29 @@ void frmBuscar2::DimensionarGrilla(long filas) {
     } else {
         DataGrid->hide();
     }
-    Actividades->move(APixeles(120), DataGrid->y() + alto + APixeles(180));
-    Actividades->setVisible(m_filtroActividad);
+    if (Actividades) {
+        Actividades->Control()->move(APixeles(120), DataGrid->y() + alto + APixeles(180));
+        Actividades->Control()->setVisible(m_filtroActividad);
+        Actividades->SetVisibleEnPantalla(m_filtroActividad);
+    }
     Reacomodar();
 }
 
+int frmBuscar2::ArribaFiltro() const {
+    return Actividades ? Actividades->Control()->y() : DataGrid->y() + DataGrid->height() + APixeles(180);
+}
+
+int frmBuscar2::AltoFiltro() const {
+    return Actividades ? Actividades->Control()->height() : 0;
+}
+
 void frmBuscar2::Reacomodar() {
-    chkBuscarPorTodo->move(APixeles(AnchoVentana - 3600), Actividades->y());
+    chkBuscarPorTodo->move(APixeles(AnchoVentana - 3600), ArribaFiltro());
     chkBuscarPorTodo->adjustSize();
     cmdExportarAExcel->adjustSize();
     cmdExportarAExcel->move(APixeles(AnchoVentana - 3600) - cmdExportarAExcel->width() - APixeles(120),
-                            Actividades->y());
-    const int alto = Actividades->height() + DataGrid->height() + Picture1->height() + APixeles(1000);
+                            ArribaFiltro());
+    const int alto = AltoFiltro() + DataGrid->height() + Picture1->height() + APixeles(1000);
     resize(width(), alto);
     Picture1->move(0, alto - Picture1->height());
 }

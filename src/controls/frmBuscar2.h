@@ -12,7 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class InputBox;
+
+namespace controls {
+class ControlActividad;
+}
 
 namespace platform::db {
 class Recordset;
@@ -36,7 +39,8 @@ public:
 
     QWidget *picSearch;
     QTableView *DataGrid;
-    InputBox *Actividades;
+    // The activity filter; none while the selection controls have not installed their maker.
+    controls::ControlActividad *Actividades = nullptr;
     QCheckBox *chkBuscarPorTodo;
     QPushButton *cmdExportarAExcel;
     QWidget *Picture1;
@@ -80,6 +84,9 @@ protected:
 
 private:
     void Cargar();
+    void CrearActividades();
+    int ArribaFiltro() const;
+    int AltoFiltro() const;
     void Liberar();
     void Abrir(const QString &sql);
     void Enlazar();

@@ -1,4 +1,6 @@
 #include "Teclado.h"
+#include "app/EnlacesCapas.h"
+#include "controls/ControlActividad.h"
 #include "controls/InputBox.h"
 #include "controls/basVornCommon.h"
 #include "controls/frmBuscar2.h"
@@ -23,6 +25,23 @@
 
 namespace {
 
+// The activity control as the lookup dialog sees it; the real one belongs to the selection controls.
+class ActividadDePrueba : public QLineEdit, public controls::ControlActividad {
+public:
+    using QLineEdit::QLineEdit;
+    QWidget *Control() override { return this; }
+    QString Text() const override { return text(); }
+    void SetText(const QString &value) override { setText(value); }
+    QString ClienteOProveedor() const override { return m_tipo; }
+    void SetClienteOProveedor(const QString &value) override { m_tipo = value; }
+    bool VisibleEnPantalla() const override { return m_visible; }
+    void SetVisibleEnPantalla(bool value) override { m_visible = value; }
+
+private:
+    QString m_tipo;
+    bool m_visible = false;
+};
+
 // The session's main connection on a scratch database with a customers table, and the settings
 // files in a scratch program folder that is also the server folder.
 class Busqueda : public ::testing::Test {
@@ -40,8 +59,11 @@ protected:
         mMainTramvale::ReiniciarSesion();
         mMainTramvale::Sesion().ConexionPrincipal = SinDuenio(conexion);
         mMainTramvale::Sesion().RutaServidor = carpeta.path();
+        controls::ControlActividad::InstalarFabrica(
+            [](QWidget *padre) { return new ActividadDePrueba(padre); });
     }
     void TearDown() override {
+        mMainTramvale::InstalarEnlacesCapas();
         mMainTramvale::ReiniciarSesion();
         platform::Clock::reset();
     }
@@ -255,6 +277,22 @@ TEST_F(Busqueda, ActivityFilterAddsTheNumericCode) {
         "Codigo", false, "SELECT Codigo, Nombre FROM Clientes WHERE Clientes.Empresa=1");
     EXPECT_EQ(vistos, QStringList({"García", "Gómez"}));
     EXPECT_TRUE(ventana.SentenciaActual().endsWith(" AND Clientes.IdActividad=12"));
+    EXPECT_TRUE(ventana.Actividades->VisibleEnPantalla());
+}
+
+TEST_F(Busqueda, WithoutTheActivityControlTheFilterIsNeverApplied) {
+    controls::ControlActividad::InstalarFabrica({});
+    frmBuscar2 sinControl;
+    mMainTramvale::Sesion().MostrarFiltroActividad = true;
+    QString sql = "SELECT Codigo, Nombre FROM Clientes WHERE Clientes.Empresa=1";
+    QString retorno = "Codigo", grande = "Nombre", orden = "Nombre", agrupar, filtrar;
+    QTimer::singleShot(0, &sinControl, [&sinControl] {
+        BuscarTexto(sinControl, "G");
+        sinControl.reject();
+    });
+    sinControl.OpenSearch(sql, retorno, grande, orden, agrupar, filtrar, false);
+    EXPECT_EQ(sinControl.Actividades, nullptr);
+    EXPECT_FALSE(sinControl.SentenciaActual().contains("IdActividad"));
 }
 
 TEST_F(Busqueda, FindAsYouTypeMovesToTheFirstMatch) {
@@ -305,8 +343,13 @@ TEST_F(Busqueda, ActivityKindIsCustomerOnlyForC) {
     for (const auto &[compartido, esperado] : casos) {
         BusquedaClienteOProveedor = compartido;
         QString tipo;
-        Buscar([&tipo](frmBuscar2 &v) { tipo = v.ClienteOProveedorActividad(); });
+        QString delControl;
+        Buscar([&tipo, &delControl](frmBuscar2 &v) {
+            tipo = v.ClienteOProveedorActividad();
+            delControl = v.Actividades->ClienteOProveedor();
+        });
         EXPECT_EQ(tipo, esperado) << compartido;
+        EXPECT_EQ(delControl, esperado) << compartido;
     }
     BusquedaClienteOProveedor.clear();
 }

@@ -273,15 +273,16 @@ TEST_F(VentanaDeCampos, LeavingACodeFieldRaisesTheValidationStatement) {
     codigo.SetReturnFieldIsNumeric(true);
     QStringList sentencias;
     QObject::connect(&codigo, &InputBox::OnValidated, [&sentencias](QString &sql) { sentencias << sql; });
+    QObject::connect(&codigo, &InputBox::LostFocus, [&sentencias] { sentencias << "LostFocus"; });
     Enfocar(&codigo);
     teclado::Escribir(codigo.txtData, "7");
     Enfocar(campos[1]);
-    EXPECT_EQ(sentencias, QStringList{"SELECT Codigo, Nombre FROM Rubros WHERE Codigo = 7"});
-    // Nothing typed, nothing to validate.
+    EXPECT_EQ(sentencias, QStringList({"SELECT Codigo, Nombre FROM Rubros WHERE Codigo = 7", "LostFocus"}));
+    // Nothing typed, nothing to validate; leaving is still told.
     Enfocar(&codigo);
     codigo.txtData->clear();
     Enfocar(campos[1]);
-    EXPECT_EQ(sentencias.size(), 1);
+    EXPECT_EQ(sentencias.mid(2), QStringList{"LostFocus"});
 }
 
 TEST(InputBox, F1WithoutLookupRaisesItsEventsOnly) {

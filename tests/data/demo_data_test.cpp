@@ -78,10 +78,10 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM EstadoDeComprobantes", 5},
         {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 13", 6},
         {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10", 3},
-        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 4},
-        {"SELECT COUNT(*) FROM Facturas WHERE Tipo <> 11", 0},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 5},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Anterior = 'R5'", 1},
         {"SELECT COUNT(*) FROM Presupuestos_Articulos", 19},
-        {"SELECT COUNT(*) FROM Facturas_Articulos", 8},
+        {"SELECT COUNT(*) FROM Facturas_Articulos", 10},
         {"SELECT COUNT(*) FROM xNumeradores WHERE LockedText = 'BLOQUEO'", 1},
         {"SELECT COUNT(*) FROM Comprobantes WHERE NroInterno IN (26, 28, 30)", 12},
         {"SELECT COUNT(*) FROM Clientes c, Transportistas t WHERE c.IdTransportista = t.IdTransportista", 2},
@@ -213,7 +213,7 @@ TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
         EXPECT_EQ(row.at(1).toInt(), last.isNull() ? 0 : last.toInt()) << qPrintable(row.at(0).toString());
         ++series;
     }
-    EXPECT_EQ(series, 15);
+    EXPECT_EQ(series, 16);
 }
 
 // The item query of a generation run over pending orders: every column it names exists, and the
@@ -304,7 +304,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 8);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 10);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),

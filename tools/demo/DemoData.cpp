@@ -338,6 +338,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarClientesYVendedores(connection);
         cargarProductos(connection);
         cargarComodines(connection);
+        cargarSelectores(connection);
         cargarDespachosYPercepciones(connection);
         cargarComprobantes(connection);
         cargarDisenos(connection);
@@ -386,6 +387,7 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
     }
     crearBaseFamilia(servidor, dsn);
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
+    configurarSelectores(servidor);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 

@@ -14,13 +14,19 @@ namespace demo {
 void cargarDatosFamilia(platform::db::Connection &connection);
 // Fills the translation tables of an empty IDIOMAS database.
 void cargarIdiomas(platform::db::Connection &connection);
-// The pending origins: pedidos and presupuestos in Presupuestos, remitos in Facturas, with lines.
+// The origins (pedidos and presupuestos in Presupuestos, remitos in Facturas), mostly pending,
+// and a delivery note and invoice made from a processed order, with lines and counters.
 void cargarComprobantes(platform::db::Connection &connection);
 // Imported tools whose stock is kept by customs dispatch, and the gross-income-tax agents, rate rolls
 // and customer links that the perception of sale vouchers reads.
 void cargarDespachosYPercepciones(platform::db::Connection &connection);
 // The print layouts of the voucher letters, in every branch.
 void cargarDisenos(platform::db::Connection &connection);
+// The rows the selection controls offer: activities, zones, brands, voucher categories, product
+// sub-groups, bank operations and additional fields with values.
+void cargarSelectores(platform::db::Connection &connection);
+// The server folder's options of the selection controls (Vorn.ini).
+void configurarSelectores(const QString &servidor);
 
 // Creates <carpeta>/programa (Temporal.mdb, IDIOMAS.MDB, Bases.ini) and <carpeta>/servidor (SS.mdb
 // with the demo data). With an ODBC data source the family database is that source's database

@@ -1,10 +1,12 @@
-// The demo's pending origin vouchers, with their lines and totals worked out the way the voucher
-// amounts read them back: line amounts after the line discount, the general discount per VAT rate,
-// the VAT of each rate on the discounted base.
+// The demo's origin vouchers and the vouchers made from them, with their lines and totals worked
+// out the way the voucher amounts read them back: line amounts after the line discount, the general
+// discount per VAT rate, the VAT of each rate on the discounted base.
 #include "demo/DemoCatalog.h"
+#include "demo/DemoComprobantes.h"
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
 #include "platform/db/Connection.h"
+#include "vouchers/EnlaceComprobante.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,32 +21,8 @@ namespace demo {
 
 namespace {
 
-constexpr int kPedido = 13, kPresupuesto = 10, kRemito = 11;
 constexpr int kEstadoPendiente = 1, kEstadoProcesado = 2;
 constexpr int kUsuario = 1;
-
-struct Linea {
-    int producto;
-    int cantidad;
-    int descuento;  // percent
-    int entregado;
-};
-
-struct Origen {
-    int tipo;
-    int empresa;
-    int sucursal;
-    int numero;
-    QDate fecha;
-    int cliente;
-    int vendedor;
-    bool listaSecundaria;
-    int condicion;          // 0 Contado, 2 Cuenta Corriente
-    int descuentoGeneral;   // percent
-    const char *siguiente;  // empty: pending
-    const char *obs;
-    std::vector<Linea> lineas;
-};
 
 std::vector<Origen> origenes() {
     return {
@@ -149,12 +127,45 @@ std::vector<Origen> origenes() {
 }
 
 QString letra(int tipo) {
-    return tipo == kRemito ? QStringLiteral("R") : QStringLiteral("X");
+    return tipo == kFactura  ? QStringLiteral("A")
+           : tipo == kRemito ? QStringLiteral("R")
+                             : QStringLiteral("X");
 }
 QString prefijo(int tipo) {
-    return tipo == kRemito   ? QStringLiteral("REM")
+    return tipo == kFactura  ? QStringLiteral("FAC")
+           : tipo == kRemito ? QStringLiteral("REM")
            : tipo == kPedido ? QStringLiteral("PED")
                              : QStringLiteral("PRE");
+}
+
+bool enFacturas(int tipo) {
+    return tipo == kRemito || tipo == kFactura;
+}
+
+// The NroInterno of every voucher, numbered in list order within its table.
+using NumerosInternos = std::map<std::tuple<int, int, int, int>, int>;
+
+NumerosInternos numerarInternos(const std::vector<Origen> &lista) {
+    NumerosInternos numeros;
+    int siguientePresupuesto = 1, siguienteFactura = 1;
+    for (const Origen &o : lista)
+        numeros[{o.tipo, o.empresa, o.sucursal, o.numero}] =
+            enFacturas(o.tipo) ? siguienteFactura++ : siguientePresupuesto++;
+    return numeros;
+}
+
+// The chain columns, written as the generation run writes them.
+QString anterior(const Origen &o, const NumerosInternos &numeros) {
+    if (o.desde.numero == 0) return QString();
+    return EnlaceComprobante::Texto(
+        EnlaceComprobante::PrefijoTipoComp(std::int16_t(o.desde.tipo)),
+        numeros.at({o.desde.tipo, o.desde.empresa, o.desde.sucursal, o.desde.numero}));
+}
+QString siguiente(const Origen &o, const NumerosInternos &numeros) {
+    if (o.hacia.numero == 0) return QString::fromLatin1(o.siguiente);
+    return EnlaceComprobante::Texto(
+        EnlaceComprobante::Procesado,
+        numeros.at({o.hacia.tipo, o.hacia.empresa, o.hacia.sucursal, o.hacia.numero}));
 }
 
 int boca(int empresaCodigo, int sucursal) {
@@ -201,7 +212,8 @@ Totales calcularTotales(const Origen &o, int idLista) {
 }
 
 void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nroInterno, const Origen &o,
-                      int idLista, const Totales &t) {
+                      int idLista, const Totales &t, const NumerosInternos &numeros) {
+    const QString enlaceSiguiente = siguiente(o, numeros);
     const Cliente &k = cliente(o.cliente);
     const Vendedor &v = vendedor(o.vendedor);
     const QDateTime alta(o.fecha, QTime(10, 30));
@@ -228,9 +240,9 @@ void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nro
               {"NombreCondVenta", nombreCondicion(o.condicion)},
               {"IVA_Tipo", k.ivaTipo},
               {"VendedorComision", importe(v.comisionCentesimos)},
-              {"AfectaStock", o.tipo == kRemito ? "S" : "N"},
+              {"AfectaStock", o.tipo == kRemito ? "S" : "N"},  // an invoice of a delivery note moves no stock
               {"Anulada", "N"},
-              {"IdEstado", *o.siguiente ? kEstadoProcesado : kEstadoPendiente},
+              {"IdEstado", enlaceSiguiente.isEmpty() ? kEstadoPendiente : kEstadoProcesado},
               {"PresupuestoConIva", "N"},
               {"ImpuestosInternos", importe(0)},
               {"PercepcionIIBB", importe(0)},
@@ -252,8 +264,8 @@ void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nro
               {"REMITO", ""},
               {"RemitoFactura", 0},
               {"OCompra", ""},
-              {"Anterior", ""},
-              {"Siguiente", QString::fromLatin1(o.siguiente)},
+              {"Anterior", anterior(o, numeros)},
+              {"Siguiente", enlaceSiguiente},
               {"YaSeImprimio", "N"},
               {"CAE", ""},
               {"FechaALTA", alta},
@@ -303,8 +315,10 @@ void escribirNumeradores(platform::db::Connection &c, const std::vector<Origen> 
     for (const Empresa &e : empresas())
         for (const Sucursal &s : e.sucursales)
             for (const char *serie : {"FAC-A-", "FAC-B-"})
-                ultimos[{e.codigo, s.codigo,
-                         QString::fromLatin1(serie) + QString::number(s.boca).rightJustified(4, '0')}] = 0;
+                ultimos.try_emplace(
+                    {e.codigo, s.codigo,
+                     QString::fromLatin1(serie) + QString::number(s.boca).rightJustified(4, '0')},
+                    0);
     for (const auto &[clave, numero] : ultimos)
         insertar(c, "xNumeradores",
                  {{"LockedText", std::get<2>(clave)},
@@ -317,17 +331,18 @@ void escribirNumeradores(platform::db::Connection &c, const std::vector<Origen> 
 }  // namespace
 
 void cargarComprobantes(platform::db::Connection &connection) {
-    const std::vector<Origen> lista = origenes();
-    int siguientePresupuesto = 1, siguienteFactura = 1;
+    std::vector<Origen> lista = origenes();
+    for (Origen &o : comprobantesEncadenados()) lista.push_back(std::move(o));
+    const NumerosInternos numeros = numerarInternos(lista);
     for (const Origen &o : lista) {
-        const bool enFacturas = o.tipo == kRemito;
-        const int nroInterno = enFacturas ? siguienteFactura++ : siguientePresupuesto++;
+        const int nroInterno = numeros.at({o.tipo, o.empresa, o.sucursal, o.numero});
         const Empresa &e = empresa(o.empresa);
         const int idLista = o.listaSecundaria ? e.listaSecundaria : e.listaPrincipal;
-        const QString tabla = enFacturas ? QStringLiteral("Facturas") : QStringLiteral("Presupuestos");
-        escribirCabecera(connection, tabla, nroInterno, o, idLista, calcularTotales(o, idLista));
+        const QString tabla =
+            enFacturas(o.tipo) ? QStringLiteral("Facturas") : QStringLiteral("Presupuestos");
+        escribirCabecera(connection, tabla, nroInterno, o, idLista, calcularTotales(o, idLista), numeros);
         escribirLineas(connection, tabla + QStringLiteral("_Articulos"), nroInterno, o, idLista);
-        if (enFacturas && nroInterno == 1)
+        if (enFacturas(o.tipo) && nroInterno == 1)
             insertar(connection, "DomiciliosEntrega",
                      {{"NroInterno", nroInterno},
                       {"Tabla", "F"},

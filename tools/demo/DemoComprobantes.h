@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <vector>
+
+// The vouchers of the demo as data: the pending origins (DemoVouchers.cpp) and the chains of
+// vouchers made from one another (DemoCadenas.cpp), written by one writer.
+namespace demo {
+
+constexpr int kFactura = 1, kPresupuesto = 10, kRemito = 11, kPedido = 13;
+
+struct Linea {
+    int producto;
+    int cantidad;
+    int descuento;  // percent
+    int entregado;
+};
+
+// Another voucher of the demo by type, company, branch and number; number 0 names none.
+struct Referencia {
+    int tipo = 0;
+    int empresa = 0;
+    int sucursal = 0;
+    int numero = 0;
+};
+
+struct Origen {
+    int tipo;
+    int empresa;
+    int sucursal;
+    int numero;
+    QDate fecha;
+    int cliente;
+    int vendedor;
+    bool listaSecundaria;
+    int condicion;          // 0 Contado, 2 Cuenta Corriente
+    int descuentoGeneral;   // percent
+    const char *siguiente;  // empty: pending
+    const char *obs;
+    std::vector<Linea> lineas;
+    Referencia desde = {};  // Anterior: the voucher it was made from
+    Referencia hacia = {};  // Siguiente, in place of the text above: the invoice made from it
+};
+
+// Delivery notes and invoices made from the demo's orders, for the chain of vouchers.
+std::vector<Origen> comprobantesEncadenados();
+
+}  // namespace demo
