@@ -110,6 +110,12 @@ bool sinEnlaceQueAplique(std::int32_t IdProv, std::int32_t IdRetencion, std::int
     return !total || consultas::enteroDe(*total, QStringLiteral("0")) == 0;
 }
 
+// An option read as a number by the regional rules; a text that is no number counts as 0.
+double opcionNumerica(const char *opcion) {
+    return platform::CDbl(
+        basFuncionesCompartidas::NumericDefault(fnGeneralesADO::GetOption(QLatin1String(opcion), -1, -1), 0));
+}
+
 std::int32_t codigoProvincia(const QString &patron) {
     const auto codigo = primerValor(
         QStringLiteral("SELECT Codigo FROM Provincias WHERE IdPais = 1 AND Nombre LIKE ") + patron);
@@ -200,8 +206,7 @@ Currency clsRetencionesPercepcionesIIBB::CalcularRetencionIIBB_old(std::int32_t 
         monto = curSubtotalSinIVA *
                 retencion.ObtenerPorcentajeRetencion(IdCliente, 2, QStringLiteral("Porc_Percepcion"), "P") /
                 100;
-        const QString minimo = fnGeneralesADO::GetOption(QStringLiteral("RetIIBB_BA_Percepcion_Min"), -1, -1);
-        if (curSubtotalSinIVA.toDouble() <= platform::Val(minimo)) monto = Currency();
+        if (curSubtotalSinIVA.toDouble() <= opcionNumerica("RetIIBB_BA_Percepcion_Min")) monto = Currency();
         donde = provincia;
     } else if (sesion.EsAgenteDeRetencionDeIIBB) {
         if (retencion.ExisteEnElPadron(IdCliente, 1, "C")) {
@@ -210,9 +215,8 @@ Currency clsRetencionesPercepcionesIIBB::CalcularRetencionIIBB_old(std::int32_t 
                 retencion.ObtenerPorcentajeRetencion(IdCliente, 1, QStringLiteral("Porc_Percepcion"), "C") /
                 100;
         } else {
-            const double porDefecto = platform::Val(
-                fnGeneralesADO::GetOption(QStringLiteral("RetIIBB_CABA_Percepcion_Default"), -1, -1));
-            monto = consultas::redondeoGeneral(curSubtotalSinIVA * porDefecto / 100);
+            monto = consultas::redondeoGeneral(curSubtotalSinIVA *
+                                               opcionNumerica("RetIIBB_CABA_Percepcion_Default") / 100);
         }
         if (ciudad == -1) return monto;
         donde = ciudad;

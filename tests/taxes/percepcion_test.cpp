@@ -135,6 +135,24 @@ TEST_P(Percepcion, AFailureLeavesNeitherRowsNorHeader) {
     EXPECT_TRUE(dialogos.shown().empty());
 }
 
+TEST_P(Percepcion, OlderFormFollowsTheSessionsAgentSwitches) {
+    // Neither switch: nothing.
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(100, 1, 1, Currency(10000)), Currency(0));
+    // Agent of the province: its roll of letter "P" does not list the customer, so the default
+    // option applies; recorded under the province found by name.
+    sesion.EsAgenteDeRetencionDeIIBB_PciaBsAs = true;
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(100, 1, 1, Currency(10000)), Currency(80));
+    EXPECT_EQ(filas(100), (Filas{{1, Currency(80)}}));
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(100, 1, 5, Currency(10000)), Currency(0));
+    // Agent of the city: its roll's rate; no province carries the city's old name, so nothing is
+    // recorded.
+    sesion.EsAgenteDeRetencionDeIIBB_PciaBsAs = false;
+    sesion.EsAgenteDeRetencionDeIIBB = true;
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 1, 1, Currency(10000)), Currency(150));
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 3, 1, cur("1234,56")), cur("7,41"));
+    EXPECT_EQ(filas(101), Filas{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Percepcion, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);
 
