@@ -2,6 +2,7 @@
 
 #include "data/SchemaInstaller.h"
 #include "demo/DemoCatalog.h"
+#include "demo/DemoOrigen.h"
 #include "demo/DemoRows.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniStore.h"
@@ -318,6 +319,8 @@ void crearBaseFamilia(const QString &servidor, const QString &dsn) {
     cargarDatosFamilia(connection);
 }
 
+void hacerInstalacion(const QString &carpeta, const QString &dsn);
+
 QString crearCarpeta(const QString &padre, const QString &nombre) {
     QDir dir(padre);
     if (!dir.mkpath(nombre))
@@ -375,6 +378,23 @@ void cargarIdiomas(platform::db::Connection &c) {
 }
 
 void crearInstalacion(const QString &carpeta, const QString &dsn) {
+    if (!dsn.isEmpty()) {
+        platform::db::Connection origen;
+        origen.open(QStringLiteral("DSN=") + dsn + ';');
+        comprobarOrigen(origen, dsn);
+    }
+    const Rastro antes(carpeta, dsn);
+    try {
+        hacerInstalacion(carpeta, dsn);
+    } catch (...) {
+        antes.deshacer();
+        throw;
+    }
+}
+
+namespace {
+
+void hacerInstalacion(const QString &carpeta, const QString &dsn) {
     const QString programa = crearCarpeta(carpeta, QStringLiteral("programa"));
     const QString servidor = crearCarpeta(carpeta, QStringLiteral("servidor"));
     schema::createTemporalTemplate(QDir(programa).filePath(QStringLiteral("Temporal.mdb")));
@@ -390,5 +410,7 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
     configurarSelectores(servidor);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
+
+}  // namespace
 
 }  // namespace demo

@@ -73,7 +73,19 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
+// A file dialog of Qt's own widgets, so its window takes the on-top hint like the others.
+QString runFileDialog(QFileDialog &dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    showAboveWaitWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 }  // namespace
+
+void showAboveWaitWindow(QWidget &window) {
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 int QtDialogService::messageBox(const QString &text, int style, const QString &title) {
     QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, text);
@@ -81,6 +93,7 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
     for (const auto &b : buttons) box.addButton(b.button)->setText(caption(b.answer));
     const int defaultIndex = (style & 0x300) >> 8;
     if (defaultIndex < int(buttons.size())) box.setDefaultButton(buttons[defaultIndex].button);
+    showAboveWaitWindow(box);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto &b : buttons)
         if (b.button == pressed) return b.answer;
@@ -89,25 +102,35 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
 }
 
 QString QtDialogService::browseFolder(const QString &prompt, const QString &startFolder) {
-    return QFileDialog::getExistingDirectory(nullptr, prompt, startFolder);
+    QFileDialog dialog(nullptr, prompt, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
 }
 
 QString QtDialogService::openFile(const QString &title, const QString &filter, const QString &start) {
-    return QFileDialog::getOpenFileName(nullptr, title, start, filter);
+    QFileDialog dialog(nullptr, title, start, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
 }
 
 QString QtDialogService::saveFile(const QString &title, const QString &filter, const QString &start) {
+    QFileDialog dialog(nullptr, title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Whoever asks for a target asks its own overwrite question; Qt's would be a second one.
-    return QFileDialog::getSaveFileName(nullptr, title, start, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog);
 }
 
 std::optional<QString> QtDialogService::inputText(const QString &prompt, const QString &title,
                                                   const QString &defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog;
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    showAboveWaitWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
@@ -115,6 +138,7 @@ bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
     if (!printerName.isEmpty()) printer.setPrinterName(printerName);
     printer.setCopyCount(copies);
     QPrintDialog dialog(&printer);
+    showAboveWaitWindow(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     printerName = printer.printerName();
     copies = printer.copyCount();
@@ -122,9 +146,10 @@ bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
 }
 
 std::optional<QColor> QtDialogService::chooseColor(const QColor &initial) {
-    QColor color = QColorDialog::getColor(initial);
-    if (!color.isValid()) return std::nullopt;
-    return color;
+    QColorDialog dialog(initial);
+    showAboveWaitWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedColor();
 }
 
 namespace {

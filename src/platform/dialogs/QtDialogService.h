@@ -2,7 +2,13 @@
 
 #include "platform/dialogs/DialogService.h"
 
+class QWidget;
+
 namespace platform {
+
+// The wait window stays above every window while long work runs; a question or message, and any
+// modal window shown meanwhile, must open above it or its buttons stay hidden.
+void showAboveWaitWindow(QWidget &window);
 
 class QtDialogService : public DialogService {
 public:
