@@ -6,14 +6,13 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
+#include "support/CopiasSimultaneas.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <set>
 
 namespace {
@@ -22,16 +21,18 @@ using platform::Currency;
 
 constexpr int Procesos = 8;
 constexpr int ComprobantesPorProceso = 25;
+static_assert(ComprobantesPorProceso <= 32,
+              "the vouchers of a copy are numbered from its process id times 32");
 constexpr int LineasPorComprobante = 2;
 const char *const VariableConexion = "TRAMVALE_DESPACHOS_CONEXION";
 const char *const VariableDsn = "TRAMVALE_DESPACHOS_DSN";
-const char *const VariableProceso = "TRAMVALE_DESPACHOS_PROCESO";
 const char *const VariableCarpeta = "TRAMVALE_DESPACHOS_CARPETA";
 
 // One copy of the program saving vouchers of dispatch products, each in its transaction: started
 // by the tests below as a copy of this binary, never on its own.
 TEST(DespachosConcurrentes, DISABLED_Escritor) {
-    const int proceso = qEnvironmentVariableIntValue(VariableProceso);
+    // The copy's process id tells its vouchers and its temporary database apart.
+    const auto proceso = static_cast<int>(QCoreApplication::applicationPid());
     mMainTramvale::ReiniciarSesion();
     mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     auto conexion = std::make_shared<platform::db::Connection>();
@@ -46,9 +47,10 @@ TEST(DespachosConcurrentes, DISABLED_Escritor) {
     schema::createTemporalTemplate(sesion.RutaBaseTemporal);
     platform::ScriptedDialogService dialogos;
     const QDateTime fecha(QDate(2026, 11, 20), QTime(0, 0));
+    testsupport::esperarSalidaComun();
     int fallidos = 0;
     for (int i = 0; i < ComprobantesPorProceso; ++i) {
-        const int nroInterno = proceso * 1000 + i;
+        const int nroInterno = proceso * 32 + i;
         clsDespachos despachos;
         despachos.VaciarCrearGrillaDespachosTemporal();
         ObjetoDB().BeginTrans();
@@ -82,26 +84,10 @@ void escritoresConcurrentes(platform::db::Connection &conexion, const QString &t
           "Cantidad) VALUES (1, 1, 7, 0, 1000000)"})
         conexion.execute(QString::fromUtf8(sql));
     testsupport::TempDir carpeta;
-    std::vector<std::unique_ptr<QProcess>> escritores;
-    for (int proceso = 1; proceso <= Procesos; ++proceso) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(VariableConexion, texto);
-        entorno.insert(VariableDsn, dsn);
-        entorno.insert(VariableProceso, QString::number(proceso));
-        entorno.insert(VariableCarpeta, carpeta.path());
-        p->setProcessEnvironment(entorno);
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=DespachosConcurrentes.DISABLED_Escritor", "--gtest_also_run_disabled_tests"});
-        escritores.push_back(std::move(p));
-    }
-    for (auto &p : escritores) {
-        ASSERT_TRUE(p->waitForFinished(-1));
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p->exitCode(), 0);
-    }
+    EXPECT_EQ(testsupport::correrCopiasAlMismoTiempo(
+                  "DespachosConcurrentes.DISABLED_Escritor", Procesos,
+                  {{VariableConexion, texto}, {VariableDsn, dsn}, {VariableCarpeta, carpeta.path()}}),
+              std::vector<int>(Procesos, 0));
     platform::db::Recordset rs;
     rs.open("SELECT IdDespachoSalida, IdFacturaSalida, OnEdit, Cantidad FROM DespachosSalidas", conexion);
     std::set<long long> claves;
