@@ -20,6 +20,8 @@ void cargarComprobantes(platform::db::Connection &connection);
 // Imported tools whose stock is kept by customs dispatch, and the gross-income-tax agents, rate rolls
 // and customer links that the perception of sale vouchers reads.
 void cargarDespachosYPercepciones(platform::db::Connection &connection);
+// The current-account instalments of the invoices to print, after the vouchers.
+void cargarCuotas(platform::db::Connection &connection);
 // The print layouts of the voucher letters, in every branch.
 void cargarDisenos(platform::db::Connection &connection);
 // The rows the selection controls offer: activities, zones, brands, voucher categories, product
