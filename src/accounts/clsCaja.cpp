@@ -22,7 +22,7 @@ using platform::Currency;
 using platform::VbError;
 namespace ErrorState = platform::ErrorState;
 namespace SqlQuote = platform::db::SqlQuote;
-using consultas::importe;
+using consultas::importeSql;
 using consultas::numero;
 
 constexpr long kAccionError = 3;
@@ -139,15 +139,15 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
                                         hora,
                                         numero(iCuenta),
                                         texto(sConcepto),
-                                        importe(cIngresos),
-                                        importe(cEgresos),
+                                        importeSql(cIngresos),
+                                        importeSql(cEgresos),
                                         texto(sManualAutom),
                                         numero(IdFactura),
                                         numero(IdCobroPago),
                                         numero(IdMedioPago),
                                         numero(IdVendedor),
                                         numero(iTipoMoneda),
-                                        importe(tasa),
+                                        importeSql(tasa),
                                         numero(NroCaja)}
                                 .join(QStringLiteral(", "));
     const auto insercion = [&](std::int32_t clave) {
@@ -196,8 +196,8 @@ bool clsCaja::ModificarMovimiento(std::int32_t iCodCaja, const QString &sFecha, 
                            texto(sFecha) + QStringLiteral("),") + QStringLiteral("     Hora = NOW,") +
                            QStringLiteral("     IdCuenta = ") + numero(iCuenta) + QStringLiteral(",") +
                            QStringLiteral("     Concepto = ") + texto(sConcepto) + QStringLiteral(",") +
-                           QStringLiteral("     Ingresos = ") + importe(cIngresos) + QStringLiteral(",") +
-                           QStringLiteral("     Egresos  = ") + importe(cEgresos) + QStringLiteral(",") +
+                           QStringLiteral("     Ingresos = ") + importeSql(cIngresos) + QStringLiteral(",") +
+                           QStringLiteral("     Egresos  = ") + importeSql(cEgresos) + QStringLiteral(",") +
                            QStringLiteral("     Tipo = ") + texto(sManualAutom) + QStringLiteral(",") +
                            QStringLiteral("     Moneda = ") + numero(Moneda) +
                            QStringLiteral(" WHERE CodCaja = ") + numero(iCodCaja);
@@ -216,7 +216,7 @@ bool clsCaja::ModificarMovimiento2(std::int32_t IdCaja, const QDateTime &Fecha, 
     };
     const Currency cero;
     if (Fecha.date() != SinFecha.date()) {
-        asignar(QStringLiteral("Fecha = DATEVALUE(") + consultas::fechaCorta(Fecha) + QStringLiteral(")"));
+        asignar(QStringLiteral("Fecha = ") + consultas::fechaSql(Fecha));
         // The moment of the change, as the other writers record it: a bare time of day as text is
         // no value the date column of either database takes.
         sql += QStringLiteral(" ,   Hora = NOW");
@@ -225,14 +225,15 @@ bool clsCaja::ModificarMovimiento2(std::int32_t IdCaja, const QDateTime &Fecha, 
     if (Concepto != SinTexto) asignar(QStringLiteral("Concepto = ") + texto(Concepto));
     // One amount given moves the movement to that side; both given set both.
     if (Ingresos != cero)
-        asignar(QStringLiteral("Ingresos = ") + importe(Ingresos) +
+        asignar(QStringLiteral("Ingresos = ") + importeSql(Ingresos) +
                 (Egresos == cero ? QStringLiteral(", Egresos = 0 ") : QString()));
     if (Egresos != cero)
-        asignar(QStringLiteral("Egresos = ") + importe(Egresos) +
+        asignar(QStringLiteral("Egresos = ") + importeSql(Egresos) +
                 (Ingresos == cero ? QStringLiteral(", Ingresos = 0 ") : QString()));
     if (Tipo != SinTexto) asignar(QStringLiteral("Tipo = ") + texto(Tipo));
     if (Moneda != 0) asignar(QStringLiteral("Moneda = ") + texto(QString::number(Moneda)));
-    if (CotizacionMoneda != cero) asignar(QStringLiteral("CotizacionMoneda = ") + importe(CotizacionMoneda));
+    if (CotizacionMoneda != cero)
+        asignar(QStringLiteral("CotizacionMoneda = ") + importeSql(CotizacionMoneda));
     sql += QStringLiteral(" WHERE CodCaja = ") + numero(IdCaja);
 
     if (!TrabajaEnTemporal) return SentenciasEnUnidad::EjecutarTodas({sql, sellarCambio(IdCaja)});

@@ -282,9 +282,8 @@ bool clsCtaCte::AnularMovimiento(std::int32_t lIdCliente, const QString &sOperac
 
 Currency clsCtaCte::SaldoAnterior(std::int32_t iCliente, const QDateTime &dFecha) {
     consultas::Consulta saldo(QStringLiteral("SELECT SUM(Debe-Haber) AS SaldoAnterior FROM CtaCte") +
-                              QStringLiteral(" WHERE Fecha < DATEVALUE(") + consultas::fechaCorta(dFecha) +
-                              QStringLiteral(")") + QStringLiteral(" AND IdCliente = ") + numero(iCliente) +
-                              kNoAnulado);
+                              QStringLiteral(" WHERE Fecha < ") + consultas::fechaSql(dFecha) +
+                              QStringLiteral(" AND IdCliente = ") + numero(iCliente) + kNoAnulado);
     if (saldo.vacia()) return {};
     return consultas::monedaDe(saldo.valor(QStringLiteral("SaldoAnterior")), QStringLiteral("0"));
 }
@@ -308,15 +307,12 @@ Currency saldoClientes(const QString &condicionFecha, std::int32_t IdCliente) {
 }  // namespace
 
 Currency clsCtaCte::ObtenerSaldoClientesHastaFecha(const QDateTime &Fecha, std::int32_t IdCliente) {
-    return saldoClientes(
-        QStringLiteral("Fecha <= DateValue(") + consultas::fechaCorta(Fecha) + QStringLiteral(")"),
-        IdCliente);
+    return saldoClientes(QStringLiteral("Fecha <= ") + consultas::fechaSql(Fecha), IdCliente);
 }
 
 Currency clsCtaCte::ObtenerSaldoClientesEntreFechas(const QDateTime &FechaDesde, const QDateTime &FechaHasta,
                                                     std::int32_t IdCliente) {
-    return saldoClientes(QStringLiteral("Fecha BETWEEN DateValue(") + consultas::fechaCorta(FechaDesde) +
-                             QStringLiteral(") AND DateValue(") + consultas::fechaCorta(FechaHasta) +
-                             QStringLiteral(")"),
+    return saldoClientes(QStringLiteral("Fecha BETWEEN ") + consultas::fechaSql(FechaDesde) +
+                             QStringLiteral(" AND ") + consultas::fechaSql(FechaHasta),
                          IdCliente);
 }
