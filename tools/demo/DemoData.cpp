@@ -344,6 +344,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarSelectores(connection);
         cargarComprobantes(connection);
         cargarDisenos(connection);
+        cargarVentanaPrincipal(connection);
         connection.commitTrans();
     } catch (...) {
         // The failure that stopped the load is the one to report; a failed rollback is only recorded.
@@ -390,6 +391,7 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
     crearBaseFamilia(servidor, dsn);
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
     configurarSelectores(servidor);
+    configurarVentanaPrincipal(programa);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 

@@ -25,6 +25,11 @@ void cargarSelectores(platform::db::Connection &connection);
 // The server folder's options of the selection controls (Vorn.ini).
 void configurarSelectores(const QString &servidor);
 
+// The main window's rows: the voucher field that carries the origins' category, with values.
+void cargarVentanaPrincipal(platform::db::Connection &connection);
+// The main window's saved options of the demo machine (VornLocal.ini in the program folder).
+void configurarVentanaPrincipal(const QString &programa);
+
 // Creates <carpeta>/programa (Temporal.mdb, IDIOMAS.MDB, Bases.ini) and <carpeta>/servidor (SS.mdb
 // with the demo data). With an ODBC data source the family database is that source's database
 // instead (it must hold no family tables yet), Bases.ini names it and the server folder gets the
