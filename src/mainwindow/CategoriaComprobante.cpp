@@ -104,9 +104,12 @@ Resultado Leer(const Origenes &o, const QString &nombreCampo, const std::functio
     if (origenes.empty()) return resultado;
     const std::int32_t campo = campoCategoria(o.empresa, nombreCampo);
     QString categoria, valorDeLaCategoria;
+    // Facturas and Presupuestos number their vouchers apart: the value is the one of the origin's table.
+    const std::int32_t idCampo2 = ComprobanteOrigen::TablasDeTipo(o.tipo).idCampo2;
     for (const Origen &origen : origenes) {
         Consulta consulta(QStringLiteral("SELECT valor from comodinesvalores where idcomodin = ") +
-                          numero(campo) + QStringLiteral(" AND idcampo = ") + numero(origen.nroInterno));
+                          numero(campo) + QStringLiteral(" AND idcampo = ") + numero(origen.nroInterno) +
+                          QStringLiteral(" AND IdCampo2 = ") + numero(idCampo2));
         if (consulta.vacia()) continue;
         const QString valor =
             basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("valor")), QStringLiteral("B"))

@@ -33,11 +33,11 @@ std::optional<long long> numeroEntero(const QString &texto) {
 }  // namespace
 
 Tablas TablasDeTipo(std::int32_t tipo) {
-    if (tipo == 10 || tipo == 13)
+    if (tipo == 10 || tipo == 13 || tipo == 14 || tipo == 15)
         return {QStringLiteral("Presupuestos pre"), QStringLiteral("Presupuestos_Articulos pa"),
-                QStringLiteral("Presupuestos")};
+                QStringLiteral("Presupuestos"), 0};
     return {QStringLiteral("Facturas pre"), QStringLiteral("Facturas_Articulos pa"),
-            QStringLiteral("Facturas")};
+            QStringLiteral("Facturas"), 1};
 }
 
 QString Sentencia(const Busqueda &b) {
@@ -87,6 +87,8 @@ std::optional<QString> NombreCliente(const QVariant &idCliente) {
 }
 
 std::optional<Vendedor> BuscarVendedor(std::int32_t empresa, const QString &numeroVendedor) {
+    // Sellers are numbered: a text that is no whole number names none (MySQL would read "2x" as 2).
+    if (!numeroEntero(numeroVendedor)) return std::nullopt;
     Consulta consulta(QStringLiteral("SELECT Nombre,idVendedor FROM Vendedores") +
                       QStringLiteral(" WHERE Empresa= ") + numero(empresa) +
                       QStringLiteral(" AND Numero = ") + text(numeroVendedor));

@@ -11,12 +11,13 @@
 // failures reach the caller.
 namespace ComprobanteOrigen {
 
-// The header and line tables of an origin type, with the aliases the statements use:
-// quotations and orders (10, 13) in Presupuestos, the other types in Facturas.
+// The header and line tables of a voucher type, with the aliases the statements use: quotations
+// and orders of sale and purchase (10, 13, 14, 15) in Presupuestos, the other types in Facturas.
 struct Tablas {
-    QString cabecera;  // "Facturas pre"
-    QString lineas;    // "Facturas_Articulos pa"
-    QString nombre;    // "Facturas"
+    QString cabecera;       // "Facturas pre"
+    QString lineas;         // "Facturas_Articulos pa"
+    QString nombre;         // "Facturas"
+    std::int32_t idCampo2;  // of the vouchers' additional-field values: 1 in Facturas, 0 in Presupuestos
 };
 Tablas TablasDeTipo(std::int32_t tipo);
 
@@ -47,7 +48,8 @@ std::optional<QString> NumeroVendedor(const QVariant &idVendedor);
 // The customer's Nombre; none when the customer has no row.
 std::optional<QString> NombreCliente(const QVariant &idCliente);
 
-// The seller of the company with that Numero: its name and IdVendedor as text.
+// The seller of the company with that Numero: its name and IdVendedor as text. Sellers are
+// numbered, so a text that is not a whole number finds none.
 struct Vendedor {
     QString nombre;
     QString id;

@@ -1,6 +1,7 @@
 #include "mainwindow/FiltroSeleccionGlobal.h"
 
 #include "common/ConsultasComunes.h"
+#include "mainwindow/ComprobanteOrigen.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -66,26 +67,15 @@ void Escribir(const Elementos &elementos) {
     std::copy(elementos.begin(), elementos.end(), mMainTramvale::Sesion().ParametrosBusqueda.begin());
 }
 
-QString TablaDeTipo(std::int32_t tipoComp) {
-    switch (tipoComp) {
-        case 13:
-        case 10:
-        case 15:
-        case 14:
-            return QStringLiteral("Presupuestos");
-        default:
-            return QStringLiteral("Facturas");
-    }
-}
-
 QString SentenciaListado(std::int32_t tipoComp, const Elementos &el, bool analisis, std::int32_t empresa,
                          std::int32_t sucursal) {
     const auto rango = RangoSql(el);
     if (!rango) return QString();
-    QString sql = QStringLiteral("SELECT NroInterno, Letra, Numero FROM ") + TablaDeTipo(tipoComp) +
-                  QStringLiteral(" WHERE Numero >= ") + rango->numeroDesde +
-                  QStringLiteral(" AND Numero <= ") + rango->numeroHasta + QStringLiteral(" AND Fecha >= ") +
-                  rango->fechaDesde + QStringLiteral(" AND Fecha <= ") + rango->fechaHasta + QLatin1Char(' ');
+    QString sql = QStringLiteral("SELECT NroInterno, Letra, Numero FROM ") +
+                  ComprobanteOrigen::TablasDeTipo(tipoComp).nombre + QStringLiteral(" WHERE Numero >= ") +
+                  rango->numeroDesde + QStringLiteral(" AND Numero <= ") + rango->numeroHasta +
+                  QStringLiteral(" AND Fecha >= ") + rango->fechaDesde + QStringLiteral(" AND Fecha <= ") +
+                  rango->fechaHasta + QLatin1Char(' ');
     if (!analisis) {
         if (platform::Val(el[0]) > 0) sql += QStringLiteral(" AND IdCliente = ") + entero(el[0]);
         sql += platform::Val(el[5]) > 0 ? QStringLiteral(" AND IdEstado = ") + entero(el[5])
@@ -101,11 +91,13 @@ bool FiltraCampo(const Elementos &elementos) {
     return platform::Val(elementos[6]) > 0;
 }
 
-QString SentenciaCampo(const Elementos &el, std::int32_t nroInterno) {
+QString SentenciaCampo(const Elementos &el, std::int32_t tipoComp, std::int32_t nroInterno) {
+    // Facturas and Presupuestos number their vouchers apart: the value is the one of the voucher's table.
     return QStringLiteral(
                "SELECT idcampo from comodinesvalores where tabla = 'COMPROBANTES' AND idcomodin = ") +
            entero(el[6]) + QStringLiteral(" AND valor = ") + text(el[7]) + QStringLiteral(" and idcampo = ") +
-           numero(nroInterno);
+           numero(nroInterno) + QStringLiteral(" AND IdCampo2 = ") +
+           numero(ComprobanteOrigen::TablasDeTipo(tipoComp).idCampo2);
 }
 
 QString LineaListado(const QString &letra, const QVariant &numero) {

@@ -51,10 +51,6 @@ struct Rango {
 };
 std::optional<Rango> RangoSql(const Elementos &elementos);
 
-// The voucher table of an origin type: quotations and orders (13, 10, 15, 14) in Presupuestos,
-// the others in Facturas.
-QString TablaDeTipo(std::int32_t tipoComp);
-
 // The pending vouchers of the choice, in number order (NroInterno, Letra, Numero). With the
 // billing analysis the customer and the state are not conditions. Empty when a date or number of
 // the elements is not one.
@@ -62,7 +58,7 @@ QString SentenciaListado(std::int32_t tipoComp, const Elementos &elementos, bool
                          std::int32_t empresa, std::int32_t sucursal);
 // Whether the choice checks an additional field, and the statement that finds the voucher's value.
 bool FiltraCampo(const Elementos &elementos);
-QString SentenciaCampo(const Elementos &elementos, std::int32_t nroInterno);
+QString SentenciaCampo(const Elementos &elementos, std::int32_t tipoComp, std::int32_t nroInterno);
 // One line of the list: the letter, " - " and the number in eight digits.
 QString LineaListado(const QString &letra, const QVariant &numero);
 

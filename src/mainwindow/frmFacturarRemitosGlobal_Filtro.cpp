@@ -253,7 +253,7 @@ bool frmFacturarRemitosGlobal_Filtro::ConfirmarListado(const Filtro::Elementos &
     for (const Fila &fila : filas) {
         if (Filtro::FiltraCampo(elementos)) {
             try {
-                consultas::Consulta valor(Filtro::SentenciaCampo(elementos, fila.nroInterno));
+                consultas::Consulta valor(Filtro::SentenciaCampo(elementos, m_tipoComp, fila.nroInterno));
                 if (valor.vacia()) continue;
             } catch (const platform::VbError &e) {
                 m_errorRegistrado = e.description();
