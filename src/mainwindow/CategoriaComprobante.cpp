@@ -30,13 +30,13 @@ QString sentenciaVarios(const Origenes &o) {
     const ComprobanteOrigen::Tablas tablas = ComprobanteOrigen::TablasDeTipo(o.tipo);
     const auto r = FiltroSeleccionGlobal::RangoSql(o.filtro);
     if (!r) return QString();
-    const QString rango =
-        QStringLiteral(" AND pa.NroInterno In (SELECT NroInterno FROM ") + tablas.cabecera +
-        QStringLiteral(" WHERE pre.Numero >= ") + r->numeroDesde + QStringLiteral(" AND pre.numero <= ") +
-        r->numeroHasta + QStringLiteral(" AND pre.Fecha >= ") + r->fechaDesde +
-        QStringLiteral(" AND pre.Fecha <= ") + r->fechaHasta + QStringLiteral("  AND Tipo = ") +
-        numero(o.tipo) + QStringLiteral(" AND Empresa = ") + numero(o.empresa) +
-        QStringLiteral(" AND Sucursal = ") + numero(o.sucursal) + QLatin1Char(')');
+    // The range and type are conditions on the origin's own header row: the same vouchers as a
+    // sub-query over the header table by NroInterno, without building its list at each choice.
+    const QString rango = QStringLiteral(" AND pre.Numero >= ") + r->numeroDesde +
+                          QStringLiteral(" AND pre.Numero <= ") + r->numeroHasta +
+                          QStringLiteral(" AND pre.Fecha >= ") + r->fechaDesde +
+                          QStringLiteral(" AND pre.Fecha <= ") + r->fechaHasta +
+                          QStringLiteral(" AND pre.Tipo = ") + numero(o.tipo);
     // "Todos los Clientes" (element 0 is "0") puts no condition on the customer.
     const double cliente = platform::Val(o.filtro[0]);
     const QString condicionCliente =
