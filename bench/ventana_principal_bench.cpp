@@ -1,22 +1,20 @@
 // The main window's look-ups over a family database of real size: 100,000 orders of 10 lines
 // (1,000,000 voucher lines) and 100,000 products, built once in a temporary file. The origin by
 // number, the grouped filter's listing of a customer's month and the category of those origins.
+#include "BaseGrande.h"
 #include "common/ConsultasComunes.h"
-#include "data/SchemaInstaller.h"
 #include "mainwindow/CategoriaComprobante.h"
 #include "mainwindow/ComprobanteOrigen.h"
 #include "mainwindow/FiltroSeleccionGlobal.h"
-#include "platform/db/Connection.h"
-#include "session/EstadoSesion.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QTemporaryDir>
 #include <array>
-#include <memory>
 
 namespace {
+
+using basegrande::ejecutar;
+using basegrande::insertar;
 
 constexpr int Productos = 100000;
 constexpr int Pedidos = 100000;
@@ -24,37 +22,9 @@ constexpr int LineasPorPedido = 10;
 constexpr int Clientes = 2000;
 constexpr int TipoPedido = 13;
 
-void ejecutar(sqlite3 *db, const char *sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
-}
-
-template <typename Valores>
-void insertar(sqlite3 *db, const char *sql, int n, Valores valores) {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
-    for (int i = 0; i < n; ++i) {
-        int columna = 1;
-        for (const long long v : valores(i)) sqlite3_bind_int64(st, columna++, v);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-}
-
-void mismoValor(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    sqlite3_result_value(ctx, argv[0]);
-}
-
 // Company 1, branch 1: pending orders spread over 1,000 days, each customer with about 50; one in
 // ten carries a category value.
-void cargar(const QString &ruta) {
-    sqlite3 *db = nullptr;
-    sqlite3_open(ruta.toUtf8().constData(), &db);
-    // The file's triggers keep money, dates and yes/no in stored form; the rows below are already in it.
-    for (const char *regla : {"jet_round_money", "jet_store_date", "jet_store_bit"})
-        sqlite3_create_function(db, regla, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, mismoValor,
-                                nullptr, nullptr);
-    ejecutar(db, "BEGIN");
+void cargar(sqlite3 *db) {
     ejecutar(
         db,
         "INSERT INTO Comodines (IdComodin, Tabla, Nombre, Empresa) VALUES (1, 'COMPROBANTES', 'COMO', 1)");
@@ -82,35 +52,14 @@ void cargar(const QString &ruta) {
              "'COMPROBANTES', "
              "?1, 0, '/')",
              Pedidos / 10, [](int i) { return std::array<long long, 1>{i * 10 + 1}; });
-    ejecutar(db, "COMMIT");
-    ejecutar(db, "ANALYZE");
-    sqlite3_close(db);
 }
-
-struct Base {
-    QTemporaryDir dir;
-    std::shared_ptr<platform::db::Connection> conexion = std::make_shared<platform::db::Connection>();
-    Base() {
-        const QString ruta = dir.filePath(QStringLiteral("SS.mdb"));
-        schema::createJetDatabase(*conexion, ruta);
-        schema::createFamilyDatabase(*conexion);
-        conexion->close();
-        cargar(ruta);
-        conexion->open(schema::jetConnectionText(ruta));
-        auto &sesion = mMainTramvale::Sesion();
-        sesion.ConexionPrincipal = conexion;
-        sesion.TipoBase = QStringLiteral("ACCESS");
-        sesion.RutaServidor = dir.path();
-        sesion.EmpresaActual = 1;
-        sesion.SucursalActual = 1;
-    }
-};
 
 void usarBase() {
-    static Base base;
+    static basegrande::Base base(cargar);
+    base.usar();
 }
 
-// A customer's month: about 1,000 days / 2,000 customers... so a wide range finds its 50 orders.
+// A customer's orders over the whole period: about 50.
 const FiltroSeleccionGlobal::Elementos Mes = {"7", "01/01/2022", "31/12/2024", "0", "99999999", "", "-1", ""};
 
 void OrigenPorNumero(benchmark::State &state) {
