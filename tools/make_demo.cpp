@@ -8,12 +8,32 @@
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+const char *const kUso =
+    "Uso: make_demo <carpeta> [--dsn <origen ODBC>]\n"
+    "\n"
+    "Crea una instalación de demostración de Tramvale en <carpeta>:\n"
+    "  <carpeta>/programa  la carpeta del programa (Bases.ini, Temporal.mdb, IDIOMAS.MDB)\n"
+    "  <carpeta>/servidor  la carpeta del servidor (SS.mdb con los datos de demostración)\n"
+    "Con --dsn la base de la familia es la base, vacía, del origen de datos ODBC nombrado (MySQL o\n"
+    "MariaDB con lower_case_table_names=1), Bases.ini lo nombra y la carpeta del servidor recibe CP.mdb.\n"
+    "Nunca sobrescribe una instalación; si falla, quita lo que llegó a crear.\n"
+    "Para usarla: TRAMVALE_HOME=<carpeta>/programa tramvale\n";
+
+}  // namespace
+
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
     const bool conDsn = args.size() == 4 && args.at(2) == QLatin1String("--dsn");
-    if (args.size() != 2 && !conDsn) {
-        std::fprintf(stderr, "Uso: make_demo <carpeta> [--dsn <origen ODBC>]\n");
+    // A folder is never taken from something that looks like an option.
+    if ((args.size() != 2 && !conDsn) || args.at(1).startsWith('-')) {
+        std::fputs(kUso, stderr);
         return 2;
     }
     const QString carpeta = QDir(args.at(1)).absolutePath();

@@ -7,7 +7,7 @@
 #include "data/basDAO.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DriverFactory.h"
+#include "platform/db/JetFileCopy.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Clock.h"
@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <functional>
 
 namespace basVornCommon {
 
@@ -28,6 +29,8 @@ namespace {
 using mMainTramvale::MsgBoxTraducido;
 using mMainTramvale::Sesion;
 namespace ErrorState = platform::ErrorState;
+using platform::db::CopySource;
+using platform::Paths::Publish;
 
 constexpr long kErrorArchivoEnUso = 70;
 constexpr long kErrorNoEsBase = 3343;
@@ -60,12 +63,14 @@ void paso(F &&f) {
     }
 }
 
-void copiar(const QString &origen, const QString &destino) {
+// Copies a database file into place (never a half-made file under its name); the failure of a
+// file another program holds locked is the "permission denied" of the original.
+void copiar(const QString &origen, const QString &destino, CopySource fuente, Publish modo,
+            const std::function<void(const QString &)> &preparar = {}) {
     if (!QFile::exists(origen)) throw platform::VbError(53, QStringLiteral("No se encontró el archivo"));
     try {
-        platform::db::copyJetDatabase(origen, destino);
+        platform::db::copyJetFile(origen, destino, fuente, modo, preparar);
     } catch (const platform::VbError &e) {
-        // A file that another program holds locked is the "permission denied" of the original.
         throw platform::VbError(e.number() == 3050 ? kErrorArchivoEnUso : e.number(), e.description());
     }
 }
@@ -78,33 +83,49 @@ void crearCarpetaTemporal() {
     platform::ProgramEnd::end(0);
 }
 
+void cerrarSiAbierta(const std::shared_ptr<platform::db::Connection> &conexion) {
+    if (conexion && conexion->isOpen()) conexion->close();
+}
+
+// The copy is published without relations, so copies of the program started at once all find it
+// finished; with Jet the first one to finish its copy makes it and the others use that one.
+void copiarCopiaLocal(Publish modo) {
+    copiar(Sesion().EsMySQL() ? cpMdb() : baseServidor(), copiaLocal(), CopySource::Live, modo,
+           [](const QString &copia) { basDAO::EliminarRelaciones(copia, Sesion().PasswordBase); });
+}
+
+void abrirCopiaLocal() {
+    auto &s = Sesion();
+    paso([&] {
+        s.ConexionCobrosPagos = std::make_shared<platform::db::Connection>();
+        s.ConexionCobrosPagos->open(platform::db::jetConnectionText(copiaLocal(), s.PasswordBase));
+    });
+}
+
 // Steps 2 to 6: the local copy of the payments database, opened as ConexionCobrosPagos.
 void prepararCopiaLocal() {
     auto &s = Sesion();
     if (s.EsMySQL()) {
         crearCarpetaTemporal();
         QFile::remove(copiaLocal());
-        const QString cp = cpMdb();
-        if (!QFile::exists(cp)) {
-            MsgBoxTraducido(
-                QStringLiteral("No se encuentra el archivo ") + s.RutaServidor + QStringLiteral("\\CP.mdb"),
-                platform::MsgStyle::Information);
+        if (!QFile::exists(cpMdb())) {
+            MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + cpMdb(),
+                            platform::MsgStyle::Information);
             terminar();
         }
-        paso([&] { copiar(cp, copiaLocal()); });
+        paso([&] { copiarCopiaLocal(Publish::Replace); });
         ErrorState::clear();
     }
     if (!QFile::exists(copiaLocal())) {
         crearCarpetaTemporal();
         frmMess::Instancia().Mensaje(QStringLiteral("Esto puede tardar unos minutos..."));
         frmMess::Instancia().Mostrar();
-        const QString origen = Sesion().EsMySQL() ? cpMdb() : baseServidor();
-        paso([&] { copiar(origen, copiaLocal()); });
+        paso([&] { copiarCopiaLocal(Publish::KeepExisting); });
     }
     if (ErrorState::number() == kErrorArchivoEnUso) {
         MsgBoxTraducido(
-            QStringLiteral("Verifique que el archivo ") + carpetaPrograma() +
-                QStringLiteral("\\Temporal\\COBROSPAGOS.MDB") + QStringLiteral(" no esté en uso.") + kCrLf +
+            QStringLiteral("Verifique que el archivo ") + copiaLocal() + QStringLiteral(" no esté en uso.") +
+                kCrLf +
                 QStringLiteral(
                     "Cierre todos las ejecuciones de Vorn en todos los equipos de la red e intente "
                     "abrirlo nuevamente SÓLO DESDE SU EQUIPO.") +
@@ -112,14 +133,18 @@ void prepararCopiaLocal() {
             platform::MsgStyle::Exclamation);
         terminar();
     }
-    paso([&] {
-        s.ConexionCobrosPagos = std::make_shared<platform::db::Connection>();
-        s.ConexionCobrosPagos->open(platform::db::jetConnectionText(copiaLocal(), s.PasswordBase));
-    });
+    abrirCopiaLocal();
+    if (ErrorState::isSet()) {
+        // A damaged copy (a copy cut short by an earlier start) is made again, once.
+        cerrarSiAbierta(s.ConexionCobrosPagos);
+        ErrorState::clear();
+        paso([&] { copiarCopiaLocal(Publish::Replace); });
+        if (!ErrorState::isSet()) abrirCopiaLocal();
+    }
     if (ErrorState::isSet()) {
         const QString texto =
             QString::number(ErrorState::number()) + QStringLiteral(" - ") + ErrorState::description();
-        if (s.ConexionCobrosPagos) s.ConexionCobrosPagos->close();
+        cerrarSiAbierta(s.ConexionCobrosPagos);
         QFile::remove(copiaLocal());
         MsgBoxTraducido(texto, platform::MsgStyle::Exclamation);
         terminar();
@@ -176,11 +201,17 @@ bool AbrirBaseDeDatos() {
         s.ConexionSecundaria = std::make_shared<platform::db::Connection>();
         prepararCopiaLocal();
         abrirPrincipales();
-        frmMess::Instancia().Mostrar();
+        // Shown directly, not through Mostrar, which would clear a failure of step 7.
+        frmMess::Instancia().show();
         frmMess::Instancia().Label1->setText(QStringLiteral("Estableciendo conexion con la base de datos."));
         if (esperarPrincipal() == Espera::Abierta) break;
     }
-    // Cursors are always client-side here, so there is nothing left to fail at step 10.
+    // Cursors are always client-side here: what step 10 can still find is a failure of the
+    // secondary connection.
+    if (ErrorState::isSet())
+        MsgBoxTraducido(ErrorState::description() + kCrLf + QStringLiteral("No se pudo abrir el archivo ") +
+                            baseServidor(),
+                        platform::MsgStyle::Exclamation);
     ErrorState::clear();
     CrearBaseTemporal();
     frmMess::Instancia().hide();
@@ -199,15 +230,24 @@ bool AbrirBaseDeDatos() {
     return true;
 }
 
+namespace {
+
+void abrirTemporal() {
+    auto &s = Sesion();
+    s.ConexionTemporal = std::make_shared<platform::db::Connection>();
+    paso([&] { s.ConexionTemporal->open(platform::db::jetConnectionText(s.RutaBaseTemporal)); });
+}
+
+}  // namespace
+
 void CrearBaseTemporal() {
     auto &s = Sesion();
     ErrorState::clear();
-    if (s.ConexionTemporal && s.ConexionTemporal->isOpen()) s.ConexionTemporal->close();
+    cerrarSiAbierta(s.ConexionTemporal);
     const QString subCarpeta = s.UsuarioActual.isEmpty() ? QString() : QStringLiteral("\\") + s.UsuarioActual;
     const QString plantilla = enPrograma(QStringLiteral("\\Temporal.mdb"));
     if (!QFile::exists(plantilla)) {
-        MsgBoxTraducido(QStringLiteral("No existe el archivo ") + carpetaPrograma() +
-                            QStringLiteral("\\Temporal.mdb") + kCrLf +
+        MsgBoxTraducido(QStringLiteral("No existe el archivo ") + plantilla + kCrLf +
                             QStringLiteral("necesario para ejecutar Vorn"),
                         platform::MsgStyle::Exclamation);
         terminar();
@@ -216,31 +256,41 @@ void CrearBaseTemporal() {
         enPrograma(QStringLiteral("\\Temporal") + subCarpeta + QStringLiteral("\\Temporal.mdb"));
     QDir(carpetaPrograma()).mkpath(QStringLiteral("Temporal") + QString(subCarpeta).replace('\\', '/'));
 
+    const auto copiarPlantilla = [&](Publish modo) {
+        paso([&] { copiar(plantilla, s.RutaBaseTemporal, CopySource::Template, modo); });
+    };
     if (s.VersionBase == QLatin1String("2000")) {
-        if (!QFile::exists(s.RutaBaseTemporal)) paso([&] { copiar(plantilla, s.RutaBaseTemporal); });
+        if (!QFile::exists(s.RutaBaseTemporal)) copiarPlantilla(Publish::KeepExisting);
     } else {
         QFile::remove(s.RutaBaseTemporal);
-        paso([&] { copiar(plantilla, s.RutaBaseTemporal); });
+        copiarPlantilla(Publish::Replace);
         if (ErrorState::isSet()) {
             if (!QFile::exists(plantilla)) {
                 MsgBoxTraducido(QStringLiteral("No se encuentra la base de") +
-                                    QStringLiteral(" datos de Template : ") + carpetaPrograma() +
-                                    QStringLiteral("\\Temporal.mdb"),
+                                    QStringLiteral(" datos de Template : ") + plantilla,
                                 platform::MsgStyle::Exclamation);
                 return;
             }
             ErrorState::clear();
-            paso([&] { copiar(plantilla, s.RutaBaseTemporal); });
+            copiarPlantilla(Publish::Replace);
         }
     }
     if (ErrorState::number() == kErrorArchivoEnUso) ErrorState::clear();
     if (!QFile::exists(s.RutaBaseTemporal))
         MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal,
                         platform::MsgStyle::Exclamation);
-    const long errorCopia = ErrorState::number();
-    const QString descripcionCopia = ErrorState::description();
-    s.ConexionTemporal = std::make_shared<platform::db::Connection>();
-    paso([&] { s.ConexionTemporal->open(platform::db::jetConnectionText(s.RutaBaseTemporal)); });
+    long errorCopia = ErrorState::number();
+    QString descripcionCopia = ErrorState::description();
+    abrirTemporal();
+    if (ErrorState::isSet() && QFile::exists(plantilla)) {
+        // A damaged temporary database (a copy cut short by an earlier start) is made again, once.
+        cerrarSiAbierta(s.ConexionTemporal);
+        ErrorState::clear();
+        copiarPlantilla(Publish::Replace);
+        errorCopia = ErrorState::number();
+        descripcionCopia = ErrorState::description();
+        abrirTemporal();
+    }
     // The copy's failure stays for the caller unless the open failed too.
     if (!ErrorState::isSet() && errorCopia != 0) ErrorState::set(errorCopia, descripcionCopia);
 }

@@ -3,7 +3,9 @@
 #include "accounts/clsBanco.h"
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
+#include "app/AplicacionTramvale.h"
 #include "app/EnlacesCapas.h"
+#include "app/ErrorInesperado.h"
 #include "app/basVornCommonConexiones.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basRegisterServer.h"
@@ -123,8 +125,8 @@ bool buscarArchivoJet() {
     if (hay()) return true;
     const int respuesta = MsgBoxTraducido(
         QStringLiteral("No se pudo establecer la conexión con el servidor. ") + s.RutaServidor +
-            QStringLiteral("\\") + s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") +
-            kCrLf + kCrLf + QStringLiteral("* No tiene acceso a la red") + kCrLf +
+            QStringLiteral("/") + s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") + kCrLf +
+            kCrLf + QStringLiteral("* No tiene acceso a la red") + kCrLf +
             QStringLiteral("* El servidor no tiene compartida la carpeta de Vorn") + kCrLf +
             QStringLiteral("* No tiene permisos para modificar archivos del servidor") + kCrLf +
             QStringLiteral("* El servidor cambió de nombre dentro de la red") + kCrLf + kCrLf +
@@ -208,6 +210,8 @@ void leerDecimales() {
     basVornCommon::EstablecerDecimales(short(cantidad), short(precio), short(general), short(unidades));
 }
 
+void arrancar();
+
 }  // namespace
 
 void RegistrarScriptControl() {
@@ -217,6 +221,13 @@ void RegistrarScriptControl() {
 }
 
 void Main() {
+    // Whatever a step lets through still ends the program with its message, never silently.
+    if (!AtraparErrorInesperado(QStringLiteral("mMainTramvale.Main"), arrancar)) platform::ProgramEnd::end(1);
+}
+
+namespace {
+
+void arrancar() {
     InstalarEnlacesCapas();
     auto &s = Sesion();
     auto &o = objetos();
@@ -331,12 +342,14 @@ void Main() {
     paso([] { frmMain::Instancia().VerificarParametros(); });
 }
 
+}  // namespace
+
 int Run(int argc, char *argv[]) {
     // With TZ unset the C library checks the zone file at every local-time conversion; naming
     // the same file once spares that on every date the program reads.
     if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
-    QApplication app(argc, argv);
+    AplicacionTramvale app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     // Qt's own texts (file dialogs, edit menus) in Spanish, whatever the host's language.
     QTranslator qtEnCastellano;

@@ -7,14 +7,21 @@
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -85,25 +92,75 @@ QString clsIdiomas::Idioma(const QString &texto) {
     return resultado.isEmpty() ? texto : resultado;
 }
 
+namespace {
+
+using Traductor = std::function<QString(const QString &)>;
+
+void traducirMenu(QMenu *menu, const Traductor &traducir) {
+    menu->setTitle(traducir(menu->title()));
+    for (QAction *accion : menu->actions()) {
+        if (accion->isSeparator()) continue;
+        if (QMenu *submenu = accion->menu())
+            traducirMenu(submenu, traducir);
+        else
+            accion->setText(traducir(accion->text()));
+    }
+}
+
+// Plain Qt widgets that only hold other controls of the window. A control of the program's own
+// (the button bar, a selector) keeps its inner parts as they are: they are not the window's.
+bool esContenedor(const QWidget *w) {
+    static const QMetaObject *const contenedores[] = {
+        &QWidget::staticMetaObject,    &QFrame::staticMetaObject,         &QGroupBox::staticMetaObject,
+        &QTabWidget::staticMetaObject, &QStackedWidget::staticMetaObject, &QScrollArea::staticMetaObject,
+        &QSplitter::staticMetaObject};
+    for (const QMetaObject *tipo : contenedores)
+        if (w->metaObject() == tipo) return true;
+    return false;
+}
+
+// The controls of the kinds the translation touches: a typed input field's caption, option and
+// command buttons, frames, labels, menus, and the text of a text box placed on the window. Check
+// boxes, combo boxes and the insides of other controls are left as they are.
+void traducirControles(QWidget *padre, const Traductor &traducir) {
+    for (QObject *hijo : padre->children()) {
+        auto *w = qobject_cast<QWidget *>(hijo);
+        if (auto *barra = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *accion : barra->actions())
+                if (QMenu *menu = accion->menu()) traducirMenu(menu, traducir);
+            continue;
+        }
+        if (auto *menu = qobject_cast<QMenu *>(w)) {  // a pop-up menu of the window
+            traducirMenu(menu, traducir);
+            continue;
+        }
+        if (!w || w->isWindow()) continue;
+        // A control of the program's own with a caption (the typed input field) shows it translated.
+        if (w->metaObject()->indexOfProperty("Caption") >= 0) {
+            w->setProperty("Caption", traducir(w->property("Caption").toString()));
+        } else if (qobject_cast<QRadioButton *>(w) || qobject_cast<QPushButton *>(w)) {
+            auto *b = static_cast<QAbstractButton *>(w);
+            b->setText(traducir(b->text()));
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            l->setText(traducir(l->text()));
+        } else if (auto *e = qobject_cast<QLineEdit *>(w);
+                   e && w->metaObject() == &QLineEdit::staticMetaObject) {
+            e->setText(traducir(e->text()));
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            g->setTitle(traducir(g->title()));
+        }
+        if (esContenedor(w)) traducirControles(w, traducir);
+    }
+}
+
+}  // namespace
+
 void clsIdiomas::Traducir(QWidget *oForm) {
     if (!oForm || m_idIdioma == -1 || m_idIdioma == 1) return;
-    auto traducir = [this](const QString &t) { return dejarComoEsta(t) ? t : Idioma(t); };
+    const Traductor traducir = [this](const QString &t) { return dejarComoEsta(t) ? t : Idioma(t); };
     try {
         oForm->setWindowTitle(Idioma(oForm->windowTitle()));
-        for (QObject *child : oForm->findChildren<QObject *>()) {
-            if (auto *b = qobject_cast<QAbstractButton *>(child))
-                b->setText(traducir(b->text()));
-            else if (auto *l = qobject_cast<QLabel *>(child))
-                l->setText(traducir(l->text()));
-            else if (auto *g = qobject_cast<QGroupBox *>(child))
-                g->setTitle(traducir(g->title()));
-            else if (auto *e = qobject_cast<QLineEdit *>(child))
-                e->setText(traducir(e->text()));
-            else if (auto *m = qobject_cast<QMenu *>(child))
-                m->setTitle(traducir(m->title()));
-            else if (auto *a = qobject_cast<QAction *>(child); a && !a->isSeparator())
-                a->setText(traducir(a->text()));
-        }
+        traducirControles(oForm, traducir);
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();  // what was translated stays
     }

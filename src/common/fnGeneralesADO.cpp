@@ -91,12 +91,19 @@ bool SetOption(const QString &Opcion, const QString &Valor, int &Empresa, int &S
         const QString valor = Comillas ? SqlQuote::text(Valor) : valorNumerico(Valor);
         const QString empresa = SqlQuote::number(static_cast<long long>(Empresa));
         const QString sucursal = SqlQuote::number(static_cast<long long>(Sucursal));
-        if (ExisteFilaOpciones(Empresa, Sucursal)) {
-            sql = "UPDATE Opciones SET " + Opcion + " = " + valor + " WHERE Empresa = " + empresa;
-            if (!SoloEmpresa) sql += " AND Sucursal = " + sucursal;
-        } else {
-            sql = "INSERT INTO Opciones (" + Opcion + ", Empresa, Sucursal)" + " VALUES (" + valor + ", " +
-                  empresa + ", " + sucursal + ")";
+        sql = "UPDATE Opciones SET " + Opcion + " = " + valor + " WHERE Empresa = " + empresa;
+        if (!SoloEmpresa) sql += " AND Sucursal = " + sucursal;
+        if (!ExisteFilaOpciones(Empresa, Sucursal)) {
+            QString insertar = "INSERT INTO Opciones (" + Opcion + ", Empresa, Sucursal)" + " VALUES (" +
+                               valor + ", " + empresa + ", " + sucursal + ")";
+            if (ObjetoDB().Execute(insertar, false)) return true;
+            // Another copy of the program may have inserted the row since it was looked for: then
+            // the value goes into that row. Any other failure is shown as the insert's own.
+            if (!ExisteFilaOpciones(Empresa, Sucursal)) {
+                mMainTramvale::MsgBoxTraducido(platform::ErrorState::description(),
+                                               platform::MsgStyle::Exclamation);
+                return false;
+            }
         }
     } catch (const VbError &e) {
         platform::ErrorState::set(e);

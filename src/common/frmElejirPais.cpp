@@ -6,6 +6,7 @@
 #include "data/clsLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/QtDialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/mMainTramvaleIni.h"
@@ -24,6 +25,8 @@ constexpr long kIdiomaConCurp = 2;
 
 frmElejirPais::frmElejirPais(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmElejirPais"));
+    // Start-up shows it while the wait window is still up.
+    platform::showAboveWaitWindow(*this);
     setWindowTitle(QStringLiteral("Seleccione el País"));
     setPalette(QPalette(QColor(0xC0, 0xC0, 0xC0)));
     setAutoFillBackground(true);

@@ -1,10 +1,10 @@
 #include "common/mABM.h"
 
+#include "platform/printer/ServicioImpresoras.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPrinterInfo>
 #include <QStyle>
 
 namespace mABM {
@@ -85,7 +85,7 @@ void CargarImagenesBotones(std::span<QAbstractButton *const> cmdBotones) {
 void SeleccionarImpresora(QString &nombreImpresora) {
     nombreImpresora = nombreImpresora.trimmed();
     const Impresoras &i = impresoras();
-    const QStringList instaladas = i.fuente ? i.fuente() : QPrinterInfo::availablePrinterNames();
+    const QStringList instaladas = i.fuente ? i.fuente() : platform::printer::Impresoras().instaladas();
     for (const QString &dispositivo : instaladas) {
         if (dispositivo.trimmed() == nombreImpresora) {
             impresoras().actual = dispositivo;

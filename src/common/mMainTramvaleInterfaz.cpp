@@ -3,7 +3,6 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
-#include "session/MsgBoxTraducido.h"
 
 namespace mMainTramvale {
 
@@ -27,9 +26,10 @@ void MostrarEnBarraEstado(int panel, QString &texto) {
     platform::ErrorState::clear();
 }
 
+// The standard box, not MsgBoxTraducido: the prompt shows as its caller wrote it.
 bool Confirmar(const QString &pregunta) {
-    return MsgBoxTraducido(pregunta, platform::MsgStyle::YesNo | platform::MsgStyle::Question,
-                           QStringLiteral("Confirmacion")) == platform::MsgAnswer::Yes;
+    return platform::Dialogs().messageBox(pregunta, platform::MsgStyle::YesNo | platform::MsgStyle::Question,
+                                          QStringLiteral("Confirmacion")) == platform::MsgAnswer::Yes;
 }
 
 void ProcedimientoVacio() {}

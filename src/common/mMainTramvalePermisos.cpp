@@ -20,9 +20,9 @@ QString sentenciaPermiso(const QVariant &permiso) {
                QStringLiteral(" WHERE Grupos_Permisos.IdGrupo = ") + grupo +
                QStringLiteral(" AND Grupos_Permisos.IdPermiso = ") +
                platform::db::SqlQuote::number(platform::CDbl(permiso));
-    QString nombre = platform::CStr(permiso);
-    // MySQL reads a backslash inside a quoted text as an escape.
-    if (mMainTramvale::Sesion().EsMySQL()) nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    const QString nombre = platform::CStr(permiso);
+    // Not doubled for MySQL: the sessions run with NO_BACKSLASH_ESCAPES, so a doubled backslash
+    // would be two and the name would never be found.
     return QStringLiteral(" SELECT gp.Valor") + QStringLiteral(" FROM Grupos_Permisos gp, Permisos p ") +
            QStringLiteral(" WHERE gp.IdPermiso = p.IdPermiso") + QStringLiteral(" AND   gp.IdGrupo = ") +
            grupo + QStringLiteral(" AND   p.Nombre = ") + platform::db::SqlQuote::text(nombre);

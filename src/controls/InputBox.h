@@ -21,6 +21,8 @@ class PropertyBag;
 // Property setters carry the property's name with a capital "Set" so they never hide QWidget's.
 class InputBox : public QWidget {
     Q_OBJECT
+    // The caption is what translating a window changes of the field.
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 public:
     explicit InputBox(QWidget *parent = nullptr);
 

@@ -92,10 +92,12 @@ QString NormalizarDecimal(const QString &texto, int decimales) {
 QString SentenciaValidacion(const QString &browseSql, const QString &returnField, const QString &texto,
                             bool returnFieldIsNumeric) {
     static const QRegularExpression numeroSql(R"(^-?\d+(\.\d+)?$)");
-    const QString valor = (returnFieldIsNumeric && numeroSql.match(texto).hasMatch())
-                              ? texto
-                              : platform::db::SqlQuote::text(texto);
-    return BusquedaSql::UnirCondicion(browseSql, returnField + " = " + valor, Qt::CaseInsensitive);
+    QString condicion = returnField + " = " + platform::db::SqlQuote::text(texto);
+    if (returnFieldIsNumeric)
+        // A text that is no number matches no numeric code: quoted, MySQL would read '12,5' as 12
+        // and 'abc' as 0, and a code the user never typed would pass.
+        condicion = numeroSql.match(texto).hasMatch() ? returnField + " = " + texto : QStringLiteral("1 = 0");
+    return BusquedaSql::UnirCondicion(browseSql, condicion, Qt::CaseInsensitive);
 }
 
 QString LeerFecha(const QString &textoCaja) {

@@ -30,8 +30,8 @@ bool TextoValido(int tipo, const QString &texto);
 // The text of a decimal field once the field is left.
 QString NormalizarDecimal(const QString &texto, int decimales);
 
-// The statement the host runs to check a typed code. The code is quoted, or written as a number
-// when the return column is numeric and the code is one.
+// The statement the host runs to check a typed code. The code is quoted; for a numeric return
+// column it is written as a number, and a text that is no number gives a condition matching nothing.
 QString SentenciaValidacion(const QString &browseSql, const QString &returnField, const QString &texto,
                             bool returnFieldIsNumeric);
 

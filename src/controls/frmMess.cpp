@@ -69,6 +69,8 @@ frmMess &frmMess::Instancia() {
 
 void frmMess::SetLogo(const QPixmap &logo) {
     LogoCompartido() = logo;
+    // The window may already be open with no logo: start-up writes its message line first.
+    Instancia().imgLogo->setPixmap(logo);
 }
 
 void frmMess::Mostrar() {

@@ -27,7 +27,8 @@ public:
     bool ExitOnESC() const { return m_exitOnEsc; }
     void SetExitOnESC(bool value) { m_exitOnEsc = value; }
 
-    // Where the logo comes from; the main window sets it when it exists.
+    // Where the logo comes from; the main window sets it when it exists, and the shared window
+    // shows it from then on.
     static void SetLogo(const QPixmap &logo);
 
 protected:

@@ -4,6 +4,7 @@
 #include "data/basDAO.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetFileCopy.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/files/Paths.h"
@@ -28,6 +29,12 @@ QString rutaServidorDeBases() {
         QStringLiteral("SERVIDOR"), QStringLiteral("RUTA_DB"), QString());
     if (ruta.endsWith('\\') || ruta.endsWith('/')) ruta.chop(1);
     return ruta;
+}
+
+void crearTablaLog(platform::db::Connection &conexion) {
+    conexion.execute(
+        QStringLiteral("CREATE TABLE Log (ID COUNTER, UserName TEXT(255), [Action] TEXT(255), "
+                       "ActionDateTime DATE, Description TEXT(255), MachineName TEXT(255))"));
 }
 
 // The last line of a file of CR LF lines, read from its end so a long log costs little.
@@ -122,8 +129,9 @@ void clsLog::AddLog(AccionLog action, const QString &description) {
         EscribirFilaMySql(letra, description);
         return;
     }
-    // A row that cannot be written rotates the text log; the line still records the entry.
-    if (!EscribirFilaJet(ruta, letra, description) && !RotarArchivo()) return;
+    // A row that cannot be written rotates the text log; the line still records the entry. Until
+    // Bases.ini names the server folder there is no log.cri to write, only the line.
+    if (!ruta.isEmpty() && !EscribirFilaJet(ruta, letra, description) && !RotarArchivo()) return;
     EscribirLinea(letra, description);
 }
 
@@ -140,17 +148,20 @@ void clsLog::EscribirFilaMySql(const QString &letra, const QString &description)
 bool clsLog::EscribirFilaJet(const QString &rutaServidor, const QString &letra, const QString &description) {
     try {
         const QString archivo = platform::Paths::join(rutaServidor, QStringLiteral("\\log.cri"));
-        if (!QFile::exists(archivo)) {
-            const QString plantilla =
-                platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\Temporal.mdb"));
-            if (!QFile::copy(plantilla, archivo)) return false;
-        }
+        // Made whole with its table before it takes its name, so copies of the program that log
+        // at once all find it complete.
+        if (!QFile::exists(archivo))
+            platform::db::copyJetFile(
+                platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\Temporal.mdb")),
+                archivo, platform::db::CopySource::Template, platform::Paths::Publish::KeepExisting,
+                [](const QString &copia) {
+                    platform::db::Connection nueva;
+                    nueva.open(platform::db::jetConnectionText(copia));
+                    crearTablaLog(nueva);
+                });
         platform::db::Connection conexion;
         conexion.open(platform::db::jetConnectionText(archivo));
-        if (!basDAO::ExisteTabla(&conexion, QStringLiteral("Log")))
-            conexion.execute(
-                QStringLiteral("CREATE TABLE Log (ID COUNTER, UserName TEXT(255), [Action] TEXT(255), "
-                               "ActionDateTime DATE, Description TEXT(255), MachineName TEXT(255))"));
+        if (!basDAO::ExisteTabla(&conexion, QStringLiteral("Log"))) crearTablaLog(conexion);
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM Log WHERE 1 =2"), conexion, platform::db::CursorType::Static,
                 platform::db::LockType::Optimistic);

@@ -18,9 +18,10 @@ QString rutaBasesIni() {
     return platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("\\Bases.ini"));
 }
 
-// Before start-up sets RutaServidor this is "\Vorn.ini", in the root folder.
+// Empty until start-up knows the server folder: nothing is read from or written to any other
+// folder in its place.
 QString rutaVornIni() {
-    return Sesion().RutaServidor + QStringLiteral("\\Vorn.ini");
+    return platform::Paths::join(Sesion().RutaServidor, QStringLiteral("\\Vorn.ini"));
 }
 
 QString rutaVornLocalIni() {

@@ -13,15 +13,22 @@
 #include "session/basRegional.h"
 #include "session/fnGeneralesRegional.h"
 #include "session/mRegistry.h"
+#include "support/CopiasSimultaneas.h"
 #include "support/FamilyDatabase.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
 #include "support/TestInstallation.h"
 #include "support/UserConfigScope.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMap>
 #include <QSettings>
+#include <algorithm>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -201,7 +208,7 @@ TEST_F(Arranque, MissingTemplateEndsBeforeAnyTemporaryDatabase) {
     EXPECT_EQ(correrMain(), 0);
     EXPECT_EQ(dialogos.shown().back().style, 48);
     EXPECT_EQ(dialogos.shown().back().text,
-              "No existe el archivo " + inst.programa() + "\\Temporal.mdb\r\nnecesario para ejecutar Vorn");
+              "No existe el archivo " + inst.programa() + "/Temporal.mdb\r\nnecesario para ejecutar Vorn");
     EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/Temporal.mdb"));
 }
 
@@ -255,24 +262,27 @@ protected:
         platform::db::Connection c;
         c.open("DSN=" + qEnvironmentVariable("TRAMVALE_TEST_DSN") + ";DATABASE=" + base->name());
         schema::createFamilyDatabase(c);
-        // A data source of its own, naming the scratch database.
         oldOdbcIni = qgetenv("ODBCINI");
+        escribirOrigen("vorn_arranque", {{"Database", base->name()}});
+        ponerRegionalArgentina();
+    }
+    // A data source of its own, named in Bases.ini: the test one with some of its keys changed. The
+    // driver manager keeps what it read of a name, so a changed source takes a new name.
+    void escribirOrigen(const QString &origen, const QMap<QString, QString> &cambios) {
         QSettings original(QString::fromLocal8Bit(oldOdbcIni), QSettings::IniFormat);
         original.beginGroup(qEnvironmentVariable("TRAMVALE_TEST_DSN"));
+        QMap<QString, QString> claves;
+        for (const QString &k : original.childKeys())
+            claves[k.toLower()] = k + "=" + original.value(k).toString();
+        for (auto it = cambios.begin(); it != cambios.end(); ++it)
+            claves[it.key().toLower()] = it.key() + "=" + it.value();
         const QString ini = inst.raiz() + "/odbc.ini";
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QString texto = "[vorn_arranque]\n";
-        for (const QString &k : original.childKeys())
-            texto += k + "=" +
-                     (k.compare("Database", Qt::CaseInsensitive) == 0 ? base->name()
-                                                                      : original.value(k).toString()) +
-                     "\n";
-        f.write(texto.toUtf8());
+        f.write(("[" + origen + "]\n" + QStringList(claves.values()).join("\n") + "\n").toUtf8());
         f.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
-        platform::IniStore::write(inst.basesIni(), "SERVIDOR", "DSN", "vorn_arranque");
-        ponerRegionalArgentina();
+        platform::IniStore::write(inst.basesIni(), "SERVIDOR", "DSN", origen);
     }
     void TearDown() override {
         if (!oldOdbcIni.isNull()) qputenv("ODBCINI", oldOdbcIni);
@@ -306,11 +316,175 @@ TEST_F(ArranqueMySql, LocalCopyComesFromCpMdbAndTheDataSourceIsUsed) {
     EXPECT_EQ(rs["GenerarAsientosPorPeriodo"].value().toString(), "S");
 }
 
+// The server lets the program's user connect twice: the data-source test and the main connection
+// open, the secondary one does not, and its failure is shown before start-up goes on.
+TEST_F(ArranqueMySql, ASecondaryConnectionThatFailsIsShownAndStartUpGoesOn) {
+    ASSERT_TRUE(testsupport::createFamilyDatabase(inst.servidor() + "/CP.mdb", false));
+    // A name of this run's own: the server keeps a user's hourly count by its name.
+    const QString nombre = QStringLiteral("vorn_dos_%1").arg(QCoreApplication::applicationPid());
+    const QString usuario = "'" + nombre + "'@'localhost'";
+    platform::db::Connection admin;
+    admin.open(testsupport::OdbcTestDatabase::connectionText() + ";");
+    admin.execute("DROP USER IF EXISTS " + usuario);
+    admin.execute("CREATE USER " + usuario + " IDENTIFIED BY 'dos' WITH MAX_CONNECTIONS_PER_HOUR 2");
+    admin.execute("GRANT ALL ON " + base->name() + ".* TO " + usuario);
+    escribirOrigen(nombre, {{"Database", base->name()}, {"User", nombre}, {"Password", "dos"}});
+    const auto resultado = correrMain();
+    admin.execute("DROP USER IF EXISTS " + usuario);
+    ASSERT_EQ(resultado, std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    const QString pie = "\r\nNo se pudo abrir el archivo " + inst.servidor() + "/SS.mdb";
+    const auto &mostrados = dialogos.shown();
+    const auto mensaje =
+        std::find_if(mostrados.begin(), mostrados.end(), [&](const auto &m) { return m.text.endsWith(pie); });
+    ASSERT_NE(mensaje, mostrados.end()) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(mensaje->style, 48);
+    EXPECT_TRUE(mensaje->text.contains("max_connections_per_hour")) << mensaje->text.toStdString();
+    EXPECT_TRUE(mMainTramvale::Sesion().ConexionPrincipal->isOpen());
+    EXPECT_FALSE(mMainTramvale::Sesion().ConexionSecundaria->isOpen());
+}
+
 TEST_F(ArranqueMySql, MissingCpMdbEnds) {
     EXPECT_EQ(correrMain(), 0);
     ASSERT_FALSE(dialogos.shown().empty());
     EXPECT_EQ(dialogos.shown().back().style, 64);
-    EXPECT_EQ(dialogos.shown().back().text, "No se encuentra el archivo " + inst.servidor() + "\\CP.mdb");
+    EXPECT_EQ(dialogos.shown().back().text, "No se encuentra el archivo " + inst.servidor() + "/CP.mdb");
+}
+
+// Damaged files and folders: start-up shows why and ends cleanly, or mends what it made itself.
+class ArchivosDanados : public Arranque {
+protected:
+    void SetUp() override {
+        Arranque::SetUp();
+        ponerRegionalArgentina();
+    }
+    static void escribir(const QString &ruta, const QByteArray &contenido) {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    QByteArray comienzoDeSsMdb(int bytes) {
+        QFile f(inst.ssMdb());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.read(bytes);
+    }
+    // Nothing half made stays behind in the folder of the local copies.
+    QStringList restosEnTemporal() {
+        return QDir(inst.programa() + "/Temporal").entryList(QDir::Files | QDir::Hidden).filter(".tmp");
+    }
+    TestInstallation inst{TestInstallation::Demo};
+};
+
+TEST_F(ArchivosDanados, AServerFileThatIsNoDatabaseEndsWithItsMessageOnTheFirstStart) {
+    struct Caso {
+        const char *nombre;
+        QByteArray contenido;
+    };
+    const QByteArray truncado = comienzoDeSsMdb(1000);
+    for (const Caso &caso : {Caso{"al azar", QByteArray(8192, '\x5a')}, Caso{"truncado", truncado}}) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(inst.programa() + "/Temporal").removeRecursively();
+        escribir(inst.ssMdb(), caso.contenido);
+        dialogos.clear();
+        mMainTramvale::ReiniciarSesion();
+        EXPECT_EQ(correrMain(), 0);
+        ASSERT_FALSE(dialogos.shown().empty());
+        EXPECT_EQ(dialogos.shown().back().style, 48);
+        EXPECT_EQ(dialogos.shown().back().text, "3343 - No se reconoce el formato de la base de datos.");
+        EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/COBROSPAGOS.MDB"));
+        EXPECT_TRUE(restosEnTemporal().isEmpty()) << restosEnTemporal().join(" ").toStdString();
+    }
+}
+
+TEST_F(ArchivosDanados, AProgramFolderWhereNothingCanBeMadeEndsWithItsMessage) {
+    // "Temporal" taken by a file: the local copies cannot be made, as in a read-only folder.
+    escribir(inst.programa() + "/Temporal", "no es una carpeta");
+    EXPECT_EQ(correrMain(), 0);
+    ASSERT_FALSE(dialogos.shown().empty());
+    EXPECT_EQ(dialogos.shown().back().style, 48);
+    EXPECT_EQ(dialogos.shown().back().text, "-2147467259 - No se pudo crear el archivo '" + inst.programa() +
+                                                "/Temporal/COBROSPAGOS.MDB'.");
+}
+
+TEST_F(ArchivosDanados, ALocalCopyOrTemporaryDatabaseCutShortIsMadeAgain) {
+    struct Caso {
+        const char *archivo;
+        QByteArray contenido;
+    };
+    const QByteArray mitad = comienzoDeSsMdb(1000);
+    const Caso casos[] = {{"/Temporal/COBROSPAGOS.MDB", {}},
+                          {"/Temporal/COBROSPAGOS.MDB", mitad},
+                          {"/Temporal/Temporal.mdb", {}},
+                          {"/Temporal/Temporal.mdb", mitad}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.archivo) + " of " + std::to_string(caso.contenido.size()) + " bytes");
+        frmMain::Destruir();
+        mMainTramvale::ReiniciarSesion();
+        QDir(inst.programa() + "/Temporal").removeRecursively();
+        escribir(inst.programa() + caso.archivo, caso.contenido);
+        dialogos.clear();
+        ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+        auto &s = mMainTramvale::Sesion();
+        EXPECT_TRUE(s.ConexionCobrosPagos->isOpen());
+        EXPECT_TRUE(s.ConexionTemporal->isOpen());
+        EXPECT_GT(QFileInfo(inst.programa() + caso.archivo).size(), caso.contenido.size());
+        EXPECT_TRUE(restosEnTemporal().isEmpty());
+    }
+}
+
+TEST_F(ArchivosDanados, TemplatesAreReadWithoutLeavingFilesBesideThem) {
+    ASSERT_EQ(correrMain(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(inst.servidor() + "/log.cri"));
+    for (const char *resto : {"-wal", "-shm"})
+        EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal.mdb" + resto)) << resto;
+    EXPECT_FALSE(frmMess::Instancia().imgLogo->pixmap().isNull());
+}
+
+// Start-up without Bases.ini from a folder of no importance: nothing is written there.
+TEST_F(ArchivosDanados, NothingIsWrittenIntoTheFolderItWasStartedFrom) {
+    testsupport::TempDir desde;
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(desde.path()));
+    QFile::remove(inst.basesIni());
+    QFile::rename(inst.ssMdb(), inst.programa() + "/SS.mdb");
+    const auto resultado = correrMain();
+    QDir::setCurrent(antes);
+    ASSERT_EQ(resultado, std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(QDir(desde.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(lineasLog(inst.programa()), QStringList{"Ingreso a Vorn"});
+}
+
+// One of the copies started at once: run by the test below as a copy of this binary, never alone.
+TEST(ArranqueSimultaneo, DISABLED_UnaCopia) {
+    testsupport::UserConfigScope usuario;
+    platform::ScriptedDialogService dialogos;
+    mMainTramvale::ReiniciarSesion();
+    ponerRegionalArgentina();
+    testsupport::esperarSalidaComun();
+    ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(frmMain::Instancia().isVisible());
+    const auto &s = mMainTramvale::Sesion();
+    for (const auto *conexion : {&s.ConexionPrincipal, &s.ConexionCobrosPagos, &s.ConexionTemporal})
+        EXPECT_TRUE(*conexion && (*conexion)->isOpen());
+    frmMain::Destruir();
+    mMainTramvale::ReiniciarSesion();
+}
+
+TEST(ArranqueSimultaneo, EightFirstStartsAtOnceAllReachTheMainWindow) {
+    constexpr int kCopias = 8;
+    TestInstallation inst(TestInstallation::Demo);
+    EXPECT_EQ(testsupport::correrCopiasAlMismoTiempo("ArranqueSimultaneo.DISABLED_UnaCopia", kCopias),
+              std::vector<int>(kCopias, 0));
+    EXPECT_EQ(QDir(inst.programa() + "/Temporal").entryList(QDir::Files | QDir::Hidden),
+              QStringList({"COBROSPAGOS.MDB", "Temporal.mdb"}));
+    platform::db::Connection log;
+    log.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + inst.servidor() + "/log.cri");
+    platform::db::Recordset filas;
+    filas.open("SELECT Description FROM Log WHERE Description = 'Ingreso a Vorn'", log);
+    EXPECT_EQ(filas.recordCount(), kCopias);
 }
 
 }  // namespace

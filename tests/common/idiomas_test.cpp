@@ -1,6 +1,8 @@
 #include "common/basVornCommonTraduccion.h"
 #include "common/clsIdiomas.h"
 #include "common/frmElejirPais.h"
+#include "common/mMainTramvaleInterfaz.h"
+#include "controls/InputBox.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -13,10 +15,16 @@
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,12 +105,48 @@ TEST_F(Traduccion, AWindowLoadsInTheInstallationsLanguage) {
     EXPECT_EQ(etiqueta->text(), "CLIENT");
 }
 
+TEST_F(Traduccion, AWindowTranslatesOnlyTheKindsOfControlThatCarryItsTexts) {
+    QWidget ventana;
+    auto *etiqueta = new QLabel("Cliente", &ventana);
+    auto *boton = new QPushButton("Cliente", &ventana);
+    auto *opcion = new QRadioButton("Cliente", &ventana);
+    auto *marco = new QGroupBox("Cliente", &ventana);
+    auto *enMarco = new QLabel("Cliente", marco);
+    auto *texto = new QLineEdit("Cliente", &ventana);
+    auto *campo = new InputBox(&ventana);
+    campo->SetCaption("Cliente");
+    campo->SetText("Cliente");
+    auto *barra = new QMenuBar(&ventana);
+    QMenu *menu = barra->addMenu("Cliente");
+    QAction *item = menu->addAction("Cliente");
+    auto *marca = new QCheckBox("Cliente", &ventana);
+    auto *lista = new QComboBox(&ventana);
+    lista->setEditable(true);
+    lista->setEditText("Cliente");
+    idioma("3");
+    basVornCommon::TraducirFormulario(&ventana);
+    for (const QString &traducido :
+         {etiqueta->text(), boton->text(), opcion->text(), marco->title(), enMarco->text(), texto->text(),
+          campo->Caption(), menu->title(), item->text()})
+        EXPECT_EQ(traducido, "CLIENT");
+    for (const QString &intacto : {campo->Text(), marca->text(), lista->currentText()})
+        EXPECT_EQ(intacto, "Cliente");
+}
+
 TEST_F(Traduccion, MessageBoxShowsTheTranslationAndReturnsTheAnswer) {
     idioma("3");
     dialogos.answer(MsgAnswer::No);
     EXPECT_EQ(mMainTramvale::MsgBoxTraducido("¿Desea salir?", 36), MsgAnswer::No);
     EXPECT_EQ(dialogos.shown().back().text, "Deseja sair?");
     EXPECT_EQ(dialogos.shown().back().style, 36);
+}
+
+TEST_F(Traduccion, ConfirmarShowsItsPromptAsPassed) {
+    idioma("3");
+    dialogos.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(mMainTramvale::Confirmar("¿Desea salir?"));
+    EXPECT_EQ(dialogos.shown().back().text, "¿Desea salir?");
+    EXPECT_EQ(dialogos.shown().back().title, "Confirmacion");
 }
 
 TEST_F(Traduccion, MessageBoxWithoutALanguageShowsTheTextAsPassed) {
@@ -147,6 +191,8 @@ TEST_F(Traduccion, ChoosingACountryWritesItAndLanguageTwoAddsTheCurpFieldOnce) {
 TEST_F(Traduccion, AcceptingWithAnEmptyListWritesNothing) {
     QFile::remove(inst.programa() + "/IDIOMAS.MDB");
     frmElejirPais eleccion;
+    // Start-up shows it while the wait window is still on top.
+    EXPECT_TRUE(eleccion.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(eleccion.cboPais->count(), 0);
     eleccion.cmdAceptar_Click();
     EXPECT_EQ(platform::IniStore::read(inst.servidor() + "/Vorn.ini", "Opciones", "idIdioma", "nada"),

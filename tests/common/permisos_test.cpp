@@ -25,10 +25,8 @@ protected:
             "INSERT INTO Grupos_Permisos (IdGrupo, IdPermiso, Valor) VALUES (2, 16, 1)",
             "INSERT INTO Grupos_Permisos (IdGrupo, IdPermiso, Valor) VALUES (-1, 17, 0)",
         });
-        // The name holds a backslash, written for each server.
-        ejecutar(GetParam() == Base::MySql
-                     ? QStringLiteral("INSERT INTO Permisos (IdPermiso, Nombre) VALUES (13, 'Ruta\\\\Dir')")
-                     : QStringLiteral("INSERT INTO Permisos (IdPermiso, Nombre) VALUES (13, 'Ruta\\Dir')"));
+        // The name holds one backslash on both servers: MySQL sessions keep backslashes as text.
+        ejecutar(QStringLiteral("INSERT INTO Permisos (IdPermiso, Nombre) VALUES (13, 'Ruta\\Dir')"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 
 namespace {
 
@@ -45,6 +46,17 @@ TEST(frmMess, MensajeWritesTheMessageLineAndCerrarCloses) {
     ventana.Mostrar();
     EXPECT_EQ(ventana.Label1->text(), "Abriendo EXE...");
     ventana.Cerrar();
+}
+
+TEST(frmMess, TheSharedWindowShowsALogoHandedOverAfterItOpened) {
+    frmMess::SetLogo(QPixmap());
+    frmMess &ventana = frmMess::Instancia();
+    ventana.Mensaje("Abriendo EXE...");
+    QPixmap logo(16, 16);
+    logo.fill(Qt::blue);
+    frmMess::SetLogo(logo);
+    EXPECT_EQ(ventana.imgLogo->pixmap().toImage(), logo.toImage());
+    EXPECT_EQ(frmMess().imgLogo->pixmap().toImage(), logo.toImage());
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "controls/InputBoxReglas.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
+#include "platform/db/Recordset.h"
+#include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -108,9 +115,40 @@ TEST(InputBoxReglas, ValidationStatementQuotesTheTypedCode) {
               "select Codigo from T where x=1 AND Codigo = 7");
     EXPECT_EQ(SentenciaValidacion("SELECT Codigo FROM T", "Nombre", "O'Brien", false),
               "SELECT Codigo FROM T WHERE Nombre = 'O''Brien'");
-    // A numeric column never takes a typed text raw.
-    EXPECT_EQ(SentenciaValidacion("SELECT Codigo FROM T", "Codigo", "1 OR 1=1", true),
-              "SELECT Codigo FROM T WHERE Codigo = '1 OR 1=1'");
+    // A numeric column never takes a typed text raw, nor a text the server would read as a number.
+    for (const char *texto : {"1 OR 1=1", "12,5", "abc", ""})
+        EXPECT_EQ(SentenciaValidacion("SELECT Codigo FROM T", "Codigo", texto, true),
+                  "SELECT Codigo FROM T WHERE 1 = 0")
+            << texto;
+}
+
+// Run as the host runs it: only the code typed validates, on either server.
+TEST(InputBoxReglas, ANumericCodeFieldValidatesOnlyTheCodeTyped) {
+    testsupport::TempDir dir;
+    std::unique_ptr<testsupport::OdbcTestDatabase> mysql;
+    std::vector<std::pair<const char *, QString>> bases{
+        {"SQLite", platform::db::jetConnectionText(dir.file("SS.mdb"))}};
+    platform::db::createJetDatabase(dir.file("SS.mdb"));
+    if (testsupport::OdbcTestDatabase::available()) {
+        mysql = std::make_unique<testsupport::OdbcTestDatabase>();
+        bases.push_back(
+            {"MariaDB", testsupport::OdbcTestDatabase::connectionText() + ";DATABASE=" + mysql->name()});
+    }
+    for (const auto &[nombre, texto] : bases) {
+        platform::db::Connection c;
+        c.open(texto);
+        c.execute("CREATE TABLE Categorias (Codigo INTEGER, Descripcion VARCHAR(50))");
+        c.execute("INSERT INTO Categorias (Codigo, Descripcion) VALUES (0, 'Sin categoría')");
+        c.execute("INSERT INTO Categorias (Codigo, Descripcion) VALUES (12, 'Mayorista')");
+        for (const auto &[tecleado, filas] : std::initializer_list<std::pair<const char *, int>>{
+                 {"12", 1}, {"12,5", 0}, {"abc", 0}, {"12abc", 0}, {"0", 1}}) {
+            platform::db::Recordset rs;
+            rs.open(InputBoxReglas::SentenciaValidacion("SELECT Codigo, Descripcion FROM Categorias",
+                                                        "Codigo", tecleado, true),
+                    c);
+            EXPECT_EQ(rs.recordCount(), filas) << nombre << " " << tecleado;
+        }
+    }
 }
 
 TEST(InputBoxReglas, DateBoxReadsAndWritesFourDigitYears) {

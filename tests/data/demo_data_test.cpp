@@ -1,5 +1,6 @@
 #include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
+#include "demo/DemoOrigen.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
@@ -9,9 +10,11 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
 #include <set>
@@ -80,13 +83,21 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10", 3},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 5},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Anterior = 'R5'", 1},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A'", 4},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'X'", 1},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo NOT IN (1, 11)", 0},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND YaSeImprimio = 'N'", 3},
         {"SELECT COUNT(*) FROM Presupuestos_Articulos", 19},
-        {"SELECT COUNT(*) FROM Facturas_Articulos", 10},
+        {"SELECT COUNT(*) FROM Facturas_Articulos", 17},
+        {"SELECT COUNT(*) FROM CtaCte c, Facturas f WHERE c.IdFactura = f.NroInterno AND f.Numero = 123 AND "
+         "c.Debe = f.MontoComprobante AND c.Cuota = 1",
+         1},
         {"SELECT COUNT(*) FROM xNumeradores WHERE LockedText = 'BLOQUEO'", 1},
         {"SELECT COUNT(*) FROM Comprobantes WHERE NroInterno IN (26, 28, 30)", 12},
         {"SELECT COUNT(*) FROM Clientes c, Transportistas t WHERE c.IdTransportista = t.IdTransportista", 2},
         {"SELECT COUNT(*) FROM CreditosCuotas WHERE IdFinanciacion = 2", 6},
         {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 1", 12},
+        {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 2", 4},
     };
     for (const Case &c : cases) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
 }
@@ -213,7 +224,7 @@ TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
         EXPECT_EQ(row.at(1).toInt(), last.isNull() ? 0 : last.toInt()) << qPrintable(row.at(0).toString());
         ++series;
     }
-    EXPECT_EQ(series, 16);
+    EXPECT_EQ(series, 17);
 }
 
 // The item query of a generation run over pending orders: every column it names exists, and the
@@ -296,6 +307,68 @@ TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
     EXPECT_EQ(scalar(ss, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
 }
 
+TEST(DemoInstallation, AFailedRunRemovesWhatItMadeAndKeepsWhatWasThere) {
+    testsupport::TempDir dir;
+    QDir(dir.path()).mkpath("servidor");
+    QFile ajeno(dir.file("servidor/SS.mdb"));
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.write("de otra instalación");
+    ajeno.close();
+    EXPECT_THROW(demo::crearInstalacion(dir.path()), platform::VbError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"servidor"});
+    EXPECT_EQ(QDir(dir.file("servidor")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"SS.mdb"});
+    // A run into a folder that did not exist leaves no folder behind.
+    EXPECT_THROW(demo::crearInstalacion(dir.file("nueva/sub"), "origen_que_no_existe"), platform::VbError);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("nueva/sub")));
+}
+
+TEST(DemoInstallation, AServerThatCannotHoldTheFamilyDatabaseIsRefusedWithItsReason) {
+    struct Caso {
+        int minusculas;
+        QStringList tablas;
+        QString comienzo;
+    };
+    const Caso casos[] = {
+        {0, {}, "El servidor del origen de datos vorn tiene lower_case_table_names=0. Tramvale"},
+        {2, {"Clientes"}, "El servidor del origen de datos vorn tiene lower_case_table_names=2. Tramvale"},
+        {1,
+         {"Clientes", "Facturas"},
+         "La base de datos del origen de datos vorn ya tiene las tablas de la familia "
+         "(Clientes, Facturas...)"},
+        {1, {}, ""},
+    };
+    for (const Caso &caso : casos) {
+        const QString motivo = demo::motivoParaRechazarOrigen("vorn", caso.minusculas, caso.tablas);
+        EXPECT_TRUE(caso.comienzo.isEmpty() ? motivo.isEmpty() : motivo.startsWith(caso.comienzo))
+            << motivo.toStdString();
+        EXPECT_EQ(motivo.endsWith("No se creó nada."), !caso.comienzo.isEmpty());
+    }
+}
+
+// The tool itself, as a newcomer runs it, from a folder of no importance.
+TEST(MakeDemo, AskingForHelpOrGivingNoFolderPrintsTheUsageAndMakesNothing) {
+    const QString herramienta = QCoreApplication::applicationDirPath() + "/../make_demo";
+    if (!QFileInfo::exists(herramienta)) GTEST_SKIP() << "make_demo not built";
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+    };
+    for (const Caso &caso : {Caso{{"--help"}, 0}, Caso{{"-h"}, 0}, Caso{{}, 2}, Caso{{"-x"}, 2},
+                             Caso{{"--dsn", "vorn"}, 2}, Caso{{"a", "b"}, 2}}) {
+        testsupport::TempDir desde;
+        QProcess p;
+        p.setWorkingDirectory(desde.path());
+        p.start(herramienta, caso.argumentos);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), caso.codigo) << caso.argumentos.join(' ').toStdString();
+        const QByteArray salida = caso.codigo == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
+        EXPECT_TRUE(salida.startsWith("Uso: make_demo <carpeta> [--dsn <origen ODBC>]"))
+            << salida.toStdString();
+        EXPECT_EQ(QDir(desde.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
 TEST(DemoDataMySql, LoadsOnTheServer) {
     if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN not set";
     testsupport::OdbcTestDatabase base;
@@ -304,7 +377,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 10);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 17);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),
@@ -367,9 +440,18 @@ TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheSer
         Connection db;
         db.open("DSN=" + database + ";");
         EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
-        // A second installation on the same database refuses to touch its tables.
+        // A second installation on the same database refuses to touch its tables, and says why
+        // before it makes anything.
         testsupport::TempDir other;
-        EXPECT_THROW(demo::crearInstalacion(other.path(), database), platform::VbError);
+        try {
+            demo::crearInstalacion(other.path(), database);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::VbError &e) {
+            EXPECT_TRUE(e.description().startsWith(
+                "La base de datos del origen de datos tramvale_demo_inst ya tiene las tablas de la familia"))
+                << e.description().toStdString();
+        }
+        EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
     }
     const QString bases = dir.file("programa/Bases.ini");

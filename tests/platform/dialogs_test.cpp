@@ -1,9 +1,14 @@
+#include "platform/dialogs/QtDialogService.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
 
 using namespace platform;
 
@@ -54,4 +59,33 @@ TEST(Clock, CanBeFixedAndReset) {
     EXPECT_EQ(Clock::today(), QDate(2024, 2, 29));
     Clock::reset();
     EXPECT_NE(Clock::today(), QDate(2024, 2, 29));
+}
+
+// Each question of the program opens above the wait window, which stays on top of every window.
+TEST(QtDialogs, EveryQuestionOpensAboveTheWaitWindow) {
+    QtDialogService qt;
+    const std::pair<const char *, std::function<void()>> preguntas[] = {
+        {"messageBox", [&] { qt.messageBox("¿Seguro?", MsgStyle::YesNo + MsgStyle::Question, ""); }},
+        {"browseFolder", [&] { qt.browseFolder("Seleccione un Directorio", ""); }},
+        {"openFile", [&] { qt.openFile("Abrir", "*.txt", ""); }},
+        {"saveFile", [&] { qt.saveFile("Guardar", "*.txt", ""); }},
+        {"inputText", [&] { qt.inputText("Valor", "", ""); }},
+        {"chooseColor", [&] { qt.chooseColor(Qt::red); }},
+    };
+    for (const auto &[nombre, preguntar] : preguntas) {
+        bool encima = false, vista = false;
+        // Answers the question as a user would, once it is up.
+        QTimer responder;
+        QObject::connect(&responder, &QTimer::timeout, [&] {
+            auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialogo) return;
+            vista = true;
+            encima = dialogo->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            dialogo->reject();
+        });
+        responder.start(5);
+        preguntar();
+        EXPECT_TRUE(vista) << nombre;
+        EXPECT_TRUE(encima) << nombre;
+    }
 }

@@ -48,7 +48,7 @@ TEST(IniStore, ReplacingAKeyKeepsTheOthersAndTheirOrder) {
     EXPECT_EQ(IniStore::read(path, "B", "Dos", ""), "2");
 }
 
-TEST(IniStore, ReadsWindows1252FilesAndWritesUtf8) {
+TEST(IniStore, ReadsWindows1252FilesBeforeAndAfterAWrite) {
     testsupport::TempDir dir;
     const QString path = dir.file("old.ini");
     QFile f(path);
@@ -79,4 +79,49 @@ TEST(IniStore, AddSectionCreatesAnEmptySectionOnce) {
     EXPECT_EQ(IniStore::read(path, "Vacia", "Clave", ""), "v");
     EXPECT_EQ(IniStore::sections(path).size(), 2);
     EXPECT_FALSE(IniStore::addSection("/nonexistent-folder-xyz/a.ini", "S"));
+}
+
+// A file written by the family's Windows programs stays in their code page after our writes.
+TEST(IniStore, AWriteKeepsTheFilesEncoding) {
+    testsupport::TempDir dir;
+    struct Caso {
+        const char *nombre;
+        QByteArray antes, despues;
+    };
+    const Caso casos[] = {
+        {"Windows-1252",
+         "[Opciones]\r\nEmpresa=Compa\xF1\xED"
+         "a\r\n",
+         "[Opciones]\r\nEmpresa=Compa\xF1\xED"
+         "a\r\nSucursal=C\xF3"
+         "rdoba\r\n"},
+        {"UTF-8",
+         "[Opciones]\r\nEmpresa=Compa\xC3\xB1\xC3\xAD"
+         "a\r\n",
+         "[Opciones]\r\nEmpresa=Compa\xC3\xB1\xC3\xAD"
+         "a\r\nSucursal=C\xC3\xB3rdoba\r\n"},
+        {"UTF-8 with BOM",
+         "\xEF\xBB\xBF[Opciones]\r\nEmpresa=Compa\xC3\xB1\xC3\xAD"
+         "a\r\n",
+         "\xEF\xBB\xBF[Opciones]\r\nEmpresa=Compa\xC3\xB1\xC3\xAD"
+         "a\r\nSucursal=C\xC3\xB3rdoba\r\n"},
+    };
+    for (const Caso &caso : casos) {
+        const QString path = dir.file(QString(caso.nombre) + ".ini");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(caso.antes);
+        f.close();
+        ASSERT_TRUE(IniStore::write(path, "Opciones", "Sucursal", QString::fromUtf8("Córdoba")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), caso.despues) << caso.nombre;
+        f.close();
+        EXPECT_EQ(IniStore::read(path, "Opciones", "Empresa", ""), QString::fromUtf8("Compañía"))
+            << caso.nombre;
+    }
+    // A value the code page cannot hold is not lost: the file becomes UTF-8.
+    const QString path = dir.file("Windows-1252.ini");
+    ASSERT_TRUE(IniStore::write(path, "Opciones", "Ciudad", QString::fromUtf8("Łódź")));
+    EXPECT_EQ(IniStore::read(path, "Opciones", "Ciudad", ""), QString::fromUtf8("Łódź"));
+    EXPECT_EQ(IniStore::read(path, "Opciones", "Empresa", ""), QString::fromUtf8("Compañía"));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace platform;
 
@@ -39,4 +40,13 @@ TEST(Paths, ReplaceFileSwapsTheWholeContent) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "dos");
     EXPECT_FALSE(Paths::replaceFile("/nonexistent-folder-xyz/a.txt", "x"));
+}
+
+TEST(Paths, AMissingPathAtTheRootStaysAtTheRootAndAnEmptyFolderNamesNoFile) {
+    EXPECT_EQ(Paths::resolve("\\Vorn.ini"), "/Vorn.ini");
+    EXPECT_EQ(Paths::resolve("/no-existe-xyz/SS.mdb"), "/no-existe-xyz/SS.mdb");
+    EXPECT_EQ(Paths::resolve("/TMP"), QFileInfo::exists("/TMP") ? "/TMP" : "/tmp");
+    for (const char *name : {"\\Vorn.ini", "\\SS.mdb", "Bases.ini", ""})
+        EXPECT_EQ(Paths::join("", name), "") << name;
+    EXPECT_FALSE(Paths::exists(Paths::join("", "\\SS.mdb")));
 }

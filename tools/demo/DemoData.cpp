@@ -2,6 +2,7 @@
 
 #include "data/SchemaInstaller.h"
 #include "demo/DemoCatalog.h"
+#include "demo/DemoOrigen.h"
 #include "demo/DemoRows.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniStore.h"
@@ -83,7 +84,7 @@ void cargarTablasDeCodigos(platform::db::Connection &c) {
     insertar(c, "xEstados", {{"Tabla", "PAISES"}, {"Estado", 2}, {"Valor", "Uruguay"}});
     insertar(c, "CajaCuentas", {{"IdCuenta", 1}, {"Descripcion", "Caja Ventas"}});
     insertar(c, "CajaCuentas", {{"IdCuenta", 2}, {"Descripcion", "Caja Pagos"}});
-    // The first name is one the fiscal-printer fix renames at start-up.
+    // The second name is one the fiscal-printer fix renames at start-up.
     insertar(c, "ImpresorasFiscales", {{"ImpresoraID", 1}, {"Nombre", "HASAR SMH/P-441F"}});
     insertar(c, "ImpresorasFiscales", {{"ImpresoraID", 2}, {"Nombre", "EPSON LX-300"}});
 }
@@ -321,6 +322,8 @@ void crearBaseFamilia(const QString &servidor, const QString &dsn) {
     cargarDatosFamilia(connection);
 }
 
+void hacerInstalacion(const QString &carpeta, const QString &dsn);
+
 QString crearCarpeta(const QString &padre, const QString &nombre) {
     QDir dir(padre);
     if (!dir.mkpath(nombre))
@@ -343,6 +346,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarComodines(connection);
         cargarSelectores(connection);
         cargarComprobantes(connection);
+        cargarCuotas(connection);
         cargarDisenos(connection);
         cargarVentanaPrincipal(connection);
         connection.commitTrans();
@@ -378,6 +382,23 @@ void cargarIdiomas(platform::db::Connection &c) {
 }
 
 void crearInstalacion(const QString &carpeta, const QString &dsn) {
+    if (!dsn.isEmpty()) {
+        platform::db::Connection origen;
+        origen.open(QStringLiteral("DSN=") + dsn + ';');
+        comprobarOrigen(origen, dsn);
+    }
+    const Rastro antes(carpeta, dsn);
+    try {
+        hacerInstalacion(carpeta, dsn);
+    } catch (...) {
+        antes.deshacer();
+        throw;
+    }
+}
+
+namespace {
+
+void hacerInstalacion(const QString &carpeta, const QString &dsn) {
     const QString programa = crearCarpeta(carpeta, QStringLiteral("programa"));
     const QString servidor = crearCarpeta(carpeta, QStringLiteral("servidor"));
     schema::createTemporalTemplate(QDir(programa).filePath(QStringLiteral("Temporal.mdb")));
@@ -394,5 +415,7 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
     configurarVentanaPrincipal(programa);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
+
+}  // namespace
 
 }  // namespace demo

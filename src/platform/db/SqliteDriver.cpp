@@ -2,6 +2,7 @@
 
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/JetFileCopy.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTypes.h"
 #include "platform/db/JetValues.h"
@@ -691,26 +692,7 @@ void createJetDatabase(const QString &path) {
 }
 
 void copyJetDatabase(const QString &from, const QString &to) {
-    if (!QFileInfo::exists(from))
-        throw VbError(ErrorCode::ProviderFailure,
-                      QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(from));
-    sqlite3 *source = openFile(from, SQLITE_OPEN_READONLY);
-    sqlite3_busy_timeout(source, SqliteDriver::kBusyTimeoutMs);
-    sqlite3 *target = nullptr;
-    try {
-        target = openFile(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    } catch (...) {
-        sqlite3_close(source);
-        throw;
-    }
-    sqlite3_busy_timeout(target, SqliteDriver::kBusyTimeoutMs);
-    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
-    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
-    if (backup) sqlite3_backup_finish(backup);
-    if (rc == SQLITE_DONE) rc = sqlite3_exec(target, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
-    sqlite3_close(source);
-    if (rc != SQLITE_OK) closeAndRaise(target, rc);
-    sqlite3_close(target);
+    copyJetFile(from, to, CopySource::Live, Paths::Publish::Replace);
 }
 
 }  // namespace platform::db

@@ -1,13 +1,20 @@
 #include "platform/dialogs/QtDialogService.h"
 
+#include "platform/runtime/ErrorState.h"
+
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <vector>
 
 namespace platform {
@@ -73,7 +80,19 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
+// A file dialog of Qt's own widgets, so its window takes the on-top hint like the others.
+QString runFileDialog(QFileDialog &dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    showAboveWaitWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 }  // namespace
+
+void showAboveWaitWindow(QWidget &window) {
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 int QtDialogService::messageBox(const QString &text, int style, const QString &title) {
     QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, text);
@@ -81,6 +100,7 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
     for (const auto &b : buttons) box.addButton(b.button)->setText(caption(b.answer));
     const int defaultIndex = (style & 0x300) >> 8;
     if (defaultIndex < int(buttons.size())) box.setDefaultButton(buttons[defaultIndex].button);
+    showAboveWaitWindow(box);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto &b : buttons)
         if (b.button == pressed) return b.answer;
@@ -89,25 +109,35 @@ int QtDialogService::messageBox(const QString &text, int style, const QString &t
 }
 
 QString QtDialogService::browseFolder(const QString &prompt, const QString &startFolder) {
-    return QFileDialog::getExistingDirectory(nullptr, prompt, startFolder);
+    QFileDialog dialog(nullptr, prompt, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
 }
 
 QString QtDialogService::openFile(const QString &title, const QString &filter, const QString &start) {
-    return QFileDialog::getOpenFileName(nullptr, title, start, filter);
+    QFileDialog dialog(nullptr, title, start, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
 }
 
 QString QtDialogService::saveFile(const QString &title, const QString &filter, const QString &start) {
+    QFileDialog dialog(nullptr, title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Whoever asks for a target asks its own overwrite question; Qt's would be a second one.
-    return QFileDialog::getSaveFileName(nullptr, title, start, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog);
 }
 
 std::optional<QString> QtDialogService::inputText(const QString &prompt, const QString &title,
                                                   const QString &defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog;
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    showAboveWaitWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
@@ -115,6 +145,7 @@ bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
     if (!printerName.isEmpty()) printer.setPrinterName(printerName);
     printer.setCopyCount(copies);
     QPrintDialog dialog(&printer);
+    showAboveWaitWindow(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     printerName = printer.printerName();
     copies = printer.copyCount();
@@ -122,9 +153,52 @@ bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
 }
 
 std::optional<QColor> QtDialogService::chooseColor(const QColor &initial) {
-    QColor color = QColorDialog::getColor(initial);
-    if (!color.isValid()) return std::nullopt;
-    return color;
+    QColorDialog dialog(initial);
+    showAboveWaitWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedColor();
+}
+
+bool QtDialogService::printPreview(const QString &title,
+                                   const std::function<void(QPagedPaintDevice &)> &paint) {
+    QPrinter pantalla(QPrinter::HighResolution);
+    QDialog ventana;
+    ventana.setWindowTitle(title);
+    ventana.resize(900, 1000);
+    auto *vista = new QPrintPreviewWidget(&pantalla, &ventana);
+    QObject::connect(vista, &QPrintPreviewWidget::paintRequested, &ventana, [&](QPrinter *printer) {
+        // A signal handler: a failure is recorded, never thrown through Qt.
+        try {
+            paint(*printer);
+        } catch (const VbError &e) {
+            ErrorState::set(e);
+        }
+    });
+    auto *botones = new QDialogButtonBox(&ventana);
+    QPushButton *imprimir = botones->addButton(QStringLiteral("Imprimir..."), QDialogButtonBox::AcceptRole);
+    botones->addButton(QStringLiteral("Cerrar"), QDialogButtonBox::RejectRole);
+    auto *acercar = botones->addButton(QStringLiteral("Acercar"), QDialogButtonBox::ActionRole);
+    auto *alejar = botones->addButton(QStringLiteral("Alejar"), QDialogButtonBox::ActionRole);
+    QObject::connect(acercar, &QPushButton::clicked, vista, [vista] { vista->zoomIn(); });
+    QObject::connect(alejar, &QPushButton::clicked, vista, [vista] { vista->zoomOut(); });
+    QObject::connect(botones, &QDialogButtonBox::rejected, &ventana, &QDialog::reject);
+    QObject::connect(imprimir, &QPushButton::clicked, &ventana, &QDialog::accept);
+    auto *capas = new QVBoxLayout(&ventana);
+    capas->addWidget(vista);
+    capas->addWidget(botones);
+    vista->fitToWidth();
+    if (ventana.exec() != QDialog::Accepted) return false;
+
+    // Printing from the preview asks for the printer like any print, then draws the same pages.
+    QString nombre = QPrinterInfo::defaultPrinterName();
+    int copias = 1;
+    if (!Dialogs().choosePrinter(nombre, copias)) return false;
+    QPrinter papel(QPrinter::HighResolution);
+    papel.setPrinterName(nombre);
+    papel.setCopyCount(copias);
+    papel.setDocName(title);
+    paint(papel);
+    return true;
 }
 
 namespace {

@@ -2,7 +2,13 @@
 
 #include "platform/dialogs/DialogService.h"
 
+class QWidget;
+
 namespace platform {
+
+// The wait window stays above every window while long work runs; a question or message, and any
+// modal window shown meanwhile, must open above it or its buttons stay hidden.
+void showAboveWaitWindow(QWidget &window);
 
 class QtDialogService : public DialogService {
 public:
@@ -14,6 +20,7 @@ public:
                                      const QString &defaultText) override;
     bool choosePrinter(QString &printerName, int &copies) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
+    bool printPreview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) override;
 };
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/files/Paths.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 
 namespace platform::Paths {
 
@@ -21,14 +25,18 @@ QString slashes(QString path) {
     return path;
 }
 
-// The entry of `dir` named `part` without regard to case, or `part` itself.
+QString child(const QString &dir, const QString &name) {
+    return dir.endsWith('/') ? dir + name : dir + '/' + name;
+}
+
+// The entry of `dir` named `part` without regard to case, or `part` itself under `dir`.
 QString matchEntry(const QString &dir, const QString &part) {
-    const QString exact = dir.isEmpty() ? part : dir + '/' + part;
+    const QString exact = child(dir, part);
     if (QFileInfo::exists(exact)) return exact;
-    const QDir d(dir.isEmpty() ? QStringLiteral("/") : dir);
-    const auto entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)
-        if (entry.compare(part, Qt::CaseInsensitive) == 0) return dir + '/' + entry;
+        if (entry.compare(part, Qt::CaseInsensitive) == 0) return child(dir, entry);
     return exact;
 }
 
@@ -39,10 +47,11 @@ QString resolve(const QString &path) {
     if (p.isEmpty() || QFileInfo::exists(p)) return p;
     const bool absolute = p.startsWith('/');
     const QStringList parts = p.split('/', Qt::SkipEmptyParts);
-    QString current = absolute ? QString() : QStringLiteral(".");
+    // An absolute path stays absolute even where no part of it exists.
+    QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");
     for (const QString &part : parts) {
         if (part == QLatin1String(".")) continue;
-        current = part == QLatin1String("..") ? current + "/.." : matchEntry(current, part);
+        current = part == QLatin1String("..") ? child(current, part) : matchEntry(current, part);
     }
     if (!absolute && current.startsWith(QLatin1String("./"))) current = current.mid(2);
     return current;
@@ -53,7 +62,9 @@ QString join(const QString &folder, const QString &name) {
     QString n = slashes(name);
     while (f.endsWith('/') && f.size() > 1) f.chop(1);
     while (n.startsWith('/')) n.remove(0, 1);
-    if (f.isEmpty()) return resolve(n);
+    // An unknown folder (a setting left empty) names no file: neither the root nor the current
+    // folder may stand in for it.
+    if (f.isEmpty()) return QString();
     if (n.isEmpty()) return resolve(f);
     return resolve(f + '/' + n);
 }
@@ -70,6 +81,30 @@ bool replaceFile(const QString &path, const QByteArray &content) {
         return false;
     }
     return file.commit();
+}
+
+QString temporaryBeside(const QString &target) {
+    static std::atomic<int> counter{0};
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+           QStringLiteral(".%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+bool publish(const QString &temporary, const QString &target, Publish mode) {
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(target);
+    if (mode == Publish::Replace) {
+        if (std::rename(from.constData(), to.constData()) == 0) return true;
+        ::unlink(from.constData());
+        return false;
+    }
+    // A hard link fails when the name exists, so of several programs making the same file at
+    // once exactly one puts its copy in place.
+    bool placed = ::link(from.constData(), to.constData()) == 0;
+    if (!placed && errno != EEXIST && !QFileInfo::exists(target))
+        placed = std::rename(from.constData(), to.constData()) == 0;  // a file system without links
+    ::unlink(from.constData());
+    return placed;
 }
 
 }  // namespace platform::Paths

@@ -10,6 +10,7 @@ QString programFolder();
 
 // Joins a name written the Windows way ("\Temporal\X.mdb", "Bases.ini") to a folder, with "/"
 // separators, taking each part that already exists under its real spelling, without regard to case.
+// An empty folder gives an empty path: nothing is read or written in its place.
 QString join(const QString &folder, const QString &name);
 
 // An existing path under its real spelling (case ignored part by part), or the path with "/"
@@ -21,5 +22,15 @@ bool exists(const QString &path);
 // Replaces a file whole: written to a temporary file beside it and renamed over it, so a failure
 // never loses the old content.
 bool replaceFile(const QString &path, const QByteArray &content);
+
+// A name for a temporary file in the folder of `target`, unique to this process and call.
+QString temporaryBeside(const QString &target);
+
+// Puts a finished temporary file in place in one step, so `target` is never seen half written:
+// Replace renames it over `target`; KeepExisting puts it there only while `target` is missing (a
+// file that another program made first is kept and the temporary one dropped). The temporary
+// file is gone afterwards. True when `target` now holds the temporary file's content.
+enum class Publish { Replace, KeepExisting };
+bool publish(const QString &temporary, const QString &target, Publish mode);
 
 }  // namespace platform::Paths

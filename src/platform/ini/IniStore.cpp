@@ -10,27 +10,49 @@ namespace platform::IniStore {
 
 namespace {
 
+// The encoding a file came in, kept when it is written again: the family's Windows programs read
+// their INI files as Windows-1252 and a file of theirs must stay readable to them.
+enum class Encoding { Utf8, Utf8WithBom, Windows1252 };
+
 struct Lines {
     QStringList lines;
     bool ok = true;  // false when the file exists but cannot be read
+    Encoding encoding = Encoding::Utf8;
 };
 
 Lines load(const QString &path) {
     QFile file(Paths::resolve(path));
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly)) return {{}, false};
-    QString text = TextCodec::decodeUtf8OrAnsi(file.readAll());
+    const QByteArray bytes = file.readAll();
+    Encoding encoding = Encoding::Windows1252;
+    QString text;
+    if (TextCodec::isUtf8(bytes)) {
+        text = QString::fromUtf8(bytes);
+        encoding = bytes.startsWith("\xEF\xBB\xBF") ? Encoding::Utf8WithBom : Encoding::Utf8;
+    } else {
+        text = TextCodec::fromWindows1252(bytes);
+    }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return {lines, true};
+    return {lines, true, encoding};
 }
 
-bool save(const QString &path, const QStringList &lines) {
-    QString text = lines.join(QLatin1String("\r\n"));
-    if (!lines.isEmpty()) text += QLatin1String("\r\n");
-    return Paths::replaceFile(path, text.toUtf8());
+QByteArray encode(const QString &text, Encoding encoding) {
+    if (encoding == Encoding::Windows1252) {
+        const QByteArray ansi = TextCodec::toWindows1252(text);
+        // A character the code page lacks would be lost: then the file becomes UTF-8.
+        if (TextCodec::fromWindows1252(ansi) == text) return ansi;
+    }
+    return (encoding == Encoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+}
+
+bool save(const QString &path, const Lines &l) {
+    QString text = l.lines.join(QLatin1String("\r\n"));
+    if (!l.lines.isEmpty()) text += QLatin1String("\r\n");
+    return Paths::replaceFile(path, encode(text, l.encoding));
 }
 
 std::optional<QString> sectionName(const QString &line) {
@@ -121,7 +143,7 @@ bool write(const QString &path, const QString &section, const QString &key, cons
     const QString line = key + '=' + value;
     if (r.header < 0) {
         l.lines << '[' + section + ']' << line;
-        return save(path, l.lines);
+        return save(path, l);
     }
     int lastEntry = r.header;
     for (int i = r.header + 1; i < r.end; ++i) {
@@ -130,11 +152,11 @@ bool write(const QString &path, const QString &section, const QString &key, cons
         lastEntry = i;
         if (same(e->key, key)) {
             l.lines[i] = e->key + '=' + value;  // the key keeps its spelling
-            return save(path, l.lines);
+            return save(path, l);
         }
     }
     l.lines.insert(lastEntry + 1, line);
-    return save(path, l.lines);
+    return save(path, l);
 }
 
 bool addSection(const QString &path, const QString &section) {
@@ -142,7 +164,7 @@ bool addSection(const QString &path, const QString &section) {
     if (!l.ok) return false;
     if (find(l.lines, section).header >= 0) return true;
     l.lines << '[' + section + ']';
-    return save(path, l.lines);
+    return save(path, l);
 }
 
 bool removeKey(const QString &path, const QString &section, const QString &key) {
@@ -153,7 +175,7 @@ bool removeKey(const QString &path, const QString &section, const QString &key) 
     for (int i = r.header + 1; i < r.end; ++i)
         if (const auto e = entry(l.lines[i]); e && same(e->key, key)) {
             l.lines.removeAt(i);
-            return save(path, l.lines);
+            return save(path, l);
         }
     return true;
 }
@@ -164,7 +186,7 @@ bool removeSection(const QString &path, const QString &section) {
     const Range r = find(l.lines, section);
     if (r.header < 0) return true;
     l.lines.erase(l.lines.begin() + r.header, l.lines.begin() + r.end);
-    return save(path, l.lines);
+    return save(path, l);
 }
 
 }  // namespace platform::IniStore

@@ -43,11 +43,14 @@ QByteArray toWindows1252(const QString &text) {
     return out;
 }
 
-QString decodeUtf8OrAnsi(const QByteArray &bytes) {
+bool isUtf8(const QByteArray &bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (!decoder.hasError()) return text;
-    return fromWindows1252(bytes);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);  // decoding is what sets the error
+    return !decoder.hasError();
+}
+
+QString decodeUtf8OrAnsi(const QByteArray &bytes) {
+    return isUtf8(bytes) ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
 }
 
 }  // namespace platform::TextCodec
