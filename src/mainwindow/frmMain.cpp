@@ -463,6 +463,8 @@ void frmMain::LlenarEmpresas(QComboBox *destino) {
         destino, QStringLiteral("Empresas"), QStringLiteral("Nombre"), QStringLiteral("CodEmpresa"),
         QStringLiteral("Referencia = 0 OR Referencia = -1"), false, sinPrimero, vacio, QString(),
         static_cast<std::int16_t>(mMainTramvale::SinCondicion));
+    // No company: the lone item names company 0, never -1, which the look-ups read as "the current one".
+    if (destino->count() == 1 && destino->itemData(0).toInt() == -1) destino->setItemData(0, 0);
 }
 
 void frmMain::LlenarSucursales(QComboBox *destino, std::int32_t empresa) {

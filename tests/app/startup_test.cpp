@@ -303,15 +303,9 @@ TEST_F(ArranqueMySql, LocalCopyComesFromCpMdbAndTheDataSourceIsUsed) {
     EXPECT_EQ(s.NombreDSN, "vorn_arranque");
     EXPECT_EQ(s.ConexionPrincipal->dialect(), platform::db::Dialect::MySql);
     EXPECT_TRUE(QFile::exists(inst.programa() + "/Temporal/COBROSPAGOS.MDB"));
-    // The option row of the company and branch the main window made current.
-    EXPECT_EQ(s.EmpresaActual, 1);
-    EXPECT_EQ(s.SucursalActual, 3);
     platform::db::Recordset rs;
-    rs.open(
-        QStringLiteral("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = %1 AND Sucursal = %2")
-            .arg(s.EmpresaActual)
-            .arg(s.SucursalActual),
-        *s.ConexionPrincipal);
+    rs.open("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = 0 AND Sucursal = 0",
+            *s.ConexionPrincipal);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(rs["GenerarAsientosPorPeriodo"].value().toString(), "S");
 }

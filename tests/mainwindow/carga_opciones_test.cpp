@@ -80,6 +80,18 @@ TEST_F(Carga, NothingStoredEndsOnTheLastCompanyAndTheDesignDefaults) {
     EXPECT_TRUE(dialogos.shown().empty());
 }
 
+TEST_F(Carga, WithoutCompaniesTheCurrentCompanyIsZeroNotTheCurrentOne) {
+    ejecutar("DELETE FROM Empresas");
+    sesion.EmpresaActual = 0;
+    sesion.SucursalActual = 0;
+    frmMain &v = cargar();
+    for (QComboBox *empresas : {v.cboEmpresa, v.cboDestinoEmp[0], v.cboDestinoEmp[1]})
+        EXPECT_EQ(Items(empresas), QStringList{"(No Existen Empresas)=0"});
+    EXPECT_EQ(v.cboSucursal->count(), 0);
+    EXPECT_EQ(sesion.EmpresaActual, 0);
+    EXPECT_EQ(sesion.SucursalActual, 0);
+}
+
 TEST_F(Carga, CashRegistersFollowTheInstallationAndTheLimitOfTheCompany) {
     // The company and branch current when the lists are filled: the first of each list.
     ejecutar("UPDATE Opciones SET LimiteCajas = '3' WHERE Empresa = 1 AND Sucursal = 2");
