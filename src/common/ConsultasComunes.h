@@ -32,6 +32,8 @@ private:
 
 // A whole number in SQL form.
 QString numero(long long valor);
+// Money as the statements write it: CCur('…') of the amount with the regional decimal comma.
+QString importeSql(platform::Currency valor);
 // 'dd/mm/yyyy' quoted, the regional short date the statements hand to DateValue.
 QString fechaCorta(const QDateTime &fecha);
 // The text of a field value through NullDefault, then read as money or as a whole number.
