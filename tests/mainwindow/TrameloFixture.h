@@ -23,6 +23,8 @@ class TrameloTest : public consultastest::ConsultasTest {
 protected:
     void abrirBases(Base base) {
         abrir(base);
+        sesion.ArmarFiltroEmpresa();
+        sesion.ArmarFiltroEmpresaSucursal();
         sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
         sesion.FormatoPrecio = QStringLiteral("##########,##0.00");
         sesion.FormatoCantidad = QStringLiteral("##########,##0.00");
