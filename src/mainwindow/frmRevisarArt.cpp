@@ -92,6 +92,7 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
     negrita.setBold(true);
     lblREcordcount->setFont(negrita);
     Label1 = etiqueta(this, QStringLiteral("Label1"), 120, 7440);
+    Label1->resize(APixeles(2775), Label1->height());
 
     Frame1 = new QGroupBox(QStringLiteral("Cotizar"), this);
     Frame1->setGeometry(APixeles(3000), APixeles(6360), APixeles(5655), APixeles(1335));
@@ -102,6 +103,7 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
     QFont total = negrita;
     total.setPointSizeF(9.75);
     lblTotal->setFont(total);
+    lblTotal->adjustSize();
 
     Frame2 = new QGroupBox(QStringLiteral("Filtro"), this);
     Frame2->setGeometry(APixeles(120), APixeles(7800), APixeles(8055), APixeles(1575));
@@ -115,9 +117,15 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
 
     Frame3 = new QGroupBox(QStringLiteral("Formulas"), this);
     Frame3->setGeometry(APixeles(8280), APixeles(7800), APixeles(3975), APixeles(1575));
-    for (std::size_t i = 0; i < Label2.size(); ++i)
+    // The legend is long for its frame: a smaller type keeps each rule on its line.
+    QFont formulas = Frame3->font();
+    formulas.setPointSizeF(formulas.pointSizeF() * 0.8);
+    for (std::size_t i = 0; i < Label2.size(); ++i) {
         Label2[i] =
             etiqueta(Frame3, AnalisisFacturacion::LeyendaRegla[i], 120, 240 + static_cast<int>(i) * 300);
+        Label2[i]->setFont(formulas);
+        Label2[i]->adjustSize();
+    }
 
     for (std::size_t i = 0; i < cmdBoton.size(); ++i)
         connect(cmdBoton[i], &QPushButton::clicked, this, [this, i] { cmdBoton_Click(static_cast<int>(i)); });
@@ -131,7 +139,6 @@ QString frmRevisarArt::Revisar(platform::db::Connection &trabajo, bool analisis,
     ventana.Setdb_connection(trabajo);
     ventana.SetAnalisisFacturacion(analisis);
     ventana.Label1->setText(leyenda);
-    ventana.Label1->adjustSize();
     ventana.Form_Load();
     ventana.setWindowState(Qt::WindowMaximized);
     ventana.exec();
@@ -173,7 +180,9 @@ void frmRevisarArt::DistribuirColumnas() {
         if (columnas < 12) return;
         int ocupado = dg->columnWidth(0);
         for (int c = 2; c <= 9; ++c) {
-            dg->setColumnWidth(c, APixeles(AnchoColumnaAnalisis));
+            // Never narrower than the column's caption.
+            dg->setColumnWidth(
+                c, std::max(APixeles(AnchoColumnaAnalisis), dg->horizontalHeader()->sectionSizeHint(c)));
             ocupado += dg->columnWidth(c);
         }
         dg->setColumnHidden(columnas - 2, true);
