@@ -74,6 +74,8 @@ const QStringList ColumnasRubros = {QStringLiteral("ALTER TABLE Tramelo ADD COLU
 // Products per statement of the look-ups by product: a few long lists instead of one statement
 // per row of Tramelo.
 constexpr std::size_t ProductosPorSentencia = 500;
+// Above this many products the sums read the whole period instead of each product's lines.
+constexpr std::size_t ProductosPorLista = 100;
 
 // Purchase and sale invoices, and the credit notes that lower them.
 constexpr int FacturaCompra = 0, FacturaVenta = 1, CreditoVenta = 3, CreditoCompra = 6;
@@ -93,15 +95,15 @@ void porBloques(const std::vector<std::int32_t> &productos,
     }
 }
 
+// With a list of products the lines are found by product; without one, by the period's vouchers.
 QString sentenciaSumas(const QDateTime &desde, const QDateTime &hasta, const QString &productos) {
     QString sql = QStringLiteral(
-                      "SELECT fa.IdProducto, f.Tipo, f.Letra, Sum(fa.Cantidad) AS Total "
-                      "FROM Facturas f, Facturas_Articulos fa WHERE f.NroInterno=fa.NroInterno AND "
-                      "fa.IdProducto IN (") +
-                  productos +
-                  QStringLiteral(") AND (f.Anulada <> 'S' OR IsNull(f.Anulada)) AND f.Fecha BETWEEN ") +
-                  fechaSql(desde) + QStringLiteral(" AND ") + fechaSql(hasta) +
-                  QStringLiteral(" AND f.Tipo IN (0, 1, 3, 6) GROUP BY fa.IdProducto, f.Tipo, f.Letra");
+        "SELECT fa.IdProducto, f.Tipo, f.Letra, Sum(fa.Cantidad) AS Total "
+        "FROM Facturas f, Facturas_Articulos fa WHERE f.NroInterno=fa.NroInterno");
+    if (!productos.isEmpty()) sql += QStringLiteral(" AND fa.IdProducto IN (") + productos + QLatin1Char(')');
+    sql += QStringLiteral(" AND (f.Anulada <> 'S' OR IsNull(f.Anulada)) AND f.Fecha BETWEEN ") +
+           fechaSql(desde) + QStringLiteral(" AND ") + fechaSql(hasta) +
+           QStringLiteral(" AND f.Tipo IN (0, 1, 3, 6) GROUP BY fa.IdProducto, f.Tipo, f.Letra");
     return basMySQL::ConvertirSQL(sql, mMainTramvale::Sesion().TipoBase);
 }
 
@@ -281,14 +283,25 @@ Resultado CantidadAFacturar(const Sumas &sumas) {
 std::map<std::int32_t, Sumas> SumasDelPeriodo(const QDateTime &desde, const QDateTime &hasta,
                                               const std::vector<std::int32_t> &productos) {
     std::map<std::int32_t, Sumas> sumas;
-    porBloques(productos, [&](const QString &lista) {
+    const std::set<std::int32_t> buscados(productos.begin(), productos.end());
+    const auto leer = [&](const QString &lista) {
         consultas::Consulta consulta(sentenciaSumas(desde, hasta, lista));
-        for (auto &rs = consulta.rs(); !rs.EOF_(); rs.moveNext())
-            sumar(sumas[consultas::enteroDe(rs.value(QStringLiteral("IdProducto")), QStringLiteral("0"))],
+        for (auto &rs = consulta.rs(); !rs.EOF_(); rs.moveNext()) {
+            const std::int32_t producto =
+                consultas::enteroDe(rs.value(QStringLiteral("IdProducto")), QStringLiteral("0"));
+            if (!buscados.contains(producto)) continue;
+            sumar(sumas[producto],
                   consultas::enteroDe(rs.value(QStringLiteral("Tipo")), QStringLiteral("-1")),
                   rs.value(QStringLiteral("Letra")).toString(),
                   consultas::monedaDe(rs.value(QStringLiteral("Total")), QStringLiteral("0")));
-    });
+        }
+    };
+    // A few products are read through their own lines; many, through the period's vouchers,
+    // which costs the same however long the products' history is.
+    if (productos.size() > ProductosPorLista)
+        leer(QString());
+    else
+        porBloques(productos, leer);
     return sumas;
 }
 

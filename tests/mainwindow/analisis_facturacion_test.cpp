@@ -96,6 +96,25 @@ TEST_P(SumasPorLetra, AddUpTheLettersTypesAndPeriod) {
     }
 }
 
+// Many products are read through the period's vouchers instead of each product's lines: the
+// same sums, and nothing for the products not asked.
+TEST_P(SumasPorLetra, ManyProductsGiveTheSameSumsAsFew) {
+    const QDateTime desde(QDate(2026, 11, 1), QTime()), hasta(QDate(2026, 11, 30), QTime());
+    std::vector<std::int32_t> muchos{1, 3, 7, 8};
+    for (int p = 1000; p < 1200; ++p) muchos.push_back(p);
+    const auto porPeriodo = AnalisisFacturacion::SumasDelPeriodo(desde, hasta, muchos);
+    const auto porProducto = AnalisisFacturacion::SumasDelPeriodo(desde, hasta, {1, 3, 7, 8});
+    ASSERT_EQ(porPeriodo.size(), 4u);
+    ASSERT_EQ(porProducto.size(), 4u);
+    for (const auto &[producto, s] : porProducto) {
+        const Sumas &otra = porPeriodo.at(producto);
+        EXPECT_EQ(std::tie(s.ComprasA, s.VentasA, s.VentasX, s.ComprasX),
+                  std::tie(otra.ComprasA, otra.VentasA, otra.VentasX, otra.ComprasX))
+            << producto;
+    }
+    EXPECT_EQ(porPeriodo.at(7).ComprasX, cur("9"));
+}
+
 // Tramelo as the run loads it: product 1 on two orders with one detail and once with another,
 // product 3 once, product 9 (nothing in the period) once.
 TEST_P(SumasPorLetra, TheWorkTableIsRegroupedAndGetsEachProductsSums) {
