@@ -346,6 +346,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarComodines(connection);
         cargarSelectores(connection);
         cargarComprobantes(connection);
+        cargarAnalisis(connection);
         cargarDisenos(connection);
         connection.commitTrans();
     } catch (...) {
