@@ -1,10 +1,10 @@
 #include "common/mABM.h"
 
+#include "platform/printer/ServicioImpresoras.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPrinterInfo>
 #include <QStyle>
 
 namespace mABM {
@@ -94,7 +94,7 @@ void SeleccionarImpresora(QString &nombreImpresora) {
 
 QStringList ImpresorasInstaladas() {
     const Impresoras &i = impresoras();
-    return i.fuente ? i.fuente() : QPrinterInfo::availablePrinterNames();
+    return i.fuente ? i.fuente() : platform::printer::Impresoras().instaladas();
 }
 
 QString ImpresoraActual() {

@@ -27,8 +27,8 @@ QStringList ImpresorasInstaladas();
 // The device name of the program's current printer; empty while the system default is in force.
 QString ImpresoraActual();
 
-// Where the installed printers come from, in the system's order: CUPS through Qt unless replaced
-// (the printer layer and tests replace it). An empty function goes back to Qt.
+// Where the installed printers come from, in the system's order: the printer service unless
+// replaced. An empty function goes back to the service.
 void EstablecerImpresorasInstaladas(std::function<QStringList()> fuente);
 
 }  // namespace mABM

@@ -83,13 +83,23 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10", 3},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 5},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Anterior = 'R5'", 1},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A'", 6},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'X'", 2},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'B'", 1},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo IN (0, 3, 6)", 4},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo NOT IN (0, 1, 3, 6, 11)", 0},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND YaSeImprimio = 'N'", 3},
         {"SELECT COUNT(*) FROM Presupuestos_Articulos", 19},
-        {"SELECT COUNT(*) FROM Facturas_Articulos", 26},
+        {"SELECT COUNT(*) FROM Facturas_Articulos", 33},
+        {"SELECT COUNT(*) FROM CtaCte c, Facturas f WHERE c.IdFactura = f.NroInterno AND f.Numero = 123 AND "
+         "c.Debe = f.MontoComprobante AND c.Cuota = 1",
+         1},
         {"SELECT COUNT(*) FROM xNumeradores WHERE LockedText = 'BLOQUEO'", 1},
         {"SELECT COUNT(*) FROM Comprobantes WHERE NroInterno IN (26, 28, 30)", 12},
         {"SELECT COUNT(*) FROM Clientes c, Transportistas t WHERE c.IdTransportista = t.IdTransportista", 2},
         {"SELECT COUNT(*) FROM CreditosCuotas WHERE IdFinanciacion = 2", 6},
         {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 1", 12},
+        {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 2", 4},
     };
     for (const Case &c : cases) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
 }
@@ -216,7 +226,7 @@ TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
         EXPECT_EQ(row.at(1).toInt(), last.isNull() ? 0 : last.toInt()) << qPrintable(row.at(0).toString());
         ++series;
     }
-    EXPECT_EQ(series, 16);
+    EXPECT_EQ(series, 17);
 }
 
 // The item query of a generation run over pending orders: every column it names exists, and the
@@ -369,7 +379,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 26);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 33);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),

@@ -1,6 +1,6 @@
 // The billing analysis of Casa Central for November 2026: purchases from the mill (letters A and
 // X), sales of letters A, B and X at point of sale 9 and credit notes of both sides, and an annulled
-// invoice. Analysing the month's pending orders gives: yerba 10, flour 20, water 0 (the row
+// invoice; their numbers (from 9001) stay clear of the demo's other series. Analysing the month's pending orders gives: yerba 10, flour 20, water 0 (the row
 // stays), juice 10; the oil (bought only as X) and the book (neither bought nor sold) leave.
 #include "demo/DemoCatalog.h"
 #include "demo/DemoData.h"
@@ -41,11 +41,11 @@ std::vector<ComprobanteAnalisis> comprobantes() {
         {kFacturaCompra, "A", 4521, {2026, 11, 3}, kProveedor, false, {{1, 40}, {2, 60}, {4, 48}, {5, 24}}},
         {kFacturaCompra, "X", 4522, {2026, 11, 5}, kProveedor, false, {{1, 20}, {3, 12}}},
         {kCreditoCompra, "A", 118, {2026, 11, 10}, kProveedor, false, {{4, 6}}},
-        {kFacturaVenta, "A", 1, {2026, 11, 8}, 1, false, {{1, 15}, {4, 12}}},
-        {kFacturaVenta, "B", 1, {2026, 11, 12}, 4, false, {{2, 20}, {5, 6}}},
-        {kFacturaVenta, "X", 1, {2026, 11, 14}, 2, false, {{1, 10}, {2, 25}, {5, 10}}},
-        {kCreditoVenta, "X", 1, {2026, 11, 20}, 2, false, {{2, 5}}},
-        {kFacturaVenta, "A", 2, {2026, 11, 21}, 1, true, {{1, 100}}},
+        {kFacturaVenta, "A", 9001, {2026, 11, 8}, 1, false, {{1, 15}, {4, 12}}},
+        {kFacturaVenta, "B", 9001, {2026, 11, 12}, 4, false, {{2, 20}, {5, 6}}},
+        {kFacturaVenta, "X", 9001, {2026, 11, 14}, 2, false, {{1, 10}, {2, 25}, {5, 10}}},
+        {kCreditoVenta, "X", 9001, {2026, 11, 20}, 2, false, {{2, 5}}},
+        {kFacturaVenta, "A", 9002, {2026, 11, 21}, 1, true, {{1, 100}}},
     };
 }
 

@@ -3,8 +3,9 @@
 #include <QDate>
 #include <vector>
 
-// The vouchers of the demo as data: the pending origins (DemoVouchers.cpp) and the chains of
-// vouchers made from one another (DemoCadenas.cpp), written by one writer.
+// The vouchers of the demo as data: the pending origins (DemoVouchers.cpp), the chains of
+// vouchers made from one another (DemoCadenas.cpp) and the invoices to print (DemoFacturas.cpp),
+// written by one writer.
 namespace demo {
 
 constexpr int kFactura = 1, kPresupuesto = 10, kRemito = 11, kPedido = 13;
@@ -38,11 +39,16 @@ struct Origen {
     const char *siguiente;  // empty: pending
     const char *obs;
     std::vector<Linea> lineas;
-    Referencia desde = {};  // Anterior: the voucher it was made from
-    Referencia hacia = {};  // Siguiente, in place of the text above: the invoice made from it
+    Referencia desde = {};        // Anterior: the voucher it was made from
+    Referencia hacia = {};        // Siguiente, in place of the text above: the invoice made from it
+    const char *letra = nullptr;  // when not the type's own ("A" for invoices, "R" for delivery notes)
+    bool impreso = false;         // YaSeImprimio
+    const char *ordenCompra = "";
 };
 
 // Delivery notes and invoices made from the demo's orders, for the chain of vouchers.
 std::vector<Origen> comprobantesEncadenados();
+// Invoices issued and waiting to be printed, or printed already.
+std::vector<Origen> facturasParaImprimir();
 
 }  // namespace demo

@@ -84,7 +84,7 @@ void cargarTablasDeCodigos(platform::db::Connection &c) {
     insertar(c, "xEstados", {{"Tabla", "PAISES"}, {"Estado", 2}, {"Valor", "Uruguay"}});
     insertar(c, "CajaCuentas", {{"IdCuenta", 1}, {"Descripcion", "Caja Ventas"}});
     insertar(c, "CajaCuentas", {{"IdCuenta", 2}, {"Descripcion", "Caja Pagos"}});
-    // The first name is one the fiscal-printer fix renames at start-up.
+    // The second name is one the fiscal-printer fix renames at start-up.
     insertar(c, "ImpresorasFiscales", {{"ImpresoraID", 1}, {"Nombre", "HASAR SMH/P-441F"}});
     insertar(c, "ImpresorasFiscales", {{"ImpresoraID", 2}, {"Nombre", "EPSON LX-300"}});
 }
@@ -346,6 +346,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarComodines(connection);
         cargarSelectores(connection);
         cargarComprobantes(connection);
+        cargarCuotas(connection);
         cargarAnalisis(connection);
         cargarDisenos(connection);
         connection.commitTrans();

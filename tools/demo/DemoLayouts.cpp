@@ -1,5 +1,7 @@
 // Print layouts of the demo: one A4 layout per voucher letter the printer knows (26 for "A", 28 for
-// "X", 30 for "B") in every branch, one copy per sheet, so the demo can print what a run makes.
+// "X", 30 for "B") in every branch, so the demo can print what a run makes. Invoices take a sheet
+// each; the internal vouchers of letter X print an original and a duplicate on one sheet, each on a
+// half page.
 #include "demo/DemoCatalog.h"
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
@@ -47,6 +49,7 @@ const Campo kCampos[] = {
 };
 
 constexpr int kHojaAlto = 16838, kHojaAncho = 11906;  // A4
+constexpr int kDisenoX = 28;
 
 }  // namespace
 
@@ -67,31 +70,33 @@ void cargarDisenos(platform::db::Connection &c) {
                           {"MargenLeft", 0},
                           {"EspacioEntreLineas", 240},
                           {"AgruparProductos", false}});
+                const int copias = numero == kDisenoX ? 2 : 1;
                 int index = 0;
-                for (const Campo &campo : kCampos)
-                    insertar(c, "ComprobantesItems",
-                             {{"NroInterno", numero},
-                              {"Empresa", e.codigo},
-                              {"Sucursal", s.codigo},
-                              {"Index", ++index},
-                              {"Descripcion", campo.clave},
-                              {"X", campo.x},
-                              {"Y", campo.y},
-                              {"Visible", true},
-                              {"FontName", "Courier New"},
-                              {"FontSize", campo.tamano},
-                              {"FontBold", campo.negrita},
-                              {"FontItalic", false},
-                              {"FontStrikethru", false},
-                              {"FontUnderline", false},
-                              {"CabeceraDetalle", "CABECERA"},
-                              {"BackColor", 16777215},
-                              {"Mover", false},
-                              {"Extra", campo.extra},
-                              {"Etiqueta", QString::fromUtf8(campo.etiqueta)},
-                              {"CopiaCampo", 1},
-                              {"Decimales", 2},
-                              {"MaxLenght", 0}});
+                for (int copia = 1; copia <= copias; ++copia)
+                    for (const Campo &campo : kCampos)
+                        insertar(c, "ComprobantesItems",
+                                 {{"NroInterno", numero},
+                                  {"Empresa", e.codigo},
+                                  {"Sucursal", s.codigo},
+                                  {"Index", ++index},
+                                  {"Descripcion", campo.clave},
+                                  {"X", campo.x},
+                                  {"Y", copias == 1 ? campo.y : campo.y / 2 + (copia - 1) * kHojaAlto / 2},
+                                  {"Visible", true},
+                                  {"FontName", "Courier New"},
+                                  {"FontSize", campo.tamano},
+                                  {"FontBold", campo.negrita},
+                                  {"FontItalic", false},
+                                  {"FontStrikethru", false},
+                                  {"FontUnderline", false},
+                                  {"CabeceraDetalle", "CABECERA"},
+                                  {"BackColor", 16777215},
+                                  {"Mover", false},
+                                  {"Extra", campo.extra},
+                                  {"Etiqueta", QString::fromUtf8(campo.etiqueta)},
+                                  {"CopiaCampo", copia},
+                                  {"Decimales", 2},
+                                  {"MaxLenght", 0}});
             }
 }
 

@@ -126,10 +126,11 @@ std::vector<Origen> origenes() {
     };
 }
 
-QString letra(int tipo) {
-    return tipo == kFactura  ? QStringLiteral("A")
-           : tipo == kRemito ? QStringLiteral("R")
-                             : QStringLiteral("X");
+QString letra(const Origen &o) {
+    if (o.letra) return QString::fromLatin1(o.letra);
+    return o.tipo == kFactura  ? QStringLiteral("A")
+           : o.tipo == kRemito ? QStringLiteral("R")
+                               : QStringLiteral("X");
 }
 QString prefijo(int tipo) {
     return tipo == kFactura  ? QStringLiteral("FAC")
@@ -222,7 +223,7 @@ void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nro
               {"Empresa", o.empresa},
               {"Sucursal", o.sucursal},
               {"Tipo", o.tipo},
-              {"Letra", letra(o.tipo)},
+              {"Letra", letra(o)},
               {"Boca", boca(o.empresa, o.sucursal)},
               {"Numero", o.numero},
               {"Fecha", o.fecha},
@@ -263,10 +264,10 @@ void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nro
               {"ImpIVA", importe(t.iva)},
               {"REMITO", ""},
               {"RemitoFactura", 0},
-              {"OCompra", ""},
+              {"OCompra", QString::fromUtf8(o.ordenCompra)},
               {"Anterior", anterior(o, numeros)},
               {"Siguiente", enlaceSiguiente},
-              {"YaSeImprimio", "N"},
+              {"YaSeImprimio", o.impreso ? "S" : "N"},
               {"CAE", ""},
               {"FechaALTA", alta},
               {"UserALTA", kUsuario},
@@ -307,7 +308,7 @@ void escribirLineas(platform::db::Connection &c, const QString &tabla, int nroIn
 void escribirNumeradores(platform::db::Connection &c, const std::vector<Origen> &lista) {
     std::map<std::tuple<int, int, QString>, int> ultimos;
     for (const Origen &o : lista) {
-        const QString clave = prefijo(o.tipo) + '-' + letra(o.tipo) + '-' +
+        const QString clave = prefijo(o.tipo) + '-' + letra(o) + '-' +
                               QString::number(boca(o.empresa, o.sucursal)).rightJustified(4, '0');
         int &ultimo = ultimos[{o.empresa, o.sucursal, clave}];
         ultimo = std::max(ultimo, o.numero);
@@ -333,6 +334,7 @@ void escribirNumeradores(platform::db::Connection &c, const std::vector<Origen> 
 void cargarComprobantes(platform::db::Connection &connection) {
     std::vector<Origen> lista = origenes();
     for (Origen &o : comprobantesEncadenados()) lista.push_back(std::move(o));
+    for (Origen &o : facturasParaImprimir()) lista.push_back(std::move(o));
     const NumerosInternos numeros = numerarInternos(lista);
     for (const Origen &o : lista) {
         const int nroInterno = numeros.at({o.tipo, o.empresa, o.sucursal, o.numero});

@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QPagedPaintDevice;
 
 namespace platform {
 
@@ -31,6 +34,10 @@ public:
     // Printer name and copies in and out; false when cancelled.
     virtual bool choosePrinter(QString &printerName, int &copies) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    // Shows pages for the user to look at before printing; `paint` draws them on whatever device it
+    // is given (the preview, or the printer the user then picks). True when the user printed them.
+    virtual bool printPreview(const QString &title,
+                              const std::function<void(QPagedPaintDevice &)> &paint) = 0;
 };
 
 // The service in force: the Qt one unless another was installed.

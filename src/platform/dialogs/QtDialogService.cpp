@@ -1,13 +1,20 @@
 #include "platform/dialogs/QtDialogService.h"
 
+#include "platform/runtime/ErrorState.h"
+
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <vector>
 
 namespace platform {
@@ -150,6 +157,48 @@ std::optional<QColor> QtDialogService::chooseColor(const QColor &initial) {
     showAboveWaitWindow(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedColor();
+}
+
+bool QtDialogService::printPreview(const QString &title,
+                                   const std::function<void(QPagedPaintDevice &)> &paint) {
+    QPrinter pantalla(QPrinter::HighResolution);
+    QDialog ventana;
+    ventana.setWindowTitle(title);
+    ventana.resize(900, 1000);
+    auto *vista = new QPrintPreviewWidget(&pantalla, &ventana);
+    QObject::connect(vista, &QPrintPreviewWidget::paintRequested, &ventana, [&](QPrinter *printer) {
+        // A signal handler: a failure is recorded, never thrown through Qt.
+        try {
+            paint(*printer);
+        } catch (const VbError &e) {
+            ErrorState::set(e);
+        }
+    });
+    auto *botones = new QDialogButtonBox(&ventana);
+    QPushButton *imprimir = botones->addButton(QStringLiteral("Imprimir..."), QDialogButtonBox::AcceptRole);
+    botones->addButton(QStringLiteral("Cerrar"), QDialogButtonBox::RejectRole);
+    auto *acercar = botones->addButton(QStringLiteral("Acercar"), QDialogButtonBox::ActionRole);
+    auto *alejar = botones->addButton(QStringLiteral("Alejar"), QDialogButtonBox::ActionRole);
+    QObject::connect(acercar, &QPushButton::clicked, vista, [vista] { vista->zoomIn(); });
+    QObject::connect(alejar, &QPushButton::clicked, vista, [vista] { vista->zoomOut(); });
+    QObject::connect(botones, &QDialogButtonBox::rejected, &ventana, &QDialog::reject);
+    QObject::connect(imprimir, &QPushButton::clicked, &ventana, &QDialog::accept);
+    auto *capas = new QVBoxLayout(&ventana);
+    capas->addWidget(vista);
+    capas->addWidget(botones);
+    vista->fitToWidth();
+    if (ventana.exec() != QDialog::Accepted) return false;
+
+    // Printing from the preview asks for the printer like any print, then draws the same pages.
+    QString nombre = QPrinterInfo::defaultPrinterName();
+    int copias = 1;
+    if (!Dialogs().choosePrinter(nombre, copias)) return false;
+    QPrinter papel(QPrinter::HighResolution);
+    papel.setPrinterName(nombre);
+    papel.setCopyCount(copias);
+    papel.setDocName(title);
+    paint(papel);
+    return true;
 }
 
 namespace {

@@ -20,6 +20,7 @@ public:
                                      const QString &defaultText) override;
     bool choosePrinter(QString &printerName, int &copies) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
+    bool printPreview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) override;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <stdexcept>
 
 namespace platform {
@@ -70,6 +72,32 @@ bool ScriptedDialogService::choosePrinter(QString &printerName, int &copies) {
 
 std::optional<QColor> ScriptedDialogService::chooseColor(const QColor &initial) {
     return take<std::optional<QColor>>({"color", initial.name(), 0, {}});
+}
+
+namespace {
+
+// A PDF writer that counts the pages it is asked to start.
+class PdfContado : public QPdfWriter {
+public:
+    explicit PdfContado(QIODevice *device) : QPdfWriter(device) {}
+    bool newPage() override {
+        ++paginas;
+        return QPdfWriter::newPage();
+    }
+    int paginas = 1;
+};
+
+}  // namespace
+
+bool ScriptedDialogService::printPreview(const QString &title,
+                                         const std::function<void(QPagedPaintDevice &)> &paint) {
+    const auto a = take<PreviewAnswer>({"preview", title, 0, title});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PdfContado pdf(&buffer);
+    paint(pdf);
+    m_previewPages = pdf.paginas;
+    return a.printed;
 }
 
 }  // namespace platform

@@ -16,7 +16,7 @@ namespace platform {
 class ScriptedDialogService : public DialogService {
 public:
     struct Shown {
-        QString kind;  // "msgbox", "folder", "open", "save", "input", "printer", "color"
+        QString kind;  // "msgbox", "folder", "open", "save", "input", "printer", "color", "preview"
         QString text;
         int style = 0;
         QString title;
@@ -26,7 +26,11 @@ public:
         QString printerName;
         int copies = 1;
     };
-    using Answer = std::variant<int, QString, std::optional<QString>, PrinterAnswer, std::optional<QColor>>;
+    struct PreviewAnswer {
+        bool printed = false;  // the user printed from the preview
+    };
+    using Answer = std::variant<int, QString, std::optional<QString>, PrinterAnswer, std::optional<QColor>,
+                                PreviewAnswer>;
 
     ScriptedDialogService();            // installs itself
     ~ScriptedDialogService() override;  // puts back the Qt service
@@ -36,6 +40,7 @@ public:
     void answerInput(std::optional<QString> text) { m_answers.emplace_back(std::move(text)); }
     void answerPrinter(PrinterAnswer a) { m_answers.emplace_back(std::move(a)); }
     void answerColor(std::optional<QColor> c) { m_answers.emplace_back(std::move(c)); }
+    void answerPreview(bool printed) { m_answers.emplace_back(PreviewAnswer{printed}); }
 
     // Runs when a dialog is shown, before it is answered (a test changes the world the user would).
     void onShown(std::function<void(const Shown &)> action) { m_onShown = std::move(action); }
@@ -53,6 +58,10 @@ public:
                                      const QString &defaultText) override;
     bool choosePrinter(QString &printerName, int &copies) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
+    // Paints the pages into a PDF in memory, so the drawing runs as it would on screen; the pages
+    // painted are counted in previewPages().
+    bool printPreview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) override;
+    int previewPages() const { return m_previewPages; }
 
 private:
     template <typename T>
@@ -61,6 +70,7 @@ private:
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;
     std::function<void(const Shown &)> m_onShown;
+    int m_previewPages = 0;
 };
 
 }  // namespace platform

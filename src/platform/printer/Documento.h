@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/printer/Fuente.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform::printer {
+
+// One thing drawn on a page, at a position in twips from the top left corner of the printable
+// page: a text from the top of its line, or a picture in a rectangle.
+struct Trazo {
+    enum class Tipo { Texto, Imagen };
+    Tipo tipo = Tipo::Texto;
+    double x = 0, y = 0;
+    QString texto;  // the text, or the picture's file name
+    Fuente fuente;
+    QColor color = Qt::black;
+    double ancho = 0, alto = 0;  // pictures only
+    QImage imagen;
+};
+
+struct Pagina {
+    std::vector<Trazo> trazos;
+};
+
+// A print job: what was printed between two ends of document.
+struct Documento {
+    QString nombre;  // the job name in the printer queue
+    int copias = 1;
+    std::vector<Pagina> paginas;
+
+    // The job as lines of text, one per page and per thing drawn, positions rounded to whole twips:
+    //   documento "F/V A-0001-00000123" copias 1
+    //   pagina 1
+    //   texto 900,2700 "Courier New" 10 negrita "Señor(es): ..."
+    //   imagen 0,0 11906x16838 "logo.png"
+    //   fin
+    QStringList lineas() const;
+};
+
+}  // namespace platform::printer

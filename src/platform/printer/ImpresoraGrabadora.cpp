@@ -1,0 +1,32 @@
+#include "platform/printer/ImpresoraGrabadora.h"
+
+#include "platform/runtime/ErrorState.h"
+
+namespace platform::printer {
+
+ImpresoraGrabadora::ImpresoraGrabadora() : ImpresoraGrabadora(Opciones{}) {}
+
+ImpresoraGrabadora::ImpresoraGrabadora(Opciones opciones, std::shared_ptr<QStringList> registro)
+    : m_opciones(std::move(opciones)), m_registro(std::move(registro)) {}
+
+Entrega ImpresoraGrabadora::entregar(Documento &&documento) {
+    if (m_opciones.fallaAlEntregar) throw VbError(482, QStringLiteral("Error de impresora"));
+    if (m_registro) {
+        *m_registro << QStringLiteral("impresora \"") + m_opciones.nombre + QLatin1Char('"');
+        *m_registro << documento.lineas();
+    }
+    m_documentos.push_back(std::move(documento));
+    return m_opciones.retieneHastaTerminar ? Entrega::Pendiente : Entrega::Impreso;
+}
+
+bool ImpresoraGrabadora::terminar() {
+    return m_opciones.retieneHastaTerminar && m_opciones.confirmaAlTerminar;
+}
+
+QStringList ImpresoraGrabadora::lineas() const {
+    QStringList l;
+    for (const Documento &d : m_documentos) l << d.lineas();
+    return l;
+}
+
+}  // namespace platform::printer

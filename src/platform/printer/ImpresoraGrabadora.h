@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/printer/Impresora.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace platform::printer {
+
+// The printer of the tests: keeps every document it is given, so that a test reads what was
+// printed where, in which font, and which pages and jobs came out. Measures texts as the real
+// printers do.
+class ImpresoraGrabadora : public Impresora {
+public:
+    struct Opciones {
+        QString nombre = QStringLiteral("Grabadora");
+        bool aceptaCopias = true;
+        double altoHoja = 16838;  // A4
+        double anchoHoja = 11906;
+        // A preview: documents are held until terminar(), which answers `confirmaAlTerminar`.
+        bool retieneHastaTerminar = false;
+        bool confirmaAlTerminar = false;
+        // Ending a document fails with the printer error, as a printer out of paper does.
+        bool fallaAlEntregar = false;
+    };
+
+    // `registro`, when given, receives each document's lines as it is delivered, after a line
+    // naming the printer; several printers may share one.
+    ImpresoraGrabadora();
+    explicit ImpresoraGrabadora(Opciones opciones, std::shared_ptr<QStringList> registro = nullptr);
+
+    QString nombreDispositivo() const override { return m_opciones.nombre; }
+    double altoHoja() const override { return m_opciones.altoHoja; }
+    double anchoHoja() const override { return m_opciones.anchoHoja; }
+    bool terminar() override;
+
+    const std::vector<Documento> &documentos() const { return m_documentos; }
+    // Every document delivered so far, as Documento::lineas() gives them.
+    QStringList lineas() const;
+
+protected:
+    bool aceptaCopias(int) const override { return m_opciones.aceptaCopias; }
+    Entrega entregar(Documento &&documento) override;
+
+private:
+    Opciones m_opciones;
+    std::shared_ptr<QStringList> m_registro;
+    std::vector<Documento> m_documentos;
+};
+
+}  // namespace platform::printer

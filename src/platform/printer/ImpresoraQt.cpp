@@ -1,0 +1,113 @@
+#include "platform/printer/ImpresoraQt.h"
+
+#include "platform/dialogs/DialogService.h"
+#include "platform/files/Paths.h"
+#include "platform/printer/PintorDocumento.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace platform::printer {
+
+namespace {
+
+constexpr int kResolucionPdf = 1200;
+constexpr double kTwipsPorMilimetro = 1440 / 25.4;
+
+VbError errorImpresora() {
+    return VbError(482, QStringLiteral("Error de impresora"));
+}
+
+// The page of a PDF and of the preview: A4, all of it printable.
+QPageLayout paginaA4() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+ImpresoraQt::ImpresoraQt(Destino destino, const QString &nombre) : m_destino(destino), m_nombre(nombre) {
+    QRectF pagina = paginaA4().paintRect(QPageLayout::Millimeter);
+    if (destino == Destino::Dispositivo) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(nombre);
+        pagina = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+        m_copiasPropias = printer.supportsMultipleCopies();
+    }
+    m_alto = qRound(pagina.height() * kTwipsPorMilimetro);
+    m_ancho = qRound(pagina.width() * kTwipsPorMilimetro);
+}
+
+ImpresoraQt::~ImpresoraQt() = default;
+
+std::unique_ptr<ImpresoraQt> ImpresoraQt::Dispositivo(const QString &nombre) {
+    return std::unique_ptr<ImpresoraQt>(new ImpresoraQt(Destino::Dispositivo, nombre));
+}
+
+std::unique_ptr<ImpresoraQt> ImpresoraQt::ArchivoPdf(const QString &ruta) {
+    return std::unique_ptr<ImpresoraQt>(new ImpresoraQt(Destino::Pdf, ruta));
+}
+
+std::unique_ptr<ImpresoraQt> ImpresoraQt::VistaPrevia(const QString &titulo) {
+    return std::unique_ptr<ImpresoraQt>(new ImpresoraQt(Destino::VistaPrevia, titulo));
+}
+
+bool ImpresoraQt::aceptaCopias(int) const {
+    return m_copiasPropias;
+}
+
+Entrega ImpresoraQt::entregar(Documento &&documento) {
+    switch (m_destino) {
+        case Destino::Dispositivo: {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPrinterName(m_nombre);
+            if (!printer.isValid()) throw errorImpresora();
+            printer.setDocName(documento.nombre);
+            printer.setCopyCount(documento.copias);
+            PintorDocumento pintor(printer);
+            pintor.pintar(documento);
+            if (!pintor.terminar()) throw errorImpresora();
+            return Entrega::Impreso;
+        }
+        case Destino::Pdf:
+            if (!m_pdf) {
+                m_bytes.open(QIODevice::WriteOnly);
+                m_pdf = std::make_unique<QPdfWriter>(&m_bytes);
+                m_pdf->setResolution(kResolucionPdf);
+                m_pdf->setPageLayout(paginaA4());
+                m_pdf->setTitle(documento.nombre);
+                m_pdf->setCreator(QStringLiteral("Tramvale"));
+                m_pintorPdf = std::make_unique<PintorDocumento>(*m_pdf);
+            }
+            for (int i = 0; i < documento.copias; ++i) m_pintorPdf->pintar(documento);
+            return Entrega::Impreso;
+        case Destino::VistaPrevia:
+            m_retenidos.push_back(std::move(documento));
+            return Entrega::Pendiente;
+    }
+    return Entrega::Nada;
+}
+
+bool ImpresoraQt::terminar() {
+    if (m_destino == Destino::Pdf) {
+        if (!m_pintorPdf) return false;
+        const bool pintado = m_pintorPdf->terminar();
+        m_pintorPdf.reset();
+        m_pdf.reset();
+        if (!pintado || !Paths::replaceFile(m_nombre, m_bytes.data()))
+            throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + m_nombre);
+        return false;
+    }
+    if (m_destino != Destino::VistaPrevia || m_retenidos.empty()) return false;
+    const std::vector<Documento> documentos = std::move(m_retenidos);
+    m_retenidos.clear();
+    return Dialogs().printPreview(m_nombre, [&documentos](QPagedPaintDevice &dispositivo) {
+        PintorDocumento pintor(dispositivo);
+        for (const Documento &d : documentos)
+            for (int i = 0; i < d.copias; ++i) pintor.pintar(d);
+        pintor.terminar();
+    });
+}
+
+}  // namespace platform::printer

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/printer/Impresora.h"
+
+#include <QBuffer>
+#include <memory>
+#include <vector>
+
+class QPdfWriter;
+
+namespace platform::printer {
+
+class PintorDocumento;
+
+// The printers of Qt print support: an installed (CUPS) printer by its device name, where every
+// document is one job in its queue; a PDF file, where the documents follow one another and the
+// file is written when the printer is finished; and the preview, which shows the documents when
+// the printer is finished and lets the user print them.
+class ImpresoraQt : public Impresora {
+public:
+    static std::unique_ptr<ImpresoraQt> Dispositivo(const QString &nombre);
+    static std::unique_ptr<ImpresoraQt> ArchivoPdf(const QString &ruta);
+    static std::unique_ptr<ImpresoraQt> VistaPrevia(const QString &titulo);
+    ~ImpresoraQt() override;
+
+    QString nombreDispositivo() const override { return m_nombre; }
+    double altoHoja() const override { return m_alto; }
+    double anchoHoja() const override { return m_ancho; }
+    bool terminar() override;
+
+protected:
+    bool aceptaCopias(int copias) const override;
+    Entrega entregar(Documento &&documento) override;
+
+private:
+    enum class Destino { Dispositivo, Pdf, VistaPrevia };
+    ImpresoraQt(Destino destino, const QString &nombre);
+
+    Destino m_destino;
+    QString m_nombre;  // device name, file path or preview title
+    double m_alto = 0, m_ancho = 0;
+    bool m_copiasPropias = false;
+    // PDF: the pages painted so far, in memory until the file is written whole.
+    QBuffer m_bytes;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<PintorDocumento> m_pintorPdf;
+    // Preview: the documents to show.
+    std::vector<Documento> m_retenidos;
+};
+
+}  // namespace platform::printer

@@ -1,0 +1,321 @@
+#include "printing/CorridaImpresion.h"
+
+#include "common/ConsultasComunes.h"
+#include "common/basFuncionesCompartidas.h"
+#include "common/basVornCommonCodigos.h"
+#include "common/basVornCommonListaPrecios.h"
+#include "common/fnGeneralesADO.h"
+#include "common/mABM.h"
+#include "common/mMainTramvaleDiseno.h"
+#include "data/basFuncionesCompartidasADO.h"
+#include "data/clsLog.h"
+#include "data/clsObjetoDB.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/printer/Impresora.h"
+#include "platform/printer/ServicioImpresoras.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/Format.h"
+#include "printing/clsImpresion.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/mMainTramvaleIni.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+using platform::VbError;
+using platform::db::Recordset;
+namespace ErrorState = platform::ErrorState;
+using mMainTramvale::MsgBoxTraducido;
+
+namespace {
+
+QString nulo(const QVariant &valor, const QVariant &porDefecto = QString()) {
+    return basFuncionesCompartidas::NullDefault(valor, porDefecto);
+}
+
+// A statement of the voucher loop: a failure is recorded and the loop goes on with the next.
+template <typename F>
+void proteger(F &&accion) {
+    try {
+        accion();
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+    }
+}
+
+void ponerRelojDeArena() {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+// Restores the pointer whichever way the run ends.
+struct FinDeCorrida {
+    ~FinDeCorrida() { consultas::RestaurarPuntero(); }
+};
+
+QString numeroSql(const QString &texto) {
+    return platform::db::SqlQuote::number(static_cast<long long>(platform::Int(platform::Val(texto))));
+}
+
+// A printer that is not installed is said so: printing on another one would put the vouchers
+// where nobody waits for them.
+void avisarNoEncontrada(const QString &nombre) {
+    MsgBoxTraducido(
+        QStringLiteral("No se encontró la impresora '") + nombre +
+            QStringLiteral("' entre las impresoras instaladas. No se imprimió ningún comprobante."),
+        platform::MsgStyle::Exclamation);
+}
+
+}  // namespace
+
+CorridaImpresion::CorridaImpresion(GruposImpresion grupos) : m_grupos(std::move(grupos)) {}
+
+QString CorridaImpresion::NombreTrabajo(Recordset &c) {
+    const auto tipo = static_cast<short>(platform::Val(nulo(c.value(QStringLiteral("Tipo")), 0)));
+    return basVornCommon::TipoComprobanteTexto(tipo, false) + QLatin1Char(' ') +
+           nulo(c.value(QStringLiteral("Letra"))) + QLatin1Char('-') +
+           platform::Format(platform::Val(nulo(c.value(QStringLiteral("Boca")), 0)), QStringLiteral("0000")) +
+           QLatin1Char('-') +
+           platform::Format(platform::Val(nulo(c.value(QStringLiteral("Numero")), 0)),
+                            QStringLiteral("00000000"));
+}
+
+// The preview, the printer of the entry, or with no entry the current printer (the system's
+// default until one is chosen). A printer that is not installed is reported and nothing prints.
+std::unique_ptr<platform::printer::Impresora> CorridaImpresion::ElegirImpresora(const QString &entrada) {
+    auto &servicio = platform::printer::Impresoras();
+    if (entrada.trimmed() == kVistaPrevia) return servicio.abrirVistaPrevia(kVistaPrevia);
+    QString nombre = entrada.trimmed();
+    if (nombre.isEmpty()) {
+        nombre = mABM::ImpresoraActual();
+        if (nombre.isEmpty()) nombre = servicio.predeterminada();
+        if (nombre.isEmpty()) {
+            MsgBoxTraducido(QStringLiteral("No hay ninguna impresora instalada."),
+                            platform::MsgStyle::Exclamation);
+            return nullptr;
+        }
+    } else {
+        mABM::SeleccionarImpresora(nombre);
+        if (mABM::ImpresoraActual().trimmed() != nombre) {
+            avisarNoEncontrada(nombre);
+            return nullptr;
+        }
+        nombre = mABM::ImpresoraActual();
+    }
+    auto impresora = servicio.abrir(nombre);
+    if (!impresora) avisarNoEncontrada(nombre);
+    return impresora;
+}
+
+bool CorridaImpresion::PrepararDiseno(const ParametrosImpresion &p, platform::printer::Impresora &impresora) {
+    m_nroDiseno = DisenoComprobante::DisenoPorLetra(p.letra);
+    if (m_nroDiseno == 0) {
+        consultas::RestaurarPuntero();
+        MsgBoxTraducido(QStringLiteral("Letra Erronea.") + QStringLiteral(" Solo se puede imprimir") +
+                            QStringLiteral(" comprobantes con letras 'A' o 'B'."),
+                        platform::MsgStyle::Exclamation);
+        return false;
+    }
+    const DisenoComprobante::TamanoHoja hoja = DisenoComprobante::LeerTamanoHoja(m_nroDiseno);
+    m_altoHoja = hoja.alto != 0 ? hoja.alto : impresora.altoHoja();
+    m_anchoHoja = hoja.ancho != 0 ? hoja.ancho : impresora.anchoHoja();
+    m_copiasPorHoja = DisenoComprobante::CopiasPorHoja(m_nroDiseno, p.filtroEmpresaSucursal);
+    bool agrupar = false;
+    if (!mMainTramvale::ValidarImpComprobante(m_nroDiseno, m_margenTop, m_margenLeft, m_espacioEntreLineas,
+                                              agrupar))
+        return false;
+    if (m_espacioEntreLineas == 0) m_espacioEntreLineas = DisenoComprobante::kEspacioEntreLineas;
+    return true;
+}
+
+std::unique_ptr<Recordset> CorridaImpresion::AbrirSeleccion(const ParametrosImpresion &p) {
+    QString sql;
+    if (p.automatico) {
+        sql = QStringLiteral("SELECT * FROM Facturas where nrointerno = ") + consultas::numero(p.nroInterno);
+    } else {
+        sql = QStringLiteral("SELECT * FROM Facturas") + QStringLiteral(" WHERE Anulada <> 'S'") +
+              QStringLiteral(" AND Tipo = ") + QStringLiteral("1") + QStringLiteral(" AND ") +
+              p.filtroEmpresaSucursal + QStringLiteral(" AND Letra = ") +
+              platform::db::SqlQuote::text(p.letra);
+        if (p.idEstadoFiltro >= 1)
+            sql += QStringLiteral(" AND idEstado = ") + consultas::numero(p.idEstadoFiltro);
+        sql += QStringLiteral(" AND Boca = ") + numeroSql(p.sucursal) +
+               QStringLiteral(" AND Numero BETWEEN ") + numeroSql(p.desdeNumero) +
+               QStringLiteral("                AND ") + numeroSql(p.hastaNumero) +
+               QStringLiteral(" ORDER BY Letra, Boca, Numero ASC");
+    }
+    auto rs = std::make_unique<Recordset>();
+    rs->open(sql, *mMainTramvale::Sesion().ConexionPrincipal);
+    return rs;
+}
+
+bool CorridaImpresion::ConfirmarYaImpresos(Recordset &seleccion) {
+    bool hay = false;
+    for (seleccion.moveFirst(); !seleccion.EOF_() && !hay; seleccion.moveNext())
+        hay = nulo(seleccion.value(QStringLiteral("YaSeImprimio"))) == QLatin1String("S");
+    if (!hay) return true;
+    if (MsgBoxTraducido(
+            QStringLiteral("Hay Facturas que ya fueron impresas, ¿desea continuar de todas maneras?"),
+            platform::MsgStyle::YesNo | platform::MsgStyle::Question) != platform::MsgAnswer::Yes) {
+        consultas::RestaurarPuntero();
+        return false;
+    }
+    clsLog().AddLog(
+        AccionLog::Normal,
+        QStringLiteral("frmImprimirFacturas - Se le aviso al usuario que habian facturas ya impresas en el "
+                       "rango que elijio, y este acepto de todas maneras"));
+    return true;
+}
+
+void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
+    const FinDeCorrida fin;
+    m_multiplesDescuentos = mMainTramvale::LeerIniServidor(QStringLiteral("ImpresionMultiplesDescuentos"),
+                                                           QStringLiteral("N")) != QLatin1String("N");
+    ponerRelojDeArena();
+    m_pendientes.clear();
+
+    // Until the first voucher prints, a failure ends the run with nothing printed or written.
+    std::unique_ptr<platform::printer::Impresora> impresora;
+    std::unique_ptr<Recordset> seleccion;
+    bool soloDescripcion = false;
+    try {
+        impresora = ElegirImpresora(p.impresora);
+        if (!impresora || !PrepararDiseno(p, *impresora)) return;
+        seleccion = AbrirSeleccion(p);
+        if (basFuncionesCompartidasADO::RecordsetVacio(seleccion.get())) {
+            consultas::RestaurarPuntero();
+            MsgBoxTraducido(QStringLiteral("No existen comprobantes") + QStringLiteral(" para imprimir."),
+                            platform::MsgStyle::Exclamation);
+            return;
+        }
+        if (!ConfirmarYaImpresos(*seleccion)) return;
+        soloDescripcion = fnGeneralesADO::GetOption(QStringLiteral("FactImprimirSoloDescripcion"), -1, -1) ==
+                          QLatin1String("S");
+        seleccion->requery();
+    } catch (const VbError &e) {
+        consultas::RestaurarPuntero();
+        MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+        return;
+    }
+
+    clsImpresion motor(*impresora);
+    motor.NroDiseno = static_cast<std::int16_t>(m_nroDiseno);
+    motor.NroDisenoXY = m_nroDiseno;
+    motor.MargenTopDiseno = m_margenTop;
+    motor.MargenLeftDiseno = m_margenLeft;
+    motor.EspacioEntreLineasDiseno = m_espacioEntreLineas;
+    motor.FiltroEmpresaDiseno = p.filtroEmpresaSucursal;
+
+    int repeticiones = 1;
+    proteger([&] {
+        const int copias = static_cast<int>(platform::Val(p.cantidadCopias));
+        if (!impresora->setCopias(copias)) repeticiones = copias;
+    });
+
+    for (seleccion->moveFirst(); !seleccion->EOF_(); seleccion->moveNext()) {
+        ContextoImpresion ctx(p, motor, *impresora, *seleccion);
+        ctx.nroDiseno = m_nroDiseno;
+        ctx.altoHoja = m_altoHoja;
+        ctx.anchoHoja = m_anchoHoja;
+        ctx.margenTop = m_margenTop;
+        ctx.margenLeft = m_margenLeft;
+        ctx.espacioEntreLineas = m_espacioEntreLineas;
+        ctx.imprimeMultiplesDescuentos = m_multiplesDescuentos;
+        ctx.imprimeSoloDescripcion = soloDescripcion;
+        ctx.copiasPorHoja = m_copiasPorHoja;
+        ctx.repeticionesImpresion = repeticiones;
+        ImprimirComprobante(ctx);
+    }
+
+    bool confirmado = false;
+    try {
+        confirmado = impresora->terminar();
+    } catch (const VbError &e) {
+        MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+    }
+    if (confirmado)
+        for (const std::int32_t nroInterno : m_pendientes) MarcarImpreso(p, nroInterno);
+}
+
+void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
+    Recordset &c = ctx.comprobante;
+    proteger([&] { ctx.nroInterno = platform::CLng(c.value(QStringLiteral("NroInterno"))); });
+    proteger([&] { ctx.impresora.setNombreTrabajo(NombreTrabajo(c)); });
+    proteger([&] { ctx.cae = nulo(c.value(QStringLiteral("CAE"))); });
+    proteger([&] { ctx.caeVencimiento = nulo(c.value(QStringLiteral("CAE_Vencimiento"))); });
+
+    bool impreso = false, pendiente = false, fallo = false;
+    for (int repeticion = 1; repeticion <= ctx.repeticionesImpresion; ++repeticion) {
+        for (int copia = 1; copia <= ctx.copiasPorHoja; ++copia) {
+            ctx.copiaActual = copia;
+            ctx.motor.CopiaCampoActual = static_cast<std::int16_t>(copia);
+            ValoresDeCopia(ctx);
+            for (const GrupoImpresion &grupo : m_grupos)
+                if (grupo) proteger([&] { grupo(ctx); });
+        }
+        try {
+            switch (ctx.impresora.endDoc()) {
+                case platform::printer::Entrega::Impreso:
+                    impreso = true;
+                    break;
+                case platform::printer::Entrega::Pendiente:
+                    pendiente = true;
+                    break;
+                case platform::printer::Entrega::Nada:
+                    break;
+            }
+        } catch (const VbError &e) {
+            fallo = true;
+            clsLog().AddLog(AccionLog::Error, QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") +
+                                                  ctx.impresora.nombreTrabajo() + QStringLiteral(". <") +
+                                                  QString::number(e.number()) + QStringLiteral("> ") +
+                                                  e.description());
+        }
+    }
+    if (fallo) {
+        MsgBoxTraducido(QStringLiteral("Hubo un error al intentar imprimir"),
+                        platform::MsgStyle::Information);
+    } else if (pendiente) {
+        m_pendientes.push_back(ctx.nroInterno);
+    } else if (impreso) {
+        MarcarImpreso(ctx.parametros, ctx.nroInterno);
+    }
+    proteger([&] { ctx.impresora.endDoc(); });
+}
+
+void CorridaImpresion::ValoresDeCopia(ContextoImpresion &ctx) {
+    Recordset &c = ctx.comprobante;
+    ctx.tablaIVA = {};
+    proteger([&] { ctx.sBonif_AMostrar = nulo(c.value(QStringLiteral("DescuentoTotal"))); });
+    if (ctx.parametros.fechasVisibles) {
+        ctx.fechaEmision = ctx.parametros.fechaEmision;
+        ctx.fechaVencimiento = ctx.parametros.fechaVencimiento;
+        return;
+    }
+    proteger([&] {
+        const QString fecha = nulo(c.value(QStringLiteral("Fecha")));
+        ctx.fechaEmision = fecha.isEmpty()
+                               ? QString()
+                               : platform::Format(platform::DateValue(fecha), QStringLiteral("dd/mm/yyyy"));
+        QDateTime porDefecto =
+            fecha.isEmpty() ? QDateTime(platform::Clock::today(), QTime(0, 0)) : platform::DateValue(fecha);
+        ctx.fechaVencimiento =
+            platform::Format(basVornCommon::FechaVencimientoCuota(ctx.nroInterno, 1, porDefecto),
+                             QStringLiteral("dd/mm/yyyy"));
+    });
+}
+
+// Interactive printing gives the voucher the state chosen in the window, when one is chosen.
+void CorridaImpresion::MarcarImpreso(const ParametrosImpresion &p, std::int32_t nroInterno) {
+    QString sql = QStringLiteral("update facturas set YaSeImprimio='S'");
+    if (!p.automatico && p.idEstadoLuego > 0)
+        sql += QStringLiteral(", IdEstado = ") + consultas::numero(p.idEstadoLuego);
+    sql += QStringLiteral(" where NroInterno=") + consultas::numero(nroInterno);
+    ObjetoDB().Execute(sql, true);
+}

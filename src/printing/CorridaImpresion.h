@@ -1,0 +1,52 @@
+#pragma once
+
+#include "printing/ContextoImpresion.h"
+#include "printing/GruposImpresion.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+class Recordset;
+}
+namespace platform::printer {
+class Impresora;
+}
+
+// The entry of the printer list that shows the vouchers on screen instead of printing them.
+inline const QString kVistaPrevia = QStringLiteral("Vista Previa");
+
+// The print run of the voucher printer window, from the choice of printer on: finds the layout
+// of the letter, selects the vouchers, asks when some were printed before, prints each voucher as
+// many times as asked with all the layout's copies on each sheet, its field groups in order, and
+// marks each voucher printed once it reached the printer. The window checks its inputs first.
+class CorridaImpresion {
+public:
+    explicit CorridaImpresion(GruposImpresion grupos = GruposPredeterminados());
+
+    void Ejecutar(const ParametrosImpresion &parametros);
+
+    // "F/V A-0001-00000123": the type abbreviation, the letter, the point of sale and the number of
+    // the voucher row; the name of its print job.
+    static QString NombreTrabajo(platform::db::Recordset &comprobante);
+
+private:
+    std::unique_ptr<platform::printer::Impresora> ElegirImpresora(const QString &entrada);
+    bool PrepararDiseno(const ParametrosImpresion &p, platform::printer::Impresora &impresora);
+    std::unique_ptr<platform::db::Recordset> AbrirSeleccion(const ParametrosImpresion &p);
+    bool ConfirmarYaImpresos(platform::db::Recordset &seleccion);
+    void ImprimirComprobante(ContextoImpresion &ctx);
+    void ValoresDeCopia(ContextoImpresion &ctx);
+    void MarcarImpreso(const ParametrosImpresion &p, std::int32_t nroInterno);
+
+    GruposImpresion m_grupos;
+    // The layout of the run, set up before the first voucher.
+    int m_nroDiseno = 0;
+    double m_altoHoja = 0, m_anchoHoja = 0;
+    int m_copiasPorHoja = 1;
+    std::int32_t m_margenTop = 0, m_margenLeft = 0, m_espacioEntreLineas = 0;
+    bool m_multiplesDescuentos = false;
+    // Vouchers a preview holds: marked when the user prints them from it.
+    std::vector<std::int32_t> m_pendientes;
+};

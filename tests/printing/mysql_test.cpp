@@ -1,0 +1,62 @@
+#include "ImpresionFixture.h"
+
+#include "platform/printer/ImpresoraGrabadora.h"
+#include "printing/CorridaImpresion.h"
+#include "printing/basImpresorasFiscales.h"
+#include "support/Golden.h"
+
+using namespace impresiontest;
+
+namespace {
+
+class ImpresionMySql : public ImpresionTest {
+protected:
+    void SetUp() override {
+        ImpresionTest::SetUp();
+        if (!usarMySql()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+    }
+};
+
+TEST_F(ImpresionMySql, TheRunPrintsAddsTheMissingKeysAndMarksTheVouchers) {
+    dialogos.answer(platform::MsgAnswer::Yes);
+    ParametrosImpresion p;
+    p.impresora = kEpson;
+    p.letra = QStringLiteral("A");
+    p.sucursal = QStringLiteral("0001");
+    p.desdeNumero = QStringLiteral("00000121");
+    p.hastaNumero = QStringLiteral("00000123");
+    p.idEstadoLuego = 4;
+    p.cantidadCopias = QStringLiteral("1");
+    p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
+    GruposImpresion g = gruposDePrueba();
+    g[0] = [](ContextoImpresion &ctx) {
+        std::int32_t extra;
+        std::int16_t decimales, maximo;
+        ctx.motor.BuscaXY(QStringLiteral("LINEA1"), extra, 1, decimales, maximo);
+        ctx.motor.ImprimirTexto(ctx.motor.EtiquetaXY, maximo);
+    };
+    CorridaImpresion(g).Ejecutar(p);
+    EXPECT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    testsupport::compararConGolden(QStringLiteral("printing"), QStringLiteral("facturas_A_0001_121_a_123"),
+                                   impresoras.registro());
+    EXPECT_EQ(
+        contar("SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND YaSeImprimio = 'S' AND "
+               "IdEstado = 4"),
+        3);
+    EXPECT_EQ(
+        contar("SELECT COUNT(*) FROM ComprobantesItems WHERE NroInterno = 26 AND Descripcion = 'LINEA1' AND "
+               "X = 20000 AND Empresa = 1 AND Sucursal = 2"),
+        1)
+        << "added once, found by the next vouchers";
+}
+
+TEST_F(ImpresionMySql, TheFiscalPrinterTableIsBroughtUpToDate) {
+    basImpresorasFiscales::ActualizarImpresorasFiscales();
+    EXPECT_EQ(
+        contar("SELECT COUNT(*) FROM ImpresorasFiscales WHERE Nombre IN ('EPSON LX-300F', 'EPSON TM-300AF', "
+               "'EPSON TM-U220AF')"),
+        3);
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+}
+
+}  // namespace
