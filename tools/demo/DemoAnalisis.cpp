@@ -1,7 +1,8 @@
 // The billing analysis of Casa Central for November 2026: purchases from the mill (letters A and
 // X), sales of letters A, B and X at point of sale 9 and credit notes of both sides, and an annulled
-// invoice; their numbers (from 9001) stay clear of the demo's other series. Analysing the month's pending orders gives: yerba 10, flour 20, water 0 (the row
-// stays), juice 10; the oil (bought only as X) and the book (neither bought nor sold) leave.
+// invoice; their numbers (from 9001) stay clear of the demo's other series. Analysing the month's
+// pending orders gives: yerba 10, flour 20, water 0 (the row stays), juice 10; the oil (bought only
+// as X) and the book (neither bought nor sold) leave.
 #include "demo/DemoCatalog.h"
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
