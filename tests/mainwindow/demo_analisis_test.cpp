@@ -9,8 +9,8 @@ namespace {
 
 using tramelotest::TrameloTest;
 
-// The pending orders of Casa Central in November, analysed against the demo's purchases and sales
-// (the invoice of the delivery note made from order 100 counts among the sales of yerba).
+// The pending orders of Casa Central in November, analysed against the month's purchases and sales:
+// those of the analysis and the demo's other invoices of the month.
 TEST_F(TrameloTest, TheDemosMonthGivesTheQuantitiesToInvoice) {
     demo::cargarDatosFamilia(*conexion);
     const struct {
@@ -26,8 +26,9 @@ TEST_F(TrameloTest, TheDemosMonthGivesTheQuantitiesToInvoice) {
     ASSERT_TRUE(AnalisisFacturacion::AgregarRubros(*trabajo));
     EXPECT_EQ(filas("SELECT CodProdPrincipal, CantidadTotal, ComprasA, VentasA, VentasX, ComprasX, Rubro "
                     "FROM Tramelo ORDER BY CodProdPrincipal"),
-              QStringList({"ALM001|10|40|18|10|20|Almacén", "ALM002|20|60|20|20|0|Almacén",
-                           "BEB001|0|42|12|0|0|Bebidas", "BEB002|10|24|6|10|0|Bebidas"}));
+              QStringList({"ALM001|7|40|33|10|20|Almacén", "ALM002|10|60|50|20|0|Almacén",
+                           "ALM003|-12|0|12|0|12|Almacén", "BEB001|0|42|36|0|0|Bebidas",
+                           "BEB002|10|24|12|10|0|Bebidas"}));
 }
 
 }  // namespace

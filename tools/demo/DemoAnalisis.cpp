@@ -1,8 +1,8 @@
-// The billing analysis of Casa Central for November 2026: purchases from the mill (letters A and
-// X), sales of letters A, B and X at point of sale 9 and credit notes of both sides, and an annulled
-// invoice; their numbers (from 9001) stay clear of the demo's other series. Analysing the month's
-// pending orders gives: yerba 10, flour 20, water 0 (the row stays), juice 10; the oil (bought only
-// as X) and the book (neither bought nor sold) leave.
+// The billing analysis of Casa Central for November 2026: purchases from the mill, sales and
+// credit notes of both sides, of letters A and X, and an annulled invoice; sales at point of sale 9
+// numbered from 9001, clear of the demo's other series. Letter-X vouchers carry no VAT. With the
+// month's other invoices, analysing the pending orders gives: yerba 7, flour 10, oil -12, water 0
+// and juice 10; the book, neither bought nor sold, leaves.
 #include "demo/DemoCatalog.h"
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
@@ -43,10 +43,10 @@ std::vector<ComprobanteAnalisis> comprobantes() {
         {kFacturaCompra, "X", 4522, {2026, 11, 5}, kProveedor, false, {{1, 20}, {3, 12}}},
         {kCreditoCompra, "A", 118, {2026, 11, 10}, kProveedor, false, {{4, 6}}},
         {kFacturaVenta, "A", 9001, {2026, 11, 8}, 1, false, {{1, 15}, {4, 12}}},
-        {kFacturaVenta, "B", 9001, {2026, 11, 12}, 4, false, {{2, 20}, {5, 6}}},
+        {kFacturaVenta, "A", 9002, {2026, 11, 12}, 3, false, {{2, 20}, {5, 6}}},
         {kFacturaVenta, "X", 9001, {2026, 11, 14}, 2, false, {{1, 10}, {2, 25}, {5, 10}}},
         {kCreditoVenta, "X", 9001, {2026, 11, 20}, 2, false, {{2, 5}}},
-        {kFacturaVenta, "A", 9002, {2026, 11, 21}, 1, true, {{1, 100}}},
+        {kFacturaVenta, "A", 9003, {2026, 11, 21}, 1, true, {{1, 100}}},
     };
 }
 
@@ -59,6 +59,17 @@ long long precio(const ComprobanteAnalisis &c, const Producto &p) {
     return esCompra(c.tipo) ? p.costoCentavos : precioEnLista(p, empresa(kEmpresa).listaPrincipal);
 }
 
+bool sinIva(const ComprobanteAnalisis &c) {
+    return QLatin1String(c.letra) == QLatin1String("X");
+}
+
+// The rate and tax kind of a line: the product's, or none on a letter-X voucher.
+std::pair<int, QString> alicuota(const ComprobanteAnalisis &c, const Producto &p) {
+    if (sinIva(c)) return {0, QStringLiteral("N")};
+    const Impuesto &i = impuesto(p.impuesto);
+    return {i.alicuotaMilesimos, QString::fromLatin1(i.gne)};
+}
+
 // Net, exempt and VAT of the lines, the VAT worked out per rate as the voucher amounts read it.
 struct Totales {
     qint64 neto = 0, exento = 0, iva = 0;
@@ -68,9 +79,8 @@ Totales totales(const ComprobanteAnalisis &c) {
     std::map<std::pair<int, bool>, qint64> porAlicuota;
     for (const LineaAnalisis &l : c.lineas) {
         const Producto &p = producto(l.producto);
-        const Impuesto &i = impuesto(p.impuesto);
-        porAlicuota[{i.alicuotaMilesimos, QLatin1String(i.gne) == QLatin1String("E")}] +=
-            precio(c, p) * l.cantidad;
+        const auto [milesimos, gne] = alicuota(c, p);
+        porAlicuota[{milesimos, gne == QLatin1String("E")}] += precio(c, p) * l.cantidad;
     }
     Totales t;
     for (const auto &[clave, suma] : porAlicuota) {
@@ -141,7 +151,7 @@ void cargarAnalisis(platform::db::Connection &c) {
                   {"UserMOD", 1}});
         for (const LineaAnalisis &l : comprobante.lineas) {
             const Producto &p = producto(l.producto);
-            const Impuesto &i = impuesto(p.impuesto);
+            const auto [milesimos, gne] = alicuota(comprobante, p);
             insertar(c, QStringLiteral("Facturas_Articulos"),
                      {{"NroInterno", nroInterno},
                       {"IdProducto", p.id},
@@ -154,8 +164,8 @@ void cargarAnalisis(platform::db::Connection &c) {
                       {"Importe", importe(precio(comprobante, p) * l.cantidad)},
                       {"Unidad_1", 0.0},
                       {"Comision", importe(0)},
-                      {"Alic_IVA", importe(i.alicuotaMilesimos * 10LL)},
-                      {"GNE", i.gne},
+                      {"Alic_IVA", importe(milesimos * 10LL)},
+                      {"GNE", gne},
                       {"Entregado", importe(0)}});
         }
     }
