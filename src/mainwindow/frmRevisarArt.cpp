@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <cassert>
 
 using controls::APixeles;
 using mMainTramvale::MsgBoxTraducido;
@@ -146,6 +147,7 @@ QString frmRevisarArt::Revisar(platform::db::Connection &trabajo, bool analisis,
 }
 
 void frmRevisarArt::Form_Load() {
+    assert(m_conexion && "the connection is set before the window loads");
     m_revision = std::make_unique<RevisionArticulos>(*m_conexion, m_analisis);
     Frame2->setVisible(m_analisis);
     Frame1->setVisible(m_analisis);
