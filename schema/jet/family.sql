@@ -75,6 +75,7 @@ CREATE TABLE Provincias (
     Codigo LONG NOT NULL,
     Nombre TEXT(100),
     idPais LONG,
+    Letra TEXT(1),
     CONSTRAINT pk_Provincias PRIMARY KEY (Codigo)
 )
 ;
@@ -197,11 +198,11 @@ CREATE TABLE ProductosCombinacionesCabecera (
     PrecioSugerido CURRENCY,
     UseNroSerie TEXT(1),
     Comision CURRENCY,
-    ActCostoPrecioLista TEXT(1),
+    ActCostoPrecioLista LONG,
     ActCostoPrecioPorc DOUBLE,
     CantidadBulto CURRENCY,
     CompraMinima CURRENCY,
-    CantBultoCompraMin CURRENCY,
+    CantBultoCompraMin TEXT(20),
     CantLimiteFacturacion CURRENCY,
     PrecioLimiteFacturacion CURRENCY,
     CONSTRAINT pk_ProductosCombinacionesCabecera PRIMARY KEY (IdProducto, IdCombinacion)
@@ -864,6 +865,9 @@ CREATE INDEX ix_DespachosSalidas_Factura ON DespachosSalidas (IdFacturaSalida)
 ;
 CREATE INDEX ix_DespachosSalidas_Despacho ON DespachosSalidas (IdDespachos, IdProducto, IdCombinacion)
 ;
+-- The allocation reads a product's exits of every dispatch at once.
+CREATE INDEX ix_DespachosSalidas_Producto ON DespachosSalidas (IdProducto, IdCombinacion, IdDespachos)
+;
 -- One row per state of a serial number, Ultimo "S" on its newest row.
 CREATE TABLE ProductosNroSerie (
     idpNroSerie COUNTER,
@@ -995,9 +999,9 @@ CREATE TABLE ParametrosIIBB (
 CREATE TABLE ClientesProvIIBB (
     IdCliente LONG NOT NULL,
     idProv LONG NOT NULL,
-    IdRetencion LONG,
+    IdRetencion LONG NOT NULL,
     Afecta TEXT(1),
-    CONSTRAINT pk_ClientesProvIIBB PRIMARY KEY (IdCliente, idProv)
+    CONSTRAINT pk_ClientesProvIIBB PRIMARY KEY (IdCliente, idProv, IdRetencion)
 )
 ;
 CREATE TABLE TablaRetencionIIBB_PciaBsAs (

@@ -73,6 +73,7 @@ CREATE TABLE Provincias (
     Codigo INT NOT NULL,
     Nombre VARCHAR(100),
     idPais INT,
+    Letra VARCHAR(1),
     CONSTRAINT pk_Provincias PRIMARY KEY (Codigo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
@@ -195,11 +196,11 @@ CREATE TABLE ProductosCombinacionesCabecera (
     PrecioSugerido DECIMAL(19,4),
     UseNroSerie VARCHAR(1),
     Comision DECIMAL(19,4),
-    ActCostoPrecioLista VARCHAR(1),
+    ActCostoPrecioLista INT,
     ActCostoPrecioPorc DOUBLE,
     CantidadBulto DECIMAL(19,4),
     CompraMinima DECIMAL(19,4),
-    CantBultoCompraMin DECIMAL(19,4),
+    CantBultoCompraMin VARCHAR(20),
     CantLimiteFacturacion DECIMAL(19,4),
     PrecioLimiteFacturacion DECIMAL(19,4),
     CONSTRAINT pk_ProductosCombinacionesCabecera PRIMARY KEY (IdProducto, IdCombinacion)
@@ -844,8 +845,10 @@ CREATE TABLE DespachosDetalle (
 ;
 CREATE INDEX ix_DespachosDetalle_Producto ON DespachosDetalle (IdProducto, IdCombinacion)
 ;
+-- The exits of a voucher are written inside its transaction: the server gives their ids, as a
+-- proposal of the highest id plus one read there would see only the transaction's snapshot.
 CREATE TABLE DespachosSalidas (
-    IdDespachoSalida INT NOT NULL,
+    IdDespachoSalida INT NOT NULL AUTO_INCREMENT,
     IdDespachos INT,
     FechaEntrada DATETIME,
     FechaSalida DATETIME,
@@ -861,6 +864,9 @@ CREATE TABLE DespachosSalidas (
 CREATE INDEX ix_DespachosSalidas_Factura ON DespachosSalidas (IdFacturaSalida)
 ;
 CREATE INDEX ix_DespachosSalidas_Despacho ON DespachosSalidas (IdDespachos, IdProducto, IdCombinacion)
+;
+-- The allocation reads a product's exits of every dispatch at once.
+CREATE INDEX ix_DespachosSalidas_Producto ON DespachosSalidas (IdProducto, IdCombinacion, IdDespachos)
 ;
 -- One row per state of a serial number, Ultimo "S" on its newest row.
 CREATE TABLE ProductosNroSerie (
@@ -993,9 +999,9 @@ CREATE TABLE ParametrosIIBB (
 CREATE TABLE ClientesProvIIBB (
     IdCliente INT NOT NULL,
     idProv INT NOT NULL,
-    IdRetencion INT,
+    IdRetencion INT NOT NULL,
     Afecta VARCHAR(1),
-    CONSTRAINT pk_ClientesProvIIBB PRIMARY KEY (IdCliente, idProv)
+    CONSTRAINT pk_ClientesProvIIBB PRIMARY KEY (IdCliente, idProv, IdRetencion)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE TABLE TablaRetencionIIBB_PciaBsAs (

@@ -25,6 +25,12 @@ bool Consulta::vacia() const {
     return basFuncionesCompartidasADO::RecordsetVacio(m_rs.get());
 }
 
+std::optional<QVariant> primerValor(const QString &sql) {
+    Consulta consulta(sql);
+    if (consulta.vacia()) return std::nullopt;
+    return consulta.rs().field(0).value();
+}
+
 QString numero(long long valor) {
     return platform::db::SqlQuote::number(valor);
 }
@@ -35,6 +41,15 @@ QString importeSql(platform::Currency valor) {
 
 QString fechaCorta(const QDateTime &fecha) {
     return platform::db::SqlQuote::text(platform::Format(QVariant(fecha), QStringLiteral("dd/mm/yyyy")));
+}
+
+QString fechaSql(const QDateTime &fecha) {
+    return QStringLiteral("DateValue(") + fechaCorta(fecha) + QStringLiteral(")");
+}
+
+QString importeSql(platform::Currency valor) {
+    return QStringLiteral("CCur(") + platform::db::SqlQuote::text(platform::CStr(valor)) +
+           QStringLiteral(")");
 }
 
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {

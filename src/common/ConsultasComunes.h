@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 // What the look-ups of src/common share: a static recordset on ConexionPrincipal that closes
 // itself, numbers and dates written into SQL, and the one message box they show.
@@ -30,12 +31,19 @@ private:
     std::unique_ptr<platform::db::Recordset> m_rs;
 };
 
+// The first column of the first row of a look-up, or nothing when it returns no row.
+std::optional<QVariant> primerValor(const QString &sql);
+
 // A whole number in SQL form.
 QString numero(long long valor);
 // Money as the statements write it: CCur('…') of the amount with the regional decimal comma.
 QString importeSql(platform::Currency valor);
 // 'dd/mm/yyyy' quoted, the regional short date the statements hand to DateValue.
 QString fechaCorta(const QDateTime &fecha);
+// DateValue('dd/mm/yyyy'): a date as the statements write it.
+QString fechaSql(const QDateTime &fecha);
+// CCur('1521,28'): money as the statements write it, the regional text CCur reads back.
+QString importeSql(platform::Currency valor);
 // The text of a field value through NullDefault, then read as money or as a whole number.
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto);
 long enteroDe(const QVariant &valor, const QString &porDefecto);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/basVornCommonDecimales.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -86,6 +87,18 @@ protected:
             GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
         abrir(GetParam());
     }
+};
+
+// Both bases with two decimals in every mask and the rows each test suite loads.
+class ConsultasConFilas : public ConsultasAmbasBases {
+protected:
+    void SetUp() override {
+        ConsultasAmbasBases::SetUp();
+        if (IsSkipped()) return;
+        basVornCommon::EstablecerDecimales(2, 2, 2, 2);
+        cargar();
+    }
+    virtual void cargar() = 0;
 };
 
 }  // namespace consultastest

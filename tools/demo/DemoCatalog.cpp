@@ -54,7 +54,7 @@ const Cliente kClientes[] = {
     {11, 4, "1005", "C", "Sofía Núñez", TipoIva::ResponsableNoInscripto, "2729876543", "Las Heras 380",
      "San Rafael", "5600", 5, "0260 15 455-7812", ""},
     {12, 4, "2001", "P", "Aceros y Herramientas del Plata S.A.", TipoIva::ResponsableInscripto, "3058765432",
-     "Av. Gral. Paz 10500", "Ciudad Autónoma de Buenos Aires", "1408", 1, "011 4644-9000",
+     "Av. Gral. Paz 10500", "Ciudad Autónoma de Buenos Aires", "1408", 2, "011 4644-9000",
      "pedidos@acerosdelplata.com.ar"},
 };
 

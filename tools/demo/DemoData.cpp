@@ -34,14 +34,11 @@ QVariant texto(const char *utf8) {
 }
 
 void cargarTablasDeCodigos(platform::db::Connection &c) {
-    const char *const provincias[] = {"Ciudad Autónoma de Buenos Aires",
-                                      "Buenos Aires",
-                                      "Córdoba",
-                                      "Santa Fe",
-                                      "Mendoza",
-                                      "Entre Ríos",
-                                      "Tucumán",
-                                      "Neuquén"};
+    // The family's codes: 1 the province of Buenos Aires, 2 the city.
+    const char *const provincias[] = {"Buenos Aires", "Ciudad Autónoma de Buenos Aires",
+                                      "Córdoba",      "Santa Fe",
+                                      "Mendoza",      "Entre Ríos",
+                                      "Tucumán",      "Neuquén"};
     for (int i = 0; i < 8; ++i)
         insertar(c, "Provincias", {{"Codigo", i + 1}, {"Nombre", texto(provincias[i])}, {"idPais", 1}});
     for (int codigo = TipoIva::ResponsableInscripto; codigo <= TipoIva::NoCategorizado; ++codigo)
@@ -345,6 +342,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarProductos(connection);
         cargarComodines(connection);
         cargarSelectores(connection);
+        cargarDespachosYPercepciones(connection);
         cargarComprobantes(connection);
         cargarCuotas(connection);
         cargarAnalisis(connection);

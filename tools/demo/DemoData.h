@@ -17,6 +17,9 @@ void cargarIdiomas(platform::db::Connection &connection);
 // The origins (pedidos and presupuestos in Presupuestos, remitos in Facturas), mostly pending,
 // and a delivery note and invoice made from a processed order, with lines and counters.
 void cargarComprobantes(platform::db::Connection &connection);
+// Imported tools whose stock is kept by customs dispatch, and the gross-income-tax agents, rate rolls
+// and customer links that the perception of sale vouchers reads.
+void cargarDespachosYPercepciones(platform::db::Connection &connection);
 // The current-account instalments of the invoices to print, after the vouchers.
 void cargarCuotas(platform::db::Connection &connection);
 // The print layouts of the voucher letters, in every branch.

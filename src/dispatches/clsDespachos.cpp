@@ -1,0 +1,302 @@
+#include "dispatches/clsDespachos.h"
+
+#include "common/ConsultasComunes.h"
+#include "common/basFuncionesCompartidas.h"
+#include "common/fnGeneralesADO.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+
+#include <optional>
+
+using consultas::Consulta;
+using consultas::numero;
+using consultas::primerValor;
+using platform::Currency;
+
+namespace {
+
+bool hayFilas(const QString &sql) {
+    Consulta consulta(sql);
+    return !consulta.vacia();
+}
+
+Currency suma(const QString &sql) {
+    const auto valor = primerValor(sql);
+    return valor ? consultas::monedaDe(*valor, QStringLiteral("0")) : Currency();
+}
+
+QString textoNulo(const std::optional<QVariant> &valor) {
+    return valor ? basFuncionesCompartidas::NullDefault(*valor, QString()) : QString();
+}
+
+// The dispatches of a company and branch, as a condition on a dispatch id column.
+QString deLaEmpresaSucursal(const QString &columna, std::int32_t empresa, std::int32_t sucursal) {
+    return QStringLiteral(" AND ") + columna +
+           QStringLiteral(" IN (SELECT IdDespacho FROM DespachosEncabezado WHERE Empresa = ") +
+           numero(empresa) + QStringLiteral(" AND Sucursal = ") + numero(sucursal) + QStringLiteral(")");
+}
+
+QString productoCombinacion(std::int32_t IdProducto, std::int32_t IdCombinacion) {
+    return QStringLiteral(" WHERE IdProducto = ") + numero(IdProducto) +
+           QStringLiteral(" AND IdCombinacion = ") + numero(IdCombinacion);
+}
+
+// Entered less left over the dispatches of the company and branch, one dispatch when above 0.
+Currency stockEntre(std::int32_t IdProducto, std::int32_t IdCombinacion, std::int32_t empresa,
+                    std::int32_t sucursal, std::int32_t IdDespacho) {
+    const QString unDespacho = IdDespacho > 0 ? numero(IdDespacho) : QString();
+    const Currency entro = suma(
+        QStringLiteral("SELECT Sum(Cantidad) FROM DespachosDetalle") +
+        productoCombinacion(IdProducto, IdCombinacion) +
+        deLaEmpresaSucursal(QStringLiteral("IdDespachoEncabezado"), empresa, sucursal) +
+        (unDespacho.isEmpty() ? QString() : QStringLiteral(" AND IdDespachoEncabezado = ") + unDespacho));
+    const Currency salio =
+        suma(QStringLiteral("SELECT Sum(Cantidad) FROM DespachosSalidas") +
+             productoCombinacion(IdProducto, IdCombinacion) +
+             deLaEmpresaSucursal(QStringLiteral("IdDespachos"), empresa, sucursal) +
+             (unDespacho.isEmpty() ? QString() : QStringLiteral(" AND IdDespachos = ") + unDespacho));
+    return entro - salio;
+}
+
+// The name of an origin code in the shared code table; nothing when it has no row.
+std::optional<QString> nombreOrigen(long codigo) {
+    const auto valor =
+        primerValor(QStringLiteral("SELECT Valor FROM xEstados WHERE Tabla = 'Despachos_Origen' AND "
+                                   "Estado = ") +
+                    numero(codigo));
+    if (!valor) return std::nullopt;
+    return basFuncionesCompartidas::NullDefault(*valor, QString());
+}
+
+// The legend of lots and the number, as both dispatch texts end when no origin applies.
+QString conLeyenda(const QString &leyenda, const QString &numeroDespacho) {
+    return (leyenda.trimmed() + QLatin1Char(' ') + numeroDespacho).trimmed();
+}
+
+}  // namespace
+
+clsDespachos::clsDespachos() {
+    m_strLeyendaLotes = fnGeneralesADO::GetOption(QStringLiteral("LeyendaOpcionalLotes"), -1, -1);
+    m_blnControlaOrigen = fnGeneralesADO::GetOption(QStringLiteral("ControlaOrigenAduanadelosProductos"), -1,
+                                                    -1) == QLatin1String("S");
+}
+
+clsDespachos::~clsDespachos() {
+    if (!m_temporal) return;
+    try {
+        m_temporal->close();
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();  // nothing is left to release
+    }
+}
+
+platform::db::Connection &clsDespachos::ConexionTemporal() {
+    if (!m_temporal) {
+        auto conexion = std::make_unique<platform::db::Connection>();
+        const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+        conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+        m_temporal = std::move(conexion);
+    }
+    return *m_temporal;
+}
+
+GrillaDespachos clsDespachos::Grilla(const QString &strInstancia) {
+    return GrillaDespachos(ConexionTemporal(), strInstancia);
+}
+
+Currency clsDespachos::StockDespacho(std::int32_t IdProducto, std::int32_t IdCombinacion,
+                                     const QString &Despacho, std::int32_t IdDespachoEncabezado) {
+    const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+    std::int32_t id = IdDespachoEncabezado;
+    if (IdDespachoEncabezado == 0 && !Despacho.trimmed().isEmpty()) {
+        const auto encontrado =
+            primerValor(QStringLiteral("SELECT IdDespacho FROM DespachosEncabezado WHERE Numero = ") +
+                        platform::db::SqlQuote::text(Despacho) + QStringLiteral(" AND Empresa = ") +
+                        numero(sesion.EmpresaActual) + QStringLiteral(" AND Sucursal = ") +
+                        numero(sesion.SucursalActual));
+        id = encontrado ? consultas::enteroDe(*encontrado, QStringLiteral("-1")) : -1;
+        // A number that names no dispatch of the company and branch holds no stock.
+        if (id <= 0) return Currency();
+    }
+    return stockEntre(IdProducto, IdCombinacion, sesion.EmpresaActual, sesion.SucursalActual, id);
+}
+
+Currency clsDespachos::ObtenerProductoSalidas(std::int32_t IdDespacho, std::int32_t IdProducto) {
+    try {
+        return suma(QStringLiteral(
+                        "SELECT Sum(Cantidad) FROM DespachosSalidas WHERE Cantidad > 0 AND IdDespachos = ") +
+                    numero(IdDespacho) + QStringLiteral(" AND IdProducto = ") + numero(IdProducto));
+    } catch (const platform::VbError &e) {
+        mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation,
+                                       QStringLiteral("ObtenerProductoSalidas"));
+        return Currency();
+    }
+}
+
+Currency clsDespachos::StockProducto(std::int32_t IdProducto, std::int32_t IdCombinacion,
+                                     std::int32_t Empresa, std::int32_t Sucursal) {
+    const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+    return stockEntre(IdProducto, IdCombinacion, Empresa == -1 ? sesion.EmpresaActual : Empresa,
+                      Sucursal == -1 ? sesion.SucursalActual : Sucursal, 0);
+}
+
+Currency clsDespachos::StockOriginalDespacho(std::int32_t IdProducto, std::int32_t IdCombinacion,
+                                             std::int32_t IdDespacho) {
+    return suma(QStringLiteral("SELECT Sum(Cantidad) FROM DespachosDetalle") +
+                productoCombinacion(IdProducto, IdCombinacion) +
+                QStringLiteral(" AND IdDespachoEncabezado = ") + numero(IdDespacho));
+}
+
+bool clsDespachos::ProductoManejaDespachos(std::int32_t IdProducto) {
+    const auto valor = primerValor(
+        QStringLiteral("SELECT ManejaDespachos FROM Productos WHERE IdProducto = ") + numero(IdProducto));
+    // Exact: an "s" does not count.
+    return valor && !valor->isNull() && valor->toString() == QLatin1String("S");
+}
+
+bool clsDespachos::DespachoTieneSalidas(std::int32_t IdDespacho) {
+    return hayFilas(QStringLiteral("SELECT IdDespachoSalida FROM DespachosSalidas WHERE IdDespachos = ") +
+                    numero(IdDespacho));
+}
+
+bool clsDespachos::ProductoPerteneceAlDespacho(std::int32_t IdProducto, std::int32_t IdDespacho) {
+    return hayFilas(QStringLiteral("SELECT IdDespachoDetalle FROM DespachosDetalle WHERE IdProducto = ") +
+                    numero(IdProducto) + QStringLiteral(" AND IdDespachoEncabezado = ") + numero(IdDespacho));
+}
+
+bool clsDespachos::TieneDespachos(std::int32_t IdProducto) {
+    return hayFilas(QStringLiteral("SELECT IdDespachoDetalle FROM DespachosDetalle WHERE IdProducto = ") +
+                    numero(IdProducto));
+}
+
+QString clsDespachos::ObtenerNumeroDespacho(std::int32_t IdDespachoEncabezado) {
+    return textoNulo(
+        primerValor(QStringLiteral("SELECT Numero FROM DespachosEncabezado WHERE IdDespacho = ") +
+                    numero(IdDespachoEncabezado)));
+}
+
+QString clsDespachos::ObtenerOrigenNroDespacho(std::int32_t lngIdDespachoEncabezado,
+                                               std::int32_t lngIdProducto, std::int32_t lngidcombinacion) {
+    Consulta consulta(
+        QStringLiteral("SELECT e.Numero, x.Valor FROM DespachosEncabezado e, DespachosDetalle d, "
+                       "xEstados x WHERE e.IdDespacho = d.IdDespachoEncabezado AND e.IdDespacho = ") +
+        numero(lngIdDespachoEncabezado) + QStringLiteral(" AND d.IdProducto = ") + numero(lngIdProducto) +
+        QStringLiteral(" AND d.IdCombinacion = ") + numero(lngidcombinacion) +
+        QStringLiteral(" AND x.Tabla = 'Despachos_Origen' AND x.Estado = d.OrigenProducto"));
+    if (consulta.vacia()) return {};
+    const QString numeroDespacho =
+        basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("Numero")), {});
+    if (!m_blnControlaOrigen) return conLeyenda(m_strLeyendaLotes, numeroDespacho);
+    const QString nombre = basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("Valor")), {});
+    return (nombre + QStringLiteral(" - ") + numeroDespacho).trimmed();
+}
+
+QString clsDespachos::ObtenerUltimoDespachoCargadodelProducto(std::int32_t lngIdProducto,
+                                                              std::int32_t lngidcombinacion) {
+    const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+    if (!sesion.ConexionSecundaria)
+        throw platform::VbError(91, QStringLiteral("Variable de objeto no establecida"));
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral(
+                "SELECT e.IdDespacho, e.Numero FROM DespachosEncabezado e INNER JOIN DespachosDetalle d "
+                "ON d.IdDespachoEncabezado = e.IdDespacho WHERE d.IdProducto = ") +
+                numero(lngIdProducto) + QStringLiteral(" AND d.IdCombinacion = ") + numero(lngidcombinacion) +
+                QStringLiteral(" AND e.Empresa = ") + numero(sesion.EmpresaActual) +
+                QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
+                QStringLiteral(" ORDER BY e.IdDespacho DESC"),
+            *sesion.ConexionSecundaria);
+    if (rs.EOF_()) return {};
+    return basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Numero")), QString());
+}
+
+QString clsDespachos::TextoDespacho(std::int32_t IdDespacho, std::int32_t IdProducto) {
+    Consulta encabezado(QStringLiteral("SELECT Numero, Origen FROM DespachosEncabezado WHERE IdDespacho = ") +
+                        numero(IdDespacho));
+    const QString numeroDespacho = encabezado.vacia() ? QString()
+                                                      : basFuncionesCompartidas::NullDefault(
+                                                            encabezado.valor(QStringLiteral("Numero")), {});
+    const QString origenProducto = textoNulo(primerValor(
+        QStringLiteral("SELECT OrigenProducto FROM DespachosDetalle WHERE IdDespachoEncabezado = ") +
+        numero(IdDespacho) + QStringLiteral(" AND IdProducto = ") + numero(IdProducto)));
+    if (!origenProducto.trimmed().isEmpty() && origenProducto.trimmed() != QLatin1String("-1")) {
+        const auto nombre = nombreOrigen(platform::CLng(origenProducto));
+        if (!nombre) return origenProducto;
+        if (nombre->trimmed().isEmpty()) return numeroDespacho;
+        return *nombre + QStringLiteral(" - ") + numeroDespacho;
+    }
+    if (m_blnControlaOrigen) {
+        const QVariant origen = encabezado.vacia() ? QVariant() : encabezado.valor(QStringLiteral("Origen"));
+        const auto nombre = origen.isNull() ? std::nullopt : nombreOrigen(platform::CLng(origen));
+        // A dispatch whose origin has no name is still named by its number.
+        if (!nombre) return numeroDespacho;
+        return numeroDespacho + QStringLiteral(" - ") + *nombre;
+    }
+    return conLeyenda(m_strLeyendaLotes, numeroDespacho);
+}
+
+void clsDespachos::VaciarCrearGrillaDespachosTemporal(const QString &strInstancia) {
+    try {
+        Grilla(strInstancia).Recrear();
+    } catch (const platform::VbError &) {
+        // Not even opened: the grid keeps what it held, as the next save will see.
+    }
+    platform::ErrorState::clear();
+}
+
+bool clsDespachos::AgregarRegistroAGrillaDespachos(const QString &Descripcion, Currency Cantidad,
+                                                   std::int32_t IdDespacho, const QString &NumeroDespacho,
+                                                   const QString &CodigoProducto, Currency PRECIO,
+                                                   Currency BON, Currency Alic_IVA, std::int32_t IdProducto,
+                                                   std::int32_t Origen, const QString &strInstancia) {
+    GrillaDespachos grilla = Grilla(strInstancia);
+    RenglonGrillaDespachos r;
+    r.Descripcion = Descripcion;
+    r.Cant = Cantidad;
+    r.IdDespacho = IdDespacho;
+    r.Numero = NumeroDespacho;
+    r.CodigoProducto = CodigoProducto;
+    r.Precio = PRECIO;
+    r.Bon = BON;
+    r.AlicIva = Alic_IVA.toDouble();
+    r.IdProducto = IdProducto;
+    r.Origen = Origen;
+    try {
+        grilla.Agregar(r, false);
+    } catch (const platform::VbError &e) {
+        platform::ErrorState::set(e);
+        return false;
+    }
+    return true;
+}
+
+bool clsDespachos::EliminarProductoDeGrilla(std::int32_t IdProducto, std::int32_t, std::int32_t IdDespacho,
+                                            std::int32_t OrdenenGrilla, const QString &strInstancia) {
+    try {
+        GrillaDespachos grilla = Grilla(strInstancia);
+        grilla.Ejecutar(
+            QStringLiteral("DELETE FROM ") + grilla.Tabla() + QStringLiteral(" WHERE IdProducto = ") +
+            numero(IdProducto) + QStringLiteral(" AND IdDespacho = ") + numero(IdDespacho) +
+            (OrdenenGrilla > 0 ? QStringLiteral(" AND EnFactura = ") + numero(OrdenenGrilla) : QString()));
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+        return false;
+    }
+    return true;
+}
+
+std::optional<RenglonGrillaDespachos> clsDespachos::LeerRenglonGrilla(std::int32_t Contador,
+                                                                      std::int32_t NroInterno,
+                                                                      const QString &strInstancia) {
+    GrillaDespachos grilla = Grilla(strInstancia);
+    std::optional<RenglonGrillaDespachos> renglon = grilla.Leer(Contador);
+    if (!renglon) return std::nullopt;
+    grilla.MarcarEnFactura(Contador, NroInterno);
+    renglon->EnFactura = NroInterno;
+    return renglon;
+}

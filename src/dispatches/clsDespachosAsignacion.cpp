@@ -1,0 +1,216 @@
+// The allocation of a sold quantity over the dispatches that still hold stock, oldest first.
+#include "common/ConsultasComunes.h"
+#include "common/basFuncionesCompartidas.h"
+#include "common/basVornCommonDecimales.h"
+#include "common/basVornCommonImpuestos.h"
+#include "dispatches/clsDespachos.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+using consultas::Consulta;
+using consultas::numero;
+using platform::Currency;
+
+namespace {
+
+// The temporary database may be held a moment by another copy's copy or a virus scanner.
+constexpr int IntentosAbrirTemporal = 10;
+constexpr unsigned long EsperaEntreIntentosMs = 100;
+// Descripcion of the grid and Detalle of the voucher lines.
+constexpr qsizetype LargoDescripcion = 255;
+
+const QChar CR(13);
+
+using Candidato = clsDespachos::CandidatoDespacho;
+
+void cederEventos() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+int decimalesCantidad() {
+    return std::clamp<int>(basVornCommon::DecimalesCantidad(), 0, 4);
+}
+
+// Down to the quantity decimals, so a dispatch never gives more than it holds.
+Currency truncarCantidad(Currency valor, int decimales) {
+    std::int64_t unidad = 1;
+    for (int i = decimales; i < 4; ++i) unidad *= 10;
+    return Currency::fromRaw(valor.raw() - valor.raw() % unidad);
+}
+
+// The product code and the sales VAT rate of the rows: a failure leaves them empty.
+QString codigoProducto(std::int32_t IdProducto) {
+    try {
+        Consulta consulta(QStringLiteral("SELECT Numero FROM Productos WHERE IdProducto = ") +
+                          numero(IdProducto));
+        if (consulta.vacia()) return {};
+        return basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("Numero")), QString());
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+        return {};
+    }
+}
+
+QVariant alicuotaProducto(const QString &codigo, std::int32_t IdProducto, std::int32_t IdCombinacion) {
+    try {
+        const QVariant alicuota = basVornCommon::AlicuotaIVAProducto(codigo, IdProducto, IdCombinacion);
+        const QString texto = alicuota.isValid() ? alicuota.toString() : QString();
+        return texto.isEmpty() ? QVariant() : QVariant(platform::CDbl(texto));
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+        return {};
+    }
+}
+
+// One candidate per dispatch of the current company and branch that received the product.
+std::vector<Candidato> candidatos(std::int32_t IdProducto, std::int32_t IdCombinacion) {
+    const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+    Consulta consulta(
+        QStringLiteral(
+            "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, Sum(d.Cantidad) AS Cantidad FROM "
+            "DespachosDetalle d INNER JOIN DespachosEncabezado e ON d.IdDespachoEncabezado = e.IdDespacho "
+            "WHERE d.IdProducto = ") +
+        numero(IdProducto) + QStringLiteral(" AND d.IdCombinacion = ") + numero(IdCombinacion) +
+        QStringLiteral(" AND e.Empresa = ") + numero(sesion.EmpresaActual) +
+        QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
+        QStringLiteral(" GROUP BY e.IdDespacho, e.Numero, e.Fecha, e.Origen ORDER BY e.Fecha, e.IdDespacho"));
+    std::vector<Candidato> lista;
+    for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+        Candidato c;
+        c.IdDespacho = consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"));
+        c.Numero = rs.field(1).value().isNull() ? QString() : rs.field(1).value().toString();
+        c.Origen = consultas::enteroDe(rs.field(3).value(), QStringLiteral("-1"));
+        c.Entrada = consultas::monedaDe(rs.field(4).value(), QStringLiteral("0"));
+        lista.push_back(c);
+    }
+    return lista;
+}
+
+// What left (or came back to) each dispatch of the product, with its sign.
+std::map<std::int32_t, Currency> salidasPorDespacho(std::int32_t IdProducto, std::int32_t IdCombinacion) {
+    Consulta consulta(QStringLiteral("SELECT IdDespachos, Sum(Cantidad) AS Suma FROM DespachosSalidas WHERE "
+                                     "IdProducto = ") +
+                      numero(IdProducto) + QStringLiteral(" AND IdCombinacion = ") + numero(IdCombinacion) +
+                      QStringLiteral(" GROUP BY IdDespachos"));
+    std::map<std::int32_t, Currency> salidas;
+    for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext())
+        salidas[consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"))] =
+            consultas::monedaDe(rs.field(1).value(), QStringLiteral("0"));
+    return salidas;
+}
+
+// The line's description with the dispatch label; the description gives way when the whole
+// would not fit the column.
+QString descripcionConEtiqueta(const QString &descripcion, const QString &etiqueta, const QString &cierre) {
+    const QString sufijo = QStringLiteral(" [") + etiqueta + cierre;
+    return descripcion.left(std::max<qsizetype>(0, LargoDescripcion - sufijo.size())) + sufijo;
+}
+
+QString preguntaSinStock(const QString &codigo, const QString &descripcion) {
+    return QStringLiteral("El Productos codigo: ") + codigo + QStringLiteral(" - ") + descripcion + CR +
+           QStringLiteral("NO tiene stock en los despachos") + CR +
+           QString::fromUtf8(" Si CONTINUA, el producto NO se agregará al documento") + CR +
+           QStringLiteral("Pulse CANCELAR para corregir el stock y empezar de nuevo");
+}
+
+}  // namespace
+
+bool clsDespachos::AbrirTemporalConReintentos() {
+    for (int intento = 1;; ++intento) {
+        try {
+            ConexionTemporal();
+            return true;
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);
+            if (intento == IntentosAbrirTemporal) return false;
+            cederEventos();
+            QThread::msleep(EsperaEntreIntentosMs);
+        }
+    }
+}
+
+bool clsDespachos::CargarProductoAGrillaPEPS(
+    std::int32_t, std::int32_t IdProducto, std::int32_t IdCombinacion, Currency curCant,
+    const QString &Descripcion, Currency PRECIO, Currency BON, bool, const QString &, const QString &Unidad,
+    const QString &Unidad_1, Currency Comision, const QString &IVAVentas, const QString &GNEVENTAS,
+    Currency Importe, const QString &strInstancia, const QString &IVACompras, const QString &GNECompras) {
+    // The save stops at the first Cancel: no further question for its remaining lines.
+    if (m_blnCancelarSinStock) return false;
+    if (!AbrirTemporalConReintentos()) return false;
+    platform::ErrorState::clear();
+
+    RenglonGrillaDespachos renglon;
+    // What a save's lines share is read once per object.
+    const auto producto = std::make_pair(IdProducto, IdCombinacion);
+    if (!m_datosProducto.count(producto)) {
+        const QString codigo = codigoProducto(IdProducto);
+        m_datosProducto[producto] = {codigo, alicuotaProducto(codigo, IdProducto, IdCombinacion)};
+    }
+    renglon.CodigoProducto = m_datosProducto[producto].first;
+    renglon.AlicIva = m_datosProducto[producto].second;
+    renglon.Precio = PRECIO;
+    renglon.Bon = BON;
+    renglon.IdProducto = IdProducto;
+    renglon.IdCombinacion = IdCombinacion;
+    renglon.Unidad = Unidad;
+    renglon.Unidad_1 = Unidad_1;
+    renglon.Comision = Comision;
+    renglon.IVAVentas = IVAVentas;
+    renglon.GNEVENTAS = GNEVENTAS;
+    renglon.IVACompras = IVACompras;
+    renglon.GNECompras = GNECompras;
+    renglon.Importe = Importe;
+
+    const int decimales = decimalesCantidad();
+    Currency pendiente = platform::roundHalfAwayFromZero(curCant, decimales);
+    try {
+        GrillaDespachos grilla = Grilla(strInstancia);
+        if (!m_candidatos.count(producto)) m_candidatos[producto] = candidatos(IdProducto, IdCombinacion);
+        const std::vector<Candidato> &lista = m_candidatos[producto];
+        std::map<std::int32_t, Currency> salidas = salidasPorDespacho(IdProducto, IdCombinacion);
+        std::map<std::int32_t, Currency> enGrilla = grilla.CantidadPorDespacho(IdProducto, IdCombinacion);
+        const auto agregar = [&](const Candidato &c, Currency cantidad, const char *cierre) {
+            const auto clave = std::make_pair(c.IdDespacho, IdProducto);
+            if (!m_etiquetas.count(clave)) m_etiquetas[clave] = TextoDespacho(c.IdDespacho, IdProducto);
+            renglon.Descripcion =
+                descripcionConEtiqueta(Descripcion, m_etiquetas[clave], QLatin1String(cierre));
+            renglon.Cant = cantidad;
+            renglon.IdDespacho = c.IdDespacho;
+            renglon.Numero = c.Numero;
+            renglon.Origen = c.Origen;
+            grilla.Agregar(renglon);
+        };
+        for (const Candidato &c : lista) {
+            const Currency disponible = c.Entrada - salidas[c.IdDespacho] - enGrilla[c.IdDespacho];
+            if (disponible <= Currency(0)) continue;
+            if (disponible >= pendiente) {
+                agregar(c, pendiente, "] ");
+                cederEventos();
+                cederEventos();
+                return true;
+            }
+            const Currency parcial = truncarCantidad(disponible, decimales);
+            if (parcial <= Currency(0)) continue;
+            agregar(c, parcial, "]");
+            pendiente -= parcial;
+        }
+    } catch (const platform::VbError &e) {
+        // Without the stock or the grid the line cannot be allocated; the caller reads why.
+        platform::ErrorState::set(e);
+        return false;
+    }
+    if (pendiente <= Currency(0)) return true;
+    const int respuesta = mMainTramvale::MsgBoxTraducido(
+        preguntaSinStock(renglon.CodigoProducto, Descripcion),
+        platform::MsgStyle::RetryCancel | platform::MsgStyle::Question, QString());
+    if (respuesta == platform::MsgAnswer::Cancel) m_blnCancelarSinStock = true;
+    return false;
+}

@@ -1,0 +1,193 @@
+#include "DespachosFixture.h"
+
+#include "data/clsObjetoDB.h"
+
+using namespace despachostest;
+using consultastest::Base;
+
+namespace {
+
+const QDateTime Fecha(QDate(2026, 11, 20), QTime(0, 0));
+
+// An exit row as the tests compare it.
+struct Salida {
+    int despacho;
+    QString numero;
+    int factura;
+    Currency cantidad;
+    bool operator==(const Salida &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const Salida &s) {
+    return os << "{" << s.despacho << ", " << s.numero.toStdString() << ", " << s.factura << ", "
+              << s.cantidad.toString().toStdString() << "}";
+}
+
+// Dispatch A (older, 6 units) and B (20 units) of product 7.
+class Salidas : public DespachosTest {
+protected:
+    void cargar() override {
+        DespachosTest::cargar();
+        despacho(1, 2, "A");
+        despacho(2, 9, "B");
+        entrada(1, "6");
+        entrada(2, "20");
+    }
+    // The save's allocation of the lines given, and the output vouchers reading their rows.
+    void asignarYLeer(clsDespachos &d, std::initializer_list<const char *> lineas,
+                      std::initializer_list<std::pair<int, int>> lecturas) {
+        d.VaciarCrearGrillaDespachosTemporal();
+        for (const char *cantidad : lineas) ASSERT_TRUE(asignar(d, cantidad));
+        for (const auto &[contador, factura] : lecturas) ASSERT_TRUE(d.LeerRenglonGrilla(contador, factura));
+    }
+    std::vector<Salida> salidas() {
+        platform::db::Recordset rs;
+        rs.open(
+            "SELECT IdDespachos, NumeroDespacho, IdFacturaSalida, Cantidad, OnEdit, FechaEntrada, "
+            "FechaSalida, "
+            "IdProducto, IdCombinacion FROM DespachosSalidas WHERE IdDespachoSalida < 1000 ORDER BY "
+            "IdDespachoSalida",
+            *conexion);
+        std::vector<Salida> lista;
+        for (; !rs.EOF_(); rs.moveNext()) {
+            EXPECT_EQ(rs.value("OnEdit").toString(), "S");
+            EXPECT_EQ(platform::CDate(rs.value("FechaEntrada")), Fecha);
+            EXPECT_EQ(platform::CDate(rs.value("FechaSalida")), Fecha);
+            EXPECT_EQ(rs.value("IdProducto").toInt(), 7);
+            EXPECT_EQ(rs.value("IdCombinacion").toInt(), 0);
+            lista.push_back({rs.value("IdDespachos").toInt(), rs.value("NumeroDespacho").toString(),
+                             rs.value("IdFacturaSalida").toInt(), platform::CCur(rs.value("Cantidad"))});
+        }
+        return lista;
+    }
+    // The exits of one output voucher inside its transaction, as the writer records them.
+    bool registrar(clsDespachos &d, int factura, bool entrada = false) {
+        ObjetoDB().BeginTrans();
+        const bool ok = d.CrearDespachoSalida(Fecha, factura, entrada);
+        if (ok)
+            ObjetoDB().CommitTrans();
+        else
+            ObjetoDB().RollbackTrans();
+        return ok;
+    }
+};
+
+TEST_P(Salidas, EachRowLeavesItsDispatchWithTheVoucherOrComesBack) {
+    for (const bool entrada : {false, true}) {
+        SCOPED_TRACE(entrada ? "credit note" : "invoice");
+        ejecutar("DELETE FROM DespachosSalidas");
+        clsDespachos d;
+        asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
+        EXPECT_TRUE(registrar(d, 50, entrada));
+        const Currency signo(entrada ? -1 : 1);
+        EXPECT_EQ(salidas(), (std::vector<Salida>{{1, "A", 50, signo * 6}, {2, "B", 50, signo * 4}}));
+    }
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_P(Salidas, ASaveCutInTwoRecordsEachRowUnderTheVoucherThatWroteIt) {
+    clsDespachos d;
+    // Lines of 5, 3 and 4: rows A5, A1 + B2, B4; the first voucher writes rows 1 and 2, the
+    // second rows 3 and 4; row 5 was never written as a line.
+    asignarYLeer(d, {"5", "3", "4", "1"}, {{1, 50}, {2, 50}, {3, 51}, {4, 51}});
+    EXPECT_EQ(grilla().size(), 5u);
+    EXPECT_TRUE(registrar(d, 50));
+    EXPECT_TRUE(registrar(d, 51));
+    EXPECT_EQ(salidas(), (std::vector<Salida>{{1, "A", 50, Currency(5)},
+                                              {1, "A", 50, Currency(1)},
+                                              {2, "B", 51, Currency(2)},
+                                              {2, "B", 51, Currency(4)}}));
+    // A voucher that wrote no row records nothing.
+    EXPECT_TRUE(registrar(d, 52));
+    EXPECT_EQ(salidas().size(), 4u);
+}
+
+TEST_P(Salidas, ExitsCanGoToOneDispatchOrBeFiltered) {
+    clsDespachos d;
+    asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
+    ObjetoDB().BeginTrans();
+    EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, -1, 2));
+    EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, 5, -1, 7));
+    EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, -1, -1, 8));
+    ObjetoDB().CommitTrans();
+    EXPECT_EQ(salidas(),
+              (std::vector<Salida>{
+                  {2, "B", 50, Currency(4)}, {5, "A", 50, Currency(6)}, {5, "B", 50, Currency(4)}}));
+}
+
+TEST_P(Salidas, ExitsAreUndoneWithTheirVoucher) {
+    clsDespachos d;
+    asignarYLeer(d, {"3"}, {{1, 50}});
+    ObjetoDB().BeginTrans();
+    EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false));
+    ObjetoDB().RollbackTrans();
+    EXPECT_TRUE(salidas().empty());
+}
+
+TEST_P(Salidas, AnExitThatCannotBeWrittenFailsTheVoucher) {
+    clsDespachos d;
+    asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
+    ejecutar("DROP TABLE DespachosSalidas");
+    EXPECT_FALSE(registrar(d, 50));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].style, 48);
+}
+
+TEST_P(Salidas, AnExitWhosePlaceholderVanishedFailsTheVoucher) {
+    if (GetParam() == Base::MySql) GTEST_SKIP() << "a trigger of MySQL cannot change its own table";
+    // Stands in for a row removed between its insert and its completion.
+    ejecutar(
+        "CREATE TRIGGER quitar AFTER INSERT ON DespachosSalidas BEGIN DELETE FROM DespachosSalidas WHERE "
+        "IdDespachoSalida = NEW.IdDespachoSalida; END");
+    clsDespachos d;
+    d.VaciarCrearGrillaDespachosTemporal();
+    ASSERT_TRUE(asignar(d, "2"));
+    ASSERT_TRUE(d.LeerRenglonGrilla(1, 50));
+    EXPECT_FALSE(d.CrearDespachoSalida(Fecha, 50, false));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].text, "No se pudo completar la salida de despacho 1");
+}
+
+TEST_P(Salidas, ShortDispatchesAreReportedEachOnce) {
+    clsDespachos d;
+    // Exactly empty: nothing to report.
+    asignarYLeer(d, {"6"}, {{1, 50}});
+    EXPECT_TRUE(registrar(d, 50));
+    EXPECT_TRUE(d.VerificarStockDespachos(50));
+    EXPECT_TRUE(dialogos.shown().empty());
+    // Another copy took a unit of A and one of B beyond their stock meanwhile.
+    salida(1, "1");
+    salida(2, "21");
+    d.VaciarCrearGrillaDespachosTemporal();
+    EXPECT_TRUE(d.AgregarRegistroAGrillaDespachos("a", Currency(1), 1, "A", "HER001", {}, {}, {}, 7, 1));
+    EXPECT_TRUE(d.AgregarRegistroAGrillaDespachos("b", Currency(1), 2, "B", "HER001", {}, {}, {}, 7, 1));
+    EXPECT_FALSE(d.VerificarStockDespachos(0));
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{"El despacho: A no tiene suficiente stock para el producto: HER001",
+                           "El despacho: B no tiene suficiente stock para el producto: HER001"}));
+}
+
+TEST_P(Salidas, GridRowsBecomeTheDetailsOfADispatch) {
+    clsDespachos d;
+    asignarYLeer(d, {"8"}, {});
+    d.CrearDespachoDetalles();
+    d.CrearDespachoDetalles(9, true);
+    EXPECT_EQ(consultar("SELECT COUNT(*) FROM DespachosDetalle").toInt(), 6);
+    EXPECT_EQ(platform::CCur(
+                  consultar("SELECT Sum(Cantidad) FROM DespachosDetalle WHERE IdDespachoEncabezado = 1")),
+              Currency(12));
+    EXPECT_EQ(platform::CCur(
+                  consultar("SELECT Sum(Cantidad) FROM DespachosDetalle WHERE IdDespachoEncabezado = 2")),
+              Currency(22));
+    EXPECT_EQ(
+        consultar("SELECT COUNT(*) FROM DespachosDetalle WHERE IdDespachoEncabezado = 9 AND Cantidad = 0 AND "
+                  "MonedaCosto = 1 AND MonedaVenta = 1 AND OrigenProducto = 1")
+            .toInt(),
+        2);
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, Salidas, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace

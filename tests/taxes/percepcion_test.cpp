@@ -1,0 +1,159 @@
+#include "ImpuestosFixture.h"
+
+#include "data/clsObjetoDB.h"
+#include "taxes/clsRetencionesPercepcionesIIBB.h"
+
+#include <map>
+
+using namespace impuestostest;
+using consultastest::Base;
+
+namespace {
+
+using Filas = std::map<int, Currency>;  // province -> IIBB
+
+// Voucher 100 (letter A) of customer 1, voucher 101 of customer 3.
+class Percepcion : public ImpuestosTest {
+protected:
+    void cargar() override {
+        ImpuestosTest::cargar();
+        ejecutar(
+            {"INSERT INTO Facturas (NroInterno, Tipo, IdCliente, Letra, PercepcionIIBB) VALUES (100, 1, 1, "
+             "'A', "
+             "0)",
+             "INSERT INTO Facturas (NroInterno, Tipo, IdCliente, Letra, PercepcionIIBB) VALUES (101, 1, 3, "
+             "'A', "
+             "0)"});
+    }
+    void enlace(int cliente, int provincia, int codigo, const char *afecta = "S") {
+        ejecutar(QStringLiteral(
+                     "INSERT INTO ClientesProvIIBB (IdCliente, idProv, IdRetencion, Afecta) VALUES (%1, "
+                     "%2, %3, '%4')")
+                     .arg(cliente)
+                     .arg(provincia)
+                     .arg(codigo)
+                     .arg(QString::fromUtf8(afecta)));
+    }
+    Filas filas(int comprobante, int tipo = 1) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT IdProvincia, IIBB, CuentaContable FROM PercepcionesProvincias WHERE "
+                               "IdComprobante = %1 AND Tipo = %2")
+                    .arg(comprobante)
+                    .arg(tipo),
+                *conexion);
+        Filas lista;
+        for (; !rs.EOF_(); rs.moveNext())
+            lista[rs.field(0).value().toInt()] = platform::CCur(rs.field(1).value());
+        return lista;
+    }
+    Currency cabecera(int comprobante) {
+        return platform::CCur(consultar(
+            QStringLiteral("SELECT PercepcionIIBB FROM Facturas WHERE NroInterno = %1").arg(comprobante)));
+    }
+    // As the writer's totals call it: in a transaction of the caller's.
+    Currency percibir(int comprobante, int cliente, int tipo, const char *base) {
+        ObjetoDB().BeginTrans();
+        const Currency total = percepcion.CalcularRetencionIIBB(comprobante, cliente, tipo, cur(base));
+        ObjetoDB().CommitTrans();
+        return total;
+    }
+    clsRetencionesPercepcionesIIBB percepcion;
+};
+
+TEST_P(Percepcion, OnlySaleInvoicesAndNotesArePerceived) {
+    enlace(1, 1, 0);
+    for (int tipo : {0, 4, 5, 11}) EXPECT_EQ(percibir(100, 1, tipo, "10000"), Currency(0)) << tipo;
+    EXPECT_EQ(consultar("SELECT COUNT(*) FROM PercepcionesProvincias").toInt(), 0);
+    // A credit note is perceived like an invoice and recorded under its own type.
+    EXPECT_EQ(percibir(100, 1, 3, "10000"), Currency(250));
+    EXPECT_EQ(filas(100, 3), (Filas{{1, Currency(250)}}));
+    EXPECT_EQ(filas(100, 1), Filas{});
+}
+
+TEST_P(Percepcion, EveryApplyingProvinceIsRecordedAndTotalled) {
+    enlace(1, 1, 0);
+    enlace(1, 2, 0);
+    enlace(1, 3, 0);       // no perceptions there: nothing
+    enlace(1, 4, 0, "N");  // does not apply
+    enlace(1, 3, 10);      // a withholding code: 2 % of the base
+    EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(525));
+    EXPECT_EQ(filas(100), (Filas{{1, Currency(250)}, {2, Currency(75)}, {3, Currency(200)}}));
+    EXPECT_EQ(cabecera(100), Currency(525));
+    EXPECT_EQ(consultar("SELECT COUNT(*) FROM PercepcionesProvincias WHERE CuentaContable = ''").toInt(), 3);
+    EXPECT_EQ(sesion.ParametrosBusqueda[1], "200");
+}
+
+TEST_P(Percepcion, SmallAndZeroAmounts) {
+    // Below the minimum the province gives nothing; the code link still answers 2 % of 20.
+    enlace(1, 1, 0);
+    enlace(1, 3, 10);
+    EXPECT_EQ(percibir(100, 1, 1, "20"), cur("0,4"));
+    EXPECT_EQ(filas(100), (Filas{{3, cur("0,4")}}));
+    // A code whose rates go by category answers 0 without a grid.
+    enlace(3, 4, 12);
+    EXPECT_EQ(percibir(101, 3, 1, "1000"), Currency(0));
+    EXPECT_EQ(filas(101), Filas{});
+    // A customer without applying links.
+    EXPECT_EQ(percibir(101, 2, 1, "1000"), Currency(0));
+}
+
+TEST_P(Percepcion, ComputingAgainUpdatesTheRowsAndDropsProvincesThatNoLongerApply) {
+    enlace(1, 1, 0);
+    enlace(1, 2, 0);
+    EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(325));
+    ejecutar("UPDATE PercepcionesProvincias SET CuentaContable = '2.1.3.04' WHERE IdProvincia = 2");
+    // The base fell below the province's minimum: its row goes; the city's is updated in place.
+    EXPECT_EQ(percibir(100, 1, 1, "900"), cur("6,75"));
+    EXPECT_EQ(filas(100), (Filas{{2, cur("6,75")}}));
+    EXPECT_EQ(consultar("SELECT CuentaContable FROM PercepcionesProvincias WHERE IdProvincia = 2").toString(),
+              "2.1.3.04");
+    EXPECT_EQ(cabecera(100), cur("6,75"));
+    ejecutar("UPDATE ClientesProvIIBB SET Afecta = 'N'");
+    EXPECT_EQ(percibir(100, 1, 1, "900"), Currency(0));
+    EXPECT_EQ(filas(100), Filas{});
+    EXPECT_EQ(cabecera(100), Currency(0));
+}
+
+TEST_P(Percepcion, AFailureLeavesNeitherRowsNorHeader) {
+    enlace(1, 1, 0);
+    enlace(1, 2, 0);
+    EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(325));
+    if (GetParam() == Base::MySql)
+        ejecutar(
+            "CREATE TRIGGER no_cabecera BEFORE UPDATE ON Facturas FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+            "MESSAGE_TEXT = 'bloqueado'");
+    else
+        ejecutar(
+            "CREATE TRIGGER no_cabecera BEFORE UPDATE ON Facturas BEGIN SELECT RAISE(ABORT, 'bloqueado'); "
+            "END");
+    Currency total = Currency(99);
+    EXPECT_FALSE(percepcion.GrabarPercepcionComprobante(100, 1, 1, cur("900"), total));
+    EXPECT_EQ(total, Currency(0));
+    EXPECT_TRUE(platform::ErrorState::isSet());
+    EXPECT_EQ(filas(100), (Filas{{1, Currency(250)}, {2, Currency(75)}}));
+    EXPECT_EQ(cabecera(100), Currency(325));
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_P(Percepcion, OlderFormFollowsTheSessionsAgentSwitches) {
+    // Neither switch: nothing.
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(100, 1, 1, Currency(10000)), Currency(0));
+    // Agent of the province: its roll of letter "P" does not list the customer, so the default
+    // option applies; recorded under the province found by name.
+    sesion.EsAgenteDeRetencionDeIIBB_PciaBsAs = true;
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(100, 1, 1, Currency(10000)), Currency(80));
+    EXPECT_EQ(filas(100), (Filas{{1, Currency(80)}}));
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(100, 1, 5, Currency(10000)), Currency(0));
+    // Agent of the city: its roll's rate; no province carries the city's old name, so nothing is
+    // recorded.
+    sesion.EsAgenteDeRetencionDeIIBB_PciaBsAs = false;
+    sesion.EsAgenteDeRetencionDeIIBB = true;
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 1, 1, Currency(10000)), Currency(150));
+    EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 3, 1, cur("1234,56")), cur("7,41"));
+    EXPECT_EQ(filas(101), Filas{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, Percepcion, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
