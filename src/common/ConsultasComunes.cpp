@@ -35,10 +35,6 @@ QString numero(long long valor) {
     return platform::db::SqlQuote::number(valor);
 }
 
-QString importeSql(platform::Currency valor) {
-    return QStringLiteral("CCur(") + platform::db::SqlQuote::text(platform::CStr(valor)) + QLatin1Char(')');
-}
-
 QString fechaCorta(const QDateTime &fecha) {
     return platform::db::SqlQuote::text(platform::Format(QVariant(fecha), QStringLiteral("dd/mm/yyyy")));
 }

@@ -36,8 +36,6 @@ std::optional<QVariant> primerValor(const QString &sql);
 
 // A whole number in SQL form.
 QString numero(long long valor);
-// Money as the statements write it: CCur('…') of the amount with the regional decimal comma.
-QString importeSql(platform::Currency valor);
 // 'dd/mm/yyyy' quoted, the regional short date the statements hand to DateValue.
 QString fechaCorta(const QDateTime &fecha);
 // DateValue('dd/mm/yyyy'): a date as the statements write it.

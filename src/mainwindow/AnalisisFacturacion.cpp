@@ -80,10 +80,6 @@ constexpr std::size_t ProductosPorLista = 100;
 // Purchase and sale invoices, and the credit notes that lower them.
 constexpr int FacturaCompra = 0, FacturaVenta = 1, CreditoVenta = 3, CreditoCompra = 6;
 
-QString fechaSql(const QDateTime &fecha) {
-    return QStringLiteral("DateValue(") + consultas::fechaCorta(fecha) + QLatin1Char(')');
-}
-
 // Calls `leer` with each block of the products as an SQL list "1,2,3".
 void porBloques(const std::vector<std::int32_t> &productos,
                 const std::function<void(const QString &)> &leer) {
@@ -102,7 +98,7 @@ QString sentenciaSumas(const QDateTime &desde, const QDateTime &hasta, const QSt
         "FROM Facturas f, Facturas_Articulos fa WHERE f.NroInterno=fa.NroInterno");
     if (!productos.isEmpty()) sql += QStringLiteral(" AND fa.IdProducto IN (") + productos + QLatin1Char(')');
     sql += QStringLiteral(" AND (f.Anulada <> 'S' OR IsNull(f.Anulada)) AND f.Fecha BETWEEN ") +
-           fechaSql(desde) + QStringLiteral(" AND ") + fechaSql(hasta) +
+           consultas::fechaSql(desde) + QStringLiteral(" AND ") + consultas::fechaSql(hasta) +
            QStringLiteral(" AND f.Tipo IN (0, 1, 3, 6) GROUP BY fa.IdProducto, f.Tipo, f.Letra");
     return basMySQL::ConvertirSQL(sql, mMainTramvale::Sesion().TipoBase);
 }
