@@ -70,6 +70,9 @@ public:
         sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
     }
 
+    // A file beside the database, in the same temporary folder.
+    QString archivo(const QString &nombre) const { return m_dir.filePath(nombre); }
+
 private:
     static void mismoValor(sqlite3_context *ctx, int, sqlite3_value **argv) {
         sqlite3_result_value(ctx, argv[0]);

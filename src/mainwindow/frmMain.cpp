@@ -15,6 +15,8 @@
 #include "mainwindow/ModoBusqueda.h"
 #include "mainwindow/ValidacionDatos.h"
 #include "mainwindow/frmFacturarRemitosGlobal_Filtro.h"
+#include "mainwindow/frmParametros.h"
+#include "mainwindow/frmParametrosGenerales.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Clock.h"
@@ -350,9 +352,11 @@ void frmMain::CrearMenuYBarra() {
     mnuHerramientas = menuBar()->addMenu(QStringLiteral("Herramientas"));
     mnuParametrosGrales = mnuHerramientas->addAction(QStringLiteral("Parametros Generales"));
     mnuImpresoras = mnuHerramientas->addAction(QStringLiteral("Definir Impresoras"));
-    // The settings dialogs are not in this build.
-    mnuParametrosGrales->setEnabled(false);
-    mnuImpresoras->setEnabled(false);
+    // Neither dialog reloads the window's options: the run reads the keys they write when it needs them.
+    connect(mnuParametrosGrales, &QAction::triggered, this,
+            [this] { proteger([this] { frmParametrosGenerales::Mostrar(this); }); });
+    connect(mnuImpresoras, &QAction::triggered, this,
+            [this] { proteger([this] { frmParametros::Mostrar(this); }); });
 
     StatusBar1 = new QStatusBar(this);
     for (int i = 0; i < kPaneles; ++i) {

@@ -345,6 +345,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarDespachosYPercepciones(connection);
         cargarComprobantes(connection);
         cargarCuotas(connection);
+        cargarAnalisis(connection);
         cargarDisenos(connection);
         cargarVentanaPrincipal(connection);
         connection.commitTrans();

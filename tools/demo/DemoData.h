@@ -27,6 +27,8 @@ void cargarDisenos(platform::db::Connection &connection);
 // The rows the selection controls offer: activities, zones, brands, voucher categories, product
 // sub-groups, bank operations and additional fields with values.
 void cargarSelectores(platform::db::Connection &connection);
+// The purchases and sales of November 2026 that the billing analysis of Casa Central sums.
+void cargarAnalisis(platform::db::Connection &connection);
 // The server folder's options of the selection controls (Vorn.ini).
 void configurarSelectores(const QString &servidor);
 
