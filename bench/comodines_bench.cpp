@@ -1,15 +1,9 @@
 // The additional-field values the main window reads for every customer it shows (the delivery
 // addresses), over 100,000 customers with three values each and 500,000 voucher-line values.
-#include "data/SchemaInstaller.h"
-#include "platform/db/Connection.h"
+#include "BaseGrande.h"
 #include "selectors/clsComodines.h"
-#include "session/EstadoSesion.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <QTemporaryDir>
-#include <memory>
 
 namespace {
 
@@ -17,18 +11,12 @@ constexpr int Clientes = 100000;
 constexpr int CamposDeCliente = 3;
 constexpr int LineasConValor = 500000;
 
-void ejecutar(sqlite3 *db, const char *sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
-}
-
-void cargar(const QString &ruta) {
-    sqlite3 *db = nullptr;
-    sqlite3_open(ruta.toUtf8().constData(), &db);
-    ejecutar(db, "BEGIN");
-    ejecutar(db,
-             "INSERT INTO Comodines (IdComodin, Tabla, Nombre, Orden, Empresa) VALUES "
-             "(1, 'CLIENTES', 'DOMICILIOENTREGA 1', 1, 1), (2, 'CLIENTES', 'DOMICILIOENTREGA 2', 2, 1), "
-             "(3, 'CLIENTES', 'Rubro', 3, 1), (4, 'COMPROBANTES_ITEMS', 'Serie', 1, 1)");
+void cargar(sqlite3 *db) {
+    basegrande::ejecutar(
+        db,
+        "INSERT INTO Comodines (IdComodin, Tabla, Nombre, Orden, Empresa) VALUES "
+        "(1, 'CLIENTES', 'DOMICILIOENTREGA 1', 1, 1), (2, 'CLIENTES', 'DOMICILIOENTREGA 2', 2, 1), "
+        "(3, 'CLIENTES', 'Rubro', 3, 1), (4, 'COMPROBANTES_ITEMS', 'Serie', 1, 1)");
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(
         db,
@@ -47,36 +35,12 @@ void cargar(const QString &ruta) {
         for (int campo = 1; campo <= CamposDeCliente; ++campo) fila(campo, "CLIENTES", cliente, 0);
     for (int linea = 1; linea <= LineasConValor; ++linea) fila(4, "COMPROBANTES_ITEMS", linea, 1);
     sqlite3_finalize(st);
-    ejecutar(db, "COMMIT");
-    ejecutar(db, "ANALYZE");
-    sqlite3_close(db);
 }
-
-struct BaseDemo {
-    QTemporaryDir dir;
-    std::shared_ptr<platform::db::Connection> conexion = std::make_shared<platform::db::Connection>();
-    BaseDemo() {
-        const QString ruta = dir.filePath(QStringLiteral("SS.mdb"));
-        schema::createJetDatabase(*conexion, ruta);
-        schema::createFamilyDatabase(*conexion);
-        conexion->close();
-        cargar(ruta);
-        conexion->open(schema::jetConnectionText(ruta));
-    }
-    void usar() {
-        auto &sesion = mMainTramvale::Sesion();
-        sesion.ConexionPrincipal = conexion;
-        sesion.TipoBase = QStringLiteral("ACCESS");
-        sesion.RutaServidor = dir.path();
-        sesion.EmpresaActual = 1;
-        sesion.SucursalActual = 1;
-    }
-};
 
 // SQLite finds a value by field and owner row through the key even without
 // ix_ComodinesValores_Comodin (it skips over the few tags); MariaDB needs that index.
 void base() {
-    static BaseDemo demo;
+    static basegrande::Base demo(cargar);
     demo.usar();
 }
 

@@ -1,16 +1,13 @@
 // The ledger writers on ledgers of real size: each voucher's posting, cash movement, annulment and
 // deletion must stay flat in the number of movements already there.
+#include "BaseGrande.h"
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
-#include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "session/EstadoSesion.h"
 
 #include <benchmark/benchmark.h>
-#include <QTemporaryDir>
-#include <memory>
-
-#include "SesionDeMedicion.h"
+#include <vector>
 
 using platform::Currency;
 
@@ -18,35 +15,29 @@ namespace {
 
 constexpr int kMovimientos = 200000;
 
-// A family database with kMovimientos current-account and cash movements, open as the session's
-// ConexionPrincipal in company 1, branch 1.
+// A family database with kMovimientos current-account and cash movements, one voucher each, in
+// the session.
 struct Libros {
-    QTemporaryDir dir;
-    std::shared_ptr<platform::db::Connection> conexion = std::make_shared<platform::db::Connection>();
+    basegrande::Base base{[](sqlite3 *db) {
+        basegrande::insertar(
+            db,
+            "INSERT INTO CtaCte (IdCtaCte, IdCliente, Operacion, Fecha, Empresa, Sucursal, Cuota, "
+            "IdFactura, IdFactura2, IdCobroPago, IdCobroPago2, Debe, Haber, Anulado) VALUES (?1, ?2, "
+            "'DC', '2024-02-01 00:00:00', 1, 1, 1, ?1, 0, 0, 0, 100, 0, 'N')",
+            kMovimientos, [](int i) {
+                return std::vector<long long>{i + 1, i % 500};
+            });
+        basegrande::insertar(
+            db,
+            "INSERT INTO Caja (CodCaja, Empresa, Sucursal, Fecha, IdCuenta, Concepto, Ingresos, "
+            "Egresos, Tipo, IdFactura, IdCobroPago) VALUES (?1, 1, 1, '2024-02-01 00:00:00', 1, "
+            "'F/V', 100, 0, 'A', ?1, -1)",
+            kMovimientos, [](int i) { return std::vector<long long>{i + 1}; });
+    }};
     int siguienteFactura = kMovimientos + 1;
 
-    Libros() {
-        schema::createJetDatabase(*conexion, dir.filePath(QStringLiteral("SS.mdb")));
-        schema::createFamilyDatabase(*conexion);
-        conexion->beginTrans();
-        for (int i = 1; i <= kMovimientos; ++i) {
-            conexion->execute(
-                QStringLiteral("INSERT INTO CtaCte (IdCtaCte, IdCliente, Operacion, Fecha, Empresa, "
-                               "Sucursal, Cuota, IdFactura, IdFactura2, IdCobroPago, IdCobroPago2, "
-                               "Debe, Haber, Anulado) VALUES (%1, %2, 'DC', DateValue('01/02/2024'), "
-                               "1, 1, 1, %1, 0, 0, 0, 100, 0, 'N')")
-                    .arg(i)
-                    .arg(i % 500));
-            conexion->execute(
-                QStringLiteral("INSERT INTO Caja (CodCaja, Empresa, Sucursal, Fecha, IdCuenta, "
-                               "Concepto, Ingresos, Egresos, Tipo, IdFactura, IdCobroPago) VALUES (%1, "
-                               "1, 1, DateValue('01/02/2024'), 1, 'F/V', 100, 0, 'A', %1, -1)")
-                    .arg(i));
-        }
-        conexion->commitTrans();
-        abrirSesionJet(conexion, 1, 1);
-    }
-    ~Libros() { mMainTramvale::ReiniciarSesion(); }
+    Libros() { base.usar(); }
+    platform::db::Connection &conexion() { return *mMainTramvale::Sesion().ConexionPrincipal; }
 };
 
 Libros &libros() {
@@ -61,12 +52,12 @@ void PostingACreditSale(benchmark::State &state) {
     for (auto _ : state) {
         std::int32_t empresa = -1, sucursal = -1;
         QString anulada = QStringLiteral("N");
-        l.conexion->beginTrans();
+        l.conexion().beginTrans();
         benchmark::DoNotOptimize(ctaCte.AgregarMovimiento(
             7, QStringLiteral("DC"), QStringLiteral("10/03/2024"), QStringLiteral("10/04/2024"),
             QStringLiteral("10/04/2024"), 1, l.siguienteFactura++, 0, 0, 0, Currency(1210), Currency(),
-            QString(), *l.conexion, Currency(), empresa, sucursal, anulada, QStringLiteral("N")));
-        l.conexion->commitTrans();
+            QString(), l.conexion(), Currency(), empresa, sucursal, anulada, QStringLiteral("N")));
+        l.conexion().commitTrans();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -79,12 +70,12 @@ void ReplacingACashMovement(benchmark::State &state) {
     for (auto _ : state) {
         const std::int32_t factura = l.siguienteFactura++;
         QString concepto = QStringLiteral("F/V A 0003-00000124 - Cliente : LOPEZ HNOS (1042)");
-        l.conexion->beginTrans();
+        l.conexion().beginTrans();
         benchmark::DoNotOptimize(caja.EliminarMovimientoXIdFactura(factura));
         benchmark::DoNotOptimize(caja.NuevoMovimiento(QStringLiteral("10/03/2024"), 1, concepto,
                                                       Currency(1210), Currency(), QStringLiteral("A"), 1, 0,
-                                                      *l.conexion, Currency(1), factura, -1, 0, 3, false));
-        l.conexion->commitTrans();
+                                                      l.conexion(), Currency(1), factura, -1, 0, 3, false));
+        l.conexion().commitTrans();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -1,5 +1,6 @@
 // The look-ups the generation run calls per line and per voucher, over a demo-sized family
 // database: 100,000 products and 1,000,000 voucher lines, built once in a temporary file.
+#include "BaseGrande.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonImpuestos.h"
 #include "common/mMainTramvaleComprobantes.h"
@@ -18,44 +19,18 @@
 
 namespace {
 
+using basegrande::ejecutar;
+using basegrande::insertar;
+
 constexpr int Productos = 100000;
 constexpr int Comprobantes = 100000;
 constexpr int LineasPorComprobante = 10;
 constexpr int Clientes = 5000;
 constexpr int MovimientosPorCliente = 40;
 
-void ejecutar(sqlite3 *db, const char *sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
-}
-
-// Runs the statement once per i in [0, n), binding the integers `valores(i)` in order.
-template <typename Valores>
-void insertar(sqlite3 *db, const char *sql, int n, Valores valores) {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
-    for (int i = 0; i < n; ++i) {
-        int columna = 1;
-        for (const long long v : valores(i)) sqlite3_bind_int64(st, columna++, v);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-}
-
-void mismoValor(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    sqlite3_result_value(ctx, argv[0]);
-}
-
 // Companies 1 and 2, branches 1 and 2, sale and purchase invoices and delivery notes, four
 // points of sale and two letters: voucher i belongs to series i % 96.
-void cargar(const QString &ruta) {
-    sqlite3 *db = nullptr;
-    sqlite3_open(ruta.toUtf8().constData(), &db);
-    // The file's triggers keep money, dates and yes/no in stored form; the rows below are already in it.
-    for (const char *regla : {"jet_round_money", "jet_store_date", "jet_store_bit"})
-        sqlite3_create_function(db, regla, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, mismoValor,
-                                nullptr, nullptr);
-    ejecutar(db, "BEGIN");
+void cargar(sqlite3 *db) {
     ejecutar(db,
              "INSERT INTO Impuestos (Numero, Alicuota, IVA) VALUES ('1', 21, 'G'), ('2', 10.5, 'G'), "
              "('3', 27, 'G')");
@@ -118,9 +93,6 @@ void cargar(const QString &ruta) {
             1500, [moneda](int i) {
                 return std::array<long long, 2>{moneda, i};
             });
-    ejecutar(db, "COMMIT");
-    ejecutar(db, "ANALYZE");
-    sqlite3_close(db);
 }
 
 // The indexes of schema/ these look-ups rely on.
@@ -131,36 +103,20 @@ const char *const IndicesUsados[] = {"ix_Facturas_Articulos_Producto ON Facturas
                                      "ix_Facturas_Anterior ON Facturas",
                                      "ix_Facturas_Siguiente ON Facturas"};
 
-struct BaseDemo {
-    QTemporaryDir dir;
-    std::shared_ptr<platform::db::Connection> conexion = std::make_shared<platform::db::Connection>();
-    explicit BaseDemo(bool conIndices) {
-        const QString ruta = dir.filePath(QStringLiteral("SS.mdb"));
-        schema::createJetDatabase(*conexion, ruta);
-        schema::createFamilyDatabase(*conexion);
+// The demo base, without the indexes of schema/ these look-ups rely on when asked.
+basegrande::Base baseDemo(bool conIndices) {
+    return basegrande::Base(cargar, [conIndices](platform::db::Connection &conexion) {
         if (!conIndices)
             for (const char *indice : IndicesUsados)
-                conexion->execute(QStringLiteral("DROP INDEX %1").arg(indice));
-        conexion->close();
-        cargar(ruta);
-        conexion->open(schema::jetConnectionText(ruta));
-    }
-    void usar() {
-        auto &sesion = mMainTramvale::Sesion();
-        sesion.ConexionPrincipal = conexion;
-        sesion.TipoBase = QStringLiteral("ACCESS");
-        sesion.RutaServidor = dir.path();
-        sesion.EmpresaActual = 1;
-        sesion.SucursalActual = 1;
-        sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
-    }
-};
+                conexion.execute(QStringLiteral("DROP INDEX %1").arg(indice));
+    });
+}
 
 // The session uses the demo base with the indexes of schema/ (state.range(0) 1) or without them (0).
 void base(const benchmark::State &state) {
-    static BaseDemo conIndices(true);
+    static basegrande::Base conIndices = baseDemo(true);
     if (state.range(0) == 1) return conIndices.usar();
-    static BaseDemo sinIndices(false);
+    static basegrande::Base sinIndices = baseDemo(false);
     sinIndices.usar();
 }
 

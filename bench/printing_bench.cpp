@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "SesionDeMedicion.h"
-
 namespace {
 
 struct Demo {
@@ -25,7 +23,12 @@ struct Demo {
         schema::createJetDatabase(*conexion, dir.filePath(QStringLiteral("SS.mdb")));
         schema::createFamilyDatabase(*conexion);
         demo::cargarDatosFamilia(*conexion);
-        abrirSesionJet(conexion, 1, 2);
+        auto &s = mMainTramvale::Sesion();
+        s.ConexionPrincipal = conexion;
+        s.TipoBase = QStringLiteral("ACCESS");
+        s.EmpresaActual = 1;
+        s.SucursalActual = 2;
+        s.ArmarFiltroEmpresaSucursal();
     }
 };
 

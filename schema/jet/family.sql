@@ -368,6 +368,9 @@ CREATE INDEX ix_Facturas_Cliente ON Facturas (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Facturas_Fecha ON Facturas (Empresa, Sucursal, Tipo, Fecha)
 ;
+-- The billing analysis sums a period's vouchers of every company and branch.
+CREATE INDEX ix_Facturas_Periodo ON Facturas (Fecha)
+;
 -- The chain of vouchers is followed by the links in Anterior and Siguiente.
 CREATE INDEX ix_Facturas_Anterior ON Facturas (Anterior)
 ;

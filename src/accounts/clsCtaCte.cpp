@@ -55,9 +55,13 @@ struct Clave {
     QString columna;
     std::int32_t valor = 0;
     bool valida() const { return !columna.isEmpty() && valor != 0; }
+    // The key column and its second one, each a statement of its own: a planner that knows the
+    // second column holds 0 nearly everywhere scans the whole table for "K = v OR K2 = v".
     QString condicion() const {
-        return QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ") + numero(valor) +
-               QStringLiteral(" OR ") + columna + QStringLiteral("2 = ") + numero(valor);
+        return QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ") + numero(valor);
+    }
+    QString condicionSegunda() const {
+        return QStringLiteral(" WHERE ") + columna + QStringLiteral("2 = ") + numero(valor);
     }
 };
 
@@ -224,13 +228,14 @@ bool clsCtaCte::EliminarMovimiento(std::int32_t lIdCliente, const QString &sOper
         registrar(kClaveCero);
         return false;
     }
-    ErrorState::clear();
-    try {
-        db.execute(QStringLiteral(" DELETE FROM CtaCte ") + clave.condicion());
+    const auto borrar = [&db](const QString &condicion) {
+        return [&db, condicion] {
+            db.execute(QStringLiteral(" DELETE FROM CtaCte ") + condicion);
+            return true;
+        };
+    };
+    if (SentenciasEnUnidad::Ejecutar(db, {borrar(clave.condicion()), borrar(clave.condicionSegunda())}))
         return true;
-    } catch (const VbError &e) {
-        ErrorState::set(e);
-    }
     registrar(QStringLiteral("clsCtaCte.EliminarMovimiento. lIdCliente = ") + QString::number(lIdCliente) +
               QStringLiteral(", sOperacion = ") + sOperacion + QStringLiteral(", lIdFactura = ") +
               QString::number(lIdFactura) + QStringLiteral(", lIdCobroPago = ") +
@@ -273,8 +278,9 @@ bool clsCtaCte::AnularMovimiento(std::int32_t lIdCliente, const QString &sOperac
     // A valid movement reads 'N' again, as every balance expects.
     const QString cambio =
         bHabilitar ? QStringLiteral(" SET Anulado = 'N'") : QStringLiteral(" SET Anulado = 'S'");
-    const bool hecho = SentenciasEnUnidad::EjecutarMostrandoError(QStringLiteral(" UPDATE CtaCte ") + cambio +
-                                                                  clave.condicion());
+    const bool hecho = SentenciasEnUnidad::EjecutarTodas(
+        {QStringLiteral(" UPDATE CtaCte ") + cambio + clave.condicion(),
+         QStringLiteral(" UPDATE CtaCte ") + cambio + clave.condicionSegunda()});
     registrar(QStringLiteral("clsCtaCte.AnularMovimiento. ") + valores +
               (hecho ? QStringLiteral(" <0> ") : errorActual()));
     return hecho;

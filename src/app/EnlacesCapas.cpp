@@ -2,6 +2,7 @@
 
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
+#include "mainwindow/InstalarRevision.h"
 #include "selectors/InstalarControles.h"
 #include "session/AvisoEspera.h"
 #include "session/MsgBoxTraducido.h"
@@ -18,6 +19,7 @@ void InstalarEnlacesCapas() {
         linea->repaint();
     });
     selectors::InstalarControles();
+    mainwindow::InstalarRevision();
 }
 
 }  // namespace mMainTramvale

@@ -84,14 +84,17 @@ void CargarImagenesBotones(std::span<QAbstractButton *const> cmdBotones) {
 
 void SeleccionarImpresora(QString &nombreImpresora) {
     nombreImpresora = nombreImpresora.trimmed();
-    const Impresoras &i = impresoras();
-    const QStringList instaladas = i.fuente ? i.fuente() : platform::printer::Impresoras().instaladas();
-    for (const QString &dispositivo : instaladas) {
+    for (const QString &dispositivo : ImpresorasInstaladas()) {
         if (dispositivo.trimmed() == nombreImpresora) {
             impresoras().actual = dispositivo;
             return;
         }
     }
+}
+
+QStringList ImpresorasInstaladas() {
+    const Impresoras &i = impresoras();
+    return i.fuente ? i.fuente() : platform::printer::Impresoras().instaladas();
 }
 
 QString ImpresoraActual() {

@@ -21,6 +21,9 @@ void CargarImagenesBotones(std::span<QAbstractButton *const> cmdBotones);
 // trimmed device name equals it exactly the program's current printer; else nothing changes.
 void SeleccionarImpresora(QString &nombreImpresora);
 
+// The device names of the installed printers, in the system's order.
+QStringList ImpresorasInstaladas();
+
 // The device name of the program's current printer; empty while the system default is in force.
 QString ImpresoraActual();
 

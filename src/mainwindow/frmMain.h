@@ -1,40 +1,236 @@
 #pragma once
 
+#include "generation/CorridaGeneracion.h"
+#include "mainwindow/OpcionesGeneracion.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
 
+class EstadosComprobante;
+class InputBox;
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
 class QStatusBar;
+class frmFacturarRemitosGlobal_Filtro;
 
-// The main window: one instance for the whole run, created on first use and hidden until shown.
-class frmMain : public QMainWindow {
+// The main window: the origin vouchers, the two destination rows and every option of a
+// generation, stored and restored as OpcionesGeneracion, and "C&rear Comprobantes". One instance
+// for the whole run of the program, created on first use; closing it ends the program.
+//
+// Reactions to a control (its Click, or leaving a box) are the methods named after the control;
+// the signals of a user's change call them, and code that changes a control calls them through
+// Marcar, Elegir and ElegirItem, so loading the options behaves as the user's own changes would.
+class frmMain : public QMainWindow, public VentanaGeneracion {
     Q_OBJECT
 public:
     static frmMain &Instancia();
     static bool Existe();
     static void Destruir();  // tests only
 
-    // Fills the window from the database and the configuration; a second run leaves it as one
-    // complete run would. Failures reach the caller.
+    // Origin.
+    QLabel *lblComprobantesOrigen;
+    QLabel *lblEmpresa;
+    QComboBox *cboEmpresa;
+    QLabel *lblSucursal;
+    QComboBox *cboSucursal;
+    EstadosComprobante *EstadosFiltro;
+    QFrame *fraElejirComp;
+    QRadioButton *optUno;
+    QRadioButton *OptVarios;
+    QLabel *lblTipoComp;
+    QComboBox *cboTipoComp;
+    InputBox *ibxNroComprobante;
+    QPushButton *cmdBuscarComp;
+    QPushButton *cmdGrupal;
+    InputBox *ibxFiltroLetra;
+    QLabel *lblCliente;
+    InputBox *ibxVendedor;
+    std::array<QPushButton *, 1> cmdFind;
+    QLabel *lblVendedor;
+    InputBox *ibxLetraTic;
+    InputBox *ibxPorcentajeRecargo;
+    InputBox *ibxFecha;
+    InputBox *ibxAgruparLenCod;
+    QCheckBox *Chkusarcomo;
+    QCheckBox *chkElectronica;
+    QCheckBox *chkUnComprobante;
+    QCheckBox *chkLetraAutomatica;
+
+    // Destination rows 0 and 1.
+    QLabel *lblComprobDestino;
+    QFrame *Frame2;
+    QLabel *lblNroCaja;
+    QLabel *Label11;  // "Cant."
+    std::array<QComboBox *, 2> cboTipoDestino;
+    std::array<QComboBox *, 2> cboDestinoEmp;
+    std::array<QComboBox *, 2> cboDestinoSuc;
+    std::array<QComboBox *, 2> cboNroCaja;
+    std::array<InputBox *, 2> ibxDestinoLetra;
+    std::array<QComboBox *, 2> cboDiferencia;
+    std::array<InputBox *, 2> ibxDestinoBoca;
+    std::array<InputBox *, 2> ibxItemsPorCom;
+    std::array<QComboBox *, 2> cboMediodePago;
+
+    // Options and actions.
+    std::array<QRadioButton *, 2> optTipoComprobante;
+    QCheckBox *chkDuplicaComp_Porc;
+    InputBox *ibxDuplicaComp_Porc;
+    QCheckBox *chkUnoDeCada;
+    QCheckBox *chkAfectaStock;
+    QCheckBox *chkGenerarSalida;
+    InputBox *ibxObs;
+    QCheckBox *chkDescuento;
+    InputBox *ibxDtoGral;
+    QLabel *lblEstadoGenerados;
+    EstadosComprobante *EstadosComprobante1;
+    QCheckBox *chkRevisarArt;
+    QCheckBox *chkAnalisis;
+    QCheckBox *chkIgualarNumero;
+    QComboBox *cboDirecciones;
+    QPushButton *cmdComenzar2;
+    QPushButton *cmdGuardarConf;
+    QPushButton *cmdSalir;
+
+    // Hidden for the whole life of the window.
+    InputBox *ibxBoca;
+    InputBox *ibxItemsPorComrpobante;
+    QLabel *Label6;
+    InputBox *ibxLetra;
+    QCheckBox *chkNotaCredito;
+    QCheckBox *chkNotaDebito;
+
+    QMenu *mnuHerramientas;
+    QAction *mnuParametrosGrales;
+    QAction *mnuImpresoras;
+    QStatusBar *StatusBar1;
+    // Pictures other windows take; outside the visible area.
+    QLabel *imgLogo;
+    QLabel *imgOkM;
+    QLabel *imgOK;
+
+    // Held values: read at load, and by the grouped choice and the category.
+    QString CodigoProductoUnSoloItem;
+    ValoresRetenidos Retenidos;
+    QString CategoriaOrigen;
+    std::int32_t IdClienteAnalisis = -1;
+    QString FechaDesdeAnalisis;
+    QString FechaHastaAnalisis;
+
+    // The load step; start-up runs it twice and the second run leaves the window as one does.
+    // Failures reach the caller.
     void Form_Load();
+    void CargarTiposComprobante();
+    void CargarCajas();
+    void MostrarModulos();
+    void CargarConfiguracion();
+    void GuardarConfiguracion();
     // One message per company whose letter options are not all set; true when none was shown.
     bool VerificarParametros();
+
+    // The origin by number, its seller and the customer's delivery addresses.
+    void CargarComprobanteOrigen();
+    void CargarVendedor();
+    void CargarDomiciliosEntrega(std::int32_t idCliente);
+    void AplicarCategoriaOrigen();
+    QString letraSegunCliente(std::int32_t idCliente) override;
+
+    // The checks before a run, and the reset after it.
+    bool ValidarDatos();
+    void LimpiarPantalla() override;
+    // The values the run reads, as the screen holds them now.
+    ValoresVentanaPrincipal ValoresActuales() const;
+    void GenerarComprobantes();
+
+    // Reactions.
+    void cboEmpresa_Click();
+    void cboSucursal_Click();
+    void cboDestinoEmp_Click(int fila);
+    void cboTipoComp_Click();
+    void cboDiferencia_Click(int fila);
+    void chkAnalisis_Click();
+    void chkRevisarArt_Click();
+    void chkDescuento_Click();
+    void chkNotaCredito_Click();
+    void chkNotaDebito_Click();
+    void chkUnoDeCada_Click();
+    void chkLetraAutomatica_Click();
+    void chkUnComprobante_Click();
+    void chkAfectaStock_Click();
+    void chkGenerarSalida_Click();
+    void optUno_Click();
+    void OptVarios_Click();
+    void optTipoComprobante_Click(int indice);
+    void ibxNroComprobante_KeyF1();
+    void cmdBuscarComp_Click();
+    void cmdFind_Click();
+    void cmdGrupal_Click();
+    void cmdComenzar2_Click();
+    void cmdGuardarConf_Click();
+    void cmdSalir_Click();
+
+    // A change made by code that runs the control's reaction as the user's change would: a check
+    // box's only when its value changes, an option button's and a list's always.
+    void Marcar(QCheckBox *caja, bool marcada);
+    void Elegir(QRadioButton *opcion);
+    void ElegirItem(QComboBox *lista, int indice);
+
     // Writes the text of a status-bar panel, counted from 1.
     void SetPanelText(int panel, const QString &texto);
     QString PanelText(int panel) const;
 
-    QComboBox *cboDirecciones = nullptr;
-    QCheckBox *chkAfectaStock = nullptr;
-    QLabel *imgLogo = nullptr;
-    QLabel *imgOkM = nullptr;
-    QLabel *imgOK = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    // The id a control holds for the code it shows ("Tag").
+    static QString Tag(const QWidget *control);
+    static void SetTag(QWidget *control, const QString &valor);
+
+    // The run "C&rear Comprobantes" starts with the window's values.
+    using Corrida = std::function<void(const ValoresVentanaPrincipal &, VentanaGeneracion &)>;
+    void EstablecerCorrida(Corrida corrida) { m_corrida = std::move(corrida); }
+    // The search of pending origins of "..." and F1, which answers through ModoBusqueda: the
+    // picked NroInterno, or an empty text; without one the button is disabled. The argument is the
+    // origin type (13 starts the batch invoicing of orders instead of a pick).
+    using BusquedaOrigen = std::function<void(std::int32_t tipo)>;
+    void EstablecerBusquedaOrigen(BusquedaOrigen busqueda);
+    // Runs while the grouped filter window is open, instead of waiting for the user (tests).
+    using AlAbrirFiltro = std::function<void(frmFacturarRemitosGlobal_Filtro &)>;
+    void EstablecerAlAbrirFiltro(AlAbrirFiltro accion) { m_alAbrirFiltro = std::move(accion); }
+    bool Corriendo() const { return m_corriendo; }
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     frmMain();
-    void agregarAlTitulo(QCheckBox *check, const QString &texto);
+    void CrearOrigen(QWidget *marco);
+    void CrearDestino(QWidget *marco);
+    void CrearOpciones(QWidget *marco);
+    void CrearOcultos(QWidget *marco);
+    void CrearMenuYBarra();
+    void Conectar();
+    // Connects the user's change of the control to its reaction and keeps the reaction for the
+    // changes made by code.
+    void AlCambiar(QObject *control, std::function<void()> reaccion);
+    void Reaccionar(QObject *control);
+    void LlenarEmpresas(QComboBox *lista);
+    void LlenarSucursales(QComboBox *lista, std::int32_t empresa);
+    void AgregarAlTitulo(QCheckBox *check, const QString &texto);
+    void DarFoco(QWidget *control);
+    void MostrarFilaDos(bool visible);
+    void AplicarDestino(const QString &codigo);
 
+    QHash<QObject *, std::function<void()>> m_reacciones;
     QList<QLabel *> m_paneles;
+    Corrida m_corrida;
+    BusquedaOrigen m_busquedaOrigen;
+    AlAbrirFiltro m_alAbrirFiltro;
+    bool m_corriendo = false;
 };

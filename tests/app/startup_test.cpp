@@ -124,9 +124,15 @@ TEST_F(Arranque, NormalStartOnTheDemoOpensEverythingAndShowsTheMainWindow) {
     EXPECT_TRUE(frmMain::Instancia().isVisible());
     EXPECT_FALSE(frmMess::Instancia().isVisible());
 
+    // The option row of the company and branch the main window made current.
+    EXPECT_EQ(s.EmpresaActual, 1);
+    EXPECT_EQ(s.SucursalActual, 3);
     platform::db::Recordset rs;
-    rs.open("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = 0 AND Sucursal = 0",
-            *s.ConexionPrincipal);
+    rs.open(
+        QStringLiteral("SELECT GenerarAsientosPorPeriodo FROM Opciones WHERE Empresa = %1 AND Sucursal = %2")
+            .arg(s.EmpresaActual)
+            .arg(s.SucursalActual),
+        *s.ConexionPrincipal);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(rs["GenerarAsientosPorPeriodo"].value().toString(), "S");
 

@@ -83,12 +83,13 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10", 3},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 5},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Anterior = 'R5'", 1},
-        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A'", 4},
-        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'X'", 1},
-        {"SELECT COUNT(*) FROM Facturas WHERE Tipo NOT IN (1, 11)", 0},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A'", 7},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'X'", 2},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo IN (0, 3, 6)", 4},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo NOT IN (0, 1, 3, 6, 11)", 0},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND YaSeImprimio = 'N'", 3},
         {"SELECT COUNT(*) FROM Presupuestos_Articulos", 19},
-        {"SELECT COUNT(*) FROM Facturas_Articulos", 17},
+        {"SELECT COUNT(*) FROM Facturas_Articulos", 33},
         {"SELECT COUNT(*) FROM CtaCte c, Facturas f WHERE c.IdFactura = f.NroInterno AND f.Numero = 123 AND "
          "c.Debe = f.MontoComprobante AND c.Cuota = 1",
          1},
@@ -385,7 +386,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 17);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 33);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),

@@ -346,7 +346,9 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarComprobantes(connection);
         cargarCuotas(connection);
         cargarCuentas(connection);
+        cargarAnalisis(connection);
         cargarDisenos(connection);
+        cargarVentanaPrincipal(connection);
         connection.commitTrans();
     } catch (...) {
         // The failure that stopped the load is the one to report; a failed rollback is only recorded.
@@ -410,6 +412,7 @@ void hacerInstalacion(const QString &carpeta, const QString &dsn) {
     crearBaseFamilia(servidor, dsn);
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
     configurarSelectores(servidor);
+    configurarVentanaPrincipal(programa);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 

@@ -29,8 +29,15 @@ void cargarDisenos(platform::db::Connection &connection);
 // The rows the selection controls offer: activities, zones, brands, voucher categories, product
 // sub-groups, bank operations and additional fields with values.
 void cargarSelectores(platform::db::Connection &connection);
+// The purchases and sales of November 2026 that the billing analysis of Casa Central sums.
+void cargarAnalisis(platform::db::Connection &connection);
 // The server folder's options of the selection controls (Vorn.ini).
 void configurarSelectores(const QString &servidor);
+
+// The main window's rows: the voucher field that carries the origins' category, with values.
+void cargarVentanaPrincipal(platform::db::Connection &connection);
+// The main window's saved options of the demo machine (VornLocal.ini in the program folder).
+void configurarVentanaPrincipal(const QString &programa);
 
 // Creates <carpeta>/programa (Temporal.mdb, IDIOMAS.MDB, Bases.ini) and <carpeta>/servidor (SS.mdb
 // with the demo data). With an ODBC data source the family database is that source's database

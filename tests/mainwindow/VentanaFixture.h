@@ -1,0 +1,83 @@
+#pragma once
+
+#include "common/ConsultasFixture.h"
+#include "demo/DemoData.h"
+#include "mainwindow/ModoBusqueda.h"
+#include "mainwindow/frmMain.h"
+#include "platform/db/SqlQuote.h"
+#include "selectors/SelectoresFixture.h"
+#include "session/mMainTramvaleIni.h"
+#include "support/ProgramFolderScope.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace ventanatest {
+
+using consultastest::Base;
+
+using selectorestest::Items;
+
+// The main window over the demo family database, with a program folder of its own (VornLocal.ini)
+// and a server folder (Vorn.ini), and the session as start-up leaves it: no user.
+class VentanaTest : public consultastest::ConsultasTest {
+protected:
+    void abrirDemo(Base base) {
+        abrir(base);
+        demo::cargarDatosFamilia(*conexion);
+        sesion.IdUsuarioActual = -1;
+        sesion.IdGrupoActual = -1;
+        sesion.EmpresaActual = 0;
+        sesion.SucursalActual = 0;
+        sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
+    }
+    void SetUp() override { abrirDemo(Base::Jet); }
+    void TearDown() override {
+        frmMain::Destruir();
+        ModoBusqueda.clear();
+        ConsultasTest::TearDown();
+    }
+
+    // The window as start-up leaves it: loaded, and loaded once more.
+    frmMain &cargar() {
+        frmMain &v = frmMain::Instancia();
+        v.Form_Load();
+        return v;
+    }
+    void opcion(const QString &clave, const QString &valor) { mMainTramvale::EscribirIniLocal(clave, valor); }
+    QString opcion(const QString &clave) {
+        return mMainTramvale::LeerIniLocal(clave, QStringLiteral("<falta>"));
+    }
+
+    int nroInterno(const QString &tabla, int tipo, int empresa, int sucursal, int numero) {
+        return consultar(QStringLiteral("SELECT NroInterno FROM %1 WHERE Tipo = %2 AND Empresa = %3 AND "
+                                        "Sucursal = %4 AND Numero = %5")
+                             .arg(tabla)
+                             .arg(tipo)
+                             .arg(empresa)
+                             .arg(sucursal)
+                             .arg(numero))
+            .toInt();
+    }
+
+    // Chooses the origin company, branch and type as the user does.
+    static void origen(frmMain &v, int empresa, int sucursal, int tipo) {
+        v.ElegirItem(v.cboEmpresa, v.cboEmpresa->findData(empresa));
+        v.ElegirItem(v.cboSucursal, v.cboSucursal->findData(sucursal));
+        v.ElegirItem(v.cboTipoComp, v.cboTipoComp->findData(tipo));
+    }
+
+    testsupport::ProgramFolderScope programa;
+};
+
+// The same over the demo on SQLite and, when TRAMVALE_TEST_DSN names the test server, on MySQL.
+class VentanaAmbasBases : public VentanaTest, public ::testing::WithParamInterface<Base> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Base::MySql && !testsupport::OdbcTestDatabase::available())
+            GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+        abrirDemo(GetParam());
+    }
+};
+
+}  // namespace ventanatest

@@ -1,0 +1,313 @@
+#include "common/ConsultasFixture.h"
+#include "common/mABM.h"
+#include "controls/Botones.h"
+#include "controls/InputBox.h"
+#include "mainwindow/frmParametros.h"
+#include "mainwindow/frmParametrosGenerales.h"
+#include "session/mMainTramvaleIni.h"
+#include "support/ProgramFolderScope.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+using consultastest::Base;
+using mMainTramvale::EscribirIniLocal;
+using mMainTramvale::LeerIniLocal;
+
+const QString Falta = QStringLiteral("<falta>");
+
+QString opcion(const QString &clave) {
+    return LeerIniLocal(clave, Falta);
+}
+
+// The family database with vouchers of letters A, B and X (and some without letter), a program
+// folder of its own for VornLocal.ini and two installed printers.
+class ImpresorasTest : public consultastest::ConsultasAmbasBases {
+protected:
+    void SetUp() override {
+        ConsultasAmbasBases::SetUp();
+        if (IsSkipped()) return;
+        mABM::EstablecerImpresorasInstaladas([] { return QStringList{"HP LaserJet", "Epson FX"}; });
+        ejecutar({"INSERT INTO Facturas (NroInterno, Tipo, Letra) VALUES (1, 1, 'A')",
+                  "INSERT INTO Facturas (NroInterno, Tipo, Letra) VALUES (2, 1, 'B')",
+                  "INSERT INTO Facturas (NroInterno, Tipo, Letra) VALUES (3, 1, 'A')",
+                  "INSERT INTO Facturas (NroInterno, Tipo, Letra) VALUES (4, 11, 'X')",
+                  "INSERT INTO Facturas (NroInterno, Tipo, Letra) VALUES (5, 11, '')",
+                  "INSERT INTO Facturas (NroInterno, Tipo) VALUES (6, 11)",
+                  "INSERT INTO ImpresorasFiscales (ImpresoraID, Nombre) VALUES (1, 'HASAR SMH/P-441F')",
+                  "INSERT INTO ImpresorasFiscales (ImpresoraID) VALUES (2)"});
+    }
+    void TearDown() override {
+        mABM::EstablecerImpresorasInstaladas(nullptr);
+        ConsultasAmbasBases::TearDown();
+    }
+    frmParametros &cargar() {
+        ventana = std::make_unique<frmParametros>();
+        ventana->Form_Load();
+        return *ventana;
+    }
+    static QStringList filas(const frmParametros &v) {
+        QStringList texto;
+        for (int i = 0; i < v.lstImpresoras->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = v.lstImpresoras->topLevelItem(i);
+            texto << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+        }
+        return texto;
+    }
+    static void elegirFila(frmParametros &v, int fila) {
+        v.lstImpresoras->setCurrentItem(v.lstImpresoras->topLevelItem(fila));
+        v.lstImpresoras_Click();
+    }
+    static void agregar(frmParametros &v, const QString &letra, const QString &impresora,
+                        const QString &copias) {
+        v.ibxLetra->SetText(letra);
+        v.cboImpresoras->setCurrentIndex(v.cboImpresoras->findText(impresora));
+        v.ibxCantidad->SetText(copias);
+        v.cmdAdd_Click(0);
+    }
+    static QStringList sorted(QStringList l) {
+        l.sort();
+        return l;
+    }
+
+    testsupport::ProgramFolderScope programa;
+    std::unique_ptr<frmParametros> ventana;
+};
+
+TEST_P(ImpresorasTest, OpensWithThePrintersTheLettersOfTheVouchersAndTheCaeWait) {
+    EscribirIniLocal("PC_Impresora_B", "HP LaserJet");
+    EscribirIniLocal("PC_Impresora_CantidadB", "3");
+    frmParametros &v = cargar();
+    EXPECT_EQ(v.windowTitle(), "Definir Impresoras");
+    QStringList elecciones;
+    for (int i = 0; i < v.cboImpresoras->count(); ++i) elecciones << v.cboImpresoras->itemText(i);
+    EXPECT_EQ(elecciones, QStringList({"Vista Previa", "HP LaserJet", "Epson FX", "HASAR SMH/P-441F", ""}));
+    EXPECT_EQ(sorted(filas(v)), QStringList({"A||1", "B|HP LaserJet|3", "X||1"}));
+    EXPECT_EQ(v.TxtTiempo->text(), "30");
+    EXPECT_TRUE(v.Botones1->VisibleAdd());
+    EXPECT_TRUE(v.Botones1->VisibleExit());
+    EXPECT_FALSE(v.Botones1->VisibleEdit());
+    EXPECT_FALSE(v.Botones1->VisibleFind());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ImpresorasTest, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
+class ImpresorasJet : public ImpresorasTest {
+protected:
+    void SetUp() override {
+        abrir(Base::Jet);
+        mABM::EstablecerImpresorasInstaladas([] { return QStringList{"HP LaserJet", "Epson FX"}; });
+        for (const char *letra : {"A", "B", "X"})
+            ejecutar(QStringLiteral("INSERT INTO Facturas (NroInterno, Tipo, Letra) VALUES (%1, 1, '%2')")
+                         .arg(int(letra[0]))
+                         .arg(QLatin1String(letra)));
+    }
+};
+
+TEST_F(ImpresorasJet, ATypedLetterUpdatesItsRowWhereverItStandsOrIsAppended) {
+    for (int posicion = 0; posicion < 3; ++posicion) {
+        frmParametros &v = cargar();
+        const QString letra = v.Filas()[static_cast<std::size_t>(posicion)].Letra;
+        agregar(v, letra.toLower(), "Epson FX", "2");
+        EXPECT_EQ(v.Filas().size(), 3u) << posicion;
+        EXPECT_EQ(filas(v).at(posicion), letra + "|Epson FX|2");
+        EXPECT_TRUE(v.ibxLetra->Text().isEmpty());
+    }
+    frmParametros &v = cargar();
+    agregar(v, "m", "HP LaserJet", "4");
+    EXPECT_EQ(filas(v).last(), "M|HP LaserJet|4");
+    v.TxtTiempo->setText("45");
+    v.Botones1_OnClick("OK");
+    EXPECT_EQ(opcion("PC_Impresora_M"), "HP LaserJet");
+    EXPECT_EQ(opcion("PC_Impresora_CantidadM"), "4");
+    EXPECT_EQ(opcion("PC_Impresora_A"), Falta);  // an empty printer reads as missing
+    EXPECT_EQ(opcion("PC_Impresora_CantidadA"), "1");
+    EXPECT_EQ(opcion("PC_Time_CAE"), "45");
+    EXPECT_EQ(cargar().TxtTiempo->text(), "45");
+}
+
+TEST_F(ImpresorasJet, ClickingARowFillsTheFieldsUnlessItsPrinterIsEmptyOrGone) {
+    EscribirIniLocal("PC_Impresora_A", "Impresora retirada");
+    EscribirIniLocal("PC_Impresora_CantidadA", "5");
+    EscribirIniLocal("PC_Impresora_B", "HP LaserJet");
+    EscribirIniLocal("PC_Impresora_CantidadB", "2");
+    frmParametros &v = cargar();
+    v.cboImpresoras->setCurrentIndex(2);
+    elegirFila(v, 1);
+    EXPECT_EQ(v.ibxLetra->Text(), "B");
+    EXPECT_EQ(v.cboImpresoras->currentText(), "HP LaserJet");
+    EXPECT_EQ(v.ibxCantidad->Text(), "2");
+    elegirFila(v, 0);
+    EXPECT_EQ(v.ibxLetra->Text(), "A");
+    EXPECT_EQ(v.cboImpresoras->currentText(), "HP LaserJet");
+    EXPECT_EQ(v.ibxCantidad->Text(), "5");
+    elegirFila(v, 2);  // X has no printer: only the letter changes
+    EXPECT_EQ(v.ibxLetra->Text(), "X");
+    EXPECT_EQ(v.cboImpresoras->currentText(), "HP LaserJet");
+    EXPECT_EQ(v.ibxCantidad->Text(), "5");
+}
+
+TEST_F(ImpresorasJet, RemovingAsksForTheLetterAndNeedsARow) {
+    EscribirIniLocal("PC_Impresora_B", "HP LaserJet");
+    frmParametros &v = cargar();
+    v.cmdAdd_Click(1);
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].text, "Seleccione una Letra a quitar de la lista");
+    EXPECT_EQ(dialogos.shown()[0].style, 64);
+    elegirFila(v, 1);
+    dialogos.answer(platform::MsgAnswer::No);
+    v.cmdAdd_Click(1);
+    EXPECT_EQ(dialogos.shown().back().text, "¿Desea eliminar el registro? 'B'?");
+    EXPECT_EQ(dialogos.shown().back().style, 36);
+    EXPECT_EQ(v.Filas().size(), 3u);
+    dialogos.answer(platform::MsgAnswer::Yes);
+    v.cmdAdd_Click(1);
+    EXPECT_EQ(filas(v), QStringList({"A||1", "X||1"}));
+    v.Botones1_OnClick("OK");
+    // The keys of a removed letter stay; it comes back while vouchers of it exist.
+    EXPECT_EQ(opcion("PC_Impresora_B"), "HP LaserJet");
+    EXPECT_EQ(filas(cargar()).size(), 3);
+}
+
+TEST_F(ImpresorasJet, AnEmptyLetterGivesKeysWithNothingAfterThem) {
+    frmParametros &v = cargar();
+    agregar(v, "", "Epson FX", "1");
+    v.Botones1_OnClick("OK");
+    EXPECT_EQ(opcion("PC_Impresora_"), "Epson FX");
+    EXPECT_EQ(opcion("PC_Impresora_Cantidad"), "1");
+}
+
+TEST_F(ImpresorasJet, ExitOrTheCloseBoxSaveNothing) {
+    QTimer::singleShot(0, [this] {
+        auto *v = qobject_cast<frmParametros *>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        agregar(*v, "A", "HP LaserJet", "9");
+        v->TxtTiempo->setText("99");
+        v->Botones1->Click(7);  // EXIT
+    });
+    frmParametros::Mostrar(nullptr);
+    QTimer::singleShot(0, [this] {
+        auto *v = qobject_cast<frmParametros *>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        agregar(*v, "A", "HP LaserJet", "9");
+        v->close();
+    });
+    frmParametros::Mostrar(nullptr);
+    EXPECT_FALSE(QFile::exists(programa.file("VornLocal.ini")));
+}
+
+TEST_F(ImpresorasJet, WithoutAnyVoucherTheListIsEmptyAndOkWritesNothing) {
+    ejecutar("DELETE FROM Facturas");
+    frmParametros &v = cargar();
+    EXPECT_EQ(v.lstImpresoras->topLevelItemCount(), 0);
+    v.Botones1_OnClick("OK");
+    EXPECT_EQ(opcion("PC_Time_CAE"), Falta);
+}
+
+class ParametrosGeneralesTest : public ::testing::Test {
+protected:
+    frmParametrosGenerales &cargar() {
+        ventana = std::make_unique<frmParametrosGenerales>();
+        ventana->Form_Load();
+        return *ventana;
+    }
+    testsupport::ProgramFolderScope programa;
+    platform::ScriptedDialogService dialogos;
+    std::unique_ptr<frmParametrosGenerales> ventana;
+};
+
+TEST_F(ParametrosGeneralesTest, MissingKeysShowTheRunsDefaultsAndAcceptingKeepsThem) {
+    frmParametrosGenerales &v = cargar();
+    EXPECT_EQ(v.windowTitle(), "Parametros Generales");
+    EXPECT_TRUE(v.txtCodProdUnSoloItem->text().isEmpty());
+    EXPECT_TRUE(v.txtComodin->text().isEmpty());
+    EXPECT_TRUE(v.chkgravamen->isChecked());  // the run calculates the VAT unless told "N"
+    EXPECT_FALSE(v.chkAplicaIVA->isChecked());
+    v.cmdAceptar_Click();
+    EXPECT_EQ(opcion("CodProdUnSoloItem"), Falta);
+    EXPECT_EQ(opcion("PF_Comodin"), Falta);
+    EXPECT_EQ(opcion("PF_AFECTA_GRAVAMEN"), "S");
+    EXPECT_EQ(opcion("PF_FACT_X_IVAINCLUIDO"), "N");
+}
+
+TEST_F(ParametrosGeneralesTest, TheBoxesReadTheFlagsAsTheRunDoes) {
+    const struct {
+        const char *gravamen, *ivaIncluido;
+        bool gravamenMarcado, ivaMarcado;
+        const char *gravamenGuardado, *ivaGuardado;
+    } casos[] = {
+        {"S", "S", true, true, "S", "S"},
+        {"N", "N", false, false, "N", "N"},
+        {"s", "s", true, false, "S", "N"},  // only "N" stops the VAT, only "S" includes it
+        {"n", "x", true, false, "S", "N"},
+    };
+    for (const auto &c : casos) {
+        EscribirIniLocal("PF_AFECTA_GRAVAMEN", c.gravamen);
+        EscribirIniLocal("PF_FACT_X_IVAINCLUIDO", c.ivaIncluido);
+        frmParametrosGenerales &v = cargar();
+        EXPECT_EQ(v.chkgravamen->isChecked(), c.gravamenMarcado) << c.gravamen;
+        EXPECT_EQ(v.chkAplicaIVA->isChecked(), c.ivaMarcado) << c.ivaIncluido;
+        v.cmdAceptar_Click();
+        EXPECT_EQ(opcion("PF_AFECTA_GRAVAMEN"), c.gravamenGuardado) << c.gravamen;
+        EXPECT_EQ(opcion("PF_FACT_X_IVAINCLUIDO"), c.ivaGuardado) << c.ivaIncluido;
+    }
+}
+
+TEST_F(ParametrosGeneralesTest, TextsAreStoredAsTypedAndAnEmptyOneReadsAsMissing) {
+    EscribirIniLocal("PF_Comodin", "Categoria");
+    frmParametrosGenerales &v = cargar();
+    EXPECT_EQ(v.txtComodin->text(), "Categoria");
+    EXPECT_EQ(v.txtCodProdUnSoloItem->maxLength(), 15);
+    v.txtCodProdUnSoloItem->setFocus();
+    v.txtCodProdUnSoloItem->insert("GEN-0001-SUBTOTAL2");
+    EXPECT_EQ(v.txtCodProdUnSoloItem->text(), "GEN-0001-SUBTOT");
+    v.txtComodin->clear();
+    v.cmdAceptar_Click();
+    EXPECT_EQ(opcion("CodProdUnSoloItem"), "GEN-0001-SUBTOT");
+    EXPECT_EQ(opcion("PF_Comodin"), Falta);
+}
+
+TEST_F(ParametrosGeneralesTest, ALongerStoredCodeIsKeptWholeOnAcceptance) {
+    EscribirIniLocal("CodProdUnSoloItem", "GENERICO-SUBTOTAL-2");
+    frmParametrosGenerales &v = cargar();
+    EXPECT_EQ(v.txtCodProdUnSoloItem->text(), "GENERICO-SUBTOTAL-2");
+    v.cmdAceptar_Click();
+    EXPECT_EQ(opcion("CodProdUnSoloItem"), "GENERICO-SUBTOTAL-2");
+}
+
+TEST_F(ParametrosGeneralesTest, CancellingAfterEditsLeavesTheFileUnchanged) {
+    QTimer::singleShot(0, [] {
+        auto *v = qobject_cast<frmParametrosGenerales *>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        v->txtComodin->setText("Otro");
+        v->chkgravamen->setChecked(false);
+        v->cmdCancelar_Click();
+    });
+    frmParametrosGenerales::Mostrar(nullptr);
+    EXPECT_FALSE(QFile::exists(programa.file("VornLocal.ini")));
+}
+
+TEST_F(ParametrosGeneralesTest, TheLegendTellsWhichOptionsAffectOnlyThisMachine) {
+    frmParametrosGenerales &v = cargar();
+    EXPECT_EQ(v.lblLeyenda[0]->text(), "Afectan solo a este equipo");
+    EXPECT_EQ(v.lblLeyenda[1]->text(), "Afectan a todos los equipos");
+    EXPECT_EQ(v.Shape1[0]->palette().color(QPalette::Window), QColor(Qt::blue));
+    EXPECT_EQ(v.Shape1[1]->palette().color(QPalette::Window), QColor(Qt::black));
+    for (QWidget *titulo : std::initializer_list<QWidget *>{v.lblCodProdUnSoloItem, v.lblComodin,
+                                                            v.chkgravamen, v.chkAplicaIVA})
+        EXPECT_EQ(titulo->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+}
+
+}  // namespace
