@@ -209,9 +209,11 @@ TEST_F(FiltroAgrupado, AllCustomersInTheAnalysisOrTheDuplicateMode) {
     });
     // The duplicate mode works on invoices: the pending invoices of Casa Central, of every customer,
     // by number.
-    EXPECT_EQ(dialogos.texts(), QStringList{"COMPROBANTES A PROCESAR" + CrLf + "A - 00000001" + CrLf +
-                                            "X - 00000010" + CrLf + "A - 00000121" + CrLf + "A - 00000122" +
-                                            CrLf + "A - 00000123" + CrLf + CrLf + "¿Continuar?"});
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{"COMPROBANTES A PROCESAR" + CrLf + "A - 00000001" + CrLf + "X - 00000010" + CrLf +
+                          "A - 00000121" + CrLf + "A - 00000122" + CrLf + "A - 00000123" + CrLf +
+                          "A - 00009001" + CrLf + "X - 00009001" + CrLf + "A - 00009002" + CrLf +
+                          "A - 00009003" + CrLf + CrLf + "¿Continuar?"});
     EXPECT_EQ(v->IdClienteAnalisis, -1);
 
     // Nothing found: the question, and Yes accepts the filter all the same.
