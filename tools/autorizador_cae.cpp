@@ -1,0 +1,98 @@
+// autorizador_cae <carpeta del programa> [--demora <segundos>] [--una-vez]: stands in for the
+// program that obtains the authorisation codes of electronic invoices, on the family database that
+// the installation's Bases.ini names.
+#include "autorizador/AutorizadorCae.h"
+#include "platform/db/Connection.h"
+#include "platform/files/Paths.h"
+#include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+namespace {
+
+const char *const kUso =
+    "Uso: autorizador_cae <carpeta del programa> [--demora <segundos>] [--una-vez]\n"
+    "\n"
+    "Hace las veces del programa que obtiene los CAE de las facturas electrónicas: busca en la base\n"
+    "de la familia que nombra el Bases.ini de la carpeta los comprobantes cuyo CAE dice \"FACTELEC\"\n"
+    "y, pasada la demora (3 segundos si no se indica), escribe sobre la marca un código de 14\n"
+    "dígitos y su vencimiento a 10 días. Con --una-vez hace una sola pasada, sin demora, y termina.\n"
+    "No se comunica con la AFIP: los códigos que escribe no son válidos ante el fisco.\n";
+
+constexpr auto kPausa = std::chrono::milliseconds(500);
+
+QString textoConexion() {
+    const QString dsn = mMainTramvale::LeerDSN();
+    if (!dsn.trimmed().isEmpty()) return dsn + QStringLiteral(";");
+    const QString base = platform::Paths::join(mMainTramvale::LeerRutaServidor(), QStringLiteral("\\SS.mdb"));
+    return platform::db::jetConnectionText(base, mMainTramvale::PasswordBaseFamilia());
+}
+
+void avisar(const char *que, const platform::VbError &e) {
+    std::fprintf(stderr, "autorizador_cae: %s: %s (%ld)\n", que, qPrintable(e.description()), e.number());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    args.removeFirst();
+    const bool unaVez = args.removeAll(QStringLiteral("--una-vez")) > 0;
+    int segundos = 3;
+    const qsizetype posDemora = args.indexOf(QStringLiteral("--demora"));
+    if (posDemora >= 0) {
+        bool ok = false;
+        segundos = posDemora + 1 < args.size() ? args.at(posDemora + 1).toInt(&ok) : -1;
+        if (!ok || segundos < 0) {
+            std::fputs(kUso, stderr);
+            return 2;
+        }
+        args.remove(posDemora, 2);
+    }
+    if (args.size() != 1 || args.at(0).startsWith('-')) {
+        std::fputs(kUso, stderr);
+        return 2;
+    }
+    const QString carpeta = QDir(args.at(0)).absolutePath();
+    if (!QFileInfo::exists(carpeta + QStringLiteral("/Bases.ini"))) {
+        std::fprintf(stderr, "autorizador_cae: no se encontró Bases.ini en %s\n", qPrintable(carpeta));
+        return 2;
+    }
+    qputenv("TRAMVALE_HOME", carpeta.toLocal8Bit());
+    try {
+        platform::db::Connection base;
+        base.open(textoConexion());
+        autorizador::AutorizadorCae autorizador(
+            base, unaVez ? std::chrono::seconds(0) : std::chrono::seconds(segundos));
+        do {
+            try {
+                const int n = autorizador.Pasada(autorizador::Reloj::now(), QDate::currentDate());
+                if (n > 0) std::printf("autorizador_cae: %d comprobante(s) autorizado(s)\n", n);
+                std::fflush(stdout);
+            } catch (const platform::VbError &e) {
+                // A busy database (a run writing) is tried again on the next pass.
+                avisar("pasada fallida", e);
+                if (unaVez) return 1;
+            }
+            if (!unaVez) std::this_thread::sleep_for(kPausa);
+        } while (!unaVez);
+    } catch (const platform::VbError &e) {
+        avisar("no se pudo abrir la base", e);
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "autorizador_cae: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
