@@ -47,10 +47,6 @@ public:
         m_conexion->close();
         sqlite3 *db = nullptr;
         sqlite3_open(ruta.toUtf8().constData(), &db);
-        // The file's triggers keep money, dates and yes/no in stored form; the rows are already in it.
-        for (const char *regla : {"jet_round_money", "jet_store_date", "jet_store_bit"})
-            sqlite3_create_function(db, regla, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, mismoValor,
-                                    nullptr, nullptr);
         ejecutar(db, "BEGIN");
         cargar(db);
         ejecutar(db, "COMMIT");
@@ -74,10 +70,6 @@ public:
     QString archivo(const QString &nombre) const { return m_dir.filePath(nombre); }
 
 private:
-    static void mismoValor(sqlite3_context *ctx, int, sqlite3_value **argv) {
-        sqlite3_result_value(ctx, argv[0]);
-    }
-
     QTemporaryDir m_dir;
     std::shared_ptr<platform::db::Connection> m_conexion = std::make_shared<platform::db::Connection>();
 };

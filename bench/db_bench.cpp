@@ -1,10 +1,16 @@
-// The cost of the Jet dialect layer over raw SQLite, and of reading a large recordset.
+// The cost of the Jet dialect layer over raw SQLite (the goal: 10,000 Jet inserts within 3x of
+// raw prepared ones, also after 200 statements run once), of the MySQL mode over single prepared
+// INSERTs sent through the ODBC library (within 2x), and of reading a large recordset.
+#include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/JetDialect.h"
+#include "platform/db/MySqlFunctions.h"
 #include "platform/db/Recordset.h"
 
 #include <benchmark/benchmark.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 #include <QTemporaryDir>
 
@@ -35,18 +41,48 @@ QString jetInsert(int i) {
         .arg(i);
 }
 
-void JetInsertsThroughConnection(benchmark::State &state) {
+
+QString jetDateInsert(int i) {
+    return QStringLiteral(
+               "INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, 'Detalle [%1] & otro', "
+               "%1.25, #02/01/2024#)")
+        .arg(i);
+}
+
+// Statements run once each, as a session runs its lookups, before the inserts are timed.
+void runOneOffStatements(Connection &connection) {
+    for (int i = 0; i < 200; ++i)
+        connection.execute(QStringLiteral("UPDATE Movimientos SET Detalle = 'x' WHERE Id = %1").arg(-1 - i));
+}
+
+template <typename Statement>
+void jetInserts(benchmark::State &state, Statement statement, bool oneOffsFirst) {
     for (auto _ : state) {
         state.PauseTiming();
         Scratch s;
+        if (oneOffsFirst) runOneOffStatements(s.connection);
         state.ResumeTiming();
         s.connection.beginTrans();
-        for (int i = 0; i < kInserts; ++i) s.connection.execute(jetInsert(i));
+        for (int i = 0; i < kInserts; ++i) s.connection.execute(statement(i));
         s.connection.commitTrans();
     }
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
+
+void JetInsertsThroughConnection(benchmark::State &state) {
+    jetInserts(state, jetInsert, false);
+}
 BENCHMARK(JetInsertsThroughConnection)->Unit(benchmark::kMillisecond);
+
+void JetInsertsAfterOneOffStatements(benchmark::State &state) {
+    jetInserts(state, jetInsert, true);
+}
+BENCHMARK(JetInsertsAfterOneOffStatements)->Unit(benchmark::kMillisecond);
+
+void JetInsertsWithDateLiterals(benchmark::State &state) {
+    jetInserts(state, jetDateInsert, state.range(0) == 1);
+}
+BENCHMARK(JetInsertsWithDateLiterals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The rewrite alone, every statement new to the cache.
 void JetRewriteOnly(benchmark::State &state) {
@@ -112,6 +148,87 @@ void RawSqlitePreparedInserts(benchmark::State &state) {
     });
 }
 BENCHMARK(RawSqlitePreparedInserts)->Unit(benchmark::kMillisecond);
+
+// A database of its own on the MySQL test server (TRAMVALE_TEST_DSN), with an empty table.
+class MySqlScratch {
+public:
+    static bool available() { return !qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN"); }
+    MySqlScratch() {
+        connection.open(dsn() + ';');
+        connection.execute("DROP DATABASE IF EXISTS bench_inserciones");
+        connection.execute("CREATE DATABASE bench_inserciones CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+        connection.execute("USE bench_inserciones");
+        installMySqlFunctions(connection.driver());
+        connection.execute(mySql(kCreate));
+    }
+    ~MySqlScratch() { connection.execute("DROP DATABASE IF EXISTS bench_inserciones"); }
+    static QString dsn() { return QStringLiteral("DSN=") + qEnvironmentVariable("TRAMVALE_TEST_DSN"); }
+    static QString mySql(const QString &jet) {
+        QString text = jet;
+        return basMySQL::ConvertirSQL(text, basMySQL::TipoBaseMySQL);
+    }
+    Connection connection;
+};
+
+// The program's MySQL mode: each Jet statement rewritten and sent with its values inlined.
+void MySqlModeInserts(benchmark::State &state) {
+    if (!MySqlScratch::available()) return state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+    MySqlScratch s;
+    int next = 0;
+    for (auto _ : state) {
+        s.connection.beginTrans();
+        for (int i = 0; i < kInserts; ++i) s.connection.execute(MySqlScratch::mySql(jetInsert(next++)));
+        s.connection.commitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(MySqlModeInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same rows through the ODBC library alone: one prepared INSERT executed once per row.
+void OdbcPreparedInserts(benchmark::State &state) {
+    if (!MySqlScratch::available()) return state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+    MySqlScratch s;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    const QByteArray text = (MySqlScratch::dsn() + ";DATABASE=bench_inserciones;").toUtf8();
+    const SQLRETURN connected = SQLDriverConnect(dbc, nullptr, (SQLCHAR *)text.constData(), SQL_NTS, nullptr, 0,
+                                                 nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(connected)) return state.SkipWithError("no se pudo conectar por ODBC");
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+    SQLPrepare(st, (SQLCHAR *)"INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (?, ?, ?, ?)", SQL_NTS);
+    SQLINTEGER id = 0;
+    char detalle[64];
+    SQLLEN detalleLength = SQL_NTS;
+    double importe = 0;
+    char fecha[] = "2024-02-01 00:00:00";
+    SQLLEN fechaLength = SQL_NTS;
+    SQLBindParameter(st, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, nullptr);
+    SQLBindParameter(st, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 50, 0, detalle, sizeof detalle, &detalleLength);
+    SQLBindParameter(st, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &importe, 0, nullptr);
+    SQLBindParameter(st, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 19, 0, fecha, sizeof fecha, &fechaLength);
+    int next = 1000000;
+    for (auto _ : state) {
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        for (int i = 0; i < kInserts; ++i, ++next) {
+            id = next;
+            std::snprintf(detalle, sizeof detalle, "Detalle [%d] & otro", next);
+            importe = next + 0.25;
+            if (!SQL_SUCCEEDED(SQLExecute(st))) state.SkipWithError("falló un INSERT preparado");
+        }
+        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    state.SetItemsProcessed(state.iterations() * kInserts);
+}
+BENCHMARK(OdbcPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void OpenAndWalkLargeRecordset(benchmark::State &state) {
     Scratch s;

@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/runtime/LocalZone.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
@@ -345,10 +346,7 @@ void arrancar() {
 }  // namespace
 
 int Run(int argc, char *argv[]) {
-    // With TZ unset the C library checks the zone file at every local-time conversion; naming
-    // the same file once spares that on every date the program reads.
-    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
-        qputenv("TZ", ":/etc/localtime");
+    platform::nameLocalZone();
     AplicacionTramvale app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     // Qt's own texts (file dialogs, edit menus) in Spanish, whatever the host's language.

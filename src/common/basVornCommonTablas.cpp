@@ -63,6 +63,17 @@ void llenarFilas(QComboBox *combo, platform::db::Recordset &rs, const QString &c
     }
 }
 
+
+// Whether the condition ends comparing with an empty text ("Codigo = ''"); a code that ends in an
+// apostrophe ends the condition in a doubled quote too ('O''').
+bool comparaConTextoVacio(const QString &condicion) {
+    if (!condicion.endsWith('\'')) return false;
+    const std::vector<bool> entreComillas = basMySQL::PosicionesEntreComillas(condicion);
+    qsizetype inicio = condicion.size();
+    while (inicio > 0 && entreComillas[size_t(inicio - 1)]) --inicio;
+    return condicion.size() - inicio == 2;
+}
+
 }  // namespace
 
 void LlenarComboDesdeTabla(QComboBox *combo, const QString &tabla, const QString &campoTexto,
@@ -112,7 +123,7 @@ QString ObtenerValorCampo(const QString &tabla, const QString &campoClave, const
 std::int32_t ObtenerId(const QString &tabla, const QString &campoId, const QString &condicion,
                        std::int32_t empresa, std::int32_t sucursal) {
     ErrorState::clear();
-    if (condicion.endsWith(QStringLiteral("''"))) return -1;
+    if (comparaConTextoVacio(condicion)) return -1;
     QString sql = QStringLiteral("SELECT ") + campoId + QStringLiteral(" FROM ") + tabla +
                   QStringLiteral(" WHERE ") + condicion + condicionEmpresaSucursal(empresa, sucursal);
     try {

@@ -1,5 +1,7 @@
 #include "data/basMySQL.h"
 
+#include "platform/db/JetValues.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -80,7 +82,29 @@ QString replaceWholeWords(const QString &text, const QString &searched, const QS
     return out;
 }
 
+// Jet's #month/day/year# literal; MariaDB would read the "#" as the start of a comment.
+QString dateLiterals(const QString &piece) {
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype open = piece.indexOf('#'); open >= 0; open = piece.indexOf('#', from)) {
+        const qsizetype close = piece.indexOf('#', open + 1);
+        if (close < 0) break;
+        const auto moment = platform::db::JetValues::parseJetLiteral(piece.mid(open + 1, close - open - 1));
+        out += QStringView(piece).mid(from, open - from);
+        if (moment) {
+            out += QStringLiteral("TIMESTAMP'") + moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\'';
+            from = close + 1;
+        } else {
+            out += '#';
+            from = open + 1;
+        }
+    }
+    out += QStringView(piece).mid(from);
+    return out;
+}
+
 QString rewritePiece(QString piece, bool quoted) {
+    if (!quoted) piece = dateLiterals(piece);
     if (!quoted)
         for (const Substitution &s : kWords)
             piece =
@@ -109,8 +133,9 @@ bool opensQuotedValue(QChar c) {
     return c == '\'' || c == '"';
 }
 
-// True for the positions inside quoted values.
-std::vector<bool> quotedPositions(const QString &sql) {
+}  // namespace
+
+std::vector<bool> PosicionesEntreComillas(const QString &sql) {
     std::vector<bool> quoted(size_t(sql.size()), false);
     for (qsizetype i = 0; i < sql.size();) {
         if (!opensQuotedValue(sql[i])) {
@@ -123,6 +148,8 @@ std::vector<bool> quotedPositions(const QString &sql) {
     }
     return quoted;
 }
+
+namespace {
 
 qsizetype indexOutsideQuotes(const QString &sql, const std::vector<bool> &quoted, QChar c,
                              qsizetype from = 0) {
@@ -137,7 +164,7 @@ qsizetype indexOutsideQuotes(const QString &sql, const std::vector<bool> &quoted
 // so only those outside them mark names.
 void ReemplazarCorchetes(QString &sql) {
     for (;;) {
-        const std::vector<bool> quoted = quotedPositions(sql);
+        const std::vector<bool> quoted = PosicionesEntreComillas(sql);
         const qsizetype open = indexOutsideQuotes(sql, quoted, '[');
         if (open < 0) return;
         const qsizetype close = indexOutsideQuotes(sql, quoted, ']', open);
@@ -145,7 +172,7 @@ void ReemplazarCorchetes(QString &sql) {
             if (sql[i] == ' ') sql[i] = '_';
         sql.remove(open, 1);
         // The first "]" of the whole text goes, even one that stood before the "[".
-        const qsizetype firstClose = indexOutsideQuotes(sql, quotedPositions(sql), ']');
+        const qsizetype firstClose = indexOutsideQuotes(sql, PosicionesEntreComillas(sql), ']');
         if (firstClose >= 0) sql.remove(firstClose, 1);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 // The rewrite of the system's Jet statements for a MySQL data source.
 namespace basMySQL {
@@ -15,5 +16,9 @@ QString ConvertirSQL(QString &sql, const QString &tipoBase);
 // The two steps, for callers that hold the dialect already.
 void ReemplazarCorchetes(QString &sql);
 QString ReemplazarTerminos(const QString &sql);
+
+// True for the positions of `sql` inside quoted values ('...' or "...", doubled quotes inside);
+// an unclosed one runs to the end.
+std::vector<bool> PosicionesEntreComillas(const QString &sql);
 
 }  // namespace basMySQL

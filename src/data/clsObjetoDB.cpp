@@ -29,13 +29,22 @@ constexpr long ErrorDeAutomatizacion = 440;
 // The date columns whose quoted comparisons are rewritten, in this order.
 const char *const ColumnasFecha[] = {"FechaMOD", "FechaALTA", "FechaBAJA", "FECHA"};
 
-// Rewrites the first "<column> = '<date>'" of each date column as "<column> = DateValue('<date>') ".
-// The match is a plain substring, so it also finds the name at the end of a longer column name.
-// A date without its closing quote is left as it is.
+// The first "<column> = '" outside quoted values, or -1.
+qsizetype comparacionDeFecha(const QString &texto, const char *columna) {
+    const QString buscado = QLatin1String(columna) + QStringLiteral(" = '");
+    const std::vector<bool> entreComillas = basMySQL::PosicionesEntreComillas(texto);
+    for (qsizetype p = texto.indexOf(buscado, 0, Qt::CaseInsensitive); p >= 0;
+         p = texto.indexOf(buscado, p + 1, Qt::CaseInsensitive))
+        if (!entreComillas[size_t(p)]) return p;
+    return -1;
+}
+
+// Rewrites the first "<column> = '<date>'" of each date column outside quoted values as
+// "<column> = DateValue('<date>') ". The match is a plain substring, so it also finds the name at
+// the end of a longer column name. A date without its closing quote is left as it is.
 QString ReescribirFechas(QString texto) {
     for (const char *columna : ColumnasFecha) {
-        const qsizetype p =
-            texto.indexOf(QLatin1String(columna) + QStringLiteral(" = '"), 0, Qt::CaseInsensitive);
+        const qsizetype p = comparacionDeFecha(texto, columna);
         if (p < 0) continue;
         const qsizetype apertura = texto.indexOf('\'', p);
         const qsizetype cierre = texto.indexOf('\'', apertura + 1);

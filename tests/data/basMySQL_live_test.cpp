@@ -139,3 +139,12 @@ TEST_F(ConvertirSQLOnMySql, LookupsOrderByNumericKeyAndSubtractDelivered) {
     EXPECT_DOUBLE_EQ(pending.rows[0][0].toDouble(), 3.0);
     EXPECT_DOUBLE_EQ(pending.rows[1][0].toDouble(), 4.0);
 }
+
+TEST_F(ConvertirSQLOnMySql, JetDateLiteralsCompareAsDates) {
+    run(QStringLiteral("CREATE TABLE Turnos (Id LONG, Fecha DATETIME)"));
+    run(QStringLiteral("INSERT INTO Turnos (Id, Fecha) VALUES (1, #01/15/2024#)"));
+    run(QStringLiteral("INSERT INTO Turnos (Id, Fecha) VALUES (2, #02/01/2024 10:30:00#)"));
+    const QueryResult rows = open(QStringLiteral(
+        "SELECT COUNT(*) AS N FROM Turnos WHERE Fecha >= #02/01/2024# AND Fecha < #02/02/2024#"));
+    EXPECT_EQ(rows.rows.at(0).at(0).toInt(), 1);
+}

@@ -117,3 +117,18 @@ TEST(ConvertirSQL, ColumnTypesAtAnyWordBoundary) {
     };
     for (const Translation &c : cases) EXPECT_EQ(convertForMySql(c.jet), u(c.mysql)) << c.jet;
 }
+
+// MariaDB reads "#" as the start of a comment: the rest of the statement would silently go.
+TEST(ConvertirSQL, JetDateLiteralsBecomeDateLiterals) {
+    const Translation cases[] = {
+        {"SELECT * FROM t WHERE Fecha >= #02/01/2024# AND x = 1",
+         "SELECT * FROM t WHERE Fecha >= TIMESTAMP'2024-02-01 00:00:00' AND x = 1"},
+        {"UPDATE t SET F = #2024-03-05 10:20:30# WHERE Nota = '#02/01/2024#'",
+         "UPDATE t SET F = TIMESTAMP'2024-03-05 10:20:30' WHERE Nota = '#02/01/2024#'"},
+        {"SELECT Fecha FROM t WHERE Fecha BETWEEN #1/31/2024# AND #12/1/2024#",
+         "SELECT Fecha FROM t WHERE Fecha BETWEEN TIMESTAMP'2024-01-31 00:00:00' AND TIMESTAMP'2024-12-01 "
+         "00:00:00'"},
+        {"SELECT Nro# FROM t WHERE x = #nada#", "SELECT Nro# FROM t WHERE x = #nada#"},
+    };
+    for (const Translation &c : cases) EXPECT_EQ(convertForMySql(c.jet), u(c.mysql)) << c.jet;
+}

@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "UPDATE t SET CobroFecha = DateValue('01/02/2024') "},
         CasoFecha{"UPDATE t SET FechaBAJA = '01/02/2024', Fecha = '03/02/2024'",
                   "UPDATE t SET FechaBAJA = DateValue('01/02/2024') , Fecha = DateValue('03/02/2024') "},
-        CasoFecha{"UPDATE t SET FechaMOD = '01/02/2024", "UPDATE t SET FechaMOD = '01/02/2024"}));
+        CasoFecha{"UPDATE t SET FechaMOD = '01/02/2024", "UPDATE t SET FechaMOD = '01/02/2024"},
+        // Inside a quoted value the words are data.
+        CasoFecha{"UPDATE t SET Nota = 'x FECHA = ''y''' WHERE FECHA = '01/02/2024'",
+                  "UPDATE t SET Nota = 'x FECHA = ''y''' WHERE FECHA = DateValue('01/02/2024') "},
+        CasoFecha{"UPDATE t SET Nota = \"FechaMOD = '01/02/2024'\"",
+                  "UPDATE t SET Nota = \"FechaMOD = '01/02/2024'\""}));
 
 class Ejecucion : public datostest::DatosTest {
 protected:

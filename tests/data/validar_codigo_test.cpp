@@ -1,5 +1,6 @@
 #include "DatosFixture.h"
 
+#include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"
 
 #include <QLabel>
@@ -57,6 +58,33 @@ TEST_F(CodigoValidado, LabelShowsTheDescriptionOrTheMissingThing) {
         EXPECT_EQ(etiqueta.text(), caso.etiqueta) << caso.condicion << " " << caso.empresa;
     }
     EXPECT_TRUE(dialogos.shown().empty());
+}
+
+// A code that ends in an apostrophe is quoted as 'O''', which also ends in two quotes.
+TEST_F(CodigoValidado, CodesEndingInAnApostropheAreFound) {
+    ejecutar("CREATE TABLE Rubros (Id LONG, Codigo TEXT(10), Nombre TEXT(50), Empresa LONG, Sucursal LONG)");
+    for (const char *fila : {"1, 'O''', 'Apóstrofo', 1, 1", "2, '''''', 'Dos', 1, 1", "3, 'A', 'Letra', 1, 1"})
+        ejecutar(QStringLiteral("INSERT INTO Rubros (Id, Codigo, Nombre, Empresa, Sucursal) VALUES (%1)")
+                     .arg(QString::fromUtf8(fila)));
+    struct Caso {
+        const char *condicion;
+        int id;
+        const char *etiqueta;
+    };
+    const Caso casos[] = {
+        {"Codigo = 'O'''", 1, "Apóstrofo"},
+        {"Codigo = ''''''", 2, "Dos"},
+        {"Codigo = 'A'", 3, "Letra"},
+        {"Codigo = ''", -1, "Rubro Inexistente"},  // nothing typed: not looked for
+    };
+    for (const Caso &caso : casos) {
+        EXPECT_EQ(basVornCommon::ObtenerId("Rubros", "Id", caso.condicion, -1, -1), caso.id) << caso.condicion;
+        EXPECT_EQ(fnGeneralesADO::ValidarCodigo("Rubros", "Id", caso.condicion, "Nombre", &etiqueta, "Rubro", -1,
+                                                -1, false),
+                  caso.id != -1)
+            << caso.condicion;
+        EXPECT_EQ(etiqueta.text(), QString::fromUtf8(caso.etiqueta)) << caso.condicion;
+    }
 }
 
 TEST_F(CodigoValidado, MissingCodeWithTheMessageEmptiesTheLabel) {

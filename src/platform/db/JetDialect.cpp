@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QSet>
+#include <charconv>
 
 namespace platform::db::jet {
 
@@ -38,6 +39,13 @@ QString unquote(const QString &quoted) {
 QString nameOf(const Token &t) {
     return t.kind == TokenKind::Identifier ? unquote(t.text) : t.text;
 }
+
+// A table name as Plan::target gives it: alias."table" of an attached file becomes alias.table.
+QString tableOf(const Token &t) {
+    if (t.kind != TokenKind::Identifier || t.text.startsWith('"')) return nameOf(t);
+    const qsizetype dot = t.text.indexOf('.');
+    return t.text.left(dot) + '.' + unquote(t.text.mid(dot + 1));
+}
 QString quoteName(const QString &name) {
     return '"' + QString(name).replace('"', "\"\"") + '"';
 }
@@ -63,6 +71,18 @@ bool isKeyword(const Token &t) {
         return t.text.size() == qsizetype(qstrlen(k)) &&
                t.text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
     });
+}
+
+// The tokens of [from, to) without the blanks at either end.
+Tokens trimmed(const Tokens &t, size_t from, size_t to) {
+    to = std::min(to, t.size());
+    while (from < to && t[from].kind == TokenKind::Space) ++from;
+    while (to > from && t[to - 1].kind == TokenKind::Space) --to;
+    return Tokens(t.begin() + long(from), t.begin() + long(to));
+}
+
+void append(Tokens &t, const Tokens &what) {
+    t.insert(t.end(), what.begin(), what.end());
 }
 
 void erase(Tokens &t, size_t from, size_t to) {
@@ -193,20 +213,22 @@ void rewriteConcatenation(Tokens &t) {
             right = end;
             if (end >= t.size() || !t[end].isSymbol("&")) break;
         }
-        QString call = QStringLiteral("jetcat(");
+        // Built from the operands' own tokens: joined and cut again, a [name] would read as a text.
+        Tokens call{word(QStringLiteral("jetcat")), symbol(QStringLiteral("("))};
         for (size_t k = 0; k < operands.size(); ++k) {
-            const QString operand = join(t, operands[k].first, operands[k].second).trimmed();
-            if (operand.isEmpty()) fail(QStringLiteral("Falta un operando de &"));
-            call += (k ? QStringLiteral(", ") : QString()) + operand;
+            const Tokens operand = trimmed(t, operands[k].first, operands[k].second);
+            if (operand.empty()) fail(QStringLiteral("Falta un operando de &"));
+            if (k) append(call, {symbol(QStringLiteral(",")), space()});
+            append(call, operand);
         }
-        call += ')';
+        call.push_back(symbol(QStringLiteral(")")));
         // Keep the blanks around the chain.
         size_t from = left;
         while (from < amp && t[from].kind == TokenKind::Space) ++from;
         size_t to = right;
         while (to > from && t[to - 1].kind == TokenKind::Space) --to;
         erase(t, from, to);
-        insert(t, from, tokenize(call));
+        insert(t, from, call);
     }
 }
 
@@ -363,12 +385,11 @@ void rewriteUpdateJoin(Tokens &t, size_t update) {
             break;
         }
     }
-    Tokens target(t.begin() + long(update) + 1, t.begin() + long(kind));
+    Tokens target = trimmed(t, update + 1, kind);
     std::vector<size_t> names;
     for (size_t k = 0; k < target.size(); ++k)
         if (target[k].kind != TokenKind::Space) names.push_back(k);
-    QString targetText = join(target).trimmed();
-    if (names.size() == 2) targetText = target[names[0]].text + " AS " + target[names[1]].text;
+    if (names.size() == 2) target = {target[names[0]], space(), word(QStringLiteral("AS")), space(), target[names[1]]};
 
     const size_t where = findTopLevel(t, "WHERE", set);
     Tokens assignments(t.begin() + long(set) + 1, where == npos ? t.end() : t.begin() + long(where));
@@ -389,12 +410,24 @@ void rewriteUpdateJoin(Tokens &t, size_t update) {
         if (column != npos && isName(assignments[a]) && assignments[dot].isSymbol("."))
             erase(assignments, a, column);
     }
-    QString sql = QStringLiteral("UPDATE ") + targetText + QStringLiteral(" SET ") +
-                  join(assignments).trimmed() + QStringLiteral(" FROM ") + join(t, joinAt + 1, on).trimmed() +
-                  ' ' + join(t, conditionEnd, set).trimmed() + QStringLiteral(" WHERE (") +
-                  join(t, on + 1, conditionEnd).trimmed() + ')';
-    if (where != npos) sql += QStringLiteral(" AND (") + join(t, where + 1).trimmed() + ')';
-    t = tokenize(sql);
+    // Put together from the statement's own tokens, so names stay names and texts stay texts.
+    Tokens out{word(QStringLiteral("UPDATE")), space()};
+    append(out, target);
+    append(out, {space(), word(QStringLiteral("SET")), space()});
+    append(out, trimmed(assignments, 0, assignments.size()));
+    append(out, {space(), word(QStringLiteral("FROM")), space()});
+    append(out, trimmed(t, joinAt + 1, on));
+    out.push_back(space());
+    append(out, trimmed(t, conditionEnd, set));
+    append(out, {space(), word(QStringLiteral("WHERE")), space(), symbol(QStringLiteral("("))});
+    append(out, trimmed(t, on + 1, conditionEnd));
+    out.push_back(symbol(QStringLiteral(")")));
+    if (where != npos) {
+        append(out, {space(), word(QStringLiteral("AND")), space(), symbol(QStringLiteral("("))});
+        append(out, trimmed(t, where + 1, t.size()));
+        out.push_back(symbol(QStringLiteral(")")));
+    }
+    t = std::move(out);
 }
 
 void shapeStatement(Tokens &t, Plan &plan) {
@@ -416,19 +449,16 @@ void shapeStatement(Tokens &t, Plan &plan) {
         const size_t target = into == npos ? npos : nextSignificant(t, into);
         size_t query = target == npos ? npos : nextSignificant(t, target);
         if (query == npos) return;
+        plan.writtenTable = tableOf(t[target]);
         size_t select = query;
         while (select != npos && t[select].isSymbol("(")) select = nextSignificant(t, select);
         if (select == npos || !t[select].is("SELECT")) return;
         plan.kind = Plan::Kind::InsertSelectByName;
-        plan.target = nameOf(t[target]);
-        if (t[target].kind == TokenKind::Identifier && !t[target].text.startsWith('"')) {
-            // alias."table" of an attached file
-            const QString &qualified = t[target].text;
-            const qsizetype dot = qualified.indexOf('.');
-            plan.target = qualified.left(dot) + '.' + unquote(qualified.mid(dot + 1));
-        }
+        plan.target = plan.writtenTable;
         erase(t, 0, query);
     } else if (verb.is("UPDATE")) {
+        if (const size_t table = nextSignificant(t, first); table != npos && isName(t[table]))
+            plan.writtenTable = tableOf(t[table]);
         rewriteUpdateJoin(t, first);
     } else if (verb.is("DELETE")) {
         const size_t from = findTopLevel(t, "FROM");
@@ -454,16 +484,72 @@ void shapeStatement(Tokens &t, Plan &plan) {
 
 }  // namespace
 
-QVariant literalValue(const Token &token) {
-    if (token.kind == TokenKind::Text) {
-        QString inner = token.text.mid(1, token.text.size() - 2);
-        inner.replace(QLatin1String("''"), QLatin1String("'"));
-        return inner;
+namespace {
+
+// Most values are plain ASCII numbers: read without building another text.
+QVariant numberValue(const QString &text) {
+    char ascii[64];
+    const qsizetype n = text.size();
+    bool plain = n < qsizetype(sizeof ascii);
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        plain = text[i].unicode() < 0x80;
+        ascii[i] = char(text[i].unicode());
+    }
+    if (plain) {
+        long long whole = 0;
+        if (const auto r = std::from_chars(ascii, ascii + n, whole); r.ec == std::errc() && r.ptr == ascii + n)
+            return qlonglong(whole);
+        double real = 0;
+        if (const auto r = std::from_chars(ascii, ascii + n, real); r.ec == std::errc() && r.ptr == ascii + n)
+            return real;
     }
     bool whole = false;
-    const qlonglong integer = token.text.toLongLong(&whole);
+    const qlonglong integer = text.toLongLong(&whole);
     if (whole) return integer;
-    return token.text.toDouble();
+    return text.toDouble();
+}
+
+QString textOf(const Token &token) {
+    QString inner = token.text.mid(1, token.text.size() - 2);
+    inner.replace(QLatin1String("''"), QLatin1String("'"));
+    return inner;
+}
+
+Token blank() {
+    return {TokenKind::Space, QString()};
+}
+
+}  // namespace
+
+std::optional<QVariant> literalValue(const Token &token) {
+    switch (token.kind) {
+        case TokenKind::Text:
+            return QVariant(textOf(token));
+        case TokenKind::Date: {
+            const auto moment = JetValues::parseJetLiteral(token.text);
+            if (!moment) return std::nullopt;
+            return QVariant(JetValues::storedDate(*moment));
+        }
+        default:
+            return numberValue(token.text);
+    }
+}
+
+std::optional<QVariant> foldedCall(const QString &function, const Token &argument) {
+    if (argument.kind != TokenKind::Text) return std::nullopt;
+    const QString text = textOf(argument);
+    if (function.compare(QLatin1String("CCur"), Qt::CaseInsensitive) == 0) {
+        const auto number = JetValues::parseLocalNumber(text);
+        if (!number) return std::nullopt;
+        return QVariant(JetValues::roundCurrency(*number));
+    }
+    if (function.compare(QLatin1String("DateValue"), Qt::CaseInsensitive) == 0) {
+        auto moment = JetValues::fromStoredDate(text);
+        if (!moment) moment = JetValues::parseDayFirst(text);
+        if (!moment) return std::nullopt;
+        return QVariant(JetValues::storedDate(QDateTime(moment->date(), QTime(0, 0))));
+    }
+    return std::nullopt;
 }
 
 // The system writes every row with its values inlined, so no two INSERTs read alike. With the
@@ -478,10 +564,25 @@ std::vector<QVariant> separateInsertValues(Tokens &t) {
     // A query among the values may compare texts, which the rewrite must see as texts.
     for (size_t i = start + 1; i < t.size(); ++i)
         if (t[i].is("SELECT")) return values;
+    const Token marker{TokenKind::Symbol, QStringLiteral("?")};
     for (size_t i = start + 1; i < t.size(); ++i) {
-        if (t[i].kind != TokenKind::Text && t[i].kind != TokenKind::Number) continue;
-        values.push_back(literalValue(t[i]));
-        t[i] = {TokenKind::Symbol, QStringLiteral("?")};
+        // CCur('1.234,56') and DateValue('15/01/2024') computed once here instead of at every row.
+        if (t[i].kind == TokenKind::Word && i + 3 < t.size() && t[i + 1].isSymbol("(") &&
+            t[i + 3].isSymbol(")")) {
+            if (auto value = foldedCall(t[i].text, t[i + 2])) {
+                values.push_back(std::move(*value));
+                t[i] = t[i + 1] = t[i + 3] = blank();
+                t[i + 2] = marker;
+                i += 3;
+                continue;
+            }
+        }
+        if (t[i].kind != TokenKind::Text && t[i].kind != TokenKind::Number && t[i].kind != TokenKind::Date)
+            continue;
+        auto value = literalValue(t[i]);
+        if (!value) continue;  // the rewrite reports the date
+        values.push_back(std::move(*value));
+        t[i] = marker;
     }
     return values;
 }

@@ -5,6 +5,7 @@
 #include "platform/db/JetTokens.h"
 
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // Rewrites a statement of the Jet dialect into SQLite's, working on tokens so quoted values are
@@ -25,6 +26,8 @@ struct Plan {
     bool changesSchema = false;
     // The table a CREATE TABLE, ALTER TABLE or SELECT INTO makes or changes.
     QString definedTable;
+    // The table an INSERT or UPDATE writes, as `target` names it.
+    QString writtenTable;
     // Values bound to the "?" markers of `sql`, in order.
     std::vector<QVariant> params;
 };
@@ -37,9 +40,14 @@ Plan rewrite(Tokens tokens);
 // The system writes every row with its values inlined, so no two INSERTs read alike. Taken out as
 // "?" markers (returned in order) they share one plan and one prepared statement, and SQLite
 // compiles the table's triggers once instead of at every row. Other statements are left alone.
+// CCur('...') and DateValue('...') of a text are taken out as their value: the call's tokens
+// become empty blanks and its text the marker.
 std::vector<QVariant> separateInsertValues(Tokens &tokens);
-// The value of a '...' text or number token.
-QVariant literalValue(const Token &token);
+// The value of a '...' text, number or #date# token; nothing for a date Jet would refuse.
+std::optional<QVariant> literalValue(const Token &token);
+// The value `function` (CCur or DateValue) gives for the '...' text `argument`, as computed in
+// the statement; nothing when it would fail there or is another function.
+std::optional<QVariant> foldedCall(const QString &function, const Token &argument);
 // A text that tells token lists apart, for caching plans by them.
 QString tokensKey(const Tokens &tokens);
 

@@ -89,6 +89,8 @@ void call(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     } catch (const VbError &error) {
         // The runtime's conversions (Format's among them) fail this way; nothing may cross SQLite.
         fail(ctx, error.number(), error.description());
+    } catch (const std::bad_alloc &) {
+        fail(ctx, 7, QStringLiteral("Memoria insuficiente"));
     }
 }
 
@@ -136,10 +138,37 @@ QString text(const QVariant &v) {
     return v.toString();
 }
 
-qlonglong toLong(const Args &a, long min, long max) {
-    const double r = JetValues::roundHalfEven(number(a[0]));
-    if (r < min || r > max) throw FunctionFailure{6, QStringLiteral("Desbordamiento")};
+[[noreturn]] void overflow() {
+    throw FunctionFailure{6, QStringLiteral("Desbordamiento")};
+}
+[[noreturn]] void invalidArgument() {
+    throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+}
+
+qlonglong rounded(const QVariant &v, double min, double max) {
+    const double r = JetValues::roundHalfEven(number(v));
+    if (!(r >= min && r <= max)) overflow();
     return qlonglong(r);
+}
+
+qlonglong toLong(const Args &a, long min, long max) {
+    return rounded(a[0], min, max);
+}
+
+// A position or a length of a text: a Long, and at least `least`.
+qlonglong textCount(const QVariant &v, qlonglong least) {
+    const qlonglong n = rounded(v, -2147483648.0, 2147483647.0);
+    if (n < least) invalidArgument();
+    return n;
+}
+
+// The longest text SQLite takes back from a function.
+constexpr qlonglong kLongestText = 1000000000;
+
+// The dates Jet keeps: years 100 to 9999.
+QDateTime inDateRange(const QDateTime &m) {
+    if (!m.isValid() || m.date().year() < 100 || m.date().year() > 9999) invalidArgument();
+    return m;
 }
 
 // A null argument gives Null, as the Jet string and date functions do.
@@ -204,18 +233,17 @@ QVariant fnIsDate(const Args &a) {
 }
 QVariant fnMid(const Args &a) {
     NULL_IN_NULL_OUT(0);
-    const qlonglong start = qlonglong(number(a[1]));
-    if (start < 1) throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+    const qlonglong start = textCount(a[1], 1);
     const QString s = text(a[0]);
-    return a.size() > 2 ? s.mid(start - 1, qlonglong(number(a[2]))) : s.mid(start - 1);
+    return a.size() > 2 ? s.mid(start - 1, textCount(a[2], 0)) : s.mid(start - 1);
 }
 QVariant fnLeft(const Args &a) {
     NULL_IN_NULL_OUT(0);
-    return text(a[0]).left(qlonglong(number(a[1])));
+    return text(a[0]).left(textCount(a[1], 0));
 }
 QVariant fnRight(const Args &a) {
     NULL_IN_NULL_OUT(0);
-    return text(a[0]).right(qlonglong(number(a[1])));
+    return text(a[0]).right(textCount(a[1], 0));
 }
 QVariant fnLen(const Args &a) {
     NULL_IN_NULL_OUT(0);
@@ -226,7 +254,7 @@ QVariant fnInStr(const Args &a) {
     const bool withStart = a.size() > 2;
     const Args rest(a.begin() + (withStart ? 1 : 0), a.end());
     if (rest[0].isNull() || rest[1].isNull()) return QVariant();
-    const qlonglong start = withStart ? qlonglong(number(a[0])) : 1;
+    const qlonglong start = withStart ? textCount(a[0], 1) : 1;
     return qlonglong(text(rest[0]).indexOf(text(rest[1]), start - 1, Qt::CaseInsensitive) + 1);
 }
 QVariant fnUCase(const Args &a) {
@@ -238,7 +266,9 @@ QVariant fnLCase(const Args &a) {
     return text(a[0]).toLower();
 }
 QVariant fnSpace(const Args &a) {
-    return QString(qlonglong(number(a[0])), ' ');
+    const qlonglong n = textCount(a[0], 0);
+    if (n > kLongestText) overflow();
+    return QString(n, ' ');
 }
 // Year, Month, Day, Hour, Minute, Second and Weekday: one part of a date, Null for Null.
 enum class Part { Year, Month, Day, Hour, Minute, Second, Weekday };
@@ -271,23 +301,34 @@ QVariant fnDate(const Args &) {
     return QDateTime(Clock::today(), QTime(0, 0));
 }
 QVariant fnDateSerial(const Args &a) {
-    const QDate first(int(number(a[0])), 1, 1);
-    return QDateTime(first.addMonths(int(number(a[1])) - 1).addDays(qint64(number(a[2])) - 1), QTime(0, 0));
+    // Integers, as the arguments of VB's DateSerial.
+    const auto integer = [](const QVariant &v) { return int(rounded(v, -32768, 32767)); };
+    const QDate first(integer(a[0]), 1, 1);
+    if (!first.isValid()) invalidArgument();
+    return inDateRange(
+        QDateTime(first.addMonths(integer(a[1]) - 1).addDays(qint64(integer(a[2])) - 1), QTime(0, 0)));
 }
 QVariant fnDateAdd(const Args &a) {
     NULL_IN_NULL_OUT(2);
     const QString unit = a[0].toString().toLower();
-    const qint64 n = qint64(number(a[1]));
+    const double amount = number(a[1]);
+    // More seconds than the 9,900 years Jet's dates span reach no date: no product below overflows.
+    if (!(std::fabs(amount) < 4e11)) invalidArgument();
+    const qint64 n = qint64(amount);
     const QDateTime m = requireMoment(a[2]);
-    if (unit == "yyyy") return m.addYears(int(n));
-    if (unit == "q") return m.addMonths(int(n * 3));
-    if (unit == "m") return m.addMonths(int(n));
-    if (unit == "d" || unit == "y" || unit == "w") return m.addDays(n);
-    if (unit == "ww") return m.addDays(n * 7);
-    if (unit == "h") return m.addSecs(n * 3600);
-    if (unit == "n") return m.addSecs(n * 60);
-    if (unit == "s") return m.addSecs(n);
-    throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+    const auto months = [&](qint64 count) {
+        if (std::llabs(count) > 12 * 10000) invalidArgument();
+        return inDateRange(m.addMonths(int(count)));
+    };
+    if (unit == "yyyy") return months(n * 12);
+    if (unit == "q") return months(n * 3);
+    if (unit == "m") return months(n);
+    if (unit == "d" || unit == "y" || unit == "w") return inDateRange(m.addDays(n));
+    if (unit == "ww") return inDateRange(m.addDays(n * 7));
+    if (unit == "h") return inDateRange(m.addSecs(n * 3600));
+    if (unit == "n") return inDateRange(m.addSecs(n * 60));
+    if (unit == "s") return inDateRange(m.addSecs(n));
+    invalidArgument();
 }
 QVariant fnDateDiff(const Args &a) {
     if (a[1].isNull() || a[2].isNull()) return QVariant();
@@ -305,7 +346,7 @@ QVariant fnDateDiff(const Args &a) {
     if (unit == "h") return secs / 3600;
     if (unit == "n") return secs / 60;
     if (unit == "s") return secs;
-    throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+    invalidArgument();
 }
 QVariant fnInt(const Args &a) {
     NULL_IN_NULL_OUT(0);
@@ -329,8 +370,7 @@ QVariant fnChr(const Args &a) {
 }
 QVariant fnAsc(const Args &a) {
     const QString s = text(a[0]);
-    if (s.isEmpty())
-        throw FunctionFailure{5, QStringLiteral("Llamada a procedimiento o argumento no válido")};
+    if (s.isEmpty()) invalidArgument();
     return int(s[0].unicode());
 }
 QVariant fnLike(const Args &a) {

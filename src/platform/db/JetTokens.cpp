@@ -1,5 +1,8 @@
 #include "platform/db/JetTokens.h"
 
+#include "platform/db/ErrorCodes.h"
+#include "platform/runtime/ErrorState.h"
+
 #include <array>
 #include <cstring>
 
@@ -11,7 +14,13 @@ bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == '_' || c == '$';
 }
 
-// Scans a quoted run starting at `i` (the opening quote); doubled quotes stay inside.
+[[noreturn]] void syntaxError(const QString &what, const QString &sql) {
+    throw platform::VbError(platform::db::ErrorCode::CannotPrepare,
+                            QStringLiteral("Error de sintaxis %1 en la expresión de consulta '%2'.").arg(what, sql));
+}
+
+// Scans a quoted run starting at `i` (the opening quote); doubled quotes stay inside. -1 when the
+// quote is never closed.
 qsizetype quotedEnd(const QString &s, qsizetype i, QChar quote) {
     qsizetype k = i + 1;
     while (k < s.size()) {
@@ -24,7 +33,14 @@ qsizetype quotedEnd(const QString &s, qsizetype i, QChar quote) {
         }
         ++k;
     }
-    return s.size();
+    return -1;
+}
+
+// The same, for a run the statement must close.
+qsizetype closedEnd(const QString &s, qsizetype i, QChar quote) {
+    const qsizetype end = quotedEnd(s, i, quote);
+    if (end < 0) syntaxError(QStringLiteral("(falta el cierre de %1)").arg(quote), s);
+    return end;
 }
 
 bool isDateContent(const QString &s) {
@@ -53,10 +69,13 @@ bool startsNumber(const QString &s, qsizetype i, TokenKind previous) {
 }
 
 // Where the number starting at `i` ends; a name that starts with digits ("1Col") stays a name.
+// A number with two decimal points ("1.2.3") is a Symbol: no number, no name.
 std::pair<TokenKind, qsizetype> numberEnd(const QString &s, qsizetype i) {
     const qsizetype n = s.size();
     qsizetype k = i + 1;
-    while (k < n && (s[k].isDigit() || s[k] == '.')) ++k;
+    int points = s[i] == '.' ? 1 : 0;
+    while (k < n && (s[k].isDigit() || s[k] == '.')) points += s[k++] == '.' ? 1 : 0;
+    if (points > 1) return {TokenKind::Symbol, k};
     if (k < n && (s[k] == 'e' || s[k] == 'E') && k + 1 < n &&
         (s[k + 1].isDigit() || ((s[k + 1] == '-' || s[k + 1] == '+') && k + 2 < n && s[k + 2].isDigit()))) {
         k += 2;
@@ -96,21 +115,22 @@ Tokens tokenize(const QString &s) {
             while (k < n && s[k].isSpace()) ++k;
             out.push_back({TokenKind::Space, piece(s, i, k - i)});
         } else if (c == '\'') {
-            k = quotedEnd(s, i, '\'');
+            k = closedEnd(s, i, '\'');
             out.push_back({TokenKind::Text, s.mid(i, k - i)});
         } else if (c == '"') {
-            k = quotedEnd(s, i, '"');
-            const QString inner = s.mid(i + 1, std::max<qsizetype>(0, k - i - 2));
-            out.push_back({TokenKind::Text, requote(inner, '"', '\'')});
+            k = closedEnd(s, i, '"');
+            out.push_back({TokenKind::Text, requote(s.mid(i + 1, k - i - 2), '"', '\'')});
         } else if (c == '[') {
             const qsizetype close = s.indexOf(']', i + 1);
-            k = close < 0 ? n : close + 1;
-            out.push_back(
-                {TokenKind::Identifier, requote(s.mid(i + 1, (close < 0 ? n : close) - i - 1), '"', '"')});
+            if (close < 0) syntaxError(QStringLiteral("(falta el cierre de [)"), s);
+            k = close + 1;
+            out.push_back({TokenKind::Identifier, requote(s.mid(i + 1, close - i - 1), '"', '"')});
         } else if (c == '`') {
-            k = quotedEnd(s, i, '`');
-            out.push_back(
-                {TokenKind::Identifier, requote(s.mid(i + 1, std::max<qsizetype>(0, k - i - 2)), '`', '"')});
+            k = closedEnd(s, i, '`');
+            out.push_back({TokenKind::Identifier, requote(s.mid(i + 1, k - i - 2), '`', '"')});
+        } else if (c.isNull()) {
+            // SQLite would stop reading at it and run what comes before as the whole statement.
+            syntaxError(QStringLiteral("(carácter nulo)"), s.left(i));
         } else if (c == '#' && s.indexOf('#', i + 1) > i &&
                    isDateContent(s.mid(i + 1, s.indexOf('#', i + 1) - i - 1))) {
             const qsizetype close = s.indexOf('#', i + 1);
@@ -118,6 +138,7 @@ Tokens tokenize(const QString &s) {
             out.push_back({TokenKind::Date, s.mid(i + 1, close - i - 1)});
         } else if (startsNumber(s, i, out.empty() ? TokenKind::Space : out.back().kind)) {
             const auto [kind, end] = numberEnd(s, i);
+            if (kind == TokenKind::Symbol) syntaxError(QStringLiteral("en el número"), s.mid(i, end - i));
             k = end;
             out.push_back({kind, piece(s, i, k - i)});
         } else if (isNameChar(c)) {
@@ -143,10 +164,13 @@ bool sameShape(const QString &s, const Tokens &shape, const std::vector<bool> &o
         const Token &t = shape[j];
         if (!open[j]) {
             const qsizetype size = t.text.size();
-            if (size > n - i ||
-                std::memcmp(s.constData() + i, t.text.constData(), size_t(size) * sizeof(QChar)) != 0)
+            const qsizetype at = t.kind == TokenKind::Date ? i + 1 : i;  // past the "#"
+            const qsizetype spelt = t.kind == TokenKind::Date ? size + 2 : size;
+            if (spelt > n - i ||
+                std::memcmp(s.constData() + at, t.text.constData(), size_t(size) * sizeof(QChar)) != 0 ||
+                (t.kind == TokenKind::Date && (s[i] != '#' || s[i + spelt - 1] != '#')))
                 return false;
-            i += size;
+            i += spelt;
             continue;
         }
         if (i >= n) return false;
@@ -154,6 +178,13 @@ bool sameShape(const QString &s, const Tokens &shape, const std::vector<bool> &o
         if (t.kind == TokenKind::Text) {
             if (s[i] != '\'') return false;
             end = quotedEnd(s, i, '\'');
+            if (end < 0) return false;
+        } else if (t.kind == TokenKind::Date) {
+            const qsizetype close = s[i] == '#' ? s.indexOf('#', i + 1) : -1;
+            if (close < 0 || !isDateContent(s.mid(i + 1, close - i - 1))) return false;
+            filled.push_back({t.kind, s.mid(i + 1, close - i - 1)});
+            i = close + 1;
+            continue;
         } else {
             if (!startsNumber(s, i, j == 0 ? TokenKind::Space : shape[j - 1].kind)) return false;
             const auto [kind, numberEnds] = numberEnd(s, i);
@@ -169,7 +200,12 @@ bool sameShape(const QString &s, const Tokens &shape, const std::vector<bool> &o
 QString join(const Tokens &tokens, size_t from, size_t to) {
     QString out;
     to = std::min(to, tokens.size());
-    for (size_t i = from; i < to; ++i) out += tokens[i].text;
+    for (size_t i = from; i < to; ++i) {
+        if (tokens[i].kind == TokenKind::Date)
+            out += '#' + tokens[i].text + '#';
+        else
+            out += tokens[i].text;
+    }
     return out;
 }
 

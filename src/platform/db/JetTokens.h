@@ -44,12 +44,13 @@ using Tokens = std::vector<Token>;
 
 // Brackets become "..." identifiers and "..." strings become '...' texts, as Jet reads them.
 Tokens tokenize(const QString &sql);
+// The tokens' text, a #date# with its "#".
 QString join(const Tokens &tokens, size_t from = 0, size_t to = size_t(-1));
 
 // Whether `sql` cuts into the tokens of `shape`, whose text it must repeat exactly, except where
-// `open` is set: there it must hold a token of the same kind (a '...' text or a number), whatever
-// its text; those tokens go to `filled` in order. For a statement whose tokens spell it as written
-// (no brackets, no "..." strings, no #dates#), tokenize(sql) then gives `shape` with `filled` in
+// `open` is set: there it must hold a token of the same kind (a '...' text, a number or a #date#),
+// whatever its text; those tokens go to `filled` in order. For a statement whose tokens spell it
+// as written (no brackets, no "..." strings), tokenize(sql) then gives `shape` with `filled` in
 // the open places.
 bool sameShape(const QString &sql, const Tokens &shape, const std::vector<bool> &open, Tokens &filled);
 

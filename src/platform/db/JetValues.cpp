@@ -1,10 +1,17 @@
 #include "platform/db/JetValues.h"
 
+#include "platform/runtime/LocalZone.h"
+
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <iterator>
+
+namespace {
+// Every date the database reads or writes is converted here: the zone is named before the first.
+[[maybe_unused]] const bool kZoneNamed = (platform::nameLocalZone(), true);
+}  // namespace
 
 namespace platform::db::JetValues {
 
@@ -278,54 +285,62 @@ int compareText(const QString &a, const QString &b) {
 
 namespace {
 
-bool likeFrom(QStringView text, qsizetype ti, QStringView pattern, qsizetype pi) {
-    while (pi < pattern.size()) {
-        const QChar p = pattern[pi];
-        if (p == '*' || p == '%') {
-            while (pi < pattern.size() && (pattern[pi] == '*' || pattern[pi] == '%')) ++pi;
-            if (pi == pattern.size()) return true;
-            for (qsizetype k = ti; k <= text.size(); ++k)
-                if (likeFrom(text, k, pattern, pi)) return true;
-            return false;
+bool isStar(QChar c) {
+    return c == '*' || c == '%';
+}
+
+// Whether the element of the pattern at `pi` (anything but a star) takes `c`; `next` gets where
+// the following element starts.
+bool takesOne(QStringView pattern, qsizetype pi, QChar c, qsizetype &next) {
+    const QChar p = pattern[pi];
+    next = pi + 1;
+    if (p == '?' || p == '_') return true;
+    if (p == '#') return c.isDigit();
+    if (p != '[') return p.toLower() == c.toLower();
+    const qsizetype close = pattern.indexOf(']', pi + 1);
+    if (close < 0) return false;
+    next = close + 1;
+    QStringView set = pattern.mid(pi + 1, close - pi - 1);
+    const bool negate = set.startsWith('!');
+    if (negate) set = set.mid(1);
+    bool found = false;
+    const QChar lc = c.toLower();
+    for (qsizetype k = 0; k < set.size(); ++k) {
+        if (k + 2 < set.size() && set[k + 1] == '-') {
+            if (lc >= set[k].toLower() && lc <= set[k + 2].toLower()) found = true;
+            k += 2;
+        } else if (set[k].toLower() == lc) {
+            found = true;
         }
-        if (ti >= text.size()) return false;
-        const QChar c = text[ti];
-        if (p == '?' || p == '_') {
-            ++pi;
-        } else if (p == '#') {
-            if (!c.isDigit()) return false;
-            ++pi;
-        } else if (p == '[') {
-            const qsizetype close = pattern.indexOf(']', pi + 1);
-            if (close < 0) return false;
-            QStringView set = pattern.mid(pi + 1, close - pi - 1);
-            bool negate = set.startsWith('!');
-            if (negate) set = set.mid(1);
-            bool found = false;
-            const QChar lc = c.toLower();
-            for (qsizetype k = 0; k < set.size(); ++k) {
-                if (k + 2 < set.size() && set[k + 1] == '-') {
-                    if (lc >= set[k].toLower() && lc <= set[k + 2].toLower()) found = true;
-                    k += 2;
-                } else if (set[k].toLower() == lc) {
-                    found = true;
-                }
-            }
-            if (found == negate) return false;
-            pi = close + 1;
-        } else {
-            if (p.toLower() != c.toLower()) return false;
-            ++pi;
-        }
-        ++ti;
     }
-    return ti == text.size();
+    return found != negate;
 }
 
 }  // namespace
 
+// Every element but a star takes one character, so at a mismatch only the last star needs to take
+// one more: each character is tried against each element at most once, whatever the pattern.
 bool like(QStringView text, QStringView pattern) {
-    return likeFrom(text, 0, pattern, 0);
+    qsizetype ti = 0, pi = 0, afterStar = -1, starText = 0;
+    while (ti < text.size()) {
+        if (pi < pattern.size() && isStar(pattern[pi])) {
+            while (pi < pattern.size() && isStar(pattern[pi])) ++pi;
+            afterStar = pi;
+            starText = ti;
+            continue;
+        }
+        qsizetype next = pi;
+        if (pi < pattern.size() && takesOne(pattern, pi, text[ti], next)) {
+            pi = next;
+            ++ti;
+            continue;
+        }
+        if (afterStar < 0) return false;
+        pi = afterStar;
+        ti = ++starText;
+    }
+    while (pi < pattern.size() && isStar(pattern[pi])) ++pi;
+    return pi == pattern.size();
 }
 
 }  // namespace platform::db::JetValues

@@ -7,6 +7,7 @@
 #include "platform/db/JetTypes.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/SqliteNames.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -15,10 +16,9 @@
 
 namespace platform::db {
 
-namespace {
+using namespace sqlitenames;
 
-constexpr int kStatementCacheSize = 128;
-constexpr int kPlanCacheSize = 1024;
+namespace {
 
 // Throws the error of `rc` after closing `db`, whose message it reads first.
 [[noreturn]] void closeAndRaise(sqlite3 *db, int rc) {
@@ -28,28 +28,6 @@ constexpr int kPlanCacheSize = 1024;
         sqlite3_close(db);
         throw;
     }
-}
-
-QString quoteName(const QString &name) {
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
-// "alias.table" names a table of an attached file; anything else is in the main file.
-std::pair<QString, QString> splitTable(const QString &table) {
-    const qsizetype dot = table.indexOf('.');
-    if (dot > 0 && (table.startsWith(QLatin1String("jetfile_")) || table.left(dot) == QLatin1String("temp")))
-        return {table.left(dot), table.mid(dot + 1)};
-    return {QStringLiteral("main"), table};
-}
-
-QString qualifiedName(const QString &table) {
-    const auto [schema, name] = splitTable(table);
-    return schema == QLatin1String("main") ? quoteName(name) : schema + '.' + quoteName(name);
-}
-
-QString columnText(sqlite3_stmt *st, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                             sqlite3_column_bytes(st, i));
 }
 
 // A cell kept as SQLite gives it; its column's type makes the value when it is read.
@@ -114,6 +92,10 @@ void bind(sqlite3_stmt *st, int index, const QVariant &value) {
     }
 }
 
+void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params) {
+    for (size_t i = 0; i < params.size(); ++i) bind(st, int(i + 1), params[i]);
+}
+
 // Jet names an expression the query does not name Expr1000, Expr1001, ...; SQLite would give its
 // text, which is no usable column name.
 bool isUnnamedExpression(const QString &name) {
@@ -161,17 +143,6 @@ JetTypes::AdoColumnType inferType(const RowStore &rows, size_t column) {
 
 }  // namespace
 
-// Resets a cached statement whatever happens while it runs.
-struct SqliteDriver::Statement {
-    Statement(SqliteDriver &d, const QString &text) : driver(d), sql(text), st(d.prepare(text)) {}
-    ~Statement() { driver.release(st, sql); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    SqliteDriver &driver;
-    QString sql;
-    sqlite3_stmt *st;
-};
-
 SqliteDriver::SqliteDriver(const QString &path) {
     const QFileInfo file(path);
     if (!file.exists() || file.isDir())
@@ -190,6 +161,9 @@ SqliteDriver::SqliteDriver(const QString &path) {
         closeAndRaise(failed, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // As in Jet, a name that matches no column is an error, never a text.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int *>(nullptr));
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     registerJetFunctions(m_db);
     try {
@@ -199,6 +173,7 @@ SqliteDriver::SqliteDriver(const QString &path) {
         // memory spare the reads and temporary files of SQLite's small defaults.
         run(QStringLiteral("PRAGMA cache_size=-65536"));
         run(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        dropStoredRules(QStringLiteral("main"));
     } catch (...) {
         close();
         throw;
@@ -210,11 +185,10 @@ SqliteDriver::~SqliteDriver() {
 }
 
 void SqliteDriver::close() {
-    for (sqlite3_stmt *st : std::as_const(m_statements)) sqlite3_finalize(st);
     m_statements.clear();
     m_plans.clear();
-    m_seenOnce.clear();
     m_tables.clear();
+    m_ruled.clear();
     m_attached.clear();
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -230,60 +204,9 @@ void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
 
-jet::Plan SqliteDriver::plan(const QString &statement) {
-    jet::Tokens tokens;
-    std::vector<QVariant> values;
-    QString key;
-    const bool recognised = m_lastInsert.matches(statement, values);
-    if (recognised) {
-        key = m_lastInsert.key;
-    } else {
-        tokens = jet::tokenize(statement);
-        const jet::Tokens written = tokens;
-        values = jet::separateInsertValues(tokens);
-        key = values.empty() ? statement : jet::tokensKey(tokens);
-        if (!values.empty()) m_lastInsert.remember(statement, written, tokens, key);
-    }
-    jet::Plan p;
-    if (const auto it = m_plans.constFind(key); it != m_plans.constEnd()) {
-        p = *it;
-    } else {
-        p = jet::rewrite(recognised ? m_lastInsert.separated : std::move(tokens));
-        // Statements with their values written in mostly run once: a plan is kept from its second run.
-        const size_t hash = qHash(key);
-        if (m_seenOnce.contains(hash)) {
-            if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
-            m_plans.insert(key, p);
-        } else {
-            if (m_seenOnce.size() >= 8 * kPlanCacheSize) m_seenOnce.clear();
-            m_seenOnce.insert(hash);
-        }
-    }
-    p.params = std::move(values);
-    return p;
-}
-
-void SqliteDriver::InsertShape::remember(const QString &statement, const jet::Tokens &written,
-                                         const jet::Tokens &separatedTokens, const QString &shapeKey) {
-    // Only a statement its tokens spell as written can be recognised from its text.
-    if (jet::join(written) != statement) return;
-    shape = written;
-    separated = separatedTokens;
-    key = shapeKey;
-    open.assign(written.size(), false);
-    for (size_t i = 0; i < written.size(); ++i) open[i] = written[i].kind != separated[i].kind;
-}
-
-bool SqliteDriver::InsertShape::matches(const QString &statement, std::vector<QVariant> &values) {
-    if (shape.empty() || !jet::sameShape(statement, shape, open, filled)) return false;
-    values.clear();
-    for (const jet::Token &t : filled) values.push_back(jet::literalValue(t));
-    return true;
-}
-
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
     requireOpen();
-    if (sqlite3_stmt *cached = m_statements.take(sql)) return cached;
+    if (sqlite3_stmt *kept = m_statements.take(sql)) return kept;
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
@@ -307,16 +230,12 @@ void SqliteDriver::release(sqlite3_stmt *st, const QString &sql) {
         sqlite3_finalize(st);
         return;
     }
-    if (m_statements.size() >= kStatementCacheSize || m_statements.contains(sql)) {
-        sqlite3_finalize(st);
-        return;
-    }
-    m_statements.insert(sql, st);
+    m_statements.keep(sql, st);
 }
 
 long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) {
     Statement s(*this, sql);
-    for (size_t i = 0; i < params.size(); ++i) bind(s.st, int(i + 1), params[i]);
+    bindParams(s.st, params);
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
@@ -340,17 +259,20 @@ void SqliteDriver::attach(const QStringList &files) {
         run(QStringLiteral("ATTACH DATABASE ?1 AS ") + alias, {path});
         m_attached.insert(alias);
         run(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(alias));
+        dropStoredRules(alias);
     }
 }
 
 void SqliteDriver::forgetSchema() {
     m_tables.clear();
+    m_ruled.clear();
 }
 
 long SqliteDriver::execute(const QString &sql) {
     requireOpen();
-    const jet::Plan p = plan(sql);
+    const jet::Plan p = m_plans.plan(sql);
     attach(p.attachments);
+    ensureWriteRules(p.writtenTable);
     long changed = 0;
     switch (p.kind) {
         case jet::Plan::Kind::Plain:
@@ -364,35 +286,8 @@ long SqliteDriver::execute(const QString &sql) {
             break;
     }
     if (p.changesSchema) forgetSchema();
-    if (!p.definedTable.isEmpty()) normaliseOnWrite(p.definedTable);
+    if (!p.definedTable.isEmpty()) writeRules(p.definedTable);
     return changed;
-}
-
-// Columns keep values as Jet keeps them whatever writes them (an UPDATE computing Precio * 1.21,
-// a date written as '15/01/2024'): triggers normalise money, dates and yes/no after each write.
-void SqliteDriver::normaliseOnWrite(const QString &table) {
-    QStringList columns, changed, normalising;
-    for (const TableColumn &c : tableColumns(table)) {
-        const char *rule = c.adoType == AdoType::Currency  ? "jet_round_money"
-                           : c.adoType == AdoType::Date    ? "jet_store_date"
-                           : c.adoType == AdoType::Boolean ? "jet_store_bit"
-                                                           : nullptr;
-        if (!rule) continue;
-        const QString column = quoteName(c.name);
-        columns << column;
-        changed << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(column, QLatin1String(rule));
-        normalising << QStringLiteral("%1 = %2(%1)").arg(column, QLatin1String(rule));
-    }
-    const QString name = splitTable(table).second;
-    const QString insertTrigger = quoteName("jet_values_" + name + "_insert");
-    const QString updateTrigger = quoteName("jet_values_" + name + "_update");
-    run("DROP TRIGGER IF EXISTS " + insertTrigger);
-    run("DROP TRIGGER IF EXISTS " + updateTrigger);
-    if (columns.isEmpty()) return;
-    const QString body = QStringLiteral(" ON %1 WHEN %2 BEGIN UPDATE %1 SET %3 WHERE rowid = NEW.rowid; END")
-                             .arg(qualifiedName(table), changed.join(" OR "), normalising.join(", "));
-    run("CREATE TRIGGER " + insertTrigger + " AFTER INSERT" + body);
-    run("CREATE TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns.join(", ") + body);
 }
 
 long SqliteDriver::runSelectInto(const jet::Plan &p) {
@@ -447,14 +342,16 @@ long SqliteDriver::runInsertByName(const jet::Plan &p) {
 
 StoredResult SqliteDriver::queryStored(const QString &sql) {
     requireOpen();
-    const jet::Plan p = plan(sql);
+    const jet::Plan p = m_plans.plan(sql);
     if (p.kind != jet::Plan::Kind::Plain) {
         execute(sql);
         return {};
     }
     attach(p.attachments);
     StoredResult result;
+    ensureWriteRules(p.writtenTable);
     Statement s(*this, p.sql);
+    bindParams(s.st, p.params);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
     std::vector<int> types;
@@ -622,6 +519,7 @@ QString SqliteDriver::bindAll(const QString &table, const QStringList &columns,
 QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
                                  const std::vector<QVariant> &values) {
     const auto &info = tableColumns(table);
+    ensureWriteRules(table);
     QStringList names, marks;
     std::vector<QVariant> params;
     bindAll(table, columns, values, QStringLiteral("%1"), QStringLiteral(","), params);
@@ -644,6 +542,7 @@ QVariant SqliteDriver::insertRow(const QString &table, const QStringList &column
 long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
+    ensureWriteRules(table);
     std::vector<QVariant> params;
     const QString set =
         bindAll(table, columns, values, QStringLiteral("%1 = ?%2"), QStringLiteral(", "), params);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/db/Driver.h"
-#include "platform/db/JetDialect.h"
+#include "platform/db/JetPlanCache.h"
+#include "platform/db/SqliteStatementCache.h"
 
 #include <QHash>
 #include <QSet>
@@ -42,6 +43,8 @@ public:
 
     // How long a statement waits for another program's lock before failing with 3050.
     static constexpr int kBusyTimeoutMs = 10000;
+    // Prepared statements kept, the most recently used.
+    static constexpr int kStatementCacheSize = 128;
 
     struct TableColumn {
         QString name;
@@ -51,22 +54,17 @@ public:
     };
 
 private:
-    struct Statement;
-
-    // The last INSERT whose values were taken out: a statement that only differs from it in those
-    // values is recognised from its text, without cutting it into tokens again.
-    struct InsertShape {
-        jet::Tokens shape;       // as written
-        jet::Tokens separated;   // the values replaced by markers
-        std::vector<bool> open;  // the places of the values
-        QString key;
-        jet::Tokens filled;
-        void remember(const QString &statement, const jet::Tokens &written,
-                      const jet::Tokens &separatedTokens, const QString &shapeKey);
-        bool matches(const QString &statement, std::vector<QVariant> &values);
+    // A statement of the cache, reset and given back whatever happens while it runs.
+    struct Statement {
+        Statement(SqliteDriver &d, const QString &text) : driver(d), sql(text), st(d.prepare(text)) {}
+        ~Statement() { driver.release(st, sql); }
+        Statement(const Statement &) = delete;
+        Statement &operator=(const Statement &) = delete;
+        SqliteDriver &driver;
+        QString sql;
+        sqlite3_stmt *st;
     };
 
-    jet::Plan plan(const QString &statement);
     sqlite3_stmt *prepare(const QString &sql);
     void release(sqlite3_stmt *stmt, const QString &sql);
     void attach(const QStringList &files);
@@ -80,17 +78,20 @@ private:
     QString bindAll(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
                     const QString &pattern, const QString &separator, std::vector<QVariant> &params);
     void forgetSchema();
-    void normaliseOnWrite(const QString &table);
+    // (Re)makes the triggers that keep the values of `table` in Jet's forms.
+    void writeRules(const QString &table);
+    // The same once for a table this connection writes, unless it has no such table.
+    void ensureWriteRules(const QString &table);
+    void dropStoredRules(const QString &schema);
     void requireOpen() const;
 
     sqlite3 *m_db = nullptr;
     int m_transactionDepth = 0;
-    QHash<QString, jet::Plan> m_plans;
-    InsertShape m_lastInsert;
-    QSet<size_t> m_seenOnce;
-    QHash<QString, sqlite3_stmt *> m_statements;
+    jet::PlanCache m_plans;
+    SqliteStatementCache m_statements{kStatementCacheSize};
     QHash<QString, std::vector<TableColumn>> m_tables;
     QSet<QString> m_attached;
+    QSet<QString> m_ruled;  // tables given their write triggers, as statements name them
 };
 
 }  // namespace platform::db

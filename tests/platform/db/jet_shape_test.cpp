@@ -2,6 +2,7 @@
 // cutting them into tokens reads them.
 #include "JetFile.h"
 #include "platform/db/JetDialect.h"
+#include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,12 @@ const char *const kStatements[] = {
     "INSERT INTO T (A, B, C) VALUES (4, 5, 'z')",
     "INSERT INTO T (A, B, C) VALUES (4, \"dq\", 6)",
     "INSERT INTO T (A, B, C) VALUES (4, #01/02/2024#, 6)",
+    "INSERT INTO T (A, B, C) VALUES (5, #2024-03-04 10:20:30#, 7)",
+    "INSERT INTO T (A, B, C) VALUES (5, #x#, 7)",
+    "INSERT INTO T (A, B, C) VALUES (DateValue('01/02/2024'), 'w', 6)",
+    "INSERT INTO T (A, B, C) VALUES (DateValue('nada'), 'w', 6)",
+    "INSERT INTO T (A, B, C) VALUES (CCur('abc'), 'w', 6)",
+    "INSERT INTO T (A, B, C) VALUES (4, 'unterminated', 6.5.5)",
     "INSERT INTO T (A, B, C) VALUES (4,'w', 6)",
     "INSERT INTO T (A, B, C)  VALUES (4, 'w', 6)",
     "insert into T (A, B, C) values (4, 'w', 6)",
@@ -35,24 +42,42 @@ const char *const kStatements[] = {
     "INSERT INTO T (A, B, C) VALUES (4, 'w', 6e+x)",
 };
 
+// The tokens of a statement; none for one that is a syntax error.
+std::optional<jet::Tokens> tokensOf(const QString &statement) {
+    try {
+        return jet::tokenize(statement);
+    } catch (const platform::VbError &) {
+        return std::nullopt;
+    }
+}
+
 TEST(JetShape, RecognisedStatementsReadAsTheirTokens) {
     for (const char *first : kStatements) {
         const QString a = QString::fromUtf8(first);
-        const jet::Tokens shape = jet::tokenize(a);
+        const auto written = tokensOf(a);
+        if (!written) continue;
+        const jet::Tokens &shape = *written;
         jet::Tokens separated = shape;
         if (jet::separateInsertValues(separated).empty() || jet::join(shape) != a) continue;
+        // The values are open; a folded call stays fixed text around its argument.
         std::vector<bool> open(shape.size());
-        for (size_t i = 0; i < shape.size(); ++i) open[i] = shape[i].kind != separated[i].kind;
+        for (size_t i = 0; i < shape.size(); ++i)
+            open[i] = separated[i].isSymbol("?") && !shape[i].isSymbol("?");
         for (const char *second : kStatements) {
             const QString b = QString::fromUtf8(second);
-            const jet::Tokens tokens = jet::tokenize(b);
+            const auto cut = tokensOf(b);
+            jet::Tokens filled;
+            if (!cut) {
+                EXPECT_FALSE(jet::sameShape(b, shape, open, filled)) << first << " / " << second;
+                continue;
+            }
+            const jet::Tokens &tokens = *cut;
             bool same = tokens.size() == shape.size();
             jet::Tokens expected;
             for (size_t i = 0; same && i < shape.size(); ++i) {
                 same = tokens[i].kind == shape[i].kind && (open[i] || tokens[i].text == shape[i].text);
                 if (open[i]) expected.push_back(tokens[i]);
             }
-            jet::Tokens filled;
             SCOPED_TRACE(std::string(first) + " / " + second);
             const bool recognised = jet::sameShape(b, shape, open, filled);
             // Never a false match; a miss only for a statement its tokens do not spell as written.
@@ -92,6 +117,47 @@ TEST(JetShape, EveryRowKeepsItsOwnValues) {
         EXPECT_EQ(rs.field(1).value(), QVariant(QString::fromUtf8(b))) << a;
         EXPECT_EQ(rs.field(2).value(), QVariant(c)) << a;
         EXPECT_EQ(rs.field(3).value(), QVariant(m)) << a;
+        rs.moveNext();
+    }
+    EXPECT_TRUE(rs.EOF_());
+}
+
+}  // namespace
+
+namespace {
+
+// Dates and the CCur and DateValue of texts, recognised or cut into tokens, keep their values; one
+// Jet refuses fails as it always did, also in the middle of a run of one shape.
+TEST(JetShape, DatesAndConvertedTextsKeepTheirValues) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE D (A LONG, F DATETIME, V DATETIME, M CURRENCY)",
+           "INSERT INTO D (A, F, V, M) VALUES (1, #01/02/2024#, DateValue('15/01/2024'), CCur('1.234,56789'))",
+           "INSERT INTO D (A, F, V, M) VALUES (2, #2024-03-04 10:20:30#, DateValue('2024-02-29 10:00:00'), "
+           "CCur('2,5'))",
+           "INSERT INTO D (A, F, V, M) VALUES (3, #12/31/2024#, DateValue('1/3/24'), CCur('-3'))"});
+    const char *refused[] = {
+        "INSERT INTO D (A, F, V, M) VALUES (4, #13/45/2024#, DateValue('01/01/2024'), CCur('1'))",
+        "INSERT INTO D (A, F, V, M) VALUES (4, #01/01/2024#, DateValue('nada'), CCur('1'))",
+        "INSERT INTO D (A, F, V, M) VALUES (4, #01/01/2024#, DateValue('01/01/2024'), CCur('abc'))",
+    };
+    for (const char *sql : refused)
+        EXPECT_THROW(f.connection.execute(QString::fromUtf8(sql)), platform::VbError) << sql;
+    f.run({"INSERT INTO D (A, F, V, M) VALUES (5, #02/03/2024#, DateValue('05/06/2024'), CCur('7'))"});
+    using DT = QDateTime;
+    const std::tuple<int, DT, DT, double> expected[] = {
+        {1, DT(QDate(2024, 1, 2), QTime(0, 0)), DT(QDate(2024, 1, 15), QTime(0, 0)), 1234.5679},
+        {2, DT(QDate(2024, 3, 4), QTime(10, 20, 30)), DT(QDate(2024, 2, 29), QTime(0, 0)), 2.5},
+        {3, DT(QDate(2024, 12, 31), QTime(0, 0)), DT(QDate(2024, 3, 1), QTime(0, 0)), -3},
+        {5, DT(QDate(2024, 2, 3), QTime(0, 0)), DT(QDate(2024, 6, 5), QTime(0, 0)), 7},
+    };
+    platform::db::Recordset rs;
+    rs.open("SELECT A, F, V, M FROM D ORDER BY A", f.connection);
+    for (const auto &[a, fecha, valor, monto] : expected) {
+        ASSERT_FALSE(rs.EOF_());
+        EXPECT_EQ(rs.field(0).value(), QVariant(a));
+        EXPECT_EQ(rs.field(1).value(), QVariant(fecha)) << a;
+        EXPECT_EQ(rs.field(2).value(), QVariant(valor)) << a;
+        EXPECT_EQ(rs.field(3).value(), QVariant(monto)) << a;
         rs.moveNext();
     }
     EXPECT_TRUE(rs.EOF_());

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <list>
+
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+// Prepared statements by their text. A connection runs a few statements over and over among many
+// it runs once: the least recently used one goes when the cache is full, so the busy ones stay.
+class SqliteStatementCache {
+public:
+    explicit SqliteStatementCache(qsizetype capacity) : m_capacity(capacity) {}
+    ~SqliteStatementCache() { clear(); }
+    SqliteStatementCache(const SqliteStatementCache &) = delete;
+    SqliteStatementCache &operator=(const SqliteStatementCache &) = delete;
+
+    // The statement kept for `sql`, now the caller's; null when there is none.
+    sqlite3_stmt *take(const QString &sql);
+    // Keeps a reset statement as the most recently used; one already kept for `sql` stays instead.
+    void keep(const QString &sql, sqlite3_stmt *st);
+    // Finalizes every statement kept.
+    void clear();
+    qsizetype size() const { return m_index.size(); }
+
+private:
+    using Entry = std::pair<QString, sqlite3_stmt *>;
+    std::list<Entry> m_recent;  // most recently used first
+    QHash<QString, std::list<Entry>::iterator> m_index;
+    qsizetype m_capacity;
+};
+
+}  // namespace platform::db
