@@ -41,7 +41,6 @@ QString jetInsert(int i) {
         .arg(i);
 }
 
-
 QString jetDateInsert(int i) {
     return QStringLiteral(
                "INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (%1, 'Detalle [%1] & otro', "
@@ -156,7 +155,8 @@ public:
     MySqlScratch() {
         connection.open(dsn() + ';');
         connection.execute("DROP DATABASE IF EXISTS bench_inserciones");
-        connection.execute("CREATE DATABASE bench_inserciones CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+        connection.execute(
+            "CREATE DATABASE bench_inserciones CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
         connection.execute("USE bench_inserciones");
         installMySqlFunctions(connection.driver());
         connection.execute(mySql(kCreate));
@@ -195,11 +195,12 @@ void OdbcPreparedInserts(benchmark::State &state) {
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     const QByteArray text = (MySqlScratch::dsn() + ";DATABASE=bench_inserciones;").toUtf8();
-    const SQLRETURN connected = SQLDriverConnect(dbc, nullptr, (SQLCHAR *)text.constData(), SQL_NTS, nullptr, 0,
-                                                 nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN connected = SQLDriverConnect(dbc, nullptr, (SQLCHAR *)text.constData(), SQL_NTS, nullptr,
+                                                 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(connected)) return state.SkipWithError("no se pudo conectar por ODBC");
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-    SQLPrepare(st, (SQLCHAR *)"INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (?, ?, ?, ?)", SQL_NTS);
+    SQLPrepare(st, (SQLCHAR *)"INSERT INTO Movimientos (Id, Detalle, Importe, Fecha) VALUES (?, ?, ?, ?)",
+               SQL_NTS);
     SQLINTEGER id = 0;
     char detalle[64];
     SQLLEN detalleLength = SQL_NTS;
@@ -207,9 +208,11 @@ void OdbcPreparedInserts(benchmark::State &state) {
     char fecha[] = "2024-02-01 00:00:00";
     SQLLEN fechaLength = SQL_NTS;
     SQLBindParameter(st, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, nullptr);
-    SQLBindParameter(st, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 50, 0, detalle, sizeof detalle, &detalleLength);
+    SQLBindParameter(st, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 50, 0, detalle, sizeof detalle,
+                     &detalleLength);
     SQLBindParameter(st, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &importe, 0, nullptr);
-    SQLBindParameter(st, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 19, 0, fecha, sizeof fecha, &fechaLength);
+    SQLBindParameter(st, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 19, 0, fecha, sizeof fecha,
+                     &fechaLength);
     int next = 1000000;
     for (auto _ : state) {
         SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);

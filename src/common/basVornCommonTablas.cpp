@@ -63,7 +63,6 @@ void llenarFilas(QComboBox *combo, platform::db::Recordset &rs, const QString &c
     }
 }
 
-
 // Whether the condition ends comparing with an empty text ("Codigo = ''"); a code that ends in an
 // apostrophe ends the condition in a doubled quote too ('O''').
 bool comparaConTextoVacio(const QString &condicion) {

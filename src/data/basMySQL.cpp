@@ -92,7 +92,8 @@ QString dateLiterals(const QString &piece) {
         const auto moment = platform::db::JetValues::parseJetLiteral(piece.mid(open + 1, close - open - 1));
         out += QStringView(piece).mid(from, open - from);
         if (moment) {
-            out += QStringLiteral("TIMESTAMP'") + moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\'';
+            out +=
+                QStringLiteral("TIMESTAMP'") + moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\'';
             from = close + 1;
         } else {
             out += '#';

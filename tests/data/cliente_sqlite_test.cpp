@@ -40,8 +40,10 @@ TEST(BaseFamiliaEnOtroCliente, EveryTableTakesWritesAndEveryViewReadsWithoutTheP
     for (const QString &tabla : tablas) {
         const QString nombre = '"' + tabla + '"';
         EXPECT_EQ(compileError(db, "INSERT INTO " + nombre + " DEFAULT VALUES"), "") << qPrintable(tabla);
-        for (const QString &columna : names(db, ("SELECT name FROM pragma_table_info('" + tabla + "')").toUtf8().constData()))
-            EXPECT_EQ(compileError(db, "UPDATE " + nombre + " SET \"" + columna + "\" = \"" + columna + '"'), "")
+        for (const QString &columna :
+             names(db, ("SELECT name FROM pragma_table_info('" + tabla + "')").toUtf8().constData()))
+            EXPECT_EQ(compileError(db, "UPDATE " + nombre + " SET \"" + columna + "\" = \"" + columna + '"'),
+                      "")
                 << qPrintable(tabla + '.' + columna);
     }
     for (const QString &vista : names(db, "SELECT name FROM sqlite_master WHERE type = 'view'"))

@@ -63,7 +63,8 @@ TEST_F(CodigoValidado, LabelShowsTheDescriptionOrTheMissingThing) {
 // A code that ends in an apostrophe is quoted as 'O''', which also ends in two quotes.
 TEST_F(CodigoValidado, CodesEndingInAnApostropheAreFound) {
     ejecutar("CREATE TABLE Rubros (Id LONG, Codigo TEXT(10), Nombre TEXT(50), Empresa LONG, Sucursal LONG)");
-    for (const char *fila : {"1, 'O''', 'Apóstrofo', 1, 1", "2, '''''', 'Dos', 1, 1", "3, 'A', 'Letra', 1, 1"})
+    for (const char *fila :
+         {"1, 'O''', 'Apóstrofo', 1, 1", "2, '''''', 'Dos', 1, 1", "3, 'A', 'Letra', 1, 1"})
         ejecutar(QStringLiteral("INSERT INTO Rubros (Id, Codigo, Nombre, Empresa, Sucursal) VALUES (%1)")
                      .arg(QString::fromUtf8(fila)));
     struct Caso {
@@ -78,9 +79,10 @@ TEST_F(CodigoValidado, CodesEndingInAnApostropheAreFound) {
         {"Codigo = ''", -1, "Rubro Inexistente"},  // nothing typed: not looked for
     };
     for (const Caso &caso : casos) {
-        EXPECT_EQ(basVornCommon::ObtenerId("Rubros", "Id", caso.condicion, -1, -1), caso.id) << caso.condicion;
-        EXPECT_EQ(fnGeneralesADO::ValidarCodigo("Rubros", "Id", caso.condicion, "Nombre", &etiqueta, "Rubro", -1,
-                                                -1, false),
+        EXPECT_EQ(basVornCommon::ObtenerId("Rubros", "Id", caso.condicion, -1, -1), caso.id)
+            << caso.condicion;
+        EXPECT_EQ(fnGeneralesADO::ValidarCodigo("Rubros", "Id", caso.condicion, "Nombre", &etiqueta, "Rubro",
+                                                -1, -1, false),
                   caso.id != -1)
             << caso.condicion;
         EXPECT_EQ(etiqueta.text(), QString::fromUtf8(caso.etiqueta)) << caso.condicion;

@@ -389,7 +389,8 @@ void rewriteUpdateJoin(Tokens &t, size_t update) {
     std::vector<size_t> names;
     for (size_t k = 0; k < target.size(); ++k)
         if (target[k].kind != TokenKind::Space) names.push_back(k);
-    if (names.size() == 2) target = {target[names[0]], space(), word(QStringLiteral("AS")), space(), target[names[1]]};
+    if (names.size() == 2)
+        target = {target[names[0]], space(), word(QStringLiteral("AS")), space(), target[names[1]]};
 
     const size_t where = findTopLevel(t, "WHERE", set);
     Tokens assignments(t.begin() + long(set) + 1, where == npos ? t.end() : t.begin() + long(where));
@@ -497,7 +498,8 @@ QVariant numberValue(const QString &text) {
     }
     if (plain) {
         long long whole = 0;
-        if (const auto r = std::from_chars(ascii, ascii + n, whole); r.ec == std::errc() && r.ptr == ascii + n)
+        if (const auto r = std::from_chars(ascii, ascii + n, whole);
+            r.ec == std::errc() && r.ptr == ascii + n)
             return qlonglong(whole);
         double real = 0;
         if (const auto r = std::from_chars(ascii, ascii + n, real); r.ec == std::errc() && r.ptr == ascii + n)

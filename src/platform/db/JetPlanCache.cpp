@@ -70,7 +70,8 @@ void PlanCache::InsertShape::remember(const QString &statement, const Tokens &wr
         open[i] = separated[i].isSymbol("?") && !written[i].isSymbol("?");
         if (!open[i]) continue;
         // CCur('...') folded to its value: the call stays fixed text, its argument is the value.
-        const bool call = i >= 2 && separated[i - 2].kind == TokenKind::Space && separated[i - 2].text.isEmpty();
+        const bool call =
+            i >= 2 && separated[i - 2].kind == TokenKind::Space && separated[i - 2].text.isEmpty();
         folded.push_back(call ? written[i - 2].text : QString());
     }
 }

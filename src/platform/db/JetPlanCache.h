@@ -19,10 +19,10 @@ public:
 private:
     // The last INSERT whose values were taken out.
     struct InsertShape {
-        Tokens separated;              // the values replaced by markers
-        Tokens shape;                  // as written
-        std::vector<bool> open;        // the places of the values
-        std::vector<QString> folded;   // for each value, the function folded around it, or empty
+        Tokens separated;             // the values replaced by markers
+        Tokens shape;                 // as written
+        std::vector<bool> open;       // the places of the values
+        std::vector<QString> folded;  // for each value, the function folded around it, or empty
         QString key;
         Tokens filled;
         void remember(const QString &statement, const Tokens &written, const Tokens &separatedTokens,

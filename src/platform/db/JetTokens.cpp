@@ -15,8 +15,9 @@ bool isNameChar(QChar c) {
 }
 
 [[noreturn]] void syntaxError(const QString &what, const QString &sql) {
-    throw platform::VbError(platform::db::ErrorCode::CannotPrepare,
-                            QStringLiteral("Error de sintaxis %1 en la expresión de consulta '%2'.").arg(what, sql));
+    throw platform::VbError(
+        platform::db::ErrorCode::CannotPrepare,
+        QStringLiteral("Error de sintaxis %1 en la expresión de consulta '%2'.").arg(what, sql));
 }
 
 // Scans a quoted run starting at `i` (the opening quote); doubled quotes stay inside. -1 when the

@@ -52,8 +52,9 @@ TEST(JetFileInAnyClient, AnotherClientWritesDatesMoneyAndYesNoAndTheProgramKeeps
     f.connection.close();
     {
         PlainClient client(f.path);
-        EXPECT_EQ(client.run("UPDATE Movimientos SET Fecha = '2024-02-01 00:00:00', Importe = 2.5, Pagado = 0"),
-                  "");
+        EXPECT_EQ(
+            client.run("UPDATE Movimientos SET Fecha = '2024-02-01 00:00:00', Importe = 2.5, Pagado = 0"),
+            "");
         EXPECT_EQ(client.run("INSERT INTO Movimientos VALUES (2, '2024-03-01 00:00:00', 3, -1, 'b')"), "");
         EXPECT_EQ(client.text("SELECT count(*) FROM sqlite_master WHERE instr(lower(sql), 'jet_') > 0"), "0");
     }
@@ -61,8 +62,10 @@ TEST(JetFileInAnyClient, AnotherClientWritesDatesMoneyAndYesNoAndTheProgramKeeps
     EXPECT_EQ(f.scalar("SELECT Fecha FROM Movimientos WHERE Id = 1"),
               QVariant(QDateTime(QDate(2024, 2, 1), QTime(0, 0))));
     // The program still writes Jet's forms, from any connection.
-    f.run({"UPDATE Movimientos SET Fecha = '15/03/2024', Importe = Importe * 1.2345678, Pagado = 1 WHERE Id = 2",
-           "INSERT INTO Movimientos (Id, Fecha, Importe) VALUES (3, '16/03/2024', 0.123456)"});
+    f.run(
+        {"UPDATE Movimientos SET Fecha = '15/03/2024', Importe = Importe * 1.2345678, Pagado = 1 WHERE Id = "
+         "2",
+         "INSERT INTO Movimientos (Id, Fecha, Importe) VALUES (3, '16/03/2024', 0.123456)"});
     platform::db::Connection other;
     other.open(dbtest::JetFile::jetText(f.path));
     other.execute("UPDATE Movimientos SET Fecha = '17/03/2024 10:20:30' WHERE Id = 1");
@@ -84,11 +87,12 @@ TEST(JetFileInAnyClient, TriggersStoredInTheFileAreRemovedWhenTheProgramOpensIt)
     f.connection.close();
     {
         PlainClient client(f.path);
-        sqlite3_create_function(client.handle(), "jet_store_date", 1, SQLITE_UTF8, nullptr, sameValue, nullptr,
-                                nullptr);
-        ASSERT_EQ(client.run("CREATE TRIGGER jet_values_Cobros_insert AFTER INSERT ON Cobros BEGIN UPDATE Cobros "
-                             "SET Fecha = jet_store_date(Fecha) WHERE rowid = NEW.rowid; END"),
-                  "");
+        sqlite3_create_function(client.handle(), "jet_store_date", 1, SQLITE_UTF8, nullptr, sameValue,
+                                nullptr, nullptr);
+        ASSERT_EQ(
+            client.run("CREATE TRIGGER jet_values_Cobros_insert AFTER INSERT ON Cobros BEGIN UPDATE Cobros "
+                       "SET Fecha = jet_store_date(Fecha) WHERE rowid = NEW.rowid; END"),
+            "");
     }
     f.connection.open(dbtest::JetFile::jetText(f.path));
     f.run({"INSERT INTO Cobros VALUES (1, '02/01/2024')"});

@@ -20,8 +20,9 @@ protected:
     void SetUp() override {
         f.run({"CREATE TABLE Clientes (Id LONG, Nombre TEXT(50), Apellido TEXT(50))",
                "CREATE TABLE Pedidos (Id LONG, Cliente LONG, Nota TEXT(100))",
-               "INSERT INTO Clientes VALUES (1, 'Ana', 'Paz')", "INSERT INTO Clientes VALUES (2, 'Bea', 'Sol')",
-               "INSERT INTO Pedidos VALUES (10, 1, 'x')", "INSERT INTO Pedidos VALUES (20, 2, 'y')"});
+               "INSERT INTO Clientes VALUES (1, 'Ana', 'Paz')",
+               "INSERT INTO Clientes VALUES (2, 'Bea', 'Sol')", "INSERT INTO Pedidos VALUES (10, 1, 'x')",
+               "INSERT INTO Pedidos VALUES (20, 2, 'y')"});
     }
     dbtest::JetFile f;
 };
@@ -48,7 +49,8 @@ TEST_F(JetHostileTest, BracketedAndBacktickNamesStayColumnsInConcatenationsAndJo
     };
     for (const Case &c : cases) {
         f.connection.execute(QString::fromUtf8(c.statement));
-        EXPECT_EQ(f.scalar(QString::fromUtf8(c.check)).toString(), QString::fromUtf8(c.expected)) << c.statement;
+        EXPECT_EQ(f.scalar(QString::fromUtf8(c.check)).toString(), QString::fromUtf8(c.expected))
+            << c.statement;
     }
     EXPECT_EQ(f.scalar("SELECT [Nombre] & `Apellido` FROM Clientes WHERE Id = 2").toString(), "BeaBea-2");
 }
@@ -76,7 +78,8 @@ TEST_F(JetHostileTest, MalformedStatementsAreSyntaxErrorsAndChangeNothing) {
         "SELECT 'abc",
     };
     for (const QString &sql : statements)
-        EXPECT_EQ(vbErrorNumberOf([&] { f.connection.execute(sql); }), ErrorCode::CannotPrepare) << sql.toStdString();
+        EXPECT_EQ(vbErrorNumberOf([&] { f.connection.execute(sql); }), ErrorCode::CannotPrepare)
+            << sql.toStdString();
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM Clientes"), QVariant(3));
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM Clientes WHERE Nombre = 'x'"), QVariant(0));
     // A NUL inside a value is data, bound as it is.
@@ -147,16 +150,28 @@ TEST(JetLike, TimeDoesNotGrowWithTheWaysAPatternCanSplitTheText) {
         bool matches;
     };
     const Case cases[] = {
-        {u"Ñandú SA", u"ñan*", true},     {u"abcabd", u"*ab?", true},      {u"abcabd", u"*abc", false},
-        {u"A12", u"A##", true},           {u"A1x", u"A##", false},         {u"bxc", u"b[!a]c", true},
-        {u"bac", u"b[!a]c", false},       {u"m", u"[a-z]", true},          {u"abc", u"a%c", true},
-        {u"ab", u"a_c", false},           {u"", u"*", true},               {u"", u"?", false},
-        {u"a[", u"a[", false},            {u"aaa", u"a*a*a*a", false},     {u"xaxbxc", u"*a*b*c", true},
-        {u"mississippi", u"m*iss*ppi", true}, {u"mississippi", u"m*iss*pi*x", false},
+        {u"Ñandú SA", u"ñan*", true},
+        {u"abcabd", u"*ab?", true},
+        {u"abcabd", u"*abc", false},
+        {u"A12", u"A##", true},
+        {u"A1x", u"A##", false},
+        {u"bxc", u"b[!a]c", true},
+        {u"bac", u"b[!a]c", false},
+        {u"m", u"[a-z]", true},
+        {u"abc", u"a%c", true},
+        {u"ab", u"a_c", false},
+        {u"", u"*", true},
+        {u"", u"?", false},
+        {u"a[", u"a[", false},
+        {u"aaa", u"a*a*a*a", false},
+        {u"xaxbxc", u"*a*b*c", true},
+        {u"mississippi", u"m*iss*ppi", true},
+        {u"mississippi", u"m*iss*pi*x", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(JetValues::like(QStringView(c.text), QStringView(c.pattern)), c.matches)
-            << QString::fromUtf16(c.text).toStdString() << " LIKE " << QString::fromUtf16(c.pattern).toStdString();
+            << QString::fromUtf16(c.text).toStdString() << " LIKE "
+            << QString::fromUtf16(c.pattern).toStdString();
 }
 
 }  // namespace

@@ -130,11 +130,12 @@ namespace {
 // Jet refuses fails as it always did, also in the middle of a run of one shape.
 TEST(JetShape, DatesAndConvertedTextsKeepTheirValues) {
     dbtest::JetFile f;
-    f.run({"CREATE TABLE D (A LONG, F DATETIME, V DATETIME, M CURRENCY)",
-           "INSERT INTO D (A, F, V, M) VALUES (1, #01/02/2024#, DateValue('15/01/2024'), CCur('1.234,56789'))",
-           "INSERT INTO D (A, F, V, M) VALUES (2, #2024-03-04 10:20:30#, DateValue('2024-02-29 10:00:00'), "
-           "CCur('2,5'))",
-           "INSERT INTO D (A, F, V, M) VALUES (3, #12/31/2024#, DateValue('1/3/24'), CCur('-3'))"});
+    f.run(
+        {"CREATE TABLE D (A LONG, F DATETIME, V DATETIME, M CURRENCY)",
+         "INSERT INTO D (A, F, V, M) VALUES (1, #01/02/2024#, DateValue('15/01/2024'), CCur('1.234,56789'))",
+         "INSERT INTO D (A, F, V, M) VALUES (2, #2024-03-04 10:20:30#, DateValue('2024-02-29 10:00:00'), "
+         "CCur('2,5'))",
+         "INSERT INTO D (A, F, V, M) VALUES (3, #12/31/2024#, DateValue('1/3/24'), CCur('-3'))"});
     const char *refused[] = {
         "INSERT INTO D (A, F, V, M) VALUES (4, #13/45/2024#, DateValue('01/01/2024'), CCur('1'))",
         "INSERT INTO D (A, F, V, M) VALUES (4, #01/01/2024#, DateValue('nada'), CCur('1'))",
