@@ -404,7 +404,11 @@ QueryResult SqliteDriver::query(const QString &sql) {
 
 void SqliteDriver::begin() {
     requireOpen();
-    if (sqlite3_get_autocommit(m_db)) m_transactionDepth = 0;
+    if (sqlite3_get_autocommit(m_db) && m_transactionDepth > 0) {
+        // SQLite ended the transaction itself, and with it took back what it made in it.
+        m_transactionDepth = 0;
+        forgetSchema();
+    }
     // IMMEDIATE takes the write lock at once, so two programs never deadlock on an upgrade.
     run(m_transactionDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                 : QStringLiteral("SAVEPOINT jet_level_%1").arg(m_transactionDepth));

@@ -80,6 +80,19 @@ TEST(JetFileInAnyClient, AnotherClientWritesDatesMoneyAndYesNoAndTheProgramKeeps
     EXPECT_EQ(client.text("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"), "0");
 }
 
+// The connection makes its triggers at its first write to a table; a rollback takes them back too.
+TEST(JetFileInAnyClient, FormsAreKeptAfterTheFirstWriteWasRolledBack) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE Precios (Id LONG, Precio CURRENCY)"});
+    f.connection.close();
+    f.connection.open(dbtest::JetFile::jetText(f.path));
+    f.connection.beginTrans();
+    f.run({"INSERT INTO Precios VALUES (1, 1.234567)"});
+    f.connection.rollbackTrans();
+    f.run({"INSERT INTO Precios VALUES (2, 2.345678)", "UPDATE Precios SET Precio = Precio * 2"});
+    EXPECT_EQ(f.scalar("SELECT Precio FROM Precios"), QVariant(4.6914));
+}
+
 // Files of earlier versions kept the normalising triggers in the file itself.
 TEST(JetFileInAnyClient, TriggersStoredInTheFileAreRemovedWhenTheProgramOpensIt) {
     dbtest::JetFile f;
