@@ -12,6 +12,7 @@
 #include "vouchers/ServirEventos.h"
 
 #include <limits>
+#include <optional>
 
 using platform::Currency;
 
@@ -78,57 +79,40 @@ void clsComprobantes::Clear() {
     ActualizarPrecioUltCompra = false;
 }
 
-void clsComprobantes::setLetra(const QString &vData) {
-    ServirEventos();
-    if (!LetraAutomatica) {
-        m_Letra = vData;
-        ServirEventos();
-        return;
-    }
+// The company's letter by the customer's category, by the rule of each member: `porDefecto` for a
+// category the rule does not list (the No Inscripto letter when none), and `monotributoDelNoInscripto` gives
+// category 5 the Monotributo letter instead of the No Inscripto one.
+static QString letraPorCategoria(std::int32_t idCliente, const std::optional<QString> &porDefecto,
+                                 bool monotributoDelNoInscripto) {
     const QString letra = opcionLetra("EmpresaLetra");
     const QString noInscripto = opcionLetra("EmpresaLetraNoInscripto");
     const QString exento = opcionLetra("EmpresaLetraExento");
     const QString monotributo = opcionLetra("EmpresaLetraMonotributo");
-    switch (categoriaCliente(IdCliente)) {
+    switch (categoriaCliente(idCliente)) {
         case 0:
-            m_Letra = letra;
-            break;
+            return letra;
         case 2:
-            m_Letra = exento;
-            break;
+            return exento;
         case 4:
-            m_Letra = monotributo;
-            break;
+            return monotributo;
         case 5:
-            m_Letra = noInscripto;
-            break;
+            return monotributoDelNoInscripto ? monotributo : noInscripto;
         default:
-            break;  // the letter stays as it was
+            return porDefecto.value_or(noInscripto);
     }
+}
+
+void clsComprobantes::setLetra(const QString &vData) {
+    ServirEventos();
+    // Without the automatic letter the given one is taken; with it, an unlisted category keeps the
+    // letter there was.
+    m_Letra = LetraAutomatica ? letraPorCategoria(IdCliente, m_Letra, false) : vData;
     ServirEventos();
 }
 
 QString clsComprobantes::obtenerLetraAutomatica(std::int32_t m_lngIdCliente) {
     ServirEventos();
-    const QString letra = opcionLetra("EmpresaLetra");
-    const QString noInscripto = opcionLetra("EmpresaLetraNoInscripto");
-    const QString exento = opcionLetra("EmpresaLetraExento");
-    const QString monotributo = opcionLetra("EmpresaLetraMonotributo");
-    switch (categoriaCliente(m_lngIdCliente)) {
-        case 0:
-            m_Letra = letra;
-            break;
-        case 2:
-            m_Letra = exento;
-            break;
-        case 4:
-        case 5:
-            m_Letra = monotributo;
-            break;
-        default:
-            m_Letra = noInscripto;
-            break;
-    }
+    m_Letra = letraPorCategoria(m_lngIdCliente, std::nullopt, true);
     ServirEventos();
     return m_Letra;
 }

@@ -1,7 +1,7 @@
 #include "GrabacionFixture.h"
 
+#include "common/SesionDeCopia.h"
 #include "platform/db/Connection.h"
-#include "session/RegistroActividad.h"
 #include "support/CopiasSimultaneas.h"
 
 #include <set>
@@ -22,22 +22,8 @@ TEST(GrabacionConcurrente, DISABLED_Escritor) {
     ASSERT_FALSE(textoConexion.isEmpty());
     ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    mMainTramvale::EstablecerEscritorActividad(
-        [](long, const QString &texto) { std::fprintf(stderr, "%s\n", qPrintable(texto)); });
-    mMainTramvale::ReiniciarSesion();
-    auto &sesion = mMainTramvale::Sesion();
-    auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(textoConexion);
-    sesion.ConexionPrincipal = conexion;
-    if (conexion->dialect() == platform::db::Dialect::MySql) {
-        sesion.TipoBase = QStringLiteral("MYSQL");
-        sesion.NombreDSN = consultastest::dsnPrueba();
-    } else {
-        sesion.TipoBase = QStringLiteral("ACCESS");
-    }
-    sesion.EmpresaActual = 1;
-    sesion.SucursalActual = 1;
-    sesion.ArmarFiltroEmpresaSucursal();
+    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    mMainTramvale::Sesion().ArmarFiltroEmpresaSucursal();
     basVornCommon::EstablecerDecimales(2, 2, 2, 2);
     clsComprobantes c;
     testsupport::esperarSalidaComun();
