@@ -65,6 +65,7 @@ private:
         bool mostrarFallo = false;
     };
     int InsertarConNuevoId(const Insercion &insercion);
+    bool IntentarInsercion(const Insercion &insercion, int intento, int &clave);
 
     // The options read afresh by each cash or bank movement.
     std::unique_ptr<clsOpciones> m_opciones;

@@ -2,6 +2,9 @@
 
 #include "data/clsObjetoDB.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/SqliteDriver.h"
+
+#include <QThread>
 
 namespace ErrorState = platform::ErrorState;
 
@@ -122,6 +125,30 @@ TEST_F(InsercionNuevoId, EventTableWordAndSubjectQuotes) {
         EXPECT_EQ(consultar("SELECT Asunto" + donde).toString(), "its");
         EXPECT_EQ(consultar("SELECT Vencimiento" + donde).toDate(), QDate(2024, 4, 10));
     }
+}
+
+// Another copy holds the file's write lock longer than this one waits for it: the call fails as
+// promised, with the lock's number, and never throws; a lock freed between attempts is no failure.
+TEST_F(InsercionNuevoId, FileLockedByAnotherCopyIsAFailedCallOrALaterAttempt) {
+    dynamic_cast<platform::db::SqliteDriver &>(compartida->driver()).setBusyTimeout(20);
+    platform::db::Connection otra;
+    otra.open(platform::db::jetConnectionText(ruta));
+    otra.beginTrans();
+    int clave = -1;
+    EXPECT_NO_THROW(clave = crearTurno());
+    EXPECT_EQ(clave, 0);
+    EXPECT_EQ(ErrorState::number(), platform::db::ErrorCode::FileLocked);
+
+    QThread *liberar = QThread::create([&] {
+        QThread::msleep(60);
+        otra.rollbackTrans();
+    });
+    liberar->start();
+    EXPECT_NO_THROW(clave = crearTurno());
+    liberar->wait();
+    delete liberar;
+    EXPECT_EQ(clave, 1) << ErrorState::description().toStdString();
+    EXPECT_EQ(contar("SELECT Count(*) FROM Turnos"), 1);
 }
 
 TEST_F(InsercionNuevoId, MissingTableReachesTheCaller) {
