@@ -158,7 +158,11 @@ bool clsObjetoDB::IntentarInsercion(const Insercion &insercion, int intento, int
     ErrorState::clear();
     try {
         ReservaDeClave reserva;
-        if (intento == 1 || insercion.nueva == ClaveNueva::Proxima) {
+        // Before the key: what is read here (a customer number) would widen the gap between
+        // reading the highest key and inserting above it.
+        if (intento > 1 && insercion.antesDeReintentar) insercion.antesDeReintentar();
+        // A first attempt that met the lock has proposed nothing yet.
+        if (clave == 0 || insercion.nueva == ClaveNueva::Proxima) {
             clave = insercion.proponer();
         } else if (reserva.bajoBloqueo()) {
             ++clave;
@@ -167,7 +171,6 @@ bool clsObjetoDB::IntentarInsercion(const Insercion &insercion, int intento, int
             // it reads the highest key again and steps past the one that failed.
             clave = std::max(insercion.proponer(), clave + 1);
         }
-        if (intento > 1 && insercion.antesDeReintentar) insercion.antesDeReintentar();
         if (!Execute(insercion.sentencia(clave), false)) return false;
         reserva.confirmar();
         return true;

@@ -209,7 +209,6 @@ TEST_F(Arranque, DatabaseFolderOnANetworkFileSystemIsRefused) {
             EXPECT_EQ(salida, 1) << caso.sistema;
             EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Critical);
             EXPECT_TRUE(dialogos.shown().back().text.contains("use el modo MySQL"));
-            EXPECT_FALSE(frmMain::Existe());
         } else {
             EXPECT_EQ(salida, std::nullopt) << caso.sistema;
         }

@@ -55,7 +55,9 @@ TEST_P(ListaPrincipal, IsCreatedOnceWithTheShortestFreeNumberOfZeros) {
 
 // Another copy holds the file's write lock for longer than every attempt waits: the call fails
 // with the lock's number in the error state and creates nothing, but throws nothing.
-TEST_F(ConsultasTest, MainListBehindAnotherCopysLockIsAFailureNotAnException) {
+class ListaPrincipalBloqueada : public ConsultasTest {};
+
+TEST_F(ListaPrincipalBloqueada, AnotherCopysLockIsAFailureNotAnException) {
     dynamic_cast<platform::db::SqliteDriver &>(conexion->driver()).setBusyTimeout(20);
     platform::db::Connection otra;
     otra.open(schema::jetConnectionText(dir.file(QStringLiteral("SS.mdb"))));
