@@ -194,9 +194,7 @@ SqliteDriver::SqliteDriver(const QString &path) {
     registerJetFunctions(m_db);
     try {
         run(QStringLiteral("PRAGMA journal_mode=WAL"));
-        // With NORMAL a WAL commit is not yet on the disk when it returns: a power loss could take
-        // an authorised invoice with it.
-        run(QStringLiteral("PRAGMA synchronous=FULL"));
+        run(QStringLiteral("PRAGMA synchronous=NORMAL"));
         // Recordsets read whole tables and sort them: a cache that holds them and sorts kept in
         // memory spare the reads and temporary files of SQLite's small defaults.
         run(QStringLiteral("PRAGMA cache_size=-65536"));

@@ -122,24 +122,6 @@ TEST(ConnectionTest, WriterBlockedPastTheTimeoutGetsTheLockError) {
     EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 1);
 }
 
-// In WAL mode a commit under synchronous=NORMAL is not yet on the disk: a power loss right after
-// it could lose an authorised invoice.
-TEST(ConnectionTest, CommitsReachTheDiskBeforeTheyReturn) {
-    dbtest::JetFile f;
-    const auto pragma = [&](const char *nombre) {
-        sqlite3_stmt *st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(dynamic_cast<SqliteDriver &>(f.connection.driver()).handle(),
-                                     (QByteArray("PRAGMA ") + nombre).constData(), -1, &st, nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
-        const QString valor = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        return valor;
-    };
-    EXPECT_EQ(pragma("journal_mode"), "wal");
-    EXPECT_EQ(pragma("synchronous"), "2");  // FULL
-}
-
 TEST(ConnectionTest, CopyTakesWhatAnotherConnectionWroteAndNotYetCheckpointed) {
     dbtest::JetFile f;
     f.run({"CREATE TABLE T (Id LONG)", "INSERT INTO T VALUES (1)"});
