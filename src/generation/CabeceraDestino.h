@@ -10,13 +10,14 @@
 #include <functional>
 #include <optional>
 
-// The header of a destination voucher of the one-row path, filled from the first destination row
-// of the main window and the first work row of the group.
+// The header of a destination voucher, filled from a destination row of the main window and the
+// first work row of the group: the one-row path uses row 0, the two-row path each row in turn.
 namespace CabeceraDestino {
 
 // What the header reads of the group's first Tramelo row.
 struct FilaTramelo {
     QVariant IdCliente, IVA_Tipo, IdVendedor, IdLista, DescuentoTotal, DescuentoPorc, NroInterno;
+    QVariant Tipo, Letra, Boca, Numero;
 };
 
 struct Cabecera {
@@ -50,5 +51,10 @@ struct Servicios {
 };
 
 Cabecera UnaFila(const ValoresVentanaPrincipal &valores, const FilaTramelo &fila, const Servicios &servicios);
+
+// Destination row `i` of the two-row path. Its date is today's (the typed date goes to the VAT date
+// and the due date); a letter typed as "X" never takes the customer's.
+Cabecera DosFilas(const ValoresVentanaPrincipal &valores, int i, const FilaTramelo &fila,
+                  const Servicios &servicios);
 
 }  // namespace CabeceraDestino

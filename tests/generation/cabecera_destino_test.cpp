@@ -1,4 +1,5 @@
 #include "generation/CabeceraDestino.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,50 @@ TEST_F(Cabeceras, LetterSellerListDiscountSurchargeAndObservationByCase) {
         fila = fila0;
         servicios = servicios0;
     }
+}
+
+TEST_F(Cabeceras, TheTwoRowPathByCase) {
+    platform::Clock::setFixed(QDateTime(QDate(2026, 11, 30), QTime(9, 0)));
+    v.ibxDestinoLetra = {"b", "X"};
+    v.ibxDestinoBoca = {"1", "2"};
+    v.cboMediodePago = {0, 2};
+    v.cboTipoDestino = {1, 11};
+    v.ibxLetraTic = "R/";
+    v.ibxPorcentajeRecargo = "5";
+    fila.Tipo = 13;
+    fila.Letra = "X";
+    fila.Boca = 1;
+    fila.Numero = 123;
+    const Cabecera fila0 = CabeceraDestino::DosFilas(v, 0, fila, servicios);
+    EXPECT_EQ(fila0.Letra, "B");
+    EXPECT_EQ(fila0.Fecha, QDateTime(QDate(2026, 11, 30), QTime(9, 0)));
+    EXPECT_EQ(fila0.FechaIva, platform::CDate("29/11/2026"));
+    EXPECT_EQ(fila0.Vencimiento, fila0.FechaIva);
+    EXPECT_FALSE(fila0.RecargoGeneral);
+    EXPECT_EQ(fila0.Observaciones, "PC-R/   Entregar");
+    EXPECT_EQ(fila0.CondicionVenta, 0);
+    const Cabecera fila1 = CabeceraDestino::DosFilas(v, 1, fila, servicios);
+    EXPECT_EQ(fila1.Boca, 2);
+    EXPECT_EQ(fila1.Tipo, 11);
+    EXPECT_EQ(fila1.CondicionVenta, 2);
+
+    v.chkLetraAutomatica = true;
+    servicios.afectaGravamen = "N";
+    EXPECT_EQ(CabeceraDestino::DosFilas(v, 0, fila, servicios).Letra, "A");
+    const Cabecera x = CabeceraDestino::DosFilas(v, 1, fila, servicios);
+    EXPECT_EQ(x.Letra, "X");
+    EXPECT_FALSE(x.LetraAutomatica);
+    EXPECT_EQ(x.CalculaIVA, "N");
+
+    v.ibxVendedorVisible = true;
+    EXPECT_EQ(CabeceraDestino::DosFilas(v, 0, fila, servicios).IdVendedor, 1);
+    v.optDuplica = true;
+    const Cabecera duplicado = CabeceraDestino::DosFilas(v, 0, fila, servicios);
+    EXPECT_EQ(duplicado.Observaciones, "Comp. Origen: PED X 0001-00000123");
+    EXPECT_EQ(duplicado.CalculaIVA, "N");
+    v.optUno = true;
+    EXPECT_EQ(CabeceraDestino::DosFilas(v, 0, fila, servicios).Observaciones, "");
+    platform::Clock::reset();
 }
 
 }  // namespace
