@@ -6,6 +6,7 @@
 #include "controls/Botones.h"
 #include "controls/InputBox.h"
 #include "controls/Twips.h"
+#include "controls/frmMess.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "data/basMySQL.h"
@@ -319,7 +320,16 @@ void frmBuscarPresupuestos::Form_Load() {
     const bool esCondicion = !elemento1.trimmed().isEmpty() && !platform::IsNumeric(elemento1);
     QString orden = OrdenInicial;
     QString condicion = esCondicion ? elemento1 : QStringLiteral("'qarvilo' = 'qarvilo'");
-    if (ArmarConsulta(orden, condicion)) CargarGrilla();
+    if (ArmarConsulta(orden, condicion)) {
+        // Only this first load shows the wait window: once the search window is up, a modeless
+        // window cannot show over it.
+        frmMess &espera = frmMess::Instancia();
+        espera.Mensaje(QStringLiteral("Leyendo comprobantes. Aguarde, por favor..."));
+        espera.Label2->clear();
+        espera.Mostrar();
+        CargarGrilla();
+        espera.Cerrar();
+    }
 
     ModoBusqueda.clear();
     lblTotalFactura->clear();
