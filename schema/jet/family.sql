@@ -164,6 +164,8 @@ CREATE TABLE Productos (
     Armado TEXT(1),
     ArmadoTipo TEXT(1),
     ManejaDespachos TEXT(1),
+    UltimoProveedor LONG,
+    FechaUltimaCompra DATETIME,
     FechaALTA DATETIME,
     UserALTA LONG,
     FechaMOD DATETIME,
@@ -183,6 +185,7 @@ CREATE TABLE ProductosCombinacionesCabecera (
     CodBarras TEXT(50),
     PrecioCostoEstandar CURRENCY,
     CostoPPP CURRENCY,
+    PPPHistorico CURRENCY,
     PrecioUltimaCompra CURRENCY,
     PrecioUltimaCompraIvaIncluido TEXT(1),
     CostoCalculadoMoneda LONG,
@@ -1263,4 +1266,79 @@ CREATE TABLE Turnos_Detalles (
     Codigo LONG,
     Importe CURRENCY
 )
+;
+-- Notes on a voucher's instalments; they go with a deleted voucher.
+CREATE TABLE Cuotas_Observaciones (
+    Id COUNTER,
+    IdFactura LONG,
+    Cuota LONG,
+    Obs TEXT(255)
+)
+;
+CREATE INDEX ix_Cuotas_Observaciones_Factura ON Cuotas_Observaciones (IdFactura, Cuota)
+;
+-- Subscription charges billed with a voucher.
+CREATE TABLE AbonosEmitidos (
+    Id COUNTER,
+    IdAbono LONG,
+    IdFactura LONG,
+    Fecha DATETIME,
+    Importe CURRENCY,
+    Empresa LONG,
+    Sucursal LONG
+)
+;
+CREATE INDEX ix_AbonosEmitidos_Factura ON AbonosEmitidos (IdFactura)
+;
+-- Lock rows of a voucher number, held while another program prints or authorises it.
+CREATE TABLE Bloqueos (
+    Id COUNTER,
+    Empresa LONG,
+    Sucursal LONG,
+    Tipo LONG,
+    Letra TEXT(1),
+    Boca LONG,
+    Numero LONG,
+    Fecha DATETIME
+)
+;
+CREATE INDEX ix_Bloqueos_Numero ON Bloqueos (Empresa, Sucursal, Tipo, Letra, Boca, Numero)
+;
+CREATE TABLE RegistroTickets (
+    Id COUNTER,
+    IdCobroPago LONG,
+    Importe CURRENCY,
+    Empresa LONG,
+    Sucursal LONG,
+    FechaAlta DATETIME,
+    UserAlta LONG
+)
+;
+CREATE INDEX ix_RegistroTickets_CobroPago ON RegistroTickets (IdCobroPago)
+;
+CREATE TABLE RegistroVarios (
+    Id COUNTER,
+    IdCobroPago LONG,
+    Importe CURRENCY,
+    Empresa LONG,
+    Sucursal LONG,
+    FechaAlta DATETIME,
+    UserAlta LONG
+)
+;
+CREATE INDEX ix_RegistroVarios_CobroPago ON RegistroVarios (IdCobroPago)
+;
+CREATE INDEX ix_RegistroDepositos_CobroPago ON RegistroDepositos (IdCobroPago)
+;
+CREATE INDEX ix_RegistroTarjetasCredito_CobroPago ON RegistroTarjetasCredito (IdCobroPago)
+;
+CREATE INDEX ix_ProductosNroSerie_Entrada ON ProductosNroSerie (IdFacturaEntrada)
+;
+CREATE INDEX ix_ProductosNroSerie_Salida ON ProductosNroSerie (IdFacturaSalida)
+;
+CREATE INDEX ix_FacturasProductosArmados_Salida ON FacturasProductosArmadosEntradaSalida (SalidaID)
+;
+CREATE INDEX ix_RegistroCheques_CobroPago ON RegistroCheques (IdCobroPago)
+;
+CREATE INDEX ix_RegistroCheques_Endoso ON RegistroCheques (Id2CobroPagoEndoso)
 ;

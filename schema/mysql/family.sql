@@ -162,6 +162,8 @@ CREATE TABLE Productos (
     Armado VARCHAR(1),
     ArmadoTipo VARCHAR(1),
     ManejaDespachos VARCHAR(1),
+    UltimoProveedor INT,
+    FechaUltimaCompra DATETIME,
     FechaALTA DATETIME,
     UserALTA INT,
     FechaMOD DATETIME,
@@ -181,6 +183,7 @@ CREATE TABLE ProductosCombinacionesCabecera (
     CodBarras VARCHAR(50),
     PrecioCostoEstandar DECIMAL(19,4),
     CostoPPP DECIMAL(19,4),
+    PPPHistorico DECIMAL(19,4),
     PrecioUltimaCompra DECIMAL(19,4),
     PrecioUltimaCompraIvaIncluido VARCHAR(1),
     CostoCalculadoMoneda INT,
@@ -1265,4 +1268,79 @@ CREATE TABLE Turnos_Detalles (
     Codigo INT,
     Importe DECIMAL(19,4)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- Notes on a voucher's instalments; they go with a deleted voucher.
+CREATE TABLE Cuotas_Observaciones (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdFactura INT,
+    Cuota INT,
+    Obs VARCHAR(255)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_Cuotas_Observaciones_Factura ON Cuotas_Observaciones (IdFactura, Cuota)
+;
+-- Subscription charges billed with a voucher.
+CREATE TABLE AbonosEmitidos (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdAbono INT,
+    IdFactura INT,
+    Fecha DATETIME,
+    Importe DECIMAL(19,4),
+    Empresa INT,
+    Sucursal INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_AbonosEmitidos_Factura ON AbonosEmitidos (IdFactura)
+;
+-- Lock rows of a voucher number, held while another program prints or authorises it.
+CREATE TABLE Bloqueos (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa INT,
+    Sucursal INT,
+    Tipo INT,
+    Letra VARCHAR(1),
+    Boca INT,
+    Numero INT,
+    Fecha DATETIME
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_Bloqueos_Numero ON Bloqueos (Empresa, Sucursal, Tipo, Letra, Boca, Numero)
+;
+CREATE TABLE RegistroTickets (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdCobroPago INT,
+    Importe DECIMAL(19,4),
+    Empresa INT,
+    Sucursal INT,
+    FechaAlta DATETIME,
+    UserAlta INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_RegistroTickets_CobroPago ON RegistroTickets (IdCobroPago)
+;
+CREATE TABLE RegistroVarios (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdCobroPago INT,
+    Importe DECIMAL(19,4),
+    Empresa INT,
+    Sucursal INT,
+    FechaAlta DATETIME,
+    UserAlta INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_RegistroVarios_CobroPago ON RegistroVarios (IdCobroPago)
+;
+CREATE INDEX ix_RegistroDepositos_CobroPago ON RegistroDepositos (IdCobroPago)
+;
+CREATE INDEX ix_RegistroTarjetasCredito_CobroPago ON RegistroTarjetasCredito (IdCobroPago)
+;
+CREATE INDEX ix_ProductosNroSerie_Entrada ON ProductosNroSerie (IdFacturaEntrada)
+;
+CREATE INDEX ix_ProductosNroSerie_Salida ON ProductosNroSerie (IdFacturaSalida)
+;
+CREATE INDEX ix_FacturasProductosArmados_Salida ON FacturasProductosArmadosEntradaSalida (SalidaID)
+;
+CREATE INDEX ix_RegistroCheques_CobroPago ON RegistroCheques (IdCobroPago)
+;
+CREATE INDEX ix_RegistroCheques_Endoso ON RegistroCheques (Id2CobroPagoEndoso)
 ;

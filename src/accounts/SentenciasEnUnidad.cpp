@@ -57,4 +57,14 @@ bool EjecutarTodas(std::initializer_list<QString> sentencias) {
     return Ejecutar({todas});
 }
 
+bool Leer(const std::function<void()> &lecturas) {
+    try {
+        lecturas();
+        return true;
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+    }
+    return false;
+}
+
 }  // namespace SentenciasEnUnidad

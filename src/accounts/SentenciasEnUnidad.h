@@ -26,4 +26,8 @@ bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::fun
 // The same on ConexionPrincipal, where clsObjetoDB::Execute runs.
 bool Ejecutar(std::initializer_list<std::function<bool()>> pasos);
 
+// The reads a unit does before its first change: a failure among them (platform::VbError) is kept
+// in the error state and answered false, so the caller changes nothing.
+bool Leer(const std::function<void()> &lecturas);
+
 }  // namespace SentenciasEnUnidad
