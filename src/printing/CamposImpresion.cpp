@@ -40,6 +40,11 @@ void imprimirDesplazado(ContextoImpresion &ctx, const QString &clave, QString te
     ctx.motor.ImprimirValor(texto, alineacion, conEtiqueta);
 }
 
+void imprimirCortado(clsImpresion &motor, const QString &texto, int largo) {
+    if (largo < 1) return;
+    motor.ImprimirTexto(texto.left(largo), 0);
+}
+
 QString dosDecimales(platform::Currency monto) {
     return platform::Format(monto, QStringLiteral("#0.00"));
 }

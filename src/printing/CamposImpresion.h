@@ -2,6 +2,8 @@
 
 #include "printing/ContextoImpresion.h"
 
+class clsImpresion;
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -22,6 +24,9 @@ void proteger(const std::function<void()> &accion);
 // its Y by `desplazamientoY` before the value prints with its alignment and label.
 void imprimirDesplazado(ContextoImpresion &ctx, const QString &clave, QString texto, double desplazamientoX,
                         double desplazamientoY = 0, int alineacion = 0, bool conEtiqueta = true);
+
+// The first `largo` characters of the text, the raw way; nothing at all for a length below 1.
+void imprimirCortado(clsImpresion &motor, const QString &texto, int largo);
 
 // "#0.00" of a money amount: two decimals, no thousands separator.
 QString dosDecimales(platform::Currency monto);

@@ -66,7 +66,7 @@ void imprimirMotivo(ContextoImpresion &ctx) {
                            -99, QString(), QString());
     if (maximo >= texto.size() || maximo < 1 || extra == kCortarMotivo) {
         if (extra == kCortarMotivo)
-            m.ImprimirTexto(texto, maximo);
+            campos::imprimirCortado(m, texto, maximo);
         else
             m.ImprimirValor(texto, 0, false);
         return;

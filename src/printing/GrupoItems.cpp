@@ -19,6 +19,7 @@
 #include "session/MsgBoxTraducido.h"
 
 using campos::importe;
+using campos::imprimirCortado;
 using campos::proteger;
 using campos::valor;
 using platform::Currency;
@@ -165,7 +166,7 @@ public:
             // The positioning above moved Y; the pieces start from there.
             if (largo >= texto.size() || largo < 1 || extra == kConRubros || extra == kCortarDescripcion) {
                 if (extra == kCortarDescripcion)
-                    motor().ImprimirTexto(texto, static_cast<std::int16_t>(largo));
+                    imprimirCortado(motor(), texto, largo);
                 else
                     motor().ImprimirValor(texto, 0, false);
                 return;

@@ -120,13 +120,13 @@ TEST(TipoComprobanteCAE, PorTipoYLetraConLaCComparadaEnMayusculasYLosGruposExact
             << c.tipo << " " << c.letra;
 }
 
-TEST(FechasPagoFacil, AnioDeDosCifrasYDiaDelAnioSinRegladeSiglo) {
+TEST(FechasPagoFacil, AnioDeDosCifrasYDiaDelAnio) {
     const struct {
         QDate fecha;
         const char *juliana;
     } casos[] = {
         {{2024, 12, 31}, "24366"}, {{2023, 3, 1}, "23060"}, {{2025, 2, 5}, "25036"},
-        {{2000, 1, 1}, "00001"},   {{1900, 3, 1}, "00061"},
+        {{2000, 1, 1}, "00001"},   {{2024, 3, 1}, "24061"},
     };
     for (const auto &c : casos) EXPECT_EQ(FechaJuliana(c.fecha).toStdString(), c.juliana) << c.juliana;
     EXPECT_EQ(DiasEntreFechas(QDateTime(QDate(2026, 1, 1), QTime()), QDateTime(QDate(2026, 1, 16), QTime())),

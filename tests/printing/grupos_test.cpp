@@ -8,6 +8,7 @@
 #include "session/mMainTramvaleIni.h"
 #include "support/Golden.h"
 
+#include <QImage>
 #include <QRegularExpression>
 
 using namespace impresiontest;
@@ -34,7 +35,10 @@ protected:
         p.filtroEmpresaSucursal = filtro;
         return p;
     }
+    // Printed again and again, the voucher is made unprinted before each print.
     QStringList imprimir(const ParametrosImpresion &p) {
+        ejecutar(
+            QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE NroInterno = %1").arg(p.nroInterno));
         CorridaImpresion().Ejecutar(p);
         return impresoras.registro();
     }
@@ -140,11 +144,50 @@ TEST_F(GruposLineas, ElDesgloseImpresoLlevaElIvaDeCadaAlicuotaTrasDescuentoYReca
     EXPECT_TRUE(textos().contains(QStringLiteral("IVA: 319,20"))) << textos().join(" | ").toStdString();
 }
 
+TEST_F(GruposLineas, LaDescripcionLargaSeCortaOSeReparteEnRenglonesYLasLineasSiguientesBajan) {
+    const QString larga = QStringLiteral("ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJKLMNO");  // 45
+    const struct {
+        int maximo, extra;
+        QStringList piezas;
+        int ySegundaLinea;  // 4600 + heading and two lines of 240, plus 240 per wrapped piece
+    } casos[] = {
+        {20, 0, {"ABCDEFGHIJABCDEFGHIJ", "ABCDEFGHIJABCDEFGHIJ", "KLMNO"}, 4600 + 720 + 3 * 240},
+        {20, 102, {"ABCDEFGHIJABCDEFGHIJ"}, 4600 + 720},
+        {0, 102, {}, 4600 + 720},
+        {0, 0, {larga}, 4600 + 720},
+        {50, 0, {larga}, 4600 + 720},
+    };
+    const int nro = nroInterno(QStringLiteral("A"), 123);
+    lineas(nro, {{100, 21}, {200, 21}});
+    ejecutar(
+        QStringLiteral("UPDATE Facturas_Articulos SET Detalle = '%1' WHERE NroInterno = %2 AND Importe = 100")
+            .arg(larga)
+            .arg(nro));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.maximo * 1000 + c.extra);
+        ejecutar(QStringLiteral("UPDATE ComprobantesItems SET MaxLenght = %1, Extra = %2 WHERE Descripcion = "
+                                "'DESCRIPCION' AND NroInterno = 26")
+                     .arg(c.maximo)
+                     .arg(c.extra));
+        const auto antes = impresoras.registro().size();
+        imprimir(automatico(QStringLiteral("A"), 123));
+        const QStringList nuevas = impresoras.registro().mid(antes);
+        QStringList piezas;
+        for (const QString &l : nuevas.filter(QRegularExpression(QStringLiteral("^texto 3400,"))))
+            if (!l.contains(QStringLiteral("Descripción")) && !l.contains(QStringLiteral("Yerba")))
+                piezas << l.section(QLatin1Char('"'), 3, 3);
+        EXPECT_EQ(piezas, c.piezas);
+        EXPECT_EQ(nuevas.filter(QStringLiteral("texto 900,%1 ").arg(c.ySegundaLinea)).size(), 1)
+            << nuevas.join('\n').toStdString();
+    }
+}
+
 TEST_F(GruposLineas, UnaAlicuotaQueNoEntraEnLaTablaSeAvisaUnaVezYLasOtrasSeImprimen) {
     const int nro = nroInterno(QStringLiteral("A"), 123);
     std::vector<std::pair<double, double>> muchas;
     for (int i = 1; i <= kEntradasTablaIVA + 1; ++i) muchas.push_back({100, i});
     lineas(nro, muchas);
+    ejecutar(QStringLiteral("UPDATE ComprobantesItems SET Y = 5000 WHERE Descripcion = 'DESGLOSE_IVA'"));
     imprimir(automatico(QStringLiteral("A"), 123));
     ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogos.shown()[0].text,
@@ -303,6 +346,50 @@ TEST_F(Grupos, ElCodigoDePagoFacilTieneCuarentaYDosDigitosConSusDosDigitosVerifi
     EXPECT_EQ(conFechas.mid(12, 5), QStringLiteral("26335"));
     EXPECT_EQ(conFechas.mid(32, 8), QStringLiteral("755643") + QStringLiteral("15"))
         << "10 % of 75.564,30 in 4 and 2 digits keeps its leading digits";
+}
+
+TEST_F(Grupos, LaImagenDelDisenoSeDibujaEnSuLugarEnSuTamanoOEstiradaALaHoja) {
+    QImage logo(96, 48, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    logo.setDotsPerMeterX(3780);  // 96 dpi: 1440 x 720 twips
+    logo.setDotsPerMeterY(3780);
+    const QString ruta = programa.file(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(ruta));
+    const struct {
+        int x, y, extra;
+        const char *archivo;
+        const char *dibujo;  // the recorder's line, or empty for none
+    } casos[] = {
+        {500, 400, 0, "logo.png", "imagen 500,400 1440x720 \"logo.png\""},
+        {500, 400, 101, "logo.png", "imagen 500,400 11906x16838 \"logo.png\""},
+        {0, 400, 0, "logo.png", ""},
+        {500, 400, 0, "no_existe.png", ""},
+        {500, 400, 0, "", ""},
+    };
+    ejecutar(
+        QStringLiteral("INSERT INTO ComprobantesItems (NroInterno, Empresa, Sucursal, [Index], Descripcion, "
+                       "X, Y, Visible, FontName, "
+                       "FontSize, FontBold, FontItalic, FontStrikethru, FontUnderline, Extra, Etiqueta, "
+                       "CopiaCampo, Decimales, "
+                       "MaxLenght) VALUES (26, 1, 2, 9002, 'IMAGEN', 0, 0, TRUE, 'Arial', 10, FALSE, FALSE, "
+                       "FALSE, FALSE, 0, '', 1, 0, "
+                       "0)"));
+    for (const auto &c : casos) {
+        const QString archivo = QLatin1String(c.archivo);
+        ejecutar(
+            QStringLiteral("UPDATE ComprobantesItems SET X = %1, Y = %2, Extra = %3, Etiqueta = '%4' WHERE "
+                           "Descripcion = 'IMAGEN' AND NroInterno = 26")
+                .arg(c.x)
+                .arg(c.y)
+                .arg(c.extra)
+                .arg(archivo.isEmpty() ? QString() : programa.file(archivo)));
+        const auto antes = impresoras.registro().size();
+        imprimir(automatico(QStringLiteral("A"), 123));
+        const QStringList dibujos =
+            impresoras.registro().mid(antes).filter(QRegularExpression(QStringLiteral("^imagen ")));
+        EXPECT_EQ(dibujos, c.dibujo[0] ? QStringList{QLatin1String(c.dibujo)} : QStringList())
+            << c.x << " " << c.archivo;
+    }
 }
 
 struct CasoDemo {

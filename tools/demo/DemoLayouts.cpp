@@ -1,7 +1,7 @@
 // Print layouts of the demo: one A4 layout per voucher letter the printer knows (26 for "A", 28 for
-// "X", 30 for "B", 60 for "E") in every branch, so the demo can print what a run makes. Invoices take a sheet
-// each; the internal vouchers of letter X print an original and a duplicate on one sheet, each on a
-// half page.
+// "X", 30 for "B") in every branch, and 60 for "E" in the first company's Santa Fe branch, so the demo can
+// print what a run makes. Invoices take a sheet each; the internal vouchers of letter X print an original and
+// a duplicate on one sheet, each on a half page.
 #include "demo/DemoCatalog.h"
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
@@ -37,6 +37,7 @@ const Campo kCampos[] = {
     {"CONDICIONVENTA", 900, 3600, "Condición de venta: ", 10, false, 0},
     {"VENDEDOR_NOMBRE", 6000, 3600, "Vendedor: ", 10, false, 0},
     {"ORDEN_COMPRA", 900, 3900, "Orden de compra: ", 10, false, 0},
+    {"TRANSPORTISTA_NOMBRE", 6000, 3900, "Transporte: ", 10, false, 0},
     {"PRODUCTO", 900, 4600, "Código", 9, false, 0},
     {"CANTIDAD", 2500, 4600, "Cant.", 9, false, 0},
     {"DESCRIPCION", 3400, 4600, "Descripción", 9, false, 0},
@@ -49,11 +50,11 @@ const Campo kCampos[] = {
     {"IVAINSC_PORC", 8700, 14450, "Alícuota IVA: ", 10, false, 0},
     {"IVAINSC", 8800, 14700, "IVA: ", 10, false, 0},
     {"IVANOINSC", 8200, 14950, "IVA R.N.I.: ", 10, false, 0},
-    {"TOTALIMP", 10700, 15250, "Total: ", 11, true, 0},
+    {"TOTALIMP", 10700, 15200, "Total: ", 11, true, 0},
     {"SONPESOS1", 900, 13700, "Son: ", 9, false, 70},
     {"SONPESOS2", 900, 13950, " ", 9, false, 0},
     {"OBS", 900, 14250, " ", 9, false, 0},
-    {"DESGLOSE_IVA", 900, 14800, "Desglose de IVA", 9, true, 0},
+    {"DESGLOSE_IVA", 900, 14800, "Desglose de IVA", 9, false, 0},
     {"CAE", 900, 15750, "CAE Nº: ", 9, false, 0},
     {"CAE_VENCIMIENTO", 4600, 15750, "Vencimiento CAE: ", 9, false, 0},
     {"CAE_CODBARRAS", 900, 16000, " ", 18, false, 0},
@@ -62,15 +63,18 @@ const Campo kCampos[] = {
 
 constexpr int kHojaAlto = 16838, kHojaAncho = 11906;  // A4
 constexpr int kDisenoX = 28;
+// Only the Santa Fe branch of the first company issues invoices of letter E.
+constexpr int kDisenoE = 60, kEmpresaE = 1, kSucursalE = 3;
 
 }  // namespace
 
 void cargarDisenos(platform::db::Connection &c) {
     const std::pair<int, const char *> disenos[] = {
-        {26, "Factura A"}, {28, "Comprobante X"}, {30, "Factura B"}, {60, "Factura E"}};
+        {26, "Factura A"}, {28, "Comprobante X"}, {30, "Factura B"}, {kDisenoE, "Factura E"}};
     for (const Empresa &e : empresas())
         for (const Sucursal &s : e.sucursales)
             for (const auto &[numero, nombre] : disenos) {
+                if (numero == kDisenoE && (e.codigo != kEmpresaE || s.codigo != kSucursalE)) continue;
                 insertar(c, "Comprobantes",
                          {{"NroInterno", numero},
                           {"Empresa", e.codigo},
