@@ -1,16 +1,43 @@
 #include "generation/CorridaGeneracion.h"
 
-#include "platform/dialogs/DialogService.h"
-#include "session/MsgBoxTraducido.h"
+#include "generation/Corrida.h"
+#include "platform/db/Connection.h"
+
+#include <memory>
 
 namespace CorridaGeneracion {
 
-void GenerarComprobantes(const ValoresVentanaPrincipal &, VentanaGeneracion &) {
-    // The writing of destination vouchers is not in this build: the user is told instead of being
-    // left to think that vouchers were made.
-    mMainTramvale::MsgBoxTraducido(
-        QStringLiteral("La generación de comprobantes todavía no está disponible en esta versión."),
-        platform::MsgStyle::Information, QStringLiteral("Ejecutable"));
+namespace {
+
+struct Modulo {
+    std::vector<std::int32_t> generados{-1};
+    std::unique_ptr<platform::db::Connection> conexion;
+};
+
+Modulo &modulo() {
+    static Modulo m;
+    return m;
+}
+
+}  // namespace
+
+void GenerarComprobantes(const ValoresVentanaPrincipal &valores, VentanaGeneracion &ventana) {
+    ReiniciarGenerados();
+    Corrida corrida(valores, ventana, modulo().conexion);
+    corrida.Ejecutar();
+    modulo().generados = corrida.Estado().NroInternosGenerados;
+}
+
+const std::vector<std::int32_t> &NroInternosGenerados() {
+    return modulo().generados;
+}
+
+void ReiniciarGenerados() {
+    modulo().generados = {-1};
+}
+
+platform::db::Connection *ConexionGeneracion() {
+    return modulo().conexion.get();
 }
 
 }  // namespace CorridaGeneracion

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
 
 // What the generation run calls back in the window that started it, besides reading its values.
 class VentanaGeneracion {
@@ -15,6 +20,8 @@ public:
     // The letter of a voucher for the customer, from its VAT condition and the letter options of
     // the current company and branch; empty when the customer's condition cannot be read.
     virtual QString letraSegunCliente(std::int32_t idCliente) = 0;
+    // The hidden items-per-voucher box takes the run's reading of it ("-1" for no limit).
+    virtual void EstablecerItemsPorComprobante(const QString &texto) = 0;
 };
 
 namespace CorridaGeneracion {
@@ -22,5 +29,21 @@ namespace CorridaGeneracion {
 // The generation run over the window's values, started by "C&rear Comprobantes" once the window's
 // input checks passed.
 void GenerarComprobantes(const ValoresVentanaPrincipal &valores, VentanaGeneracion &ventana);
+
+// The vouchers the last run wrote, in order, after index 0 which holds -1. A run begins by
+// resetting it, before its input checks.
+const std::vector<std::int32_t> &NroInternosGenerados();
+void ReiniciarGenerados();
+
+// The last run's own connection to the temporary database holding its work tables; null before
+// the first run opened it. It stays open until the next run replaces it.
+platform::db::Connection *ConexionGeneracion();
+
+inline const QString MensajeSinPendientes =
+    QStringLiteral("El Comprobante que intenta facturar no existe o ya fue facturado");
+inline const QString PreguntaAnalisis =
+    QStringLiteral("¿ Genera las Facturas y NC 'X' correspondientes al analisis ?");
+inline const QString PreguntaImprimir =
+    QStringLiteral("Proceso Finalizado. ¿Desea Imprimir los Comprobantes?");
 
 }  // namespace CorridaGeneracion

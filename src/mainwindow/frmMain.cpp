@@ -1161,6 +1161,10 @@ void frmMain::LimpiarPantalla() {
         ibxItemsPorComrpobante->SetText(QStringLiteral("0"));
 }
 
+void frmMain::EstablecerItemsPorComprobante(const QString &texto) {
+    ibxItemsPorComrpobante->SetText(texto);
+}
+
 ValoresVentanaPrincipal frmMain::ValoresActuales() const {
     ValoresVentanaPrincipal v;
     v.cboEmpresa = idElegido(cboEmpresa);
@@ -1259,6 +1263,7 @@ private:
 }  // namespace
 
 void frmMain::GenerarComprobantes() {
+    CorridaGeneracion::ReiniciarGenerados();
     if (!ValidarDatos()) return;
     const ValoresVentanaPrincipal valores = ValoresActuales();
     // While the run works the window takes no input and cannot be closed; the run has its copy.

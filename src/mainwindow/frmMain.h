@@ -147,6 +147,7 @@ public:
     // The checks before a run, and the reset after it.
     bool ValidarDatos();
     void LimpiarPantalla() override;
+    void EstablecerItemsPorComprobante(const QString &texto) override;
     // The values the run reads, as the screen holds them now.
     ValoresVentanaPrincipal ValoresActuales() const;
     void GenerarComprobantes();

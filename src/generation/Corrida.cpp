@@ -1,0 +1,273 @@
+#include "generation/Corrida.h"
+
+#include "common/mMainTramvaleInterfaz.h"
+#include "data/ConexionPrincipal.h"
+#include "generation/CargaTramelo.h"
+#include "generation/GruposTramelo.h"
+#include "generation/PreparacionCorrida.h"
+#include "generation/RevisionGeneracion.h"
+#include "generation/SeleccionOrigen.h"
+#include "generation/SqlCorrida.h"
+#include "generation/TablasTrabajo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/RuntimeErrors.h"
+#include "products/clsProductos.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "session/mMainTramvaleIni.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using platform::MsgAnswer::No;
+using platform::MsgAnswer::Yes;
+using platform::MsgStyle::Exclamation;
+using platform::MsgStyle::Information;
+constexpr int Pregunta = platform::MsgStyle::YesNo | platform::MsgStyle::Question;
+
+void Barra(int panel, const QString &texto) {
+    QString t = texto;
+    mMainTramvale::MostrarEnBarraEstado(panel, t);
+}
+
+platform::db::Connection &Principal() {
+    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
+    if (!conexion) data::FaltaObjeto();
+    return *conexion;
+}
+
+// The program's company and branch are the origin's while the run works; whatever exit it takes,
+// they are given back as the run found them.
+class EmpresaDeLaCorrida {
+public:
+    EmpresaDeLaCorrida()
+        : m_empresa(mMainTramvale::Sesion().EmpresaActual),
+          m_sucursal(mMainTramvale::Sesion().SucursalActual) {}
+    ~EmpresaDeLaCorrida() {
+        auto &s = mMainTramvale::Sesion();
+        s.EmpresaActual = m_empresa;
+        s.SucursalActual = m_sucursal;
+    }
+    EmpresaDeLaCorrida(const EmpresaDeLaCorrida &) = delete;
+    EmpresaDeLaCorrida &operator=(const EmpresaDeLaCorrida &) = delete;
+
+private:
+    std::int32_t m_empresa;
+    std::int32_t m_sucursal;
+};
+
+std::int32_t CodigoElegido(std::int32_t codigo) {
+    // A list without a selection has no item data to read.
+    if (codigo < 0) throw platform::RuntimeErrors::error(platform::RuntimeErrors::InvalidCall);
+    return codigo;
+}
+
+}  // namespace
+
+Corrida::Corrida(const ValoresVentanaPrincipal &valores, VentanaGeneracion &ventana,
+                 std::unique_ptr<platform::db::Connection> &conexionGeneracion)
+    : m_valores(valores), m_ventana(ventana), m_trabajo(conexionGeneracion) {}
+
+Corrida::~Corrida() = default;
+
+void Corrida::Fallo(const QString &descripcion) {
+    platform::Dialogs().messageBox(descripcion, Exclamation, QString());
+}
+
+void Corrida::Ejecutar() {
+    EmpresaDeLaCorrida empresa;
+    if (!Preparar() || !AbrirTablasDeTrabajo()) return;
+    // From here on a failure that the steps do not pass over themselves ends the run with its
+    // description: the run never goes on as if a statement had done its work.
+    try {
+        if (!SeleccionarOrigenes()) return;
+        LeerItems();
+        if (!CargarTramelo()) return;
+        if (m_valores.chkRevisarArt && !Revisar()) return;
+        if (m_valores.chkAnalisis && !Analizar()) return;
+        if (!HayPendientes()) return;
+        m_productos = std::make_unique<clsProductos>();
+        if (!ProductosGenericos()) return;
+        GruposTramelo::Agrupar(*m_trabajo, m_valores.chkUnoDeCada);
+        for (const std::int32_t numero : GruposTramelo::Grupos(*m_trabajo)) Grupo(numero);
+        if (m_valores.chkElectronica) MarcasFacturaElectronica();
+        if (m_valores.optDuplica) ModoDuplicado();
+        Finalizar();
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        Fallo(error.description());
+    }
+}
+
+bool Corrida::Preparar() {
+    try {
+        m_ventana.EstablecerItemsPorComprobante(
+            PreparacionCorrida::ItemsPorComprobante(m_valores.ibxItemsPorComrpobante));
+        const QString pregunta = PreparacionCorrida::PreguntaFecha(m_valores.ibxFecha);
+        if (!pregunta.isEmpty() && mMainTramvale::MsgBoxTraducido(pregunta, Pregunta, QString()) == No)
+            return false;
+        m_estado.blnDestinoPresupuesto[0] =
+            PreparacionCorrida::DestinoPresupuesto(m_valores.cboTipoDestino[0]);
+        m_estado.blnDestinoPresupuesto[1] =
+            PreparacionCorrida::DestinoPresupuesto(m_valores.cboTipoDestino[1]);
+        m_estado.EstadoOrigenProcesado =
+            PreparacionCorrida::EstadoOrigenProcesado(Principal(), m_valores.cboTipoComp);
+        const QString texto = QStringLiteral("Generado Comprobantes...");
+        Barra(1, texto);
+        Barra(2, texto);
+        auto &sesion = mMainTramvale::Sesion();
+        sesion.EmpresaActual = CodigoElegido(m_valores.cboEmpresa);
+        sesion.SucursalActual = CodigoElegido(m_valores.cboSucursal);
+        m_estado.TablaOrigen = PreparacionCorrida::TablaOrigen(m_valores.cboTipoComp);
+        m_estado.TablaOrigenArticulos = PreparacionCorrida::TablaOrigenArticulos(m_valores.cboTipoComp);
+        return true;
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        Fallo(error.description());
+        return false;
+    }
+}
+
+bool Corrida::AbrirTablasDeTrabajo() {
+    try {
+        m_trabajo = TablasTrabajo::AbrirConexionGeneracion();
+        TablasTrabajo::Preparar(*m_trabajo, m_valores.chkIgualarNumero);
+        return true;
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        Fallo(error.description());
+        return false;
+    }
+}
+
+namespace {
+
+SeleccionOrigen::Entrada EntradaSeleccion(const ValoresVentanaPrincipal &v, const ValoresCorrida &e) {
+    SeleccionOrigen::Entrada s;
+    s.optUno = v.optUno;
+    s.nroInterno = v.ibxNroComprobanteTag;
+    s.filtro = v.FiltroSeleccionGlobal;
+    s.tipo = v.cboTipoComp;
+    s.empresa = v.cboEmpresa;
+    s.sucursal = v.cboSucursal;
+    s.tablaOrigen = e.TablaOrigen;
+    s.tablaOrigenArticulos = e.TablaOrigenArticulos;
+    return s;
+}
+
+}  // namespace
+
+bool Corrida::SeleccionarOrigenes() {
+    SeleccionOrigen::Seleccion seleccion;
+    try {
+        seleccion = SeleccionOrigen::Seleccionar(Principal(), EntradaSeleccion(m_valores, m_estado));
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        mMainTramvale::MsgBoxTraducido(
+            m_valores.optUno ? error.description() : SeleccionOrigen::MensajeSinSeleccion, Exclamation,
+            QString());
+        return false;
+    }
+    if (seleccion.vaciaPorCampo) {
+        mMainTramvale::MsgBoxTraducido(SeleccionOrigen::MensajeSinSeleccion, Exclamation, QString());
+        return false;
+    }
+    m_estado.CondicionOrigen = seleccion.CondicionOrigen;
+    m_estado.NroInternosOrigen = std::move(seleccion.NroInternosOrigen);
+    return true;
+}
+
+void Corrida::LeerItems() {
+    const int longitud = static_cast<int>(platform::Val(m_valores.ibxAgruparLenCod));
+    const int omitidos = static_cast<int>(platform::Val(
+        mMainTramvale::LeerIniLocal(QStringLiteral("PC_CARACTERESQUEOMITE"), QStringLiteral("2"))));
+    m_items = std::make_unique<platform::db::Recordset>();
+    // A batch with no origin selected has no line to read.
+    if (!m_valores.optUno && m_estado.NroInternosOrigen.empty()) return;
+    try {
+        m_items->open(SeleccionOrigen::ConsultaItems(EntradaSeleccion(m_valores, m_estado),
+                                                     m_estado.CondicionOrigen, longitud, omitidos),
+                      Principal());
+    } catch (const platform::VbError &error) {
+        // Read as nothing pending: the run stops at its pending check.
+        platform::ErrorState::set(error);
+        m_items = std::make_unique<platform::db::Recordset>();
+    }
+}
+
+bool Corrida::CargarTramelo() {
+    if (!m_items->isOpen()) return true;
+    CargaTramelo::Cargar(*m_trabajo, *m_items, platform::Val(m_valores.ibxAgruparLenCod) > 0);
+    return true;
+}
+
+bool Corrida::Revisar() {
+    return RevisionGeneracion::RevisarArticulos(*m_trabajo, false, RevisionGeneracion::LeyendaRevision) !=
+           RevisionGeneracion::Cancelar;
+}
+
+bool Corrida::Analizar() {
+    if (!RevisionGeneracion::AnalizarFacturacion(*m_trabajo, m_valores.FechaDesdeAnalisis,
+                                                 m_valores.FechaHastaAnalisis))
+        return false;
+    if (RevisionGeneracion::RevisarArticulos(*m_trabajo, true, RevisionGeneracion::LeyendaAnalisis) ==
+        RevisionGeneracion::Cancelar)
+        return false;
+    if (platform::Dialogs().messageBox(CorridaGeneracion::PreguntaAnalisis, Pregunta, QString()) == No)
+        return false;
+    m_trabajo->execute(QStringLiteral("UPDATE Tramelo SET IdCliente = ") +
+                       SqlCorrida::Numero(m_valores.IdClienteAnalisis));
+    return true;
+}
+
+bool Corrida::HayPendientes() {
+    const bool vacio = !m_items->isOpen() || (m_items->BOF() && m_items->EOF_());
+    if (!vacio) m_items->moveFirst();
+    QCoreApplication::processEvents();
+    if (vacio) {
+        mMainTramvale::MsgBoxTraducido(CorridaGeneracion::MensajeSinPendientes, Information, QString());
+        return false;
+    }
+    return true;
+}
+
+bool Corrida::ProductosGenericos() {
+    const QString faltante =
+        GruposTramelo::ProductoGenericoFaltante(*m_trabajo, Principal(), m_valores.cboEmpresa);
+    if (faltante.isEmpty()) return true;
+    platform::Dialogs().messageBox(GruposTramelo::MensajeProductoGenerico(faltante), Information, QString());
+    Barra(1, QString());
+    return false;
+}
+
+void Corrida::Grupo(std::int32_t numero) {
+    if (m_valores.chkUnComprobante)
+        CaminoUnaFila(numero);
+    else
+        CaminoDosFilas(numero);
+    if (m_valores.chkGenerarSalida) SalidaDeStock(numero);
+}
+
+void Corrida::Finalizar() {
+    Barra(1, QString());
+    Barra(2, QString());
+    if (mMainTramvale::MsgBoxTraducido(CorridaGeneracion::PreguntaImprimir, Pregunta,
+                                       QStringLiteral("Ejecutable")) == Yes) {
+        EsperarCAE();
+        ImprimirGenerados();
+    }
+    m_ventana.LimpiarPantalla();
+}
+
+// The phases below are not part of this build yet; each runs where the frame calls it.
+void Corrida::CaminoDosFilas(std::int32_t) {}
+void Corrida::SalidaDeStock(std::int32_t) {}
+void Corrida::MarcasFacturaElectronica() {}
+void Corrida::ModoDuplicado() {}
+void Corrida::EsperarCAE() {}
+void Corrida::ImprimirGenerados() {}

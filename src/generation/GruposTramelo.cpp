@@ -1,0 +1,50 @@
+#include "generation/GruposTramelo.h"
+
+#include "data/basFuncionesCompartidasValores.h"
+#include "generation/SqlCorrida.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Conversions.h"
+
+namespace GruposTramelo {
+
+QString ProductoGenericoFaltante(platform::db::Connection &trabajo, platform::db::Connection &principal,
+                                 std::int32_t empresa) {
+    platform::db::Recordset filas;
+    filas.open(QStringLiteral("SELECT CodProdPrincipal FROM Tramelo ORDER BY Id"), trabajo);
+    for (; !filas.EOF_(); filas.moveNext()) {
+        const QString codigo =
+            platform::CStr(basFuncionesCompartidas::NullDefault(filas.field(0).value(), QString()));
+        platform::db::Recordset producto;
+        producto.open(QStringLiteral("SELECT idProducto FROM Productos WHERE Numero = ") +
+                          SqlCorrida::Texto(codigo) + QStringLiteral(" AND Empresa = ") +
+                          SqlCorrida::Numero(empresa),
+                      principal);
+        if (producto.EOF_()) return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
+    }
+    return QString();
+}
+
+QString MensajeProductoGenerico(const QString &codigo) {
+    return QStringLiteral("No se encuentra el producto generico ") + codigo +
+           QStringLiteral(" y es necesario para generar el comprobante. Carguelo y vuelva a intentar.");
+}
+
+void Agrupar(platform::db::Connection &trabajo, bool unoDeCada) {
+    if (!unoDeCada) trabajo.execute(QStringLiteral("UPDATE Tramelo SET Numero=1"));
+}
+
+std::vector<std::int32_t> Grupos(platform::db::Connection &trabajo) {
+    std::vector<std::int32_t> grupos;
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT Numero FROM Tramelo GROUP BY Numero ORDER BY Numero"), trabajo);
+    for (; !rs.EOF_(); rs.moveNext()) grupos.push_back(platform::CLng(rs.field(0).value()));
+    return grupos;
+}
+
+QString ConsultaGrupo(std::int32_t numero) {
+    return QStringLiteral("SELECT * FROM Tramelo WHERE Numero=") + SqlCorrida::Numero(numero) +
+           QStringLiteral(" ORDER BY Id");
+}
+
+}  // namespace GruposTramelo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
+
+// Between loading the work table and writing the first voucher: the check that every row's code
+// names a product of the origin company, and the division of the rows into groups.
+namespace GruposTramelo {
+
+// The first CodProdPrincipal of Tramelo, in Id order, without a product of that code in the
+// company; empty when every row has one.
+QString ProductoGenericoFaltante(platform::db::Connection &trabajo, platform::db::Connection &principal,
+                                 std::int32_t empresa);
+QString MensajeProductoGenerico(const QString &codigo);
+
+// Unless one destination voucher per origin is asked, every row's Numero becomes 1: one group.
+void Agrupar(platform::db::Connection &trabajo, bool unoDeCada);
+
+// The distinct Numero of Tramelo: one group each.
+std::vector<std::int32_t> Grupos(platform::db::Connection &trabajo);
+
+// The group's rows, in the order loaded.
+QString ConsultaGrupo(std::int32_t numero);
+
+}  // namespace GruposTramelo

@@ -1,0 +1,99 @@
+#include "generation/LineasDestino.h"
+
+#include "common/basVornCommonListaPrecios.h"
+#include "common/basVornCommonTablas.h"
+#include "data/basFuncionesCompartidasValores.h"
+#include "generation/PrecioPorLetra.h"
+#include "generation/SqlCorrida.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Conversions.h"
+#include "products/clsProductos.h"
+
+namespace LineasDestino {
+
+namespace {
+
+using basFuncionesCompartidas::NullDefault;
+using platform::Currency;
+
+constexpr std::int32_t TipoRemito = 11;
+
+Currency Monto(platform::db::Recordset &fila, const char *campo) {
+    return platform::CCur(NullDefault(fila.value(QString::fromLatin1(campo)), QStringLiteral("0")));
+}
+
+// The sales rate of a delivery note's line: the product's sales VAT code, then that code's rate;
+// none when the rate is not a number.
+std::optional<Currency> AlicuotaRemito(const QString &codigo, std::int32_t empresa) {
+    const QString idProducto = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("Productos"), QStringLiteral("Numero"), SqlCorrida::Texto(codigo),
+        QStringLiteral("idProducto"), empresa, -99, QString(), QString());
+    const QString codigoIva = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("ProductosCombinacionesCabecera"), QStringLiteral("IdProducto"),
+        SqlCorrida::Numero(static_cast<long long>(platform::Val(idProducto))), QStringLiteral("IvaVentas"),
+        -99, -99, QString(), QString());
+    const QString alicuota = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("Impuestos"), QStringLiteral("Numero"), SqlCorrida::Texto(codigoIva),
+        QStringLiteral("Alicuota"), -99, -99, QString(), QString());
+    if (!platform::IsNumeric(alicuota)) return std::nullopt;
+    return platform::CCur(alicuota);
+}
+
+bool ListaConIva(const QVariant &idLista) {
+    std::int32_t lista = 0;
+    if (idLista.isNull()) {
+        QString numero;
+        bool creada = false;
+        lista = basVornCommon::AsegurarListaPrincipal(numero, creada);
+    } else {
+        lista = platform::CLng(idLista);
+    }
+    return basVornCommon::ObtenerValorCampo(QStringLiteral("Listas_Precios"), QStringLiteral("IdLista"),
+                                            SqlCorrida::Numero(lista), QStringLiteral("IvaIncluido"), -1, -99,
+                                            QString(), QStringLiteral("N")) == QLatin1String("S");
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principal, const QString &codigo,
+                                              std::int32_t empresa) {
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT idProducto FROM Productos WHERE Numero = ") + SqlCorrida::Texto(codigo) +
+                QStringLiteral(" AND Empresa = ") + SqlCorrida::Numero(empresa),
+            principal);
+    if (rs.EOF_()) return std::nullopt;
+    return platform::CLng(rs.field(0).value());
+}
+
+std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::Recordset &fila,
+                             const ValoresVentanaPrincipal &v, const QString &letra, bool &precioConIva) {
+    const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
+    const auto producto = ProductoDelCodigo(principal, codigo, v.cboEmpresa);
+    if (!producto) return std::nullopt;
+    const bool remito = v.cboTipoComp == TipoRemito;
+    Linea l;
+    l.IdProducto = *producto;
+    l.Cantidad = Monto(fila, "CantidadTotal");
+    if (platform::Val(v.ibxAgruparLenCod) == 0)
+        l.Detalle = NullDefault(fila.value(QStringLiteral("Detalle")), QString());
+    l.Descuento = Monto(fila, "Descuento");
+    l.DescuentoTexto = NullDefault(fila.value(QStringLiteral("DescuentoTexto")), QString());
+    l.Comision = Monto(fila, "Comision");
+    l.IVAVentas =
+        remito ? AlicuotaRemito(codigo, v.cboEmpresa) : std::optional<Currency>(Monto(fila, "Alic_Iva"));
+    if (v.chkAnalisis) precioConIva = true;
+    if (remito) precioConIva = ListaConIva(fila.value(QStringLiteral("IdLista")));
+    PrecioPorLetra::UnaFila caso;
+    caso.letra = letra;
+    caso.precio = Monto(fila, "Precio");
+    caso.alicuota = l.IVAVentas ? *l.IVAVentas : clsProductos().ObtenerAlicIVA(l.IdProducto, 0);
+    caso.precioConIva = precioConIva;
+    caso.analisis = v.chkAnalisis;
+    caso.origenRemito = remito;
+    caso.presupuestoConIva = NullDefault(fila.value(QStringLiteral("PresupuestoConIva")),
+                                         QStringLiteral("N")) == QLatin1String("S");
+    l.PRECIO = PrecioPorLetra::Precio(caso);
+    return l;
+}
+
+}  // namespace LineasDestino

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
+
+// What a destination voucher leaves on the origins it was made from: their processed mark and
+// state, the delivered quantities of order and quotation lines, and the chain between them and the
+// voucher. Only the group's own origins are marked.
+namespace MarcasOrigen {
+
+struct Marcas {
+    QString tablaOrigen;                 // "Facturas" or "Presupuestos"
+    bool lineasEnPresupuestos = false;   // only those lines keep a delivered quantity
+    bool optUno = false;                 // one origin by number: each line adds what it delivered
+    std::int32_t estado = 2;             // EstadoOrigenProcesado
+    bool cadenaAnterior = false;         // the voucher points back to its origin (orders, quotations)
+    std::vector<std::int32_t> origenes;  // the group's origins, in the order of their rows
+    std::vector<std::pair<std::int32_t, platform::Currency>> entregas;  // origin line id, quantity
+    std::int32_t ultimoOrigen = -1;                                     // the origin of the group's last row
+};
+
+// The name of a table without its alias: "Presupuestos pre" gives "Presupuestos".
+QString SinAlias(const QString &tabla);
+
+// Siguiente 'F' and the state on every origin still pending, the state alone on those already
+// marked; then the delivered quantities. Failures reach the caller.
+void MarcarOrigenes(platform::db::Connection &conexion, const Marcas &marcas);
+
+// After the voucher `guardado` of `tablaDestino` was written: its Anterior names the group's last
+// origin (orders and quotations), and the last row's origin names it in Siguiente.
+void MarcarCadena(platform::db::Connection &conexion, const Marcas &marcas, const QString &tablaDestino,
+                  std::int32_t guardado);
+
+}  // namespace MarcasOrigen

@@ -1,0 +1,145 @@
+#include "generation/SeleccionOrigen.h"
+
+#include "generation/SqlCorrida.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <QStringList>
+
+namespace SeleccionOrigen {
+
+namespace {
+
+using SqlCorrida::Numero;
+using SqlCorrida::Texto;
+
+QString NumeroDe(const QString &texto) {
+    return SqlCorrida::Numero(static_cast<long long>(platform::Val(texto)));
+}
+
+// The conditions of a batch, without the grouping.
+QString CondicionLote(const Entrada &e) {
+    const auto &f = e.filtro;
+    QString c = QStringLiteral(" AND pa.NroInterno=pre.NroInterno AND pre.Numero >= ") + NumeroDe(f[3]) +
+                QStringLiteral(" AND pre.numero <= ") + NumeroDe(f[4]) +
+                QStringLiteral(" AND pre.Fecha >= DATEVALUE(") + Texto(f[1]) + QStringLiteral(") ") +
+                QStringLiteral(" AND pre.Fecha <= DATEVALUE(") + Texto(f[2]) + QStringLiteral(") ");
+    if (platform::Val(f[0]) > 0) c += QStringLiteral(" AND pre.IdCliente = ") + NumeroDe(f[0]);
+    c += f[5].isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND idEstado = ") + NumeroDe(f[5]);
+    c += QStringLiteral(" AND (pre.siguiente = '' or isnull(pre.siguiente)) ") +
+         QStringLiteral(" AND pre.Tipo = ") + Numero(e.tipo) + QStringLiteral(" AND pre.Empresa = ") +
+         Numero(e.empresa) + QStringLiteral(" AND pre.Sucursal = ") + Numero(e.sucursal);
+    return c;
+}
+
+QString NroInternoElegido(const Entrada &e) {
+    return Numero(platform::CLng(e.nroInterno));
+}
+
+bool ConCampoAdicional(const Entrada &e) {
+    return platform::Val(e.filtro[6]) > 0;
+}
+
+bool LlevaCampo(platform::db::Connection &principal, const Entrada &e, std::int32_t nroInterno) {
+    try {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral(
+                    "SELECT idcampo from comodinesvalores where tabla = 'COMPROBANTES' AND idcomodin = ") +
+                    NumeroDe(e.filtro[6]) + QStringLiteral(" AND valor = ") + Texto(e.filtro[7]) +
+                    QStringLiteral(" and idcampo = ") + Numero(nroInterno),
+                principal);
+        return !rs.EOF_();
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        return false;
+    }
+}
+
+}  // namespace
+
+QString CondicionSeleccion(const Entrada &e) {
+    if (e.optUno)
+        return QStringLiteral(" AND pa.NroInterno=pre.NroInterno AND pa.NroInterno = ") +
+               NroInternoElegido(e);
+    return CondicionLote(e) + QStringLiteral(" GROUP BY pa.NroInterno");
+}
+
+QString ConsultaSeleccion(const Entrada &e) {
+    return QStringLiteral("SELECT pa.Nrointerno from ") + e.tablaOrigenArticulos + QStringLiteral(", ") +
+           e.tablaOrigen + QStringLiteral(" where 1=1 ") + CondicionSeleccion(e);
+}
+
+Seleccion Seleccionar(platform::db::Connection &principal, const Entrada &e) {
+    Seleccion s;
+    platform::db::Recordset rs;
+    rs.open(ConsultaSeleccion(e), principal);
+    const bool conCampo = ConCampoAdicional(e);
+    bool habiaFilas = false;
+    QStringList conCampoLista;
+    for (; !rs.EOF_(); rs.moveNext()) {
+        habiaFilas = true;
+        const std::int32_t nro = platform::CLng(rs.field(0).value());
+        if (conCampo && !LlevaCampo(principal, e, nro)) continue;
+        s.NroInternosOrigen.push_back(nro);
+        conCampoLista << Numero(nro);
+    }
+    if (e.optUno)
+        s.CondicionOrigen =
+            QStringLiteral(" AND pa.NroInterno=pre.NroInterno AND pre.NroInterno = ") + NroInternoElegido(e);
+    else
+        s.CondicionOrigen = CondicionLote(e);
+    if (conCampo) {
+        // The lines of origins without the field's value are not generated either.
+        conCampoLista.removeDuplicates();
+        if (conCampoLista.isEmpty()) {
+            s.vaciaPorCampo = habiaFilas && !e.optUno;
+            conCampoLista << QStringLiteral("-1");
+        }
+        s.CondicionOrigen +=
+            QStringLiteral(" AND pre.NroInterno IN (") + conCampoLista.join(',') + QStringLiteral(")");
+    }
+    return s;
+}
+
+QString ConsultaItems(const Entrada &e, const QString &condicionOrigen, int n, int k) {
+    if (n <= 0) {
+        return QStringLiteral(
+                   " SELECT pre.presupuestoconiva,pa.DescuentoTexto, pa.Detalle, pre.Tipo, pre.Boca, "
+                   "pre.DescuentoPorc,pre.descuentototal,pre.numero,pre.letra,p.Nombre,IdLista,IVA_Tipo,p."
+                   "idproducto,"
+                   "pa.Comision,pre.idvendedor,(pa.cantidad - IIF(IsNull(pa.entregado),0,pa.Entregado)) as "
+                   "CantidadTotal,pa.Precio, pa.Alic_Iva, pa.nrointerno, "
+                   "pre.idcliente,pa.descuento,pa.id,p.numero as "
+                   "CodProdPrincipal ") +
+               QStringLiteral(" FROM ") + e.tablaOrigenArticulos + QStringLiteral(" , productos p, ") +
+               e.tablaOrigen +
+               QStringLiteral(" WHERE p.idproducto = pa.idproducto AND pa.nrointerno = pre.nrointerno ") +
+               condicionOrigen + QStringLiteral(" ORDER BY pa.nrointerno, pa.id");
+    }
+    const QString N = Numero(n);
+    return QStringLiteral(
+               " SELECT pre.presupuestoconiva,pa.DescuentoTexto, pa.Detalle, pre.DescuentoPorc, "
+               "iif(length(p.numero) > "
+               "8,mid(p.Numero,9, length(p.numero)),'') as ultimoscracteres, "
+               "pre.descuentototal,pre.numero,pre.letra,"
+               "p.Nombre,pre.idvendedor,p.idproducto,IdLista, IVA_Tipo,pa.Comision,sum(pa.cantidad) as "
+               "CantidadTotal,pa.Precio, pa.Alic_Iva, pa.nrointerno, "
+               "pre.idcliente,pa.descuento,pa.id,cstr(left(p.numero,") +
+           N + QStringLiteral(")) as CodProdPrincipal ") + QStringLiteral(" FROM ") + e.tablaOrigenArticulos +
+           QStringLiteral(" , productos p, ") + e.tablaOrigen +
+           QStringLiteral(
+               " WHERE p.idproducto = pa.idproducto AND pa.nrointerno = pre.nrointerno AND pre.Anulada <> "
+               "'S'  AND (pre.siguiente = '' or isnull(pre.siguiente)) ") +
+           condicionOrigen + QStringLiteral(" AND pre.Empresa = ") + Numero(e.empresa) +
+           QStringLiteral(" AND pre.Sucursal = ") + Numero(e.sucursal) + QStringLiteral(" ") +
+           QStringLiteral(" GROUP BY IdLista,IVA_Tipo,left(p.Numero,") + N +
+           QStringLiteral("),iif(length(p.numero) > ") + Numero(n + k) + QStringLiteral(",mid(p.Numero,") +
+           Numero(n + k + 1) +
+           QStringLiteral(
+               ",length(p.numero)),''), pa.Alic_Iva,pre.idcliente,pa.descuento,pa.Precio,pa.Comision,"
+               "pre.idvendedor,pre.DescuentoPorc") +
+           QStringLiteral(" ORDER BY MIN(pa.nrointerno), MIN(pa.id)");
+}
+
+}  // namespace SeleccionOrigen

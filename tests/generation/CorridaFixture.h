@@ -1,0 +1,149 @@
+#pragma once
+
+#include "common/ConsultasFixture.h"
+#include "common/mMainTramvaleInterfaz.h"
+#include "data/SchemaInstaller.h"
+#include "demo/DemoData.h"
+#include "generation/CorridaGeneracion.h"
+#include "generation/RevisionGeneracion.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Clock.h"
+#include "support/ProgramFolderScope.h"
+#include "support/QtPrinters.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace corridatest {
+
+using consultastest::Base;
+
+// The rows of a query, each as its columns' texts joined by "|" (Null as "<null>").
+inline QStringList filasTexto(platform::db::Connection &conexion, const QString &sql) {
+    QStringList resultado;
+    platform::db::Recordset rs;
+    rs.open(sql, conexion);
+    for (; !rs.EOF_(); rs.moveNext()) {
+        QStringList columnas;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const QVariant valor = rs.field(i).value();
+            columnas << (valor.isNull() ? QStringLiteral("<null>") : valor.toString());
+        }
+        resultado << columnas.join('|');
+    }
+    return resultado;
+}
+
+// The window as the run sees it: what it was told, in order.
+class VentanaFalsa : public VentanaGeneracion {
+public:
+    void LimpiarPantalla() override { llamadas << QStringLiteral("LimpiarPantalla"); }
+    QString letraSegunCliente(std::int32_t) override { return QString(); }
+    void EstablecerItemsPorComprobante(const QString &texto) override { itemsPorComprobante = texto; }
+    QStringList llamadas;
+    QString itemsPorComprobante = QStringLiteral("0");
+};
+
+// The demo family database (SQLite or the MySQL test server) as ConexionPrincipal, a fresh
+// temporary database where the run opens its own connection, today 30/11/2026, and the main
+// window's values for order 101 of company 1, branch 2, to be invoiced on one destination row.
+class CorridaTest : public consultastest::ConsultasTest, public ::testing::WithParamInterface<Base> {
+public:
+    using ConsultasTest::dialogos;
+    using ConsultasTest::dir;
+    using ConsultasTest::sesion;
+    void SetUp() override {
+        if (GetParam() == Base::MySql && !testsupport::OdbcTestDatabase::available())
+            GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+        abrir(GetParam());
+        demo::cargarDatosFamilia(*conexion);
+        sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
+        sesion.ArmarFiltroEmpresa();
+        sesion.ArmarFiltroEmpresaSucursal();
+        sesion.RutaBaseTemporal = dir.file(QStringLiteral("Temporal.mdb"));
+        sesion.PasswordBase = QStringLiteral("clave");
+        schema::createTemporalTemplate(sesion.RutaBaseTemporal);
+        platform::Clock::setFixed(QDateTime(QDate(2026, 11, 30), QTime(10, 0)));
+        mMainTramvale::EstablecerBarraEstado(
+            [this](int panel, const QString &texto) { barra << QString::number(panel) + ':' + texto; });
+        RevisionGeneracion::EstablecerRevisar([this](platform::db::Connection &trabajo, bool analisis,
+                                                     const QString &leyenda) {
+            revisiones << (analisis ? QStringLiteral("analisis:") : QStringLiteral("revision:")) + leyenda;
+            if (alRevisar) alRevisar(trabajo);
+            return respuestaRevision;
+        });
+        RevisionGeneracion::EstablecerAnalizar(
+            [this](platform::db::Connection &trabajo, const QString &, const QString &) {
+                revisiones << QStringLiteral("analizar");
+                trabajo.execute(QStringLiteral("UPDATE Tramelo SET Numero = 0"));
+                return true;
+            });
+        v.cboEmpresa = 1;
+        v.cboSucursal = 2;
+        v.cboTipoComp = 13;
+        v.optUno = true;
+        v.ibxNroComprobanteTag = QString::number(pedidoDemo(101));
+        v.ibxFecha = QStringLiteral("30/11/26");
+        v.ibxItemsPorComrpobante = QStringLiteral("0");
+        v.ibxAgruparLenCod = QStringLiteral("0");
+        v.cboTipoDestino = {1, -1};
+        v.cboDestinoEmp = {1, -1};
+        v.cboDestinoSuc = {2, -1};
+        v.ibxDestinoLetra = {QStringLiteral("A"), QString()};
+        v.ibxDestinoBoca = {QStringLiteral("1"), QString()};
+        v.ibxItemsPorCom = {QStringLiteral("30"), QString()};
+        v.cboMediodePago = {0, -1};
+        v.chkUnComprobante = true;
+        v.optGenerar = true;
+        v.ibxVendedor = QStringLiteral("1");
+        v.ibxVendedorTag = QStringLiteral("1");
+        v.ibxVendedorVisible = true;
+        v.FiltroSeleccionGlobal = {
+            QStringLiteral("0"),  QString(), QString(), QString(), QString(), QString(),
+            QStringLiteral("-1"), QString()};
+        sesion.EmpresaActual = 7;
+        sesion.SucursalActual = 8;
+    }
+    void TearDown() override {
+        RevisionGeneracion::EstablecerRevisar(nullptr);
+        RevisionGeneracion::EstablecerAnalizar(nullptr);
+        mMainTramvale::EstablecerBarraEstado(nullptr);
+        ConsultasTest::TearDown();
+    }
+
+    void correr() { CorridaGeneracion::GenerarComprobantes(v, ventana); }
+
+    // The NroInterno of a demo order of company 1, branch 2.
+    int pedidoDemo(int numero) {
+        return consultar(QStringLiteral("SELECT NroInterno FROM Presupuestos WHERE Tipo = 13 AND Empresa = 1 "
+                                        "AND Sucursal = 2 AND Numero = ") +
+                         QString::number(numero))
+            .toInt();
+    }
+
+    // The rows of a query on the run's temporary database, each as its columns' texts joined by "|"
+    // (Null as "<null>").
+    QStringList enTrabajo(const QString &sql) {
+        platform::db::Connection *trabajo = CorridaGeneracion::ConexionGeneracion();
+        if (!trabajo) return {QStringLiteral("<sin conexion>")};
+        return filasTexto(*trabajo, sql);
+    }
+
+    // What the dialogs showed, each as style, title and text.
+    QStringList mostrados() const {
+        QStringList r;
+        for (const auto &m : dialogos.shown()) r << QString::number(m.style) + '|' + m.title + '|' + m.text;
+        return r;
+    }
+
+    testsupport::ProgramFolderScope programa;
+    ValoresVentanaPrincipal v;
+    VentanaFalsa ventana;
+    QStringList barra;
+    QStringList revisiones;
+    QString respuestaRevision = RevisionGeneracion::Aceptar;
+    std::function<void(platform::db::Connection &)> alRevisar;
+    int columnas = 0;
+};
+
+}  // namespace corridatest

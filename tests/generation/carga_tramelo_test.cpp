@@ -1,0 +1,155 @@
+// The origin lines the run reads and loads into Tramelo: by number or by batch, in a fixed order,
+// with their defaults, on SQLite and on the MySQL test server.
+#include "CorridaFixture.h"
+#include "demo/DemoRows.h"
+#include "generation/CargaTramelo.h"
+#include "generation/SeleccionOrigen.h"
+#include "generation/TablasTrabajo.h"
+#include "platform/db/Connection.h"
+
+namespace {
+
+using corridatest::CorridaTest;
+
+class Carga : public CorridaTest {
+protected:
+    void SetUp() override {
+        CorridaTest::SetUp();
+        if (IsSkipped()) return;
+        // Inserted first, so that its lines come before those of 9001 in the table.
+        pedido(9002, 556);
+        linea(9002, 4, 100, QVariant(), "Agua", 5000);
+        pedido(9001, 555);
+        idHarina = linea(9001, 2, 500, demo::importe(200), "Harina 'especial'", 10000);
+        idYerba = linea(9001, 1, 250, QVariant(), QVariant(), QVariant());
+        v.chkRevisarArt = true;
+        respuestaRevision = RevisionGeneracion::Cancelar;  // the run stops right after the loading
+    }
+
+    void pedido(int nroInterno, int numero) {
+        demo::insertar(*conexion, "Presupuestos",
+                       {{"NroInterno", nroInterno},
+                        {"Empresa", 1},
+                        {"Sucursal", 2},
+                        {"Tipo", 13},
+                        {"Letra", "X"},
+                        {"Boca", 3},
+                        {"Numero", numero},
+                        {"Fecha", QDateTime(QDate(2026, 11, 29), QTime())},
+                        {"IdCliente", 1},
+                        {"IdVendedor", QVariant()},
+                        {"IdLista", 1},
+                        {"IVA_Tipo", 0},
+                        {"DescuentoTotal", "10+5"},
+                        {"Anulada", "N"}});
+    }
+    int linea(int nroInterno, int producto, qint64 cantidad, const QVariant &entregado,
+              const QVariant &detalle, const QVariant &precio) {
+        demo::insertar(*conexion, "Presupuestos_Articulos",
+                       {{"NroInterno", nroInterno},
+                        {"IdProducto", producto},
+                        {"IdCombinacion", 0},
+                        {"Cantidad", demo::importe(cantidad)},
+                        {"Entregado", entregado},
+                        {"Detalle", detalle},
+                        {"PRECIO", precio.isNull() ? QVariant() : demo::importe(precio.toLongLong())},
+                        {"Alic_IVA", demo::importe(2100)}});
+        return consultar("SELECT MAX(Id) FROM Presupuestos_Articulos").toInt();
+    }
+    QStringList tramelo() {
+        return enTrabajo(
+            "SELECT Numero, Tipo, Boca, Letra, idVendedor, CantidadTotal, Precio, Alic_Iva, NroInterno, "
+            "idCliente, "
+            "Descuento, DescuentoTexto, Comision, CodProdPrincipal, DescuentoTotal, DescuentoPorc, id2, "
+            "Detalle, "
+            "PresupuestoConIva FROM Tramelo ORDER BY Id");
+    }
+    void lote(const QString &campo, const QString &valor) {
+        v.optUno = false;
+        v.OptVarios = true;
+        v.FiltroSeleccionGlobal = {"1", "01/11/2026", "30/11/2026", "555", "556", "", campo, valor};
+    }
+
+    int idHarina = 0;
+    int idYerba = 0;
+};
+
+TEST_P(Carga, OneOriginByNumberWithItsRemainingQuantitiesAndDefaults) {
+    v.ibxNroComprobanteTag = "9001";
+    correr();
+    const QString h = QString::number(idHarina), y = QString::number(idYerba);
+    EXPECT_EQ(tramelo(),
+              QStringList({"555|13|3|X|-1|3|100|21|9001|1|0||0|ALM002|14.5|0|" + h + "|Harina _especial_|N",
+                           "555|13|3|X|-1|2.5|0|21|9001|1|0||0|ALM001|14.5|0|" + y + "||N"}));
+    EXPECT_TRUE(barra.contains("1:Código: ALM002"));
+    EXPECT_TRUE(barra.contains("1:Código: ALM001"));
+    EXPECT_EQ(ventana.itemsPorComprobante, "-1");
+}
+
+TEST_P(Carga, ABatchIsReadInOriginThenLineOrder) {
+    lote("-1", "");
+    correr();
+    const QStringList filas = enTrabajo("SELECT NroInterno, CodProdPrincipal FROM Tramelo ORDER BY Id");
+    EXPECT_EQ(filas, QStringList({"9001|ALM002", "9001|ALM001", "9002|BEB001"}));
+}
+
+TEST_P(Carga, TheAdditionalFieldRestrictsTheLinesToo) {
+    demo::insertar(
+        *conexion, "ComodinesValores",
+        {{"IdComodin", 1}, {"Tabla", "COMPROBANTES"}, {"IdCampo", 9002}, {"IdCampo2", 0}, {"Valor", "V'1"}});
+    lote("1", "V'1");
+    correr();
+    EXPECT_EQ(enTrabajo("SELECT NroInterno, CodProdPrincipal FROM Tramelo ORDER BY Id"),
+              QStringList{"9002|BEB001"});
+}
+
+TEST_P(Carga, ALineThatCannotBeLoadedStopsTheLoadingAndLeavesNoRow) {
+    // The second line of the order cannot go in (one row per number): the first is undone too.
+    platform::db::Connection trabajo;
+    trabajo.open(schema::jetConnectionText(sesion.RutaBaseTemporal));
+    TablasTrabajo::Preparar(trabajo, false);
+    trabajo.execute("CREATE UNIQUE INDEX UnoPorNumero ON Tramelo (Numero)");
+    SeleccionOrigen::Entrada entrada;
+    entrada.optUno = true;
+    entrada.nroInterno = "9001";
+    entrada.tablaOrigen = "Presupuestos pre";
+    entrada.tablaOrigenArticulos = "Presupuestos_Articulos pa";
+    const auto seleccion = SeleccionOrigen::Seleccionar(*conexion, entrada);
+    platform::db::Recordset items;
+    items.open(SeleccionOrigen::ConsultaItems(entrada, seleccion.CondicionOrigen, 0, 2), *conexion);
+    try {
+        CargaTramelo::Cargar(trabajo, items, false);
+        ADD_FAILURE() << "se esperaba un error";
+    } catch (const platform::VbError &error) {
+        EXPECT_TRUE(error.description().startsWith(
+            "No se pudo cargar la línea del producto ALM001 del comprobante de "
+            "origen: "))
+            << error.description().toStdString();
+    }
+    platform::db::Recordset rs;
+    rs.open("SELECT COUNT(*) FROM Tramelo", trabajo);
+    EXPECT_EQ(rs.field(0).value().toInt(), 0);
+}
+
+TEST_P(Carga, GroupedByTheCodesPrefixAndEnding) {
+    if (GetParam() == consultastest::Base::Jet) GTEST_SKIP() << "agrupar por codigo es solo de MySQL";
+    for (const auto &[id, codigo] : {std::pair{9101, "TOR00012345"}, std::pair{9102, "TOR00099345"}})
+        demo::insertar(*conexion, "Productos", {{"IdProducto", id}, {"Empresa", 1}, {"Numero", codigo}});
+    pedido(9003, 557);
+    linea(9003, 9101, 300, QVariant(), "uno", 1000);
+    linea(9003, 9102, 200, demo::importe(100), "dos", 1000);
+    linea(9003, 1, 100, QVariant(), "yerba", 1000);
+    v.ibxNroComprobanteTag = "9003";
+    v.ibxAgruparLenCod = "6";
+    correr();
+    EXPECT_EQ(
+        enTrabajo(
+            "SELECT CodProdPrincipal, CantidadTotal, Tipo, Boca FROM Tramelo ORDER BY CodProdPrincipal"),
+        QStringList({"ALM00100|1|<null>|<null>", "TOR00000345|5|<null>|<null>"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, Carga,
+                         ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
