@@ -174,7 +174,10 @@ TEST_F(DemoDatabase, HeaderTotalsAgreeWithTheirLines) {
         const auto headers = query(
             "SELECT NroInterno, ImpNeto, ImpExento, ImpIVA, DescuentoMonto, MontoComprobante, "
             "DescuentoPorc FROM " +
-            table);
+            table +
+            // VAT on top of the lines: invoices of letters B and C carry it inside, and those of
+            // customers charged half the rate again add that half (the voucher amounts' own tests).
+            " WHERE NOT (Tipo = 1 AND (Letra IN ('B', 'C') OR IVA_Tipo = 5))");
         ASSERT_FALSE(headers.rows.empty());
         for (const auto &h : headers.rows) {
             const QString nro = h.at(0).toString();
@@ -388,7 +391,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 33);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 38);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),

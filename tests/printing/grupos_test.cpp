@@ -277,7 +277,7 @@ TEST_F(CodigoCAE, CuarentaDigitosConCuitTipoPuntoDeVentaCaeVencimientoYDigitoVer
     EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
     ASSERT_EQ(codigo.size(), 40) << codigo.toStdString();
     EXPECT_EQ(codigo.left(39), QStringLiteral("20123456786") + QStringLiteral("01") + QStringLiteral("0002") +
-                                   QStringLiteral("76451238904512") + QStringLiteral("20261201"));
+                                   QStringLiteral("76451238904512") + QStringLiteral("20261213"));
     EXPECT_EQ(codigo.right(1), CodigoBarrasCAE::ObtenerDigitoVerificadorModulo10(codigo.left(39)));
     // The company's own key wins over the machine's.
     mMainTramvale::EscribirIniLocal(QStringLiteral("FE_Cuit_V1 Empresa:1 Sucursal:3"),

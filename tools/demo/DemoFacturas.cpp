@@ -50,10 +50,10 @@ std::vector<Origen> facturasParaImprimir() {
                 {{1, 5, 0, 0}, {3, 12, 0, 0}, {5, 6, 5, 0}}),
         // Books only: exempt, so its amount is the same whether VAT is read inside the prices or apart.
         factura("X", 10, {2026, 11, 20}, 2, 0, false, "", "", {{6, 2, 0, 0}}),
-        factura("B", 45, {2026, 11, 18}, 4, 0, false, "", "", {{1, 2, 0, 0}, {2, 5, 0, 0}}, kSantaFe),
-        factura("A", 124, {2026, 11, 19}, 5, kCuentaCorriente, false, "Entregar por la tarde\r\nLlamar antes",
+        factura("B", 45, {2026, 12, 1}, 4, 0, false, "", "", {{1, 2, 0, 0}, {2, 5, 0, 0}}, kSantaFe),
+        factura("A", 124, {2026, 12, 2}, 5, kCuentaCorriente, false, "Entregar por la tarde\r\nLlamar antes",
                 "", {{1, 3, 0, 0}, {3, 4, 10, 0}}, kSantaFe, 5),
-        electronica(factura("E", 7, {2026, 11, 21}, 1, 0, false, "", "OC 88", {{4, 10, 0, 0}}, kSantaFe)),
+        electronica(factura("E", 7, {2026, 12, 3}, 1, 0, false, "", "OC 88", {{4, 10, 0, 0}}, kSantaFe)),
     };
 }
 
