@@ -154,6 +154,13 @@ std::vector<RenglonGrillaDespachos> GrillaDespachos::Renglones(const QString &co
     return renglones;
 }
 
+std::int32_t GrillaDespachos::UltimoContador() {
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT MAX(CONTADOR) FROM ") + m_tabla, m_conexion);
+    if (rs.EOF_() || rs.field(0).value().isNull()) return 0;
+    return static_cast<std::int32_t>(platform::CLng(rs.field(0).value()));
+}
+
 long GrillaDespachos::Ejecutar(const QString &sql) {
     return m_conexion.execute(sql);
 }

@@ -57,6 +57,8 @@ public:
     std::map<std::int32_t, platform::Currency> CantidadPorDespacho(std::int32_t IdProducto,
                                                                    std::int32_t IdCombinacion);
     std::optional<RenglonGrillaDespachos> Leer(std::int32_t Contador);
+    // The CONTADOR of the last row added; 0 for an empty grid.
+    std::int32_t UltimoContador();
     void MarcarEnFactura(std::int32_t Contador, std::int32_t NroInterno);
     // The rows meeting the condition (SQL after WHERE, or empty for all), in CONTADOR order.
     std::vector<RenglonGrillaDespachos> Renglones(const QString &condicion);

@@ -290,6 +290,10 @@ bool clsDespachos::EliminarProductoDeGrilla(std::int32_t IdProducto, std::int32_
     return true;
 }
 
+std::int32_t clsDespachos::UltimoRenglonGrilla(const QString &strInstancia) {
+    return Grilla(strInstancia).UltimoContador();
+}
+
 std::optional<RenglonGrillaDespachos> clsDespachos::LeerRenglonGrilla(std::int32_t Contador,
                                                                       std::int32_t NroInterno,
                                                                       const QString &strInstancia) {

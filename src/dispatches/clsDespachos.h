@@ -121,6 +121,9 @@ public:
     // when the grid has no such row.
     std::optional<RenglonGrillaDespachos> LeerRenglonGrilla(std::int32_t Contador, std::int32_t NroInterno,
                                                             const QString &strInstancia = {});
+    // The number of the last grid row, 0 for an empty grid: the rows an allocation adds are the
+    // ones numbered after it.
+    std::int32_t UltimoRenglonGrilla(const QString &strInstancia = {});
 
     QString ObtenerNumeroDespacho(std::int32_t IdDespachoEncabezado);
     // The dispatch text the number repair writes: the origin name of the product's detail row and

@@ -8,12 +8,15 @@
 #include "common/mMainTramvaleInterfaz.h"
 #include "controls/InputBox.h"
 #include "controls/basVornCommon.h"
+#include "controls/frmMess.h"
+#include "mainwindow/BuscarComprobantes.h"
 #include "mainwindow/CategoriaComprobante.h"
 #include "mainwindow/ComprobanteOrigen.h"
 #include "mainwindow/FiltroSeleccionGlobal.h"
 #include "mainwindow/LetraSegunCliente.h"
 #include "mainwindow/ModoBusqueda.h"
 #include "mainwindow/ValidacionDatos.h"
+#include "mainwindow/frmBuscarPresupuestos.h"
 #include "mainwindow/frmFacturarRemitosGlobal_Filtro.h"
 #include "mainwindow/frmParametros.h"
 #include "mainwindow/frmParametrosGenerales.h"
@@ -195,7 +198,7 @@ frmMain::frmMain() : m_corrida(CorridaGeneracion::GenerarComprobantes) {
     CrearOcultos(marco);
     CrearMenuYBarra();
     Conectar();
-    EstablecerBusquedaOrigen(nullptr);
+    EstablecerBusquedaOrigen([](std::int32_t tipo) { frmBuscarPresupuestos::Mostrar(tipo == kTipoPedido); });
     setFixedSize(828, 612);
 }
 
@@ -976,6 +979,12 @@ void frmMain::cmdBuscarComp_Click() {
     if (!m_busquedaOrigen) return;
     auto &sesion = mMainTramvale::Sesion();
     const std::int32_t tipo = idElegido(cboTipoComp);
+    if (tipo == kTipoPedido) {
+        sesion.EmpresaActual = idElegido(cboEmpresa);
+        sesion.SucursalActual = idElegido(cboSucursal);
+        FacturarPedidosAutomaticamente();
+        return;
+    }
     if (tipo == kTipoRemito) ModoBusqueda = QStringLiteral("FacturarRemito");
     if (tipo == kTipoPresupuesto)
         sesion.ParametrosBusqueda[3] = QStringLiteral("SeBuscaPresupuestoParaFacturar");
@@ -984,14 +993,57 @@ void frmMain::cmdBuscarComp_Click() {
     sesion.ParametrosBusqueda[0] = QString::number(tipo);
     sesion.ParametrosBusqueda[1] = QString::number(EstadosFiltro->idEstado());
     m_busquedaOrigen(tipo);
-    // Orders are invoiced in a batch of their own; a cancelled search changes nothing.
-    if (tipo == kTipoPedido || ModoBusqueda.isEmpty()) return;
+    // A cancelled search changes nothing.
+    if (ModoBusqueda.isEmpty()) return;
     const std::int32_t nroInterno = static_cast<std::int32_t>(platform::Val(ModoBusqueda));
     SetTag(ibxNroComprobante, QString::number(nroInterno));
     const auto elegido = ComprobanteOrigen::LetraYNumero(tipo, nroInterno);
     if (elegido) ibxFiltroLetra->SetText(elegido->letra);
     ibxNroComprobante->SetText(elegido ? elegido->numero : QString());
     CargarComprobanteOrigen();
+}
+
+void frmMain::FacturarPedidosAutomaticamente() {
+    auto &parametros = mMainTramvale::Sesion().ParametrosBusqueda;
+    parametros[0] = QString::number(kTipoPedido);
+    ModoBusqueda = QStringLiteral("RemitirPedido");
+    parametros[1] = QString::number(EstadosFiltro->idEstado());
+    for (int i : {2, 3, 4, 10}) parametros[i].clear();
+    m_busquedaOrigen(kTipoPedido);
+    if (ModoBusqueda == QLatin1String("FacturarSeleccionados") &&
+        mMainTramvale::MsgBoxTraducido(QStringLiteral("¿Factura automaticamente cada Pedido?"),
+                                       MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2,
+                                       QString()) == platform::MsgAnswer::Yes) {
+        std::vector<BuscarComprobantes::Marcado> pedidos;
+        pasarPorAlto(
+            [&] { pedidos = BuscarComprobantes::Marcados(*mMainTramvale::Sesion().ConexionTemporal); });
+        // A run that stops (a failed check, a No, an order invoiced meanwhile) does not stop the batch.
+        for (const BuscarComprobantes::Marcado &pedido : pedidos)
+            FacturarPedido(pedido.nroInterno, pedido.pedido);
+    }
+    ModoBusqueda.clear();
+    frmMess::Instancia().Cerrar();
+    SetPanelText(2, QString());
+}
+
+void frmMain::FacturarPedido(std::int32_t nroInterno, const QString &pedido) {
+    SetPanelText(2, QStringLiteral("Facturando ") + pedido + QStringLiteral("..."));
+    ModoBusqueda = QString::number(nroInterno);
+    SetTag(ibxNroComprobante, QString::number(nroInterno));
+    QString numero;
+    pasarPorAlto([&] {
+        consultas::Consulta orden(
+            QStringLiteral("SELECT Letra, Numero FROM presupuestos WHERE NroInterno = ") +
+            consultas::numero(nroInterno));
+        if (orden.vacia()) return;
+        // Each order is looked up by its own letter.
+        ibxFiltroLetra->SetText(
+            basFuncionesCompartidas::NullDefault(orden.valor(QStringLiteral("Letra")), QString()));
+        numero = basFuncionesCompartidas::NullDefault(orden.valor(QStringLiteral("Numero")), 0);
+    });
+    ibxNroComprobante->SetText(numero);
+    proteger([this] { CargarComprobanteOrigen(); });
+    cmdComenzar2_Click();
 }
 
 void frmMain::AplicarCategoriaOrigen() {

@@ -173,6 +173,10 @@ public:
     void optTipoComprobante_Click(int indice);
     void ibxNroComprobante_KeyF1();
     void cmdBuscarComp_Click();
+    // With "Pedido" as origin type: the orders marked in the multi-select search, one complete run
+    // each, in the marked set's order.
+    void FacturarPedidosAutomaticamente();
+    void FacturarPedido(std::int32_t nroInterno, const QString &pedido);
     void cmdFind_Click();
     void cmdGrupal_Click();
     void cmdComenzar2_Click();
@@ -197,8 +201,9 @@ public:
     using Corrida = std::function<void(const ValoresVentanaPrincipal &, VentanaGeneracion &)>;
     void EstablecerCorrida(Corrida corrida) { m_corrida = std::move(corrida); }
     // The search of pending origins of "..." and F1, which answers through ModoBusqueda: the
-    // picked NroInterno, or an empty text; without one the button is disabled. The argument is the
-    // origin type (13 starts the batch invoicing of orders instead of a pick).
+    // picked NroInterno, "FacturarSeleccionados" or an empty text; the voucher search window by
+    // default, without one the button is disabled. The argument is the origin type: 13 comes from
+    // the batch invoicing of orders and asks for the multi-select search.
     using BusquedaOrigen = std::function<void(std::int32_t tipo)>;
     void EstablecerBusquedaOrigen(BusquedaOrigen busqueda);
     // Runs while the grouped filter window is open, instead of waiting for the user (tests).

@@ -63,8 +63,11 @@ TEST_P(Asignacion, QuantityIsSpreadOverTheDispatchesOldestFirst) {
         basVornCommon::EstablecerDecimales(static_cast<short>(caso.decimales), 2, 2, 2);
         clsDespachos despachos;
         despachos.VaciarCrearGrillaDespachosTemporal();
+        EXPECT_EQ(despachos.UltimoRenglonGrilla(), 0);
         EXPECT_EQ(asignar(despachos, caso.cantidad), caso.resultado);
         EXPECT_EQ(grilla(), caso.filas);
+        // The rows the line got are the ones numbered after the grid's last row before it.
+        EXPECT_EQ(despachos.UltimoRenglonGrilla(), static_cast<std::int32_t>(caso.filas.size()));
         EXPECT_TRUE(dialogos.shown().empty());
     }
 }

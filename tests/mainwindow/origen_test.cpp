@@ -156,7 +156,7 @@ TEST_F(Origen, TheOriginSearchFillsTheLetterAndNumberOfThePick) {
     // ModoBusqueda keeps the last answer for the types that set no search kind.
     EXPECT_EQ(pedidos, QStringList({"11|FacturarRemito|11|1|",
                                     "10|" + QString::number(remito) + "|10|1|SeBuscaPresupuestoParaFacturar",
-                                    "13||13|1|SeBuscaPresupuestoParaFacturar"}));
+                                    "13|RemitirPedido|13|1|"}));
 
     // A picked delivery note without a letter reads "R".
     ejecutar(QStringLiteral("UPDATE Facturas SET Letra = NULL WHERE NroInterno = %1").arg(remito));

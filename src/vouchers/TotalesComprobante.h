@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <cstdint>
+
+// The tax split and final total of a stored voucher of Facturas, from its header and lines, and
+// their writing back after the voucher writer's commit. They read the stored rows only.
+namespace vouchers {
+
+// The taxed ("G"), exempt ("E") and not-taxed ("N") nets of the lines after the header discount
+// and surcharge, rounded; letters "B", "C" and "T" carry the VAT inside their line amounts, which
+// is taken out. 0 without such lines. Failures reach the caller.
+platform::Currency GetTotalGravado(std::int32_t IdFactura);
+platform::Currency GetTotalExento(std::int32_t IdFactura);
+platform::Currency GetTotalNoGravado(std::int32_t IdFactura);
+// The VAT of the taxed lines, each line's net after the discount and surcharge, summed at four
+// decimals.
+platform::Currency GetTotalIVA(std::int32_t IdFactura);
+// Internal taxes, perceptions, not-taxed concepts and other taxes of the header, rounded.
+platform::Currency GetTotalTributos(std::int32_t IdFactura);
+
+// Records the gross-income-tax perception of an "A" or "M" voucher, then writes its total and tax
+// split, the total into its current-account "DC" movements (divided among instalments, the
+// remainder on the last) and into its cash movement (a cash sale), as one unit on
+// ConexionPrincipal. A statement that fails is shown and passed over; the others still go. True
+// when no error was left pending.
+bool GrabarTotales(std::int32_t lngIdFactura);
+
+}  // namespace vouchers

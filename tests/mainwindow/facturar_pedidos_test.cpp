@@ -1,0 +1,140 @@
+// The batch invoicing of orders from the main window over the demo: the marked orders of the
+// multi-select search, one run each. The generation run is replaced by a recorder of what each
+// run receives, on SQLite and on MySQL.
+#include "VentanaFixture.h"
+#include "controls/InputBox.h"
+#include "data/SchemaInstaller.h"
+#include "mainwindow/ModeloBusqueda.h"
+#include "mainwindow/frmBuscarPresupuestos.h"
+#include "platform/runtime/Clock.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+namespace MsgAnswer = platform::MsgAnswer;
+using V = frmBuscarPresupuestos;
+
+class FacturarPedidos : public ventanatest::VentanaAmbasBases {
+protected:
+    void SetUp() override {
+        VentanaAmbasBases::SetUp();
+        if (IsSkipped()) return;
+        platform::Clock::setFixed(QDateTime(QDate(2026, 11, 25), QTime(9, 0)));
+        sesion.RutaBaseTemporal = dir.file(QStringLiteral("Temporal.mdb"));
+        schema::createTemporalTemplate(sesion.RutaBaseTemporal);
+        sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
+        sesion.ConexionTemporal->open(schema::jetConnectionText(sesion.RutaBaseTemporal));
+        v = &cargar();
+        v->ibxAgruparLenCod->SetText("0");
+        origen(*v, 1, 2, 13);
+        for (InputBox *items : v->ibxItemsPorCom) items->SetText("20");
+        v->EstablecerCorrida([this](const ValoresVentanaPrincipal &valores, VentanaGeneracion &ventana) {
+            corridas << valores.ibxNroComprobante + "|" + valores.ibxFiltroLetra + "|" +
+                            QString::number(valores.ibxNroComprobanteTag.toInt() == 0
+                                                ? 0
+                                                : numeroDe(valores.ibxNroComprobanteTag.toInt())) +
+                            "|" + v->PanelText(2);
+            ventana.LimpiarPantalla();
+        });
+    }
+    void TearDown() override {
+        V::EstablecerAlMostrar(nullptr);
+        V::Destruir();
+        VentanaAmbasBases::TearDown();
+    }
+    int numeroDe(int nroInterno) {
+        return consultar(
+                   QStringLiteral("SELECT Numero FROM Presupuestos WHERE NroInterno = %1").arg(nroInterno))
+            .toInt();
+    }
+    // The search as the user leaves it: every pending order of the branch listed, the action run.
+    void alBuscar(const std::function<void(V &)> &accion) {
+        V::EstablecerAlMostrar([&, accion](V &ventana) {
+            // The orders' own list: the pending ones, under "Pedido".
+            pedido = QStringList{sesion.ParametrosBusqueda[0]} + ventana.Modelo().Titulos().mid(2, 1);
+            ventana.chkPeriodo->setChecked(false);
+            ventana.chkPeriodo_Click();
+            ventana.Buscar();
+            accion(ventana);
+        });
+    }
+    static void marcarTodos(V &ventana) {
+        ventana.chkMarcar->setChecked(true);
+        ventana.chkMarcar_Click();
+    }
+
+    frmMain *v = nullptr;
+    QStringList corridas;
+    QStringList pedido;
+};
+
+TEST_P(FacturarPedidos, ThreeMarkedOrdersOneRunEachWithTheirOwnLetter) {
+    v->ibxFiltroLetra->SetText("P");
+    alBuscar([&](V &ventana) {
+        EXPECT_EQ(ventana.Modelo().rowCount(), 3);
+        marcarTodos(ventana);
+        dialogos.answer(MsgAnswer::Yes);
+        ventana.cmdFacturarSeleccionados->click();
+    });
+    v->cmdBuscarComp->click();
+    EXPECT_EQ(pedido, QStringList({"13", "Pedido"}));
+    EXPECT_EQ(dialogos.texts().first(), "¿Factura automaticamente cada Pedido?");
+    EXPECT_EQ(dialogos.shown().front().style, 292);
+    EXPECT_EQ(corridas, QStringList({"103|X|103|Facturando 00000103...", "102|X|102|Facturando 00000102...",
+                                     "101|X|101|Facturando 00000101..."}));
+    EXPECT_EQ(v->PanelText(2), "");
+    EXPECT_EQ(ModoBusqueda, "");
+    EXPECT_EQ(v->ibxNroComprobante->Text(), "");
+}
+
+TEST_P(FacturarPedidos, AnOrderGoneMeanwhileDoesNotStopTheBatch) {
+    alBuscar([&](V &ventana) {
+        marcarTodos(ventana);
+        ejecutar(QStringLiteral("DELETE FROM Presupuestos WHERE NroInterno = %1")
+                     .arg(nroInterno("Presupuestos", 13, 1, 2, 102)));
+        dialogos.answer(MsgAnswer::Yes);
+        ventana.cmdFacturarSeleccionados->click();
+    });
+    v->cmdBuscarComp->click();
+    EXPECT_EQ(corridas,
+              QStringList({"103|X|103|Facturando 00000103...", "101|X|101|Facturando 00000101..."}));
+    EXPECT_TRUE(dialogos.texts().contains("Debe ingresar un numero de comprobante"));
+}
+
+TEST_P(FacturarPedidos, NothingIsGeneratedWithoutTheMarkedSetAndAYes) {
+    v->ibxNroComprobante->SetText("77");
+    const std::vector<std::pair<const char *, std::function<void(V &)>>> casos = {
+        {"cancelled", [](V &ventana) { ventana.Cancelar(); }},
+        {"one order picked", [](V &ventana) { ventana.Elegir(); }},
+        {"answer No",
+         [&](V &ventana) {
+             marcarTodos(ventana);
+             dialogos.answer(MsgAnswer::No);
+             ventana.cmdFacturarSeleccionados->click();
+         }},
+        {"nothing marked",
+         [&](V &ventana) {
+             dialogos.answer(MsgAnswer::Yes);
+             ventana.cmdFacturarSeleccionados->click();
+         }},
+    };
+    for (const auto &[nombre, accion] : casos) {
+        dialogos.clear();
+        alBuscar(accion);
+        v->cmdBuscarComp->click();
+        EXPECT_TRUE(corridas.isEmpty()) << nombre;
+        EXPECT_EQ(ModoBusqueda, "") << nombre;
+        EXPECT_EQ(v->ibxNroComprobante->Text(), "77") << nombre;
+        EXPECT_EQ(v->PanelText(2), "") << nombre;
+    }
+    EXPECT_EQ(dialogos.texts(), QStringList{"¿Factura automaticamente cada Pedido?"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, FacturarPedidos,
+                         ::testing::Values(ventanatest::Base::Jet, ventanatest::Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
