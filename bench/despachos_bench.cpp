@@ -2,7 +2,7 @@
 // among 100,000 detail rows and 300,000 exits of other products; and the exits of one output
 // voucher of 20 grid rows. On a Jet file, and on the MySQL test server when TRAMVALE_TEST_DSN
 // names it (a smaller database there: the rows go over the wire).
-#include "data/SchemaInstaller.h"
+#include "BaseAmbas.h"
 #include "data/clsObjetoDB.h"
 #include "dispatches/clsDespachos.h"
 #include "platform/db/Connection.h"
@@ -18,6 +18,8 @@
 
 namespace {
 
+using baseambas::hayServidor;
+using baseambas::insertarEnLotes;
 using platform::Currency;
 
 constexpr int Despachos = 200;
@@ -29,17 +31,6 @@ struct Volumen {
     int detallesAjenos;
     int salidasAjenas;
 };
-
-// Rows in batches of multi-row INSERTs, which both engines take.
-void insertarEnLotes(platform::db::Connection &c, const QString &cabecera, int n,
-                     const std::function<QString(int)> &fila) {
-    constexpr int Lote = 500;
-    for (int desde = 0; desde < n; desde += Lote) {
-        QStringList filas;
-        for (int i = desde; i < std::min(n, desde + Lote); ++i) filas << fila(i);
-        c.execute(cabecera + filas.join(','));
-    }
-}
 
 void cargar(platform::db::Connection &c, const Volumen &v) {
     c.beginTrans();
@@ -88,57 +79,15 @@ void cargar(platform::db::Connection &c, const Volumen &v) {
     c.commitTrans();
 }
 
-// A session on a scratch family database of either kind, with its temporary database.
-class Base {
-public:
-    explicit Base(bool mySql) {
-        mMainTramvale::ReiniciarSesion();
-        mMainTramvale::EstadoSesion &s = mMainTramvale::Sesion();
-        m_conexion = std::make_shared<platform::db::Connection>();
-        if (mySql) {
-            const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
-            m_conexion->open(QStringLiteral("DSN=") + dsn + ';');
-            m_conexion->execute("DROP DATABASE IF EXISTS bench_despachos");
-            m_conexion->execute(
-                "CREATE DATABASE bench_despachos CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
-            m_conexion->execute("USE bench_despachos");
-            s.TipoBase = QStringLiteral("MYSQL");
-            s.NombreDSN = dsn;
-        } else {
-            schema::createJetDatabase(*m_conexion, m_dir.filePath("SS.mdb"));
-            s.TipoBase = QStringLiteral("ACCESS");
-        }
-        schema::createFamilyDatabase(*m_conexion);
-        cargar(*m_conexion, mySql ? Volumen{20000, 60000} : Volumen{100000, 300000});
-        s.ConexionPrincipal = m_conexion;
-        s.EmpresaActual = 1;
-        s.SucursalActual = 1;
-        s.RutaBaseTemporal = m_dir.filePath("Temporal.mdb");
-        schema::createTemporalTemplate(s.RutaBaseTemporal);
-        m_mySql = mySql;
-    }
-    ~Base() {
-        if (m_mySql) m_conexion->execute("DROP DATABASE IF EXISTS bench_despachos");
-        mMainTramvale::ReiniciarSesion();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::shared_ptr<platform::db::Connection> m_conexion;
-    bool m_mySql = false;
-};
-
-bool hayServidor() {
-    return !qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN");
-}
-
 void BM_Asignar1000LineasSobre200Despachos(benchmark::State &state) {
     const bool mySql = state.range(0) == 1;
     if (mySql && !hayServidor()) {
         state.SkipWithError("TRAMVALE_TEST_DSN no definido");
         return;
     }
-    Base base(mySql);
+    baseambas::Base base(mySql, "bench_despachos", [mySql](platform::db::Connection &c) {
+        cargar(c, mySql ? Volumen{20000, 60000} : Volumen{100000, 300000});
+    });
     platform::ScriptedDialogService dialogos;
     for (auto _ : state) {
         clsDespachos despachos;
@@ -162,7 +111,9 @@ void BM_SalidasDeUnComprobanteDe20Renglones(benchmark::State &state) {
         state.SkipWithError("TRAMVALE_TEST_DSN no definido");
         return;
     }
-    Base base(mySql);
+    baseambas::Base base(mySql, "bench_despachos", [mySql](platform::db::Connection &c) {
+        cargar(c, mySql ? Volumen{20000, 60000} : Volumen{100000, 300000});
+    });
     platform::ScriptedDialogService dialogos;
     clsDespachos despachos;
     despachos.VaciarCrearGrillaDespachosTemporal();

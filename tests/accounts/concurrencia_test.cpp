@@ -3,6 +3,7 @@
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
 
+#include "common/SesionDeCopia.h"
 #include "support/CopiasSimultaneas.h"
 
 #include <set>
@@ -28,22 +29,7 @@ TEST(CuentasConcurrentes, DISABLED_Escritor) {
     ASSERT_FALSE(textoConexion.isEmpty());
     ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    // What the writers log goes to the test's output, to tell why a copy failed.
-    mMainTramvale::EstablecerEscritorActividad(
-        [](long, const QString &texto) { std::fprintf(stderr, "%s\n", qPrintable(texto)); });
-    mMainTramvale::ReiniciarSesion();
-    auto &sesion = mMainTramvale::Sesion();
-    auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(textoConexion);
-    sesion.ConexionPrincipal = conexion;
-    if (conexion->dialect() == platform::db::Dialect::MySql) {
-        sesion.TipoBase = QStringLiteral("MYSQL");
-        sesion.NombreDSN = consultastest::dsnPrueba();
-    } else {
-        sesion.TipoBase = QStringLiteral("ACCESS");
-    }
-    sesion.EmpresaActual = 1;
-    sesion.SucursalActual = 1;
+    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
     clsCtaCte ctaCte;
     clsCaja caja;
     testsupport::esperarSalidaComun();

@@ -1,0 +1,145 @@
+#include "accounts/clsCaja.h"
+#include "common/ConsultasComunes.h"
+#include "common/basVornCommonCodigos.h"
+#include "common/basVornCommonCotizacion.h"
+#include "common/basVornCommonTablas.h"
+#include "data/basFuncionesCompartidasValores.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/Format.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "vouchers/PasosPropios.h"
+#include "vouchers/clsComprobantes.h"
+
+using platform::Currency;
+
+namespace {
+
+constexpr int EstiloExclamacion = 48;
+constexpr int ModuloVencimientosUnicos = 16;
+
+// The seller's commission: 0 when the look-up gives an empty text.
+Currency comisionVendedor(std::int32_t idVendedor) {
+    const QString comision = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("Vendedores"), QStringLiteral("IdVendedor"), QString::number(idVendedor),
+        QStringLiteral("Comision"), -1, mMainTramvale::SinCondicion, QString(), QStringLiteral("0"));
+    if (comision.isEmpty()) return Currency();
+    return platform::CCur(basFuncionesCompartidas::NumericDefault(comision, 0));
+}
+
+// Which side of the cash book a cash voucher of the type moves; none for other types.
+enum class LadoCaja { Ingreso, Egreso, Ninguno };
+LadoCaja ladoCaja(std::int32_t tipo) {
+    switch (tipo) {
+        case 1:
+        case 2:
+        case 6:
+            return LadoCaja::Ingreso;
+        case 0:
+        case 3:
+        case 7:
+            return LadoCaja::Egreso;
+        default:
+            return LadoCaja::Ninguno;
+    }
+}
+
+}  // namespace
+
+namespace grabacion {
+
+void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
+    const auto &sesion = mMainTramvale::Sesion();
+    auto &c = ctx.comprobante;
+    const auto &a = ctx.argumentos;
+    const auto poner = [&cab](const char *columna, const QVariant &valor) {
+        cab.field(QString::fromLatin1(columna)).setValue(valor);
+    };
+    const QDateTime ahora = platform::Clock::now();
+    poner("Fecha", c.Fecha);
+    try {
+        poner("Obs", c.Observaciones);
+    } catch (const platform::VbError &e) {
+        platform::ErrorState::set(e);  // the row goes without it
+    }
+    // A VAT date never given is stored as no date.
+    poner("FechaIva", c.FechaIva.isValid() ? QVariant(c.FechaIva) : QVariant());
+    poner("Moneda", c.Moneda);
+    poner("MonedaCotizacion", basVornCommon::CotizacionAlMomento(c.Moneda, ahora));
+    poner("Alta", ahora);
+    poner("IdCliente", c.IdCliente);
+    poner("IdVendedor", a.IDVend != -1 ? std::int32_t(a.IDVend) : c.IdVendedor);
+    poner("IdLista", c.IdListaDePrecios);
+    poner("IdFinanciacion", c.IdFinanciacion);
+    poner("condicion", c.CondicionVenta);
+    poner("IVA_Tipo", c.TipoIVA);
+    if (c.IdVendedor > 0) poner("VendedorComision", comisionVendedor(c.IdVendedor));
+    poner("NombreCondVenta", basVornCommon::NombreCondicionVenta(c.CondicionVenta));
+    poner("AfectaStock", c.AfectaStockTexto());
+    poner("Anulada", c.AnuladaTexto());
+    if (a.NroCaja != -1) poner("NroCaja", a.NroCaja);
+    poner("FechaMOD", ahora);
+    poner("UserMOD", sesion.IdUsuarioActual);
+    poner("FechaALTA", ahora);
+    poner("UserALTA", sesion.IdUsuarioActual);
+    poner("idEstado", a.idEstado);
+    if (!a.blnPresupuesto) {
+        poner("ImpuestosInternos", c.ImpuestosInternos);
+        poner("PercepcionIIBB", c.PercepcionIIBB);
+        poner("PercepcionIVA", c.PercepcionIVA);
+        poner("ConceptosNoGrav", c.ConceptosNoGrav);
+    }
+    // Financing interest belongs to vouchers without single due dates, a module this system
+    // always has on.
+    if (sesion.ModulosActivos[ModuloVencimientosUnicos] || c.CondicionVenta != 2 || c.IdFinanciacion == 0) {
+        c.InteresMonto = Currency();
+        c.InteresPorcentaje = Currency();
+    }
+    poner("InteresIVA", (c.InteresMonto * c.PorcentajeInteresIVA / 100).toDouble());
+    poner("InteresMonto", c.InteresMonto);
+    poner("InteresPorcentaje", c.InteresPorcentaje);
+    poner("DescuentoTotal", c.DescuentoGeneral);
+    poner("DescuentoPorc", c.DescuentoPorc);
+    poner("DescuentoMonto", c.DescuentoMonto);
+    if (!a.blnPresupuesto) poner("MontoComprobante", ctx.preparacion.Total);
+    poner("REMITO", QString());
+    if (!a.blnPresupuesto) {
+        poner("RemitoFactura", 0);
+        poner("OCompra", QString());
+    }
+    poner("ANTERIOR", a.strAnterior);
+    poner("Siguiente", c.Siguiente);
+}
+
+SalidaPaso Caja(ContextoGrabacion &ctx) {
+    auto &sesion = mMainTramvale::Sesion();
+    auto &c = ctx.comprobante;
+    const LadoCaja lado = ladoCaja(c.Tipo);
+    if (lado == LadoCaja::Ninguno || c.CondicionVenta != 0) return SalidaPaso::Seguir;
+    clsCaja cajaPropia;
+    clsCaja &caja = sesion.oCaja ? *sesion.oCaja : cajaPropia;
+    if (!caja.EliminarMovimientoXIdFactura(ctx.NroInterno)) return SalidaPaso::Seguir;
+    const Currency total = ctx.preparacion.Total;
+    QString concepto = basVornCommon::TipoComprobanteTexto(short(c.Tipo), false) + QStringLiteral(" ") +
+                       c.Letra() + QStringLiteral(" ") + platform::Format(c.Boca, QStringLiteral("0000")) +
+                       QStringLiteral("-") + platform::Format(c.Numero + 1, QStringLiteral("00000000")) +
+                       QStringLiteral(" - Cliente : ") + ctx.preparacion.NombreCliente +
+                       QStringLiteral(" (") + ctx.preparacion.NumeroCliente + QStringLiteral(")");
+    // The movement is in the voucher's own currency, at that currency's rate.
+    const Currency cotizacion = basVornCommon::CotizacionAlMomento(c.Moneda, platform::Clock::now());
+    const std::int32_t codCaja =
+        caja.NuevoMovimiento(c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto,
+                             lado == LadoCaja::Ingreso ? total : Currency(),
+                             lado == LadoCaja::Egreso ? total : Currency(), QStringLiteral("A"), c.Moneda,
+                             c.NroCaja, ctx.db2, cotizacion, ctx.NroInterno, -1, 0, c.IdVendedor, false);
+    if (codCaja > 0) return SalidaPaso::Seguir;
+    consultas::RestaurarPuntero();
+    mMainTramvale::MsgBoxTraducido(QStringLiteral("Error al grabar el Movimiento en Caja."),
+                                   EstiloExclamacion, QString());
+    return SalidaPaso::Deshacer;
+}
+
+}  // namespace grabacion

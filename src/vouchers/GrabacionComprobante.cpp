@@ -1,0 +1,286 @@
+#include "vouchers/GrabacionComprobante.h"
+
+#include "common/ConsultasComunes.h"
+#include "common/basVornCommonCotizacion.h"
+#include "data/clsObjetoDB.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "vouchers/PasosPropios.h"
+#include "vouchers/ServirEventos.h"
+#include "vouchers/clsComprobantes.h"
+
+#include <algorithm>
+
+using platform::Currency;
+using platform::VbError;
+using platform::db::Connection;
+using platform::db::Recordset;
+
+namespace {
+
+constexpr int EstiloInformacion = 64;
+const QString Renglon = QStringLiteral("\r\n");
+
+// With a data source the numbers of one table are taken one writer at a time: the server gives no
+// key on the series, so a named lock held from the start of the output voucher to its end keeps
+// two copies from reading the same highest number. Taken before the transaction, so that the
+// transaction's reads see what the previous holder committed.
+QString nombreBloqueo(const QString &tabla) {
+    return QStringLiteral("Tramvale.Numeracion.") + tabla;
+}
+constexpr int SegundosPorIntento = 1;
+constexpr int IntentosDeBloqueo = 120;
+
+bool tomarBloqueo(Connection &db2, const QString &tabla) {
+    for (int intento = 0; intento < IntentosDeBloqueo; ++intento) {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT GET_LOCK(") + platform::db::SqlQuote::text(nombreBloqueo(tabla)) +
+                    QStringLiteral(", ") + consultas::numero(SegundosPorIntento) + QStringLiteral(")"),
+                db2);
+        if (!rs.EOF_() && rs.field(0).value().toInt() == 1) return true;
+        ServirEventos();
+    }
+    return false;
+}
+
+void soltarBloqueo(Connection &db2, const QString &tabla) {
+    try {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT RELEASE_LOCK(") + platform::db::SqlQuote::text(nombreBloqueo(tabla)) +
+                    QStringLiteral(")"),
+                db2);
+    } catch (const VbError &) {
+        // A lost connection releases the lock by itself.
+    }
+}
+
+void ejecutarPasandoPorAlto(Connection *conexion, const QString &sql) {
+    if (!conexion) return;
+    try {
+        conexion->execute(sql);
+    } catch (const VbError &e) {
+        platform::ErrorState::set(e);
+    }
+}
+
+}  // namespace
+
+GrabacionComprobante::GrabacionComprobante(clsComprobantes &comprobante, Connection &db2,
+                                           ArgumentosGrabacion &argumentos)
+    : m_comprobante(comprobante),
+      m_argumentos(argumentos),
+      m_pasos(comprobante.Pasos),
+      m_ctx(comprobante, db2, argumentos) {
+    m_ctx.tabla = argumentos.blnPresupuesto ? QStringLiteral("Presupuestos") : QStringLiteral("Facturas");
+}
+
+GrabacionComprobante::~GrabacionComprobante() = default;
+
+int GrabacionComprobante::cantidadDeSalidas(int ultimoIndice, int itemsPorComprobante) {
+    if (itemsPorComprobante == -1) return 1;
+    if (itemsPorComprobante == 0) return 0;
+    return ultimoIndice / itemsPorComprobante + 1;
+}
+
+std::int32_t GrabacionComprobante::correr() {
+    auto &sesion = mMainTramvale::Sesion();
+    m_textoLista = Renglon;
+    if (m_pasos.AlComenzar) m_pasos.AlComenzar(m_ctx);
+    if (m_argumentos.NroCaja != -1) m_comprobante.NroCaja = std::int16_t(m_argumentos.NroCaja);
+    if (!m_argumentos.TablaIgualarNumero.isEmpty())
+        ejecutarPasandoPorAlto(sesion.ConexionTemporal.get(),
+                               QStringLiteral("DELETE FROM ") + m_argumentos.TablaIgualarNumero);
+    m_ctx.salidas = cantidadDeSalidas(m_comprobante.UltimoIndice(), m_argumentos.ItemsporComprobante);
+    m_ctx.primerIndice = 0;
+    for (m_ctx.salida = 1; m_ctx.salida <= m_ctx.salidas; ++m_ctx.salida) {
+        const int ultimo = m_comprobante.UltimoIndice();
+        m_ctx.ultimoIndice = m_argumentos.ItemsporComprobante > 0
+                                 ? std::min(ultimo, m_ctx.primerIndice + m_argumentos.ItemsporComprobante - 1)
+                                 : ultimo;
+        switch (grabarSalida()) {
+            case Fin::Confirmada:
+                break;
+            case Fin::Deshecha:
+                return -1;
+            case Fin::Detenida:
+                return m_ctx.NroInterno;
+        }
+        if (m_argumentos.ItemsporComprobante > 0) m_comprobante.NroInterno = 0;
+        m_ctx.primerIndice += m_argumentos.ItemsporComprobante;
+    }
+    despuesDeLaUltima();
+    return m_ultimoNroInterno;
+}
+
+void GrabacionComprobante::comenzarTransaccion() {
+    ServirEventos();
+    if (mMainTramvale::Sesion().EsMySQL()) {
+        if (!tomarBloqueo(m_ctx.db2, m_ctx.tabla))
+            throw VbError(
+                platform::db::ErrorCode::ProviderFailure,
+                QStringLiteral("No se pudo tomar la numeración de ") + m_ctx.tabla + QStringLiteral("."));
+        m_bloqueoSerie = true;
+    }
+    m_ctx.db2.beginTrans();
+}
+
+void GrabacionComprobante::deshacer() {
+    try {
+        if (m_ctx.db2.inTransaction()) m_ctx.db2.rollbackTrans();
+    } catch (const VbError &e) {
+        platform::ErrorState::set(e);
+    }
+    m_cabecera.reset();
+    if (m_bloqueoSerie) soltarBloqueo(m_ctx.db2, m_ctx.tabla);
+    m_bloqueoSerie = false;
+}
+
+GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
+    try {
+        comenzarTransaccion();
+        cabeceraConReintentos();
+        SalidaPaso salida = grabacion::Caja(m_ctx);
+        for (const auto *paso :
+             {&m_pasos.BorrarLineas, &m_pasos.Lineas, &m_pasos.CuentaCorriente, &m_pasos.Despachos}) {
+            if (salida != SalidaPaso::Seguir) break;
+            salida = correrPaso(*paso);
+        }
+        if (salida == SalidaPaso::Deshacer) {
+            deshacer();
+            return Fin::Deshecha;
+        }
+        if (salida == SalidaPaso::Detener) {
+            m_comprobante.m_blnCancelarSinStock = true;
+            deshacer();
+            return Fin::Detenida;
+        }
+        monedaCuentaCorriente();
+        m_ctx.db2.commitTrans();
+    } catch (...) {
+        deshacer();
+        throw;
+    }
+    m_cabecera.reset();
+    if (m_bloqueoSerie) soltarBloqueo(m_ctx.db2, m_ctx.tabla);
+    m_bloqueoSerie = false;
+    despuesDeConfirmar();
+    return Fin::Confirmada;
+}
+
+SalidaPaso GrabacionComprobante::correrPaso(const PasosGrabacion::Paso &paso) {
+    return paso ? paso(m_ctx) : SalidaPaso::Seguir;
+}
+
+// The row id, the preparation and the header, again from the row id while the insert meets a
+// duplicate key (another copy took the row id or the number first), a bounded number of times.
+void GrabacionComprobante::cabeceraConReintentos() {
+    // An object written before and not cleared has no header row to fill: the header step fails.
+    if (m_comprobante.NroInterno != 0)
+        throw VbError(platform::db::ErrorCode::NoCurrentRecord,
+                      QString::fromUtf8(platform::db::ErrorCode::NoCurrentRecordText));
+    m_ctx.nuevo = true;
+    for (int intento = 1;; ++intento) {
+        m_cabecera = std::make_unique<Recordset>();
+        m_cabecera->open(QStringLiteral("SELECT * FROM ") + m_ctx.tabla + QStringLiteral(" where 1=2"),
+                         m_ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
+        if (!mMainTramvale::Sesion().EsMySQL()) grabacion::NroInternoNuevo(m_ctx);
+        m_cabecera->addNew();
+        grabacion::ListaDePrecios(m_ctx);
+        grabacion::MontosPrevios(m_ctx);
+        grabacion::ClienteEIva(m_ctx);
+        grabacion::EmpresaClienteVendedor(m_ctx, *m_cabecera);
+        grabacion::Numero(m_ctx, *m_cabecera);
+        grabacion::Columnas(m_ctx, *m_cabecera);
+        try {
+            m_cabecera->update();
+        } catch (const VbError &e) {
+            if (!platform::db::ErrorCode::isDuplicateKey(e.number(), e.description()) ||
+                intento >= clsObjetoDB::IntentosPorClaveDuplicada)
+                throw;
+            ServirEventos();
+            continue;
+        }
+        if (mMainTramvale::Sesion().EsMySQL()) {
+            m_comprobante.NroInterno = m_cabecera->value(QStringLiteral("NroInterno")).toInt();
+        }
+        m_ctx.NroInterno = m_comprobante.NroInterno;
+        m_textoLista += grabacion::LineaDeLista(m_comprobante.Letra(), m_comprobante.Boca, m_ctx.numeroLeido);
+        return;
+    }
+}
+
+// The currency of the output voucher's current-account rows, inside its transaction: every output
+// voucher of a split sale gets it, not only the last.
+void GrabacionComprobante::monedaCuentaCorriente() {
+    if (m_comprobante.CondicionVenta != 2 && m_comprobante.CondicionVenta != 1) return;
+    ejecutarPasandoPorAlto(
+        &m_ctx.db2, QStringLiteral("UPDATE CtaCte SET Moneda = ") + consultas::numero(m_comprobante.Moneda) +
+                        QStringLiteral(", MonedaCotizacion = ") +
+                        consultas::importeSql(basVornCommon::CotizacionAlMomento(m_comprobante.Moneda,
+                                                                                 platform::Clock::now())) +
+                        QStringLiteral(" WHERE IdFactura = ") + consultas::numero(m_ctx.NroInterno));
+}
+
+void GrabacionComprobante::despuesDeConfirmar() {
+    auto &sesion = mMainTramvale::Sesion();
+    const QString nro = consultas::numero(m_ctx.NroInterno);
+    if (m_comprobante.Electronica && m_pasos.ImportesElectronicos) {
+        const SumasElectronicas sumas = m_pasos.ImportesElectronicos(m_ctx);
+        ObjetoDB().Execute(QStringLiteral("UPDATE ") + m_ctx.tabla + QStringLiteral(" SET ImpNeto = ") +
+                               consultas::importeSql(sumas.Gravado) + QStringLiteral(" ,ImpExento = ") +
+                               consultas::importeSql(sumas.Exento) + QStringLiteral(" ,ImpNoGravado = ") +
+                               consultas::importeSql(sumas.NoGravado) + QStringLiteral(" ,ImpIVA = ") +
+                               consultas::importeSql(sumas.IVA) + QStringLiteral(" ,ImpTributos = ") +
+                               consultas::importeSql(sumas.Tributos) + QStringLiteral(" ,Subtotal2 = ") +
+                               consultas::importeSql(Currency()) + QStringLiteral(" ,ImpRNI = ") +
+                               consultas::importeSql(m_ctx.preparacion.MontoRNI) +
+                               QStringLiteral(" WHERE NroInterno = ") + nro,
+                           true);
+    }
+    if (m_argumentos.NroInternosGenerados) m_argumentos.NroInternosGenerados->push_back(m_ctx.NroInterno);
+    grabacion::Contador(m_ctx);
+    // The surcharge columns live in Facturas only; a Presupuestos row number names another row there.
+    if (!m_argumentos.blnPresupuesto)
+        ejecutarPasandoPorAlto(
+            sesion.ConexionPrincipal.get(),
+            QStringLiteral("UPDATE Facturas SET RecargoPorc = ") +
+                consultas::importeSql(m_ctx.preparacion.RecargoPorc) + QStringLiteral(", RecargoTotal = ") +
+                platform::db::SqlQuote::text(platform::CStr(m_ctx.preparacion.RecargoTotal)) +
+                QStringLiteral(", RecargoMonto = ") + consultas::importeSql(m_ctx.preparacion.RecargoMonto) +
+                QStringLiteral(" WHERE NroInterno = ") + nro);
+    if (m_pasos.Totales) m_pasos.Totales(m_ctx);
+    m_ultimoNroInterno = m_ctx.NroInterno;
+    if (!m_argumentos.TablaIgualarNumero.isEmpty()) {
+        platform::ErrorState::clear();
+        ejecutarPasandoPorAlto(sesion.ConexionTemporal.get(),
+                               QStringLiteral("INSERT INTO ") + m_argumentos.TablaIgualarNumero +
+                                   QStringLiteral(" (NroInterno) VALUES (") + nro + QStringLiteral(")"));
+        if (platform::ErrorState::isSet()) ServirEventos();
+    }
+}
+
+void GrabacionComprobante::despuesDeLaUltima() {
+    m_argumentos.VariableMostrarGenerados = m_textoLista;
+    // Without an output voucher there is no row to give the address to.
+    if (m_ultimoNroInterno != 0)
+        ObjetoDB().Execute(
+            QStringLiteral("INSERT INTO DomiciliosEntrega (NroInterno,Domicilio,Tabla) VALUES (") +
+                consultas::numero(m_ultimoNroInterno) + QStringLiteral(",") +
+                platform::db::SqlQuote::text(m_argumentos.DomicilioEntrega) + QStringLiteral(", ") +
+                platform::db::SqlQuote::text(m_argumentos.blnPresupuesto ? QStringLiteral("P")
+                                                                         : QStringLiteral("F")) +
+                QStringLiteral(")"),
+            true);
+    consultas::RestaurarPuntero();
+    if (m_argumentos.MostrarGenerados)
+        mMainTramvale::MsgBoxTraducido(
+            m_argumentos.MostrarGeneradosTexto.isEmpty() ? m_textoLista : m_argumentos.MostrarGeneradosTexto,
+            EstiloInformacion, QStringLiteral("Ejecutable"));
+}

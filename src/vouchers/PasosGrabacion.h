@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QString>
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
+class clsComprobantes;
+class clsComprobantesItems;
+
+// The writer's arguments. IDVend and VariableMostrarGenerados are also answers; idSuc -1 is
+// replaced by the current branch for the rest of the call.
+struct ArgumentosGrabacion {
+    bool blnPresupuesto = false;  // Presupuestos and Presupuestos_Articulos instead of Facturas
+    std::int16_t idSuc = -1;      // branch written to Sucursal; also a company code (another company)
+    QString strAnterior;          // stored in ANTERIOR as given
+    std::int16_t IDVend = -1;     // 1 or more: the seller to map; receives the mapped seller
+    bool blnEliminaItems = false;
+    std::int16_t ItemsporComprobante = -1;  // lines per output voucher; -1 no limit
+    bool MostrarGenerados = false;
+    QString VariableMostrarGenerados;
+    std::int32_t idEstado = 0;
+    std::int32_t NroCaja = -1;  // -1: none
+    QString DomicilioEntrega;
+    QString TablaIgualarNumero;  // a table of the per-user temporary database, or empty
+    QString MostrarGeneradosTexto;
+    // The run's list of generated vouchers: every committed output voucher is appended.
+    std::vector<std::int32_t> *NroInternosGenerados = nullptr;
+};
+
+// What the preparation of an output voucher works out for the steps after it.
+struct PreparacionSalida {
+    bool IvaIncluido = false;  // the price list includes VAT
+    std::int32_t EmpresaBusqueda = 0;
+    QString NumeroCliente;
+    QString NombreCliente;
+    bool CalculaIVA = true;  // the VAT switch of the lines
+    platform::Currency TotalLineas;
+    platform::Currency AlicuotaPromedio;
+    platform::Currency MontoIVA;
+    platform::Currency Neto;
+    platform::Currency OtrosImpuestos;
+    platform::Currency RecargoPorc;
+    platform::Currency RecargoMonto;
+    platform::Currency RecargoTotal;
+    platform::Currency Total;
+    platform::Currency MontoRNI;
+};
+
+// One output voucher as the steps see it.
+struct ContextoGrabacion {
+    ContextoGrabacion(clsComprobantes &c, platform::db::Connection &db, ArgumentosGrabacion &a)
+        : comprobante(c), db2(db), argumentos(a) {}
+    clsComprobantes &comprobante;
+    platform::db::Connection &db2;
+    ArgumentosGrabacion &argumentos;
+    QString tabla;   // "Facturas" or "Presupuestos"
+    int salida = 0;  // 1 to salidas
+    int salidas = 0;
+    int primerIndice = 0;         // first and last index of the voucher's lines in the line list;
+    int ultimoIndice = -1;        // ultimoIndice < primerIndice: no line
+    bool nuevo = false;           // the call started a new voucher (never cleared during the call)
+    std::int32_t NroInterno = 0;  // row id of the output voucher's header
+    std::int32_t Empresa = 0;     // the header's company and branch (another company's, too)
+    std::int32_t Sucursal = 0;
+    std::int32_t numeroLeido = 0;  // the number stored in the header
+    // The VAT rate of the current line; carried from one output voucher to the next.
+    platform::Currency alicuotaLinea;
+    PreparacionSalida preparacion;
+    // State that a step keeps for the whole call (a dispatch object, a grid counter), by name.
+    std::map<QString, std::any> estado;
+};
+
+// How a step lets the output voucher go on.
+enum class SalidaPaso {
+    Seguir,
+    // The rollback exit: the output voucher is rolled back, the call answers -1.
+    Deshacer,
+    // The no-stock cancel: the output voucher is rolled back, the call answers its NroInterno with
+    // m_blnCancelarSinStock set.
+    Detener,
+};
+
+// A line as it was written, for the hooks that follow each line.
+struct LineaGrabada {
+    std::int32_t IdProducto = 0;
+    std::int32_t IdCombinacion = 0;
+    QString Detalle;
+    platform::Currency Cantidad;
+    platform::Currency PRECIO;
+    platform::Currency Importe;
+    const clsComprobantesItems *item = nullptr;  // the object's line, on the array path
+};
+
+// The five sums of an electronic voucher, read from its committed rows.
+struct SumasElectronicas {
+    platform::Currency Gravado;
+    platform::Currency Exento;
+    platform::Currency NoGravado;
+    platform::Currency IVA;
+    platform::Currency Tributos;
+};
+
+// The writer's steps that live outside its frame, in the order they run; an empty slot does
+// nothing. To plug a step in, assign its function in pasosDelSistema() (PasosDelSistema.cpp);
+// tests may replace a slot of one object's table (clsComprobantes::Pasos). A step throws
+// platform::VbError to end the call with the error (the output voucher is rolled back first), or
+// answers SalidaPaso to take an exit. Per-call state goes into ContextoGrabacion::estado, set up
+// by AlComenzar.
+struct PasosGrabacion {
+    using Paso = std::function<SalidaPaso(ContextoGrabacion &)>;
+    // Set-up, once per call before the first output voucher (the dispatch object, its grid).
+    std::function<void(ContextoGrabacion &)> AlComenzar;
+    // Per output voucher, inside its transaction, after the header row and the cash movement:
+    Paso BorrarLineas;     // stored lines of the NroInterno, when blnEliminaItems
+    Paso Lineas;           // line range, dispatch allocation, the lines themselves
+    Paso CuentaCorriente;  // current-account movement or instalments, and the error gate
+    Paso Despachos;        // dispatch exit or entry
+    // Called by the line step after each line it writes (prices, supplier, assembled products).
+    std::function<void(ContextoGrabacion &, const LineaGrabada &)> GanchosDeLinea;
+    // After the commit: the sums of an electronic voucher, and the totals with the tax split.
+    std::function<SumasElectronicas(ContextoGrabacion &)> ImportesElectronicos;
+    std::function<void(ContextoGrabacion &)> Totales;
+};
+
+// The table with every step the system has.
+PasosGrabacion pasosDelSistema();
