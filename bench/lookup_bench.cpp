@@ -23,7 +23,10 @@ using platform::db::Recordset;
 
 namespace {
 
-constexpr int kClientes = 100000;
+// TRAMVALE_BENCH_CLIENTES sets another count (a million, for the largest installations).
+const int kClientes = qEnvironmentVariableIntValue("TRAMVALE_BENCH_CLIENTES") > 0
+                          ? qEnvironmentVariableIntValue("TRAMVALE_BENCH_CLIENTES")
+                          : 100000;
 constexpr int kFilasVisibles = 30;  // rows of a first page on screen
 const QString kBase = QStringLiteral(
     "SELECT IdCliente, Numero, Nombre, CUIT, Domicilio, Localidad, TELEFONO FROM Clientes WHERE Empresa=1");

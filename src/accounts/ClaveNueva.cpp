@@ -1,12 +1,11 @@
 #include "accounts/ClaveNueva.h"
 
 #include "common/basVornCommonTablas.h"
+#include "data/ClaveSiguiente.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <QRandomGenerator>
-#include <QThread>
 #include <algorithm>
 
 namespace ClaveNueva {
@@ -31,7 +30,7 @@ bool FueClaveDuplicada() {
 }
 
 void EsperarTrasDuplicado(int intento) {
-    QThread::msleep(QRandomGenerator::global()->bounded(1u, 2u + 4u * static_cast<unsigned>(intento)));
+    data::PausaAntesDeReintentar(intento);
 }
 
 }  // namespace ClaveNueva

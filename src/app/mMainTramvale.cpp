@@ -20,6 +20,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/files/FileSystemKind.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -113,12 +114,28 @@ bool existeCarpeta(const QString &ruta) {
     return !ruta.isEmpty() && basVornCommon::ExisteDirectorio(ruta);
 }
 
+// SQLite keeps the index of its journal in memory that only the programs of one machine share:
+// used from several machines over the network, the file is corrupted.
+void rechazarCarpetaDeRed(const QString &carpeta) {
+    if (!platform::FileSystemKind::isNetwork(carpeta)) return;
+    MsgBoxTraducido(QStringLiteral("La carpeta de la base de datos ") + carpeta +
+                        QStringLiteral(" está en una unidad de red (NFS o SMB/CIFS).") + kCrLf + kCrLf +
+                        QStringLiteral("Los archivos de la base de datos deben estar en un disco de esta "
+                                       "computadora. Para trabajar desde varias computadoras use el modo "
+                                       "MySQL."),
+                    platform::MsgStyle::Critical);
+    platform::ProgramEnd::end(1);
+}
+
 // Jet mode: SS.mdb in RUTA_DB or else RUTA_AUXILIAR; false after the user asked to look again.
 bool buscarArchivoJet() {
     auto &s = Sesion();
     const auto hay = [&] {
-        return !s.RutaServidor.isEmpty() && basVornCommon::ExisteArchivo(platform::Paths::join(
-                                                s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
+        const bool existe =
+            !s.RutaServidor.isEmpty() && basVornCommon::ExisteArchivo(platform::Paths::join(
+                                             s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
+        if (existe) rechazarCarpetaDeRed(s.RutaServidor);
+        return existe;
     };
     if (hay()) return true;
     s.RutaServidor = LeerRutaAuxiliar();

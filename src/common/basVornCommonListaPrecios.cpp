@@ -4,9 +4,12 @@
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"
+#include "data/BloqueoNombrado.h"
+#include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -24,11 +27,10 @@ using platform::db::Recordset;
 
 namespace {
 
-QString sentenciaListaPrincipal(bool bloquear) {
+QString sentenciaListaPrincipal() {
     return QStringLiteral("SELECT * FROM Listas_Precios") + QStringLiteral(" WHERE Nombre = ") +
            platform::db::SqlQuote::text(NombreListaPrincipal) + QStringLiteral(" AND Empresa = ") +
-           numero(mMainTramvale::Sesion().EmpresaActual) +
-           (bloquear ? QStringLiteral(" FOR UPDATE") : QString());
+           numero(mMainTramvale::Sesion().EmpresaActual);
 }
 
 // The shortest text of zeros that no list of the company uses.
@@ -65,15 +67,14 @@ void agregarListaPrincipal(Recordset &rs, Connection &conexion) {
 
 // Reads the list, creating it when missing; the row is read back from the database either way.
 std::int32_t leerOCrear(Connection &conexion, QString &numeroLista, bool &creada) {
-    const bool mySql = conexion.dialect() == platform::db::Dialect::MySql;
     Recordset rs;
-    rs.open(sentenciaListaPrincipal(mySql), conexion, platform::db::CursorType::Dynamic,
+    rs.open(sentenciaListaPrincipal(), conexion, platform::db::CursorType::Dynamic,
             platform::db::LockType::Optimistic);
     if (rs.EOF_()) {
         agregarListaPrincipal(rs, conexion);
         creada = true;
         rs.close();
-        rs.open(sentenciaListaPrincipal(false), conexion);
+        rs.open(sentenciaListaPrincipal(), conexion);
     }
     numeroLista = basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Numero")), QString());
     return consultas::enteroDe(rs.value(QStringLiteral("IdLista")), QStringLiteral("0"));
@@ -88,6 +89,9 @@ std::int32_t AsegurarListaPrincipal(QString &numeroLista, bool &creada) {
     for (int intento = 1;; ++intento) {
         creada = false;
         try {
+            // Copies that find no list at once create it one after the other: the later ones find it.
+            data::BloqueoNombrado bloqueo(
+                conexion, QStringLiteral("ListaPrincipal.") + numero(mMainTramvale::Sesion().EmpresaActual));
             if (propia) conexion.beginTrans();
             const std::int32_t id = leerOCrear(conexion, numeroLista, creada);
             if (propia) conexion.commitTrans();
@@ -95,9 +99,16 @@ std::int32_t AsegurarListaPrincipal(QString &numeroLista, bool &creada) {
         } catch (const VbError &e) {
             if (propia && conexion.inTransaction()) conexion.rollbackTrans();
             creada = false;
-            if (!propia || !clsObjetoDB::ErrorClaveDuplicada(e.number()) ||
-                intento >= clsObjetoDB::IntentosPorClaveDuplicada)
-                throw;
+            const bool otraCopia = clsObjetoDB::ErrorClaveDuplicada(e.number()) ||
+                                   platform::db::ErrorCode::isLockConflict(e.number(), e.description());
+            if (!propia || !otraCopia) throw;
+            // Another copy still held the list, or the server chose this one to undo: worth
+            // another look, but not for ever.
+            if (intento >= clsObjetoDB::IntentosPorClaveDuplicada) {
+                platform::ErrorState::set(e);
+                return 0;
+            }
+            data::PausaAntesDeReintentar(intento);
         }
     }
 }

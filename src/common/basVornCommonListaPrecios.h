@@ -12,8 +12,11 @@ namespace basVornCommon {
 inline const QString NombreListaPrincipal = QStringLiteral("[ Lista de Precios Principal ]");
 
 // The IdLista of the current company's main price list, created when missing. The check, the
-// insert and the read-back run in one transaction, retried after a duplicate key, so two copies
-// of the program asking at once create one list. Failures reach the caller.
+// insert and the read-back run in one transaction, one copy of the program at a time, so copies
+// asking at once create one list. A duplicate key or a lock another copy held (a deadlock on
+// MySQL) is tried again after a pause; when the attempts run out the result is 0 with the failure
+// in the error state. Inside the caller's transaction nothing is tried again, and any failure
+// reaches the caller, as does every other failure.
 std::int32_t AsegurarListaPrincipal(QString &numeroLista, bool &creada);
 
 // The instalment's due date (its day only), or the default; a default of 31/12/1899 00:00

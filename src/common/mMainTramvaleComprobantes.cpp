@@ -1,6 +1,8 @@
 #include "common/mMainTramvaleComprobantes.h"
 
 #include "common/ConsultasComunes.h"
+#include "data/ClaveSiguiente.h"
+#include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
 #include "platform/db/SqlQuote.h"
@@ -108,22 +110,19 @@ Currency TotalCobroPago(std::int32_t IdCobroPago) {
     return consultas::redondeoGeneral(total);
 }
 
+// The highest number of the series read from its index (one entry, however long the series), not
+// by reading the whole series to move to its last row.
 std::int32_t ProximoNumeroComprobante(std::int32_t tipo, std::int16_t boca, const QString &letra) {
-    QString sql;
-    if (tipo == 10 || tipo == 13)
-        sql = QStringLiteral("SELECT Numero FROM Presupuestos") + QStringLiteral(" WHERE Tipo = ") +
-              numero(tipo);
-    else
-        sql = QStringLiteral("SELECT Numero FROM Facturas") + QStringLiteral(" WHERE Boca = ") +
-              numero(boca) + QStringLiteral(" AND Letra = ") + platform::db::SqlQuote::text(letra) +
-              QStringLiteral(" AND Tipo = ") + numero(tipo);
-    sql += QStringLiteral(" AND Empresa = ") + numero(Sesion().EmpresaActual) +
-           QStringLiteral(" AND Sucursal = ") + numero(Sesion().SucursalActual) +
-           QStringLiteral(" ORDER BY Numero ASC");
-    Consulta consulta(sql);
-    if (consulta.vacia()) return 1;
-    basFuncionesCompartidasADO::MoverUltimo(&consulta.rs());
-    return platform::CLng(consulta.valor(QStringLiteral("Numero"))) + 1;
+    const bool presupuestos = tipo == 10 || tipo == 13;
+    QString condicion;
+    if (!presupuestos)
+        condicion = QStringLiteral("Boca = ") + numero(boca) + QStringLiteral(" AND Letra = ") +
+                    platform::db::SqlQuote::text(letra) + QStringLiteral(" AND ");
+    condicion += QStringLiteral("Tipo = ") + numero(tipo) + QStringLiteral(" AND Empresa = ") +
+                 numero(Sesion().EmpresaActual) + QStringLiteral(" AND Sucursal = ") +
+                 numero(Sesion().SucursalActual);
+    return data::ClaveSiguiente(presupuestos ? QStringLiteral("Presupuestos") : QStringLiteral("Facturas"),
+                                QStringLiteral("Numero"), data::ConexionPrincipalAbierta(), condicion);
 }
 
 std::int32_t TipoPorNroInterno(std::int32_t nroInterno, bool desdePresupuestos) {

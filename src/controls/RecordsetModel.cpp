@@ -4,12 +4,10 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <algorithm>
-
 void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
     beginResetModel();
     m_columnas.clear();
-    m_valores.clear();
+    m_recordset = nullptr;
     m_cantidadFilas = 0;
     const int columnas = recordset.fieldCount();
     for (int i = 0; i < columnas; ++i) {
@@ -17,11 +15,14 @@ void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
         m_columnas.push_back({campo.name(), campo.type()});
     }
     if (!(recordset.BOF() && recordset.EOF_())) {
-        m_valores.reserve(static_cast<size_t>(std::max(0L, recordset.recordCount())) * columnas);
-        for (recordset.moveFirst(); !recordset.EOF_(); recordset.moveNext()) {
-            for (int i = 0; i < columnas; ++i) m_valores.push_back(recordset.field(i).value());
-            ++m_cantidadFilas;
+        m_recordset = &recordset;
+        long filas = recordset.recordCount();
+        if (filas < 0) {
+            // A forward-only cursor does not tell its count: counted once by walking it.
+            filas = 0;
+            for (recordset.moveFirst(); !recordset.EOF_(); recordset.moveNext()) ++filas;
         }
+        m_cantidadFilas = static_cast<int>(filas);
         recordset.moveFirst();
     }
     endResetModel();
@@ -29,7 +30,7 @@ void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
 
 void RecordsetModel::VaciarFilas() {
     beginResetModel();
-    m_valores.clear();
+    m_recordset = nullptr;
     m_cantidadFilas = 0;
     endResetModel();
 }
@@ -60,7 +61,7 @@ int RecordsetModel::IndiceColumna(const QString &nombre) const {
 
 QVariant RecordsetModel::Valor(int fila, int columna) const {
     if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return {};
-    return m_valores[static_cast<size_t>(fila) * m_columnas.size() + columna];
+    return m_recordset->valueAt(fila, columna);
 }
 
 int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
@@ -69,7 +70,7 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const auto clase = BusquedaSql::Clase(m_columnas[c].tipo);
         for (int f = 0; f < m_cantidadFilas; ++f) {
-            const QVariant &valor = m_valores[static_cast<size_t>(f) * m_columnas.size() + c];
+            const QVariant valor = Valor(f, static_cast<int>(c));
             if (valor.isNull()) continue;
             const bool coincide = (clase == BusquedaSql::ClaseCampo::Numerico && !numero.isEmpty() &&
                                    valor.toDouble() == numero.toDouble()) ||

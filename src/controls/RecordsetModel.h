@@ -9,9 +9,11 @@ namespace platform::db {
 class Recordset;
 }
 
-// The rows of a recordset for a grid. The recordset is client-side, so the model keeps a copy
-// of its rows, unformatted and in one block (a lookup may list a hundred thousand customers); the
-// column list survives a search that fails, so the next one can still be built.
+// The rows of a recordset for a grid, read from the recordset when the grid asks for them: a
+// lookup may list a million customers, of which a screen shows thirty, and a copy of every cell
+// would cost more memory and time than the recordset itself. The recordset must stay open and
+// keep its rows until the next Cargar or VaciarFilas. The column list survives a search that
+// fails, so the next one can still be built.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -39,7 +41,6 @@ public:
 
 private:
     std::vector<BusquedaSql::Columna> m_columnas;
-    // Row after row, columnCount() values each.
-    std::vector<QVariant> m_valores;
+    const platform::db::Recordset *m_recordset = nullptr;  // null without rows
     int m_cantidadFilas = 0;
 };

@@ -135,14 +135,15 @@ bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
 }
 
 void frmBuscar2::Abrir(const QString &sql) {
+    m_modelo.VaciarFilas();  // the grid reads the rows of the recordset replaced here
     m_rs = std::make_unique<platform::db::Recordset>();
     m_abierta = sql;
     m_rs->open(sql, ConexionPrincipal(), platform::db::CursorType::Static);
 }
 
 void frmBuscar2::Liberar() {
-    m_rs.reset();
     m_modelo.VaciarFilas();
+    m_rs.reset();
 }
 
 QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &LargeField, QString &OrderField,

@@ -1,5 +1,6 @@
 #include "data/clsObjetoDB.h"
 
+#include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
@@ -13,9 +14,7 @@
 #include "session/MsgBoxTraducido.h"
 #include "session/clsOpciones.h"
 
-#include <QRandomGenerator>
-#include <QThread>
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -59,19 +58,13 @@ QString fecha(const QDateTime &valor) {
 }
 
 int proximaClave(const QString &tabla, const QString &campo) {
-    return static_cast<int>(std::nearbyint(
-        basFuncionesCompartidasADO::ProximoId(tabla, campo, QString(), QString(), QString(), 0)));
+    return data::ClaveSiguiente(tabla, campo, data::ConexionPrincipalAbierta());
 }
 
 // "company,branch," of the session, as the cash and card rows begin.
 QString empresaSucursalActuales() {
     return numero(mMainTramvale::Sesion().EmpresaActual) + "," +
            numero(mMainTramvale::Sesion().SucursalActual) + ",";
-}
-
-// Two copies that collided would otherwise propose the same key again in step.
-void esperarAntesDeReintentar(int intento) {
-    QThread::msleep(QRandomGenerator::global()->bounded(1u, 1u + 4u * static_cast<unsigned>(intento)));
 }
 
 // On a Jet file the proposal of a key and the insert under it run under the file's write lock, so
@@ -95,6 +88,9 @@ public:
     }
     ReservaDeClave(const ReservaDeClave &) = delete;
     ReservaDeClave &operator=(const ReservaDeClave &) = delete;
+
+    // True when the file's write lock keeps every other copy out until the insert is done.
+    bool bajoBloqueo() const { return m_conexion != nullptr; }
 
     void confirmar() {
         if (m_conexion) m_conexion->commitTrans();
@@ -155,25 +151,47 @@ void clsObjetoDB::RollbackTrans() {
     transaccion("ROLLBACK", &platform::db::Connection::rollbackTrans);
 }
 
+// One attempt: the proposal and the insert under it. A failed insert, and the file's write lock
+// that another copy held too long, are left in the error state; the proposal's own failures (a
+// missing table) reach the caller.
+bool clsObjetoDB::IntentarInsercion(const Insercion &insercion, int intento, int &clave) {
+    ErrorState::clear();
+    try {
+        ReservaDeClave reserva;
+        // Before the key: what is read here (a customer number) would widen the gap between
+        // reading the highest key and inserting above it.
+        if (intento > 1 && insercion.antesDeReintentar) insercion.antesDeReintentar();
+        // A first attempt that met the lock has proposed nothing yet.
+        if (clave == 0 || insercion.nueva == ClaveNueva::Proxima) {
+            clave = insercion.proponer();
+        } else if (reserva.bajoBloqueo()) {
+            ++clave;
+        } else {
+            // On a data source a copy that fell behind would climb one key per attempt for ever:
+            // it reads the highest key again and steps past the one that failed.
+            clave = std::max(insercion.proponer(), clave + 1);
+        }
+        if (!Execute(insercion.sentencia(clave), false)) return false;
+        reserva.confirmar();
+        return true;
+    } catch (const VbError &e) {
+        if (!platform::db::ErrorCode::isLockConflict(e.number(), e.description())) throw;
+        ErrorState::set(e);
+        return false;
+    }
+}
+
 // Both numbers taken as a duplicate key also come for other failures (an invalid statement),
-// where a fresh key cannot help: the attempts are bounded and the last failure is returned.
+// where a fresh key cannot help: the attempts are bounded and the last failure is kept.
 int clsObjetoDB::InsertarConNuevoId(const Insercion &insercion) {
     int clave = 0;
     for (int intento = 1;; ++intento) {
-        ReservaDeClave reserva;
-        if (intento == 1 || insercion.nueva == ClaveNueva::Proxima) {
-            clave = insercion.proponer();
-        } else {
-            ErrorState::clear();
-            ++clave;
-        }
-        if (intento > 1 && insercion.antesDeReintentar) insercion.antesDeReintentar();
-        if (Execute(insercion.sentencia(clave), false)) {
-            reserva.confirmar();
-            return clave;
-        }
-        if (!ErrorClaveDuplicada(ErrorState::number()) || intento == IntentosPorClaveDuplicada) break;
-        esperarAntesDeReintentar(intento);
+        if (IntentarInsercion(insercion, intento, clave)) return clave;
+        const bool otraCopia =
+            ErrorClaveDuplicada(ErrorState::number()) ||
+            platform::db::ErrorCode::isLockConflict(ErrorState::number(), ErrorState::description());
+        if (!otraCopia || intento == IntentosPorClaveDuplicada) break;
+        data::PausaAntesDeReintentar(intento);
     }
     if (insercion.mostrarFallo)
         mMainTramvale::MsgBoxTraducido(ErrorState::description(), platform::MsgStyle::Exclamation);

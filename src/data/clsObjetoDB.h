@@ -52,8 +52,10 @@ public:
                              int MonedaVenta, platform::Currency Cantidad, int OrigenProducto);
     int CrearDespachoSalida();
 
-    // Attempts of one insert: the first key and a few fresh ones after duplicates.
-    static constexpr int IntentosPorClaveDuplicada = 8;
+    // Attempts of one insert: the first key and fresh ones after duplicates. Eight copies that
+    // insert into one table without pause take each other's keys about every other attempt; the
+    // growing pause spreads them, and twenty attempts leave a call that loses them all unheard of.
+    static constexpr int IntentosPorClaveDuplicada = 20;
 
 private:
     enum class ClaveNueva { Proxima, Siguiente };
@@ -65,6 +67,7 @@ private:
         bool mostrarFallo = false;
     };
     int InsertarConNuevoId(const Insercion &insercion);
+    bool IntentarInsercion(const Insercion &insercion, int intento, int &clave);
 
     // The options read afresh by each cash or bank movement.
     std::unique_ptr<clsOpciones> m_opciones;

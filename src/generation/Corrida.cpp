@@ -19,6 +19,7 @@
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
+#include "vouchers/clsComprobantes.h"
 
 #include <QCoreApplication>
 
@@ -92,9 +93,18 @@ void Corrida::Ejecutar() {
         if (m_valores.chkAnalisis && !Analizar()) return;
         if (!HayPendientes()) return;
         m_productos = std::make_unique<clsProductos>();
+        m_comprobante = std::make_unique<clsComprobantes>();
+        CorridaGeneracion::PrepararComprobante(*m_comprobante);
         if (!ProductosGenericos()) return;
         GruposTramelo::Agrupar(*m_trabajo, m_valores.chkUnoDeCada);
-        for (const std::int32_t numero : GruposTramelo::Grupos(*m_trabajo)) Grupo(numero);
+        for (const std::int32_t numero : GruposTramelo::Grupos(*m_trabajo)) {
+            Grupo(numero);
+            if (m_cancelada) {
+                DeshacerCorrida();
+                m_ventana.LimpiarPantalla();
+                return;
+            }
+        }
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
         if (m_valores.optDuplica) ModoDuplicado();
         Finalizar();
@@ -250,6 +260,7 @@ void Corrida::Grupo(std::int32_t numero) {
         CaminoUnaFila(numero);
     else
         CaminoDosFilas(numero);
+    if (m_cancelada) return;
     if (m_valores.chkGenerarSalida) SalidaDeStock(numero);
 }
 
@@ -265,6 +276,8 @@ void Corrida::Finalizar() {
 }
 
 // The phases below are not part of this build yet; each runs where the frame calls it.
+void Corrida::DeshacerCorrida() {}
+void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::MarcasFacturaElectronica() {}

@@ -13,6 +13,10 @@ class Connection;
 class Recordset;
 }  // namespace platform::db
 class clsProductos;
+class clsComprobantes;
+namespace MarcasOrigen {
+struct Marcas;
+}
 
 // One generation run, its steps in the order they run. Each step answers whether the run goes on.
 class Corrida {
@@ -39,6 +43,11 @@ private:
 
     // The phases that follow, each run where the frame says.
     void CaminoUnaFila(std::int32_t numero);
+    void Guardar(clsComprobantes &comprobante, const QString &strAnterior,
+                 const MarcasOrigen::Marcas &marcas);
+    QString TextoNumeroOrigen(std::int32_t nroInterno);
+    void NotasCreditoAnalisis(const std::vector<std::int32_t> &facturas);
+    void DeshacerCorrida();
     void CaminoDosFilas(std::int32_t numero);
     void SalidaDeStock(std::int32_t numero);
     void MarcasFacturaElectronica();
@@ -55,4 +64,8 @@ private:
     ValoresCorrida m_estado;
     std::unique_ptr<platform::db::Recordset> m_items;
     std::unique_ptr<clsProductos> m_productos;
+    // The voucher every path fills and saves, created once the run found pending lines.
+    std::unique_ptr<clsComprobantes> m_comprobante;
+    // The user cancelled a save at a customs dispatch without stock: the run is undone.
+    bool m_cancelada = false;
 };

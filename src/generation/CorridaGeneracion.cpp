@@ -12,6 +12,7 @@ namespace {
 struct Modulo {
     std::vector<std::int32_t> generados{-1};
     std::unique_ptr<platform::db::Connection> conexion;
+    std::function<void(clsComprobantes &)> alCrear;
 };
 
 Modulo &modulo() {
@@ -34,6 +35,14 @@ const std::vector<std::int32_t> &NroInternosGenerados() {
 
 void ReiniciarGenerados() {
     modulo().generados = {-1};
+}
+
+void EstablecerAlCrearComprobante(std::function<void(clsComprobantes &)> alCrear) {
+    modulo().alCrear = std::move(alCrear);
+}
+
+void PrepararComprobante(clsComprobantes &comprobante) {
+    if (modulo().alCrear) modulo().alCrear(comprobante);
 }
 
 platform::db::Connection *ConexionGeneracion() {

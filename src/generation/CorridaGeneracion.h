@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class clsComprobantes;
 
 namespace platform::db {
 class Connection;
@@ -38,6 +41,11 @@ void ReiniciarGenerados();
 // The last run's own connection to the temporary database holding its work tables; null before
 // the first run opened it. It stays open until the next run replaces it.
 platform::db::Connection *ConexionGeneracion();
+
+// Tests replace steps of the voucher writer on the run's voucher object right after the run
+// creates it; nothing is installed in the program.
+void EstablecerAlCrearComprobante(std::function<void(clsComprobantes &)> alCrear);
+void PrepararComprobante(clsComprobantes &comprobante);
 
 inline const QString MensajeSinPendientes =
     QStringLiteral("El Comprobante que intenta facturar no existe o ya fue facturado");

@@ -148,6 +148,7 @@ QString frmRevisarArt::Revisar(platform::db::Connection &trabajo, bool analisis,
 
 void frmRevisarArt::Form_Load() {
     assert(m_conexion && "the connection is set before the window loads");
+    m_modelo.VaciarFilas();  // the rows shown belong to the revision replaced here
     m_revision = std::make_unique<RevisionArticulos>(*m_conexion, m_analisis);
     Frame2->setVisible(m_analisis);
     Frame1->setVisible(m_analisis);
@@ -158,6 +159,7 @@ void frmRevisarArt::Form_Load() {
 }
 
 void frmRevisarArt::CargarGrilla(const QString &donde) {
+    m_modelo.VaciarFilas();
     m_revision->CargarGrilla(donde);
     MostrarFilas(0);
 }
@@ -202,12 +204,17 @@ int frmRevisarArt::FilaActual() const {
     return actual.isValid() ? actual.row() : -1;
 }
 
+// The grid reads its rows from the recordset that a reaction may open again: it lets go of them
+// first, and shows them again when the reaction did not.
 void frmRevisarArt::Atender(const std::function<void()> &reaccion) {
+    const int fila = std::max(FilaActual(), 0);
+    m_modelo.VaciarFilas();
     try {
         reaccion();
     } catch (const platform::VbError &e) {
         TablaTramelo::InformarFallo(QStringLiteral("No se pudo completar la operación"), e);
     }
+    if (m_modelo.rowCount() == 0) MostrarFilas(fila);
 }
 
 void frmRevisarArt::cmdBoton_Click(int indice) {

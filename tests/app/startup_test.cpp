@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/files/FileSystemKind.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramEnd.h"
@@ -175,6 +176,46 @@ TEST_F(Arranque, MissingServerFolderShowsTheMessageAndEnds) {
     EXPECT_TRUE(
         ultimo.text.startsWith("No se puede establecer la conexión con la ruta especificada como servidor."));
     EXPECT_TRUE(ultimo.text.contains("Se intenta acceder a la carpeta " + inst.raiz() + "/no-existe\r\n"));
+}
+
+// Several machines share the database through the MySQL mode; the SQLite files stay on the disk of
+// the one machine that uses them.
+TEST_F(Arranque, DatabaseFolderOnANetworkFileSystemIsRefused) {
+    struct Caso {
+        const char *sistema;
+        long tipo;
+        bool rechazada;
+    } casos[] = {
+        {"NFS", 0x6969, true},      {"SMB", 0x517B, true},   {"CIFS", 0xFF534D42, true},
+        {"SMB2", 0xFE534D42, true}, {"ext4", 0xEF53, false}, {"tmpfs", 0x01021994, false},
+    };
+    for (const Caso &caso : casos) {
+        TestInstallation inst(TestInstallation::Demo);
+        ponerRegionalArgentina();
+        QStringList consultadas;
+        platform::FileSystemKind::setTypeReader([&](const QString &ruta) {
+            consultadas << ruta;
+            return caso.tipo;
+        });
+        const size_t antes = dialogos.shown().size();
+        const std::optional<int> salida = correrMain();
+        platform::FileSystemKind::setTypeReader({});
+        EXPECT_TRUE(consultadas.contains(mMainTramvale::Sesion().RutaServidor)) << caso.sistema;
+        bool aviso = false;
+        for (size_t i = antes; i < dialogos.shown().size(); ++i)
+            aviso = aviso || dialogos.shown()[i].text.contains("está en una unidad de red (NFS o SMB/CIFS).");
+        EXPECT_EQ(aviso, caso.rechazada) << caso.sistema;
+        if (caso.rechazada) {
+            EXPECT_EQ(salida, 1) << caso.sistema;
+            EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Critical);
+            EXPECT_TRUE(dialogos.shown().back().text.contains("use el modo MySQL"));
+        } else {
+            EXPECT_EQ(salida, std::nullopt) << caso.sistema;
+        }
+        frmMain::Destruir();
+        frmMess::Instancia().hide();
+        mMainTramvale::ReiniciarSesion();
+    }
 }
 
 TEST_F(Arranque, SsMdbMissingAsksToLocateTheFolderAndNoEnds) {

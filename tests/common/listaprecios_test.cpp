@@ -2,10 +2,9 @@
 
 #include "common/basVornCommonListaPrecios.h"
 
-#include <QThread>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/SqliteDriver.h"
+#include "support/CopiasSimultaneas.h"
 
 using namespace consultastest;
 using platform::Currency;
@@ -54,48 +53,62 @@ TEST_P(ListaPrincipal, IsCreatedOnceWithTheShortestFreeNumberOfZeros) {
     EXPECT_EQ(otraVez, "0");
 }
 
+// Another copy holds the file's write lock for longer than every attempt waits: the call fails
+// with the lock's number in the error state and creates nothing, but throws nothing.
+class ListaPrincipalBloqueada : public ConsultasTest {};
+
+TEST_F(ListaPrincipalBloqueada, AnotherCopysLockIsAFailureNotAnException) {
+    dynamic_cast<platform::db::SqliteDriver &>(conexion->driver()).setBusyTimeout(20);
+    platform::db::Connection otra;
+    otra.open(schema::jetConnectionText(dir.file(QStringLiteral("SS.mdb"))));
+    otra.beginTrans();
+    QString numero;
+    bool creada = true;
+    std::int32_t id = -1;
+    EXPECT_NO_THROW(id = basVornCommon::AsegurarListaPrincipal(numero, creada));
+    EXPECT_EQ(id, 0);
+    EXPECT_FALSE(creada);
+    EXPECT_EQ(platform::ErrorState::number(), platform::db::ErrorCode::FileLocked);
+    otra.rollbackTrans();
+    EXPECT_GT(basVornCommon::AsegurarListaPrincipal(numero, creada), 0);
+    EXPECT_TRUE(creada);
+}
+
+const char *const VariableConexion = "TRAMVALE_LISTA_PRINCIPAL_CONEXION";
+constexpr int Copias = 8;
+
+// One copy of the program asking for the main list: started by the test below as a copy of this
+// binary, never on its own.
+TEST(ListaPrincipalCopia, DISABLED_Pedir) {
+    const QString texto = qEnvironmentVariable(VariableConexion);
+    ASSERT_FALSE(texto.isEmpty());
+    mMainTramvale::ReiniciarSesion();
+    auto &sesion = mMainTramvale::Sesion();
+    auto conexion = std::make_shared<platform::db::Connection>();
+    conexion->open(texto);
+    sesion.ConexionPrincipal = conexion;
+    const bool mySql = conexion->dialect() == platform::db::Dialect::MySql;
+    sesion.TipoBase = mySql ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
+    sesion.NombreDSN = mySql ? dsnPrueba() : QString();
+    sesion.EmpresaActual = 1;
+    testsupport::esperarSalidaComun();
+    QString numero;
+    bool creada = false;
+    std::int32_t id = 0;
+    EXPECT_NO_THROW(id = basVornCommon::AsegurarListaPrincipal(numero, creada));
+    EXPECT_GT(id, 0) << platform::ErrorState::description().toStdString();
+    EXPECT_EQ(numero, "0");
+    mMainTramvale::ReiniciarSesion();
+}
+
 // Several copies of the program, each with its own connection, ask for the list at the same moment.
 TEST_P(ListaPrincipal, CopiesAskingAtOnceCreateOneList) {
-    constexpr int Copias = 4;
     const QString texto = GetParam() == Base::MySql
                               ? baseMySql->databaseText()
                               : schema::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
-    int canal[2];
-    ASSERT_EQ(pipe(canal), 0);
-    std::vector<pid_t> hijos;
-    for (int i = 0; i < Copias; ++i) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(canal[1]);
-            int resultado = 1;
-            try {
-                auto propia = std::make_shared<platform::db::Connection>();
-                propia->open(texto);
-                sesion.ConexionPrincipal = propia;
-                // The fixture's member keeps the inherited connection alive: closing it here would
-                // close the parent's.
-                char listo = 0;
-                [[maybe_unused]] const ssize_t leidos = read(canal[0], &listo, 1);
-                QString numero;
-                bool creada = false;
-                resultado = basVornCommon::AsegurarListaPrincipal(numero, creada) > 0 ? 0 : 2;
-            } catch (...) {
-                resultado = 3;
-            }
-            _exit(resultado);
-        }
-        hijos.push_back(pid);
-    }
-    close(canal[0]);
-    QThread::msleep(300);
-    close(canal[1]);  // every copy starts at once
-    for (const pid_t pid : hijos) {
-        int estado = 0;
-        waitpid(pid, &estado, 0);
-        EXPECT_TRUE(WIFEXITED(estado));
-        EXPECT_EQ(WEXITSTATUS(estado), 0);
-    }
+    EXPECT_EQ(testsupport::correrCopiasAlMismoTiempo(QStringLiteral("ListaPrincipalCopia.DISABLED_Pedir"),
+                                                     Copias, {{VariableConexion, texto}}),
+              std::vector<int>(Copias, 0));
     EXPECT_EQ(contarPrincipales(1), 1);
 }
 

@@ -1,85 +1,103 @@
-#include "DatosFixture.h"
+#include "common/ConsultasFixture.h"
 
 #include "data/clsObjetoDB.h"
+#include "support/CopiasSimultaneas.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <set>
+
+using consultastest::Base;
 
 namespace {
 
-constexpr int FilasPorProceso = 1000;
-const char *const VariableArchivo = "TRAMVALE_DATOS_INSERCION_ARCHIVO";
-const char *const VariableProceso = "TRAMVALE_DATOS_INSERCION_PROCESO";
+constexpr int Copias = 8;
+constexpr int LlamadasPorCopia = 300;
+const char *const VariableConexion = "TRAMVALE_DATOS_INSERCION_CONEXION";
 
-// One of the two writers: started by the test below as a copy of this binary, never on its own.
+// What a copy writes into its row, so every call can be found once: copy and call.
+int marca(int copia, int llamada) {
+    return copia * 1000 + llamada;
+}
+
+// One copy of the program taking new ids in three tables by turns: started by the test below as a
+// copy of this binary, never on its own.
 TEST(InsercionConcurrente, DISABLED_Escritor) {
-    const QString ruta = qEnvironmentVariable(VariableArchivo);
-    const int proceso = qEnvironmentVariableIntValue(VariableProceso);
-    ASSERT_FALSE(ruta.isEmpty());
+    const QString texto = qEnvironmentVariable(VariableConexion);
+    const int copia = testsupport::numeroDeCopia();
+    ASSERT_FALSE(texto.isEmpty());
+    ASSERT_GT(copia, 0);
+    platform::ScriptedDialogService dialogos;
     mMainTramvale::ReiniciarSesion();
+    auto &sesion = mMainTramvale::Sesion();
     auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(platform::db::jetConnectionText(ruta));
-    mMainTramvale::Sesion().ConexionPrincipal = conexion;
+    conexion->open(texto);
+    sesion.ConexionPrincipal = conexion;
+    const bool mySql = conexion->dialect() == platform::db::Dialect::MySql;
+    sesion.TipoBase = mySql ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
+    sesion.NombreDSN = mySql ? consultastest::dsnPrueba() : QString();
+    sesion.EmpresaActual = 1;
+    sesion.SucursalActual = 1;
+    testsupport::esperarSalidaComun();
     int fallidas = 0;
-    for (int i = 0; i < FilasPorProceso; ++i) {
-        QString tipo = QStringLiteral("T");
-        QString obs = QStringLiteral("%1-%2").arg(proceso).arg(i);
-        if (ObjetoDB().CrearTurno(proceso, tipo, QDateTime(QDate(2024, 1, 2), QTime(0, 0)), i, obs) == 0) {
+    for (int i = 0; i < LlamadasPorCopia; ++i) {
+        const QString m = QString::number(marca(copia, i));
+        int clave = 0;
+        if (i % 3 == 0) {
+            QString tipo = QStringLiteral("T");
+            QString obs = m;
+            clave = ObjetoDB().CrearTurno(copia, tipo, QDateTime(QDate(2024, 1, 2), QTime(0, 0)), 1, obs);
+        } else if (i % 3 == 1) {
+            clave = ObjetoDB().CrearCobroPago(marca(copia, i));
+        } else {
+            int id = 0;
+            QString numero = m, tipo = QStringLiteral("C");
+            clave = ObjetoDB().CrearClienteProveedor(id, numero, tipo, m, 1);
+        }
+        if (clave == 0) {
             ++fallidas;
-            ADD_FAILURE() << platform::ErrorState::description().toStdString();
+            ADD_FAILURE() << m.toStdString() << ": " << platform::ErrorState::description().toStdString();
         }
     }
     EXPECT_EQ(fallidas, 0);
+    EXPECT_TRUE(dialogos.shown().empty());
     mMainTramvale::ReiniciarSesion();
 }
 
-TEST(InsercionConcurrente, TwoProcessesInsertingUnderNewIdsLoseNothing) {
-    testsupport::TempDir dir;
-    const QString ruta = dir.file(QStringLiteral("SS.mdb"));
-    auto conexion = datostest::abrirBaseNueva(ruta);
-    conexion->execute(
-        "CREATE TABLE Turnos (NroInterno LONG, Tipo TEXT(5), IdUsuario LONG, Fecha DATETIME, "
-        "Empresa LONG, nrocaja LONG, Obs TEXT(255), Sucursal LONG, "
-        "CONSTRAINT pk_Turnos PRIMARY KEY (NroInterno))");
+class InsercionConcurrente : public consultastest::ConsultasAmbasBases {
+protected:
+    QString textoConexion() {
+        return GetParam() == Base::MySql
+                   ? baseMySql->databaseText()
+                   : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
+    }
+    // Every call of every copy once, under a key of its own.
+    void comprobar(const char *tabla, const char *clave, const char *columnaMarca, int resto) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT %1, %2 FROM %3").arg(clave, columnaMarca, tabla), *conexion);
+        std::set<long long> claves, marcas;
+        for (; !rs.EOF_(); rs.moveNext()) {
+            claves.insert(rs.field(0).value().toLongLong());
+            const int m = rs.field(1).value().toInt();
+            EXPECT_EQ(m % 1000 % 3, resto) << tabla << " " << m;
+            marcas.insert(m);
+        }
+        const size_t esperadas = Copias * LlamadasPorCopia / 3;
+        EXPECT_EQ(rs.recordCount(), long(esperadas)) << tabla;
+        EXPECT_EQ(claves.size(), esperadas) << tabla;
+        EXPECT_EQ(marcas.size(), esperadas) << tabla;
+    }
+};
 
-    std::vector<std::unique_ptr<QProcess>> escritores;
-    for (int proceso = 1; proceso <= 2; ++proceso) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(VariableArchivo, ruta);
-        entorno.insert(VariableProceso, QString::number(proceso));
-        p->setProcessEnvironment(entorno);
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=InsercionConcurrente.DISABLED_Escritor", "--gtest_also_run_disabled_tests"});
-        escritores.push_back(std::move(p));
-    }
-    for (auto &p : escritores) {
-        ASSERT_TRUE(p->waitForFinished(-1));
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p->exitCode(), 0);
-    }
-
-    platform::db::Recordset rs;
-    rs.open("SELECT NroInterno, IdUsuario, nrocaja, Obs FROM Turnos", *conexion);
-    std::set<long long> claves;
-    std::set<QString> filas;
-    for (; !rs.EOF_(); rs.moveNext()) {
-        claves.insert(rs.field(0).value().toLongLong());
-        const QString obs = rs.field(3).value().toString();
-        EXPECT_EQ(obs,
-                  QStringLiteral("%1-%2").arg(rs.field(1).value().toInt()).arg(rs.field(2).value().toInt()));
-        filas.insert(obs);
-    }
-    EXPECT_EQ(rs.recordCount(), 2 * FilasPorProceso);
-    EXPECT_EQ(claves.size(), 2u * FilasPorProceso);
-    EXPECT_EQ(filas.size(), 2u * FilasPorProceso);
-    EXPECT_EQ(*claves.begin(), 1);
-    EXPECT_EQ(*claves.rbegin(), 2 * FilasPorProceso);
-    mMainTramvale::ReiniciarSesion();
+TEST_P(InsercionConcurrente, EightCopiesTakingNewIdsFailNoCallAndShareNoKey) {
+    const std::vector<int> salidas =
+        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("InsercionConcurrente.DISABLED_Escritor"),
+                                               Copias, {{VariableConexion, textoConexion()}});
+    EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
+    comprobar("Turnos", "NroInterno", "Obs", 0);
+    comprobar("CobrosPagos", "IdCobroPago", "Tipo", 1);
+    comprobar("Clientes", "IdCliente", "Nombre", 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bases, InsercionConcurrente, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
 
 }  // namespace

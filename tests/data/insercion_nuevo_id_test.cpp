@@ -2,6 +2,10 @@
 
 #include "data/clsObjetoDB.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/SqliteDriver.h"
+
+#include <QThread>
+#include <functional>
 
 namespace ErrorState = platform::ErrorState;
 
@@ -121,6 +125,43 @@ TEST_F(InsercionNuevoId, EventTableWordAndSubjectQuotes) {
         EXPECT_EQ(consultar("SELECT Tabla" + donde).toString(), caso.tabla) << caso.tipo;
         EXPECT_EQ(consultar("SELECT Asunto" + donde).toString(), "its");
         EXPECT_EQ(consultar("SELECT Vencimiento" + donde).toDate(), QDate(2024, 4, 10));
+    }
+}
+
+// Another copy holds the file's write lock longer than this one waits for it: the call fails as
+// promised, with the lock's number, and never throws; a lock freed between attempts is no failure,
+// and the key is still the next one, also where a retry steps from the last key tried.
+TEST_F(InsercionNuevoId, FileLockedByAnotherCopyIsAFailedCallOrALaterAttempt) {
+    ejecutar(
+        "CREATE TABLE CobrosPagos (Empresa LONG, Sucursal LONG, IdCobroPago LONG, Tipo LONG, Boca LONG, "
+        "CONSTRAINT pk_CobrosPagos PRIMARY KEY (IdCobroPago))");
+    ejecutar("INSERT INTO CobrosPagos (IdCobroPago) VALUES (6)");
+    ejecutar("INSERT INTO Turnos (NroInterno) VALUES (6)");
+    const struct {
+        const char *tabla;
+        std::function<int()> crear;
+    } casos[] = {{"Turnos", [this] { return crearTurno(); }},
+                 {"CobrosPagos", [] { return ObjetoDB().CrearCobroPago(4); }}};
+    dynamic_cast<platform::db::SqliteDriver &>(compartida->driver()).setBusyTimeout(20);
+    for (const auto &caso : casos) {
+        platform::db::Connection otra;
+        otra.open(platform::db::jetConnectionText(ruta));
+        otra.beginTrans();
+        int clave = -1;
+        EXPECT_NO_THROW(clave = caso.crear()) << caso.tabla;
+        EXPECT_EQ(clave, 0) << caso.tabla;
+        EXPECT_EQ(ErrorState::number(), platform::db::ErrorCode::FileLocked) << caso.tabla;
+
+        QThread *liberar = QThread::create([&] {
+            QThread::msleep(60);
+            otra.rollbackTrans();
+        });
+        liberar->start();
+        EXPECT_NO_THROW(clave = caso.crear()) << caso.tabla;
+        liberar->wait();
+        delete liberar;
+        EXPECT_EQ(clave, 7) << caso.tabla << ": " << ErrorState::description().toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT Count(*) FROM %1").arg(caso.tabla)), 2) << caso.tabla;
     }
 }
 

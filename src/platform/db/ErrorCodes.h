@@ -30,6 +30,10 @@ constexpr const char *NoCurrentRecordText =
     "Ya sea BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro "
     "actual.";
 
+// How a lock that another connection holds begins its description on a data source (a deadlock or
+// a lock wait that timed out); the Jet file's own number for it is FileLocked.
+constexpr const char *LockedText = "No se pudo actualizar; bloqueado actualmente.";
+
 // The description of a duplicate key, with the engine's own words in brackets.
 inline QString duplicateKeyDescription(const QString &detail) {
     return QString::fromUtf8(DuplicateKeyText) + QStringLiteral(" (") + detail + QStringLiteral(")");
@@ -38,5 +42,11 @@ inline QString duplicateKeyDescription(const QString &detail) {
 // True only for a key that already exists: a fresh key can cure this failure and no other.
 inline bool isDuplicateKey(long number, const QString &description) {
     return number == DuplicateKey && description.startsWith(QString::fromUtf8(DuplicateKeyText));
+}
+
+// True when another connection held what the statement needed: trying again later can succeed.
+inline bool isLockConflict(long number, const QString &description) {
+    return number == FileLocked ||
+           (number == ProviderFailure && description.startsWith(QString::fromUtf8(LockedText)));
 }
 }  // namespace platform::db::ErrorCode

@@ -96,6 +96,10 @@ OdbcDriver::OdbcDriver(const QString &connectionText) {
     try {
         connect(driverConnectionText(connectionText));
         execute(kSessionMode);
+        // Each statement of a transaction sees what other copies committed before it (a key read
+        // again after a duplicate is fresh), and searches take no gap locks, which deadlock the
+        // inserts of copies that write at once.
+        execute(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
         // Month and day names of date masks, as the regional settings of Argentina give them.
         execute(QStringLiteral("SET lc_time_names = 'es_AR'"));
     } catch (...) {

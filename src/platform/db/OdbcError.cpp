@@ -31,6 +31,12 @@ bool isDuplicateEntry(const Diagnostic &d) {
     return d.nativeError == 1062 || d.nativeError == 1022 || d.nativeError == 1586;
 }
 
+// A deadlock (the server rolled the transaction back), or a wait for another connection's lock that
+// timed out.
+bool isLockConflict(const Diagnostic &d) {
+    return d.nativeError == 1213 || d.nativeError == 1205;
+}
+
 }  // namespace
 
 Diagnostic readDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle) {
@@ -57,6 +63,9 @@ VbError toVbError(const Diagnostic &d) {
     if (isDuplicateEntry(d))
         return VbError(ErrorCode::DuplicateKey, ErrorCode::duplicateKeyDescription(d.message));
     if (d.sqlState == QLatin1String("23000")) return VbError(ErrorCode::DuplicateKey, d.message);
+    if (isLockConflict(d))
+        return VbError(ErrorCode::ProviderFailure,
+                       QString::fromUtf8(ErrorCode::LockedText) + QStringLiteral(" (") + d.message + ')');
     if (isSyntaxOrUnknownObject(d)) return VbError(ErrorCode::CannotPrepare, d.message);
     return VbError(ErrorCode::DuplicateKey,
                    d.message.isEmpty() ? QStringLiteral("Error de ODBC") : d.message);

@@ -176,6 +176,12 @@ void Recordset::setAbsolutePosition(long position) {
     d->onDeleted = false;
 }
 
+QVariant Recordset::valueAt(long row, int column) const {
+    d->requireOpen();
+    if (row < 0 || row >= long(d->rows.size()) || column < 0 || column >= int(d->fields.size())) return {};
+    return d->rows.value(size_t(row), size_t(column));
+}
+
 int Recordset::fieldCount() const {
     d->requireOpen();
     return int(d->fields.size());

@@ -39,6 +39,11 @@ public:
     long absolutePosition() const;  // 1-based; -1 at BOF or EOF
     void setAbsolutePosition(long position);
 
+    // A column of any row (0-based, as the rows stand, without the edit of the current one) read
+    // without moving to it: a grid reads only the rows it shows, and the cursor stays put. Null
+    // outside the rows and columns.
+    QVariant valueAt(long row, int column) const;
+
     int fieldCount() const;
     Field &field(int index);
     Field &field(const QString &name);  // throws VbError 3265 when there is no such field

@@ -6,6 +6,7 @@
 #include "support/SqlCapture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QFile>
 #include <QThread>
 
@@ -140,7 +141,7 @@ TEST(ConnectionTest, CopyTakesWhatAnotherConnectionWroteAndNotYetCheckpointed) {
 TEST(ConnectionTest, ConcurrentWritersOnOneFileLoseNoRows) {
     dbtest::JetFile f;
     f.run({"CREATE TABLE Log (ID COUNTER, Quien LONG, Texto TEXT(50))"});
-    constexpr int kWriters = 4, kRows = 100;
+    constexpr int kWriters = 8, kRows = 100;
     std::vector<QThread *> threads;
     std::atomic<int> failures = 0;
     for (int w = 0; w < kWriters; ++w) {

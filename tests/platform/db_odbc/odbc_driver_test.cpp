@@ -202,6 +202,41 @@ TEST_F(OdbcDriverTest, RollbackUndoesAndCommitKeeps) {
     EXPECT_EQ(other.query(QStringLiteral("SELECT Nombre FROM odbct_clientes")).rows.size(), 2u);
 }
 
+// Copies that take new keys read the highest key again inside their transactions: each read must
+// see what the others committed meanwhile, and no gap lock may stand between their inserts.
+TEST_F(OdbcDriverTest, TransactionsReadWhatOtherSessionsCommitted) {
+    createCustomers();
+    EXPECT_EQ(driver().query(QStringLiteral("SELECT @@SESSION.tx_isolation")).rows.at(0).at(0).toString(),
+              QStringLiteral("READ-COMMITTED"));
+    OdbcDriver other(OdbcTestDatabase::connectionText());
+    other.execute(QStringLiteral("USE ") + db->name());
+    const auto maximo = [&] {
+        return driver().query(QStringLiteral("SELECT MAX(IdCliente) FROM odbct_clientes")).rows[0][0];
+    };
+    driver().begin();
+    EXPECT_TRUE(maximo().isNull());
+    other.execute(QStringLiteral("INSERT INTO odbct_clientes (IdCliente, Nombre) VALUES (5, 'otra copia')"));
+    EXPECT_EQ(maximo().toInt(), 5);
+    driver().rollback();
+}
+
+TEST_F(OdbcDriverTest, LockHeldByAnotherSessionIsALockConflict) {
+    createCustomers();
+    driver().execute(QStringLiteral("INSERT INTO odbct_clientes (IdCliente, Nombre) VALUES (1, 'Ana')"));
+    OdbcDriver other(OdbcTestDatabase::connectionText());
+    other.execute(QStringLiteral("USE ") + db->name());
+    other.begin();
+    other.execute(QStringLiteral("UPDATE odbct_clientes SET Coef = 1 WHERE IdCliente = 1"));
+    driver().execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    QString description;
+    const long number = vbErrorNumberOf(
+        [&] { driver().execute(QStringLiteral("UPDATE odbct_clientes SET Coef = 2 WHERE IdCliente = 1")); },
+        &description);
+    EXPECT_TRUE(ErrorCode::isLockConflict(number, description)) << description.toStdString();
+    EXPECT_FALSE(ErrorCode::isDuplicateKey(number, description));
+    other.rollback();
+}
+
 TEST_F(OdbcDriverTest, WriteBackByKeyWithBoundValues) {
     createCustomers();
     EXPECT_EQ(driver().primaryKey(QStringLiteral("odbct_clientes")),

@@ -1,0 +1,164 @@
+// The generation run's one-row path over 1,000 pending orders of 10 lines, one invoice per order:
+// on a Jet file, and on the MySQL test server when TRAMVALE_TEST_DSN names it.
+#include "data/SchemaInstaller.h"
+#include "demo/DemoData.h"
+#include "generation/CorridaGeneracion.h"
+#include "platform/db/Connection.h"
+#include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/runtime/Clock.h"
+#include "session/EstadoSesion.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Pedidos = 1000;
+constexpr int LineasPorPedido = 10;
+constexpr int PrimerNroInterno = 500001;
+constexpr int PrimerNumero = 5001;
+
+class VentanaQuieta : public VentanaGeneracion {
+public:
+    void LimpiarPantalla() override {}
+    QString letraSegunCliente(std::int32_t) override { return QString(); }
+    void EstablecerItemsPorComprobante(const QString &) override {}
+};
+
+void cargar(platform::db::Connection &c) {
+    demo::cargarDatosFamilia(c);
+    c.beginTrans();
+    for (int p = 0; p < Pedidos; ++p) {
+        const int nro = PrimerNroInterno + p;
+        c.execute(QStringLiteral(
+                      "INSERT INTO Presupuestos (NroInterno, Empresa, Sucursal, Tipo, Letra, Boca, Numero, "
+                      "Fecha, IdCliente, IdVendedor, IdLista, IVA_Tipo, IdEstado, Anulada, Siguiente) VALUES "
+                      "(%1, 1, 2, 13, 'X', 1, %2, DATEVALUE('20/11/2026'), 1, 1, 1, 0, 1, 'N', '')")
+                      .arg(nro)
+                      .arg(PrimerNumero + p));
+        for (int l = 0; l < LineasPorPedido; ++l)
+            c.execute(
+                QStringLiteral("INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, IdCombinacion, "
+                               "Cantidad, PRECIO, Alic_IVA, Entregado) VALUES (%1, %2, 0, %3, 100, 21, 0)")
+                    .arg(nro)
+                    .arg(1 + l % 6)
+                    .arg(1 + l));
+    }
+    c.commitTrans();
+}
+
+class Base {
+public:
+    explicit Base(bool mySql) : m_mySql(mySql) {
+        mMainTramvale::ReiniciarSesion();
+        auto &s = mMainTramvale::Sesion();
+        m_conexion = std::make_shared<platform::db::Connection>();
+        if (mySql) {
+            const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+            m_conexion->open(QStringLiteral("DSN=") + dsn + ';');
+            m_conexion->execute("DROP DATABASE IF EXISTS bench_generacion");
+            m_conexion->execute(
+                "CREATE DATABASE bench_generacion CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+            m_conexion->execute("USE bench_generacion");
+            s.TipoBase = QStringLiteral("MYSQL");
+            s.NombreDSN = dsn;
+        } else {
+            schema::createJetDatabase(*m_conexion, m_dir.filePath("SS.mdb"));
+            s.TipoBase = QStringLiteral("ACCESS");
+            s.VersionBase = QStringLiteral("2000");
+        }
+        schema::createFamilyDatabase(*m_conexion);
+        cargar(*m_conexion);
+        s.ConexionPrincipal = m_conexion;
+        s.FormatoGeneral = QStringLiteral("##########,##0.00");
+        s.ArmarFiltroEmpresa();
+        s.ArmarFiltroEmpresaSucursal();
+        s.RutaBaseTemporal = m_dir.filePath("Temporal.mdb");
+        schema::createTemporalTemplate(s.RutaBaseTemporal);
+        qputenv("TRAMVALE_HOME", m_dir.path().toLocal8Bit());
+        platform::Clock::setFixed(QDateTime(QDate(2026, 11, 30), QTime(10, 0)));
+    }
+    ~Base() {
+        if (m_mySql) m_conexion->execute("DROP DATABASE IF EXISTS bench_generacion");
+        mMainTramvale::ReiniciarSesion();
+        platform::Clock::reset();
+    }
+    // The orders pending again.
+    void reponer() {
+        m_conexion->execute(
+            QStringLiteral("UPDATE Presupuestos SET Siguiente = '', IdEstado = 1 WHERE NroInterno >= %1")
+                .arg(PrimerNroInterno));
+        m_conexion->execute(
+            QStringLiteral("UPDATE Presupuestos_Articulos SET Entregado = 0 WHERE NroInterno >= %1")
+                .arg(PrimerNroInterno));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<platform::db::Connection> m_conexion;
+    bool m_mySql;
+};
+
+ValoresVentanaPrincipal valores() {
+    ValoresVentanaPrincipal v;
+    v.cboEmpresa = 1;
+    v.cboSucursal = 2;
+    v.cboTipoComp = 13;
+    v.OptVarios = true;
+    v.FiltroSeleccionGlobal = {"1",
+                               "01/11/2026",
+                               "30/11/2026",
+                               QString::number(PrimerNumero),
+                               QString::number(PrimerNumero + Pedidos - 1),
+                               "",
+                               "-1",
+                               ""};
+    v.ibxFecha = "30/11/26";
+    v.ibxItemsPorComrpobante = "0";
+    v.ibxAgruparLenCod = "0";
+    v.cboTipoDestino = {1, -1};
+    v.cboDestinoEmp = {1, -1};
+    v.cboDestinoSuc = {2, -1};
+    v.ibxDestinoLetra = {"A", ""};
+    v.ibxDestinoBoca = {"1", ""};
+    v.ibxItemsPorCom = {"30", ""};
+    v.cboMediodePago = {0, -1};
+    v.chkUnComprobante = true;
+    v.chkUnoDeCada = true;
+    v.optGenerar = true;
+    return v;
+}
+
+void BM_MilPedidosDeDiezLineasPorLaFilaUnica(benchmark::State &state) {
+    const bool mySql = state.range(0) == 1;
+    if (mySql && qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN")) {
+        state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+        return;
+    }
+    Base base(mySql);
+    platform::ScriptedDialogService dialogos;
+    VentanaQuieta ventana;
+    const ValoresVentanaPrincipal v = valores();
+    for (auto _ : state) {
+        state.PauseTiming();
+        base.reponer();
+        dialogos.clear();
+        dialogos.answer(platform::MsgAnswer::No);  // no printing
+        state.ResumeTiming();
+        CorridaGeneracion::GenerarComprobantes(v, ventana);
+        if (CorridaGeneracion::NroInternosGenerados().size() != Pedidos + 1)
+            state.SkipWithError("no se escribieron los 1.000 comprobantes");
+    }
+    state.SetItemsProcessed(state.iterations() * Pedidos);
+}
+BENCHMARK(BM_MilPedidosDeDiezLineasPorLaFilaUnica)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

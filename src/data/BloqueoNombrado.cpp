@@ -1,0 +1,44 @@
+#include "data/BloqueoNombrado.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace data {
+
+namespace {
+constexpr int EsperaSegundos = 10;
+
+// The server's names are shared by all its databases: the database's own name goes first.
+QString nombreEnElServidor(const QString &nombre) {
+    return QStringLiteral("CONCAT(DATABASE(), '.', ") + platform::db::SqlQuote::text(nombre) +
+           QStringLiteral(")");
+}
+}  // namespace
+
+BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre) {
+    if (conexion.dialect() != platform::db::Dialect::MySql) return;
+    const platform::db::QueryResult r =
+        conexion.driver().query(QStringLiteral("SELECT GET_LOCK(") + nombreEnElServidor(nombre) +
+                                QStringLiteral(", ") + QString::number(EsperaSegundos) + QStringLiteral(")"));
+    const bool tomado = !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+    if (!tomado)
+        throw platform::VbError(platform::db::ErrorCode::ProviderFailure,
+                                QString::fromUtf8(platform::db::ErrorCode::LockedText) +
+                                    QStringLiteral(" (") + nombre + QStringLiteral(")"));
+    m_conexion = &conexion;
+    m_nombre = nombre;
+}
+
+BloqueoNombrado::~BloqueoNombrado() {
+    if (!m_conexion) return;
+    try {
+        m_conexion->driver().query(QStringLiteral("SELECT RELEASE_LOCK(") + nombreEnElServidor(m_nombre) +
+                                   QStringLiteral(")"));
+    } catch (const platform::VbError &) {
+        // A connection that broke has lost its locks with it.
+    }
+}
+
+}  // namespace data

@@ -1,0 +1,103 @@
+// The one-row path end to end over the demo, on SQLite and on the MySQL test server: origins become
+// vouchers through the voucher writer and are marked in the same transaction as their voucher.
+#include "CorridaFixture.h"
+#include "platform/runtime/ErrorState.h"
+#include "vouchers/clsComprobantes.h"
+
+namespace {
+
+using corridatest::CorridaTest;
+namespace MsgAnswer = platform::MsgAnswer;
+
+class UnaFila : public CorridaTest {
+public:
+    void SetUp() override {
+        CorridaTest::SetUp();
+        if (IsSkipped()) return;
+        pedido = pedidoDemo(101);
+    }
+    void TearDown() override {
+        CorridaGeneracion::EstablecerAlCrearComprobante(nullptr);
+        CorridaTest::TearDown();
+    }
+    QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
+    QString generados() const {
+        QStringList r;
+        for (const auto n : CorridaGeneracion::NroInternosGenerados()) r << QString::number(n);
+        return r.join(',');
+    }
+    int pedido = 0;
+};
+
+TEST_P(UnaFila, AnOrderByNumberBecomesAnInvoiceAndIsMarkedDelivered) {
+    dialogos.answer(MsgAnswer::No);  // no printing
+    correr();
+    const auto &lista = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(lista.size(), 2u) << mostrados().join('\n').toStdString();
+    const QString factura = QString::number(lista[1]);
+    EXPECT_EQ(
+        base("SELECT Tipo, Letra, Empresa, Sucursal, Boca, IdCliente, Anterior, Obs FROM Facturas WHERE "
+             "NroInterno = " +
+             factura),
+        QStringList{"1|A|1|2|1|1|P" + QString::number(pedido) + "|PC   "});
+    EXPECT_EQ(
+        base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " + QString::number(pedido)),
+        QStringList{"F" + factura + "|2"});
+    EXPECT_EQ(base("SELECT Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
+                   QString::number(pedido) + " ORDER BY Id"),
+              QStringList({"10", "24", "12"}));
+    EXPECT_EQ(sesion.EmpresaActual, 7);
+    EXPECT_EQ(ventana.llamadas, QStringList{"LimpiarPantalla"});
+    EXPECT_EQ(mostrados().last(), "36|Ejecutable|Proceso Finalizado. ¿Desea Imprimir los Comprobantes?");
+}
+
+TEST_P(UnaFila, ABatchOfDeliveryNotesGivesOneInvoicePerOriginEachMarkedByItsOwn) {
+    v.optUno = false;
+    v.OptVarios = true;
+    v.cboTipoComp = 11;
+    v.cboSucursal = 3;
+    v.chkUnoDeCada = true;
+    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+    dialogos.answer(MsgAnswer::No);
+    correr();
+    const auto &lista = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(lista.size(), 3u) << mostrados().join('\n').toStdString();
+    const QStringList remitos = base(
+        "SELECT NroInterno FROM Facturas WHERE Tipo = 11 AND Empresa = 1 AND Sucursal = 3 "
+        "AND Numero IN (1201, 1202) ORDER BY Numero");
+    ASSERT_EQ(remitos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString factura = QString::number(lista[i + 1]);
+        EXPECT_EQ(base("SELECT Siguiente FROM Facturas WHERE NroInterno = " + remitos[i]),
+                  QStringList{"F" + factura});
+        EXPECT_EQ(base("SELECT Anterior FROM Facturas WHERE NroInterno = " + factura),
+                  QStringList{"R" + remitos[i]});
+    }
+}
+
+TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
+    // Two lines per voucher: the order's three lines give two vouchers, and the second one fails.
+    v.ibxItemsPorCom[0] = "2";
+    CorridaGeneracion::EstablecerAlCrearComprobante([](clsComprobantes &c) {
+        c.Pasos.Despachos = [](ContextoGrabacion &ctx) -> SalidaPaso {
+            if (ctx.salida == ctx.salidas) throw platform::VbError(3022, "falla inyectada");
+            return SalidaPaso::Seguir;
+        };
+    });
+    correr();
+    EXPECT_EQ(mostrados().last(), "48||falla inyectada");
+    EXPECT_EQ(
+        base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " + QString::number(pedido)),
+        QStringList{"|1"});
+    EXPECT_EQ(base("SELECT DISTINCT Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
+                   QString::number(pedido)),
+              QStringList{"0"});
+    EXPECT_EQ(sesion.EmpresaActual, 7);
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, UnaFila,
+                         ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
