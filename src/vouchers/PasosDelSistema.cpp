@@ -1,7 +1,58 @@
 #include "vouchers/PasosGrabacion.h"
 
+#include "platform/runtime/ErrorState.h"
+#include "vouchers/CtaCteComprobante.h"
+#include "vouchers/DespachosComprobante.h"
+#include "vouchers/LineasComprobante.h"
+#include "vouchers/TotalesComprobante.h"
+#include "vouchers/clsComprobantes.h"
+
+namespace {
+
+SalidaPaso cuentaCorriente(ContextoGrabacion &ctx) {
+    const clsComprobantes &c = ctx.comprobante;
+    vouchers::ComprobanteCtaCte movimiento;
+    movimiento.Tipo = c.Tipo;
+    movimiento.CondicionVenta = c.CondicionVenta;
+    movimiento.IdCliente = c.IdCliente;
+    movimiento.IdFinanciacion = c.IdFinanciacion;
+    movimiento.NroInterno = ctx.NroInterno;
+    movimiento.Fecha = c.Fecha;
+    movimiento.Vencimiento = c.Vencimiento;
+    movimiento.Total = ctx.preparacion.Total;
+    movimiento.InteresMonto = c.InteresMonto;
+    movimiento.Sucursal = ctx.argumentos.idSuc;
+    return vouchers::GrabarCtaCte(movimiento, ctx.db2) ? SalidaPaso::Seguir : SalidaPaso::Deshacer;
+}
+
+}  // namespace
+
 // Each step of the writer that another part of the system provides is plugged in here.
 PasosGrabacion pasosDelSistema() {
     PasosGrabacion pasos;
+    pasos.AlComenzar = [](ContextoGrabacion &ctx) {
+        platform::ErrorState::clear();
+        grabacion::ComenzarDespachos(ctx);
+    };
+    pasos.BorrarLineas = grabacion::BorrarLineas;
+    pasos.Lineas = grabacion::Lineas;
+    pasos.CuentaCorriente = cuentaCorriente;
+    pasos.Despachos = grabacion::SalidasDeDespacho;
+    // After the commit a failure is passed over: the voucher stays as committed.
+    pasos.ImportesElectronicos = [](ContextoGrabacion &ctx) {
+        const std::int32_t n = ctx.NroInterno;
+        try {
+            return SumasElectronicas{vouchers::GetTotalGravado(n), vouchers::GetTotalExento(n),
+                                     vouchers::GetTotalNoGravado(n), vouchers::GetTotalIVA(n),
+                                     vouchers::GetTotalTributos(n)};
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);
+        }
+        return SumasElectronicas{};
+    };
+    // The totals are of Facturas alone: a row number of Presupuestos names another voucher there.
+    pasos.Totales = [](ContextoGrabacion &ctx) {
+        if (!ctx.argumentos.blnPresupuesto) vouchers::GrabarTotales(ctx.NroInterno);
+    };
     return pasos;
 }

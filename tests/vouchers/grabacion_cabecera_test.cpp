@@ -407,6 +407,7 @@ TEST_P(CabeceraGrabada, ThePrePassWorksOutDiscountVatSurchargeAndTotal) {
         c->RecargoGeneral = QString::fromLatin1(caso.recargo);
         c->PercepcionIIBB = Currency::parse(QString::fromLatin1(caso.percepcion));
         PreparacionSalida prep;
+        c->Pasos.Totales = {};  // the header as the pre-pass leaves it, before the totals rewrite it
         c->Pasos.Lineas = [&](ContextoGrabacion &ctx) {
             prep = ctx.preparacion;
             return SalidaPaso::Seguir;
@@ -450,6 +451,7 @@ TEST_P(CabeceraGrabada, ACashVoucherPostsItsMovementOnTheRightSide) {
         auto c = comprobante({1000}, caso.condicion);
         c->Tipo = caso.tipo;
         c->Moneda = caso.moneda;
+        c->Pasos.Totales = {};  // the movement as the cash step writes it
         ArgumentosGrabacion a;
         const std::int32_t nro = grabar(*c, a);
         if (!caso.ingresos) {

@@ -166,6 +166,7 @@ TEST_P(MarcoGrabacion, TheStepsRunInTheirOrderAndTheTotalsAfterTheCommit) {
 
 TEST_P(MarcoGrabacion, AVoucherThatIsNotElectronicGetsNoElectronicAmounts) {
     auto c = comprobante({100});
+    c->Pasos.Totales = {};  // which writes the split of every voucher
     bool preguntado = false;
     c->Pasos.ImportesElectronicos = [&](ContextoGrabacion &) {
         preguntado = true;

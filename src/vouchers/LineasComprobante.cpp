@@ -1,0 +1,192 @@
+#include "vouchers/LineasComprobante.h"
+
+#include "common/ConsultasComunes.h"
+#include "data/basFuncionesCompartidasValores.h"
+#include "dispatches/clsDespachos.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/Format.h"
+#include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
+#include "vouchers/DespachosComprobante.h"
+#include "vouchers/ServirEventos.h"
+#include "vouchers/ValoresDeLinea.h"
+#include "vouchers/clsComprobantes.h"
+
+namespace grabacion {
+
+namespace {
+
+using mMainTramvale::Sesion;
+using platform::Currency;
+
+// A number the grid keeps as text ("2,5"); empty reads 0.
+Currency numeroDeTexto(const QString &texto) {
+    return texto.trimmed().isEmpty() ? Currency() : platform::CCur(texto);
+}
+
+// The values one line row receives, from a grid row or from the line list.
+struct ValoresLinea {
+    std::int32_t IdProducto = 0;
+    std::int32_t IdCombinacion = 0;
+    QString Detalle;
+    Currency Unidad;
+    Currency Cantidad;
+    Currency PRECIO;
+    Currency Descuento;
+    QString DescuentoTexto;
+    Currency Importe;
+    Currency Unidad_1;
+    Currency Comision;
+    IvaDeLinea iva;
+};
+
+ValoresLinea desdeRenglon(const RenglonGrillaDespachos &r, const ContextoGrabacion &ctx) {
+    const clsComprobantes &c = ctx.comprobante;
+    return {r.IdProducto,
+            r.IdCombinacion,
+            r.Descripcion,
+            numeroDeTexto(r.Unidad),
+            r.Cant,
+            r.Precio,
+            r.Bon,
+            platform::CStr(r.Bon),
+            ImporteDeRenglon(r.Precio, r.Cant, r.Bon),
+            numeroDeTexto(r.Unidad_1),
+            r.Comision,
+            IvaDeLaLinea(c.Tipo, c.Letra(), ctx.preparacion.CalculaIVA, numeroDeTexto(r.IVAVentas),
+                         r.GNEVENTAS, numeroDeTexto(r.IVACompras), r.GNECompras)};
+}
+
+ValoresLinea desdeItem(const clsComprobantesItems &i, const ContextoGrabacion &ctx) {
+    const clsComprobantes &c = ctx.comprobante;
+    return {i.IdProducto,
+            i.IdCombinacion,
+            i.Detalle,
+            i.Unidad,
+            i.Cantidad,
+            i.PRECIO,
+            i.Descuento,
+            basFuncionesCompartidas::NullDefault(i.DescuentoTexto, QString()),
+            i.Importe(),
+            i.Unidad_1,
+            i.Comision,
+            IvaDeLaLinea(c.Tipo, c.Letra(), ctx.preparacion.CalculaIVA, i.IVAVentas, i.GNEVENTAS(),
+                         i.IVACompras, i.GNECompras())};
+}
+
+// The output voucher's line rows, added through one recordset that reads no row.
+class EscritorLineas {
+public:
+    explicit EscritorLineas(ContextoGrabacion &ctx) : m_ctx(ctx) {
+        m_rs.open(QStringLiteral("SELECT * FROM ") + ctx.tabla + QStringLiteral("_Articulos WHERE 1=2"),
+                  ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
+    }
+    // The hooks of a grid row pass their failures over; those of a listed line reach the caller.
+    void escribir(const ValoresLinea &v, const clsComprobantesItems *item, bool desdeGrilla) {
+        m_rs.addNew();
+        m_rs[QStringLiteral("NroInterno")] = m_ctx.NroInterno;
+        m_rs[QStringLiteral("IdProducto")] = v.IdProducto;
+        m_rs[QStringLiteral("IdCombinacion")] = v.IdCombinacion;
+        m_rs[QStringLiteral("Detalle")] = v.Detalle;
+        m_rs[QStringLiteral("Unidad")] = v.Unidad;
+        m_rs[QStringLiteral("Cantidad")] = v.Cantidad;
+        m_rs[QStringLiteral("PRECIO")] = v.PRECIO;
+        m_rs[QStringLiteral("Descuento")] = v.Descuento;
+        m_rs[QStringLiteral("DescuentoTexto")] = v.DescuentoTexto;
+        m_rs[QStringLiteral("Importe")] = v.Importe;
+        m_rs[QStringLiteral("Unidad_1")] = v.Unidad_1;
+        m_rs[QStringLiteral("Comision")] = v.Comision;
+        m_rs[QStringLiteral("Alic_IVA")] = v.iva.Alic_IVA;
+        m_rs[QStringLiteral("GNE")] = v.iva.GNE;
+        m_rs[QStringLiteral("Cuenta_IVA")] = QString();
+        m_rs.update();
+        m_ctx.alicuotaLinea = v.iva.Alic_IVA;
+        const auto &ganchos = m_ctx.comprobante.Pasos.GanchosDeLinea;
+        if (!ganchos) return;
+        const LineaGrabada linea{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad,
+                                 v.PRECIO,     v.Importe,       item};
+        if (!desdeGrilla) return ganchos(m_ctx, linea);
+        try {
+            ganchos(m_ctx, linea);
+        } catch (const platform::VbError &) {
+            // The line and the voucher stay as they are.
+        }
+    }
+
+private:
+    ContextoGrabacion &m_ctx;
+    platform::db::Recordset m_rs;
+};
+
+SalidaPaso lineasConDespachos(ContextoGrabacion &ctx, DespachosDeGrabacion &despachos) {
+    const SalidaPaso asignacion = AsignarDespachos(ctx);
+    if (asignacion != SalidaPaso::Seguir) return asignacion;
+    clsComprobantes &c = ctx.comprobante;
+    try {
+        EscritorLineas escritor(ctx);
+        for (int i = ctx.primerIndice; i <= ctx.ultimoIndice && i <= c.UltimoIndice(); ++i) {
+            const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+            if (!item) continue;
+            const auto asignada = despachos.renglones.find(i);
+            if (asignada == despachos.renglones.end()) {
+                escritor.escribir(desdeItem(*item, ctx), item, true);
+                continue;
+            }
+            for (std::int32_t contador : asignada->second) {
+                const std::optional<RenglonGrillaDespachos> renglon =
+                    despachos.despachos->LeerRenglonGrilla(contador, ctx.NroInterno);
+                if (!renglon) return SalidaPaso::Deshacer;
+                escritor.escribir(desdeRenglon(*renglon, ctx), item, true);
+            }
+        }
+    } catch (const platform::VbError &e) {
+        // Never a voucher without the lines it was given.
+        platform::ErrorState::set(e);
+        return SalidaPaso::Deshacer;
+    }
+    return SalidaPaso::Seguir;
+}
+
+SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
+    clsComprobantes &c = ctx.comprobante;
+    if (!c.items(static_cast<std::int16_t>(ctx.primerIndice))) {
+        mMainTramvale::MsgBoxTraducido(
+            QStringLiteral(
+                "Esta intentando dividir un comprobante por mayor y menor, pero al tener una sola cantidad "
+                "da error ya que no se puede dividir y que quede un numero entero ya que el resultado "
+                "seria 0,50. Verifique que el comprobante original tengan cantidades superiores a 1 para "
+                "poder dividirlas por partes enteras"),
+            platform::MsgStyle::Exclamation, QString());
+        return SalidaPaso::Seguir;
+    }
+    EscritorLineas escritor(ctx);
+    for (int i = ctx.primerIndice; i <= ctx.ultimoIndice; ++i) {
+        ServirEventos();
+        if (i > c.UltimoIndice()) break;
+        const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+        if (item) escritor.escribir(desdeItem(*item, ctx), item, false);
+    }
+    return SalidaPaso::Seguir;
+}
+
+}  // namespace
+
+SalidaPaso BorrarLineas(ContextoGrabacion &ctx) {
+    if (ctx.argumentos.blnEliminaItems)
+        ctx.db2.execute(QStringLiteral("DELETE FROM ") + ctx.tabla + QStringLiteral("_Articulos") +
+                        QStringLiteral(" WHERE NroInterno = ") + consultas::numero(ctx.NroInterno));
+    return SalidaPaso::Seguir;
+}
+
+SalidaPaso Lineas(ContextoGrabacion &ctx) {
+    // Failures passed over before the lines belong to the header's own columns.
+    platform::ErrorState::clear();
+    if (DespachosDeGrabacion *despachos = DespachosDe(ctx)) return lineasConDespachos(ctx, *despachos);
+    return lineasDeLaLista(ctx);
+}
+
+}  // namespace grabacion

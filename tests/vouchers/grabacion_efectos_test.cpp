@@ -1,0 +1,211 @@
+#include "dispatches/DespachosFixture.h"
+
+#include "platform/runtime/Clock.h"
+#include "support/FalloInyectado.h"
+#include "taxes/clsRetencionesPercepcionesIIBB.h"
+#include "vouchers/clsComprobantes.h"
+
+namespace {
+
+using consultastest::Base;
+using despachostest::cur;
+using platform::Currency;
+
+// A sale on credit of customer 1 (perceived in the city) of three lines: product 7 (by dispatch:
+// 6 units left in an older dispatch, 20 in a newer one), product 8 (no dispatches) and product 9
+// (moves no stock, no dispatches), written with the effects of every step.
+class GrabacionEfectosTest : public despachostest::DespachosTest {
+protected:
+    void cargar() override {
+        DespachosTest::cargar();
+        sesion.ModulosActivos.set(61, true);
+        sesion.ModulosActivos.set(16, true);
+        sesion.IdUsuarioActual = 7;
+        platform::Clock::setFixed(QDateTime(QDate(2026, 11, 20), QTime(10, 0)));
+        ejecutar(
+            {"INSERT INTO Clientes (IdCliente, Empresa, Numero, Nombre, IVA_Tipo, CUIT) VALUES (1, 1, "
+             "'1042', "
+             "'LOPEZ HNOS', 0, '27-11111111-1')",
+             "INSERT INTO Provincias (Codigo, Nombre, idPais, Letra) VALUES (2, 'Ciudad', 1, 'C')",
+             "INSERT INTO ParametrosIIBB (Empresa, IdProv, Activa, ProvPadronExcel, Percepcion_Min, "
+             "Percepcion_Default) VALUES (1, 2, 'S', NULL, 0, 1)",
+             "INSERT INTO ClientesProvIIBB (IdCliente, idProv, IdRetencion, Afecta) VALUES (1, 2, 0, 'S')",
+             "INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos, BajaStock) VALUES "
+             "(8, 1, 'CLA002', 'Clavos', 'N', 'S')",
+             "INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos, BajaStock) VALUES "
+             "(9, 1, 'SRV003', 'Flete', 'N', 'N')"});
+        despacho(1, 2, "D-1");
+        entrada(1, "6");
+        despacho(2, 5, "D-2");
+        entrada(2, "20");
+    }
+
+    void linea(int producto, const char *cantidad, const char *precio, const char *detalle) {
+        const std::int16_t i = c.AddItem(producto, 0);
+        clsComprobantesItems &item = *c.items(i);
+        item.Cantidad = cur(cantidad);
+        item.PRECIO = cur(precio);
+        item.Detalle = QString::fromUtf8(detalle);
+        item.IVAVentas = Currency(21);
+    }
+    void venta(int tipo = 1, int condicion = 2) {
+        c.Clear();
+        c.Tipo = tipo;
+        c.setLetra(QStringLiteral("A"));
+        c.Boca = 3;
+        c.IdCliente = 1;
+        c.CondicionVenta = condicion;
+        c.Fecha = c.Vencimiento = QDateTime(QDate(2026, 11, 20), QTime(0, 0));
+        linea(7, "10", "100", "Martillo");
+        linea(8, "2", "50", "Clavos");
+        linea(9, "1", "30", "Flete");
+    }
+    std::int32_t guardar(std::int16_t itemsPorComprobante) {
+        argumentos.ItemsporComprobante = itemsPorComprobante;
+        argumentos.NroInternosGenerados = &generados;
+        return c.SaveComprobante(*conexion, argumentos);
+    }
+
+    long long contar(const QString &sql) { return consultar(sql).toLongLong(); }
+    QString texto(const QString &sql) { return consultar(sql).toString(); }
+    Currency monto(const QString &sql) { return platform::CCur(consultar(sql)); }
+    long long nada() {
+        long long filas = 0;
+        for (const char *tabla : {"Facturas", "Facturas_Articulos", "CtaCte", "DespachosSalidas", "Caja",
+                                  "PercepcionesProvincias"})
+            filas += contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla));
+        return filas;
+    }
+    Currency percepcionDe(const char *neto) {
+        Currency total;
+        clsRetencionesPercepcionesIIBB().CalcularPercepcionesProvincias(1, cur(neto), total);
+        return total;
+    }
+    QString ruta() { return dir.file(QStringLiteral("SS.mdb")); }
+
+    clsComprobantes c;
+    ArgumentosGrabacion argumentos;
+    std::vector<std::int32_t> generados;
+};
+
+TEST_P(GrabacionEfectosTest, AVoucherCutInTwoCarriesEveryEffectOfItsOwnLines) {
+    venta();
+
+    const std::int32_t ultimo = guardar(2);
+
+    ASSERT_EQ(generados.size(), 2u);
+    const std::int32_t v1 = generados[0];
+    const std::int32_t v2 = generados[1];
+    EXPECT_EQ(ultimo, v2);
+    // The first output voucher: the dispatched product in its two dispatches, then the product
+    // without dispatches, from the line list.
+    platform::db::Recordset rs;
+    rs.open(
+        QStringLiteral("SELECT IdProducto, Cantidad, Importe, Alic_IVA, GNE, Detalle FROM Facturas_Articulos "
+                       "WHERE NroInterno = %1 ORDER BY Id")
+            .arg(v1),
+        *conexion);
+    struct Fila {
+        int producto;
+        const char *cantidad;
+        const char *importe;
+    };
+    const std::vector<Fila> esperadas{{7, "6", "600"}, {7, "4", "400"}, {8, "2", "100"}};
+    for (const Fila &f : esperadas) {
+        ASSERT_FALSE(rs.EOF_()) << f.producto;
+        EXPECT_EQ(rs.value("IdProducto").toInt(), f.producto);
+        EXPECT_EQ(platform::CCur(rs.value("Cantidad")), cur(f.cantidad)) << f.producto;
+        EXPECT_EQ(platform::CCur(rs.value("Importe")), cur(f.importe)) << f.producto;
+        EXPECT_EQ(platform::CCur(rs.value("Alic_IVA")), Currency(21)) << f.producto;
+        EXPECT_EQ(rs.value("GNE").toString(), "G");
+        rs.moveNext();
+    }
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(contar(QStringLiteral(
+                         "SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno = %1 AND IdProducto = 9")
+                         .arg(v2)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno = %1").arg(v2)),
+              1);
+    EXPECT_TRUE(
+        texto(QStringLiteral("SELECT Detalle FROM Facturas_Articulos WHERE NroInterno = %1 AND Cantidad = 6")
+                  .arg(v1))
+            .startsWith("Martillo ["));
+    // Exits only for the rows the first voucher wrote, none for the second.
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM DespachosSalidas WHERE IdFacturaSalida = %1").arg(v1)),
+        2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM DespachosSalidas"), 2);
+    EXPECT_EQ(monto(QStringLiteral("SELECT Cantidad FROM DespachosSalidas WHERE IdDespachos = 1")), cur("6"));
+    EXPECT_EQ(monto(QStringLiteral("SELECT Cantidad FROM DespachosSalidas WHERE IdDespachos = 2")), cur("4"));
+    // Totals, split and perception of each, and the current account at the final total.
+    struct Totales {
+        std::int32_t nro;
+        const char *neto;
+        const char *iva;
+    };
+    for (const Totales &t : {Totales{v1, "1100", "231"}, Totales{v2, "30", "6,3"}}) {
+        const QString donde = QStringLiteral(" FROM Facturas WHERE NroInterno = %1").arg(t.nro);
+        const Currency percepcion = percepcionDe(t.neto);
+        EXPECT_GT(percepcion, Currency()) << t.nro;
+        EXPECT_EQ(monto("SELECT ImpNeto" + donde), cur(t.neto)) << t.nro;
+        EXPECT_EQ(monto("SELECT ImpIVA" + donde), cur(t.iva)) << t.nro;
+        EXPECT_EQ(monto("SELECT PercepcionIIBB" + donde), percepcion) << t.nro;
+        EXPECT_EQ(monto("SELECT MontoComprobante" + donde), cur(t.neto) + cur(t.iva) + percepcion) << t.nro;
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM CtaCte WHERE Operacion = 'DC' AND IdFactura = %1")
+                       .arg(t.nro)),
+            1);
+        EXPECT_EQ(monto(QStringLiteral("SELECT Debe FROM CtaCte WHERE IdFactura = %1").arg(t.nro)),
+                  monto("SELECT MontoComprobante" + donde))
+            << t.nro;
+    }
+    EXPECT_FALSE(c.m_blnCancelarSinStock);
+}
+
+TEST_P(GrabacionEfectosTest, ACancelAtTheNoStockQuestionLeavesNothingAndReachesTheCaller) {
+    venta();
+    c.items(0)->Cantidad = cur("100");  // 26 in the dispatches
+    dialogos.answer(platform::MsgAnswer::Cancel);
+
+    const std::int32_t resultado = guardar(-1);
+
+    EXPECT_TRUE(c.m_blnCancelarSinStock);
+    EXPECT_NE(resultado, -1);
+    EXPECT_EQ(nada(), 0);
+}
+
+TEST_P(GrabacionEfectosTest, AFailureInAnyStepLeavesNothingWritten) {
+    struct Caso {
+        const char *evento;
+        const char *tabla;
+        int condicion;
+        std::vector<int> respuestas;
+    };
+    const Caso casos[] = {
+        {"INSERT", "Facturas", 2, {}},           {"INSERT", "Caja", 0, {}},
+        {"INSERT", "Facturas_Articulos", 2, {}}, {"INSERT", "CtaCte", 2, {platform::MsgAnswer::Cancel}},
+        {"INSERT", "DespachosSalidas", 2, {}},
+    };
+    for (const Caso &caso : casos) {
+        venta(1, caso.condicion);
+        testsupport::hacerFallar(*conexion, ruta(), caso.evento, caso.tabla);
+        for (int r : caso.respuestas) dialogos.answer(r);
+        std::int32_t resultado = 0;
+        try {
+            resultado = guardar(-1);
+        } catch (const platform::VbError &) {
+            resultado = -1;  // an error that reaches the caller, after the rollback
+        }
+        EXPECT_EQ(resultado, -1) << caso.evento << " " << caso.tabla;
+        EXPECT_EQ(nada(), 0) << caso.evento << " " << caso.tabla;
+        testsupport::dejarDeFallar(*conexion, ruta());
+        generados.clear();
+        dialogos.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, GrabacionEfectosTest, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
