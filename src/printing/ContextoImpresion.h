@@ -2,10 +2,12 @@
 
 #include "platform/runtime/Currency.h"
 #include "printing/DisenoComprobante.h"
+#include "printing/clsNum2Let.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class clsImpresion;
 namespace platform::db {
@@ -29,6 +31,7 @@ struct ParametrosImpresion {
     QString cantidadCopias;
     // The dates frame, shown with the payment-network module only.
     bool fechasVisibles = false;
+    bool imprimirFechas = false;  // chkImprimirFechas ticked, whether shown or not
     bool imprimirFechasOriginales = false;
     QString fechaEmision, fechaVencimiento, fechaSegundoVencimiento, porcentajeSegundo;
     // " Empresa = n  AND Sucursal = m ", built when the window loaded.
@@ -71,10 +74,22 @@ struct ContextoImpresion {
     // Per voucher.
     std::int32_t nroInterno = 0;
     QString cae, caeVencimiento;
+    // The VAT rate of the voucher's lines when they carry one; empty when they carry none or several.
+    QString alicuotaLineas;
+    // A rate that did not fit in the VAT table is said once per voucher.
+    bool alicuotaExcedidaAvisada = false;
+    clsNum2Let palabras;
 
     // Per copy on the sheet, from 1.
     int copiaActual = 1;
     QString fechaEmision, fechaVencimiento;
     QString sBonif_AMostrar;  // the voucher's discount text
     TablaIVA tablaIVA{};
+    // The voucher's customer row, while the customer block found it; the carrier keys read it.
+    std::shared_ptr<platform::db::Recordset> cliente;
+    bool clienteEncontrado = false;
+    // The item sums and the totals worked out from them.
+    platform::Currency subtotalItems, ivaItems, ivaNoInscriptoItems;
+    platform::Currency totalPercepciones, subtotalAjustado, totalComprobante, importeSegundoVencimiento;
+    double cBonif_Real = 0, dblrecargo = 0;  // discount and surcharge percentages of the breakdown
 };

@@ -20,6 +20,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "printing/DesgloseIVA.h"
 #include "printing/clsImpresion.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
@@ -249,6 +250,7 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     proteger([&] { ctx.impresora.setNombreTrabajo(NombreTrabajo(c)); });
     proteger([&] { ctx.cae = nulo(c.value(QStringLiteral("CAE"))); });
     proteger([&] { ctx.caeVencimiento = nulo(c.value(QStringLiteral("CAE_Vencimiento"))); });
+    proteger([&] { ctx.alicuotaLineas = DesgloseIVA::AlicuotaUnicaLineas(ctx.nroInterno); });
 
     bool impreso = false, pendiente = false, fallo = false;
     for (int repeticion = 1; repeticion <= ctx.repeticionesImpresion; ++repeticion) {
@@ -292,6 +294,10 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
 void CorridaImpresion::ValoresDeCopia(ContextoImpresion &ctx) {
     Recordset &c = ctx.comprobante;
     ctx.tablaIVA = {};
+    ctx.subtotalItems = ctx.ivaItems = ctx.ivaNoInscriptoItems = {};
+    ctx.totalPercepciones = ctx.subtotalAjustado = ctx.totalComprobante = {};
+    ctx.cliente.reset();
+    ctx.clienteEncontrado = false;
     proteger([&] { ctx.sBonif_AMostrar = nulo(c.value(QStringLiteral("DescuentoTotal"))); });
     if (ctx.parametros.fechasVisibles) {
         ctx.fechaEmision = ctx.parametros.fechaEmision;

@@ -1,7 +1,17 @@
 #include "printing/GruposImpresion.h"
 
-// Each field group takes its place by DisenoComprobante::GrupoCampos as it is built; the print run
-// walks the places in order whatever is in them.
+#include "printing/GruposCampos.h"
+
 GruposImpresion GruposPredeterminados() {
-    return {};
+    using G = DisenoComprobante::GrupoCampos;
+    GruposImpresion g;
+    g[static_cast<int>(G::ImagenesYFacturaElectronica)] = GrupoImagenesYFacturaElectronica;
+    g[static_cast<int>(G::Cabecera)] = GrupoCabecera;
+    g[static_cast<int>(G::Cliente)] = GrupoCliente;
+    g[static_cast<int>(G::TransporteYCondicion)] = GrupoTransporteYCondicion;
+    g[static_cast<int>(G::Items)] = GrupoItems;
+    g[static_cast<int>(G::SumasItems)] = GrupoSumasItems;
+    g[static_cast<int>(G::Totales)] = GrupoTotales;
+    g[static_cast<int>(G::Pie)] = GrupoPie;
+    return g;
 }

@@ -42,6 +42,8 @@ public:
     explicit clsImpresion(platform::printer::Impresora &impresora);
 
     platform::printer::Impresora &Impresora() { return m_impresora; }
+    // Whether the item of the last lookup is placed.
+    bool ItemUbicado() const { return m_itemUbicado; }
 
     // The layout state the print run sets.
     std::int16_t NroDiseno = 0;

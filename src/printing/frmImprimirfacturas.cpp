@@ -456,6 +456,7 @@ ParametrosImpresion frmImprimirfacturas::Parametros() const {
     p.idEstadoLuego = EstadosComprobante1->idEstado();
     p.cantidadCopias = txtCantCopias->text();
     p.fechasVisibles = !chkImprimirFechas->isHidden();
+    p.imprimirFechas = chkImprimirFechas->isChecked();
     p.imprimirFechasOriginales = chkImprimirFechasOriginales->isChecked();
     p.fechaEmision = med[0]->text();
     p.fechaVencimiento = med[1]->text();

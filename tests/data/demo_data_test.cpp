@@ -83,25 +83,27 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10", 3},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 5},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Anterior = 'R5'", 1},
-        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A'", 7},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A'", 8},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra IN ('B', 'E')", 2},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND CAE = '76451238904512'", 1},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'X'", 2},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo IN (0, 3, 6)", 4},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo NOT IN (0, 1, 3, 6, 11)", 0},
-        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND YaSeImprimio = 'N'", 3},
+        {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND YaSeImprimio = 'N'", 6},
         {"SELECT COUNT(*) FROM Presupuestos_Articulos", 19},
-        {"SELECT COUNT(*) FROM Facturas_Articulos", 33},
+        {"SELECT COUNT(*) FROM Facturas_Articulos", 38},
         {"SELECT COUNT(*) FROM CtaCte c, Facturas f WHERE c.IdFactura = f.NroInterno AND f.Numero = 123 AND "
          "c.Debe = f.MontoComprobante AND c.Cuota = 1",
          1},
         {"SELECT COUNT(*) FROM xNumeradores WHERE LockedText = 'BLOQUEO'", 1},
-        {"SELECT COUNT(*) FROM Comprobantes WHERE NroInterno IN (26, 28, 30)", 12},
+        {"SELECT COUNT(*) FROM Comprobantes WHERE NroInterno IN (26, 28, 30, 60)", 13},
         {"SELECT COUNT(*) FROM Clientes c, Transportistas t WHERE c.IdTransportista = t.IdTransportista", 2},
         {"SELECT COUNT(*) FROM CreditosCuotas WHERE IdFinanciacion = 2", 6},
-        {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 1", 12},
+        {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 1", 13},
         {"SELECT COUNT(*) FROM CtaCte WHERE SaldoInicial = 'S' AND Anulado = 'N'", 10},
         {"SELECT COUNT(*) FROM CtaCte c, Clientes k WHERE c.IdCliente = k.IdCliente AND c.Empresa = "
          "k.Empresa",
-         11},
+         12},
         {"SELECT COUNT(*) FROM Caja WHERE Concepto = 'Saldo inicial de caja'", 4},
         {"SELECT COUNT(*) FROM Caja c, Empresas e WHERE c.Sucursal = e.CodEmpresa AND c.Empresa = "
          "e.Referencia",
@@ -172,7 +174,10 @@ TEST_F(DemoDatabase, HeaderTotalsAgreeWithTheirLines) {
         const auto headers = query(
             "SELECT NroInterno, ImpNeto, ImpExento, ImpIVA, DescuentoMonto, MontoComprobante, "
             "DescuentoPorc FROM " +
-            table);
+            table +
+            // VAT on top of the lines: invoices of letters B and C carry it inside, and those of
+            // customers charged half the rate again add that half (the voucher amounts' own tests).
+            " WHERE NOT (Tipo = 1 AND (Letra IN ('B', 'C') OR IVA_Tipo = 5))");
         ASSERT_FALSE(headers.rows.empty());
         for (const auto &h : headers.rows) {
             const QString nro = h.at(0).toString();
@@ -233,7 +238,7 @@ TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
         EXPECT_EQ(row.at(1).toInt(), last.isNull() ? 0 : last.toInt()) << qPrintable(row.at(0).toString());
         ++series;
     }
-    EXPECT_EQ(series, 17);
+    EXPECT_EQ(series, 18);
 }
 
 // The item query of a generation run over pending orders: every column it names exists, and the
@@ -386,7 +391,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 33);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 38);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),

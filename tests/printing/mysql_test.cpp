@@ -3,6 +3,7 @@
 #include "platform/printer/ImpresoraGrabadora.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/basImpresorasFiscales.h"
+#include "session/mMainTramvaleIni.h"
 #include "support/Golden.h"
 
 using namespace impresiontest;
@@ -48,6 +49,34 @@ TEST_F(ImpresionMySql, TheRunPrintsAddsTheMissingKeysAndMarksTheVouchers) {
                "X = 20000 AND Empresa = 1 AND Sucursal = 2"),
         1)
         << "added once, found by the next vouchers";
+}
+
+// Every field group's queries on the server give the same page as on the Jet file.
+TEST_F(ImpresionMySql, LosGruposDeCamposImprimenLoMismoQueEnJet) {
+    sesion.SucursalActual = 3;
+    sesion.ArmarFiltroEmpresaSucursal();
+    mMainTramvale::EscribirIniLocal(QStringLiteral("FE_Cuit_V1"), QStringLiteral("20-12345678-6"));
+    const struct {
+        const char *letra;
+        int numero;
+        const char *golden;
+    } casos[] = {{"A", 124, "campos_A_0002_124_iva_tipo_5"}, {"E", 7, "campos_E_0002_7_con_cae"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.golden);
+        const auto antes = impresoras.registro().size();
+        ParametrosImpresion p;
+        p.automatico = true;
+        p.impresora = kEpson;
+        p.letra = QLatin1String(c.letra);
+        p.nroInterno = nroInterno(p.letra, c.numero);
+        p.electronica = true;
+        p.cantidadCopias = QStringLiteral("1");
+        p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 3 ");
+        CorridaImpresion().Ejecutar(p);
+        testsupport::compararConGolden(QStringLiteral("printing"), QLatin1String(c.golden),
+                                       impresoras.registro().mid(antes));
+    }
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
 }
 
 TEST_F(ImpresionMySql, TheFiscalPrinterTableIsBroughtUpToDate) {

@@ -93,4 +93,56 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
         "S");
 }
 
+// The demo vouchers with every field group: the item lines, the words, the VAT breakdown and, on
+// the electronic invoice, the CAE barcode drawn as bars. With TRAMVALE_PAGINAS_PDF naming a folder
+// the pages are left there as pictures to look at.
+TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) no está instalado: no se puede mirar la página";
+    const struct {
+        const char *letra;
+        int numero, sucursal;
+        bool electronica;
+    } casos[] = {{"A", 123, 2, false}, {"B", 45, 3, false}, {"X", 10, 2, false}, {"E", 7, 3, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.letra);
+        const QString nombre = QStringLiteral("comprobante_%1_%2").arg(QLatin1String(c.letra)).arg(c.numero);
+        const QString pdf = programa.file(nombre + QStringLiteral(".pdf"));
+        sesion.SucursalActual = c.sucursal;
+        sesion.ArmarFiltroEmpresaSucursal();
+        {
+            ImpresoraPdf servicio(pdf);
+            ParametrosImpresion p;
+            p.automatico = true;
+            p.impresora = QStringLiteral("PDF");
+            p.letra = QLatin1String(c.letra);
+            p.nroInterno = nroInterno(QLatin1String(c.letra), c.numero);
+            p.electronica = c.electronica;
+            p.cantidadCopias = QStringLiteral("1");
+            p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = %1 ").arg(c.sucursal);
+            CorridaImpresion().Ejecutar(p);
+        }
+        EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+        QProcess proceso;
+        proceso.start(pdftoppm,
+                      {QStringLiteral("-r"), QString::number(kPuntosPorPulgada), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), pdf, programa.file(nombre)});
+        ASSERT_TRUE(proceso.waitForFinished(30000));
+        ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
+        const QImage pagina(programa.file(nombre + QStringLiteral(".png")));
+        ASSERT_FALSE(pagina.isNull());
+        const QString carpeta = qEnvironmentVariable("TRAMVALE_PAGINAS_PDF");
+        if (!carpeta.isEmpty()) pagina.save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+
+        const bool mitad = QLatin1String(c.letra) == QLatin1String("X");  // two copies, each on half a page
+        const auto y = [&](int twips) { return mitad ? twips / 2 : twips; };
+        EXPECT_TRUE(hayTinta(pagina, 900, y(4600) + 240, 9800, 240)) << "the item headings";
+        EXPECT_TRUE(hayTinta(pagina, 900, y(4600) + 480, 9800, 240)) << "the first item line";
+        EXPECT_TRUE(hayTinta(pagina, 900, y(13700), 3000, 200)) << "the amount in words";
+        EXPECT_TRUE(hayTinta(pagina, 900, y(14800), 3000, 200)) << "the VAT breakdown's heading";
+        EXPECT_EQ(hayTinta(pagina, 900, y(16000), 3000, 300), c.electronica) << "the CAE barcode";
+    }
+}
+
 }  // namespace

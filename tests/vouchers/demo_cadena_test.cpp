@@ -75,7 +75,7 @@ TEST_P(DemoCadena, RecomputedAmountsAgreeWithTheStoredTotals) {
                 EXPECT_EQ(monto, platform::CCur(rs.field(1).value())) << tabla << " " << nro;
         }
     }
-    EXPECT_EQ(comprobantes, 27);
+    EXPECT_EQ(comprobantes, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, DemoCadena, ::testing::Values(Base::Jet, Base::MySql),

@@ -44,6 +44,8 @@ struct Origen {
     const char *letra = nullptr;  // when not the type's own ("A" for invoices, "R" for delivery notes)
     bool impreso = false;         // YaSeImprimio
     const char *ordenCompra = "";
+    const char *cae = "";  // an electronic invoice's authorisation code, with its expiry
+    QDate caeVencimiento = {};
 };
 
 // Delivery notes and invoices made from the demo's orders, for the chain of vouchers.

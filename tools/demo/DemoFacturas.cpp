@@ -1,6 +1,9 @@
 // The demo's issued invoices, for the voucher printer to print: three letter-A invoices of the
 // first company's central branch (two printed already, the last on current account with its
 // instalment) and one letter-X voucher, whose layout holds an original and a duplicate per sheet.
+// The Santa Fe branch (point of sale 2) has one invoice of each other kind: letter B at two VAT
+// rates, letter A to a customer charged half the rate again, with a general discount, and an
+// electronic invoice of letter E whose authorisation code has arrived.
 #include "demo/DemoComprobantes.h"
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
@@ -18,12 +21,22 @@ namespace {
 constexpr int kCuentaCorriente = 2;
 constexpr int kDiasCuota = 30;
 
+constexpr int kCentral = 2, kSantaFe = 3;
+
 Origen factura(const char *letra, int numero, QDate fecha, int cliente, int condicion, bool impreso,
-               const char *obs, const char *ordenCompra, std::vector<Linea> lineas) {
-    Origen f{kFactura, 1, 2, numero, fecha, cliente, 1, false, condicion, 0, "", obs, std::move(lineas)};
+               const char *obs, const char *ordenCompra, std::vector<Linea> lineas, int sucursal = kCentral,
+               int descuentoGeneral = 0) {
+    Origen f{kFactura, 1,         sucursal,         numero, fecha, cliente,          1,
+             false,    condicion, descuentoGeneral, "",     obs,   std::move(lineas)};
     f.letra = letra;
     f.impreso = impreso;
     f.ordenCompra = ordenCompra;
+    return f;
+}
+
+Origen electronica(Origen f) {
+    f.cae = "76451238904512";
+    f.caeVencimiento = f.fecha.addDays(10);
     return f;
 }
 
@@ -37,6 +50,10 @@ std::vector<Origen> facturasParaImprimir() {
                 {{1, 5, 0, 0}, {3, 12, 0, 0}, {5, 6, 5, 0}}),
         // Books only: exempt, so its amount is the same whether VAT is read inside the prices or apart.
         factura("X", 10, {2026, 11, 20}, 2, 0, false, "", "", {{6, 2, 0, 0}}),
+        factura("B", 45, {2026, 12, 1}, 4, 0, false, "", "", {{1, 2, 0, 0}, {2, 5, 0, 0}}, kSantaFe),
+        factura("A", 124, {2026, 12, 2}, 5, kCuentaCorriente, false, "Entregar por la tarde\r\nLlamar antes",
+                "", {{1, 3, 0, 0}, {3, 4, 10, 0}}, kSantaFe, 5),
+        electronica(factura("E", 7, {2026, 12, 3}, 1, 0, false, "", "OC 88", {{4, 10, 0, 0}}, kSantaFe)),
     };
 }
 

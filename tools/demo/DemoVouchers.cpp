@@ -180,8 +180,8 @@ QString nombreCondicion(int condicion) {
 }
 
 struct Totales {
-    qint64 neto = 0, exento = 0, iva = 0, descuento = 0;
-    qint64 monto() const { return neto + exento + iva; }
+    qint64 neto = 0, exento = 0, iva = 0, descuento = 0, ivaNoInscripto = 0;
+    qint64 monto() const { return neto + exento + iva + ivaNoInscripto; }
 };
 
 qint64 importeLinea(long long precio, const Linea &l) {
@@ -204,10 +204,19 @@ Totales calcularTotales(const Origen &o, int idLista) {
         t.descuento += descuento;
         if (esExento[alicuota]) {
             t.exento += base;
+        } else if (o.tipo == kFactura && !QStringLiteral("AME").contains(letra(o))) {
+            // Letters B and C carry the VAT inside the line amounts.
+            const qint64 iva = base - dividirRedondeando(base * 1000, 1000 + alicuota);
+            t.neto += base - iva;
+            t.iva += iva;
         } else {
             t.neto += base;
             t.iva += dividirRedondeando(base * alicuota, 1000);
         }
+        // Customers charged half the rate again pay it on every invoice letter but X.
+        if (!esExento[alicuota] && o.tipo == kFactura && letra(o) != QLatin1String("X") &&
+            cliente(o.cliente).ivaTipo == TipoIva::ResponsableNoInscripto)
+            t.ivaNoInscripto += dividirRedondeando(base * alicuota, 2000);
     }
     return t;
 }
@@ -268,7 +277,8 @@ void escribirCabecera(platform::db::Connection &c, const QString &tabla, int nro
               {"Anterior", anterior(o, numeros)},
               {"Siguiente", enlaceSiguiente},
               {"YaSeImprimio", o.impreso ? "S" : "N"},
-              {"CAE", ""},
+              {"CAE", QString::fromLatin1(o.cae)},
+              {"CAE_Vencimiento", o.caeVencimiento.isValid() ? QVariant(o.caeVencimiento) : QVariant()},
               {"FechaALTA", alta},
               {"UserALTA", kUsuario},
               {"FechaMOD", alta},

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "printing/ContextoImpresion.h"
+
+class clsImpresion;
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// What every field group does alike: read a column of the voucher through NullDefault, and run a
+// statement whose failure is recorded and passed over, as the print run does from its first voucher.
+namespace campos {
+
+QString valor(ContextoImpresion &ctx, const char *columna, const QVariant &porDefecto = QString());
+QString valor(platform::db::Recordset &rs, const char *columna, const QVariant &porDefecto = QString());
+// The column as a money amount, 0 for Null.
+platform::Currency importe(platform::db::Recordset &rs, const char *columna);
+
+// Runs the statement; a failure is left in the error state and the caller goes on.
+void proteger(const std::function<void()> &accion);
+
+// Positions the key (the positioned way) and moves the printer's X by `desplazamientoX` twips and
+// its Y by `desplazamientoY` before the value prints with its alignment and label.
+void imprimirDesplazado(ContextoImpresion &ctx, const QString &clave, QString texto, double desplazamientoX,
+                        double desplazamientoY = 0, int alineacion = 0, bool conEtiqueta = true);
+
+// The first `largo` characters of the text, the raw way; nothing at all for a length below 1.
+void imprimirCortado(clsImpresion &motor, const QString &texto, int largo);
+
+// "#0.00" of a money amount: two decimals, no thousands separator.
+QString dosDecimales(platform::Currency monto);
+
+}  // namespace campos
