@@ -11,12 +11,25 @@ bool ConDiferencia(const QString &categoria, const QString &agruparLenCod, bool 
            (platform::Val(agruparLenCod) > 0 || usarComodin);
 }
 
+namespace {
+
+// W, truncated from the exact half: Q / 2 rounded to four decimals first would make 1,9999 give 1.
+Currency MitadEntera(Currency cantidad) {
+    return Currency::fromRaw(cantidad.raw() / (2 * Currency::Scale) * Currency::Scale);
+}
+
+}  // namespace
+
 Currency Parte(const QString &regla, Currency cantidad, bool conDiferencia) {
-    const Currency mitadEntera = platform::Fix(cantidad / 2);
+    const Currency mitadEntera = MitadEntera(cantidad);
     if (regla == QLatin1String("<")) return mitadEntera;
     if (regla == QLatin1String(">")) return cantidad - mitadEntera;
     if (regla == QLatin1String("=")) return conDiferencia ? mitadEntera : cantidad / 2;
     return Currency();
+}
+
+Currency Diferencia(Currency cantidad) {
+    return cantidad - MitadEntera(cantidad) * 2;
 }
 
 int Resto(Currency cantidad) {

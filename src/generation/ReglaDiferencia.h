@@ -17,6 +17,10 @@ bool ConDiferencia(const QString &categoria, const QString &agruparLenCod, bool 
 // up to Q. "=": Q/2, or the whole part of Q/2 with ConDiferencia. Any other rule takes nothing.
 platform::Currency Parte(const QString &regla, platform::Currency cantidad, bool conDiferencia);
 
+// What "=" with a difference voucher leaves of Q after both whole halves: Q - 2W, one unit for
+// an odd whole Q, the fraction too for a Q with one (0,5 for 2,5); 0 or less owes nothing.
+platform::Currency Diferencia(platform::Currency cantidad);
+
 // Q rounded to a whole number (halves to even) modulo 2, with the sign of Q: 1 when "=" with a
 // difference voucher leaves the odd unit of Q to that voucher.
 int Resto(platform::Currency cantidad);
