@@ -10,7 +10,7 @@ using namespace grabaciontest;
 
 namespace {
 
-constexpr int Procesos = 4;
+constexpr int Procesos = 8;
 constexpr int ComprobantesPorProceso = 25;
 const char *const VariableConexion = "TRAMVALE_GRABACION_CONEXION";
 
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_P(GrabacionConcurrente, FourCopiesSavingOneSeriesGetGaplessUniqueNumbersAndLoseNoVoucher) {
+TEST_P(GrabacionConcurrente, EightCopiesSavingOneSeriesGetGaplessUniqueNumbersAndLoseNoVoucher) {
     const std::vector<int> salidas =
         testsupport::correrCopiasAlMismoTiempo(QStringLiteral("GrabacionConcurrente.DISABLED_Escritor"),
                                                Procesos, {{VariableConexion, textoConexion()}});
