@@ -99,20 +99,19 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                     platform::CLng(primera.IdCliente), m_numeroFila0);
     clsComprobantes &comprobante = *m_comprobante;
     LlenadoComprobante::Aplicar(
-        comprobante,
-        CabeceraDestino::DosFilas(m_valores, fila, primera,
-                                  LlenadoComprobante::Servicios(
-                                      [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); })));
-    m_estado.blnPrecioConIva = LineasDestino::PrecioConIvaDosFilas(Principal(), primera.IdLista,
-                                                                   m_valores.chkAnalisis, m_estado.blnPrecioConIva);
+        comprobante, CabeceraDestino::DosFilas(m_valores, fila, primera,
+                                               LlenadoComprobante::Servicios([this](std::int32_t nroInterno) {
+                                                   return TextoNumeroOrigen(nroInterno);
+                                               })));
+    m_estado.blnPrecioConIva = LineasDestino::PrecioConIvaDosFilas(
+        Principal(), primera.IdLista, m_valores.chkAnalisis, m_estado.blnPrecioConIva);
 
     LineasDestino::DosFilasCaso caso;
     caso.letra = comprobante.Letra();
     caso.tipo = comprobante.Tipo;
     caso.precioConIva = m_estado.blnPrecioConIva;
-    caso.facturaXConIva =
-        mMainTramvale::LeerIniLocal(QStringLiteral("PF_FACT_X_IVAINCLUIDO"), QStringLiteral("N")) ==
-        QLatin1String("S");
+    caso.facturaXConIva = mMainTramvale::LeerIniLocal(QStringLiteral("PF_FACT_X_IVAINCLUIDO"),
+                                                      QStringLiteral("N")) == QLatin1String("S");
     DivisionFilas division(m_valores, fila);
     bool conLineas = false;
     for (; !grupo.EOF_(); grupo.moveNext()) {
@@ -141,8 +140,8 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
     const std::function<void(ContextoGrabacion &)> enSalida = [&](ContextoGrabacion &ctx) {
         if (marcar && ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
         if (cadena)
-            RecargoCadena::MarcarAnterior(ctx.db2, ctx.NroInterno, ctx.tabla == EnlaceComprobante::TablaPresupuestos,
-                                          ultimoOrigen);
+            RecargoCadena::MarcarAnterior(ctx.db2, ctx.NroInterno,
+                                          ctx.tabla == EnlaceComprobante::TablaPresupuestos, ultimoOrigen);
     };
     const std::size_t antes = m_estado.NroInternosGenerados.size();
     if (!Grabar(comprobante, a, fila, enSalida)) return {};
@@ -161,8 +160,11 @@ void Corrida::RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enP
     for (const std::int32_t voucher : vouchers) {
         if (recargo)
             Pasando([&] {
-                RecargoCadena::AplicarRecargo(Principal(), voucher, enPresupuestos, m_valores.ibxPorcentajeRecargo);
+                RecargoCadena::AplicarRecargo(Principal(), voucher, enPresupuestos,
+                                              m_valores.ibxPorcentajeRecargo);
             });
-        if (cadena) Pasando([&] { RecargoCadena::MarcarAnterior(Principal(), voucher, enPresupuestos, ultimoOrigen); });
+        if (cadena)
+            Pasando(
+                [&] { RecargoCadena::MarcarAnterior(Principal(), voucher, enPresupuestos, ultimoOrigen); });
     }
 }

@@ -59,7 +59,8 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     const CabeceraDestino::Servicios servicios = LlenadoComprobante::Servicios(
         [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); });
     clsComprobantes &comprobante = *m_comprobante;
-    LlenadoComprobante::Aplicar(comprobante, CabeceraDestino::UnaFila(m_valores, LlenadoComprobante::FilaDe(grupo), servicios));
+    LlenadoComprobante::Aplicar(
+        comprobante, CabeceraDestino::UnaFila(m_valores, LlenadoComprobante::FilaDe(grupo), servicios));
 
     MarcasOrigen::Marcas marcas;
     marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);

@@ -98,9 +98,10 @@ std::optional<Linea> DosFilas(platform::db::Connection &principal, platform::db:
     precio.precioConIva = caso.precioConIva;
     precio.facturaXConIva = caso.facturaXConIva;
     l->PRECIO = PrecioPorLetra::Precio(precio);
-    l->IVAVentas = caso.letra == QLatin1String("X") && caso.tipo == 1
-                       ? Monto(fila, "Alic_Iva")
-                       : productos.ObtenerAlicIVA(platform::CLng(fila.value(QStringLiteral("IdProducto"))), 0);
+    l->IVAVentas =
+        caso.letra == QLatin1String("X") && caso.tipo == 1
+            ? Monto(fila, "Alic_Iva")
+            : productos.ObtenerAlicIVA(platform::CLng(fila.value(QStringLiteral("IdProducto"))), 0);
     return l;
 }
 
@@ -113,7 +114,8 @@ bool PrecioConIvaDosFilas(platform::db::Connection &principal, const QVariant &i
                     SqlCorrida::Numero(platform::CLng(idLista)),
                 principal);
         if (!rs.EOF_())
-            conIva = NullDefault(rs.value(QStringLiteral("IvaIncluido")), QStringLiteral("N")) == QLatin1String("S");
+            conIva = NullDefault(rs.value(QStringLiteral("IvaIncluido")), QStringLiteral("N")) ==
+                     QLatin1String("S");
     }
     return analisis || conIva;
 }

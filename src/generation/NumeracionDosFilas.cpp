@@ -13,8 +13,8 @@ NumeroLibre::Serie SerieDeFila(const ValoresVentanaPrincipal &valores, int fila,
     NumeroLibre::Serie serie;
     serie.tipo = valores.cboTipoDestino.at(fila);
     serie.boca = platform::CInt(valores.ibxDestinoBoca.at(fila));
-    serie.letra = valores.chkLetraAutomatica ? ventana.letraSegunCliente(idCliente)
-                                             : valores.ibxDestinoLetra.at(fila);
+    serie.letra =
+        valores.chkLetraAutomatica ? ventana.letraSegunCliente(idCliente) : valores.ibxDestinoLetra.at(fila);
     serie.empresa = valores.cboDestinoEmp.at(fila);
     serie.sucursal = valores.cboDestinoSuc.at(fila);
     return serie;
@@ -30,8 +30,8 @@ void Numerar(platform::db::Connection &principal, platform::db::Connection &trab
     }
     if (fila != 0) return;
     try {
-        trabajo.execute(QStringLiteral("INSERT INTO IgualarNros (Numero) VALUES (") + SqlCorrida::Numero(numero) +
-                        QStringLiteral(")"));
+        trabajo.execute(QStringLiteral("INSERT INTO IgualarNros (Numero) VALUES (") +
+                        SqlCorrida::Numero(numero) + QStringLiteral(")"));
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
     }

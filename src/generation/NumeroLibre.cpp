@@ -22,7 +22,8 @@ bool ConLetra(std::int32_t tipo) {
 
 }  // namespace
 
-bool Ocupado(platform::db::Connection &principal, const Serie &s, std::int32_t numero, std::int32_t excluido) {
+bool Ocupado(platform::db::Connection &principal, const Serie &s, std::int32_t numero,
+             std::int32_t excluido) {
     using SqlCorrida::Numero;
     QString sql = QStringLiteral("SELECT NroInterno FROM ") +
                   (EnPresupuestos(s.tipo) ? QStringLiteral("Presupuestos") : QStringLiteral("Facturas")) +
@@ -39,8 +40,8 @@ bool Ocupado(platform::db::Connection &principal, const Serie &s, std::int32_t n
 
 std::int32_t Siguiente(platform::db::Connection &principal, const Serie &s) {
     clsComprobantes comprobantes;
-    const std::int32_t ultimo = comprobantes.ObtenerUltimoNumeroReal(static_cast<std::int16_t>(s.tipo), s.boca,
-                                                                     s.letra, s.empresa, s.sucursal);
+    const std::int32_t ultimo = comprobantes.ObtenerUltimoNumeroReal(static_cast<std::int16_t>(s.tipo),
+                                                                     s.boca, s.letra, s.empresa, s.sucursal);
     if (ultimo == std::numeric_limits<std::int32_t>::max())
         platform::RuntimeErrors::raise(platform::RuntimeErrors::Overflow);
     std::int32_t numero = ultimo + 1;

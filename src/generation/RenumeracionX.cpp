@@ -57,7 +57,8 @@ bool Renumerar(platform::db::Connection &principal, const QString &tabla, std::i
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
     }
-    if (!hecho) platform::Dialogs().messageBox(MensajeNoRenumerado, platform::MsgStyle::Exclamation, QString());
+    if (!hecho)
+        platform::Dialogs().messageBox(MensajeNoRenumerado, platform::MsgStyle::Exclamation, QString());
     return hecho;
 }
 
