@@ -283,4 +283,3 @@ void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::MarcasFacturaElectronica() {}
 void Corrida::ModoDuplicado() {}
 void Corrida::EsperarCAE() {}
-void Corrida::ImprimirGenerados() {}
