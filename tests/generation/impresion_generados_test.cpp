@@ -3,6 +3,7 @@
 // and on the MySQL test server, with recording printers.
 #include "CorridaFixture.h"
 #include "autorizador/AutorizadorCae.h"
+#include "generation/EsperaCAE.h"
 #include "platform/printer/ImpresorasGrabadas.h"
 #include "printing/frmImprimirfacturas.h"
 #include "session/mMainTramvaleIni.h"
@@ -25,7 +26,7 @@ public:
         if (IsSkipped()) return;
         // One invoice per line of order 101: three invoices of letter A.
         v.ibxItemsPorCom[0] = QStringLiteral("1");
-        v.Retenidos.TiempoEsperaCAE = QStringLiteral("00:00:00");
+        v.Retenidos.TiempoEsperaCAE = QStringLiteral("00:00:30");
         sesion.RutaServidor = programa.path();
         // The print layouts are those of the company and branch the user logged into.
         sesion.FiltroEmpresaSucursal = QStringLiteral(" Empresa = 1 AND Sucursal = 2 ");
@@ -88,12 +89,13 @@ public:
                       : "N");
         return r.join(',');
     }
-    // The messages after the print question.
+    // The messages of the printing: after the print question, without those of the wait for codes.
     QStringList despues() const {
         QStringList r;
         bool visto = false;
         for (const auto &m : dialogos.shown()) {
-            if (visto) r << QString::number(m.style) + '|' + m.title + '|' + m.text;
+            if (visto && m.text != EsperaCAE::PreguntaReintento)
+                r << QString::number(m.style) + '|' + m.title + '|' + m.text;
             visto = visto || m.text == kPregunta;
         }
         return r;
@@ -169,6 +171,8 @@ void ImpresionGenerados::retenidas(bool electronica, const QStringList &cambios,
                                    const QString &esperados, const std::vector<int> &impresas,
                                    const std::vector<int> &sinCodigo) {
     v.chkElectronica = electronica;
+    // The wait for codes gives up at once.
+    v.Retenidos.TiempoEsperaCAE = QStringLiteral("00:00:00");
     local("PC_Impresora_X", kEpson);
     antesDeImprimir = [&] {
         for (int n = 1; n <= 3; ++n) {
