@@ -1,14 +1,16 @@
 #include "vouchers/GanchosProducto.h"
 
 #include "common/ConsultasComunes.h"
-#include "data/basMySQL.h"
+#include "common/basVornCommonImpuestos.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "products/clsProductos.h"
 #include "session/EstadoSesion.h"
+#include "vouchers/clsComprobantes.h"
 #include "vouchers/clsProduccion.h"
 
 namespace GanchosProducto {
@@ -33,8 +35,8 @@ void ejecutar(QString sql, platform::db::Connection &db) {
 }
 
 QString deLaCombinacion(const Linea &l) {
-    return QStringLiteral(" WHERE IdProducto = ") + numero(l.IdProducto) + QStringLiteral(" AND IdCombinacion = ") +
-           numero(l.IdCombinacion);
+    return QStringLiteral(" WHERE IdProducto = ") + numero(l.IdProducto) +
+           QStringLiteral(" AND IdCombinacion = ") + numero(l.IdCombinacion);
 }
 
 void precioUltimo(const QString &columna, const Linea &l, platform::db::Connection &db) {
@@ -50,8 +52,9 @@ void precioUltimo(const QString &columna, const Linea &l, platform::db::Connecti
 
 void proveedor(const Linea &l, platform::db::Connection &db) {
     platform::db::Recordset vinculo;
-    vinculo.open(QStringLiteral("SELECT * FROM ProductosProveedores") + QStringLiteral(" WHERE IdCliente = ") +
-                     numero(l.IdCliente) + QStringLiteral(" AND IdProducto = ") + numero(l.IdProducto) +
+    vinculo.open(QStringLiteral("SELECT * FROM ProductosProveedores") +
+                     QStringLiteral(" WHERE IdCliente = ") + numero(l.IdCliente) +
+                     QStringLiteral(" AND IdProducto = ") + numero(l.IdProducto) +
                      QStringLiteral(" AND IdCombinacion = ") + numero(l.IdCombinacion),
                  db);
     if (vinculo.EOF_())
@@ -59,15 +62,26 @@ void proveedor(const Linea &l, platform::db::Connection &db) {
                                         platform::Format(QVariant(l.Fecha), QStringLiteral("dd/mm/yyyy")),
                                         platform::Currency(), 0, QString(), QString());
     vinculo.close();
-    ejecutar(QStringLiteral("UPDATE Productos") + QStringLiteral(" SET UltimoProveedor = ") + numero(l.IdCliente) +
-                 QStringLiteral(" ,   FechaUltimaCompra = ") + consultas::fechaSql(l.Fecha) +
-                 QStringLiteral(" WHERE IdProducto = ") + numero(l.IdProducto),
+    ejecutar(QStringLiteral("UPDATE Productos") + QStringLiteral(" SET UltimoProveedor = ") +
+                 numero(l.IdCliente) + QStringLiteral(" ,   FechaUltimaCompra = ") +
+                 consultas::fechaSql(l.Fecha) + QStringLiteral(" WHERE IdProducto = ") + numero(l.IdProducto),
              db);
 }
 
+bool puedeConsumir(std::int32_t tipo) {
+    return mMainTramvale::Sesion().ModulosActivos[kModuloProductosArmados] &&
+           (tipo == kEntradaStock || tipo == kSalidaStock || tipo == kFacturaVenta);
+}
+
+QString datoProducto(const Linea &l, const char *columna, const char *porDefecto) {
+    QString campo = QString::fromLatin1(columna);
+    return basVornCommon::DatosProductoCombinacion(l.IdProducto, l.IdCombinacion, campo,
+                                                   QString::fromLatin1(porDefecto))
+        .toString();
+}
+
 bool mueveArmado(const Linea &l) {
-    if (!mMainTramvale::Sesion().ModulosActivos[kModuloProductosArmados] || l.Armado != QLatin1String("S"))
-        return false;
+    if (!puedeConsumir(l.Tipo) || l.Armado != QLatin1String("S")) return false;
     const bool bajaStock = l.BajaStock == QLatin1String("S");
     return (l.Tipo == kEntradaStock && bajaStock) ||
            ((l.Tipo == kSalidaStock || l.Tipo == kFacturaVenta) && !bajaStock);
@@ -79,16 +93,16 @@ void consumo(const Linea &l, platform::db::Connection &db) {
                       numero(l.IdProducto),
                   db);
     if (producto.EOF_()) return;
-    const auto tipo = static_cast<std::int16_t>(platform::CLng(
-        basFuncionesCompartidas::NullDefault(producto.value(QStringLiteral("ArmadoTipo")), QStringLiteral("0"))));
+    const auto tipo = static_cast<std::int16_t>(platform::CLng(basFuncionesCompartidas::NullDefault(
+        producto.value(QStringLiteral("ArmadoTipo")), QStringLiteral("0"))));
     producto.close();
     // A task is consumed once per line, whatever its quantity; a kit is not consumed here.
     if (tipo == kProductoArmado)
         clsProduccion().AgregarComprobante(l.NroInterno, l.IdProducto, l.Cantidad, kProductoArmado, QString(),
                                            kSalidaStock);
     else if (tipo == kTarea)
-        clsProduccion().AgregarComprobante(l.NroInterno, l.IdProducto, platform::Currency(1), kTarea, QString(),
-                                           kSalidaStock);
+        clsProduccion().AgregarComprobante(l.NroInterno, l.IdProducto, platform::Currency(1), kTarea,
+                                           QString(), kSalidaStock);
 }
 
 }  // namespace
@@ -96,9 +110,30 @@ void consumo(const Linea &l, platform::db::Connection &db) {
 void Aplicar(const Linea &linea, platform::db::Connection &db) {
     if (linea.Tipo == kFacturaCompra && linea.ActualizarPrecioUltCompra && linea.nuevo)
         precioUltimo(QStringLiteral("PrecioUltimaCompra"), linea, db);
-    if (linea.Tipo == kFacturaVenta && linea.nuevo) precioUltimo(QStringLiteral("PrecioUltimaVenta"), linea, db);
+    if (linea.Tipo == kFacturaVenta && linea.nuevo)
+        precioUltimo(QStringLiteral("PrecioUltimaVenta"), linea, db);
     if (linea.Tipo == kFacturaCompra) proveedor(linea, db);
     if (mueveArmado(linea)) consumo(linea, db);
+}
+
+void DeLaLinea(ContextoGrabacion &ctx, const LineaGrabada &linea) {
+    const clsComprobantes &c = ctx.comprobante;
+    Linea l;
+    l.Tipo = c.Tipo;
+    l.IdCliente = c.IdCliente;
+    l.Fecha = c.Fecha;
+    l.NroInterno = ctx.NroInterno;
+    l.nuevo = ctx.nuevo;
+    l.ActualizarPrecioUltCompra = c.ActualizarPrecioUltCompra;
+    l.IdProducto = linea.IdProducto;
+    l.IdCombinacion = linea.IdCombinacion;
+    l.PRECIO = linea.PRECIO;
+    l.Cantidad = linea.Cantidad;
+    if (puedeConsumir(l.Tipo)) {
+        l.Armado = datoProducto(l, "Armado", "N");
+        l.BajaStock = datoProducto(l, "BajaStock", "S");
+    }
+    Aplicar(l, ctx.db2);
 }
 
 }  // namespace GanchosProducto

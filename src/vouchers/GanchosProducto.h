@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "vouchers/PasosGrabacion.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,5 +36,9 @@ struct Linea {
 // The hooks in their order. A failing statement raises platform::VbError to the caller; the
 // consumption voucher reports its own failures and its result is not used.
 void Aplicar(const Linea &linea, platform::db::Connection &db);
+
+// The writer's line slot: the line written, with its voucher and the product's Armado (default
+// "N") and BajaStock (default "S") flags, read only when a consumption voucher can follow.
+void DeLaLinea(ContextoGrabacion &ctx, const LineaGrabada &linea);
 
 }  // namespace GanchosProducto
