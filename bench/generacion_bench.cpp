@@ -159,6 +159,51 @@ BENCHMARK(BM_MilPedidosDeDiezLineasPorLaFilaUnica)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The same orders through both destination rows, A and X: ">" / "<" gives two vouchers per order;
+// "=" of category M with "Usar Comodin" also a difference voucher for the orders' odd quantities.
+void BM_MilPedidosDeDiezLineasPorDosFilas(benchmark::State &state) {
+    const bool mySql = state.range(0) == 1;
+    const bool categoriaM = state.range(1) == 1;
+    if (mySql && qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN")) {
+        state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+        return;
+    }
+    Base base(mySql);
+    platform::ScriptedDialogService dialogos;
+    VentanaQuieta ventana;
+    ValoresVentanaPrincipal v = valores();
+    v.chkUnComprobante = false;
+    v.cboTipoDestino = {1, 1};
+    v.cboDestinoEmp = {1, 1};
+    v.cboDestinoSuc = {2, 2};
+    v.ibxDestinoLetra = {"A", "X"};
+    v.ibxDestinoBoca = {"1", "1"};
+    v.ibxItemsPorCom = {"30", "30"};
+    v.cboMediodePago = {0, 0};
+    v.cboDiferencia = categoriaM ? std::array<QString, 2>{"=", "="} : std::array<QString, 2>{">", "<"};
+    v.ibxLetraTic = categoriaM ? "M" : "";
+    v.Chkusarcomo = categoriaM;
+    const std::size_t esperados = categoriaM ? 3 * Pedidos : 2 * Pedidos;
+    for (auto _ : state) {
+        state.PauseTiming();
+        base.reponer();
+        dialogos.clear();
+        dialogos.answer(platform::MsgAnswer::No);  // no printing
+        state.ResumeTiming();
+        CorridaGeneracion::GenerarComprobantes(v, ventana);
+        if (CorridaGeneracion::NroInternosGenerados().size() != esperados + 1)
+            state.SkipWithError("no se escribieron todos los comprobantes");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(esperados));
+}
+BENCHMARK(BM_MilPedidosDeDiezLineasPorDosFilas)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();
