@@ -17,6 +17,9 @@ class clsComprobantes;
 namespace MarcasOrigen {
 struct Marcas;
 }
+namespace DeshacerGeneracion {
+struct Previo;
+}
 
 // One generation run, its steps in the order they run. Each step answers whether the run goes on.
 class Corrida {
@@ -47,6 +50,8 @@ private:
                  const MarcasOrigen::Marcas &marcas);
     QString TextoNumeroOrigen(std::int32_t nroInterno);
     void NotasCreditoAnalisis(const std::vector<std::int32_t> &facturas);
+    // What the undo needs to put the origins back, read before the first voucher is written.
+    void RecordarOrigenes();
     void DeshacerCorrida();
     void CaminoDosFilas(std::int32_t numero);
     void SalidaDeStock(std::int32_t numero);
@@ -68,4 +73,5 @@ private:
     std::unique_ptr<clsComprobantes> m_comprobante;
     // The user cancelled a save at a customs dispatch without stock: the run is undone.
     bool m_cancelada = false;
+    std::unique_ptr<DeshacerGeneracion::Previo> m_previo;
 };
