@@ -282,4 +282,3 @@ void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::ModoDuplicado() {}
-void Corrida::ImprimirGenerados() {}
