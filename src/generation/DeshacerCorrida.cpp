@@ -4,6 +4,7 @@
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
 #include "generation/Corrida.h"
+#include "generation/LineasDestino.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
 #include "generation/SqlCorrida.h"
@@ -15,7 +16,7 @@
 #include "session/EstadoSesion.h"
 #include "vouchers/ContadorSerie.h"
 #include "vouchers/clsComprobantes.h"
-#include "vouchers/clsFacturas.h"
+#include "vouchers/clsProduccion.h"
 
 #include <optional>
 
@@ -69,9 +70,10 @@ void EliminarComprobante(platform::db::Connection &conexion, std::int32_t nroInt
     const std::optional<Serie> serie = LeerSerie(conexion, nroInterno);
     if (!serie) return;
     const QString id = Numero(nroInterno);
-    // Header, lines (the stock is read from them), cash, current account and serial numbers.
+    // Header, lines (the stock is read from them), consumption vouchers, cash, current account and
+    // serial numbers.
     platform::ErrorState::clear();
-    if (!clsFacturas().Eliminar(nroInterno, serie->tipo, false, false, false)) Fallo();
+    if (!clsProduccion().EliminarComprobante(nroInterno, serie->tipo, false, false)) Fallo();
     conexion.execute(QStringLiteral("DELETE FROM DespachosSalidas WHERE IdFacturaSalida = ") + id);
     conexion.execute(QStringLiteral("DELETE FROM PercepcionesProvincias WHERE IdComprobante = ") + id +
                      QStringLiteral(" AND Tipo = ") + Numero(serie->tipo));
@@ -88,7 +90,24 @@ void EliminarComprobante(platform::db::Connection &conexion, std::int32_t nroInt
                          QStringLiteral(" AND Numerador = ") + Numero(serie->numero));
 }
 
+// The columns of the product master that the writer sets when it sells a product.
+const QString ColumnasPrecio = QStringLiteral("IdProducto, IdCombinacion, PrecioUltimaVenta");
+const QString ColumnasProducto = QStringLiteral("IdProducto, FechaMOD, UserMOD");
+
+// Each row read again and given back its values through the row itself, so that every value
+// (a date with its time too) goes back exactly as it was read.
+void RestaurarFilas(platform::db::Connection &conexion, const Previo &previo) {
+    for (const auto &[consulta, valores] : previo.filasProductos) {
+        platform::db::Recordset rs;
+        rs.open(consulta, conexion, platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
+        if (rs.EOF_()) continue;
+        for (int i = 0; i < rs.fieldCount(); ++i) rs.field(i).setValue(valores.at(std::size_t(i)));
+        rs.update();
+    }
+}
+
 void Restaurar(platform::db::Connection &conexion, const Previo &previo) {
+    RestaurarFilas(conexion, previo);
     for (const OrigenPrevio &o : previo.origenes) {
         conexion.execute(QStringLiteral("UPDATE ") + previo.tabla + QStringLiteral(" SET IdEstado = ") +
                          NumeroONulo(o.IdEstado) + QStringLiteral(", Siguiente = ") +
@@ -104,8 +123,29 @@ void Restaurar(platform::db::Connection &conexion, const Previo &previo) {
 }  // namespace
 
 Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QString &tablaLineas,
-            const std::vector<std::int32_t> &origenes) {
-    Previo previo{tabla, tablaLineas, {}};
+            const std::vector<std::int32_t> &origenes, const std::vector<std::int32_t> &productos) {
+    Previo previo{tabla, tablaLineas, {}, {}};
+    for (const std::int32_t id : productos) {
+        const QString donde = QStringLiteral(" WHERE IdProducto = ") + Numero(id);
+        platform::db::Recordset combinaciones;
+        combinaciones.open(QStringLiteral("SELECT IdCombinacion FROM ProductosCombinacionesCabecera") + donde,
+                           conexion);
+        std::vector<QString> consultas{QStringLiteral("SELECT ") + ColumnasProducto +
+                                       QStringLiteral(" FROM Productos") + donde};
+        for (; !combinaciones.EOF_(); combinaciones.moveNext())
+            consultas.push_back(QStringLiteral("SELECT ") + ColumnasPrecio +
+                                QStringLiteral(" FROM ProductosCombinacionesCabecera") + donde +
+                                QStringLiteral(" AND IdCombinacion = ") +
+                                NumeroONulo(combinaciones.value(QStringLiteral("IdCombinacion"))));
+        for (const QString &consulta : consultas) {
+            platform::db::Recordset rs;
+            rs.open(consulta, conexion);
+            if (rs.EOF_()) continue;
+            std::vector<QVariant> valores;
+            for (int i = 0; i < rs.fieldCount(); ++i) valores.push_back(rs.field(i).value());
+            previo.filasProductos.emplace_back(consulta, std::move(valores));
+        }
+    }
     for (const std::int32_t n : origenes) {
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT IdEstado, Siguiente FROM ") + tabla +
@@ -145,8 +185,18 @@ void Corrida::RecordarOrigenes() {
     const QString lineas = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp)
                                ? QStringLiteral("Presupuestos_Articulos")
                                : QString();
-    m_previo = std::make_unique<DeshacerGeneracion::Previo>(DeshacerGeneracion::Leer(
-        *conexion, MarcasOrigen::SinAlias(m_estado.TablaOrigen), lineas, m_estado.NroInternosOrigen));
+    // The products the run's lines sell.
+    std::vector<std::int32_t> productos;
+    platform::db::Recordset codigos;
+    codigos.open(QStringLiteral("SELECT DISTINCT CodProdPrincipal FROM Tramelo"), *m_trabajo);
+    for (; !codigos.EOF_(); codigos.moveNext())
+        if (const auto id = LineasDestino::ProductoDelCodigo(
+                *conexion, platform::CStr(codigos.value(QStringLiteral("CodProdPrincipal"))),
+                m_valores.cboEmpresa))
+            productos.push_back(*id);
+    m_previo = std::make_unique<DeshacerGeneracion::Previo>(
+        DeshacerGeneracion::Leer(*conexion, MarcasOrigen::SinAlias(m_estado.TablaOrigen), lineas,
+                                 m_estado.NroInternosOrigen, productos));
 }
 
 void Corrida::DeshacerCorrida() {
