@@ -75,13 +75,16 @@ TEST_P(DosFilas, EachRowTakesItsShareOfEveryLine) {
     const Caso casos[] = {
         {">", "<", "", false, {"A:6|2 2|5", "X:6|1 2|5"}},
         {"<", ">", "", false, {"A:6|1 2|5", "X:6|2 2|5"}},
-        // Whole halves only: the odd unit of 3 is owed to the difference voucher.
-        {"=", "=", "M", true, {"A:6|1 2|5", "X:6|1 2|5"}},
+        // Whole halves only: the odd unit of 3 goes into the difference voucher of row 0.
+        {"=", "=", "M", true, {"A:6|1 2|5", "X:6|1 2|5", "X:6|1"}},
         {"=", "=", "M", false, {"A:6|1.5 2|5", "X:6|1.5 2|5"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.regla0 + c.regla1 + c.categoria).toStdString());
         conexion->execute("UPDATE Presupuestos SET Siguiente = '', IdEstado = 1 WHERE NroInterno = " +
+                          QString::number(pedido));
+        // The difference voucher leaves every line of its order delivered.
+        conexion->execute("UPDATE Presupuestos_Articulos SET Entregado = NULL WHERE NroInterno = " +
                           QString::number(pedido));
         v.cboDiferencia = {c.regla0, c.regla1};
         v.ibxLetraTic = c.categoria;
