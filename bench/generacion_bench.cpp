@@ -131,16 +131,10 @@ ValoresVentanaPrincipal valores() {
     return v;
 }
 
-void BM_MilPedidosDeDiezLineasPorLaFilaUnica(benchmark::State &state) {
-    const bool mySql = state.range(0) == 1;
-    if (mySql && qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN")) {
-        state.SkipWithError("TRAMVALE_TEST_DSN no definido");
-        return;
-    }
-    Base base(mySql);
+// The run over the orders made pending again, once per iteration; the vouchers written are the items.
+void correr(benchmark::State &state, Base &base, const ValoresVentanaPrincipal &v, std::size_t esperados) {
     platform::ScriptedDialogService dialogos;
     VentanaQuieta ventana;
-    const ValoresVentanaPrincipal v = valores();
     for (auto _ : state) {
         state.PauseTiming();
         base.reponer();
@@ -148,10 +142,21 @@ void BM_MilPedidosDeDiezLineasPorLaFilaUnica(benchmark::State &state) {
         dialogos.answer(platform::MsgAnswer::No);  // no printing
         state.ResumeTiming();
         CorridaGeneracion::GenerarComprobantes(v, ventana);
-        if (CorridaGeneracion::NroInternosGenerados().size() != Pedidos + 1)
-            state.SkipWithError("no se escribieron los 1.000 comprobantes");
+        if (CorridaGeneracion::NroInternosGenerados().size() != esperados + 1)
+            state.SkipWithError("no se escribieron todos los comprobantes");
     }
-    state.SetItemsProcessed(state.iterations() * Pedidos);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(esperados));
+}
+
+void BM_MilPedidosDeDiezLineasPorLaFilaUnica(benchmark::State &state) {
+    const bool mySql = state.range(0) == 1;
+    if (mySql && qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN")) {
+        state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+        return;
+    }
+    Base base(mySql);
+    const ValoresVentanaPrincipal v = valores();
+    correr(state, base, v, Pedidos);
 }
 BENCHMARK(BM_MilPedidosDeDiezLineasPorLaFilaUnica)
     ->Arg(0)
@@ -169,8 +174,6 @@ void BM_MilPedidosDeDiezLineasPorDosFilas(benchmark::State &state) {
         return;
     }
     Base base(mySql);
-    platform::ScriptedDialogService dialogos;
-    VentanaQuieta ventana;
     ValoresVentanaPrincipal v = valores();
     v.chkUnComprobante = false;
     v.cboTipoDestino = {1, 1};
@@ -184,17 +187,7 @@ void BM_MilPedidosDeDiezLineasPorDosFilas(benchmark::State &state) {
     v.ibxLetraTic = categoriaM ? "M" : "";
     v.Chkusarcomo = categoriaM;
     const std::size_t esperados = categoriaM ? 3 * Pedidos : 2 * Pedidos;
-    for (auto _ : state) {
-        state.PauseTiming();
-        base.reponer();
-        dialogos.clear();
-        dialogos.answer(platform::MsgAnswer::No);  // no printing
-        state.ResumeTiming();
-        CorridaGeneracion::GenerarComprobantes(v, ventana);
-        if (CorridaGeneracion::NroInternosGenerados().size() != esperados + 1)
-            state.SkipWithError("no se escribieron todos los comprobantes");
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(esperados));
+    correr(state, base, v, esperados);
 }
 BENCHMARK(BM_MilPedidosDeDiezLineasPorDosFilas)
     ->Args({0, 0})
