@@ -100,7 +100,8 @@ platform::db::Connection &clsDespachos::ConexionTemporal() {
     if (!m_temporal) {
         auto conexion = std::make_unique<platform::db::Connection>();
         const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
-        conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+        conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase),
+                       platform::db::Durability::Scratch);
         m_temporal = std::move(conexion);
     }
     return *m_temporal;
