@@ -481,6 +481,9 @@ CREATE TABLE Presupuestos (
 ;
 CREATE INDEX ix_Presupuestos_Numero ON Presupuestos (Empresa, Sucursal, Tipo, Letra, Boca, Numero)
 ;
+-- Quotations and orders are numbered per type, whatever their letter and point of sale.
+CREATE INDEX ix_Presupuestos_Serie ON Presupuestos (Empresa, Sucursal, Tipo, Numero)
+;
 CREATE INDEX ix_Presupuestos_Cliente ON Presupuestos (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Presupuestos_Fecha ON Presupuestos (Empresa, Sucursal, Tipo, Fecha)
