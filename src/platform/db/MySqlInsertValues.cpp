@@ -4,6 +4,8 @@
 #include "platform/db/JetTokens.h"
 #include "platform/runtime/Currency.h"
 
+#include <QDateTime>
+
 namespace platform::db {
 
 namespace {
