@@ -167,7 +167,9 @@ TEST_P(Comprobantes, NextNumberReadsOneIndexEntry) {
             for (size_t c = 0; c < plan.columns.size(); ++c)
                 if (plan.columns[c].name.compare("Extra", Qt::CaseInsensitive) == 0)
                     extra = plan.rows.front()[c].toString();
-            EXPECT_EQ(extra, "Select tables optimized away") << consultas[i].toStdString();
+            // With no row in the series the same index lookup reports that it found none.
+            EXPECT_TRUE(extra == "Select tables optimized away" || extra == "No matching min/max row")
+                << consultas[i].toStdString() << ": " << extra.toStdString();
         } else {
             sqlite3 *db = dynamic_cast<platform::db::SqliteDriver &>(conexion->driver()).handle();
             sqlite3_stmt *st = nullptr;
