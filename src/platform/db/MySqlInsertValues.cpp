@@ -4,8 +4,6 @@
 #include "platform/db/JetTokens.h"
 #include "platform/runtime/Currency.h"
 
-#include <QDateTime>
-
 namespace platform::db {
 
 namespace {
