@@ -114,19 +114,6 @@ void Statement::execute(const QString &sql, const std::vector<QVariant> &paramet
         return;
     }
     check(SQLPrepareW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
-    run(parameters);
-}
-
-void Statement::prepare(const QString &sql) {
-    std::vector<SQLWCHAR> text = wide(sql);
-    check(SQLPrepareW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
-}
-
-void Statement::run(const std::vector<QVariant> &parameters) {
-    if (!m_parameters.empty()) {
-        SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
-        m_parameters.clear();
-    }
     for (size_t i = 0; i < parameters.size(); ++i) bind(SQLUSMALLINT(i + 1), parameters[i]);
     check(SQLExecute(m_handle), SQL_HANDLE_STMT, m_handle);
 }

@@ -19,9 +19,6 @@ public:
 
     // '?' in the text takes the parameters in order.
     void execute(const QString &sql, const std::vector<QVariant> &parameters = {});
-    // Prepares the text once; run() executes it with each set of parameters.
-    void prepare(const QString &sql);
-    void run(const std::vector<QVariant> &parameters);
     long rowCount();
     // Reads every row of the first result that has columns (a procedure may send others first).
     QueryResult readAll();
