@@ -280,7 +280,5 @@ void Corrida::DeshacerCorrida() {}
 void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
-void Corrida::MarcasFacturaElectronica() {}
 void Corrida::ModoDuplicado() {}
-void Corrida::EsperarCAE() {}
 void Corrida::ImprimirGenerados() {}
