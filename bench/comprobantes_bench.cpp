@@ -74,8 +74,8 @@ constexpr int Despachos = 40;
 
 // Products 1 to 4 by dispatch (each in every dispatch, with more units than the benchmark sells),
 // 5 to 9 without dispatches, 10 a service that moves no stock; customer 5 perceived in the city;
-// `existentes` vouchers of two lines each with their current-account rows and, for the dispatched
-// products, their exits.
+// `existentes` vouchers of two lines each with their current-account rows, and half as many
+// dispatch exits, of these products and of others.
 void cargarConEfectos(platform::db::Connection &c, int existentes) {
     c.beginTrans();
     for (const char *sql : {
@@ -139,10 +139,12 @@ void cargarConEfectos(platform::db::Connection &c, int existentes) {
                                "INSERT INTO DespachosSalidas (IdDespachoSalida, IdDespachos, IdProducto, "
                                "IdCombinacion, IdFacturaSalida, Cantidad) VALUES ",
                                existentes / 2, [](int i) {
+                                   // A shop sells many dispatched products: 4 of 100 are these.
+                                   const int producto = i % 100 < 4 ? i % 100 + 1 : i % 100 + 100;
                                    return QStringLiteral("(%1, %2, %3, 0, %4, 1)")
                                        .arg(i + 1)
                                        .arg(i % Despachos + 1)
-                                       .arg(i % 4 + 1)
+                                       .arg(producto)
                                        .arg(i + 2);
                                });
     c.commitTrans();
@@ -167,6 +169,9 @@ void BM_GrabarComprobantesDeDiezRenglonesConEfectos(benchmark::State &state) {
     sesion.ConexionSecundaria = sesion.ConexionPrincipal;
     sesion.MonedaCorrienteActual = 1;
     sesion.MonedaDefaultActual = 1;
+    // The program holds its temporary database open from start-up to the end.
+    sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
+    sesion.ConexionTemporal->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal));
     platform::ScriptedDialogService dialogos;
     clsComprobantes c;
     int guardados = 0;
