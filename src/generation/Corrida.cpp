@@ -279,6 +279,5 @@ void Corrida::Finalizar() {
 void Corrida::DeshacerCorrida() {}
 void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
-void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::ModoDuplicado() {}
 void Corrida::ImprimirGenerados() {}

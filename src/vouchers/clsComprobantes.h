@@ -110,6 +110,10 @@ public:
     // that ends the call rolls the open output voucher back before it reaches the caller.
     std::int32_t SaveComprobante(platform::db::Connection &db2, ArgumentosGrabacion &argumentos);
 
+    // Copies each dispatch grid row's description to the lines of the stored voucher NroInterno of
+    // its product and dispatch; failures are passed over. Nothing in the program calls it.
+    void ActualizarDescripcionDespachos(std::int32_t NroInterno);
+
     // The writer's steps that other parts of the system provide.
     PasosGrabacion Pasos;
 
