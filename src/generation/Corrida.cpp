@@ -280,4 +280,3 @@ void Corrida::DeshacerCorrida() {}
 void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
 void Corrida::ModoDuplicado() {}
-void Corrida::ImprimirGenerados() {}
