@@ -90,8 +90,10 @@ void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal
     PasarPorAlto([&] { c.Vencimiento = c.FechaIva = platform::CDate(v.ibxFecha); });
     PasarPorAlto([&] { c.TipoIVA = platform::CLng(fila.value(QStringLiteral("IVA_Tipo"))); });
     c.Boca = static_cast<std::int16_t>(platform::Val(v.ibxDestinoBoca[1]));
-    c.Numero = NumeroLibre::Siguiente(c, TipoSalida, BocaSalida, LetraSalida, v.cboDestinoEmp[0],
-                                      v.cboDestinoSuc[0]);
+    PasarPorAlto([&] {
+        c.Numero = NumeroLibre::Siguiente(
+            Principal(), {TipoSalida, BocaSalida, LetraSalida, v.cboDestinoEmp[0], v.cboDestinoSuc[0]});
+    });
     PasarPorAlto([&] {
         c.IdVendedor = v.ibxVendedorVisible
                            ? platform::CLng(basFuncionesCompartidas::NumericDefault(v.ibxVendedorTag, -1))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/DivisionFilas.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -24,4 +26,8 @@ struct ValoresCorrida {
     std::int32_t UltimoComprobante = -1;
     // The row's price already includes VAT; carried from row to row for the whole run.
     bool blnPrecioConIva = false;
+    // The work rows that owe their remainder to the difference voucher after the latest
+    // destination-row pass of the two-row path, with what each owes; whether there is any.
+    std::vector<DivisionFilas::Deuda> IdsDiferencia;
+    bool HayDiferencia = false;
 };
