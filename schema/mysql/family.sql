@@ -884,8 +884,8 @@ CREATE INDEX ix_DespachosSalidas_Factura ON DespachosSalidas (IdFacturaSalida)
 ;
 CREATE INDEX ix_DespachosSalidas_Despacho ON DespachosSalidas (IdDespachos, IdProducto, IdCombinacion)
 ;
--- The allocation reads a product's exits of every dispatch at once.
-CREATE INDEX ix_DespachosSalidas_Producto ON DespachosSalidas (IdProducto, IdCombinacion, IdDespachos)
+-- The allocation sums a product's exits of every dispatch at once, from the index alone.
+CREATE INDEX ix_DespachosSalidas_Producto ON DespachosSalidas (IdProducto, IdCombinacion, IdDespachos, Cantidad)
 ;
 -- One row per state of a serial number, Ultimo "S" on its newest row.
 CREATE TABLE ProductosNroSerie (

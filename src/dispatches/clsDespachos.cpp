@@ -295,6 +295,10 @@ std::int32_t clsDespachos::UltimoRenglonGrilla(const QString &strInstancia) {
     return Grilla(strInstancia).UltimoContador();
 }
 
+std::vector<RenglonGrillaDespachos> clsDespachos::RenglonesGrilla(const QString &strInstancia) {
+    return Grilla(strInstancia).Renglones(QString());
+}
+
 std::optional<RenglonGrillaDespachos> clsDespachos::LeerRenglonGrilla(std::int32_t Contador,
                                                                       std::int32_t NroInterno,
                                                                       const QString &strInstancia) {
