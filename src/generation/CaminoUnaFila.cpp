@@ -11,13 +11,16 @@
 #include "generation/LineasDestino.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
+#include "generation/PunteroCorrida.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
 #include "vouchers/EnlaceComprobante.h"
 #include "vouchers/clsComprobantes.h"
@@ -96,6 +99,11 @@ QString LetraDelCliente(std::int32_t idCliente) {
     return prueba.Letra();
 }
 
+void AvisarOrigenesTomados() {
+    mMainTramvale::MsgBoxTraducido(MarcasOrigen::MensajeOrigenesTomados, platform::MsgStyle::Exclamation,
+                                   QString());
+}
+
 }  // namespace
 
 void Corrida::CaminoUnaFila(std::int32_t numero) {
@@ -128,6 +136,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
     marcas.lineasEnPresupuestos = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp);
     marcas.optUno = m_valores.optUno;
+    marcas.soloPendientes = !m_valores.optUno;
     marcas.estado = m_estado.EstadoOrigenProcesado;
     marcas.cadenaAnterior = marcas.lineasEnPresupuestos;
     bool conCantidad = false;
@@ -146,7 +155,11 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     if (!conCantidad) {
         // Nothing to invoice: no voucher, and the origins are marked as processed on their own.
         TransaccionAnidada unidad(Principal());
-        MarcasOrigen::MarcarOrigenes(Principal(), marcas);
+        if (!MarcasOrigen::MarcarOrigenes(Principal(), marcas)) {
+            unidad.deshacer();
+            AvisarOrigenesTomados();
+            return;
+        }
         unidad.confirmar();
         return;
     }
@@ -171,10 +184,15 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
 
     // The origins are marked inside the transaction of the last voucher the writer cuts: marked
     // only when that voucher is kept, and never without it.
+    // Origins that another copy took meanwhile undo the voucher.
+    bool tomados = false;
     const PasosGrabacion::Paso previo = comprobante.Pasos.Despachos;
-    comprobante.Pasos.Despachos = [previo, &marcas](ContextoGrabacion &ctx) {
+    comprobante.Pasos.Despachos = [previo, &marcas, &tomados](ContextoGrabacion &ctx) {
         if (ctx.salida == ctx.salidas) {
-            MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
+            if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) {
+                tomados = true;
+                return SalidaPaso::Deshacer;
+            }
             MarcasOrigen::MarcarCadena(ctx.db2, marcas, ctx.tabla, ctx.NroInterno);
         }
         return previo ? previo(ctx) : SalidaPaso::Seguir;
@@ -188,6 +206,7 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
     } despues{comprobante, previo};
     sesion.EmpresaActual = m_valores.cboDestinoEmp[0];
     sesion.SucursalActual = m_valores.cboDestinoSuc[0];
+    PunteroCorrida::Reloj();
     try {
         m_estado.UltimoComprobante = comprobante.SaveComprobante(Principal(), a);
     } catch (...) {
@@ -201,6 +220,10 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
     }
     sesion.EmpresaActual = empresa;
     sesion.SucursalActual = sucursal;
+    if (tomados) {
+        AvisarOrigenesTomados();
+        return;
+    }
     if (m_valores.chkAnalisis)
         NotasCreditoAnalisis(
             std::vector<std::int32_t>(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),

@@ -5,6 +5,7 @@
 #include "generation/CargaTramelo.h"
 #include "generation/GruposTramelo.h"
 #include "generation/PreparacionCorrida.h"
+#include "generation/PunteroCorrida.h"
 #include "generation/RevisionGeneracion.h"
 #include "generation/SeleccionOrigen.h"
 #include "generation/SqlCorrida.h"
@@ -82,6 +83,10 @@ void Corrida::Fallo(const QString &descripcion) {
 
 void Corrida::Ejecutar() {
     EmpresaDeLaCorrida empresa;
+    // Whatever exit the run takes, the pointer is not left as the hourglass.
+    struct PunteroAlTerminar {
+        ~PunteroAlTerminar() { PunteroCorrida::Normal(); }
+    } puntero;
     if (!Preparar() || !AbrirTablasDeTrabajo()) return;
     // From here on a failure that the steps do not pass over themselves ends the run with its
     // description: the run never goes on as if a statement had done its work.
@@ -100,6 +105,7 @@ void Corrida::Ejecutar() {
         for (const std::int32_t numero : GruposTramelo::Grupos(*m_trabajo)) {
             Grupo(numero);
             if (m_cancelada) {
+                PunteroCorrida::Normal();
                 DeshacerCorrida();
                 m_ventana.LimpiarPantalla();
                 return;
@@ -110,6 +116,7 @@ void Corrida::Ejecutar() {
         Finalizar();
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
+        PunteroCorrida::Normal();
         Fallo(error.description());
     }
 }
@@ -256,17 +263,22 @@ bool Corrida::ProductosGenericos() {
 }
 
 void Corrida::Grupo(std::int32_t numero) {
-    if (m_valores.chkUnComprobante)
+    PunteroCorrida::Reloj();
+    if (m_valores.chkUnComprobante) {
         CaminoUnaFila(numero);
-    else
+        if (m_cancelada) return;
+        PunteroCorrida::Normal();
+    } else {
         CaminoDosFilas(numero);
-    if (m_cancelada) return;
+        if (m_cancelada) return;
+    }
     if (m_valores.chkGenerarSalida) SalidaDeStock(numero);
 }
 
 void Corrida::Finalizar() {
     Barra(1, QString());
     Barra(2, QString());
+    PunteroCorrida::Normal();
     if (mMainTramvale::MsgBoxTraducido(CorridaGeneracion::PreguntaImprimir, Pregunta,
                                        QStringLiteral("Ejecutable")) == Yes) {
         EsperarCAE();
@@ -277,7 +289,6 @@ void Corrida::Finalizar() {
 
 // The phases below are not part of this build yet; each runs where the frame calls it.
 void Corrida::DeshacerCorrida() {}
-void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::MarcasFacturaElectronica() {}

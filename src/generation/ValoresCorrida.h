@@ -24,4 +24,6 @@ struct ValoresCorrida {
     std::int32_t UltimoComprobante = -1;
     // The row's price already includes VAT; carried from row to row for the whole run.
     bool blnPrecioConIva = false;
+    // The credit notes of the billing analysis written so far, one line each.
+    QString NotasCreditoGeneradas;
 };

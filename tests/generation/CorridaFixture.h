@@ -34,6 +34,28 @@ inline QStringList filasTexto(platform::db::Connection &conexion, const QString 
     return resultado;
 }
 
+// The main window's values for orders of company 1, branch 2, invoiced as letter A at point of
+// sale 1 of the same company and branch on one destination row, today 30/11/26.
+inline ValoresVentanaPrincipal valoresUnaFila() {
+    ValoresVentanaPrincipal v;
+    v.cboEmpresa = 1;
+    v.cboSucursal = 2;
+    v.cboTipoComp = 13;
+    v.ibxFecha = QStringLiteral("30/11/26");
+    v.ibxItemsPorComrpobante = QStringLiteral("0");
+    v.ibxAgruparLenCod = QStringLiteral("0");
+    v.cboTipoDestino = {1, -1};
+    v.cboDestinoEmp = {1, -1};
+    v.cboDestinoSuc = {2, -1};
+    v.ibxDestinoLetra = {QStringLiteral("A"), QString()};
+    v.ibxDestinoBoca = {QStringLiteral("1"), QString()};
+    v.ibxItemsPorCom = {QStringLiteral("30"), QString()};
+    v.cboMediodePago = {0, -1};
+    v.chkUnComprobante = true;
+    v.optGenerar = true;
+    return v;
+}
+
 // The window as the run sees it: what it was told, in order.
 class VentanaFalsa : public VentanaGeneracion {
 public:
@@ -78,23 +100,9 @@ public:
                 trabajo.execute(QStringLiteral("UPDATE Tramelo SET Numero = 0"));
                 return true;
             });
-        v.cboEmpresa = 1;
-        v.cboSucursal = 2;
-        v.cboTipoComp = 13;
+        v = valoresUnaFila();
         v.optUno = true;
         v.ibxNroComprobanteTag = QString::number(pedidoDemo(101));
-        v.ibxFecha = QStringLiteral("30/11/26");
-        v.ibxItemsPorComrpobante = QStringLiteral("0");
-        v.ibxAgruparLenCod = QStringLiteral("0");
-        v.cboTipoDestino = {1, -1};
-        v.cboDestinoEmp = {1, -1};
-        v.cboDestinoSuc = {2, -1};
-        v.ibxDestinoLetra = {QStringLiteral("A"), QString()};
-        v.ibxDestinoBoca = {QStringLiteral("1"), QString()};
-        v.ibxItemsPorCom = {QStringLiteral("30"), QString()};
-        v.cboMediodePago = {0, -1};
-        v.chkUnComprobante = true;
-        v.optGenerar = true;
         v.ibxVendedor = QStringLiteral("1");
         v.ibxVendedorTag = QStringLiteral("1");
         v.ibxVendedorVisible = true;

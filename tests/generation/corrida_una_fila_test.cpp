@@ -4,6 +4,9 @@
 #include "platform/runtime/ErrorState.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace {
 
 using corridatest::CorridaTest;
@@ -21,6 +24,15 @@ public:
         CorridaTest::TearDown();
     }
     QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
+    // The demo's two pending delivery notes of branch 3, one invoice each.
+    void loteDeRemitos() {
+        v.optUno = false;
+        v.OptVarios = true;
+        v.cboTipoComp = 11;
+        v.cboSucursal = 3;
+        v.chkUnoDeCada = true;
+        v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+    }
     QString generados() const {
         QStringList r;
         for (const auto n : CorridaGeneracion::NroInternosGenerados()) r << QString::number(n);
@@ -52,12 +64,7 @@ TEST_P(UnaFila, AnOrderByNumberBecomesAnInvoiceAndIsMarkedDelivered) {
 }
 
 TEST_P(UnaFila, ABatchOfDeliveryNotesGivesOneInvoicePerOriginEachMarkedByItsOwn) {
-    v.optUno = false;
-    v.OptVarios = true;
-    v.cboTipoComp = 11;
-    v.cboSucursal = 3;
-    v.chkUnoDeCada = true;
-    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+    loteDeRemitos();
     dialogos.answer(MsgAnswer::No);
     correr();
     const auto &lista = CorridaGeneracion::NroInternosGenerados();
@@ -94,6 +101,44 @@ TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
               QStringList{"0"});
     EXPECT_EQ(sesion.EmpresaActual, 7);
     EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+// The pointer's shape now: the hourglass, or -1 for the normal pointer.
+int puntero() {
+    const QCursor *c = QGuiApplication::overrideCursor();
+    return c ? int(c->shape()) : -1;
+}
+
+TEST_P(UnaFila, TheHourglassShowsWhileEachGroupIsWrittenAndTheNormalPointerAfterIt) {
+    loteDeRemitos();
+    std::vector<int> alGrabar;
+    CorridaGeneracion::EstablecerAlCrearComprobante([&alGrabar](clsComprobantes &c) {
+        c.Pasos.Despachos = [&alGrabar](ContextoGrabacion &) {
+            alGrabar.push_back(puntero());
+            return SalidaPaso::Seguir;
+        };
+    });
+    std::vector<int> alMostrar;
+    dialogos.onShown([&alMostrar](const platform::ScriptedDialogService::Shown &m) {
+        if (m.text == CorridaGeneracion::PreguntaImprimir) alMostrar.push_back(puntero());
+    });
+    dialogos.answer(MsgAnswer::No);
+    correr();
+    ASSERT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 3u) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(alGrabar, std::vector<int>(2, int(Qt::WaitCursor)));
+    EXPECT_EQ(alMostrar, std::vector<int>{-1});
+    EXPECT_EQ(puntero(), -1);
+}
+
+TEST_P(UnaFila, AFailedRunDoesNotLeaveTheHourglass) {
+    CorridaGeneracion::EstablecerAlCrearComprobante([](clsComprobantes &c) {
+        c.Pasos.Despachos = [](ContextoGrabacion &) -> SalidaPaso {
+            throw platform::VbError(3022, "falla inyectada");
+        };
+    });
+    correr();
+    EXPECT_EQ(mostrados().last(), "48||falla inyectada");
+    EXPECT_EQ(puntero(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, UnaFila,
