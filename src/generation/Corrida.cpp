@@ -291,7 +291,5 @@ void Corrida::Finalizar() {
 void Corrida::DeshacerCorrida() {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
-void Corrida::MarcasFacturaElectronica() {}
 void Corrida::ModoDuplicado() {}
-void Corrida::EsperarCAE() {}
 void Corrida::ImprimirGenerados() {}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
+
+// The wait, before printing, until the authorising program has replaced the mark of every invoice
+// of the run with its code. Passes over the run's vouchers with a pause between them; once the
+// waiting time is over the user is asked after each poll whether to go on waiting.
+namespace EsperaCAE {
+
+inline const QString TextoEspera = QStringLiteral("Esperando obtencion de CAE...");
+inline const QString PreguntaReintento = QStringLiteral("No se pudo obtener el CAE. ¿Reintenta o Cancela?");
+
+// How the wait tells time and lets time pass. The time is monotonic, so a wait across midnight or
+// a change of the system clock measures what really passed.
+struct Reloj {
+    std::function<std::int64_t()> milisegundos;
+    // Serves the program's events for that long before the next pass.
+    std::function<void(int milisegundos)> pausa;
+};
+// The program's: a steady clock, and a pause that keeps the windows answering.
+Reloj RelojDelPrograma();
+// Between two passes: the authorising program needs seconds, and the database need not be asked
+// back to back.
+constexpr int PausaEntrePasadas = 500;
+
+// The seconds of a waiting time "hh:mm:ss" (more minutes than 59 are read as they stand).
+std::int64_t Segundos(const QString &tiempo);
+
+// Whether a destination row writes invoices (type 1): only then is there anything to wait for.
+bool HayFacturas(const std::array<std::int32_t, 2> &tiposDestino);
+
+// Waits for the invoices (type 1, letter other than "X") among entries 1 on of `generados`. A
+// failing statement ends the wait and is shown; the wait window is closed whatever way it ends.
+void Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t> &generados,
+             const QString &tiempoEspera, const Reloj &reloj);
+
+}  // namespace EsperaCAE
