@@ -292,4 +292,3 @@ void Corrida::DeshacerCorrida() {}
 void Corrida::CaminoDosFilas(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::ModoDuplicado() {}
-void Corrida::ImprimirGenerados() {}

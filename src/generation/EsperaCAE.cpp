@@ -109,7 +109,7 @@ void Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t>
             if (!listo) reloj.pausa(PausaEntrePasadas);
         }
     } catch (const platform::VbError &error) {
-        // The printing goes on; the invoices still waiting print without the electronic block.
+        // The printing goes on; it holds back the invoices still waiting.
         platform::ErrorState::set(error);
         platform::Dialogs().messageBox(error.description(), platform::MsgStyle::Exclamation, QString());
     }

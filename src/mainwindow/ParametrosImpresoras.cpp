@@ -4,16 +4,17 @@
 #include "common/basFuncionesCompartidas.h"
 #include "common/mABM.h"
 #include "platform/runtime/ErrorState.h"
+#include "printing/ImpresorasPorLetra.h"
 #include "session/mMainTramvaleIni.h"
 
 namespace ParametrosImpresoras {
 
 QString ClaveImpresora(const QString &letra) {
-    return QStringLiteral("PC_Impresora_") + letra;
+    return ImpresorasPorLetra::ClaveImpresora(letra);
 }
 
 QString ClaveCantidad(const QString &letra) {
-    return QStringLiteral("PC_Impresora_Cantidad") + letra;
+    return ImpresorasPorLetra::ClaveCantidad(letra);
 }
 
 QStringList CargarImpresoras() {

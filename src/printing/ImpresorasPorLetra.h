@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The printer and the copies with which the vouchers of a letter are printed on this machine:
+// keys of VornLocal.ini [Opciones], the letter in capitals appended to the name.
+namespace ImpresorasPorLetra {
+
+inline QString ClaveImpresora(const QString &letra) {
+    return QStringLiteral("PC_Impresora_") + letra;
+}
+
+inline QString ClaveCantidad(const QString &letra) {
+    return QStringLiteral("PC_Impresora_Cantidad") + letra;
+}
+
+}  // namespace ImpresorasPorLetra
