@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ConsultasFixture.h"
+#include "common/fnGeneralesImportes.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
@@ -8,6 +9,7 @@
 #include "generation/RevisionGeneracion.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
 
@@ -32,6 +34,25 @@ inline QStringList filasTexto(platform::db::Connection &conexion, const QString 
         resultado << columnas.join('|');
     }
     return resultado;
+}
+
+// Line by line, the destination's PRECIO against the source's price: raised by the line's VAT
+// rate, or as it stands. Both queries read price and rate, in line order.
+inline void preciosDeLineas(platform::db::Connection &conexion, const QString &origen, const QString &destino,
+                            bool conIva) {
+    platform::db::Recordset de, a;
+    de.open(origen, conexion);
+    a.open(destino, conexion);
+    ASSERT_FALSE(de.EOF_());
+    for (; !de.EOF_(); de.moveNext(), a.moveNext()) {
+        ASSERT_FALSE(a.EOF_());
+        const platform::Currency precio = platform::CCur(de.field(0).value());
+        const platform::Currency alicuota = platform::CCur(de.field(1).value());
+        EXPECT_EQ(platform::CCur(a.field(0).value()),
+                  conIva ? fnGenerales::ImporteConIVA(precio, alicuota) : precio)
+            << precio.toDouble() << " " << alicuota.toDouble();
+    }
+    EXPECT_TRUE(a.EOF_());
 }
 
 // The main window's values for orders of company 1, branch 2, invoiced as letter A at point of

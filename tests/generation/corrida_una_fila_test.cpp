@@ -2,6 +2,7 @@
 // vouchers through the voucher writer and are marked in the same transaction as their voucher.
 #include "CorridaFixture.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/basRef.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QCursor>
@@ -58,9 +59,53 @@ TEST_P(UnaFila, AnOrderByNumberBecomesAnInvoiceAndIsMarkedDelivered) {
     EXPECT_EQ(base("SELECT Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
                    QString::number(pedido) + " ORDER BY Id"),
               QStringList({"10", "24", "12"}));
+    // The order's lines, as they were: a letter-A invoice of an order keeps the order's prices.
+    EXPECT_EQ(base("SELECT IdProducto, Cantidad, Descuento FROM Facturas_Articulos WHERE NroInterno = " +
+                   factura + " ORDER BY Id"),
+              QStringList({"1|10|0", "2|24|0", "4|12|5"}));
+    EXPECT_EQ(base("SELECT IdProducto, PRECIO, Alic_IVA FROM Facturas_Articulos WHERE NroInterno = " +
+                   factura + " ORDER BY Id"),
+              base("SELECT IdProducto, Precio, Alic_Iva FROM Presupuestos_Articulos WHERE NroInterno = " +
+                   QString::number(pedido) + " ORDER BY Id"));
+    // Cash, no stock effect: the cash book takes the invoice's amount, the current account nothing.
+    const QString monto =
+        base("SELECT MontoComprobante, AfectaStock FROM Facturas WHERE NroInterno = " + factura).value(0);
+    EXPECT_TRUE(monto.endsWith("|N")) << monto.toStdString();
+    EXPECT_NE(monto.section('|', 0, 0), "0");
+    EXPECT_EQ(base("SELECT Ingresos FROM Caja WHERE IdFactura = " + factura),
+              QStringList{monto.section('|', 0, 0)});
+    EXPECT_EQ(base("SELECT COUNT(*) FROM CtaCte WHERE IdFactura = " + factura), QStringList{"0"});
     EXPECT_EQ(sesion.EmpresaActual, 7);
     EXPECT_EQ(ventana.llamadas, QStringList{"LimpiarPantalla"});
     EXPECT_EQ(mostrados().last(), "36|Ejecutable|Proceso Finalizado. ¿Desea Imprimir los Comprobantes?");
+}
+
+TEST_P(UnaFila, ALetterBInvoiceOnCurrentAccountAddsVatToTheOrdersPricesAffectsStockAndOwesItsAmount) {
+    basRef::ModulosPorDefecto();  // as the program starts: one due date per voucher
+    v.ibxDestinoLetra[0] = "B";
+    v.cboMediodePago[0] = 2;
+    v.chkAfectaStock = true;
+    dialogos.answer(MsgAnswer::No);
+    correr();
+    const auto &lista = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(lista.size(), 2u) << mostrados().join('\n').toStdString();
+    const QString factura = QString::number(lista[1]);
+    EXPECT_EQ(base("SELECT IdProducto, Cantidad FROM Facturas_Articulos WHERE NroInterno = " + factura +
+                   " ORDER BY Id"),
+              QStringList({"1|10", "2|24", "4|12"}));
+    corridatest::preciosDeLineas(
+        *conexion,
+        "SELECT Precio, Alic_Iva FROM Presupuestos_Articulos WHERE NroInterno = " + QString::number(pedido) +
+            " ORDER BY Id",
+        "SELECT PRECIO, Alic_IVA FROM Facturas_Articulos WHERE NroInterno = " + factura + " ORDER BY Id",
+        true);
+    const QStringList cabecera = base(
+        "SELECT Letra, AfectaStock, condicion, MontoComprobante FROM Facturas WHERE NroInterno = " + factura);
+    ASSERT_EQ(cabecera.size(), 1);
+    EXPECT_TRUE(cabecera[0].startsWith("B|S|2|")) << cabecera[0].toStdString();
+    EXPECT_EQ(base("SELECT Operacion, IdCliente, Debe, Haber FROM CtaCte WHERE IdFactura = " + factura),
+              QStringList{"DC|1|" + cabecera[0].section('|', 3, 3) + "|0"});
+    EXPECT_EQ(base("SELECT COUNT(*) FROM Caja WHERE IdFactura = " + factura), QStringList{"0"});
 }
 
 TEST_P(UnaFila, ABatchOfDeliveryNotesGivesOneInvoicePerOriginEachMarkedByItsOwn) {
@@ -79,7 +124,15 @@ TEST_P(UnaFila, ABatchOfDeliveryNotesGivesOneInvoicePerOriginEachMarkedByItsOwn)
                   QStringList{"F" + factura});
         EXPECT_EQ(base("SELECT Anterior FROM Facturas WHERE NroInterno = " + factura),
                   QStringList{"R" + remitos[i]});
+        // Each invoice carries its own delivery note's lines, nothing of the other one's.
+        EXPECT_EQ(base("SELECT IdProducto, Cantidad FROM Facturas_Articulos WHERE NroInterno = " + factura +
+                       " ORDER BY Id"),
+                  base("SELECT IdProducto, Cantidad FROM Facturas_Articulos WHERE NroInterno = " +
+                       remitos[i] + " ORDER BY Id"));
     }
+    EXPECT_EQ(base("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno IN (" +
+                   QString::number(lista[1]) + ", " + QString::number(lista[2]) + ")"),
+              QStringList{"5"});
 }
 
 TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {

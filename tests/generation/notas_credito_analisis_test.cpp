@@ -2,15 +2,12 @@
 // a group writes is followed by a letter-X credit note at point of sale 9999 of the destination
 // company, credited to the analysis customer.
 #include "CorridaFixture.h"
-#include "common/fnGeneralesImportes.h"
 #include "demo/DemoRows.h"
-#include "platform/runtime/Conversions.h"
 #include "support/FalloInyectado.h"
 
 namespace {
 
 using corridatest::CorridaTest;
-using platform::Currency;
 namespace MsgAnswer = platform::MsgAnswer;
 
 class NotasCredito : public CorridaTest {
@@ -54,19 +51,7 @@ public:
     void preciosCopiados(int factura, int nota, bool conIva) {
         const QString sql =
             "SELECT PRECIO, Alic_IVA FROM Facturas_Articulos WHERE NroInterno = %1 ORDER BY Id";
-        platform::db::Recordset deFactura, deNota;
-        deFactura.open(sql.arg(factura), *conexion);
-        deNota.open(sql.arg(nota), *conexion);
-        ASSERT_FALSE(deFactura.EOF_());
-        for (; !deFactura.EOF_(); deFactura.moveNext(), deNota.moveNext()) {
-            ASSERT_FALSE(deNota.EOF_());
-            const Currency precio = platform::CCur(deFactura.field(0).value());
-            const Currency alicuota = platform::CCur(deFactura.field(1).value());
-            EXPECT_EQ(platform::CCur(deNota.field(0).value()),
-                      conIva ? fnGenerales::ImporteConIVA(precio, alicuota) : precio)
-                << precio.toDouble() << " " << alicuota.toDouble();
-        }
-        EXPECT_TRUE(deNota.EOF_());
+        corridatest::preciosDeLineas(*conexion, sql.arg(factura), sql.arg(nota), conIva);
     }
     QString monto(int factura) {
         return base("SELECT MontoComprobante FROM Facturas WHERE NroInterno = " + QString::number(factura))
