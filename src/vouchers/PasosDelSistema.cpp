@@ -3,6 +3,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "vouchers/CtaCteComprobante.h"
 #include "vouchers/DespachosComprobante.h"
+#include "vouchers/GanchosProducto.h"
 #include "vouchers/LineasComprobante.h"
 #include "vouchers/TotalesComprobante.h"
 #include "vouchers/clsComprobantes.h"
@@ -36,6 +37,7 @@ PasosGrabacion pasosDelSistema() {
     };
     pasos.BorrarLineas = grabacion::BorrarLineas;
     pasos.Lineas = grabacion::Lineas;
+    pasos.GanchosDeLinea = GanchosProducto::DeLaLinea;
     pasos.CuentaCorriente = cuentaCorriente;
     pasos.Despachos = grabacion::SalidasDeDespacho;
     // After the commit a failure is passed over: the voucher stays as committed.

@@ -3,7 +3,7 @@
 #include "data/DatosFixture.h"
 
 #include "platform/runtime/Conversions.h"
-#include "vouchers/CopiaComprobante.h"
+#include "vouchers/clsComprobantes.h"
 
 using namespace vouchertest;
 using platform::CCur;
@@ -39,9 +39,9 @@ protected:
                         bool iva, const char *letra = "X", std::int16_t boca = 9999,
                         std::int32_t numero = 124) {
         generados = "sin copiar";
-        return vouchers::CopiarComprobante(id, tipo, QString::fromLatin1(letra), boca, numero, nuevoTipo,
-                                           QString::fromLatin1(afecta), 1, Currency(1), iva, false,
-                                           generados);
+        return clsComprobantes().CopiarComprobante(id, tipo, QString::fromLatin1(letra), boca, numero,
+                                                   nuevoTipo, QString::fromLatin1(afecta), 1, Currency(1),
+                                                   iva, false, generados);
     }
     QString columna(const char *tabla, std::int32_t id, const char *col) {
         return consultar(QStringLiteral("SELECT %1 FROM %2 WHERE NroInterno = %3")
@@ -161,7 +161,7 @@ TEST_P(CopiaComprobante, LinesLeftUnderTheNewNumberAreReplacedAndTheCopyIsShownW
         "99)");
     QString texto;
     const std::int32_t id =
-        vouchers::CopiarComprobante(50, 1, "A", 3, 77, 6, "", 1, Currency(1), false, true, texto);
+        clsComprobantes().CopiarComprobante(50, 1, "A", 3, 77, 6, "", 1, Currency(1), false, true, texto);
     ASSERT_EQ(id, 51);
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno = 51").toInt(), 2);
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM Facturas_Articulos WHERE IdProducto = 9").toInt(), 0);

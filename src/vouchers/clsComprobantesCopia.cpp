@@ -1,4 +1,4 @@
-#include "vouchers/CopiaComprobante.h"
+#include "vouchers/clsComprobantes.h"
 
 #include "accounts/ClaveNueva.h"
 #include "accounts/SentenciasEnUnidad.h"
@@ -17,8 +17,6 @@
 
 #include <QStringList>
 #include <memory>
-
-namespace vouchers {
 
 namespace {
 
@@ -142,11 +140,12 @@ void copiarLineas(const Copia &c, std::int32_t nuevo, platform::db::Connection &
 
 }  // namespace
 
-std::int32_t CopiarComprobante(std::int32_t IdComprobante, std::int32_t Tipo, const QString &NewLetra,
-                               std::int16_t NewBoca, std::int32_t NewNumero, std::int32_t NewTipo,
-                               const QString &NewAfectaStock, std::int16_t /*Moneda*/,
-                               Currency /*MonedaCotizacion*/, bool AgregarIVAEnPrecio,
-                               bool MostrarNroCompGenerado, QString &ComprobantesGenerados) {
+std::int32_t clsComprobantes::CopiarComprobante(std::int32_t IdComprobante, std::int32_t Tipo,
+                                                const QString &NewLetra, std::int16_t NewBoca,
+                                                std::int32_t NewNumero, std::int32_t NewTipo,
+                                                const QString &NewAfectaStock, std::int16_t /*Moneda*/,
+                                                Currency /*MonedaCotizacion*/, bool AgregarIVAEnPrecio,
+                                                bool MostrarNroCompGenerado, QString &ComprobantesGenerados) {
     if (NewTipo == 0) NewTipo = Tipo;
     const QString descripcion = basVornCommon::TipoComprobanteTexto(static_cast<short>(NewTipo), false) +
                                 QLatin1Char(' ') + NewLetra + QLatin1Char(' ') +
@@ -173,5 +172,3 @@ std::int32_t CopiarComprobante(std::int32_t IdComprobante, std::int32_t Tipo, co
     if (MostrarNroCompGenerado) mMainTramvale::MsgBoxTraducido(descripcion, platform::MsgStyle::Information);
     return nuevo;
 }
-
-}  // namespace vouchers

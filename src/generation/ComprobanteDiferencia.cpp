@@ -1,0 +1,202 @@
+#include "generation/ComprobanteDiferencia.h"
+
+#include "common/basVornCommonCodigos.h"
+#include "common/basVornCommonListaPrecios.h"
+#include "common/basVornCommonTablas.h"
+#include "data/ConexionPrincipal.h"
+#include "data/basFuncionesCompartidasValores.h"
+#include "generation/GruposTramelo.h"
+#include "generation/LineasDestino.h"
+#include "generation/MarcasOrigen.h"
+#include "generation/PrecioPorLetra.h"
+#include "generation/PreparacionCorrida.h"
+#include "generation/SqlCorrida.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/RuntimeErrors.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
+#include "vouchers/clsComprobantes.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace ComprobanteDiferencia {
+
+namespace {
+
+using basFuncionesCompartidas::NullDefault;
+using platform::Currency;
+using platform::db::Recordset;
+
+platform::db::Connection &Principal() {
+    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
+    if (!conexion) data::FaltaObjeto();
+    return *conexion;
+}
+
+Currency Monto(Recordset &fila, const char *campo) {
+    return platform::CCur(NullDefault(fila.value(QString::fromLatin1(campo)), QStringLiteral("0")));
+}
+
+// "Comp. Origen: F/V A 0003-00000077" in the duplicate mode, else the typed observation.
+QString Observacion(const ValoresVentanaPrincipal &v, Recordset &primera) {
+    if (!v.optDuplica) return QStringLiteral("PC Dif   ") + v.ibxObs;
+    return QStringLiteral("Comp. Origen: ") +
+           basVornCommon::TipoComprobanteTexto(
+               static_cast<short>(platform::CLng(NullDefault(primera.value(QStringLiteral("Tipo")), 0))),
+               false) +
+           QStringLiteral(" ") + NullDefault(primera.value(QStringLiteral("Letra")), QString()) +
+           QStringLiteral(" ") +
+           platform::Format(primera.value(QStringLiteral("Boca")), QStringLiteral("0000")) +
+           QStringLiteral("-") +
+           platform::Format(primera.value(QStringLiteral("Numero")), QStringLiteral("00000000"));
+}
+
+// Destination row 0 and the group's first work row; the date stays the one Clear gives (today).
+void Cabecera(clsComprobantes &c, const ValoresVentanaPrincipal &v, Recordset &primera) {
+    c.Clear();
+    c.IdCliente = platform::CLng(primera.value(QStringLiteral("IdCliente")));
+    c.LetraAutomatica = false;
+    if (mMainTramvale::LeerIniLocal(QStringLiteral("PF_LetraDiferencia"), QStringLiteral("X")) ==
+        QLatin1String("X")) {
+        c.setLetra(QStringLiteral("X"));
+    } else {
+        c.LetraAutomatica = true;
+        c.setLetra(v.ibxDestinoLetra[0]);
+    }
+    const bool sinGravamen =
+        mMainTramvale::LeerIniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString()) == QLatin1String("N");
+    c.CalculaIVA = sinGravamen && c.Letra() == QLatin1String("X") ? QStringLiteral("N") : QStringLiteral("S");
+    c.Vencimiento = c.FechaIva = platform::CDate(v.ibxFecha);
+    c.TipoIVA = platform::CLng(NullDefault(primera.value(QStringLiteral("IVA_Tipo")), 0));
+    c.Boca = static_cast<std::int16_t>(platform::Val(v.ibxDestinoBoca[0]));
+    const QVariant vendedor = primera.value(QStringLiteral("IdVendedor"));
+    if (v.ibxVendedorVisible)
+        c.IdVendedor = platform::IsNumeric(v.ibxVendedorTag) ? platform::CLng(v.ibxVendedorTag) : -1;
+    else
+        c.IdVendedor = vendedor.isNull() ? 1 : platform::CLng(vendedor);
+    QString numeroLista;
+    bool creada = false;
+    const std::int32_t principal = basVornCommon::AsegurarListaPrincipal(numeroLista, creada);
+    const QVariant lista = primera.value(QStringLiteral("IdLista"));
+    c.IdListaDePrecios = lista.isNull() ? principal : platform::CLng(lista);
+    c.Electronica = v.chkElectronica;
+    c.Observaciones = Observacion(v, primera);
+    c.DescuentoGeneral =
+        v.chkDescuento ? platform::CStr(platform::CCur(v.ibxDtoGral))
+                       : NullDefault(primera.value(QStringLiteral("DescuentoPorc")), QStringLiteral("0"));
+    c.CondicionVenta = v.cboMediodePago[0];
+    c.Tipo = v.cboTipoDestino[0];
+    c.setAfectaStock(v.chkAfectaStock);
+}
+
+// The sales rate of the product's VAT code; none when the code has no numeric rate.
+std::optional<Currency> AlicuotaVentas(std::int32_t idProducto) {
+    const QString codigo = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("ProductosCombinacionesCabecera"), QStringLiteral("IdProducto"),
+        SqlCorrida::Numero(idProducto), QStringLiteral("IvaVentas"), -99, -99, QString(), QString());
+    const QString alicuota = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("Impuestos"), QStringLiteral("Numero"), SqlCorrida::Texto(codigo),
+        QStringLiteral("Alicuota"), -99, -99, QString(), QString());
+    if (!platform::IsNumeric(alicuota)) return std::nullopt;
+    return platform::CCur(alicuota);
+}
+
+void Linea(clsComprobantes &c, const Entrada &e, Recordset &fila, std::int32_t producto, Currency cantidad) {
+    const ValoresVentanaPrincipal &v = e.valores;
+    const std::int16_t indice = c.AddItem(producto, 0);
+    clsComprobantesItems *item = c.items(indice);
+    if (!item) throw platform::RuntimeErrors::error(9);
+    item->SetDefaultDetalle();
+    item->SetDefaultIVA();
+    item->Cantidad = cantidad;
+    const bool agrupado = platform::Val(v.ibxAgruparLenCod) > 0;
+    if (!agrupado) item->Detalle = NullDefault(fila.value(QStringLiteral("Detalle")), QString());
+    item->Descuento = Monto(fila, "Descuento");
+    item->Comision = Monto(fila, "Comision");
+    // Grouped rows stand for the generic product; otherwise the row's own product gives the rate.
+    const std::int32_t deLaTasa =
+        agrupado ? producto : platform::CLng(NullDefault(fila.value(QStringLiteral("IdProducto")), 0));
+    if (const auto alicuota = AlicuotaVentas(deLaTasa)) item->IVAVentas = *alicuota;
+    PrecioPorLetra::DosFilas caso;
+    caso.letra = c.Letra();
+    caso.precio = Monto(fila, "Precio");
+    caso.alicuota = item->IVAVentas;
+    caso.precioConIva = e.estado.blnPrecioConIva;
+    item->PRECIO = PrecioPorLetra::Precio(caso);
+}
+
+}  // namespace
+
+std::vector<std::int32_t> Llenar(const Entrada &e, std::int32_t grupo,
+                                 const std::vector<DivisionFilas::Deuda> &deudas) {
+    std::vector<std::int32_t> origenes;
+    Recordset fila;
+    fila.open(GruposTramelo::ConsultaGrupo(grupo), e.trabajo);
+    if (fila.EOF_()) return origenes;
+    Cabecera(e.comprobante, e.valores, fila);
+    for (; !fila.EOF_(); fila.moveNext()) {
+        const auto producto = LineasDestino::ProductoDelCodigo(
+            Principal(), NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString()),
+            e.valores.cboEmpresa);
+        if (!producto) continue;
+        const std::int32_t id = platform::CLng(fila.value(QStringLiteral("Id")));
+        const auto deuda =
+            std::find_if(deudas.begin(), deudas.end(), [id](const auto &d) { return d.id == id; });
+        if (deuda == deudas.end()) continue;
+        Linea(e.comprobante, e, fila, *producto, deuda->cantidad);
+        const std::int32_t origen = platform::CLng(fila.value(QStringLiteral("NroInterno")));
+        if (std::find(origenes.begin(), origenes.end(), origen) == origenes.end()) origenes.push_back(origen);
+    }
+    return origenes;
+}
+
+std::int32_t Grabar(const Entrada &e, std::int32_t grupo, const std::vector<DivisionFilas::Deuda> &deudas) {
+    const ValoresVentanaPrincipal &v = e.valores;
+    MarcasOrigen::Marcas marcas;
+    marcas.origenes = Llenar(e, grupo, deudas);
+    if (marcas.origenes.empty()) return 0;
+    marcas.tablaOrigen = MarcasOrigen::SinAlias(e.estado.TablaOrigen);
+    marcas.lineasEnPresupuestos = PreparacionCorrida::LineasEnPresupuestos(v.cboTipoComp);
+    marcas.optUno = false;  // every line of a listed origin counts as delivered
+    marcas.estado = e.estado.EstadoOrigenProcesado;
+
+    ArgumentosGrabacion a;
+    a.blnPresupuesto = e.estado.blnDestinoPresupuesto[0];
+    a.idSuc = static_cast<std::int16_t>(v.cboDestinoSuc[0]);
+    a.IDVend = -1;
+    a.ItemsporComprobante = static_cast<std::int16_t>(platform::Val(v.ibxItemsPorCom[0]));
+    a.MostrarGenerados = true;
+    a.idEstado = v.EstadosComprobante1 == 0 ? -1 : v.EstadosComprobante1;
+    a.NroCaja = v.cboNroCaja[0];
+    a.DomicilioEntrega = v.cboDirecciones;
+    a.NroInternosGenerados = &e.estado.NroInternosGenerados;
+
+    clsComprobantes &c = e.comprobante;
+    auto &sesion = mMainTramvale::Sesion();
+    // Marked with the last voucher the writer cuts, inside its transaction; the step and the
+    // company and branch are set back whatever the writer does.
+    struct Restaurar {
+        clsComprobantes &c;
+        PasosGrabacion::Paso paso;
+        std::int32_t empresa, sucursal;
+        ~Restaurar() {
+            c.Pasos.Despachos = paso;
+            mMainTramvale::Sesion().EmpresaActual = empresa;
+            mMainTramvale::Sesion().SucursalActual = sucursal;
+        }
+    } restaurar{c, c.Pasos.Despachos, sesion.EmpresaActual, sesion.SucursalActual};
+    c.Pasos.Despachos = [previo = restaurar.paso, &marcas](ContextoGrabacion &ctx) {
+        if (ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
+        return previo ? previo(ctx) : SalidaPaso::Seguir;
+    };
+    sesion.EmpresaActual = v.cboDestinoEmp[0];
+    sesion.SucursalActual = v.cboDestinoSuc[0];
+    e.estado.UltimoComprobante = c.SaveComprobante(Principal(), a);
+    return e.estado.UltimoComprobante;
+}
+
+}  // namespace ComprobanteDiferencia

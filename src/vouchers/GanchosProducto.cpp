@@ -1,0 +1,139 @@
+#include "vouchers/GanchosProducto.h"
+
+#include "common/ConsultasComunes.h"
+#include "common/basVornCommonImpuestos.h"
+#include "data/basFuncionesCompartidasValores.h"
+#include "data/basMySQL.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "products/clsProductos.h"
+#include "session/EstadoSesion.h"
+#include "vouchers/clsComprobantes.h"
+#include "vouchers/clsProduccion.h"
+
+namespace GanchosProducto {
+
+namespace {
+
+using consultas::numero;
+
+constexpr std::int32_t kFacturaCompra = 0;
+constexpr std::int32_t kFacturaVenta = 1;
+constexpr std::int32_t kEntradaStock = 4;
+constexpr std::int32_t kSalidaStock = 5;
+constexpr int kModuloProductosArmados = 48;
+constexpr std::int16_t kProductoArmado = 0;
+constexpr std::int16_t kTarea = 1;
+
+// A statement in the Jet dialect, translated for a MySQL data source, on the writer's connection.
+void ejecutar(QString sql, platform::db::Connection &db) {
+    if (db.dialect() == platform::db::Dialect::MySql)
+        sql = basMySQL::ConvertirSQL(sql, mMainTramvale::Sesion().TipoBase);
+    db.execute(sql);
+}
+
+QString deLaCombinacion(const Linea &l) {
+    return QStringLiteral(" WHERE IdProducto = ") + numero(l.IdProducto) +
+           QStringLiteral(" AND IdCombinacion = ") + numero(l.IdCombinacion);
+}
+
+void precioUltimo(const QString &columna, const Linea &l, platform::db::Connection &db) {
+    ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + columna + QStringLiteral(" = ") +
+                 consultas::importeSql(l.PRECIO) + deLaCombinacion(l),
+             db);
+    const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
+    ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
+                 numero(mMainTramvale::Sesion().IdUsuarioActual) + QStringLiteral(" WHERE IdProducto = ") +
+                 numero(l.IdProducto),
+             db);
+}
+
+void proveedor(const Linea &l, platform::db::Connection &db) {
+    platform::db::Recordset vinculo;
+    vinculo.open(QStringLiteral("SELECT * FROM ProductosProveedores") +
+                     QStringLiteral(" WHERE IdCliente = ") + numero(l.IdCliente) +
+                     QStringLiteral(" AND IdProducto = ") + numero(l.IdProducto) +
+                     QStringLiteral(" AND IdCombinacion = ") + numero(l.IdCombinacion),
+                 db);
+    if (vinculo.EOF_())
+        clsProductos().AgregarProveedor(l.IdProducto, l.IdCombinacion, l.IdCliente,
+                                        platform::Format(QVariant(l.Fecha), QStringLiteral("dd/mm/yyyy")),
+                                        platform::Currency(), 0, QString(), QString());
+    vinculo.close();
+    ejecutar(QStringLiteral("UPDATE Productos") + QStringLiteral(" SET UltimoProveedor = ") +
+                 numero(l.IdCliente) + QStringLiteral(" ,   FechaUltimaCompra = ") +
+                 consultas::fechaSql(l.Fecha) + QStringLiteral(" WHERE IdProducto = ") + numero(l.IdProducto),
+             db);
+}
+
+bool puedeConsumir(std::int32_t tipo) {
+    return mMainTramvale::Sesion().ModulosActivos[kModuloProductosArmados] &&
+           (tipo == kEntradaStock || tipo == kSalidaStock || tipo == kFacturaVenta);
+}
+
+QString datoProducto(const Linea &l, const char *columna, const char *porDefecto) {
+    QString campo = QString::fromLatin1(columna);
+    return basVornCommon::DatosProductoCombinacion(l.IdProducto, l.IdCombinacion, campo,
+                                                   QString::fromLatin1(porDefecto))
+        .toString();
+}
+
+bool mueveArmado(const Linea &l) {
+    if (!puedeConsumir(l.Tipo) || l.Armado != QLatin1String("S")) return false;
+    const bool bajaStock = l.BajaStock == QLatin1String("S");
+    return (l.Tipo == kEntradaStock && bajaStock) ||
+           ((l.Tipo == kSalidaStock || l.Tipo == kFacturaVenta) && !bajaStock);
+}
+
+void consumo(const Linea &l, platform::db::Connection &db) {
+    platform::db::Recordset producto;
+    producto.open(QStringLiteral("Select IdProducto, ArmadoTipo FROM Productos WHERE IdProducto = ") +
+                      numero(l.IdProducto),
+                  db);
+    if (producto.EOF_()) return;
+    const auto tipo = static_cast<std::int16_t>(platform::CLng(basFuncionesCompartidas::NullDefault(
+        producto.value(QStringLiteral("ArmadoTipo")), QStringLiteral("0"))));
+    producto.close();
+    // A task is consumed once per line, whatever its quantity; a kit is not consumed here.
+    if (tipo == kProductoArmado)
+        clsProduccion().AgregarComprobante(l.NroInterno, l.IdProducto, l.Cantidad, kProductoArmado, QString(),
+                                           kSalidaStock);
+    else if (tipo == kTarea)
+        clsProduccion().AgregarComprobante(l.NroInterno, l.IdProducto, platform::Currency(1), kTarea,
+                                           QString(), kSalidaStock);
+}
+
+}  // namespace
+
+void Aplicar(const Linea &linea, platform::db::Connection &db) {
+    if (linea.Tipo == kFacturaCompra && linea.ActualizarPrecioUltCompra && linea.nuevo)
+        precioUltimo(QStringLiteral("PrecioUltimaCompra"), linea, db);
+    if (linea.Tipo == kFacturaVenta && linea.nuevo)
+        precioUltimo(QStringLiteral("PrecioUltimaVenta"), linea, db);
+    if (linea.Tipo == kFacturaCompra) proveedor(linea, db);
+    if (mueveArmado(linea)) consumo(linea, db);
+}
+
+void DeLaLinea(ContextoGrabacion &ctx, const LineaGrabada &linea) {
+    const clsComprobantes &c = ctx.comprobante;
+    Linea l;
+    l.Tipo = c.Tipo;
+    l.IdCliente = c.IdCliente;
+    l.Fecha = c.Fecha;
+    l.NroInterno = ctx.NroInterno;
+    l.nuevo = ctx.nuevo;
+    l.ActualizarPrecioUltCompra = c.ActualizarPrecioUltCompra;
+    l.IdProducto = linea.IdProducto;
+    l.IdCombinacion = linea.IdCombinacion;
+    l.PRECIO = linea.PRECIO;
+    l.Cantidad = linea.Cantidad;
+    if (puedeConsumir(l.Tipo)) {
+        l.Armado = datoProducto(l, "Armado", "N");
+        l.BajaStock = datoProducto(l, "BajaStock", "S");
+    }
+    Aplicar(l, ctx.db2);
+}
+
+}  // namespace GanchosProducto
