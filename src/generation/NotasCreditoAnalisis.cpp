@@ -11,7 +11,6 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
-#include "vouchers/CopiaComprobante.h"
 #include "vouchers/basfnMontoComprobante.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -58,7 +57,7 @@ std::optional<NotaCredito> CopiarComoNotaCredito(clsComprobantes &comprobante, s
         const std::int32_t numero = comprobante.ObtenerUltimoNumeroReal(TipoNotaCredito, BocaAnalisis,
                                                                         LetraAnalisis, empresa, sucursal) +
                                     1;
-        nota.NroInterno = vouchers::CopiarComprobante(
+        nota.NroInterno = comprobante.CopiarComprobante(
             factura, TipoFactura, LetraAnalisis, BocaAnalisis, numero, TipoNotaCredito, QString(), -1,
             platform::Currency(1), agregarIva, false, nota.descripcion);
         if (nota.NroInterno == 0) return fallo();

@@ -5,7 +5,7 @@
 #include "common/SesionDeCopia.h"
 #include "generation/MarcasOrigen.h"
 #include "support/CopiasSimultaneas.h"
-#include "vouchers/CopiaComprobante.h"
+#include "vouchers/clsComprobantes.h"
 
 #include <QSet>
 
@@ -80,9 +80,9 @@ public:
         sesion.SucursalActual = 2;
         for (int i = 0; i < Pedidos; ++i) {
             QString texto;
-            const int nuevo =
-                vouchers::CopiarComprobante(pedidoDemo(101), 13, QStringLiteral("X"), 1, PrimerNumero + i, 0,
-                                            QString(), -1, platform::Currency(1), false, false, texto);
+            const int nuevo = clsComprobantes().CopiarComprobante(pedidoDemo(101), 13, QStringLiteral("X"), 1,
+                                                                  PrimerNumero + i, 0, QString(), -1,
+                                                                  platform::Currency(1), false, false, texto);
             ASSERT_GT(nuevo, 0);
             pedidos << QString::number(nuevo);
         }
