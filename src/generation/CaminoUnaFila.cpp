@@ -9,6 +9,7 @@
 #include "generation/Corrida.h"
 #include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
+#include "generation/LlenadoComprobante.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
 #include "generation/PunteroCorrida.h"
@@ -25,6 +26,7 @@
 #include "vouchers/EnlaceComprobante.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -41,63 +43,9 @@ platform::db::Connection &Principal() {
     return *conexion;
 }
 
-CabeceraDestino::FilaTramelo FilaDe(Recordset &rs) {
-    CabeceraDestino::FilaTramelo f;
-    f.IdCliente = rs.value(QStringLiteral("IdCliente"));
-    f.IVA_Tipo = rs.value(QStringLiteral("IVA_Tipo"));
-    f.IdVendedor = rs.value(QStringLiteral("IdVendedor"));
-    f.IdLista = rs.value(QStringLiteral("IdLista"));
-    f.DescuentoTotal = rs.value(QStringLiteral("DescuentoTotal"));
-    f.DescuentoPorc = rs.value(QStringLiteral("DescuentoPorc"));
-    f.NroInterno = rs.value(QStringLiteral("NroInterno"));
-    return f;
-}
-
-void Aplicar(clsComprobantes &c, const CabeceraDestino::Cabecera &h) {
-    c.Clear();
-    c.IdCliente = h.IdCliente;
-    c.LetraAutomatica = h.LetraAutomatica;
-    c.setLetra(h.LetraEscrita);
-    c.CalculaIVA = h.CalculaIVA;
-    c.Fecha = h.Fecha;
-    c.Vencimiento = h.Vencimiento;
-    c.FechaIva = h.FechaIva;
-    c.TipoIVA = h.TipoIVA;
-    c.Boca = h.Boca;
-    c.IdVendedor = h.IdVendedor;
-    c.IdListaDePrecios = h.IdListaDePrecios;
-    if (h.RecargoGeneral) c.RecargoGeneral = *h.RecargoGeneral;
-    c.Observaciones = h.Observaciones;
-    c.DescuentoGeneral = h.DescuentoGeneral;
-    c.Electronica = h.Electronica;
-    c.CondicionVenta = h.CondicionVenta;
-    c.Tipo = h.Tipo;
-    c.setAfectaStock(h.AfectaStock);
-}
-
-void Agregar(clsComprobantes &c, const LineasDestino::Linea &l) {
-    const std::int16_t indice = c.AddItem(l.IdProducto, 0);
-    clsComprobantesItems *item = c.items(indice);
-    if (!item) throw platform::RuntimeErrors::error(9);
-    item->SetDefaultDetalle();
-    item->SetDefaultIVA();
-    item->Cantidad = l.Cantidad;
-    if (l.Detalle) item->Detalle = *l.Detalle;
-    item->Descuento = l.Descuento;
-    item->DescuentoTexto = l.DescuentoTexto;
-    item->Comision = l.Comision;
-    if (l.IVAVentas) item->IVAVentas = *l.IVAVentas;
-    item->PRECIO = l.PRECIO;
-}
-
-// The letter the voucher takes for the customer with the automatic letter on.
-QString LetraDelCliente(std::int32_t idCliente) {
-    clsComprobantes prueba;
-    prueba.IdCliente = idCliente;
-    prueba.LetraAutomatica = true;
-    prueba.setLetra(prueba.Letra());
-    return prueba.Letra();
-}
+// A batch origin that another copy of the program marked while this run wrote its voucher: the
+// voucher is undone.
+struct OrigenesTomados {};
 
 void AvisarOrigenesTomados() {
     mMainTramvale::MsgBoxTraducido(MarcasOrigen::MensajeOrigenesTomados, platform::MsgStyle::Exclamation,
@@ -120,17 +68,11 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     if (m_valores.cboTipoComp == TipoRemito)
         strAnterior = EnlaceComprobante::Texto(QStringLiteral("R"), primerOrigen);
 
-    CabeceraDestino::Servicios servicios;
-    servicios.letraDelCliente = LetraDelCliente;
-    servicios.listaPrincipal = [] {
-        QString numeroLista;
-        bool creada = false;
-        return basVornCommon::AsegurarListaPrincipal(numeroLista, creada);
-    };
-    servicios.textoNumeroOrigen = [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); };
-    servicios.afectaGravamen = mMainTramvale::LeerIniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString());
+    const CabeceraDestino::Servicios servicios = LlenadoComprobante::Servicios(
+        [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); });
     clsComprobantes &comprobante = *m_comprobante;
-    Aplicar(comprobante, CabeceraDestino::UnaFila(m_valores, FilaDe(grupo), servicios));
+    LlenadoComprobante::Aplicar(
+        comprobante, CabeceraDestino::UnaFila(m_valores, LlenadoComprobante::FilaDe(grupo), servicios));
 
     MarcasOrigen::Marcas marcas;
     marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
@@ -146,7 +88,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
         const auto linea = LineasDestino::UnaFila(Principal(), grupo, m_valores, comprobante.Letra(),
                                                   m_estado.blnPrecioConIva);
         if (!linea) continue;
-        Agregar(comprobante, *linea);
+        LlenadoComprobante::Agregar(comprobante, *linea);
         conCantidad = conCantidad || !linea->Cantidad.isZero();
         if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
             marcas.origenes.push_back(origen);
@@ -166,35 +108,28 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     Guardar(comprobante, strAnterior, marcas);
 }
 
-void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
-                      const MarcasOrigen::Marcas &marcas) {
+ArgumentosGrabacion Corrida::Argumentos(int fila) {
     ArgumentosGrabacion a;
-    a.blnPresupuesto = m_estado.blnDestinoPresupuesto[0];
-    a.idSuc = static_cast<std::int16_t>(m_valores.cboDestinoSuc[0]);
-    a.strAnterior = strAnterior;
+    a.blnPresupuesto = m_estado.blnDestinoPresupuesto.at(fila);
+    a.idSuc = static_cast<std::int16_t>(m_valores.cboDestinoSuc.at(fila));
     a.IDVend = -1;
     a.blnEliminaItems = false;
-    a.ItemsporComprobante = static_cast<std::int16_t>(platform::Val(m_valores.ibxItemsPorCom[0]));
+    a.ItemsporComprobante = static_cast<std::int16_t>(platform::Val(m_valores.ibxItemsPorCom.at(fila)));
     a.MostrarGenerados = true;
     a.idEstado = m_valores.EstadosComprobante1 == 0 ? -1 : m_valores.EstadosComprobante1;
-    a.NroCaja = m_valores.cboNroCaja[0];
+    a.NroCaja = m_valores.cboNroCaja.at(fila);
     a.DomicilioEntrega = m_valores.cboDirecciones;
     a.NroInternosGenerados = &m_estado.NroInternosGenerados;
-    const std::size_t antes = m_estado.NroInternosGenerados.size();
+    return a;
+}
 
-    // The origins are marked inside the transaction of the last voucher the writer cuts: marked
-    // only when that voucher is kept, and never without it.
-    // Origins that another copy took meanwhile undo the voucher.
-    bool tomados = false;
+bool Corrida::Grabar(clsComprobantes &comprobante, ArgumentosGrabacion &a, int fila,
+                     const std::function<void(ContextoGrabacion &)> &enSalida) {
+    // What the path leaves on the origins goes inside the transaction of each voucher the writer
+    // cuts: kept only with that voucher, and never without it.
     const PasosGrabacion::Paso previo = comprobante.Pasos.Despachos;
-    comprobante.Pasos.Despachos = [previo, &marcas, &tomados](ContextoGrabacion &ctx) {
-        if (ctx.salida == ctx.salidas) {
-            if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) {
-                tomados = true;
-                return SalidaPaso::Deshacer;
-            }
-            MarcasOrigen::MarcarCadena(ctx.db2, marcas, ctx.tabla, ctx.NroInterno);
-        }
+    comprobante.Pasos.Despachos = [previo, &enSalida](ContextoGrabacion &ctx) {
+        if (enSalida) enSalida(ctx);
         return previo ? previo(ctx) : SalidaPaso::Seguir;
     };
     auto &sesion = mMainTramvale::Sesion();
@@ -204,9 +139,10 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
         const PasosGrabacion::Paso &previo;
         ~Despues() { c.Pasos.Despachos = previo; }
     } despues{comprobante, previo};
-    sesion.EmpresaActual = m_valores.cboDestinoEmp[0];
-    sesion.SucursalActual = m_valores.cboDestinoSuc[0];
+    sesion.EmpresaActual = m_valores.cboDestinoEmp.at(fila);
+    sesion.SucursalActual = m_valores.cboDestinoSuc.at(fila);
     PunteroCorrida::Reloj();
+    QCoreApplication::processEvents();
     try {
         m_estado.UltimoComprobante = comprobante.SaveComprobante(Principal(), a);
     } catch (...) {
@@ -214,13 +150,29 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
         sesion.SucursalActual = sucursal;
         throw;
     }
+    QCoreApplication::processEvents();
     if (sesion.ModulosActivos[ModuloDespachos] && comprobante.m_blnCancelarSinStock) {
         m_cancelada = true;
-        return;
+        return false;
     }
     sesion.EmpresaActual = empresa;
     sesion.SucursalActual = sucursal;
-    if (tomados) {
+    return true;
+}
+
+void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
+                      const MarcasOrigen::Marcas &marcas) {
+    ArgumentosGrabacion a = Argumentos(0);
+    a.strAnterior = strAnterior;
+    const std::size_t antes = m_estado.NroInternosGenerados.size();
+    const std::function<void(ContextoGrabacion &)> marcar = [&marcas](ContextoGrabacion &ctx) {
+        if (ctx.salida != ctx.salidas) return;
+        if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) throw OrigenesTomados();
+        MarcasOrigen::MarcarCadena(ctx.db2, marcas, ctx.tabla, ctx.NroInterno);
+    };
+    try {
+        if (!Grabar(comprobante, a, 0, marcar)) return;
+    } catch (const OrigenesTomados &) {
         AvisarOrigenesTomados();
         return;
     }

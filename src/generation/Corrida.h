@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -14,6 +16,8 @@ class Recordset;
 }  // namespace platform::db
 class clsProductos;
 class clsComprobantes;
+struct ArgumentosGrabacion;
+struct ContextoGrabacion;
 namespace MarcasOrigen {
 struct Marcas;
 }
@@ -46,9 +50,23 @@ private:
     void Guardar(clsComprobantes &comprobante, const QString &strAnterior,
                  const MarcasOrigen::Marcas &marcas);
     QString TextoNumeroOrigen(std::int32_t nroInterno);
+    // The writer's arguments every path gives for destination row `fila`.
+    ArgumentosGrabacion Argumentos(int fila);
+    // Saves under the company and branch of destination row `fila`, with `enSalida` run inside the
+    // transaction of each voucher the writer cuts; false when the user cancelled at a dispatch
+    // without stock (the run is then undone).
+    bool Grabar(clsComprobantes &comprobante, ArgumentosGrabacion &argumentos, int fila,
+                const std::function<void(ContextoGrabacion &)> &enSalida);
     void NotasCreditoAnalisis(const std::vector<std::int32_t> &facturas);
     void DeshacerCorrida();
     void CaminoDosFilas(std::int32_t numero);
+    // One destination row of the two-row path over the group; answers the vouchers it wrote.
+    std::vector<std::int32_t> FilaDestino(int fila, platform::db::Recordset &grupo,
+                                          const MarcasOrigen::Marcas &marcas, bool &marcadas);
+    // The category surcharge and the link to the origin on vouchers already written.
+    void RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enPresupuestos,
+                        std::int32_t ultimoOrigen);
+    void ComprobanteDiferencia(std::int32_t numero);
     void SalidaDeStock(std::int32_t numero);
     void MarcasFacturaElectronica();
     void ModoDuplicado();
@@ -68,4 +86,6 @@ private:
     std::unique_ptr<clsComprobantes> m_comprobante;
     // The user cancelled a save at a customs dispatch without stock: the run is undone.
     bool m_cancelada = false;
+    // The number found for the first destination row of the latest group (two-row path).
+    std::int32_t m_numeroFila0 = 0;
 };

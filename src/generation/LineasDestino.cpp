@@ -65,20 +65,69 @@ std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principa
     return platform::CLng(rs.field(0).value());
 }
 
-std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::Recordset &fila,
-                             const ValoresVentanaPrincipal &v, const QString &letra, bool &precioConIva) {
+namespace {
+
+// What both paths read alike of the row: product, text, discounts and commission.
+std::optional<Linea> Comun(platform::db::Connection &principal, platform::db::Recordset &fila,
+                           const ValoresVentanaPrincipal &v) {
     const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
     const auto producto = ProductoDelCodigo(principal, codigo, v.cboEmpresa);
     if (!producto) return std::nullopt;
-    const bool remito = v.cboTipoComp == TipoRemito;
     Linea l;
     l.IdProducto = *producto;
-    l.Cantidad = Monto(fila, "CantidadTotal");
     if (platform::Val(v.ibxAgruparLenCod) == 0)
         l.Detalle = NullDefault(fila.value(QStringLiteral("Detalle")), QString());
     l.Descuento = Monto(fila, "Descuento");
     l.DescuentoTexto = NullDefault(fila.value(QStringLiteral("DescuentoTexto")), QString());
     l.Comision = Monto(fila, "Comision");
+    return l;
+}
+
+}  // namespace
+
+std::optional<Linea> DosFilas(platform::db::Connection &principal, platform::db::Recordset &fila,
+                              const ValoresVentanaPrincipal &v, const DosFilasCaso &caso) {
+    auto l = Comun(principal, fila, v);
+    if (!l) return l;
+    l->Cantidad = caso.cantidad;
+    clsProductos productos;
+    PrecioPorLetra::DosFilas precio;
+    precio.letra = caso.letra;
+    precio.precio = Monto(fila, "Precio");
+    precio.alicuota = productos.ObtenerAlicIVA(l->IdProducto, 0);
+    precio.precioConIva = caso.precioConIva;
+    precio.facturaXConIva = caso.facturaXConIva;
+    l->PRECIO = PrecioPorLetra::Precio(precio);
+    l->IVAVentas =
+        caso.letra == QLatin1String("X") && caso.tipo == 1
+            ? Monto(fila, "Alic_Iva")
+            : productos.ObtenerAlicIVA(platform::CLng(fila.value(QStringLiteral("IdProducto"))), 0);
+    return l;
+}
+
+bool PrecioConIvaDosFilas(platform::db::Connection &principal, const QVariant &idLista, bool analisis,
+                          bool previo) {
+    bool conIva = previo;
+    if (!idLista.isNull()) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT IvaIncluido FROM Listas_Precios WHERE IdLista = ") +
+                    SqlCorrida::Numero(platform::CLng(idLista)),
+                principal);
+        if (!rs.EOF_())
+            conIva = NullDefault(rs.value(QStringLiteral("IvaIncluido")), QStringLiteral("N")) ==
+                     QLatin1String("S");
+    }
+    return analisis || conIva;
+}
+
+std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::Recordset &fila,
+                             const ValoresVentanaPrincipal &v, const QString &letra, bool &precioConIva) {
+    auto comun = Comun(principal, fila, v);
+    if (!comun) return comun;
+    Linea &l = *comun;
+    const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
+    const bool remito = v.cboTipoComp == TipoRemito;
+    l.Cantidad = Monto(fila, "CantidadTotal");
     l.IVAVentas =
         remito ? AlicuotaRemito(codigo, v.cboEmpresa) : std::optional<Currency>(Monto(fila, "Alic_Iva"));
     if (v.chkAnalisis) precioConIva = true;
@@ -93,7 +142,7 @@ std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::
     caso.presupuestoConIva = NullDefault(fila.value(QStringLiteral("PresupuestoConIva")),
                                          QStringLiteral("N")) == QLatin1String("S");
     l.PRECIO = PrecioPorLetra::Precio(caso);
-    return l;
+    return comun;
 }
 
 }  // namespace LineasDestino

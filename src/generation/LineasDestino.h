@@ -40,4 +40,22 @@ std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::
                              const ValoresVentanaPrincipal &valores, const QString &letra,
                              bool &precioConIva);
 
+// The line of the group's current row for a destination row of the two-row path, with the row's
+// share as its quantity; none when its code has no product in the origin company. The price is
+// worked out with the product's own rate; a letter-X invoice then keeps the row's rate.
+struct DosFilasCaso {
+    QString letra;
+    std::int32_t tipo = 0;
+    platform::Currency cantidad;
+    bool precioConIva = false;
+    bool facturaXConIva = false;  // PF_FACT_X_IVAINCLUIDO is "S"
+};
+std::optional<Linea> DosFilas(platform::db::Connection &principal, platform::db::Recordset &fila,
+                              const ValoresVentanaPrincipal &valores, const DosFilasCaso &caso);
+
+// The price flag of a destination row's lines on the two-row path: whether the row's price list
+// includes VAT, `previo` when the list is not found, always with the billing analysis.
+bool PrecioConIvaDosFilas(platform::db::Connection &principal, const QVariant &idLista, bool analisis,
+                          bool previo);
+
 }  // namespace LineasDestino

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/DivisionFilas.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -26,4 +28,8 @@ struct ValoresCorrida {
     bool blnPrecioConIva = false;
     // The credit notes of the billing analysis written so far, one line each.
     QString NotasCreditoGeneradas;
+    // The work rows that owe their remainder to the difference voucher after the latest
+    // destination-row pass of the two-row path, with what each owes; whether there is any.
+    std::vector<DivisionFilas::Deuda> IdsDiferencia;
+    bool HayDiferencia = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ConsultasFixture.h"
+#include "controls/InputBox.h"
 #include "demo/DemoData.h"
 #include "mainwindow/ModoBusqueda.h"
 #include "mainwindow/frmMain.h"
@@ -9,6 +10,7 @@
 #include "session/mMainTramvaleIni.h"
 #include "support/ProgramFolderScope.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QStringList>
 
@@ -65,6 +67,23 @@ protected:
         v.ElegirItem(v.cboEmpresa, v.cboEmpresa->findData(empresa));
         v.ElegirItem(v.cboSucursal, v.cboSucursal->findData(sucursal));
         v.ElegirItem(v.cboTipoComp, v.cboTipoComp->findData(tipo));
+    }
+
+    // Order 101 of company 1, branch 2, chosen by its number, to be invoiced on the first
+    // destination row alone: letter A, point of sale 1, in company 1, branch 2.
+    static void pedidoAFacturaA(frmMain &v) {
+        v.ibxAgruparLenCod->SetText("0");
+        if (!v.chkUnComprobante->isChecked()) v.chkUnComprobante->click();
+        origen(v, 1, 2, 13);
+        v.ibxNroComprobante->SetText("101");
+        v.ibxNroComprobante->AlSalir();
+        v.ElegirItem(v.cboTipoDestino[0], v.cboTipoDestino[0]->findData(1));
+        v.ElegirItem(v.cboDestinoEmp[0], v.cboDestinoEmp[0]->findData(1));
+        v.ElegirItem(v.cboDestinoSuc[0], v.cboDestinoSuc[0]->findData(2));
+        if (v.chkLetraAutomatica->isChecked()) v.chkLetraAutomatica->click();
+        v.ibxDestinoLetra[0]->SetText("A");
+        v.ibxDestinoBoca[0]->SetText("1");
+        v.ibxItemsPorCom[0]->SetText("20");
     }
 
     testsupport::ProgramFolderScope programa;

@@ -18,17 +18,7 @@ TEST_P(GeneracionDemo, AnOrderByNumberBecomesAnInvoice) {
     sesion.RutaBaseTemporal = dir.file("Temporal.mdb");
     schema::createTemporalTemplate(sesion.RutaBaseTemporal);
     frmMain &v = cargar();
-    v.ibxAgruparLenCod->SetText("0");
-    if (!v.chkUnComprobante->isChecked()) v.chkUnComprobante->click();
-    origen(v, 1, 2, 13);
-    v.ibxNroComprobante->SetText("101");
-    v.ibxNroComprobante->AlSalir();
-    v.ElegirItem(v.cboTipoDestino[0], v.cboTipoDestino[0]->findData(1));
-    v.ElegirItem(v.cboDestinoEmp[0], v.cboDestinoEmp[0]->findData(1));
-    v.ElegirItem(v.cboDestinoSuc[0], v.cboDestinoSuc[0]->findData(2));
-    v.ibxDestinoLetra[0]->SetText("A");
-    v.ibxDestinoBoca[0]->SetText("1");
-    v.ibxItemsPorCom[0]->SetText("20");
+    pedidoAFacturaA(v);
     dialogos.clear();
     dialogos.answer(MsgAnswer::No);  // no printing
     v.cmdComenzar2->click();

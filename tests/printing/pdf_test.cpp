@@ -3,6 +3,7 @@
 #include "platform/printer/ImpresoraQt.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "printing/CorridaImpresion.h"
+#include "support/ImpresorasPdf.h"
 
 #include <QImage>
 #include <QProcess>
@@ -11,24 +12,6 @@
 using namespace impresiontest;
 
 namespace {
-
-// One installed printer that writes a PDF file.
-class ImpresoraPdf : public platform::printer::ServicioImpresoras {
-public:
-    explicit ImpresoraPdf(QString ruta) : m_ruta(std::move(ruta)) { platform::printer::setImpresoras(this); }
-    ~ImpresoraPdf() override { platform::printer::setImpresoras(nullptr); }
-    QStringList instaladas() override { return {QStringLiteral("PDF")}; }
-    QString predeterminada() override { return QStringLiteral("PDF"); }
-    std::unique_ptr<platform::printer::Impresora> abrir(const QString &) override {
-        return platform::printer::ImpresoraQt::ArchivoPdf(m_ruta);
-    }
-    std::unique_ptr<platform::printer::Impresora> abrirVistaPrevia(const QString &titulo) override {
-        return platform::printer::ImpresoraQt::VistaPrevia(titulo);
-    }
-
-private:
-    QString m_ruta;
-};
 
 constexpr int kPuntosPorPulgada = 72;  // a pixel is 20 twips
 
@@ -46,8 +29,7 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) no está instalado: no se puede mirar la página";
-    const QString pdf = programa.file(QStringLiteral("factura.pdf"));
-    ImpresoraPdf servicio(pdf);
+    testsupport::ImpresorasPdf servicio(programa.path());
     ParametrosImpresion p;
     p.automatico = true;
     p.impresora = QStringLiteral("PDF");
@@ -57,6 +39,8 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
     p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
     CorridaImpresion(gruposDePrueba()).Ejecutar(p);
     EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+    ASSERT_EQ(servicio.archivos().size(), 1);
+    const QString pdf = servicio.archivos()[0];
     ASSERT_TRUE(QFile::exists(pdf));
 
     QProcess proceso;
@@ -108,11 +92,11 @@ TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
     for (const auto &c : casos) {
         SCOPED_TRACE(c.letra);
         const QString nombre = QStringLiteral("comprobante_%1_%2").arg(QLatin1String(c.letra)).arg(c.numero);
-        const QString pdf = programa.file(nombre + QStringLiteral(".pdf"));
+        QString pdf;
         sesion.SucursalActual = c.sucursal;
         sesion.ArmarFiltroEmpresaSucursal();
         {
-            ImpresoraPdf servicio(pdf);
+            testsupport::ImpresorasPdf servicio(programa.path());
             ParametrosImpresion p;
             p.automatico = true;
             p.impresora = QStringLiteral("PDF");
@@ -122,6 +106,7 @@ TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
             p.cantidadCopias = QStringLiteral("1");
             p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = %1 ").arg(c.sucursal);
             CorridaImpresion().Ejecutar(p);
+            pdf = servicio.archivos().value(0);
         }
         EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
         QProcess proceso;

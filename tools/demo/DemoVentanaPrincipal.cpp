@@ -64,14 +64,39 @@ void configurarVentanaPrincipal(const QString &programa) {
     // The delivery notes of Santa Fe, invoiced as letter A in Rosario; no grouping by code, which the
     // file database refuses.
     const std::pair<const char *, const char *> opciones[] = {
-        {"PF_Empresa", "1"},      {"PF_Sucursal", "3"},         {"PF_TipoComproprobante", "11"},
-        {"PF_Agrupar", "0"},      {"PF_Comodin", "COMO"},       {"PF_Vendodor", "1"},
-        {"PF_UnComp", "S"},       {"PF_DestTipo0", "0"},        {"PF_DestEmp0", "1"},
-        {"PF_DestSuc0", "2"},     {"PF_DestLetra0", "A"},       {"PF_DestBoca0", "1"},
-        {"PF_ItemsxComp0", "20"}, {"PF_MedioPago0", "1"},       {"PF_DestTipo1", "1"},
-        {"PF_DestEmp1", "1"},     {"PF_DestSuc1", "2"},         {"PF_DestLetra1", "X"},
-        {"PF_DestBoca1", "1"},    {"PF_ItemsxComp1", "20"},     {"PF_MedioPago1", "1"},
-        {"PF_FiltroEstado", "1"}, {"PF_LETRA_AUTOMATICA", "S"}, {"PF_GENERA_DUPLICA", "GENERA"}};
+        {"PF_Empresa", "1"},
+        {"PF_Sucursal", "3"},
+        {"PF_TipoComproprobante", "11"},
+        {"PF_Agrupar", "0"},
+        {"PF_Comodin", "COMO"},
+        {"PF_Vendodor", "1"},
+        {"PF_UnComp", "S"},
+        {"PF_DestTipo0", "0"},
+        {"PF_DestEmp0", "1"},
+        {"PF_DestSuc0", "2"},
+        {"PF_DestLetra0", "A"},
+        {"PF_DestBoca0", "1"},
+        {"PF_ItemsxComp0", "20"},
+        {"PF_MedioPago0", "1"},
+        {"PF_DestTipo1", "1"},
+        {"PF_DestEmp1", "1"},
+        {"PF_DestSuc1", "2"},
+        {"PF_DestLetra1", "X"},
+        {"PF_DestBoca1", "1"},
+        {"PF_ItemsxComp1", "20"},
+        {"PF_MedioPago1", "1"},
+        {"PF_FiltroEstado", "1"},
+        {"PF_LETRA_AUTOMATICA", "S"},
+        {"PF_GENERA_DUPLICA", "GENERA"},
+        // The generated vouchers of every demo letter are shown on screen before they are printed.
+        {"PC_Impresora_A", "Vista Previa"},
+        {"PC_Impresora_CantidadA", "1"},
+        {"PC_Impresora_B", "Vista Previa"},
+        {"PC_Impresora_CantidadB", "1"},
+        {"PC_Impresora_E", "Vista Previa"},
+        {"PC_Impresora_CantidadE", "1"},
+        {"PC_Impresora_X", "Vista Previa"},
+        {"PC_Impresora_CantidadX", "1"}};
     for (const auto &[clave, valor] : opciones)
         if (!platform::IniStore::write(archivo, QStringLiteral("Opciones"), QString::fromLatin1(clave),
                                        QString::fromLatin1(valor)))

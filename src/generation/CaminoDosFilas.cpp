@@ -1,0 +1,170 @@
+// The two-row path: each group becomes the vouchers of destination row 0 and then of row 1, each
+// row taking the share of every work row that its rule gives; the group's origins are marked inside
+// the transaction of the first voucher written for it, or on their own when neither row has a line.
+#include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
+#include "generation/CabeceraDestino.h"
+#include "generation/Corrida.h"
+#include "generation/DivisionFilas.h"
+#include "generation/GruposTramelo.h"
+#include "generation/LineasDestino.h"
+#include "generation/LlenadoComprobante.h"
+#include "generation/MarcasOrigen.h"
+#include "generation/NumeracionDosFilas.h"
+#include "generation/RecargoCadena.h"
+#include "generation/RenumeracionX.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/runtime/RuntimeErrors.h"
+#include "session/EstadoSesion.h"
+#include "session/mMainTramvaleIni.h"
+#include "vouchers/EnlaceComprobante.h"
+#include "vouchers/PasosGrabacion.h"
+#include "vouchers/clsComprobantes.h"
+
+#include <algorithm>
+
+namespace {
+
+using platform::db::Recordset;
+
+platform::db::Connection &Principal() {
+    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
+    if (!conexion) data::FaltaObjeto();
+    return *conexion;
+}
+
+// A statement after the save whose failure must not stop the run: it is passed over.
+template <class F>
+void Pasando(F &&paso) {
+    try {
+        paso();
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+    }
+}
+
+}  // namespace
+
+void Corrida::CaminoDosFilas(std::int32_t numero) {
+    Recordset grupo;
+    grupo.open(GruposTramelo::ConsultaGrupo(numero), *m_trabajo);
+    if (grupo.EOF_()) return;
+
+    MarcasOrigen::Marcas marcas;
+    marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
+    marcas.optUno = m_valores.optUno;
+    marcas.estado = m_estado.EstadoOrigenProcesado;
+    for (; !grupo.EOF_(); grupo.moveNext()) {
+        const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
+        if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
+            marcas.origenes.push_back(origen);
+    }
+
+    bool marcadas = false;
+    std::vector<std::int32_t> segunda;
+    for (int fila = 0; fila < 2; ++fila) {
+        grupo.moveFirst();
+        std::vector<std::int32_t> escritos = FilaDestino(fila, grupo, marcas, marcadas);
+        if (m_cancelada) return;
+        if (fila == 1) segunda = std::move(escritos);
+    }
+    if (!marcadas) {
+        // Neither row had a line: the origins are still processed.
+        TransaccionAnidada unidad(Principal());
+        MarcasOrigen::MarcarOrigenes(Principal(), marcas);
+        unidad.confirmar();
+    }
+    if (m_valores.chkIgualarNumero)
+        RenumeracionX::Renumerar(Principal(),
+                                 m_estado.blnDestinoPresupuesto[1] ? EnlaceComprobante::TablaPresupuestos
+                                                                   : EnlaceComprobante::TablaFacturas,
+                                 segunda.empty() ? 0 : segunda.front(), m_numeroFila0);
+    if (!m_estado.HayDiferencia) return;
+    const std::size_t antes = m_estado.NroInternosGenerados.size();
+    ComprobanteDiferencia(numero);
+    if (m_cancelada) return;
+    RecargoYCadena(std::vector<std::int32_t>(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
+                                             m_estado.NroInternosGenerados.end()),
+                   m_estado.blnDestinoPresupuesto[0], marcas.origenes.back());
+}
+
+std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const MarcasOrigen::Marcas &marcas,
+                                               bool &marcadas) {
+    const CabeceraDestino::FilaTramelo primera = LlenadoComprobante::FilaDe(grupo);
+    if (fila == 0 && m_valores.chkIgualarNumero)
+        NumeracionDosFilas::Numerar(Principal(), *m_trabajo, m_valores, 0, m_ventana,
+                                    platform::CLng(primera.IdCliente), m_numeroFila0);
+    clsComprobantes &comprobante = *m_comprobante;
+    LlenadoComprobante::Aplicar(
+        comprobante, CabeceraDestino::DosFilas(m_valores, fila, primera,
+                                               LlenadoComprobante::Servicios([this](std::int32_t nroInterno) {
+                                                   return TextoNumeroOrigen(nroInterno);
+                                               })));
+    m_estado.blnPrecioConIva = LineasDestino::PrecioConIvaDosFilas(
+        Principal(), primera.IdLista, m_valores.chkAnalisis, m_estado.blnPrecioConIva);
+
+    LineasDestino::DosFilasCaso caso;
+    caso.letra = comprobante.Letra();
+    caso.tipo = comprobante.Tipo;
+    caso.precioConIva = m_estado.blnPrecioConIva;
+    caso.facturaXConIva = mMainTramvale::LeerIniLocal(QStringLiteral("PF_FACT_X_IVAINCLUIDO"),
+                                                      QStringLiteral("N")) == QLatin1String("S");
+    DivisionFilas division(m_valores, fila);
+    bool conLineas = false;
+    for (; !grupo.EOF_(); grupo.moveNext()) {
+        const auto parte = division.Parte(platform::CLng(grupo.value(QStringLiteral("Id"))),
+                                          platform::CCur(grupo.value(QStringLiteral("CantidadTotal"))));
+        if (!parte) continue;
+        caso.cantidad = *parte;
+        const auto linea = LineasDestino::DosFilas(Principal(), grupo, m_valores, caso);
+        if (!linea) continue;
+        LlenadoComprobante::Agregar(comprobante, *linea);
+        conLineas = true;
+    }
+    m_estado.IdsDiferencia = division.IdsDiferencia();
+    m_estado.HayDiferencia = division.HayDiferencia();
+    if (!conLineas) return {};
+
+    ArgumentosGrabacion a = Argumentos(fila);
+    if (fila == 1 && m_valores.chkIgualarNumero) {
+        a.TablaIgualarNumero = QStringLiteral("IgualarNrosX");
+        a.MostrarGeneradosTexto =
+            QStringLiteral("Comprobantes ") + m_valores.ibxDestinoLetra[1] + QStringLiteral(" generados");
+    }
+    const bool cadena = RecargoCadena::ConCadena(m_valores.cboTipoComp);
+    const bool marcar = !marcadas;
+    const std::int32_t ultimoOrigen = marcas.origenes.back();
+    const std::function<void(ContextoGrabacion &)> enSalida = [&](ContextoGrabacion &ctx) {
+        if (marcar && ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
+        if (cadena)
+            RecargoCadena::MarcarAnterior(ctx.db2, ctx.NroInterno,
+                                          ctx.tabla == EnlaceComprobante::TablaPresupuestos, ultimoOrigen);
+    };
+    const std::size_t antes = m_estado.NroInternosGenerados.size();
+    if (!Grabar(comprobante, a, fila, enSalida)) return {};
+    std::vector<std::int32_t> escritos(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
+                                       m_estado.NroInternosGenerados.end());
+    if (!escritos.empty()) marcadas = marcadas || marcar;
+    // The writer stores its own surcharge after each commit: the category's goes on top of it.
+    RecargoYCadena(escritos, m_estado.blnDestinoPresupuesto.at(fila), -1);
+    return escritos;
+}
+
+void Corrida::RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enPresupuestos,
+                             std::int32_t ultimoOrigen) {
+    const bool recargo = RecargoCadena::ConRecargo(m_valores.ibxLetraTic);
+    const bool cadena = ultimoOrigen >= 0 && RecargoCadena::ConCadena(m_valores.cboTipoComp);
+    for (const std::int32_t voucher : vouchers) {
+        if (recargo)
+            Pasando([&] {
+                RecargoCadena::AplicarRecargo(Principal(), voucher, enPresupuestos,
+                                              m_valores.ibxPorcentajeRecargo);
+            });
+        if (cadena)
+            Pasando(
+                [&] { RecargoCadena::MarcarAnterior(Principal(), voucher, enPresupuestos, ultimoOrigen); });
+    }
+}

@@ -1,0 +1,92 @@
+#include "generation/LlenadoComprobante.h"
+
+#include "common/basVornCommonListaPrecios.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/RuntimeErrors.h"
+#include "session/mMainTramvaleIni.h"
+#include "vouchers/clsComprobantes.h"
+
+#include <utility>
+
+namespace LlenadoComprobante {
+
+namespace {
+
+// The letter the voucher takes for the customer with the automatic letter on.
+QString LetraDelCliente(std::int32_t idCliente) {
+    clsComprobantes prueba;
+    prueba.IdCliente = idCliente;
+    prueba.LetraAutomatica = true;
+    prueba.setLetra(prueba.Letra());
+    return prueba.Letra();
+}
+
+}  // namespace
+
+CabeceraDestino::FilaTramelo FilaDe(platform::db::Recordset &rs) {
+    CabeceraDestino::FilaTramelo f;
+    f.IdCliente = rs.value(QStringLiteral("IdCliente"));
+    f.IVA_Tipo = rs.value(QStringLiteral("IVA_Tipo"));
+    f.IdVendedor = rs.value(QStringLiteral("IdVendedor"));
+    f.IdLista = rs.value(QStringLiteral("IdLista"));
+    f.DescuentoTotal = rs.value(QStringLiteral("DescuentoTotal"));
+    f.DescuentoPorc = rs.value(QStringLiteral("DescuentoPorc"));
+    f.NroInterno = rs.value(QStringLiteral("NroInterno"));
+    // The origin's own number, which the duplicate mode's observation names.
+    for (const auto &[destino, campo] : {std::pair{&f.Tipo, "Tipo"}, std::pair{&f.Letra, "Letra"},
+                                         std::pair{&f.Boca, "Boca"}, std::pair{&f.Numero, "Numero"}})
+        if (rs.hasField(QString::fromLatin1(campo))) *destino = rs.value(QString::fromLatin1(campo));
+    return f;
+}
+
+void Aplicar(clsComprobantes &c, const CabeceraDestino::Cabecera &h) {
+    c.Clear();
+    c.IdCliente = h.IdCliente;
+    c.LetraAutomatica = h.LetraAutomatica;
+    c.setLetra(h.LetraEscrita);
+    c.CalculaIVA = h.CalculaIVA;
+    c.Fecha = h.Fecha;
+    c.Vencimiento = h.Vencimiento;
+    c.FechaIva = h.FechaIva;
+    c.TipoIVA = h.TipoIVA;
+    c.Boca = h.Boca;
+    c.IdVendedor = h.IdVendedor;
+    c.IdListaDePrecios = h.IdListaDePrecios;
+    if (h.RecargoGeneral) c.RecargoGeneral = *h.RecargoGeneral;
+    c.Observaciones = h.Observaciones;
+    c.DescuentoGeneral = h.DescuentoGeneral;
+    c.Electronica = h.Electronica;
+    c.CondicionVenta = h.CondicionVenta;
+    c.Tipo = h.Tipo;
+    c.setAfectaStock(h.AfectaStock);
+}
+
+void Agregar(clsComprobantes &c, const LineasDestino::Linea &l) {
+    const std::int16_t indice = c.AddItem(l.IdProducto, 0);
+    clsComprobantesItems *item = c.items(indice);
+    if (!item) throw platform::RuntimeErrors::error(9);
+    item->SetDefaultDetalle();
+    item->SetDefaultIVA();
+    item->Cantidad = l.Cantidad;
+    if (l.Detalle) item->Detalle = *l.Detalle;
+    item->Descuento = l.Descuento;
+    item->DescuentoTexto = l.DescuentoTexto;
+    item->Comision = l.Comision;
+    if (l.IVAVentas) item->IVAVentas = *l.IVAVentas;
+    item->PRECIO = l.PRECIO;
+}
+
+CabeceraDestino::Servicios Servicios(std::function<QString(std::int32_t)> textoNumeroOrigen) {
+    CabeceraDestino::Servicios servicios;
+    servicios.letraDelCliente = LetraDelCliente;
+    servicios.listaPrincipal = [] {
+        QString numeroLista;
+        bool creada = false;
+        return basVornCommon::AsegurarListaPrincipal(numeroLista, creada);
+    };
+    servicios.textoNumeroOrigen = std::move(textoNumeroOrigen);
+    servicios.afectaGravamen = mMainTramvale::LeerIniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString());
+    return servicios;
+}
+
+}  // namespace LlenadoComprobante

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "generation/CabeceraDestino.h"
+#include "generation/LineasDestino.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace platform::db {
+class Recordset;
+}
+class clsComprobantes;
+
+// How both destination paths move what they worked out into the run's voucher object: the header
+// read from the group's first work row, and each line.
+namespace LlenadoComprobante {
+
+// What the header reads of the work row the recordset stands on.
+CabeceraDestino::FilaTramelo FilaDe(platform::db::Recordset &fila);
+
+// The voucher cleared and given the header.
+void Aplicar(clsComprobantes &comprobante, const CabeceraDestino::Cabecera &cabecera);
+
+// One line added with its product's defaults, then the line's own values.
+void Agregar(clsComprobantes &comprobante, const LineasDestino::Linea &linea);
+
+// The header's services of the program: the customer's letter, the main price list, the origin's
+// number text given by the caller, and PF_AFECTA_GRAVAMEN.
+CabeceraDestino::Servicios Servicios(std::function<QString(std::int32_t)> textoNumeroOrigen);
+
+}  // namespace LlenadoComprobante

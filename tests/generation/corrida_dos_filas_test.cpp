@@ -1,0 +1,252 @@
+// The two-row path end to end over the demo, on SQLite and on the MySQL test server: each group
+// becomes the vouchers of both destination rows, with the category surcharge and the link to the
+// origin on every voucher, the numbers made equal and the origins marked with the first save.
+#include "CorridaFixture.h"
+#include "generation/NumeroLibre.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/ErrorState.h"
+#include "vouchers/clsComprobantes.h"
+
+namespace {
+
+using corridatest::CorridaTest;
+namespace MsgAnswer = platform::MsgAnswer;
+
+class DosFilas : public CorridaTest {
+public:
+    void SetUp() override {
+        CorridaTest::SetUp();
+        if (IsSkipped()) return;
+        // The writer records the second row's vouchers in the temporary database.
+        sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
+        sesion.ConexionTemporal->open(
+            platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+        // Order 103: product 6 by 3 and product 2 by 10, customer 3.
+        pedido = pedidoDemo(103);
+        v.ibxNroComprobanteTag = QString::number(pedido);
+        v.chkUnComprobante = false;
+        v.cboTipoDestino = {1, 1};
+        v.cboDestinoEmp = {1, 1};
+        v.cboDestinoSuc = {2, 2};
+        v.ibxDestinoLetra = {"A", "X"};
+        v.ibxDestinoBoca = {"1", "1"};
+        v.ibxItemsPorCom = {"30", "30"};
+        v.cboMediodePago = {0, 0};
+        v.cboDiferencia = {">", "<"};
+        dialogos.answer(MsgAnswer::No);  // no printing
+    }
+    void TearDown() override {
+        CorridaGeneracion::EstablecerAlCrearComprobante(nullptr);
+        sesion.ModulosActivos.set(61, false);
+        CorridaTest::TearDown();
+    }
+    QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
+    QStringList generados() const {
+        QStringList r;
+        const auto &lista = CorridaGeneracion::NroInternosGenerados();
+        for (std::size_t i = 1; i < lista.size(); ++i) r << QString::number(lista[i]);
+        return r;
+    }
+    // Each written voucher as its letter and its lines' products and quantities.
+    QStringList vouchers() {
+        QStringList r;
+        for (const QString &n : generados()) {
+            const QStringList lineas =
+                base("SELECT IdProducto, Cantidad FROM Facturas_Articulos WHERE NroInterno = " + n +
+                     " ORDER BY Id");
+            r << base("SELECT Letra FROM Facturas WHERE NroInterno = " + n).join(',') + ":" +
+                     lineas.join(' ');
+        }
+        return r;
+    }
+    QStringList origen() {
+        return base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " +
+                    QString::number(pedido));
+    }
+    int pedido = 0;
+};
+
+TEST_P(DosFilas, EachRowTakesItsShareOfEveryLine) {
+    struct Caso {
+        QString regla0, regla1, categoria;
+        bool comodin;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {">", "<", "", false, {"A:6|2 2|5", "X:6|1 2|5"}},
+        {"<", ">", "", false, {"A:6|1 2|5", "X:6|2 2|5"}},
+        // Whole halves only: the odd unit of 3 is owed to the difference voucher.
+        {"=", "=", "M", true, {"A:6|1 2|5", "X:6|1 2|5"}},
+        {"=", "=", "M", false, {"A:6|1.5 2|5", "X:6|1.5 2|5"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.regla0 + c.regla1 + c.categoria).toStdString());
+        conexion->execute("UPDATE Presupuestos SET Siguiente = '', IdEstado = 1 WHERE NroInterno = " +
+                          QString::number(pedido));
+        v.cboDiferencia = {c.regla0, c.regla1};
+        v.ibxLetraTic = c.categoria;
+        v.Chkusarcomo = c.comodin;
+        dialogos.answer(MsgAnswer::No);
+        correr();
+        QStringList obtenido = vouchers();
+        obtenido.replaceInStrings(",0000", "").replaceInStrings(".0000", "").replaceInStrings(",5", ".5");
+        EXPECT_EQ(obtenido, c.esperado) << mostrados().join('\n').toStdString();
+        EXPECT_EQ(origen(), QStringList{"F|2"});
+    }
+    EXPECT_EQ(sesion.EmpresaActual, 7);
+}
+
+TEST_P(DosFilas, ARowWithoutAShareWritesNothingAndTheOriginIsStillMarked) {
+    // Quantities 1: ">" takes all of them, "<" none.
+    conexion->execute("UPDATE Presupuestos_Articulos SET Cantidad = 1 WHERE NroInterno = " +
+                      QString::number(pedido));
+    correr();
+    EXPECT_EQ(vouchers().size(), 1);
+    EXPECT_EQ(origen(), QStringList{"F|2"});
+    // Nothing for either row: no voucher, the origin processed all the same.
+    conexion->execute("UPDATE Presupuestos SET Siguiente = '', IdEstado = 1 WHERE NroInterno = " +
+                      QString::number(pedido));
+    v.cboDiferencia = {"", ""};
+    dialogos.answer(MsgAnswer::No);
+    correr();
+    EXPECT_TRUE(generados().isEmpty());
+    EXPECT_EQ(origen(), QStringList{"F|2"});
+}
+
+TEST_P(DosFilas, TheSurchargeAndTheLinkGoOnEveryVoucherOfASplit) {
+    v.ibxLetraTic = "r/";
+    v.ibxPorcentajeRecargo = "10";
+    v.ibxItemsPorCom = {"1", "1"};
+    correr();
+    const QStringList escritos = generados();
+    ASSERT_EQ(escritos.size(), 4) << mostrados().join('\n').toStdString();
+    // A tenth of each voucher's amount: lines after the 5% general discount, VAT of 10,5% on
+    // product 2 for letter A (product 6 is exempt), none for X.
+    const double esperado[] = {0.1 * 2 * 15500 * 0.95, 0.1 * 5143.78, 0.1 * 15500 * 0.95,
+                               0.1 * 5 * 980 * 0.95};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QString n = escritos[i];
+        EXPECT_EQ(base("SELECT RecargoTotal, RecargoPorc, Anterior FROM Facturas WHERE NroInterno = " + n),
+                  QStringList{"10|10|P" + QString::number(pedido)});
+        EXPECT_NEAR(consultar("SELECT RecargoMonto FROM Facturas WHERE NroInterno = " + n).toDouble(),
+                    esperado[i], 0.00005);
+    }
+}
+
+TEST_P(DosFilas, NoSurchargeOutsideTheCategoryAndNoLinkFromDeliveryNotes) {
+    v.cboTipoComp = 11;
+    v.cboSucursal = 3;
+    v.ibxNroComprobanteTag = consultar(
+                                 "SELECT NroInterno FROM Facturas WHERE Tipo = 11 AND Empresa = 1 AND "
+                                 "Sucursal = 3 AND Numero = 1201")
+                                 .toString();
+    v.ibxLetraTic = "B";
+    v.ibxPorcentajeRecargo = "10";
+    correr();
+    const QStringList escritos = generados();
+    ASSERT_EQ(escritos.size(), 2) << mostrados().join('\n').toStdString();
+    for (const QString &n : escritos)
+        EXPECT_EQ(base("SELECT RecargoPorc, Anterior FROM Facturas WHERE NroInterno = " + n),
+                  QStringList{"0|"});
+}
+
+TEST_P(DosFilas, EqualNumbersGiveTheSecondRowsVoucherTheFirstRowsNumber) {
+    v.chkIgualarNumero = true;
+    const QString siguiente = QString::number(
+        consultar(
+            "SELECT MAX(Numero) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND Boca = 1 AND Empresa = 1 "
+            "AND Sucursal = 2")
+            .toInt() +
+        1);
+    correr();
+    const QStringList escritos = generados();
+    ASSERT_EQ(escritos.size(), 2) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(base("SELECT Letra, Numero FROM Facturas WHERE NroInterno IN (" + escritos.join(',') +
+                   ") ORDER BY NroInterno"),
+              QStringList({"A|" + siguiente, "X|" + siguiente}));
+    EXPECT_EQ(enTrabajo("SELECT ID, Numero FROM IgualarNros"), QStringList{"1|" + siguiente});
+    EXPECT_TRUE(mostrados().contains("64|Ejecutable|Comprobantes X generados"));
+}
+
+TEST_P(DosFilas, ATakenNumberInTheSecondRowsSeriesKeepsItsOwnAndSaysSo) {
+    v.chkIgualarNumero = true;
+    const int siguiente = consultar(
+                              "SELECT MAX(Numero) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND Boca = 1 "
+                              "AND Empresa = 1 AND Sucursal = 2")
+                              .toInt() +
+                          1;
+    // An X invoice of the same company, branch and point of sale already has that number.
+    const int ocupada = consultar("SELECT MAX(NroInterno) FROM Facturas").toInt() + 100;
+    conexion->execute(
+        QString("INSERT INTO Facturas (NroInterno, Tipo, Letra, Boca, Numero, Empresa, Sucursal, "
+                "IdCliente, Anulada) VALUES (%1, 1, 'X', 1, %2, 1, 2, 1, 'N')")
+            .arg(ocupada)
+            .arg(siguiente));
+    correr();
+    const QStringList escritos = generados();
+    ASSERT_EQ(escritos.size(), 2) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(base("SELECT Numero FROM Facturas WHERE NroInterno = " + escritos[1]),
+              QStringList{QString::number(siguiente + 1)});
+    EXPECT_TRUE(mostrados().contains("48||No se pudo renumerar el comprobante X"));
+}
+
+TEST_P(DosFilas, AFailedFirstSaveLeavesTheOriginUnmarked) {
+    CorridaGeneracion::EstablecerAlCrearComprobante([](clsComprobantes &c) {
+        c.Pasos.Despachos = [](ContextoGrabacion &) -> SalidaPaso {
+            throw platform::VbError(3022, "falla inyectada");
+        };
+    });
+    correr();
+    EXPECT_EQ(mostrados().last(), "48||falla inyectada");
+    EXPECT_TRUE(generados().isEmpty());
+    EXPECT_EQ(origen(), QStringList{"|1"});
+}
+
+TEST_P(DosFilas, CancelAtADispatchWithoutStockStopsTheRun) {
+    sesion.ModulosActivos.set(61, true);
+    CorridaGeneracion::EstablecerAlCrearComprobante([](clsComprobantes &c) {
+        c.Pasos.Despachos = [](ContextoGrabacion &) { return SalidaPaso::Detener; };
+    });
+    correr();
+    EXPECT_TRUE(generados().isEmpty());
+    EXPECT_EQ(origen(), QStringList{"|1"});
+    EXPECT_EQ(ventana.llamadas, QStringList{"LimpiarPantalla"});
+    EXPECT_FALSE(mostrados().join('\n').contains("Proceso Finalizado"));
+}
+
+TEST_P(DosFilas, TheNextFreeNumberIsThatOfTheDestinationSeries) {
+    const auto siguiente = [&](int tipo, const char *letra, int empresa, int sucursal) {
+        NumeroLibre::Serie s;
+        s.tipo = tipo;
+        s.boca = 1;
+        s.letra = letra;
+        s.empresa = empresa;
+        s.sucursal = sucursal;
+        return NumeroLibre::Siguiente(*conexion, s);
+    };
+    const int maximoA = consultar(
+                            "SELECT MAX(Numero) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND Boca = 1 "
+                            "AND Empresa = 1 AND Sucursal = 2")
+                            .toInt();
+    ASSERT_GT(maximoA, 0);
+    // The session stands in another company: the series is still the one asked for.
+    EXPECT_EQ(siguiente(1, "A", 1, 2), maximoA + 1);
+    EXPECT_EQ(siguiente(1, "Z", 1, 2), 1);
+    EXPECT_EQ(siguiente(1, "A", 1, 99), 1);
+    NumeroLibre::Serie a{1, 1, "A", 1, 2};
+    EXPECT_TRUE(NumeroLibre::Ocupado(*conexion, a, maximoA));
+    EXPECT_FALSE(NumeroLibre::Ocupado(*conexion, a, maximoA + 1));
+    const int propio = consultar(
+                           "SELECT NroInterno FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND Boca = 1 "
+                           "AND Empresa = 1 AND Sucursal = 2 AND Numero = " +
+                           QString::number(maximoA))
+                           .toInt();
+    EXPECT_FALSE(NumeroLibre::Ocupado(*conexion, a, maximoA, propio));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, DosFilas,
+                         ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
