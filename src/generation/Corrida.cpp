@@ -289,6 +289,5 @@ void Corrida::Finalizar() {
 
 // The phases below are not part of this build yet; each runs where the frame calls it.
 void Corrida::DeshacerCorrida() {}
-void Corrida::ComprobanteDiferencia(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::ModoDuplicado() {}

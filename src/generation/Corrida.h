@@ -66,7 +66,8 @@ private:
     // The category surcharge and the link to the origin on vouchers already written.
     void RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enPresupuestos,
                         std::int32_t ultimoOrigen);
-    void ComprobanteDiferencia(std::int32_t numero);
+    // The difference voucher of the group, when the division left remainders.
+    void Diferencia(std::int32_t numero);
     void SalidaDeStock(std::int32_t numero);
     void MarcasFacturaElectronica();
     void ModoDuplicado();

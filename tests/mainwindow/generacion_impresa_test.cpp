@@ -35,38 +35,47 @@ protected:
         }
         return r;
     }
+    // The demo machine's options with the PDF printer for letters A and X, and the temporary
+    // database; false when poppler's pdftotext is missing.
+    bool prepararImpresion() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return false;
+        sesion.RutaBaseTemporal = dir.file("Temporal.mdb");
+        schema::createTemporalTemplate(sesion.RutaBaseTemporal);
+        sesion.RutaServidor = programa.path();
+        demo::configurarVentanaPrincipal(programa.path());
+        for (const char *letra : {"A", "X"}) {
+            opcion(QStringLiteral("PC_Impresora_") + QLatin1String(letra), "PDF");
+            opcion(QStringLiteral("PC_Impresora_Cantidad") + QLatin1String(letra), "1");
+        }
+        opcion("PC_Time_CAE", "30");
+        return true;
+    }
+    // Presses "C&rear Comprobantes" and answers Yes to printing, while the authoriser works beside
+    // the program as another program would.
+    void crearEImprimir(frmMain &v) {
+        // The layouts are those of the company and branch the user logged into.
+        sesion.FiltroEmpresaSucursal = QStringLiteral(" Empresa = 1 AND Sucursal = 2 ");
+        autorizador::AutorizadorCae autorizador(*conexion, std::chrono::milliseconds(0));
+        QTimer autorizando;
+        QObject::connect(&autorizando, &QTimer::timeout,
+                         [&] { autorizador.Pasada(autorizador::Reloj::now(), QDate::currentDate()); });
+        autorizando.start(100);
+        dialogos.clear();
+        dialogos.answer(MsgAnswer::Yes);
+        v.cmdComenzar2->click();
+    }
+
+    testsupport::ImpresorasPdf impresoras{programa.path()};
 };
 
 TEST_P(GeneracionImpresa, AnOrderBecomesAnAuthorisedInvoicePrintedWithItsCode) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado: no se puede leer la página";
-    sesion.RutaBaseTemporal = dir.file("Temporal.mdb");
-    schema::createTemporalTemplate(sesion.RutaBaseTemporal);
-    sesion.RutaServidor = programa.path();
-    // The demo machine's options, the letter-A vouchers printed on the PDF printer.
-    demo::configurarVentanaPrincipal(programa.path());
-    opcion("PC_Impresora_A", "PDF");
-    opcion("PC_Impresora_CantidadA", "1");
-    opcion("PC_Time_CAE", "30");
-    testsupport::ImpresorasPdf impresoras(programa.path());
-
+    if (!prepararImpresion()) GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
     frmMain &v = cargar();
-    // The layouts are those of the company and branch the user logged into.
-    sesion.FiltroEmpresaSucursal = QStringLiteral(" Empresa = 1 AND Sucursal = 2 ");
     pedidoAFacturaA(v);
     if (!v.chkElectronica->isChecked()) v.chkElectronica->click();
     v.ElegirItem(v.cboMediodePago[0], v.cboMediodePago[0]->findData(2));  // Cuenta Corriente
 
-    // The authoriser works beside the program while the run waits, as another program would.
-    autorizador::AutorizadorCae autorizador(*conexion, std::chrono::milliseconds(0));
-    QTimer autorizando;
-    QObject::connect(&autorizando, &QTimer::timeout,
-                     [&] { autorizador.Pasada(autorizador::Reloj::now(), QDate::currentDate()); });
-    autorizando.start(100);
-    dialogos.clear();
-    dialogos.answer(MsgAnswer::Yes);  // print
-    v.cmdComenzar2->click();
-    autorizando.stop();
+    crearEImprimir(v);
 
     const auto &generados = CorridaGeneracion::NroInternosGenerados();
     ASSERT_EQ(generados.size(), 2u) << dialogos.texts().join('\n').toStdString();
@@ -101,6 +110,55 @@ TEST_P(GeneracionImpresa, AnOrderBecomesAnAuthorisedInvoicePrintedWithItsCode) {
           QStringLiteral("CAE Nº: ") + c[5]})
         EXPECT_TRUE(pagina.contains(esperado)) << esperado.toStdString() << "\n" << pagina.toStdString();
     EXPECT_EQ(v.ibxNroComprobante->Text(), "");
+}
+
+TEST_P(GeneracionImpresa, BothRowsArePrintedTheInvoiceWithItsCodeTheLetterXWithout) {
+    if (!prepararImpresion()) GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
+    // The writer records the second row's vouchers in the temporary database.
+    sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
+    sesion.ConexionTemporal->open(
+        platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+    frmMain &v = cargar();
+    pedidoAFacturaA(v);
+    v.ibxNroComprobante->SetText("103");
+    v.ibxNroComprobante->AlSalir();
+    if (v.chkUnComprobante->isChecked()) v.chkUnComprobante->click();
+    if (!v.chkElectronica->isChecked()) v.chkElectronica->click();
+    v.ElegirItem(v.cboTipoDestino[1], v.cboTipoDestino[1]->findData(1));
+    v.ElegirItem(v.cboDestinoEmp[1], v.cboDestinoEmp[1]->findData(1));
+    v.ElegirItem(v.cboDestinoSuc[1], v.cboDestinoSuc[1]->findData(2));
+    v.ibxDestinoLetra[1]->SetText("X");
+    v.ibxDestinoBoca[1]->SetText("1");
+    v.ibxItemsPorCom[1]->SetText("20");
+    v.ElegirItem(v.cboDiferencia[0], v.cboDiferencia[0]->findText(">"));
+    v.ElegirItem(v.cboDiferencia[1], v.cboDiferencia[1]->findText("<"));
+    crearEImprimir(v);
+    sesion.ConexionTemporal.reset();
+
+    const auto &generados = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(generados.size(), 3u) << dialogos.texts().join('\n').toStdString();
+    QStringList paginas;
+    for (const QString &pdf : impresoras.archivos()) paginas << testsupport::ImpresorasPdf::texto(pdf);
+    ASSERT_EQ(paginas.size(), 2) << dialogos.texts().join('\n').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QString nro = QString::number(generados[static_cast<std::size_t>(i + 1)]);
+        const QStringList c =
+            filas("SELECT Letra, Numero, CAE, YaSeImprimio FROM Facturas WHERE NroInterno = " + nro)
+                .value(0)
+                .split('|');
+        ASSERT_EQ(c.size(), 4);
+        EXPECT_EQ(c[0], i == 0 ? "A" : "X");
+        EXPECT_EQ(c[3], "S") << "printed";
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("0001-%1").arg(c[1].toInt(), 8, 10, QLatin1Char('0'))))
+            << paginas[i].toStdString();
+        if (i == 0) {
+            EXPECT_TRUE(QRegularExpression("^\\d{14}$").match(c[2]).hasMatch()) << c[2].toStdString();
+            EXPECT_TRUE(paginas[i].contains(QStringLiteral("CAE Nº: ") + c[2])) << paginas[i].toStdString();
+        } else {
+            EXPECT_TRUE(c[2].isEmpty()) << "letter X is not electronic";
+            EXPECT_FALSE(paginas[i].contains(QStringLiteral("CAE"))) << paginas[i].toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, GeneracionImpresa,
