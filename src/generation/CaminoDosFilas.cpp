@@ -12,6 +12,7 @@
 #include "generation/LlenadoComprobante.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/NumeracionDosFilas.h"
+#include "generation/PrecioConIvaLista.h"
 #include "generation/RecargoCadena.h"
 #include "generation/RenumeracionX.h"
 #include "platform/db/Connection.h"
@@ -108,8 +109,8 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                                LlenadoComprobante::Servicios([this](std::int32_t nroInterno) {
                                                    return TextoNumeroOrigen(nroInterno);
                                                })));
-    m_estado.blnPrecioConIva = LineasDestino::PrecioConIvaDosFilas(
-        Principal(), primera.IdLista, m_valores.chkAnalisis, m_estado.blnPrecioConIva);
+    PrecioConIvaLista::DosFilas(Principal(), primera.IdLista, m_valores.chkAnalisis,
+                                m_estado.blnPrecioConIva);
 
     LineasDestino::DosFilasCaso caso;
     caso.letra = comprobante.Letra();

@@ -12,13 +12,16 @@
 #include "generation/LlenadoComprobante.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
+#include "generation/PunteroCorrida.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
 #include "vouchers/EnlaceComprobante.h"
 #include "vouchers/clsComprobantes.h"
@@ -38,6 +41,15 @@ platform::db::Connection &Principal() {
     auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
     if (!conexion) data::FaltaObjeto();
     return *conexion;
+}
+
+// A batch origin that another copy of the program marked while this run wrote its voucher: the
+// voucher is undone.
+struct OrigenesTomados {};
+
+void AvisarOrigenesTomados() {
+    mMainTramvale::MsgBoxTraducido(MarcasOrigen::MensajeOrigenesTomados, platform::MsgStyle::Exclamation,
+                                   QString());
 }
 
 }  // namespace
@@ -66,6 +78,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
     marcas.lineasEnPresupuestos = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp);
     marcas.optUno = m_valores.optUno;
+    marcas.soloPendientes = !m_valores.optUno;
     marcas.estado = m_estado.EstadoOrigenProcesado;
     marcas.cadenaAnterior = marcas.lineasEnPresupuestos;
     bool conCantidad = false;
@@ -84,7 +97,11 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     if (!conCantidad) {
         // Nothing to invoice: no voucher, and the origins are marked as processed on their own.
         TransaccionAnidada unidad(Principal());
-        MarcasOrigen::MarcarOrigenes(Principal(), marcas);
+        if (!MarcasOrigen::MarcarOrigenes(Principal(), marcas)) {
+            unidad.deshacer();
+            AvisarOrigenesTomados();
+            return;
+        }
         unidad.confirmar();
         return;
     }
@@ -124,6 +141,7 @@ bool Corrida::Grabar(clsComprobantes &comprobante, ArgumentosGrabacion &a, int f
     } despues{comprobante, previo};
     sesion.EmpresaActual = m_valores.cboDestinoEmp.at(fila);
     sesion.SucursalActual = m_valores.cboDestinoSuc.at(fila);
+    PunteroCorrida::Reloj();
     QCoreApplication::processEvents();
     try {
         m_estado.UltimoComprobante = comprobante.SaveComprobante(Principal(), a);
@@ -149,10 +167,15 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
     const std::size_t antes = m_estado.NroInternosGenerados.size();
     const std::function<void(ContextoGrabacion &)> marcar = [&marcas](ContextoGrabacion &ctx) {
         if (ctx.salida != ctx.salidas) return;
-        MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
+        if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) throw OrigenesTomados();
         MarcasOrigen::MarcarCadena(ctx.db2, marcas, ctx.tabla, ctx.NroInterno);
     };
-    if (!Grabar(comprobante, a, 0, marcar)) return;
+    try {
+        if (!Grabar(comprobante, a, 0, marcar)) return;
+    } catch (const OrigenesTomados &) {
+        AvisarOrigenesTomados();
+        return;
+    }
     if (m_valores.chkAnalisis)
         NotasCreditoAnalisis(
             std::vector<std::int32_t>(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),

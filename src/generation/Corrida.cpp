@@ -6,6 +6,7 @@
 #include "generation/DeshacerCorrida.h"
 #include "generation/GruposTramelo.h"
 #include "generation/PreparacionCorrida.h"
+#include "generation/PunteroCorrida.h"
 #include "generation/RevisionGeneracion.h"
 #include "generation/SeleccionOrigen.h"
 #include "generation/SqlCorrida.h"
@@ -83,6 +84,10 @@ void Corrida::Fallo(const QString &descripcion) {
 
 void Corrida::Ejecutar() {
     EmpresaDeLaCorrida empresa;
+    // Whatever exit the run takes, the pointer is not left as the hourglass.
+    struct PunteroAlTerminar {
+        ~PunteroAlTerminar() { PunteroCorrida::Normal(); }
+    } puntero;
     if (!Preparar() || !AbrirTablasDeTrabajo()) return;
     // From here on a failure that the steps do not pass over themselves ends the run with its
     // description: the run never goes on as if a statement had done its work.
@@ -102,6 +107,7 @@ void Corrida::Ejecutar() {
         for (const std::int32_t numero : GruposTramelo::Grupos(*m_trabajo)) {
             Grupo(numero);
             if (m_cancelada) {
+                PunteroCorrida::Normal();
                 DeshacerCorrida();
                 m_ventana.LimpiarPantalla();
                 return;
@@ -112,6 +118,7 @@ void Corrida::Ejecutar() {
         Finalizar();
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
+        PunteroCorrida::Normal();
         Fallo(error.description());
     }
 }
@@ -258,17 +265,22 @@ bool Corrida::ProductosGenericos() {
 }
 
 void Corrida::Grupo(std::int32_t numero) {
-    if (m_valores.chkUnComprobante)
+    PunteroCorrida::Reloj();
+    if (m_valores.chkUnComprobante) {
         CaminoUnaFila(numero);
-    else
+        if (m_cancelada) return;
+        PunteroCorrida::Normal();
+    } else {
         CaminoDosFilas(numero);
-    if (m_cancelada) return;
+        if (m_cancelada) return;
+    }
     if (m_valores.chkGenerarSalida) SalidaDeStock(numero);
 }
 
 void Corrida::Finalizar() {
     Barra(1, QString());
     Barra(2, QString());
+    PunteroCorrida::Normal();
     if (mMainTramvale::MsgBoxTraducido(CorridaGeneracion::PreguntaImprimir, Pregunta,
                                        QStringLiteral("Ejecutable")) == Yes) {
         EsperarCAE();
@@ -276,6 +288,3 @@ void Corrida::Finalizar() {
     }
     m_ventana.LimpiarPantalla();
 }
-
-// The phases below are not part of this build yet; each runs where the frame calls it.
-void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}

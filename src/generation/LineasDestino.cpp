@@ -108,21 +108,6 @@ std::optional<Linea> DosFilas(platform::db::Connection &principal, platform::db:
     return l;
 }
 
-bool PrecioConIvaDosFilas(platform::db::Connection &principal, const QVariant &idLista, bool analisis,
-                          bool previo) {
-    bool conIva = previo;
-    if (!idLista.isNull()) {
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT IvaIncluido FROM Listas_Precios WHERE IdLista = ") +
-                    SqlCorrida::Numero(platform::CLng(idLista)),
-                principal);
-        if (!rs.EOF_())
-            conIva = NullDefault(rs.value(QStringLiteral("IvaIncluido")), QStringLiteral("N")) ==
-                     QLatin1String("S");
-    }
-    return analisis || conIva;
-}
-
 std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::Recordset &fila,
                              const ValoresVentanaPrincipal &v, const QString &letra, bool &precioConIva) {
     auto comun = Comun(principal, fila, v);

@@ -57,9 +57,4 @@ struct DosFilasCaso {
 std::optional<Linea> DosFilas(platform::db::Connection &principal, platform::db::Recordset &fila,
                               const ValoresVentanaPrincipal &valores, const DosFilasCaso &caso);
 
-// The price flag of a destination row's lines on the two-row path: whether the row's price list
-// includes VAT, `previo` when the list is not found, always with the billing analysis.
-bool PrecioConIvaDosFilas(platform::db::Connection &principal, const QVariant &idLista, bool analisis,
-                          bool previo);
-
 }  // namespace LineasDestino

@@ -13,23 +13,21 @@ QString SinAlias(const QString &tabla) {
     return tabla.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
 }
 
-void MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {
+bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {
     const QString tabla = EnlaceComprobante::TablaComprobantes(m.tablaOrigen);
     for (const std::int32_t n : m.origenes) {
-        platform::db::Recordset pendiente;
-        pendiente.open(QStringLiteral("SELECT Siguiente FROM ") + tabla +
-                           QStringLiteral(" WHERE NroInterno=") + Numero(n) +
-                           QStringLiteral(" AND (IsNull(Siguiente) OR Siguiente='')"),
-                       conexion);
-        if (!pendiente.EOF_())
-            conexion.execute(QStringLiteral("UPDATE ") + tabla +
-                             QStringLiteral(" SET Siguiente='F', IdEstado = ") + Numero(m.estado) +
-                             QStringLiteral(" WHERE NroInterno = ") + Numero(n));
-        else
-            conexion.execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
-                             Numero(m.estado) + QStringLiteral(" WHERE NroInterno = ") + Numero(n));
+        // Marked only while still pending, in one statement: of two copies marking one origin at
+        // once, the second finds it marked.
+        const long marcados = conexion.execute(
+            QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Siguiente='F', IdEstado = ") +
+            Numero(m.estado) + QStringLiteral(" WHERE NroInterno = ") + Numero(n) +
+            QStringLiteral(" AND (IsNull(Siguiente) OR Siguiente='')"));
+        if (marcados > 0) continue;
+        if (m.soloPendientes) return false;
+        conexion.execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
+                         Numero(m.estado) + QStringLiteral(" WHERE NroInterno = ") + Numero(n));
     }
-    if (!m.lineasEnPresupuestos) return;
+    if (!m.lineasEnPresupuestos) return true;
     const QString lineas = QStringLiteral("Presupuestos_Articulos");
     if (m.optUno) {
         // A line never delivered before (Null) counts from 0.
@@ -42,6 +40,7 @@ void MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {
             conexion.execute(QStringLiteral("UPDATE ") + lineas +
                              QStringLiteral(" SET Entregado = Cantidad  WHERE NroInterno = ") + Numero(n));
     }
+    return true;
 }
 
 void MarcarCadena(platform::db::Connection &conexion, const Marcas &m, const QString &tablaDestino,

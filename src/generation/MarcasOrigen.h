@@ -17,9 +17,12 @@ class Connection;
 namespace MarcasOrigen {
 
 struct Marcas {
-    QString tablaOrigen;                 // "Facturas" or "Presupuestos"
-    bool lineasEnPresupuestos = false;   // only those lines keep a delivered quantity
-    bool optUno = false;                 // one origin by number: each line adds what it delivered
+    QString tablaOrigen;                // "Facturas" or "Presupuestos"
+    bool lineasEnPresupuestos = false;  // only those lines keep a delivered quantity
+    bool optUno = false;                // one origin by number: each line adds what it delivered
+    // A batch: its origins were all pending when the run read them, so one found marked now was
+    // taken by another copy of the program meanwhile.
+    bool soloPendientes = false;
     std::int32_t estado = 2;             // EstadoOrigenProcesado
     bool cadenaAnterior = false;         // the voucher points back to its origin (orders, quotations)
     std::vector<std::int32_t> origenes;  // the group's origins, in the order of their rows
@@ -31,8 +34,14 @@ struct Marcas {
 QString SinAlias(const QString &tabla);
 
 // Siguiente 'F' and the state on every origin still pending, the state alone on those already
-// marked; then the delivered quantities. Failures reach the caller.
-void MarcarOrigenes(platform::db::Connection &conexion, const Marcas &marcas);
+// marked; then the delivered quantities. Failures reach the caller. False, with the work of the
+// call left for the caller to undo, when a batch origin is no longer pending.
+bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &marcas);
+
+// What the user is told of a group whose origins another copy processed first.
+inline const QString MensajeOrigenesTomados = QStringLiteral(
+    "Otra terminal ya procesó los comprobantes de origen de este grupo. No se generó el "
+    "comprobante.");
 
 // After the voucher `guardado` of `tablaDestino` was written: its Anterior names the group's last
 // origin (orders and quotations), and the last row's origin names it in Siguiente.

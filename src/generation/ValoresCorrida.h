@@ -26,6 +26,8 @@ struct ValoresCorrida {
     std::int32_t UltimoComprobante = -1;
     // The row's price already includes VAT; carried from row to row for the whole run.
     bool blnPrecioConIva = false;
+    // The credit notes of the billing analysis written so far, one line each.
+    QString NotasCreditoGeneradas;
     // The work rows that owe their remainder to the difference voucher after the latest
     // destination-row pass of the two-row path, with what each owes; whether there is any.
     std::vector<DivisionFilas::Deuda> IdsDiferencia;

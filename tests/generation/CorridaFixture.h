@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ConsultasFixture.h"
+#include "common/fnGeneralesImportes.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
@@ -8,6 +9,7 @@
 #include "generation/RevisionGeneracion.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Conversions.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
 
@@ -32,6 +34,47 @@ inline QStringList filasTexto(platform::db::Connection &conexion, const QString 
         resultado << columnas.join('|');
     }
     return resultado;
+}
+
+// Line by line, the destination's PRECIO against the source's price: raised by the line's VAT
+// rate, or as it stands. Both queries read price and rate, in line order.
+inline void preciosDeLineas(platform::db::Connection &conexion, const QString &origen, const QString &destino,
+                            bool conIva) {
+    platform::db::Recordset de, a;
+    de.open(origen, conexion);
+    a.open(destino, conexion);
+    ASSERT_FALSE(de.EOF_());
+    for (; !de.EOF_(); de.moveNext(), a.moveNext()) {
+        ASSERT_FALSE(a.EOF_());
+        const platform::Currency precio = platform::CCur(de.field(0).value());
+        const platform::Currency alicuota = platform::CCur(de.field(1).value());
+        EXPECT_EQ(platform::CCur(a.field(0).value()),
+                  conIva ? fnGenerales::ImporteConIVA(precio, alicuota) : precio)
+            << precio.toDouble() << " " << alicuota.toDouble();
+    }
+    EXPECT_TRUE(a.EOF_());
+}
+
+// The main window's values for orders of company 1, branch 2, invoiced as letter A at point of
+// sale 1 of the same company and branch on one destination row, today 30/11/26.
+inline ValoresVentanaPrincipal valoresUnaFila() {
+    ValoresVentanaPrincipal v;
+    v.cboEmpresa = 1;
+    v.cboSucursal = 2;
+    v.cboTipoComp = 13;
+    v.ibxFecha = QStringLiteral("30/11/26");
+    v.ibxItemsPorComrpobante = QStringLiteral("0");
+    v.ibxAgruparLenCod = QStringLiteral("0");
+    v.cboTipoDestino = {1, -1};
+    v.cboDestinoEmp = {1, -1};
+    v.cboDestinoSuc = {2, -1};
+    v.ibxDestinoLetra = {QStringLiteral("A"), QString()};
+    v.ibxDestinoBoca = {QStringLiteral("1"), QString()};
+    v.ibxItemsPorCom = {QStringLiteral("30"), QString()};
+    v.cboMediodePago = {0, -1};
+    v.chkUnComprobante = true;
+    v.optGenerar = true;
+    return v;
 }
 
 // The window as the run sees it: what it was told, in order.
@@ -78,23 +121,9 @@ public:
                 trabajo.execute(QStringLiteral("UPDATE Tramelo SET Numero = 0"));
                 return true;
             });
-        v.cboEmpresa = 1;
-        v.cboSucursal = 2;
-        v.cboTipoComp = 13;
+        v = valoresUnaFila();
         v.optUno = true;
         v.ibxNroComprobanteTag = QString::number(pedidoDemo(101));
-        v.ibxFecha = QStringLiteral("30/11/26");
-        v.ibxItemsPorComrpobante = QStringLiteral("0");
-        v.ibxAgruparLenCod = QStringLiteral("0");
-        v.cboTipoDestino = {1, -1};
-        v.cboDestinoEmp = {1, -1};
-        v.cboDestinoSuc = {2, -1};
-        v.ibxDestinoLetra = {QStringLiteral("A"), QString()};
-        v.ibxDestinoBoca = {QStringLiteral("1"), QString()};
-        v.ibxItemsPorCom = {QStringLiteral("30"), QString()};
-        v.cboMediodePago = {0, -1};
-        v.chkUnComprobante = true;
-        v.optGenerar = true;
         v.ibxVendedor = QStringLiteral("1");
         v.ibxVendedorTag = QStringLiteral("1");
         v.ibxVendedorVisible = true;

@@ -2,7 +2,11 @@
 // vouchers through the voucher writer and are marked in the same transaction as their voucher.
 #include "CorridaFixture.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/basRef.h"
 #include "vouchers/clsComprobantes.h"
+
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace {
 
@@ -21,6 +25,15 @@ public:
         CorridaTest::TearDown();
     }
     QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
+    // The demo's two pending delivery notes of branch 3, one invoice each.
+    void loteDeRemitos() {
+        v.optUno = false;
+        v.OptVarios = true;
+        v.cboTipoComp = 11;
+        v.cboSucursal = 3;
+        v.chkUnoDeCada = true;
+        v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+    }
     QString generados() const {
         QStringList r;
         for (const auto n : CorridaGeneracion::NroInternosGenerados()) r << QString::number(n);
@@ -46,18 +59,57 @@ TEST_P(UnaFila, AnOrderByNumberBecomesAnInvoiceAndIsMarkedDelivered) {
     EXPECT_EQ(base("SELECT Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
                    QString::number(pedido) + " ORDER BY Id"),
               QStringList({"10", "24", "12"}));
+    // The order's lines, as they were: a letter-A invoice of an order keeps the order's prices.
+    EXPECT_EQ(base("SELECT IdProducto, Cantidad, Descuento FROM Facturas_Articulos WHERE NroInterno = " +
+                   factura + " ORDER BY Id"),
+              QStringList({"1|10|0", "2|24|0", "4|12|5"}));
+    EXPECT_EQ(base("SELECT IdProducto, PRECIO, Alic_IVA FROM Facturas_Articulos WHERE NroInterno = " +
+                   factura + " ORDER BY Id"),
+              base("SELECT IdProducto, Precio, Alic_Iva FROM Presupuestos_Articulos WHERE NroInterno = " +
+                   QString::number(pedido) + " ORDER BY Id"));
+    // Cash, no stock effect: the cash book takes the invoice's amount, the current account nothing.
+    const QString monto =
+        base("SELECT MontoComprobante, AfectaStock FROM Facturas WHERE NroInterno = " + factura).value(0);
+    EXPECT_TRUE(monto.endsWith("|N")) << monto.toStdString();
+    EXPECT_NE(monto.section('|', 0, 0), "0");
+    EXPECT_EQ(base("SELECT Ingresos FROM Caja WHERE IdFactura = " + factura),
+              QStringList{monto.section('|', 0, 0)});
+    EXPECT_EQ(base("SELECT COUNT(*) FROM CtaCte WHERE IdFactura = " + factura), QStringList{"0"});
     EXPECT_EQ(sesion.EmpresaActual, 7);
     EXPECT_EQ(ventana.llamadas, QStringList{"LimpiarPantalla"});
     EXPECT_EQ(mostrados().last(), "36|Ejecutable|Proceso Finalizado. ¿Desea Imprimir los Comprobantes?");
 }
 
+TEST_P(UnaFila, ALetterBInvoiceOnCurrentAccountAddsVatToTheOrdersPricesAffectsStockAndOwesItsAmount) {
+    basRef::ModulosPorDefecto();  // as the program starts: one due date per voucher
+    v.ibxDestinoLetra[0] = "B";
+    v.cboMediodePago[0] = 2;
+    v.chkAfectaStock = true;
+    dialogos.answer(MsgAnswer::No);
+    correr();
+    const auto &lista = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(lista.size(), 2u) << mostrados().join('\n').toStdString();
+    const QString factura = QString::number(lista[1]);
+    EXPECT_EQ(base("SELECT IdProducto, Cantidad FROM Facturas_Articulos WHERE NroInterno = " + factura +
+                   " ORDER BY Id"),
+              QStringList({"1|10", "2|24", "4|12"}));
+    corridatest::preciosDeLineas(
+        *conexion,
+        "SELECT Precio, Alic_Iva FROM Presupuestos_Articulos WHERE NroInterno = " + QString::number(pedido) +
+            " ORDER BY Id",
+        "SELECT PRECIO, Alic_IVA FROM Facturas_Articulos WHERE NroInterno = " + factura + " ORDER BY Id",
+        true);
+    const QStringList cabecera = base(
+        "SELECT Letra, AfectaStock, condicion, MontoComprobante FROM Facturas WHERE NroInterno = " + factura);
+    ASSERT_EQ(cabecera.size(), 1);
+    EXPECT_TRUE(cabecera[0].startsWith("B|S|2|")) << cabecera[0].toStdString();
+    EXPECT_EQ(base("SELECT Operacion, IdCliente, Debe, Haber FROM CtaCte WHERE IdFactura = " + factura),
+              QStringList{"DC|1|" + cabecera[0].section('|', 3, 3) + "|0"});
+    EXPECT_EQ(base("SELECT COUNT(*) FROM Caja WHERE IdFactura = " + factura), QStringList{"0"});
+}
+
 TEST_P(UnaFila, ABatchOfDeliveryNotesGivesOneInvoicePerOriginEachMarkedByItsOwn) {
-    v.optUno = false;
-    v.OptVarios = true;
-    v.cboTipoComp = 11;
-    v.cboSucursal = 3;
-    v.chkUnoDeCada = true;
-    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+    loteDeRemitos();
     dialogos.answer(MsgAnswer::No);
     correr();
     const auto &lista = CorridaGeneracion::NroInternosGenerados();
@@ -72,7 +124,15 @@ TEST_P(UnaFila, ABatchOfDeliveryNotesGivesOneInvoicePerOriginEachMarkedByItsOwn)
                   QStringList{"F" + factura});
         EXPECT_EQ(base("SELECT Anterior FROM Facturas WHERE NroInterno = " + factura),
                   QStringList{"R" + remitos[i]});
+        // Each invoice carries its own delivery note's lines, nothing of the other one's.
+        EXPECT_EQ(base("SELECT IdProducto, Cantidad FROM Facturas_Articulos WHERE NroInterno = " + factura +
+                       " ORDER BY Id"),
+                  base("SELECT IdProducto, Cantidad FROM Facturas_Articulos WHERE NroInterno = " +
+                       remitos[i] + " ORDER BY Id"));
     }
+    EXPECT_EQ(base("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno IN (" +
+                   QString::number(lista[1]) + ", " + QString::number(lista[2]) + ")"),
+              QStringList{"5"});
 }
 
 TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
@@ -94,6 +154,44 @@ TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
               QStringList{"0"});
     EXPECT_EQ(sesion.EmpresaActual, 7);
     EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+// The pointer's shape now: the hourglass, or -1 for the normal pointer.
+int puntero() {
+    const QCursor *c = QGuiApplication::overrideCursor();
+    return c ? int(c->shape()) : -1;
+}
+
+TEST_P(UnaFila, TheHourglassShowsWhileEachGroupIsWrittenAndTheNormalPointerAfterIt) {
+    loteDeRemitos();
+    std::vector<int> alGrabar;
+    CorridaGeneracion::EstablecerAlCrearComprobante([&alGrabar](clsComprobantes &c) {
+        c.Pasos.Despachos = [&alGrabar](ContextoGrabacion &) {
+            alGrabar.push_back(puntero());
+            return SalidaPaso::Seguir;
+        };
+    });
+    std::vector<int> alMostrar;
+    dialogos.onShown([&alMostrar](const platform::ScriptedDialogService::Shown &m) {
+        if (m.text == CorridaGeneracion::PreguntaImprimir) alMostrar.push_back(puntero());
+    });
+    dialogos.answer(MsgAnswer::No);
+    correr();
+    ASSERT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 3u) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(alGrabar, std::vector<int>(2, int(Qt::WaitCursor)));
+    EXPECT_EQ(alMostrar, std::vector<int>{-1});
+    EXPECT_EQ(puntero(), -1);
+}
+
+TEST_P(UnaFila, AFailedRunDoesNotLeaveTheHourglass) {
+    CorridaGeneracion::EstablecerAlCrearComprobante([](clsComprobantes &c) {
+        c.Pasos.Despachos = [](ContextoGrabacion &) -> SalidaPaso {
+            throw platform::VbError(3022, "falla inyectada");
+        };
+    });
+    correr();
+    EXPECT_EQ(mostrados().last(), "48||falla inyectada");
+    EXPECT_EQ(puntero(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, UnaFila,

@@ -156,6 +156,20 @@ TEST_P(Marcas, ABatchDeliversWholeLinesAndTheChainNamesTheLastOrigin) {
     EXPECT_EQ(filas("SELECT Anterior FROM Facturas WHERE NroInterno = 9100"), QStringList{"P9002"});
 }
 
+TEST_P(Marcas, ABatchOriginThatAnotherCopyMarkedMeanwhileIsNotTakenAgain) {
+    m.origenes = {9001, 9002};
+    m.soloPendientes = true;
+    ejecutar("UPDATE Presupuestos SET Siguiente = 'F777', IdEstado = 3 WHERE NroInterno = 9002");
+    EXPECT_FALSE(MarcasOrigen::MarcarOrigenes(*conexion, m));
+    EXPECT_EQ(filas("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = 9002"),
+              QStringList{"F777|3"});
+    // Both still pending: both are taken.
+    ejecutar("UPDATE Presupuestos SET Siguiente = '', IdEstado = 1");
+    EXPECT_TRUE(MarcasOrigen::MarcarOrigenes(*conexion, m));
+    EXPECT_EQ(filas("SELECT DISTINCT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno IN (9001, 9002)"),
+              QStringList{"F|4"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Lineas,
                          ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
                          consultastest::nombreBase);
