@@ -4,6 +4,7 @@
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
 #include "generation/CabeceraDestino.h"
+#include "generation/ComprobanteDiferencia.h"
 #include "generation/Corrida.h"
 #include "generation/DivisionFilas.h"
 #include "generation/GruposTramelo.h"
@@ -24,6 +25,7 @@
 #include "vouchers/PasosGrabacion.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -35,6 +37,9 @@ platform::db::Connection &Principal() {
     if (!conexion) data::FaltaObjeto();
     return *conexion;
 }
+
+// The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
+constexpr int ModuloDespachos = 61;
 
 // A statement after the save whose failure must not stop the run: it is passed over.
 template <class F>
@@ -84,7 +89,7 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
                                  segunda.empty() ? 0 : segunda.front(), m_numeroFila0);
     if (!m_estado.HayDiferencia) return;
     const std::size_t antes = m_estado.NroInternosGenerados.size();
-    ComprobanteDiferencia(numero);
+    Diferencia(numero);
     if (m_cancelada) return;
     RecargoYCadena(std::vector<std::int32_t>(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
                                              m_estado.NroInternosGenerados.end()),
@@ -167,4 +172,12 @@ void Corrida::RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enP
             Pasando(
                 [&] { RecargoCadena::MarcarAnterior(Principal(), voucher, enPresupuestos, ultimoOrigen); });
     }
+}
+
+void Corrida::Diferencia(std::int32_t numero) {
+    QCoreApplication::processEvents();
+    ComprobanteDiferencia::Grabar({m_valores, m_estado, *m_trabajo, *m_comprobante}, numero,
+                                  m_estado.IdsDiferencia);
+    if (mMainTramvale::Sesion().ModulosActivos[ModuloDespachos] && m_comprobante->m_blnCancelarSinStock)
+        m_cancelada = true;
 }

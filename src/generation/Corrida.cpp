@@ -3,6 +3,7 @@
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
 #include "generation/CargaTramelo.h"
+#include "generation/DeshacerCorrida.h"
 #include "generation/GruposTramelo.h"
 #include "generation/PreparacionCorrida.h"
 #include "generation/RevisionGeneracion.h"
@@ -97,6 +98,7 @@ void Corrida::Ejecutar() {
         CorridaGeneracion::PrepararComprobante(*m_comprobante);
         if (!ProductosGenericos()) return;
         GruposTramelo::Agrupar(*m_trabajo, m_valores.chkUnoDeCada);
+        if (m_valores.chkUnComprobante) RecordarOrigenes();
         for (const std::int32_t numero : GruposTramelo::Grupos(*m_trabajo)) {
             Grupo(numero);
             if (m_cancelada) {
@@ -276,8 +278,6 @@ void Corrida::Finalizar() {
 }
 
 // The phases below are not part of this build yet; each runs where the frame calls it.
-void Corrida::DeshacerCorrida() {}
 void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
-void Corrida::ComprobanteDiferencia(std::int32_t) {}
 void Corrida::SalidaDeStock(std::int32_t) {}
 void Corrida::ModoDuplicado() {}

@@ -21,6 +21,9 @@ struct ContextoGrabacion;
 namespace MarcasOrigen {
 struct Marcas;
 }
+namespace DeshacerGeneracion {
+struct Previo;
+}
 
 // One generation run, its steps in the order they run. Each step answers whether the run goes on.
 class Corrida {
@@ -58,6 +61,8 @@ private:
     bool Grabar(clsComprobantes &comprobante, ArgumentosGrabacion &argumentos, int fila,
                 const std::function<void(ContextoGrabacion &)> &enSalida);
     void NotasCreditoAnalisis(const std::vector<std::int32_t> &facturas);
+    // What the undo needs to put the origins back, read before the first voucher is written.
+    void RecordarOrigenes();
     void DeshacerCorrida();
     void CaminoDosFilas(std::int32_t numero);
     // One destination row of the two-row path over the group; answers the vouchers it wrote.
@@ -66,7 +71,8 @@ private:
     // The category surcharge and the link to the origin on vouchers already written.
     void RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enPresupuestos,
                         std::int32_t ultimoOrigen);
-    void ComprobanteDiferencia(std::int32_t numero);
+    // The difference voucher of the group, when the division left remainders.
+    void Diferencia(std::int32_t numero);
     void SalidaDeStock(std::int32_t numero);
     void MarcasFacturaElectronica();
     void ModoDuplicado();
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<clsComprobantes> m_comprobante;
     // The user cancelled a save at a customs dispatch without stock: the run is undone.
     bool m_cancelada = false;
+    std::unique_ptr<DeshacerGeneracion::Previo> m_previo;
     // The number found for the first destination row of the latest group (two-row path).
     std::int32_t m_numeroFila0 = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
+#include "vouchers/ContadorSerie.h"
 #include "vouchers/PasosPropios.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -108,6 +109,11 @@ QString claveContador(const char *prefijo, const QString &letra, std::int16_t bo
 
 }  // namespace
 
+QString ClaveContadorSerie(std::int32_t tipo, const QString &letra, std::int16_t boca) {
+    const char *prefijo = tipo == 1 ? "FAC" : tipo == 2 ? "ND" : tipo == 3 ? "NC" : nullptr;
+    return prefijo ? claveContador(prefijo, letra, boca) : QString();
+}
+
 std::int32_t clsComprobantes::ObtenerUltimoNumeroReal(std::int16_t Tipo, std::int16_t Boca,
                                                       const QString &Letra, std::int32_t Empresa,
                                                       std::int32_t Sucursal) {
@@ -196,14 +202,14 @@ void Numero(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
 void Contador(ContextoGrabacion &ctx) {
     const auto &c = ctx.comprobante;
     if (!c.MultiProposito) return;
-    const char *prefijo = c.Tipo == 1 ? "FAC" : c.Tipo == 2 ? "ND" : c.Tipo == 3 ? "NC" : nullptr;
-    if (!prefijo) return;
+    const QString clave = ClaveContadorSerie(c.Tipo, c.Letra(), c.Boca);
+    if (clave.isEmpty()) return;
     try {
         mMainTramvale::Sesion().ConexionPrincipal->execute(
             QStringLiteral("UPDATE Xnumeradores set Numerador = ") + consultas::numero(ctx.numeroLeido) +
             QStringLiteral(" WHERE Empresa = ") + consultas::numero(ctx.Empresa) +
             QStringLiteral(" AND Sucursal = ") + consultas::numero(ctx.Sucursal) +
-            QStringLiteral(" AND LockedText = ") + text(claveContador(prefijo, c.Letra(), c.Boca)));
+            QStringLiteral(" AND LockedText = ") + text(clave));
     } catch (const VbError &e) {
         platform::ErrorState::set(e);
     }

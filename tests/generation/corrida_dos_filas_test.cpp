@@ -75,13 +75,16 @@ TEST_P(DosFilas, EachRowTakesItsShareOfEveryLine) {
     const Caso casos[] = {
         {">", "<", "", false, {"A:6|2 2|5", "X:6|1 2|5"}},
         {"<", ">", "", false, {"A:6|1 2|5", "X:6|2 2|5"}},
-        // Whole halves only: the odd unit of 3 is owed to the difference voucher.
-        {"=", "=", "M", true, {"A:6|1 2|5", "X:6|1 2|5"}},
+        // Whole halves only: the odd unit of 3 goes into the difference voucher.
+        {"=", "=", "M", true, {"A:6|1 2|5", "X:6|1 2|5", "X:6|1"}},
         {"=", "=", "M", false, {"A:6|1.5 2|5", "X:6|1.5 2|5"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.regla0 + c.regla1 + c.categoria).toStdString());
+        // The order pending again: the difference voucher delivers every line of its origins.
         conexion->execute("UPDATE Presupuestos SET Siguiente = '', IdEstado = 1 WHERE NroInterno = " +
+                          QString::number(pedido));
+        conexion->execute("UPDATE Presupuestos_Articulos SET Entregado = 0 WHERE NroInterno = " +
                           QString::number(pedido));
         v.cboDiferencia = {c.regla0, c.regla1};
         v.ibxLetraTic = c.categoria;
@@ -94,6 +97,34 @@ TEST_P(DosFilas, EachRowTakesItsShareOfEveryLine) {
         EXPECT_EQ(origen(), QStringList{"F|2"});
     }
     EXPECT_EQ(sesion.EmpresaActual, 7);
+}
+
+TEST_P(DosFilas, ABatchOfCategoryMGivesADifferenceVoucherOnlyForOddQuantities) {
+    // Orders 102 (6, and 4 of which 2 were delivered) and 103 (3 and 10), one group each.
+    v.optUno = false;
+    v.OptVarios = true;
+    v.chkUnoDeCada = true;
+    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "102", "103", "", "-1", ""};
+    v.ibxLetraTic = "M";
+    v.Chkusarcomo = true;
+    v.cboDiferencia = {"=", "="};
+    correr();
+    QStringList obtenido = vouchers();
+    obtenido.replaceInStrings(",0000", "").replaceInStrings(".0000", "");
+    EXPECT_EQ(obtenido, QStringList({"A:3|3 5|1", "X:3|3 5|1", "A:6|1 2|5", "X:6|1 2|5", "X:6|1"}))
+        << mostrados().join('\n').toStdString();
+    // Every voucher names the origin it was made from, the difference voucher too.
+    const QString otro = QString::number(pedidoDemo(102));
+    const QString anteriores[] = {otro, otro, QString::number(pedido), QString::number(pedido),
+                                  QString::number(pedido)};
+    const QStringList escritos = generados();
+    ASSERT_EQ(escritos.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(base("SELECT Anterior FROM Facturas WHERE NroInterno = " + escritos[i]),
+                  QStringList{"P" + anteriores[i]});
+    EXPECT_EQ(base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno IN (" + otro + "," +
+                   QString::number(pedido) + ")"),
+              QStringList({"F|2", "F|2"}));
 }
 
 TEST_P(DosFilas, ARowWithoutAShareWritesNothingAndTheOriginIsStillMarked) {

@@ -220,6 +220,17 @@ TEST_P(GanchosEnLaGrabacionTest, ASoldAssembledProductGetsItsConsumptionVoucher)
               "6");
 }
 
+TEST_P(GanchosEnLaGrabacionTest, AFailingHookOfAListedLineEndsTheSaveWithNothingKept) {
+    // The supplier look-up of a purchase invoice cannot run.
+    ejecutar({"DROP TABLE ProductosProveedores"});
+    EXPECT_THROW(escribir(0, 1, "1", true), platform::VbError);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas")), "0");
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Facturas_Articulos")), "0");
+    EXPECT_EQ(valor(QStringLiteral("SELECT PrecioUltimaCompra FROM ProductosCombinacionesCabecera WHERE "
+                                   "IdProducto = 1")),
+              "NULL");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, GanchosEnLaGrabacionTest, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);
 

@@ -1,0 +1,217 @@
+#include "generation/DeshacerCorrida.h"
+
+#include "common/mMainTramvaleInterfaz.h"
+#include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
+#include "generation/Corrida.h"
+#include "generation/LineasDestino.h"
+#include "generation/MarcasOrigen.h"
+#include "generation/PreparacionCorrida.h"
+#include "generation/SqlCorrida.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
+#include "vouchers/ContadorSerie.h"
+#include "vouchers/clsComprobantes.h"
+#include "vouchers/clsProduccion.h"
+
+#include <optional>
+
+namespace DeshacerGeneracion {
+
+namespace {
+
+using SqlCorrida::Numero;
+using SqlCorrida::NumeroONulo;
+using SqlCorrida::Texto;
+using SqlCorrida::TextoONulo;
+
+QString MontoONulo(const QVariant &valor) {
+    return valor.isNull() ? QStringLiteral("NULL") : SqlCorrida::Monto(platform::CCur(valor));
+}
+
+// What the voucher's header says of its series.
+struct Serie {
+    std::int32_t tipo = 0;
+    QString letra;
+    std::int16_t boca = 0;
+    std::int32_t numero = 0;
+    std::int32_t empresa = 0;
+    std::int32_t sucursal = 0;
+};
+
+std::optional<Serie> LeerSerie(platform::db::Connection &conexion, std::int32_t nroInterno) {
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT Tipo, Letra, Boca, Numero, Empresa, Sucursal FROM Facturas WHERE "
+                           "NroInterno = ") +
+                Numero(nroInterno),
+            conexion);
+    if (rs.EOF_()) return std::nullopt;
+    Serie s;
+    s.tipo = platform::CLng(rs.value(QStringLiteral("Tipo")));
+    s.letra = platform::CStr(rs.value(QStringLiteral("Letra")));
+    s.boca = static_cast<std::int16_t>(platform::CLng(rs.value(QStringLiteral("Boca"))));
+    s.numero = platform::CLng(rs.value(QStringLiteral("Numero")));
+    s.empresa = platform::CLng(rs.value(QStringLiteral("Empresa")));
+    s.sucursal = platform::CLng(rs.value(QStringLiteral("Sucursal")));
+    return s;
+}
+
+[[noreturn]] void Fallo() {
+    if (!platform::ErrorState::isSet())
+        platform::ErrorState::set(-2147467259, QStringLiteral("No se pudo eliminar el comprobante."));
+    throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
+}
+
+void EliminarComprobante(platform::db::Connection &conexion, std::int32_t nroInterno, bool multiProposito) {
+    const std::optional<Serie> serie = LeerSerie(conexion, nroInterno);
+    if (!serie) return;
+    const QString id = Numero(nroInterno);
+    // Header, lines (the stock is read from them), consumption vouchers, cash, current account and
+    // serial numbers.
+    platform::ErrorState::clear();
+    if (!clsProduccion().EliminarComprobante(nroInterno, serie->tipo, false, false)) Fallo();
+    conexion.execute(QStringLiteral("DELETE FROM DespachosSalidas WHERE IdFacturaSalida = ") + id);
+    conexion.execute(QStringLiteral("DELETE FROM PercepcionesProvincias WHERE IdComprobante = ") + id +
+                     QStringLiteral(" AND Tipo = ") + Numero(serie->tipo));
+    conexion.execute(QStringLiteral("DELETE FROM DomiciliosEntrega WHERE NroInterno = ") + id +
+                     QStringLiteral(" AND Tabla = 'F'"));
+    // The counter goes back only while it still holds this voucher's number: a later number that
+    // another copy took since stays.
+    const QString clave = ClaveContadorSerie(serie->tipo, serie->letra, serie->boca);
+    if (multiProposito && !clave.isEmpty())
+        conexion.execute(QStringLiteral("UPDATE xNumeradores SET Numerador = ") + Numero(serie->numero - 1) +
+                         QStringLiteral(" WHERE Empresa = ") + Numero(serie->empresa) +
+                         QStringLiteral(" AND Sucursal = ") + Numero(serie->sucursal) +
+                         QStringLiteral(" AND LockedText = ") + Texto(clave) +
+                         QStringLiteral(" AND Numerador = ") + Numero(serie->numero));
+}
+
+// The columns of the product master that the writer sets when it sells a product.
+const QString ColumnasPrecio = QStringLiteral("IdProducto, IdCombinacion, PrecioUltimaVenta");
+const QString ColumnasProducto = QStringLiteral("IdProducto, FechaMOD, UserMOD");
+
+// Each row read again and given back its values through the row itself, so that every value
+// (a date with its time too) goes back exactly as it was read.
+void RestaurarFilas(platform::db::Connection &conexion, const Previo &previo) {
+    for (const auto &[consulta, valores] : previo.filasProductos) {
+        platform::db::Recordset rs;
+        rs.open(consulta, conexion, platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
+        if (rs.EOF_()) continue;
+        for (int i = 0; i < rs.fieldCount(); ++i) rs.field(i).setValue(valores.at(std::size_t(i)));
+        rs.update();
+    }
+}
+
+void Restaurar(platform::db::Connection &conexion, const Previo &previo) {
+    RestaurarFilas(conexion, previo);
+    for (const OrigenPrevio &o : previo.origenes) {
+        conexion.execute(QStringLiteral("UPDATE ") + previo.tabla + QStringLiteral(" SET IdEstado = ") +
+                         NumeroONulo(o.IdEstado) + QStringLiteral(", Siguiente = ") +
+                         TextoONulo(o.Siguiente) + QStringLiteral(" WHERE NroInterno = ") +
+                         Numero(o.NroInterno));
+        for (const auto &[id, entregado] : o.entregados)
+            conexion.execute(QStringLiteral("UPDATE ") + previo.tablaLineas +
+                             QStringLiteral(" SET Entregado = ") + MontoONulo(entregado) +
+                             QStringLiteral(" WHERE ID = ") + Numero(id));
+    }
+}
+
+}  // namespace
+
+Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QString &tablaLineas,
+            const std::vector<std::int32_t> &origenes, const std::vector<std::int32_t> &productos) {
+    Previo previo{tabla, tablaLineas, {}, {}};
+    for (const std::int32_t id : productos) {
+        const QString donde = QStringLiteral(" WHERE IdProducto = ") + Numero(id);
+        platform::db::Recordset combinaciones;
+        combinaciones.open(QStringLiteral("SELECT IdCombinacion FROM ProductosCombinacionesCabecera") + donde,
+                           conexion);
+        std::vector<QString> consultas{QStringLiteral("SELECT ") + ColumnasProducto +
+                                       QStringLiteral(" FROM Productos") + donde};
+        for (; !combinaciones.EOF_(); combinaciones.moveNext())
+            consultas.push_back(QStringLiteral("SELECT ") + ColumnasPrecio +
+                                QStringLiteral(" FROM ProductosCombinacionesCabecera") + donde +
+                                QStringLiteral(" AND IdCombinacion = ") +
+                                NumeroONulo(combinaciones.value(QStringLiteral("IdCombinacion"))));
+        for (const QString &consulta : consultas) {
+            platform::db::Recordset rs;
+            rs.open(consulta, conexion);
+            if (rs.EOF_()) continue;
+            std::vector<QVariant> valores;
+            for (int i = 0; i < rs.fieldCount(); ++i) valores.push_back(rs.field(i).value());
+            previo.filasProductos.emplace_back(consulta, std::move(valores));
+        }
+    }
+    for (const std::int32_t n : origenes) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT IdEstado, Siguiente FROM ") + tabla +
+                    QStringLiteral(" WHERE NroInterno = ") + Numero(n),
+                conexion);
+        if (rs.EOF_()) continue;
+        OrigenPrevio o{n, rs.value(QStringLiteral("IdEstado")), rs.value(QStringLiteral("Siguiente")), {}};
+        if (!tablaLineas.isEmpty()) {
+            platform::db::Recordset lineas;
+            lineas.open(QStringLiteral("SELECT ID, Entregado FROM ") + tablaLineas +
+                            QStringLiteral(" WHERE NroInterno = ") + Numero(n),
+                        conexion);
+            for (; !lineas.EOF_(); lineas.moveNext())
+                o.entregados.emplace_back(platform::CLng(lineas.value(QStringLiteral("ID"))),
+                                          lineas.value(QStringLiteral("Entregado")));
+        }
+        previo.origenes.push_back(std::move(o));
+    }
+    return previo;
+}
+
+void Deshacer(platform::db::Connection &conexion, const Previo &previo,
+              const std::vector<std::int32_t> &generados, bool multiProposito) {
+    TransaccionAnidada unidad(conexion);
+    // The latest first, so that each series counter steps back one number at a time.
+    for (std::size_t i = generados.size(); i-- > 1;)
+        EliminarComprobante(conexion, generados[i], multiProposito);
+    Restaurar(conexion, previo);
+    unidad.confirmar();
+}
+
+}  // namespace DeshacerGeneracion
+
+void Corrida::RecordarOrigenes() {
+    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
+    if (!conexion) data::FaltaObjeto();
+    const QString lineas = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp)
+                               ? QStringLiteral("Presupuestos_Articulos")
+                               : QString();
+    // The products the run's lines sell.
+    std::vector<std::int32_t> productos;
+    platform::db::Recordset codigos;
+    codigos.open(QStringLiteral("SELECT DISTINCT CodProdPrincipal FROM Tramelo"), *m_trabajo);
+    for (; !codigos.EOF_(); codigos.moveNext())
+        if (const auto id = LineasDestino::ProductoDelCodigo(
+                *conexion, platform::CStr(codigos.value(QStringLiteral("CodProdPrincipal"))),
+                m_valores.cboEmpresa))
+            productos.push_back(*id);
+    m_previo = std::make_unique<DeshacerGeneracion::Previo>(
+        DeshacerGeneracion::Leer(*conexion, MarcasOrigen::SinAlias(m_estado.TablaOrigen), lineas,
+                                 m_estado.NroInternosOrigen, productos));
+}
+
+void Corrida::DeshacerCorrida() {
+    QString vacio;
+    mMainTramvale::MostrarEnBarraEstado(1, vacio);
+    mMainTramvale::MostrarEnBarraEstado(2, vacio);
+    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
+    if (!conexion) data::FaltaObjeto();
+    try {
+        DeshacerGeneracion::Deshacer(*conexion, m_previo ? *m_previo : DeshacerGeneracion::Previo{},
+                                     m_estado.NroInternosGenerados,
+                                     m_comprobante && m_comprobante->MultiProposito);
+    } catch (const platform::VbError &error) {
+        // Nothing of the undo stays: the vouchers and the marked origins are as the cancel left them.
+        platform::ErrorState::set(error);
+        platform::Dialogs().messageBox(error.description(), platform::MsgStyle::Exclamation, QString());
+    }
+}

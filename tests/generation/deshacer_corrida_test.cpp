@@ -1,0 +1,123 @@
+// A run the user cancels at a customs dispatch without stock leaves the family database exactly as
+// it found it, on SQLite and on the MySQL test server.
+#include "CorridaFixture.h"
+#include "generation/DeshacerCorrida.h"
+#include "platform/db/Driver.h"
+#include "support/FalloInyectado.h"
+
+#include <QFile>
+#include <map>
+
+namespace {
+
+using corridatest::CorridaTest;
+namespace MsgAnswer = platform::MsgAnswer;
+
+// Every table of the database, each as its rows' texts in order.
+std::map<QString, QStringList> tablas(platform::db::Connection &conexion) {
+    const bool mysql = conexion.dialect() == platform::db::Dialect::MySql;
+    const auto nombres = conexion.driver().query(
+        mysql ? QStringLiteral(
+                    "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()")
+              : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    std::map<QString, QStringList> resultado;
+    for (const auto &fila : nombres.rows) {
+        const QString tabla = fila.at(0).toString();
+        // SQLite's own record of the highest row ids, not data of the family.
+        if (tabla == QLatin1String("sqlite_sequence")) continue;
+        QStringList filas;
+        for (const auto &valores : conexion.driver().query(QStringLiteral("SELECT * FROM ") + tabla).rows) {
+            QStringList columnas;
+            for (const QVariant &v : valores)
+                columnas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            filas << columnas.join('|');
+        }
+        filas.sort();
+        resultado[tabla.toLower()] = filas;
+    }
+    return resultado;
+}
+
+class Deshacer : public CorridaTest {
+public:
+    void SetUp() override {
+        CorridaTest::SetUp();
+        if (IsSkipped()) return;
+        pedido = pedidoDemo(101);
+        sesion.ModulosActivos.set(61, true);
+        v.chkAfectaStock = true;
+        // The pending orders 101, 102 and 103 of the batch, one voucher each; the third meets a
+        // dispatch without stock once the other two are written and their orders marked.
+        v.optUno = false;
+        v.OptVarios = true;
+        v.chkUnoDeCada = true;
+        v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+        ejecutar("UPDATE Productos SET ManejaDespachos = 'S' WHERE IdProducto = 6");
+        // The shared series counters move too.
+        QFile ini(dir.file(QStringLiteral("Vorn.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Opciones]\r\nUtilizarFacturaMultiProposito=S\r\n");
+        ini.close();
+        // Delivered in part and in a state of their own before the run: the undo gives back both.
+        ejecutar(
+            "UPDATE Presupuestos_Articulos SET Entregado = 1 WHERE NroInterno IN (SELECT NroInterno FROM "
+            "Presupuestos WHERE Tipo = 13 AND Empresa = 1 AND Sucursal = 2 AND Numero > 100)");
+        ejecutar(
+            "UPDATE Presupuestos SET IdEstado = 3 WHERE Tipo = 13 AND Empresa = 1 AND Sucursal = 2 AND "
+            "Numero > 100");
+        dialogos.onShown([this](const auto &m) {
+            if (m.style == (platform::MsgStyle::RetryCancel | platform::MsgStyle::Question)) {
+                dialogos.answer(MsgAnswer::Cancel);
+                ++cancelaciones;
+            }
+        });
+    }
+    void TearDown() override {
+        dialogos.onShown(nullptr);
+        CorridaTest::TearDown();
+    }
+    QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
+    int pedido = 0;
+    int cancelaciones = 0;
+};
+
+TEST_P(Deshacer, ACancelAtADispatchWithoutStockLeavesEveryTableAsBeforeTheRun) {
+    // Cash (cash rows) and current account (its movements).
+    for (const int condicion : {0, 2}) {
+        SCOPED_TRACE(condicion);
+        v.cboMediodePago[0] = condicion;
+        const auto antes = tablas(*conexion);
+        correr();
+        const auto &lista = CorridaGeneracion::NroInternosGenerados();
+        // Two vouchers were written and are gone again.
+        ASSERT_EQ(lista.size(), 3u) << mostrados().join('\n').toStdString();
+        EXPECT_EQ(cancelaciones, condicion == 0 ? 1 : 2);
+        EXPECT_EQ(ventana.llamadas.last(), "LimpiarPantalla");
+        const auto despues = tablas(*conexion);
+        ASSERT_EQ(despues.size(), antes.size());
+        for (const auto &[tabla, filas] : antes) EXPECT_EQ(despues.at(tabla), filas) << tabla.toStdString();
+    }
+}
+
+TEST_P(Deshacer, AFailingStatementUndoesNothingAndIsShown) {
+    // The database refuses the undo's delete of a delivery address, which only the undo does.
+    testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "DELETE", "DomiciliosEntrega");
+    correr();
+    const auto &lista = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(lista.size(), 3u) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
+    // The written vouchers stay whole with the marks of their orders, as the cancel left them.
+    for (const auto &[n, lineas] : {std::pair{lista[1], "3"}, std::pair{lista[2], "2"}}) {
+        EXPECT_EQ(base("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno = " + QString::number(n)),
+                  QStringList{lineas});
+        EXPECT_EQ(base("SELECT COUNT(*) FROM Presupuestos WHERE Siguiente = 'F" + QString::number(n) + "'"),
+                  QStringList{"1"});
+    }
+    testsupport::dejarDeFallar(*conexion, dir.file("SS.mdb"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, Deshacer,
+                         ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
