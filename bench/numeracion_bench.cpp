@@ -11,36 +11,51 @@
 
 namespace {
 
-// The series of company 1, branch 1, invoice type 1, point of sale 2, letter A holds `largo`
-// vouchers; as many again belong to letter B of the same point of sale.
-basegrande::Base &base(int largo) {
-    static std::map<int, std::unique_ptr<basegrande::Base>> bases;
-    auto &b = bases[largo];
+// `largo` invoices of company 1, branch 1, type 1, point of sale 2, letter A, and as many of letter B;
+// or 2 x `largo` quotations (type 10) of company 1, branch 1 with letters A and B, one series.
+basegrande::Base &base(bool presupuestos, int largo) {
+    static std::map<std::pair<bool, int>, std::unique_ptr<basegrande::Base>> bases;
+    auto &b = bases[{presupuestos, largo}];
     if (!b)
-        b = std::make_unique<basegrande::Base>([largo](sqlite3 *db) {
-            basegrande::insertar(db,
-                                 "INSERT INTO Facturas (NroInterno, Empresa, Sucursal, Tipo, Letra, Boca, "
-                                 "Numero) VALUES (?1, 1, 1, 1, CASE ?2 WHEN 0 THEN 'A' ELSE 'B' END, 2, ?3)",
-                                 2 * largo, [](int i) {
-                                     return std::array<long long, 3>{i + 1, i % 2, i / 2 + 1};
-                                 });
+        b = std::make_unique<basegrande::Base>([presupuestos, largo](sqlite3 *db) {
+            basegrande::insertar(
+                db,
+                presupuestos ? "INSERT INTO Presupuestos (NroInterno, Empresa, Sucursal, Tipo, "
+                               "Letra, Boca, Numero) VALUES (?1, 1, 1, 10, CASE ?2 WHEN 0 THEN "
+                               "'A' ELSE 'B' END, 2, ?3)"
+                             : "INSERT INTO Facturas (NroInterno, Empresa, Sucursal, Tipo, "
+                               "Letra, Boca, Numero) VALUES (?1, 1, 1, 1, CASE ?2 WHEN 0 THEN "
+                               "'A' ELSE 'B' END, 2, ?3)",
+                2 * largo, [presupuestos](int i) {
+                    return std::array<long long, 3>{i + 1, i % 2, presupuestos ? i + 1 : i / 2 + 1};
+                });
         });
     return *b;
 }
 
-void ProximoNumeroComprobantePorLargoDeSerie(benchmark::State &state) {
-    base(static_cast<int>(state.range(0))).usar();
+void porLargoDeSerie(benchmark::State &state, bool presupuestos) {
+    base(presupuestos, static_cast<int>(state.range(0))).usar();
+    const std::int32_t tipo = presupuestos ? 10 : 1;
     for (auto _ : state)
-        benchmark::DoNotOptimize(mMainTramvale::ProximoNumeroComprobante(1, 2, QStringLiteral("A")));
-    state.counters["serie"] = static_cast<double>(state.range(0));
+        benchmark::DoNotOptimize(mMainTramvale::ProximoNumeroComprobante(tipo, 2, QStringLiteral("A")));
+    state.counters["serie"] = static_cast<double>((presupuestos ? 2 : 1) * state.range(0));
 }
-BENCHMARK(ProximoNumeroComprobantePorLargoDeSerie)
-    ->ArgName("comprobantes")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMicrosecond);
+
+void ProximoNumeroComprobantePorLargoDeSerie(benchmark::State &state) {
+    porLargoDeSerie(state, false);
+}
+
+void ProximoNumeroPresupuestoPorLargoDeSerie(benchmark::State &state) {
+    porLargoDeSerie(state, true);
+}
+
+void largosDeSerie(benchmark::internal::Benchmark *b) {
+    b->ArgName("comprobantes")->Unit(benchmark::kMicrosecond);
+    for (int largo : {1000, 10000, 100000, 1000000}) b->Arg(largo);
+}
+
+BENCHMARK(ProximoNumeroComprobantePorLargoDeSerie)->Apply(largosDeSerie);
+BENCHMARK(ProximoNumeroPresupuestoPorLargoDeSerie)->Apply(largosDeSerie);
 
 }  // namespace
 

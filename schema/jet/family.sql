@@ -483,6 +483,9 @@ CREATE TABLE Presupuestos (
 ;
 CREATE INDEX ix_Presupuestos_Numero ON Presupuestos (Empresa, Sucursal, Tipo, Letra, Boca, Numero)
 ;
+-- Quotations and orders are numbered per type, whatever their letter and point of sale.
+CREATE INDEX ix_Presupuestos_Serie ON Presupuestos (Empresa, Sucursal, Tipo, Numero)
+;
 CREATE INDEX ix_Presupuestos_Cliente ON Presupuestos (IdCliente, Fecha)
 ;
 CREATE INDEX ix_Presupuestos_Fecha ON Presupuestos (Empresa, Sucursal, Tipo, Fecha)
@@ -879,8 +882,8 @@ CREATE INDEX ix_DespachosSalidas_Factura ON DespachosSalidas (IdFacturaSalida)
 ;
 CREATE INDEX ix_DespachosSalidas_Despacho ON DespachosSalidas (IdDespachos, IdProducto, IdCombinacion)
 ;
--- The allocation reads a product's exits of every dispatch at once.
-CREATE INDEX ix_DespachosSalidas_Producto ON DespachosSalidas (IdProducto, IdCombinacion, IdDespachos)
+-- The allocation sums a product's exits of every dispatch at once, from the index alone.
+CREATE INDEX ix_DespachosSalidas_Producto ON DespachosSalidas (IdProducto, IdCombinacion, IdDespachos, Cantidad)
 ;
 -- One row per state of a serial number, Ultimo "S" on its newest row.
 CREATE TABLE ProductosNroSerie (

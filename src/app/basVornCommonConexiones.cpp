@@ -235,7 +235,10 @@ namespace {
 void abrirTemporal() {
     auto &s = Sesion();
     s.ConexionTemporal = std::make_shared<platform::db::Connection>();
-    paso([&] { s.ConexionTemporal->open(platform::db::jetConnectionText(s.RutaBaseTemporal)); });
+    paso([&] {
+        s.ConexionTemporal->open(platform::db::jetConnectionText(s.RutaBaseTemporal),
+                                 platform::db::Durability::Scratch);
+    });
 }
 
 }  // namespace

@@ -86,12 +86,20 @@ void GrillaDespachos::Recrear() {
         QStringLiteral("CREATE INDEX ix_") + m_tabla + QStringLiteral("_Producto ON ") + m_tabla +
             QStringLiteral(" (IdProducto, IdCombinacion)"),
     };
-    for (const QString &paso : pasos) {
-        try {
-            m_conexion.execute(paso);
-        } catch (const platform::VbError &) {
-            platform::ErrorState::clear();
+    // One commit for the four: the grid is emptied at every save.
+    m_conexion.beginTrans();
+    try {
+        for (const QString &paso : pasos) {
+            try {
+                m_conexion.execute(paso);
+            } catch (const platform::VbError &) {
+                platform::ErrorState::clear();
+            }
         }
+        m_conexion.commitTrans();
+    } catch (...) {
+        m_conexion.rollbackTrans();
+        throw;
     }
 }
 

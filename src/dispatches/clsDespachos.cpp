@@ -100,7 +100,8 @@ platform::db::Connection &clsDespachos::ConexionTemporal() {
     if (!m_temporal) {
         auto conexion = std::make_unique<platform::db::Connection>();
         const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
-        conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+        conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase),
+                       platform::db::Durability::Scratch);
         m_temporal = std::move(conexion);
     }
     return *m_temporal;
@@ -292,6 +293,10 @@ bool clsDespachos::EliminarProductoDeGrilla(std::int32_t IdProducto, std::int32_
 
 std::int32_t clsDespachos::UltimoRenglonGrilla(const QString &strInstancia) {
     return Grilla(strInstancia).UltimoContador();
+}
+
+std::vector<RenglonGrillaDespachos> clsDespachos::RenglonesGrilla(const QString &strInstancia) {
+    return Grilla(strInstancia).Renglones(QString());
 }
 
 std::optional<RenglonGrillaDespachos> clsDespachos::LeerRenglonGrilla(std::int32_t Contador,

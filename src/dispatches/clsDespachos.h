@@ -124,6 +124,8 @@ public:
     // The number of the last grid row, 0 for an empty grid: the rows an allocation adds are the
     // ones numbered after it.
     std::int32_t UltimoRenglonGrilla(const QString &strInstancia = {});
+    // Every grid row in allocation order, without marking any.
+    std::vector<RenglonGrillaDespachos> RenglonesGrilla(const QString &strInstancia = {});
 
     QString ObtenerNumeroDespacho(std::int32_t IdDespachoEncabezado);
     // The dispatch text the number repair writes: the origin name of the product's detail row and

@@ -279,5 +279,3 @@ void Corrida::Finalizar() {
 
 // The phases below are not part of this build yet; each runs where the frame calls it.
 void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &) {}
-void Corrida::SalidaDeStock(std::int32_t) {}
-void Corrida::ModoDuplicado() {}

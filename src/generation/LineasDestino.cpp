@@ -28,15 +28,7 @@ std::optional<Currency> AlicuotaRemito(const QString &codigo, std::int32_t empre
     const QString idProducto = basVornCommon::ObtenerValorCampo(
         QStringLiteral("Productos"), QStringLiteral("Numero"), SqlCorrida::Texto(codigo),
         QStringLiteral("idProducto"), empresa, -99, QString(), QString());
-    const QString codigoIva = basVornCommon::ObtenerValorCampo(
-        QStringLiteral("ProductosCombinacionesCabecera"), QStringLiteral("IdProducto"),
-        SqlCorrida::Numero(static_cast<long long>(platform::Val(idProducto))), QStringLiteral("IvaVentas"),
-        -99, -99, QString(), QString());
-    const QString alicuota = basVornCommon::ObtenerValorCampo(
-        QStringLiteral("Impuestos"), QStringLiteral("Numero"), SqlCorrida::Texto(codigoIva),
-        QStringLiteral("Alicuota"), -99, -99, QString(), QString());
-    if (!platform::IsNumeric(alicuota)) return std::nullopt;
-    return platform::CCur(alicuota);
+    return LineasDestino::AlicuotaVentas(static_cast<long long>(platform::Val(idProducto)));
 }
 
 bool ListaConIva(const QVariant &idLista) {
@@ -54,6 +46,17 @@ bool ListaConIva(const QVariant &idLista) {
 }
 
 }  // namespace
+
+std::optional<Currency> AlicuotaVentas(long long idProducto) {
+    const QString codigoIva = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("ProductosCombinacionesCabecera"), QStringLiteral("IdProducto"),
+        SqlCorrida::Numero(idProducto), QStringLiteral("IvaVentas"), -99, -99, QString(), QString());
+    const QString alicuota = basVornCommon::ObtenerValorCampo(
+        QStringLiteral("Impuestos"), QStringLiteral("Numero"), SqlCorrida::Texto(codigoIva),
+        QStringLiteral("Alicuota"), -99, -99, QString(), QString());
+    if (!platform::IsNumeric(alicuota)) return std::nullopt;
+    return platform::CCur(alicuota);
+}
 
 std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principal, const QString &codigo,
                                               std::int32_t empresa) {

@@ -29,6 +29,10 @@ struct Linea {
     platform::Currency PRECIO;
 };
 
+// The sales VAT rate of the product: its sales VAT code, then that code's rate; none when the rate
+// is not a number.
+std::optional<platform::Currency> AlicuotaVentas(long long idProducto);
+
 // The product of the code in the company; none when there is no such product.
 std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principal, const QString &codigo,
                                               std::int32_t empresa);

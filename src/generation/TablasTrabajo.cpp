@@ -52,7 +52,8 @@ void ExigirVacia(platform::db::Connection &trabajo, const QString &tabla) {
 std::unique_ptr<platform::db::Connection> AbrirConexionGeneracion() {
     const auto &sesion = mMainTramvale::Sesion();
     auto conexion = std::make_unique<platform::db::Connection>();
-    conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+    conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase),
+                   platform::db::Durability::Scratch);
     return conexion;
 }
 

@@ -110,6 +110,10 @@ public:
     // that ends the call rolls the open output voucher back before it reaches the caller.
     std::int32_t SaveComprobante(platform::db::Connection &db2, ArgumentosGrabacion &argumentos);
 
+    // Copies each dispatch grid row's description to the lines of the stored voucher NroInterno of
+    // its product and dispatch; failures are passed over. Nothing in the program calls it.
+    void ActualizarDescripcionDespachos(std::int32_t NroInterno);
+
     // Writes a stored voucher again, header and lines, under a new type (0 keeps the source's),
     // letter, point of sale and number, in the current company and branch; every other column is the
     // source's (currency and quote included: Moneda and MonedaCotizacion change nothing). With

@@ -16,6 +16,7 @@
 #include "session/mRegistry.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/FamilyDatabase.h"
+#include "support/NivelesDeConfirmacion.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
@@ -150,6 +151,31 @@ TEST_F(Arranque, NormalStartOnTheDemoOpensEverythingAndShowsTheMainWindow) {
     ASSERT_EQ(filas.recordCount(), 1);
     EXPECT_EQ(filas["Description"].value().toString(), "Ingreso a Vorn");
     EXPECT_EQ(filas["Action"].value().toString(), "N");
+}
+
+// A commit to the family database, its log or the local copy of payments is on the disk when it
+// returns (an authorised invoice must survive a power loss); the temporary database, made again at
+// every start, never waits for the disk inside the family database's lock.
+TEST_F(Arranque, EveryCommitToTheFamilyFilesReachesTheDiskBeforeItReturns) {
+    TestInstallation inst(TestInstallation::Demo);
+    ponerRegionalArgentina();
+    testsupport::NivelesDeConfirmacion niveles;
+    ASSERT_EQ(correrMain(), std::nullopt);
+    auto &s = mMainTramvale::Sesion();
+    for (const auto *conexion :
+         {&s.ConexionPrincipal, &s.ConexionSecundaria, &s.ConexionCobrosPagos, &s.ConexionTemporal}) {
+        ASSERT_TRUE(*conexion && (*conexion)->isOpen());
+        (*conexion)->execute("CREATE TABLE PruebaDisco (x LONG)");
+        (*conexion)->execute("DROP TABLE PruebaDisco");
+    }
+    QMap<QString, int> confirmadas;
+    for (const auto &c : niveles.confirmaciones()) {
+        const QString archivo = QFileInfo(c.archivo).fileName().toLower();
+        ++confirmadas[archivo];
+        EXPECT_EQ(c.nivel, c.archivo == s.RutaBaseTemporal ? 1 : 2) << c.archivo.toStdString();
+    }
+    for (const char *archivo : {"ss.mdb", "log.cri", "cobrospagos.mdb", "temporal.mdb"})
+        EXPECT_GT(confirmadas.value(archivo), 0) << archivo;
 }
 
 TEST_F(Arranque, WithoutBasesIniItIsCreatedAndAnSsMdbInTheProgramFolderIsUsed) {

@@ -1,7 +1,10 @@
 #include "ConsultasFixture.h"
 
 #include "common/mMainTramvaleComprobantes.h"
+#include "platform/db/SqliteDriver.h"
 #include "session/mMainTramvaleIni.h"
+
+#include <sqlite3.h>
 
 using namespace consultastest;
 using platform::Currency;
@@ -142,6 +145,43 @@ TEST_P(Comprobantes, NextNumberIsTheHighestOfTheSeriesPlusOne) {
                                                           QString::fromUtf8(caso.letra)),
                   caso.esperado)
             << caso.tipo << " " << caso.boca << caso.letra;
+}
+
+// The next number reads one entry of an index, however long the series: invoices by company,
+// branch, type, letter and point of sale; quotations and orders by company, branch and type alone.
+TEST_P(Comprobantes, NextNumberReadsOneIndexEntry) {
+    QStringList consultas;
+    conexion->setStatementHook([&](const QString &sql) { consultas << sql; });
+    mMainTramvale::ProximoNumeroComprobante(1, 1, QStringLiteral("A"));
+    mMainTramvale::ProximoNumeroComprobante(10, 3, QStringLiteral("X"));
+    mMainTramvale::ProximoNumeroComprobante(13, 3, QStringLiteral("X"));
+    conexion->setStatementHook({});
+    ASSERT_EQ(consultas.size(), 3);
+    const QStringList indices = {"ix_Facturas_Numero", "ix_Presupuestos_Serie", "ix_Presupuestos_Serie"};
+    for (qsizetype i = 0; i < consultas.size(); ++i) {
+        if (GetParam() == Base::MySql) {
+            // The server answers MAX from the index alone, without reading the table.
+            const auto plan = conexion->driver().query("EXPLAIN " + consultas[i]);
+            ASSERT_EQ(plan.rows.size(), 1u);
+            QString extra;
+            for (size_t c = 0; c < plan.columns.size(); ++c)
+                if (plan.columns[c].name.compare("Extra", Qt::CaseInsensitive) == 0)
+                    extra = plan.rows.front()[c].toString();
+            // With no row in the series the same index lookup reports that it found none.
+            EXPECT_TRUE(extra == "Select tables optimized away" || extra == "No matching min/max row")
+                << consultas[i].toStdString() << ": " << extra.toStdString();
+        } else {
+            sqlite3 *db = dynamic_cast<platform::db::SqliteDriver &>(conexion->driver()).handle();
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql = ("EXPLAIN QUERY PLAN " + consultas[i]).toUtf8();
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+            QString plan;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                plan += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+            sqlite3_finalize(st);
+            EXPECT_TRUE(plan.contains(indices[i])) << plan.toStdString();
+        }
+    }
 }
 
 TEST_P(Comprobantes, NextNumberQuotesTheLetter) {

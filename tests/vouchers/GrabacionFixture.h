@@ -71,6 +71,19 @@ protected:
     std::vector<std::int32_t> generados;
 };
 
+// Saves voucher `i` of a copy started by a concurrency test: false, with the failure reported,
+// when it was not saved.
+inline bool grabarEnCopia(clsComprobantes &c, platform::db::Connection &conexion, int i) {
+    ArgumentosGrabacion a;
+    try {
+        if (c.SaveComprobante(conexion, a) > 0) return true;
+        ADD_FAILURE() << i << ": not saved";
+    } catch (const platform::VbError &e) {
+        ADD_FAILURE() << i << ": " << e.description().toStdString();
+    }
+    return false;
+}
+
 inline const char *nombreBase(const ::testing::TestParamInfo<Base> &info) {
     return consultastest::nombreBase(info);
 }

@@ -36,13 +36,7 @@ TEST(GrabacionConcurrente, DISABLED_Escritor) {
         c.IdCliente = 5;
         c.IdVendedor = proceso;
         c.items(c.AddItem(1, 0))->PRECIO = Currency(proceso * 1000 + i);
-        ArgumentosGrabacion a;
-        try {
-            if (c.SaveComprobante(*conexion, a) <= 0) ++fallidos;
-        } catch (const platform::VbError &e) {
-            ++fallidos;
-            ADD_FAILURE() << i << ": " << e.description().toStdString();
-        }
+        if (!grabaciontest::grabarEnCopia(c, *conexion, i)) ++fallidos;
     }
     EXPECT_EQ(fallidos, 0);
     mMainTramvale::ReiniciarSesion();

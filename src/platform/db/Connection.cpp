@@ -28,7 +28,7 @@ bool isBareDataSourceName(const QString &text) {
            !Paths::exists(name);
 }
 
-std::unique_ptr<Driver> openByText(const QString &text) {
+std::unique_ptr<Driver> openByText(const QString &text, Durability durability) {
     if (setting(text, QStringLiteral("DSN"))) return openOdbcDriver(text);
     if (!text.contains('=') && isBareDataSourceName(text))
         return openOdbcDriver(QStringLiteral("DSN=") + text.trimmed().section(';', 0, 0) + ';');
@@ -38,7 +38,7 @@ std::unique_ptr<Driver> openByText(const QString &text) {
     if (path.isEmpty())
         throw VbError(ErrorCode::ProviderFailure,
                       QStringLiteral("No se especificó el archivo de base de datos."));
-    return openSqliteDriver(Paths::resolve(path));
+    return openSqliteDriver(Paths::resolve(path), durability);
 }
 
 }  // namespace
@@ -51,9 +51,9 @@ QString jetConnectionText(const QString &path, const QString &password) {
 Connection::Connection() = default;
 Connection::~Connection() = default;
 
-void Connection::open(const QString &connectionText) {
+void Connection::open(const QString &connectionText, Durability durability) {
     if (m_driver) throw VbError(ErrorCode::ProviderFailure, QStringLiteral("La conexión ya está abierta."));
-    m_driver = openByText(connectionText);
+    m_driver = openByText(connectionText, durability);
     m_connectionText = connectionText;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Driver.h"
+#include "platform/db/SqliteHandleSettings.h"
 
 #include <QString>
 #include <functional>
@@ -27,7 +28,9 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    void open(const QString &connectionText);
+    // A file opened as Durability::Scratch (the temporary database) commits without waiting for
+    // the disk; a data source ignores it.
+    void open(const QString &connectionText, Durability durability = Durability::Full);
     void close();
     bool isOpen() const;
     int state() const;  // AdoState

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/SqliteHandleSettings.h"
 
 #include <memory>
 
@@ -8,7 +9,7 @@ namespace platform::db {
 
 // Opens the SQLite file standing in for a Jet database; throws VbError (3343 when the file is
 // not a database).
-std::unique_ptr<Driver> openSqliteDriver(const QString &path);
+std::unique_ptr<Driver> openSqliteDriver(const QString &path, Durability durability = Durability::Full);
 // Creates an empty database file of the Jet stand-in (the schema and the tests build files with
 // it); throws VbError when the file cannot be made.
 void createJetDatabase(const QString &path);

@@ -1,8 +1,8 @@
 #include "platform/db/JetFileCopy.h"
 
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/SqliteDriver.h"
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/SqliteHandleSettings.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
@@ -28,7 +28,7 @@ public:
                 throw;
             }
         }
-        sqlite3_busy_timeout(m_db, SqliteDriver::kBusyTimeoutMs);
+        waitForLocks(m_db);
     }
     ~Handle() { sqlite3_close(m_db); }
     Handle(const Handle &) = delete;
@@ -60,6 +60,11 @@ void copyInto(const QString &from, CopySource source, const QString &copy, const
     const Handle in(sourceName(from, source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     const auto target = startCopy(copy, to);
     const Handle &out = *target;
+    // The copy takes its name only once it is complete, and must be whole on the disk by then.
+    const QByteArray durable = durabilityPragma(Durability::Full).toUtf8();
+    if (const int rc = sqlite3_exec(out.get(), durable.constData(), nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        out.fail(rc);
     sqlite3_backup *backup = sqlite3_backup_init(out.get(), "main", in.get(), "main");
     int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(out.get());
     if (backup) sqlite3_backup_finish(backup);

@@ -7,6 +7,7 @@
 #include "platform/db/JetTypes.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/SqliteHandleSettings.h"
 #include "platform/db/SqliteNames.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
@@ -143,7 +144,7 @@ JetTypes::AdoColumnType inferType(const RowStore &rows, size_t column) {
 
 }  // namespace
 
-SqliteDriver::SqliteDriver(const QString &path) {
+SqliteDriver::SqliteDriver(const QString &path, Durability durability) : m_durability(durability) {
     const QFileInfo file(path);
     if (!file.exists() || file.isDir())
         throw VbError(ErrorCode::ProviderFailure,
@@ -164,11 +165,11 @@ SqliteDriver::SqliteDriver(const QString &path) {
     // As in Jet, a name that matches no column is an error, never a text.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int *>(nullptr));
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    waitForLocks(m_db);
     registerJetFunctions(m_db);
     try {
         run(QStringLiteral("PRAGMA journal_mode=WAL"));
-        run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        run(durabilityPragma(m_durability));
         // Recordsets read whole tables and sort them: a cache that holds them and sorts kept in
         // memory spare the reads and temporary files of SQLite's small defaults.
         run(QStringLiteral("PRAGMA cache_size=-65536"));
@@ -197,7 +198,7 @@ void SqliteDriver::close() {
 
 void SqliteDriver::setBusyTimeout(int milliseconds) {
     requireOpen();
-    sqlite3_busy_timeout(m_db, milliseconds);
+    waitForLocks(m_db, milliseconds);
 }
 
 void SqliteDriver::requireOpen() const {
@@ -259,6 +260,7 @@ void SqliteDriver::attach(const QStringList &files) {
         run(QStringLiteral("ATTACH DATABASE ?1 AS ") + alias, {path});
         m_attached.insert(alias);
         run(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(alias));
+        run(durabilityPragma(m_durability, alias));
         dropStoredRules(alias);
     }
 }
@@ -567,8 +569,8 @@ long SqliteDriver::deleteRows(const QString &table, const QStringList &whereColu
         params);
 }
 
-std::unique_ptr<Driver> openSqliteDriver(const QString &path) {
-    return std::make_unique<SqliteDriver>(path);
+std::unique_ptr<Driver> openSqliteDriver(const QString &path, Durability durability) {
+    return std::make_unique<SqliteDriver>(path, durability);
 }
 
 namespace {
@@ -590,7 +592,7 @@ void runOrThrow(sqlite3 *db, const char *sql) {
 void createJetDatabase(const QString &path) {
     sqlite3 *db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Writing the header makes the file a database at once (an empty file is not one).
-    runOrThrow(db, "PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;");
+    runOrThrow(db, "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;");
     sqlite3_close(db);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/JetPlanCache.h"
+#include "platform/db/SqliteHandleSettings.h"
 #include "platform/db/SqliteStatementCache.h"
 
 #include <QHash>
@@ -13,11 +14,12 @@ struct sqlite3_stmt;
 namespace platform::db {
 
 // A SQLite file standing in for a Jet database: runs the Jet dialect, with the Jet functions
-// registered, WAL journaling and a busy timeout so several programs can share the file.
+// registered, WAL journaling and a wait for other programs' locks so several programs can share the
+// file.
 class SqliteDriver final : public Driver {
 public:
     // Opens an existing file; throws VbError (3343 when it is not a database).
-    explicit SqliteDriver(const QString &path);
+    explicit SqliteDriver(const QString &path, Durability durability = Durability::Full);
     ~SqliteDriver() override;
 
     Dialect dialect() const override { return Dialect::Jet; }
@@ -41,8 +43,6 @@ public:
     sqlite3 *handle() const { return m_db; }
     void setBusyTimeout(int milliseconds);
 
-    // How long a statement waits for another program's lock before failing with 3050.
-    static constexpr int kBusyTimeoutMs = 10000;
     // Prepared statements kept, the most recently used.
     static constexpr int kStatementCacheSize = 128;
 
@@ -86,6 +86,7 @@ private:
     void requireOpen() const;
 
     sqlite3 *m_db = nullptr;
+    Durability m_durability;
     int m_transactionDepth = 0;
     jet::PlanCache m_plans;
     SqliteStatementCache m_statements{kStatementCacheSize};

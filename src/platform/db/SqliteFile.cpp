@@ -1,14 +1,13 @@
 #include "platform/db/SqliteFile.h"
 
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/SqliteHandleSettings.h"
 
 #include <sqlite3.h>
 
 namespace platform::db {
 
 namespace {
-constexpr int kBusyTimeoutMs = 15000;
-
 QString columnText(sqlite3_stmt *st, int column) {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
 }
@@ -23,7 +22,14 @@ SqliteFile::SqliteFile(const QString &path) {
         SqliteErrors::raise(nullptr, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    waitForLocks(m_db);
+    // It repairs the family database and its copies: what it commits must be on the disk.
+    try {
+        execute(durabilityPragma(Durability::Full));
+    } catch (...) {
+        sqlite3_close(m_db);
+        throw;
+    }
 }
 
 SqliteFile::~SqliteFile() {

@@ -1,6 +1,7 @@
 // Opening connections from their texts, and the failures of opening.
 #include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/JetDialect.h"
 #include "platform/db/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/SqlCapture.h"
@@ -120,6 +121,37 @@ TEST(ConnectionTest, WriterBlockedPastTheTimeoutGetsTheLockError) {
     }
     f.connection.commitTrans();
     EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 1);
+}
+
+// A file a statement reads through IN is attached with the durability of its connection: a
+// family database's commits are on the disk when they return, the temporary database's are not
+// waited for, and neither is ever left to a power loss unguarded (off).
+TEST(ConnectionTest, FilesAttachedThroughInCommitAsTheirConnection) {
+    dbtest::JetFile otra(QStringLiteral("Otra.mdb"));
+    otra.run({"CREATE TABLE X (Id LONG)"});
+    const auto nivel = [](Connection &c, const QString &esquema) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = ("PRAGMA " + esquema + ".synchronous").toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(dynamic_cast<SqliteDriver &>(c.driver()).handle(), sql.constData(), -1,
+                                     &st, nullptr),
+                  SQLITE_OK);
+        const int valor = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return valor;
+    };
+    const struct {
+        Durability durabilidad;
+        int esperado;
+    } casos[] = {{Durability::Full, 2}, {Durability::Scratch, 1}};
+    for (const auto &caso : casos) {
+        testsupport::TempDir dir;
+        createJetDatabase(dir.file("SS.mdb"));
+        Connection c;
+        c.open(dir.file("SS.mdb"), caso.durabilidad);
+        c.execute("SELECT COUNT(*) FROM X IN '" + otra.path + "'");
+        EXPECT_EQ(nivel(c, "main"), caso.esperado);
+        EXPECT_EQ(nivel(c, jet::attachmentAlias(otra.path)), caso.esperado);
+    }
 }
 
 TEST(ConnectionTest, CopyTakesWhatAnotherConnectionWroteAndNotYetCheckpointed) {

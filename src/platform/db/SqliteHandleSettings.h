@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// How long a statement waits for another program's lock before failing with 3050. Eight copies
+// saving vouchers at once on a busy machine can keep one waiting for many seconds: each commit
+// waits for the disk while it holds the lock.
+constexpr int kLockWaitMs = 30000;
+
+// Makes `db` wait up to `milliseconds` for another program's lock. SQLite's own wait sleeps longer
+// and longer between tries (up to 100 ms), so under steady contention a copy that has waited long
+// keeps losing the lock to copies that only just asked; here every waiter tries again after a
+// short, uneven pause, however long it has waited.
+void waitForLocks(sqlite3 *db, int milliseconds = kLockWaitMs);
+
+// What a commit leaves on the disk when it returns.
+enum class Durability {
+    // On the disk: a power loss right after it takes nothing (an authorised invoice must not vanish).
+    Full,
+    // A file rebuilt at every start (the temporary database): a power loss may take its last
+    // commits, never its consistency, and its commits spare the disk's wait, which would otherwise
+    // fall inside the family database's lock.
+    Scratch,
+};
+
+// The statement that gives the file attached as `schema` that durability.
+QString durabilityPragma(Durability durability, const QString &schema = QStringLiteral("main"));
+
+}  // namespace platform::db
