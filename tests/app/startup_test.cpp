@@ -122,6 +122,7 @@ TEST_F(Arranque, NormalStartOnTheDemoOpensEverythingAndShowsTheMainWindow) {
     EXPECT_EQ(s.MonedaCorrienteActual, 1);
     EXPECT_EQ(s.IdUsuarioActual, -1);
     EXPECT_TRUE(s.ModulosActivos[61]);
+    EXPECT_TRUE(s.ModulosActivos[16]) << "single due dates: a sale on account posts one movement";
     EXPECT_EQ(frmMain::Instancia().windowTitle(), "Ejecutable");
     EXPECT_TRUE(frmMain::Instancia().isVisible());
     EXPECT_FALSE(frmMess::Instancia().isVisible());

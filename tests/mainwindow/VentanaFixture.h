@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/db/SqlQuote.h"
 #include "selectors/SelectoresFixture.h"
+#include "session/EstadoSesion.h"
 #include "session/mMainTramvaleIni.h"
 #include "support/ProgramFolderScope.h"
 
@@ -27,6 +28,9 @@ protected:
     void abrirDemo(Base base) {
         abrir(base);
         demo::cargarDatosFamilia(*conexion);
+        // The module flags start-up sets before the window loads; without them the writer takes
+        // the roads of a program where those modules are off.
+        mMainTramvale::InicializarModulos();
         sesion.IdUsuarioActual = -1;
         sesion.IdGrupoActual = -1;
         sesion.EmpresaActual = 0;

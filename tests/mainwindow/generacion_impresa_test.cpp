@@ -97,6 +97,15 @@ TEST_P(GeneracionImpresa, AnOrderBecomesAnAuthorisedInvoicePrintedWithItsCode) {
         filas("SELECT CAE_Vencimiento FROM Facturas WHERE NroInterno = " + factura).value(0).isEmpty());
     EXPECT_EQ(filas("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno = " + factura),
               QStringList{"3"});
+    // Sold on account with a single due date: the whole total is owed in one movement.
+    const QStringList cuenta =
+        filas("SELECT Operacion, Cuota, Debe, Haber FROM CtaCte WHERE IdFactura = " + factura);
+    ASSERT_EQ(cuenta.size(), 1) << dialogos.texts().join('\n').toStdString();
+    const QStringList m = cuenta[0].split('|');
+    EXPECT_EQ(m.mid(0, 2), QStringList({"DC", "1"}));
+    EXPECT_GT(c[7].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(m[2].toDouble(), c[7].toDouble());
+    EXPECT_DOUBLE_EQ(m[3].toDouble(), 0.0);
 
     ASSERT_EQ(impresoras.archivos().size(), 1) << dialogos.texts().join('\n').toStdString();
     const QString pagina = testsupport::ImpresorasPdf::texto(impresoras.archivos()[0]);
