@@ -2,10 +2,12 @@
 
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/MySqlInsertValues.h"
 #include "platform/db/OdbcError.h"
 #include "platform/db/OdbcStatement.h"
 
 #include <sqlext.h>
+#include <algorithm>
 
 namespace platform::db {
 
@@ -133,6 +135,7 @@ OdbcDriver::~OdbcDriver() {
 }
 
 void OdbcDriver::close() {
+    m_prepared.clear();
     if (m_connection != SQL_NULL_HDBC) {
         if (m_inTransaction) SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK);
         SQLDisconnect(m_connection);
@@ -153,7 +156,27 @@ SQLHDBC OdbcDriver::connection() const {
 }
 
 long OdbcDriver::execute(const QString &sql) {
+    // The system writes every row with its values in the text: sent so, the server parses each
+    // row again.
+    if (auto insert = takeInsertValues(sql)) return executePrepared(insert->statement, insert->values);
     return executeBound(sql, {});
+}
+
+long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
+    constexpr size_t kPreparedKept = 32;
+    auto kept =
+        std::find_if(m_prepared.begin(), m_prepared.end(), [&](const auto &p) { return p.first == sql; });
+    if (kept != m_prepared.end()) {
+        m_prepared.splice(m_prepared.begin(), m_prepared, kept);
+    } else {
+        auto statement = std::make_unique<odbc::Statement>(connection());
+        statement->prepare(sql);
+        m_prepared.emplace_front(sql, std::move(statement));
+        if (m_prepared.size() > kPreparedKept) m_prepared.pop_back();
+    }
+    odbc::Statement &statement = *m_prepared.front().second;
+    statement.insertRow(values);
+    return statement.rowCount();
 }
 
 QueryResult OdbcDriver::query(const QString &sql) {

@@ -4,6 +4,13 @@
 
 #include <sql.h>
 #include <QHash>
+#include <list>
+#include <memory>
+#include <utility>
+
+namespace platform::db::odbc {
+class Statement;
+}
 
 namespace platform::db {
 
@@ -34,6 +41,8 @@ public:
 
     // Runs a statement with '?' markers bound to the values; returns the rows it changed.
     long executeBound(const QString &sql, const std::vector<QVariant> &values);
+    // An INSERT of one row through a statement kept prepared for the next rows of its shape.
+    long executePrepared(const QString &sql, const std::vector<QVariant> &values);
     QueryResult queryBound(const QString &sql, const std::vector<QVariant> &values);
 
     // "Provider=MSDASQL;DSN=x;..." or a bare data-source name -> the text for SQLDriverConnect.
@@ -54,6 +63,8 @@ private:
     bool m_inTransaction = false;
     QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
+    // INSERTs kept prepared, the most recently used first.
+    std::list<std::pair<QString, std::unique_ptr<odbc::Statement>>> m_prepared;
 };
 
 }  // namespace platform::db

@@ -72,7 +72,15 @@ void Statement::bind(SQLUSMALLINT number, const QVariant &value) {
             case QMetaType::Float:
                 p.data = bytesOf<double>(value.toDouble()), cType = SQL_C_DOUBLE, sqlType = SQL_DOUBLE;
                 break;
-            case QMetaType::QDate:
+            case QMetaType::QDate: {
+                // A date alone goes as a date: a text column then stores it without a time.
+                const QDate d = value.toDate();
+                SQL_DATE_STRUCT date{};
+                date.year = SQLSMALLINT(d.year()), date.month = SQLUSMALLINT(d.month()),
+                date.day = SQLUSMALLINT(d.day());
+                p.data = bytesOf(date), cType = SQL_C_TYPE_DATE, sqlType = SQL_TYPE_DATE, size = 10;
+                break;
+            }
             case QMetaType::QDateTime:
                 p.data = bytesOf(timestampOf(value.toDateTime())), cType = SQL_C_TYPE_TIMESTAMP,
                 sqlType = SQL_TYPE_TIMESTAMP, size = 19;
@@ -114,8 +122,28 @@ void Statement::execute(const QString &sql, const std::vector<QVariant> &paramet
         return;
     }
     check(SQLPrepareW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
+    run(parameters);
+}
+
+void Statement::prepare(const QString &sql) {
+    std::vector<SQLWCHAR> text = wide(sql);
+    check(SQLPrepareW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
+}
+
+void Statement::run(const std::vector<QVariant> &parameters) {
+    if (!m_parameters.empty()) {
+        SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
+        m_parameters.clear();
+    }
     for (size_t i = 0; i < parameters.size(); ++i) bind(SQLUSMALLINT(i + 1), parameters[i]);
-    check(SQLExecute(m_handle), SQL_HANDLE_STMT, m_handle);
+    m_lastRun = SQLExecute(m_handle);
+    check(m_lastRun, SQL_HANDLE_STMT, m_handle);
+}
+
+void Statement::insertRow(const std::vector<QVariant> &parameters) {
+    run(parameters);
+    if (m_lastRun == SQL_SUCCESS_WITH_INFO && rowCount() == 0)
+        throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_handle));
 }
 
 long Statement::rowCount() {

@@ -19,6 +19,12 @@ public:
 
     // '?' in the text takes the parameters in order.
     void execute(const QString &sql, const std::vector<QVariant> &parameters = {});
+    // Prepares the text once; run() executes it with each set of parameters.
+    void prepare(const QString &sql);
+    void run(const std::vector<QVariant> &parameters);
+    // run() for an INSERT of one row: the client library reports a value the server refused for
+    // its column as a mere warning, with no row stored; that is an error here.
+    void insertRow(const std::vector<QVariant> &parameters);
     long rowCount();
     // Reads every row of the first result that has columns (a procedure may send others first).
     QueryResult readAll();
@@ -31,6 +37,7 @@ private:
     void bind(SQLUSMALLINT number, const QVariant &value);
 
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
+    SQLRETURN m_lastRun = SQL_SUCCESS;
     std::deque<Parameter> m_parameters;  // stable addresses until the statement runs
 };
 
