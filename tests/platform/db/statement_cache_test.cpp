@@ -64,6 +64,12 @@ struct CacheOnHandle {
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
         return st;
     }
+    // Whether the statement kept for `sql` is `st`, which is then given back.
+    bool takesAndKeeps(const QString &sql, sqlite3_stmt *st) {
+        sqlite3_stmt *taken = cache.take(sql);
+        if (taken) cache.keep(sql, taken);
+        return taken == st;
+    }
     int alive() const {
         int n = 0;
         for (sqlite3_stmt *st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st)) ++n;
@@ -85,8 +91,7 @@ TEST(StatementCache, ATakenStatementIsNeverHandedOutTwice) {
     c.cache.keep("SELECT 1", second);
     EXPECT_EQ(c.alive(), 1);
     c.cache.keep("SELECT 1", first);
-    EXPECT_EQ(c.cache.take("SELECT 1"), first);
-    c.cache.keep("SELECT 1", first);
+    EXPECT_TRUE(c.takesAndKeeps("SELECT 1", first));
     EXPECT_EQ(c.cache.size(), 1);
 }
 
@@ -107,8 +112,7 @@ TEST(StatementCache, AFullCachePassesOverATakenStatement) {
     ASSERT_EQ(sqlite3_step(a), SQLITE_ROW);
     sqlite3_reset(a);
     c.cache.keep("SELECT 'a'", a);
-    EXPECT_EQ(c.cache.take("SELECT 'a'"), a);
-    c.cache.keep("SELECT 'a'", a);
+    EXPECT_TRUE(c.takesAndKeeps("SELECT 'a'", a));
     EXPECT_LE(c.cache.size(), 2);
 }
 
