@@ -47,6 +47,13 @@ SalidaPaso AsignarDespachos(ContextoGrabacion &ctx) {
     clsDespachos &despachos = *estado->despachos;
     clsComprobantes &c = ctx.comprobante;
     if (!estado->asignado) {
+        if (c.AfectaStock()) {
+            std::vector<std::int32_t> productos;
+            for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i)
+                if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i)))
+                    productos.push_back(item->IdProducto);
+            despachos.LeerManejaDespachos(productos);
+        }
         for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i) {
             const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
             if (!item) continue;
