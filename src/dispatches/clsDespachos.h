@@ -76,6 +76,9 @@ public:
                                    const QString &IVAVentas = {}, const QString &GNEVENTAS = {},
                                    platform::Currency Importe = {}, const QString &strInstancia = {},
                                    const QString &IVACompras = {}, const QString &GNECompras = {});
+    // Reads the dispatches and exits of all the products (and combinations) at once, for the
+    // calls above that follow on this object until it records exits.
+    void LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos);
 
     // Records in DespachosSalidas the grid rows that the output voucher wrote as lines (those
     // LeerRenglonGrilla marked with its NroInterno): the quantity as it left, negated for a
@@ -167,6 +170,8 @@ private:
     std::map<std::int32_t, std::pair<QString, QVariant>> m_encabezados;
     std::map<long, std::optional<QString>> m_nombresOrigen;
     std::map<std::int32_t, bool> m_manejaDespachos;  // read ahead by LeerManejaDespachos
+    // Read ahead by LeerExistencias: per product and combination, its exits by dispatch.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, platform::Currency>> m_salidasLeidas;
     QString m_strLeyendaLotes;
     bool m_blnControlaOrigen = false;
 };
