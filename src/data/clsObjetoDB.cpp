@@ -351,20 +351,14 @@ int clsObjetoDB::CrearDespachoDetalle(int IdDespachoEncabezado, int IdProducto, 
 }
 
 int clsObjetoDB::CrearDespachoSalida() {
-    return CrearDespachoSalida(
-        QStringLiteral("IdDespachos,FechaEntrada,FechaSalida,NumeroDespacho,IdProducto,IdCombinacion,"
-                       "IdFacturaSalida,Cantidad,OnEdit"),
-        QStringLiteral("0,NOW,NOW,'',0,0,0,0,'N'"));
-}
-
-int clsObjetoDB::CrearDespachoSalida(const QString &columnas, const QString &valores) {
     Insercion insercion;
     insercion.proponer = [] {
         return proximaClave(QStringLiteral("DespachosSalidas"), QStringLiteral("IdDespachoSalida"));
     };
-    insercion.sentencia = [columnas, valores](int clave) {
-        return QStringLiteral("INSERT INTO DespachosSalidas (IdDespachoSalida,") + columnas +
-               QStringLiteral(") VALUES (") + numero(clave) + QLatin1Char(',') + valores + QLatin1Char(')');
+    insercion.sentencia = [](int clave) {
+        return "INSERT INTO DespachosSalidas (IdDespachoSalida,IdDespachos,FechaEntrada,FechaSalida,"
+               "NumeroDespacho,IdProducto,IdCombinacion,IdFacturaSalida,Cantidad,OnEdit) VALUES (" +
+               numero(clave) + ",0,NOW,NOW,'',0,0,0,0,'N')";
     };
     return InsertarConNuevoId(insercion);
 }

@@ -51,8 +51,6 @@ public:
                              platform::Currency Costo, int MonedaCosto, platform::Currency Venta,
                              int MonedaVenta, platform::Currency Cantidad, int OrigenProducto);
     int CrearDespachoSalida();
-    // The exit row whole: `columnas` and `valores` (SQL texts, comma-separated) besides its id.
-    int CrearDespachoSalida(const QString &columnas, const QString &valores);
 
     // Attempts of one insert: the first key and fresh ones after duplicates. Eight copies that
     // insert into one table without pause take each other's keys about every other attempt; the

@@ -51,29 +51,37 @@ std::vector<std::pair<QString, QString>> columnasSalida(const RenglonGrillaDespa
             {QStringLiteral("Cantidad"), consultas::importeSql(cantidad)}};
 }
 
-// One exit row, inserted whole. On a Jet file under the highest id plus one (the file's write lock
-// keeps copies apart); on a server the server gives its id, since the highest id read inside the
-// voucher's transaction is that of its snapshot, which other copies' exits have long passed.
+// One exit row. On a Jet file a placeholder is inserted under the highest id plus one (the file's
+// write lock keeps copies apart) and completed; on a server the row is inserted whole and the
+// server gives its id, since the highest id read inside the voucher's transaction is that of its
+// snapshot, which other copies' exits have long passed.
 void grabarSalida(const RenglonGrillaDespachos &r, std::int32_t IdDespachos, const QDateTime &Fecha,
                   std::int32_t NroInternoFactura, Currency cantidad) {
-    QStringList nombres;
-    QStringList valores;
-    for (const auto &[nombre, valor] : columnasSalida(r, IdDespachos, Fecha, NroInternoFactura, cantidad)) {
-        nombres << nombre;
-        valores << valor;
-    }
+    const auto columnas = columnasSalida(r, IdDespachos, Fecha, NroInternoFactura, cantidad);
     if (mMainTramvale::Sesion().EsMySQL()) {
-        ejecutarUnaFila(QStringLiteral("INSERT INTO DespachosSalidas (") + nombres.join(QStringLiteral(", ")) +
-                            QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) +
-                            QStringLiteral(")"),
+        QStringList nombres;
+        QStringList valores;
+        for (const auto &[nombre, valor] : columnas) {
+            nombres << nombre;
+            valores << valor;
+        }
+        ejecutarUnaFila(QStringLiteral("INSERT INTO DespachosSalidas (") +
+                            nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                            valores.join(QStringLiteral(", ")) + QStringLiteral(")"),
                         QString::fromUtf8(SalidaIncompleta).trimmed());
         return;
     }
-    if (ObjetoDB().CrearDespachoSalida(nombres.join(QLatin1Char(',')), valores.join(QLatin1Char(','))) != 0)
-        return;
-    if (!platform::ErrorState::isSet())
-        platform::ErrorState::set(ErrorDeAutomatizacion, QString::fromUtf8(SalidaIncompleta));
-    throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
+    const int id = ObjetoDB().CrearDespachoSalida();
+    if (id == 0) {
+        if (!platform::ErrorState::isSet())
+            platform::ErrorState::set(ErrorDeAutomatizacion, QString::fromUtf8(SalidaIncompleta));
+        throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
+    }
+    QStringList asignaciones;
+    for (const auto &[nombre, valor] : columnas) asignaciones << nombre + QStringLiteral(" = ") + valor;
+    ejecutarUnaFila(QStringLiteral("UPDATE DespachosSalidas SET ") + asignaciones.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE IdDespachoSalida = ") + numero(id),
+                    QString::fromUtf8(SalidaIncompleta) + QString::number(id));
 }
 
 void registrarFallo(const QDateTime &Fecha, std::int32_t NroInternoFactura, bool EsUnaEntrada,
