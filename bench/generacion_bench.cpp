@@ -7,6 +7,7 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
+#include "support/ValoresDosFilas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -175,14 +176,7 @@ void BM_MilPedidosDeDiezLineasPorDosFilas(benchmark::State &state) {
     }
     Base base(mySql);
     ValoresVentanaPrincipal v = valores();
-    v.chkUnComprobante = false;
-    v.cboTipoDestino = {1, 1};
-    v.cboDestinoEmp = {1, 1};
-    v.cboDestinoSuc = {2, 2};
-    v.ibxDestinoLetra = {"A", "X"};
-    v.ibxDestinoBoca = {"1", "1"};
-    v.ibxItemsPorCom = {"30", "30"};
-    v.cboMediodePago = {0, 0};
+    testsupport::dosFilas(v);
     v.cboDiferencia = categoriaM ? std::array<QString, 2>{"=", "="} : std::array<QString, 2>{">", "<"};
     v.ibxLetraTic = categoriaM ? "M" : "";
     v.Chkusarcomo = categoriaM;

@@ -7,12 +7,12 @@
 #include "data/basFuncionesCompartidasADO.h"
 #include "generation/CabeceraDestino.h"
 #include "generation/Corrida.h"
+#include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
 #include "generation/LlenadoComprobante.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
-#include "generation/PunteroCorrida.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -26,7 +26,6 @@
 #include "vouchers/EnlaceComprobante.h"
 #include "vouchers/clsComprobantes.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -34,9 +33,6 @@ namespace {
 using platform::db::Recordset;
 
 constexpr std::int32_t TipoPedido = 13, TipoRemito = 11;
-// The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
-constexpr int ModuloDespachos = 61;
-
 platform::db::Connection &Principal() {
     auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
     if (!conexion) data::FaltaObjeto();
@@ -109,55 +105,14 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
 }
 
 ArgumentosGrabacion Corrida::Argumentos(int fila) {
-    ArgumentosGrabacion a;
-    a.blnPresupuesto = m_estado.blnDestinoPresupuesto.at(fila);
-    a.idSuc = static_cast<std::int16_t>(m_valores.cboDestinoSuc.at(fila));
-    a.IDVend = -1;
-    a.blnEliminaItems = false;
-    a.ItemsporComprobante = static_cast<std::int16_t>(platform::Val(m_valores.ibxItemsPorCom.at(fila)));
-    a.MostrarGenerados = true;
-    a.idEstado = m_valores.EstadosComprobante1 == 0 ? -1 : m_valores.EstadosComprobante1;
-    a.NroCaja = m_valores.cboNroCaja.at(fila);
-    a.DomicilioEntrega = m_valores.cboDirecciones;
-    a.NroInternosGenerados = &m_estado.NroInternosGenerados;
-    return a;
+    return GrabacionFila::Argumentos(m_valores, m_estado, fila);
 }
 
 bool Corrida::Grabar(clsComprobantes &comprobante, ArgumentosGrabacion &a, int fila,
                      const std::function<void(ContextoGrabacion &)> &enSalida) {
-    // What the path leaves on the origins goes inside the transaction of each voucher the writer
-    // cuts: kept only with that voucher, and never without it.
-    const PasosGrabacion::Paso previo = comprobante.Pasos.Despachos;
-    comprobante.Pasos.Despachos = [previo, &enSalida](ContextoGrabacion &ctx) {
-        if (enSalida) enSalida(ctx);
-        return previo ? previo(ctx) : SalidaPaso::Seguir;
-    };
-    auto &sesion = mMainTramvale::Sesion();
-    const std::int32_t empresa = sesion.EmpresaActual, sucursal = sesion.SucursalActual;
-    struct Despues {
-        clsComprobantes &c;
-        const PasosGrabacion::Paso &previo;
-        ~Despues() { c.Pasos.Despachos = previo; }
-    } despues{comprobante, previo};
-    sesion.EmpresaActual = m_valores.cboDestinoEmp.at(fila);
-    sesion.SucursalActual = m_valores.cboDestinoSuc.at(fila);
-    PunteroCorrida::Reloj();
-    QCoreApplication::processEvents();
-    try {
-        m_estado.UltimoComprobante = comprobante.SaveComprobante(Principal(), a);
-    } catch (...) {
-        sesion.EmpresaActual = empresa;
-        sesion.SucursalActual = sucursal;
-        throw;
-    }
-    QCoreApplication::processEvents();
-    if (sesion.ModulosActivos[ModuloDespachos] && comprobante.m_blnCancelarSinStock) {
-        m_cancelada = true;
-        return false;
-    }
-    sesion.EmpresaActual = empresa;
-    sesion.SucursalActual = sucursal;
-    return true;
+    if (GrabacionFila::Grabar(m_valores, m_estado, comprobante, a, fila, enSalida)) return true;
+    m_cancelada = true;
+    return false;
 }
 
 void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,

@@ -5,6 +5,7 @@
 #include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
 #include "generation/MarcasOrigen.h"
@@ -164,38 +165,11 @@ std::int32_t Grabar(const Entrada &e, std::int32_t grupo, const std::vector<Divi
     marcas.optUno = false;  // every line of a listed origin counts as delivered
     marcas.estado = e.estado.EstadoOrigenProcesado;
 
-    ArgumentosGrabacion a;
-    a.blnPresupuesto = e.estado.blnDestinoPresupuesto[0];
-    a.idSuc = static_cast<std::int16_t>(v.cboDestinoSuc[0]);
-    a.IDVend = -1;
-    a.ItemsporComprobante = static_cast<std::int16_t>(platform::Val(v.ibxItemsPorCom[0]));
-    a.MostrarGenerados = true;
-    a.idEstado = v.EstadosComprobante1 == 0 ? -1 : v.EstadosComprobante1;
-    a.NroCaja = v.cboNroCaja[0];
-    a.DomicilioEntrega = v.cboDirecciones;
-    a.NroInternosGenerados = &e.estado.NroInternosGenerados;
-
-    clsComprobantes &c = e.comprobante;
-    auto &sesion = mMainTramvale::Sesion();
-    // Marked with the last voucher the writer cuts, inside its transaction; the step and the
-    // company and branch are set back whatever the writer does.
-    struct Restaurar {
-        clsComprobantes &c;
-        PasosGrabacion::Paso paso;
-        std::int32_t empresa, sucursal;
-        ~Restaurar() {
-            c.Pasos.Despachos = paso;
-            mMainTramvale::Sesion().EmpresaActual = empresa;
-            mMainTramvale::Sesion().SucursalActual = sucursal;
-        }
-    } restaurar{c, c.Pasos.Despachos, sesion.EmpresaActual, sesion.SucursalActual};
-    c.Pasos.Despachos = [previo = restaurar.paso, &marcas](ContextoGrabacion &ctx) {
+    ArgumentosGrabacion a = GrabacionFila::Argumentos(v, e.estado, 0);
+    // Marked with the last voucher the writer cuts, inside its transaction.
+    GrabacionFila::Grabar(v, e.estado, e.comprobante, a, 0, [&marcas](ContextoGrabacion &ctx) {
         if (ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
-        return previo ? previo(ctx) : SalidaPaso::Seguir;
-    };
-    sesion.EmpresaActual = v.cboDestinoEmp[0];
-    sesion.SucursalActual = v.cboDestinoSuc[0];
-    e.estado.UltimoComprobante = c.SaveComprobante(Principal(), a);
+    });
     return e.estado.UltimoComprobante;
 }
 

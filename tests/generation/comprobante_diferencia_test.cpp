@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/Conversions.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
 namespace {
@@ -37,13 +38,8 @@ public:
             demo::insertar(*conexion, "Presupuestos_Articulos",
                            {{"NroInterno", nro}, {"IdProducto", 1}, {"Cantidad", demo::importe(700)}});
         }
-        v.cboTipoDestino = {1, 1};
-        v.cboDestinoEmp = {1, 1};
-        v.cboDestinoSuc = {2, 2};
-        v.ibxDestinoLetra = {QStringLiteral("A"), QStringLiteral("X")};
+        testsupport::dosFilas(v);
         v.ibxDestinoBoca = {QStringLiteral("1"), QStringLiteral("2")};
-        v.ibxItemsPorCom = {QStringLiteral("30"), QStringLiteral("30")};
-        v.cboMediodePago = {0, 0};
         v.cboDiferencia = {QStringLiteral("="), QStringLiteral("=")};
         v.ibxLetraTic = QStringLiteral("M");
         v.ibxAgruparLenCod = QStringLiteral("6");

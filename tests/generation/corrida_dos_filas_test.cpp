@@ -5,6 +5,7 @@
 #include "generation/NumeroLibre.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
 namespace {
@@ -24,15 +25,7 @@ public:
         // Order 103: product 6 by 3 and product 2 by 10, customer 3.
         pedido = pedidoDemo(103);
         v.ibxNroComprobanteTag = QString::number(pedido);
-        v.chkUnComprobante = false;
-        v.cboTipoDestino = {1, 1};
-        v.cboDestinoEmp = {1, 1};
-        v.cboDestinoSuc = {2, 2};
-        v.ibxDestinoLetra = {"A", "X"};
-        v.ibxDestinoBoca = {"1", "1"};
-        v.ibxItemsPorCom = {"30", "30"};
-        v.cboMediodePago = {0, 0};
-        v.cboDiferencia = {">", "<"};
+        testsupport::dosFilas(v);
         dialogos.answer(MsgAnswer::No);  // no printing
     }
     void TearDown() override {

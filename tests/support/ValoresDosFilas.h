@@ -1,0 +1,21 @@
+#pragma once
+
+#include "generation/ValoresVentanaPrincipal.h"
+
+namespace testsupport {
+
+// Both destination rows in company 1, branch 2: invoices of letter A and of letter X at point of
+// sale 1, up to 30 lines each, cash sale, the larger share in the first row.
+inline void dosFilas(ValoresVentanaPrincipal &v) {
+    v.chkUnComprobante = false;
+    v.cboTipoDestino = {1, 1};
+    v.cboDestinoEmp = {1, 1};
+    v.cboDestinoSuc = {2, 2};
+    v.ibxDestinoLetra = {QStringLiteral("A"), QStringLiteral("X")};
+    v.ibxDestinoBoca = {QStringLiteral("1"), QStringLiteral("1")};
+    v.ibxItemsPorCom = {QStringLiteral("30"), QStringLiteral("30")};
+    v.cboMediodePago = {0, 0};
+    v.cboDiferencia = {QStringLiteral(">"), QStringLiteral("<")};
+}
+
+}  // namespace testsupport
