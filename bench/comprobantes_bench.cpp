@@ -223,7 +223,8 @@ void BM_ConfirmarTransaccionDeUnaFila(benchmark::State &state) {
     int n = 0;
     for (auto _ : state) {
         c.beginTrans();
-        c.execute(QStringLiteral("INSERT INTO DomiciliosEntrega (NroInterno, Domicilio, Tabla) VALUES (%1, '', 'F')")
+        c.execute(QStringLiteral(
+                      "INSERT INTO DomiciliosEntrega (NroInterno, Domicilio, Tabla) VALUES (%1, '', 'F')")
                       .arg(++n));
         c.commitTrans();
     }

@@ -172,8 +172,9 @@ void clsDespachos::LeerManejaDespachos(const std::vector<std::int32_t> &IdProduc
         }
     if (lista.isEmpty()) return;
     try {
-        Consulta consulta(QStringLiteral("SELECT IdProducto, ManejaDespachos FROM Productos WHERE IdProducto IN (") +
-                          lista.join(QLatin1Char(',')) + QStringLiteral(")"));
+        Consulta consulta(
+            QStringLiteral("SELECT IdProducto, ManejaDespachos FROM Productos WHERE IdProducto IN (") +
+            lista.join(QLatin1Char(',')) + QStringLiteral(")"));
         for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
             const QVariant valor = rs.field(1).value();
             m_manejaDespachos[consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"))] =
@@ -249,14 +250,14 @@ std::optional<QString> clsDespachos::NombreOrigen(long codigo) {
 
 QString clsDespachos::TextoDespacho(std::int32_t IdDespacho, std::int32_t IdProducto) {
     if (!m_encabezados.count(IdDespacho)) {
-        Consulta encabezado(QStringLiteral("SELECT Numero, Origen FROM DespachosEncabezado WHERE IdDespacho = ") +
-                            numero(IdDespacho));
-        m_encabezados[IdDespacho] =
-            encabezado.vacia()
-                ? std::make_pair(QString(), QVariant())
-                : std::make_pair(
-                      basFuncionesCompartidas::NullDefault(encabezado.valor(QStringLiteral("Numero")), {}),
-                      encabezado.valor(QStringLiteral("Origen")));
+        Consulta encabezado(
+            QStringLiteral("SELECT Numero, Origen FROM DespachosEncabezado WHERE IdDespacho = ") +
+            numero(IdDespacho));
+        m_encabezados[IdDespacho] = encabezado.vacia()
+                                        ? std::make_pair(QString(), QVariant())
+                                        : std::make_pair(basFuncionesCompartidas::NullDefault(
+                                                             encabezado.valor(QStringLiteral("Numero")), {}),
+                                                         encabezado.valor(QStringLiteral("Origen")));
     }
     const auto &[numeroDespacho, origenDespacho] = m_encabezados[IdDespacho];
     const QString origenProducto = textoNulo(primerValor(

@@ -171,7 +171,8 @@ private:
     std::map<long, std::optional<QString>> m_nombresOrigen;
     std::map<std::int32_t, bool> m_manejaDespachos;  // read ahead by LeerManejaDespachos
     // Read ahead by LeerExistencias: per product and combination, its exits by dispatch.
-    std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, platform::Currency>> m_salidasLeidas;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, platform::Currency>>
+        m_salidasLeidas;
     QString m_strLeyendaLotes;
     bool m_blnControlaOrigen = false;
 };

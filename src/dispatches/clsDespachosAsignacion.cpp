@@ -84,9 +84,10 @@ QString listaDeProductos(const std::vector<Producto> &productos) {
 std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto> &productos) {
     const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     Consulta consulta(
-        QStringLiteral("SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, Sum(d.Cantidad) AS Cantidad, "
-                       "d.IdProducto, d.IdCombinacion FROM DespachosDetalle d INNER JOIN DespachosEncabezado e "
-                       "ON d.IdDespachoEncabezado = e.IdDespacho WHERE d.IdProducto IN (") +
+        QStringLiteral(
+            "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, Sum(d.Cantidad) AS Cantidad, "
+            "d.IdProducto, d.IdCombinacion FROM DespachosDetalle d INNER JOIN DespachosEncabezado e "
+            "ON d.IdDespachoEncabezado = e.IdDespacho WHERE d.IdProducto IN (") +
         listaDeProductos(productos) + QStringLiteral(") AND e.Empresa = ") + numero(sesion.EmpresaActual) +
         QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
         QStringLiteral(" GROUP BY e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.IdProducto, d.IdCombinacion "
@@ -109,11 +110,12 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
 }
 
 // What left (or came back to) each dispatch of each product, with its sign; in one read.
-std::map<Producto, std::map<std::int32_t, Currency>> salidasPorDespacho(const std::vector<Producto> &productos) {
-    Consulta consulta(QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM "
-                                     "DespachosSalidas WHERE IdProducto IN (") +
-                      listaDeProductos(productos) +
-                      QStringLiteral(") GROUP BY IdProducto, IdCombinacion, IdDespachos"));
+std::map<Producto, std::map<std::int32_t, Currency>> salidasPorDespacho(
+    const std::vector<Producto> &productos) {
+    Consulta consulta(
+        QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM "
+                       "DespachosSalidas WHERE IdProducto IN (") +
+        listaDeProductos(productos) + QStringLiteral(") GROUP BY IdProducto, IdCombinacion, IdDespachos"));
     std::map<Producto, std::map<std::int32_t, Currency>> salidas;
     for (const Producto &p : productos) salidas[p];
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {

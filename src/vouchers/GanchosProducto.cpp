@@ -142,10 +142,11 @@ void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
         if (productos.isEmpty() || productos.last() != numero(clave.first)) productos << numero(clave.first);
     }
     for (const auto &[clave, lista] : grupos)
-        ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + p.columna + QStringLiteral(" = ") +
-                     consultas::importeSql(platform::Currency::fromRaw(clave.first)) +
+        ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + p.columna +
+                     QStringLiteral(" = ") + consultas::importeSql(platform::Currency::fromRaw(clave.first)) +
                      QStringLiteral(" WHERE IdCombinacion = ") + numero(clave.second) +
-                     QStringLiteral(" AND IdProducto IN (") + lista.join(QLatin1Char(',')) + QStringLiteral(")"),
+                     QStringLiteral(" AND IdProducto IN (") + lista.join(QLatin1Char(',')) +
+                     QStringLiteral(")"),
                  db);
     const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
     ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +

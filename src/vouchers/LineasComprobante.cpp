@@ -113,7 +113,7 @@ public:
         const auto &ganchos = m_ctx.comprobante.Pasos.GanchosDeLinea;
         if (!ganchos) return;
         const LineaGrabada linea{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad,
-                                 v.PRECIO,     v.Importe,       item,     desdeGrilla};
+                                 v.PRECIO,     v.Importe,       item,      desdeGrilla};
         if (!desdeGrilla) return ganchos(m_ctx, linea);
         try {
             ganchos(m_ctx, linea);

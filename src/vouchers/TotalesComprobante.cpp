@@ -57,10 +57,11 @@ struct SumasDeLineas {
 };
 
 SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
-    Consulta c(QStringLiteral("SELECT f.DescuentoPorc, f.RecargoPorc, f.Letra, fa.GNE, fa.Importe, fa.Alic_Iva "
-                              "FROM Facturas_Articulos fa, Facturas f WHERE fa.NroInterno = f.NroInterno AND "
-                              "fa.NroInterno = ") +
-               numero(idFactura));
+    Consulta c(
+        QStringLiteral("SELECT f.DescuentoPorc, f.RecargoPorc, f.Letra, fa.GNE, fa.Importe, fa.Alic_Iva "
+                       "FROM Facturas_Articulos fa, Facturas f WHERE fa.NroInterno = f.NroInterno AND "
+                       "fa.NroInterno = ") +
+        numero(idFactura));
     SumasDeLineas sumas;
     if (c.vacia()) return sumas;
     // Every line carries the same header.
@@ -83,7 +84,8 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
         const Currency neto = netoDeLinea(l, ivaIncluido);
         netos[clase] += neto;
         hay[clase] = true;
-        if (clase == 0) sumas.iva = sumas.iva + conDescuentoRecargo(neto).toDouble() * l.alicuota.toDouble() / 100.0;
+        if (clase == 0)
+            sumas.iva = sumas.iva + conDescuentoRecargo(neto).toDouble() * l.alicuota.toDouble() / 100.0;
     }
     if (hay[0]) sumas.gravado = conDescuentoRecargo(netos[0]);
     if (hay[1]) sumas.exento = conDescuentoRecargo(netos[1]);

@@ -208,8 +208,11 @@ TEST_P(GrabacionEfectosTest, AFailureInAnyStepLeavesNothingWritten) {
 // The last sale price of each product sold, the later line's where a product is sold twice, and
 // the product stamped as changed by the user, whichever path wrote the lines.
 TEST_P(GrabacionEfectosTest, EachProductKeepsThePriceOfItsLastLine) {
-    ejecutar({"INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (8, 0, '1')",
-              "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (9, 0, '1')"});
+    ejecutar(
+        {"INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (8, 0, "
+         "'1')",
+         "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (9, 0, "
+         "'1')"});
     for (const bool porDespachos : {true, false}) {
         sesion.ModulosActivos.set(61, porDespachos);
         ejecutar({"UPDATE ProductosCombinacionesCabecera SET PrecioUltimaVenta = 1",
@@ -223,7 +226,8 @@ TEST_P(GrabacionEfectosTest, EachProductKeepsThePriceOfItsLastLine) {
 
         for (const auto &[producto, precio] : {std::pair{7, "100"}, {8, "45"}, {9, "35"}}) {
             const QString donde = QStringLiteral(" WHERE IdProducto = %1").arg(producto);
-            EXPECT_EQ(monto("SELECT PrecioUltimaVenta FROM ProductosCombinacionesCabecera" + donde), cur(precio))
+            EXPECT_EQ(monto("SELECT PrecioUltimaVenta FROM ProductosCombinacionesCabecera" + donde),
+                      cur(precio))
                 << producto << " " << porDespachos;
             EXPECT_EQ(contar("SELECT UserMOD FROM Productos" + donde), 7) << producto << " " << porDespachos;
             EXPECT_EQ(contar("SELECT COUNT(*) FROM Productos" + donde + " AND FechaMOD IS NOT NULL"), 1)
@@ -236,8 +240,8 @@ TEST_P(GrabacionEfectosTest, EachProductKeepsThePriceOfItsLastLine) {
 // The exits already recorded count once for every line of the product, each combination draws on
 // its own entries, and a second line of a product takes what the first left.
 TEST_P(GrabacionEfectosTest, LinesOfOneProductShareTheStockLeftInItsDispatches) {
-    salida(1, "4");          // 2 of the older dispatch's 6 are left
-    entrada(1, "5", 7, 1);   // combination 1 in the older dispatch only
+    salida(1, "4");         // 2 of the older dispatch's 6 are left
+    entrada(1, "5", 7, 1);  // combination 1 in the older dispatch only
     venta();
     c.Clear();
     c.Tipo = 1;
@@ -263,8 +267,9 @@ TEST_P(GrabacionEfectosTest, LinesOfOneProductShareTheStockLeftInItsDispatches) 
         const char *cantidad;
     };
     const auto donde = [nro](int despacho, int combinacion) {
-        return QStringLiteral(" FROM DespachosSalidas WHERE IdFacturaSalida = %1 AND IdDespachos = %2 AND "
-                              "IdCombinacion = %3")
+        return QStringLiteral(
+                   " FROM DespachosSalidas WHERE IdFacturaSalida = %1 AND IdDespachos = %2 AND "
+                   "IdCombinacion = %3")
             .arg(nro)
             .arg(despacho)
             .arg(combinacion);
@@ -273,8 +278,9 @@ TEST_P(GrabacionEfectosTest, LinesOfOneProductShareTheStockLeftInItsDispatches) 
         EXPECT_EQ(monto("SELECT SUM(Cantidad)" + donde(e.despacho, e.combinacion)), cur(e.cantidad))
             << e.despacho << "/" << e.combinacion;
     EXPECT_EQ(contar("SELECT COUNT(*)" + donde(2, 1)), 0);
-    EXPECT_EQ(monto(QStringLiteral("SELECT SUM(Cantidad) FROM Facturas_Articulos WHERE NroInterno = %1").arg(nro)),
-              cur("12"));
+    EXPECT_EQ(
+        monto(QStringLiteral("SELECT SUM(Cantidad) FROM Facturas_Articulos WHERE NroInterno = %1").arg(nro)),
+        cur("12"));
 }
 
 // A last price that cannot be written passes over on the dispatch path, as every hook of a grid
@@ -297,7 +303,8 @@ TEST_P(GrabacionEfectosTest, ALastPriceThatCannotBeWrittenFollowsItsLinePath) {
         testsupport::dejarDeFallar(*conexion, ruta());
         EXPECT_EQ(resultado > 0, caso.grabado) << caso.porDespachos;
         EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas"), caso.grabado ? 1 : 0) << caso.porDespachos;
-        EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas_Articulos"), caso.grabado ? 4 : 0) << caso.porDespachos;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas_Articulos"), caso.grabado ? 4 : 0)
+            << caso.porDespachos;
         ejecutar({"DELETE FROM Facturas_Articulos", "DELETE FROM Facturas", "DELETE FROM CtaCte",
                   "DELETE FROM DespachosSalidas", "DELETE FROM PercepcionesProvincias"});
         generados.clear();
