@@ -321,7 +321,7 @@ TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
     EXPECT_THROW(demo::crearInstalacion(dir.path()), platform::VbError);
     Connection ss;
     ss.open(schema::jetConnectionText(servidor + "/SS.mdb"));
-    EXPECT_EQ(scalar(ss, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+    EXPECT_EQ(scalar(ss, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
 }
 
 TEST(DemoInstallation, AFailedRunRemovesWhatItMadeAndKeepsWhatWasThere) {
@@ -393,7 +393,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     db.open(base.databaseText());
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 38);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
@@ -456,7 +456,7 @@ TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheSer
         demo::crearInstalacion(dir.path(), database);
         Connection db;
         db.open("DSN=" + database + ";");
-        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
         // A second installation on the same database refuses to touch its tables, and says why
         // before it makes anything.
         testsupport::TempDir other;
@@ -469,7 +469,7 @@ TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheSer
                 << e.description().toStdString();
         }
         EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
     }
     const QString bases = dir.file("programa/Bases.ini");
     EXPECT_EQ(platform::IniStore::read(bases, "SERVIDOR", "DSN", ""), database);
