@@ -1,5 +1,6 @@
 // The lookup dialog over a real-size customers table: the statements it builds, the grid model
 // filled from them and the whole first query of the window.
+#include "MainConVentanas.h"
 #include "controls/BusquedaSql.h"
 #include "controls/RecordsetModel.h"
 #include "controls/frmBuscar2.h"
@@ -206,12 +207,4 @@ BENCHMARK(Ventana)->Arg(UnaColumna)->Arg(TodasLasColumnas)->UseManualTime()->Uni
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN_CON_VENTANAS()

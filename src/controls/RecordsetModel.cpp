@@ -1,14 +1,22 @@
 #include "controls/RecordsetModel.h"
 
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <limits>
+
+void RecordsetModel::Reiniciar() {
+    m_recordset = nullptr;
+    m_paginas = nullptr;
+    m_cantidadFilas = 0;
+}
+
 void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
     beginResetModel();
     m_columnas.clear();
-    m_recordset = nullptr;
-    m_cantidadFilas = 0;
+    Reiniciar();
     const int columnas = recordset.fieldCount();
     for (int i = 0; i < columnas; ++i) {
         const auto &campo = recordset.field(i);
@@ -28,10 +36,21 @@ void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
     endResetModel();
 }
 
+void RecordsetModel::Cargar(const platform::db::PagedQuery &filas) {
+    beginResetModel();
+    m_columnas.clear();
+    Reiniciar();
+    for (const auto &columna : filas.columns()) m_columnas.push_back({columna.name, columna.adoType});
+    if (filas.size() > 0) {
+        m_paginas = &filas;
+        m_cantidadFilas = static_cast<int>(std::min<long>(filas.size(), std::numeric_limits<int>::max()));
+    }
+    endResetModel();
+}
+
 void RecordsetModel::VaciarFilas() {
     beginResetModel();
-    m_recordset = nullptr;
-    m_cantidadFilas = 0;
+    Reiniciar();
     endResetModel();
 }
 
@@ -61,24 +80,51 @@ int RecordsetModel::IndiceColumna(const QString &nombre) const {
 
 QVariant RecordsetModel::Valor(int fila, int columna) const {
     if (fila < 0 || fila >= rowCount() || columna < 0 || columna >= columnCount()) return {};
-    return m_recordset->valueAt(fila, columna);
+    if (m_recordset) return m_recordset->valueAt(fila, columna);
+    try {
+        return m_paginas->value(fila, columna);
+    } catch (const platform::VbError &error) {
+        // Read while painting: the cell stays empty and the failure readable in the error record.
+        platform::ErrorState::set(error);
+        return {};
+    }
 }
 
 int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
     if (texto.trimmed().isEmpty()) return -1;
     const QString numero = BusquedaSql::NumeroSql(texto);
+    // Only the columns that can match are read.
+    std::vector<int> columnas;
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const auto clase = BusquedaSql::Clase(m_columnas[c].tipo);
-        for (int f = 0; f < m_cantidadFilas; ++f) {
-            const QVariant valor = Valor(f, static_cast<int>(c));
-            if (valor.isNull()) continue;
-            const bool coincide = (clase == BusquedaSql::ClaseCampo::Numerico && !numero.isEmpty() &&
-                                   valor.toDouble() == numero.toDouble()) ||
-                                  (clase == BusquedaSql::ClaseCampo::Texto &&
-                                   valor.toString().contains(texto, Qt::CaseInsensitive));
-            if (coincide) return f;
-        }
+        if ((clase == BusquedaSql::ClaseCampo::Numerico && !numero.isEmpty()) ||
+            clase == BusquedaSql::ClaseCampo::Texto)
+            columnas.push_back(static_cast<int>(c));
     }
+    const auto coincide = [&](const QVariant &valor, int columna) {
+        if (valor.isNull()) return false;
+        return BusquedaSql::Clase(m_columnas[columna].tipo) == BusquedaSql::ClaseCampo::Numerico
+                   ? valor.toDouble() == numero.toDouble()
+                   : valor.toString().contains(texto, Qt::CaseInsensitive);
+    };
+    std::vector<int> primera(columnas.size(), -1);
+    for (int desde = 0; desde < m_cantidadFilas && !columnas.empty(); desde += m_filasPorTramo) {
+        const int hasta = std::min(m_cantidadFilas, desde + m_filasPorTramo);
+        if (m_paginas) try {
+                m_paginas->readAhead(desde, hasta - desde);
+            } catch (const platform::VbError &error) {
+                // Rows that cannot be read match nothing; the failure stays readable.
+                platform::ErrorState::set(error);
+                return -1;
+            }
+        for (size_t i = 0; i < columnas.size(); ++i)
+            for (int f = desde; f < hasta && primera[i] < 0; ++f)
+                if (coincide(Valor(f, columnas[i]), columnas[i])) primera[i] = f;
+        // An earlier column wins wherever its match is: only the first can end the scan early.
+        if (primera.front() >= 0) return primera.front();
+    }
+    for (const int fila : primera)
+        if (fila >= 0) return fila;
     return -1;
 }
 

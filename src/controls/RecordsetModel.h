@@ -3,16 +3,18 @@
 #include "controls/BusquedaSql.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <vector>
 
 namespace platform::db {
+class PagedQuery;
 class Recordset;
-}
+}  // namespace platform::db
 
-// The rows of a recordset for a grid, read from the recordset when the grid asks for them: a
-// lookup may list a million customers, of which a screen shows thirty, and a copy of every cell
-// would cost more memory and time than the recordset itself. The recordset must stay open and
-// keep its rows until the next Cargar or VaciarFilas. The column list survives a search that
+// The rows of a recordset or of a query read by windows, for a grid, read from it when the grid
+// asks for them: a lookup may list a million customers, of which a screen shows thirty, and a copy
+// of every cell would cost more memory and time than the rows themselves. The recordset or query
+// must stay alive until the next Cargar or VaciarFilas. The column list survives a search that
 // fails, so the next one can still be built.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void Cargar(platform::db::Recordset &recordset);
+    void Cargar(const platform::db::PagedQuery &filas);
     void VaciarFilas();
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -33,14 +36,22 @@ public:
 
     // Find as you type: the first column, in order, in which some row matches the text (a
     // numeric column by value when the text is a number, a text column by containment); the row
-    // found, or -1.
+    // found, or -1. Rows are read in long stretches, every column that can match at once.
     int PrimeraCoincidencia(const QString &texto) const;
 
     // A value as the grid and the return show it: regional rules, empty for Null.
     static QString Texto(const QVariant &valor);
 
+    // Rows a find reads per statement from a query read by windows: few statements, and memory
+    // bounded whatever the size of the result.
+    void FijarFilasPorTramo(int filas) { m_filasPorTramo = std::max(1, filas); }
+
 private:
+    void Reiniciar();
+
     std::vector<BusquedaSql::Columna> m_columnas;
     const platform::db::Recordset *m_recordset = nullptr;  // null without rows
+    const platform::db::PagedQuery *m_paginas = nullptr;   // null without rows
     int m_cantidadFilas = 0;
+    int m_filasPorTramo = 50000;
 };

@@ -10,6 +10,7 @@
 #include "controls/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Clock.h"
@@ -134,16 +135,16 @@ bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
     return false;
 }
 
-void frmBuscar2::Abrir(const QString &sql) {
-    m_modelo.VaciarFilas();  // the grid reads the rows of the recordset replaced here
-    m_rs = std::make_unique<platform::db::Recordset>();
-    m_abierta = sql;
-    m_rs->open(sql, ConexionPrincipal(), platform::db::CursorType::Static);
+void frmBuscar2::Abrir(const QString &cuerpo, const QString &orden) {
+    m_modelo.VaciarFilas();  // the grid reads the rows replaced here
+    m_filas.reset();
+    m_abierta = orden.isEmpty() ? cuerpo : cuerpo + " ORDER BY " + orden;
+    m_filas = std::make_unique<platform::db::PagedQuery>(ConexionPrincipal(), cuerpo, orden);
 }
 
 void frmBuscar2::Liberar() {
     m_modelo.VaciarFilas();
-    m_rs.reset();
+    m_filas.reset();
 }
 
 QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &LargeField, QString &OrderField,
@@ -160,13 +161,12 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
         m_consultaVacia = BusquedaSql::ConsultaInicialVacia(
             mMainTramvale::LeerIniServidor("TraerBusquedaClientesVacia", QString()), SQL);
         const QString vacia = m_consultaVacia ? QStringLiteral(" AND 1=2 ") : QString();
-        Abrir(SQL + vacia + m_agrupar + " ORDER BY " + OrderField + " ASC");
-        if (!EsperarRecordset([this] { return m_rs->state() == platform::db::AdoState::Open; }))
-            return m_resultado;
-        if (DevolverSiHay1Solo && m_rs->recordCount() == 1) {
-            const QVariant valor = m_rs->field(ReturnField).value();
+        Abrir(SQL + vacia + m_agrupar, OrderField + " ASC");
+        if (!EsperarRecordset([this] { return m_filas != nullptr; })) return m_resultado;
+        if (DevolverSiHay1Solo && m_filas->size() == 1) {
+            const QVariant valor = m_filas->value(0, m_filas->column(ReturnField));
             if (valor.isNull()) throw platform::VbError(94, QStringLiteral("Uso no válido de Null"));
-            m_rs->close();
+            m_filas.reset();
             return BusquedaSql::SinCaracteresInvalidos(RecordsetModel::Texto(valor));
         }
         if (!m_cargada) Cargar();
@@ -177,7 +177,7 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
         m_actual = SQL + vacia;
         m_base = SQL;
         DimensionarColumnas();
-        DimensionarGrilla(m_rs->recordCount());
+        DimensionarGrilla(m_filas->size());
     } catch (const platform::VbError &error) {
         // The search opener's callers take an empty text for "nothing chosen"; the failure stays
         // readable in the error record.
@@ -211,7 +211,7 @@ void frmBuscar2::Cargar() {
 }
 
 void frmBuscar2::Enlazar() {
-    m_modelo.Cargar(*m_rs);
+    m_modelo.Cargar(*m_filas);
     if (m_modelo.rowCount() > 0) DataGrid->setCurrentIndex(m_modelo.index(0, 0));
 }
 
@@ -249,14 +249,14 @@ void frmBuscar2::Buscar() {
         if (!m_orderField.isEmpty()) {
             const bool nombresLocales = mMainTramvale::LeerIniServidor("IdIdioma", "1").trimmed() == "2";
             if (nombresLocales) sql = BusquedaSql::CambiarNombresColumnas(sql);
-            Abrir(sql + m_agrupar + " ORDER BY " + m_orderField);
+            Abrir(sql + m_agrupar, m_orderField);
         } else {
-            Abrir(sql + m_agrupar);
+            Abrir(sql + m_agrupar, QString());
         }
         m_actual = sql;
         Enlazar();
         DimensionarColumnas();
-        DimensionarGrilla(m_rs->recordCount());
+        DimensionarGrilla(m_filas->size());
         if (DataGrid->isVisible() && DataGrid->isEnabled()) DataGrid->setFocus();
     } catch (const platform::VbError &error) {
         MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation, QString());
@@ -279,7 +279,7 @@ void frmBuscar2::OrdenarPorColumna(int columna) {
         const QString campo = m_modelo.Columnas()[columna].nombre;
         const QString direccion = BusquedaSql::DireccionOrden(m_direccion, m_ultimaColumna, campo);
         Liberar();
-        Abrir(m_actual + m_agrupar + " ORDER BY " + campo + " " + direccion);
+        Abrir(m_actual + m_agrupar, campo + " " + direccion);
         Enlazar();
         m_ultimaColumna = campo;
         m_direccion = direccion;

@@ -18,7 +18,7 @@ class ControlActividad;
 }
 
 namespace platform::db {
-class Recordset;
+class PagedQuery;
 }
 
 // "C" makes the lookup's activity filter offer customer activities, anything else supplier
@@ -88,7 +88,8 @@ private:
     int ArribaFiltro() const;
     int AltoFiltro() const;
     void Liberar();
-    void Abrir(const QString &sql);
+    // The grid's rows: `cuerpo` ordered by `orden` (none when empty), read as the grid shows them.
+    void Abrir(const QString &cuerpo, const QString &orden);
     void Enlazar();
     void DimensionarColumnas();
     void DimensionarGrilla(long filas);
@@ -97,7 +98,7 @@ private:
     void EnfocarBusqueda();
 
     RecordsetModel m_modelo;
-    std::unique_ptr<platform::db::Recordset> m_rs;
+    std::unique_ptr<platform::db::PagedQuery> m_filas;
     QString m_base, m_actual, m_abierta;
     QString m_returnField, m_largeField, m_orderField, m_agrupar;
     QString m_resultado, m_filtrarPor;

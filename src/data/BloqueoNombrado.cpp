@@ -18,17 +18,28 @@ QString nombreEnElServidor(const QString &nombre) {
 }  // namespace
 
 BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre) {
-    if (conexion.dialect() != platform::db::Dialect::MySql) return;
-    const platform::db::QueryResult r =
-        conexion.driver().query(QStringLiteral("SELECT GET_LOCK(") + nombreEnElServidor(nombre) +
-                                QStringLiteral(", ") + QString::number(EsperaSegundos) + QStringLiteral(")"));
-    const bool tomado = !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
-    if (!tomado)
+    if (!tomar(conexion, nombre, EsperaSegundos))
         throw platform::VbError(platform::db::ErrorCode::ProviderFailure,
                                 QString::fromUtf8(platform::db::ErrorCode::LockedText) +
                                     QStringLiteral(" (") + nombre + QStringLiteral(")"));
+}
+
+BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre,
+                                 SinExigir sinExigir) {
+    tomar(conexion, nombre, sinExigir.esperaSegundos);
+}
+
+// False only when another session kept the lock past the wait.
+bool BloqueoNombrado::tomar(platform::db::Connection &conexion, const QString &nombre, int esperaSegundos) {
+    if (conexion.dialect() != platform::db::Dialect::MySql) return true;
+    const platform::db::QueryResult r =
+        conexion.driver().query(QStringLiteral("SELECT GET_LOCK(") + nombreEnElServidor(nombre) +
+                                QStringLiteral(", ") + QString::number(esperaSegundos) + QStringLiteral(")"));
+    const bool tomado = !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+    if (!tomado) return false;
     m_conexion = &conexion;
     m_nombre = nombre;
+    return true;
 }
 
 BloqueoNombrado::~BloqueoNombrado() {

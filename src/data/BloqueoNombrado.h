@@ -15,12 +15,23 @@ namespace data {
 // lock. A wait longer than ten seconds fails as a lock held by another copy.
 class BloqueoNombrado {
 public:
+    // For a lock that only spares retries: after the wait the holder goes on without it.
+    struct SinExigir {
+        int esperaSegundos;
+    };
+
     BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre);
+    BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre, SinExigir sinExigir);
     ~BloqueoNombrado();
     BloqueoNombrado(const BloqueoNombrado &) = delete;
     BloqueoNombrado &operator=(const BloqueoNombrado &) = delete;
 
+    // True while this holds the server's lock.
+    bool tomado() const { return m_conexion != nullptr; }
+
 private:
+    bool tomar(platform::db::Connection &conexion, const QString &nombre, int esperaSegundos);
+
     platform::db::Connection *m_conexion = nullptr;
     QString m_nombre;
 };

@@ -1,5 +1,6 @@
 #include "data/clsObjetoDB.h"
 
+#include "data/BloqueoNombrado.h"
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasADO.h"
@@ -15,6 +16,7 @@
 #include "session/clsOpciones.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -77,13 +79,19 @@ QString empresaSucursalActuales() {
 }
 
 // On a Jet file the proposal of a key and the insert under it run under the file's write lock, so
-// copies of the program on one file never propose the same key. A data source relies on the retry
-// alone: a "BEGIN" there would commit the caller's open transaction.
+// copies of the program on one file never propose the same key. A data source cannot take that
+// lock ("BEGIN" there would commit the caller's open transaction): a lock of the server by name keeps
+// the copies apart instead, and the retry covers what it cannot (a copy whose transaction still
+// holds an uncommitted key, or a wait past its bound, after which the copy goes on without it).
 class ReservaDeClave {
 public:
     ReservaDeClave() {
         platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
-        if (conexion.dialect() != platform::db::Dialect::Jet) return;
+        if (conexion.dialect() != platform::db::Dialect::Jet) {
+            m_nombrado.emplace(conexion, QStringLiteral("ClaveNueva"),
+                               data::BloqueoNombrado::SinExigir{EsperaDelBloqueoSegundos});
+            return;
+        }
         conexion.beginTrans();
         m_conexion = &conexion;
     }
@@ -107,7 +115,11 @@ public:
     }
 
 private:
+    // Short: a holder stuck behind another copy's open transaction must not stall the rest.
+    static constexpr int EsperaDelBloqueoSegundos = 2;
+
     platform::db::Connection *m_conexion = nullptr;
+    std::optional<data::BloqueoNombrado> m_nombrado;
 };
 
 void transaccion(const char *sentencia, void (platform::db::Connection::*propia)()) {

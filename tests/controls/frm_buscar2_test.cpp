@@ -305,6 +305,44 @@ TEST_F(Busqueda, FindAsYouTypeMovesToTheFirstMatch) {
     EXPECT_EQ(fila, 3);
 }
 
+// Over many customers the window reads windows of rows as the grid shows them: no statement
+// reads the whole list, and the last row, its sort and its find still answer right.
+TEST_F(Busqueda, ManyRowsAreReadAsTheGridShowsThem) {
+    conexion.beginTrans();
+    for (int codigo = 6; codigo <= 3000; ++codigo)
+        conexion.execute(QStringLiteral("INSERT INTO Clientes (Codigo, Nombre, IdActividad, Empresa) VALUES "
+                                        "(%1, 'Zárate %2', 1, 1)")
+                             .arg(codigo)
+                             .arg(codigo, 4, 10, QLatin1Char('0')));
+    conexion.commitTrans();
+    QStringList sentencias;
+    conexion.setStatementHook([&sentencias](const QString &sql) { sentencias << sql; });
+    int filas = 0;
+    QString ultima, primeraDescendente;
+    int encontrada = -1;
+    const QString elegido = Buscar([&](frmBuscar2 &v) {
+        filas = v.Modelo().rowCount();
+        ultima = v.Modelo().data(v.Modelo().index(filas - 1, 1)).toString();
+        v.OrdenarPorColumna(0);
+        v.OrdenarPorColumna(0);
+        primeraDescendente = v.Modelo().data(v.Modelo().index(0, 1)).toString();
+        v.txtSearch->setText("zárate 2999");
+        v.BuscarMientrasEscribe();
+        encontrada = v.DataGrid->currentIndex().row();
+        teclado::Pulsar(v.DataGrid, Qt::Key_Return, "\r");
+    });
+    EXPECT_EQ(filas, 3000);
+    EXPECT_EQ(ultima, "Zárate 3000");
+    EXPECT_EQ(primeraDescendente, "Zárate 3000");
+    EXPECT_EQ(encontrada, 1);
+    EXPECT_EQ(elegido, "2999");
+    ASSERT_FALSE(sentencias.empty());
+    for (const QString &sql : sentencias)
+        EXPECT_TRUE(sql.contains(" LIMIT ") || sql.startsWith("SELECT COUNT(*) FROM (")) << sql.toStdString();
+    // The first view, a move to the last row and two sorts: a few statements, not a read per row.
+    EXPECT_LE(sentencias.size(), 12) << sentencias.join('\n').toStdString();
+}
+
 TEST_F(Busqueda, ExportWritesTheRowsOnScreenToTheChosenFile) {
     const QString destino = carpeta.file("clientes.xlsx");
     dialogos.answerText(destino);

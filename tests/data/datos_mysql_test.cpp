@@ -130,4 +130,29 @@ TEST_F(DatosMySql, ShiftsTakeTheNextKeysAndRetryPastATakenOne) {
     EXPECT_EQ(contar("SELECT Count(*) FROM Turnos"), 2);
 }
 
+TEST_F(DatosMySql, NewKeysAreTakenUnderTheServersLockAndALockKeptByAnotherCopyOnlyDelaysThem) {
+    conexion->execute(
+        "CREATE TABLE Turnos (NroInterno INT PRIMARY KEY, Tipo VARCHAR(5), IdUsuario INT, "
+        "Fecha DATETIME, Empresa INT, nrocaja INT, Obs VARCHAR(255), Sucursal INT)");
+    // Each row records whether its own session held the lock while it was inserted.
+    conexion->execute(
+        "CREATE TRIGGER Turnos_bajo_bloqueo BEFORE INSERT ON Turnos FOR EACH ROW SET NEW.nrocaja = "
+        "COALESCE(IS_USED_LOCK(CONCAT(DATABASE(), '.ClaveNueva')) = CONNECTION_ID(), 0)");
+    const auto crear = [] {
+        QString tipo = QStringLiteral("a"), obs;
+        return ObjetoDB().CrearTurno(7, tipo, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 1, obs);
+    };
+    EXPECT_EQ(crear(), 1);
+    EXPECT_EQ(contar("SELECT nrocaja FROM Turnos WHERE NroInterno = 1"), 1);
+    EXPECT_TRUE(consultar("SELECT IS_USED_LOCK(CONCAT(DATABASE(), '.ClaveNueva'))").isNull());
+
+    platform::db::Connection otraCopia;
+    otraCopia.open(base->databaseText());
+    otraCopia.execute("DO GET_LOCK(CONCAT(DATABASE(), '.ClaveNueva'), 0)");
+    EXPECT_EQ(crear(), 2);
+    EXPECT_EQ(contar("SELECT nrocaja FROM Turnos WHERE NroInterno = 2"), 0);
+    EXPECT_EQ(ErrorState::number(), 0);
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
 }  // namespace

@@ -3,10 +3,13 @@
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace testsupport {
@@ -36,9 +39,13 @@ std::vector<int> correrCopiasAlMismoTiempo(const QString &prueba, int copias,
         procesos.push_back(std::move(p));
     }
     QFile(salida).open(QIODevice::WriteOnly);
+    // One bound for all copies, well inside ctest's timeout: on a loaded two-core machine eight
+    // sanitizer copies of a writer take minutes, and a copy cut short is a failure.
+    const QDeadlineTimer plazo(std::chrono::minutes(7));
     std::vector<int> codigos;
     for (auto &p : procesos) {
-        const bool termino = p->waitForFinished(120000) && p->exitStatus() == QProcess::NormalExit;
+        const bool termino = p->waitForFinished(int(std::max<qint64>(plazo.remainingTime(), 1))) &&
+                             p->exitStatus() == QProcess::NormalExit;
         if (!termino) p->kill();
         codigos.push_back(termino ? p->exitCode() : -1);
     }

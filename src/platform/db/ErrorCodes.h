@@ -26,6 +26,8 @@ constexpr const char *ObjectClosedText = "La operación no está permitida si el
 constexpr const char *DuplicateKeyText =
     "Los cambios solicitados en la tabla no se realizaron correctamente porque crearían valores "
     "duplicados en el índice, clave principal o relación.";
+constexpr const char *ItemNotFoundText =
+    "No se encontró el elemento en la colección que corresponde al nombre o al ordinal solicitado.";
 constexpr const char *NoCurrentRecordText =
     "Ya sea BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro "
     "actual.";

@@ -190,10 +190,7 @@ int Recordset::fieldCount() const {
 Field &Recordset::field(int index) {
     d->requireOpen();
     if (index < 0 || index >= int(d->fields.size()))
-        throw VbError(ErrorCode::ItemNotFound,
-                      QStringLiteral(
-                          "No se encontró el elemento en la colección que corresponde al nombre o al ordinal "
-                          "solicitado."));
+        throw VbError(ErrorCode::ItemNotFound, QString::fromUtf8(ErrorCode::ItemNotFoundText));
     return d->fields[size_t(index)];
 }
 

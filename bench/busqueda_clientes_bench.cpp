@@ -1,0 +1,139 @@
+// The lookup window over the customers of a real-size family database (1,000,000 by default;
+// TRAMVALE_BENCH_CLIENTES sets another count): the window's first view, the grid's last row, a
+// search typed in the window and a find as you type that matches nothing (it reads every row).
+// The memory counters are the growth of the resident set while the window is up.
+#include "BaseGrande.h"
+#include "MainConVentanas.h"
+#include "controls/frmBuscar2.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <array>
+
+namespace {
+
+using basegrande::insertar;
+
+const int kClientes = qEnvironmentVariableIntValue("TRAMVALE_BENCH_CLIENTES") > 0
+                          ? qEnvironmentVariableIntValue("TRAMVALE_BENCH_CLIENTES")
+                          : 1000000;
+const QString kBase = QStringLiteral(
+    "SELECT IdCliente, Numero, Nombre, CUIT, Domicilio, Localidad, TELEFONO FROM Clientes WHERE Empresa=1");
+
+// Names and places with accents, every row different, not in key order.
+void cargar(sqlite3 *db) {
+    insertar(
+        db,
+        "INSERT INTO Clientes (IdCliente, Empresa, Numero, Tipo, Nombre, CUIT, Domicilio, Localidad, "
+        "TELEFONO, IdActividad, Activo) VALUES (?1, 1, printf('%08d', ?1), 'C', "
+        "CASE ?2 % 6 WHEN 0 THEN 'García, José ' WHEN 1 THEN 'Pérez, Inés ' WHEN 2 THEN 'Núñez, Tomás ' "
+        "WHEN 3 THEN 'López, Ángela ' WHEN 4 THEN 'Benítez, Germán ' ELSE 'Sosa, Begoña ' END || ?2, "
+        "printf('20-%08d-%d', ?2, ?1 % 10), 'Av. San Martín ' || (?1 % 5000), "
+        "CASE ?1 % 4 WHEN 0 THEN 'Córdoba' WHEN 1 THEN 'Neuquén' WHEN 2 THEN 'Paraná' ELSE 'Río Cuarto' END, "
+        "'0351-' || (4000000 + ?1), ?1 % 20, 'S')",
+        kClientes, [](int i) {
+            return std::array<long long, 2>{i + 1, (i * 7919LL) % 1000003};
+        });
+}
+
+basegrande::Base &base() {
+    static basegrande::Base b(cargar);
+    b.usar();
+    return b;
+}
+
+double memoriaMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &linea : status.readAll().split('\n'))
+        if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return 0;
+}
+
+// Each iteration opens the window (OpenSearch up to its grid painted), then times `paso` inside
+// it; the window closes itself from the event queue so nothing waits on a user. Without a step the
+// opening itself is timed. Counters: `nombre` in ms and the growth of the resident set while the
+// window is up, in MB.
+template <typename Paso>
+void EnVentana(benchmark::State &state, const char *nombre, Paso paso) {
+    base();
+    frmBuscar2 ventana;
+    double total = 0, memoria = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        double ms = 0;
+        const double antes = memoriaMb();
+        QTimer::singleShot(0, &ventana, [&] {
+            ventana.DataGrid->viewport()->repaint();
+            ms = reloj.nsecsElapsed() / 1e6;
+            reloj.start();
+            if (paso(ventana)) {
+                ventana.DataGrid->viewport()->repaint();
+                ms = reloj.nsecsElapsed() / 1e6;
+            }
+            memoria = std::max(memoria, memoriaMb() - antes);
+            ventana.reject();
+        });
+        QString sql = kBase, retorno = "IdCliente", grande = "Nombre", orden = "Nombre", agrupar, filtrar;
+        reloj.start();
+        benchmark::DoNotOptimize(ventana.OpenSearch(sql, retorno, grande, orden, agrupar, filtrar, false));
+        state.SetIterationTime(ms / 1e3);
+        total += ms;
+    }
+    state.counters[nombre] = total / static_cast<double>(state.iterations());
+    state.counters["memoria_mb"] = memoria;
+    state.counters["filas"] = kClientes;
+}
+
+// What the user waits for between asking for the lookup and seeing its first rows.
+void PrimeraVista(benchmark::State &state) {
+    EnVentana(state, "primera_vista_ms", [](frmBuscar2 &) { return false; });
+}
+BENCHMARK(PrimeraVista)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The grid moved to its last row, as the End key does, and that row chosen.
+void UltimaFila(benchmark::State &state) {
+    EnVentana(state, "ultima_fila_ms", [](frmBuscar2 &ventana) {
+        const auto &modelo = ventana.Modelo();
+        ventana.DataGrid->setCurrentIndex(modelo.index(modelo.rowCount() - 1, 0));
+        benchmark::DoNotOptimize(ventana.ReturnValue());
+        return true;
+    });
+}
+BENCHMARK(UltimaFila)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Enter in the search box: a text on one column or on all of them.
+void Buscar(benchmark::State &state) {
+    const bool todas = state.range(0) == 1;
+    state.SetLabel(todas ? "todas_las_columnas" : "una_columna");
+    EnVentana(state, "buscar_ms", [todas](frmBuscar2 &ventana) {
+        ventana.chkBuscarPorTodo->setChecked(todas);
+        ventana.txtSearch->setText(QStringLiteral("gar"));
+        ventana.Buscar();
+        return true;
+    });
+}
+BENCHMARK(Buscar)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Find as you type with a text no row holds: every row of every text column is read.
+void BuscarMientrasEscribeSinCoincidencia(benchmark::State &state) {
+    EnVentana(state, "buscar_ms", [](frmBuscar2 &ventana) {
+        ventana.txtSearch->setText(QStringLiteral("zzz"));
+        ventana.BuscarMientrasEscribe();
+        return true;
+    });
+}
+BENCHMARK(BuscarMientrasEscribeSinCoincidencia)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN_CON_VENTANAS()

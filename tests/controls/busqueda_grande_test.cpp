@@ -1,0 +1,270 @@
+// The lookup grid over a result larger than what it keeps: rows come from the database a window at
+// a time as the grid asks for them, in the order and with the rows a whole read gives, on the Jet
+// file and on the MySQL server.
+#include "controls/RecordsetModel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
+#include "platform/db/PagedQuery.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/ErrorState.h"
+#include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+
+using platform::db::PagedQuery;
+using platform::db::Recordset;
+
+namespace {
+
+enum class Base { Jet, MySql };
+
+constexpr int kClientes = 1000;
+constexpr long kVentana = 64;
+
+// Customers 1..kClientes in company 1 (and a few of company 2 that no statement lists), with names
+// that repeat every 7 rows so an ORDER BY on the name has ties across every window.
+class VentanasDeFilas : public ::testing::TestWithParam<Base> {
+protected:
+    void SetUp() override {
+        platform::ErrorState::clear();
+        if (GetParam() == Base::MySql) {
+            if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN is not set";
+            baseMySql = std::make_unique<testsupport::OdbcTestDatabase>();
+            conexion.open(baseMySql->databaseText());
+            conexion.execute(
+                "CREATE TABLE Clientes (IdCliente INT NOT NULL PRIMARY KEY, Empresa INT, Nombre VARCHAR(50), "
+                "Saldo DECIMAL(16,4), Localidad VARCHAR(30))");
+        } else {
+            const QString ruta = dir.file(QStringLiteral("SS.mdb"));
+            platform::db::createJetDatabase(ruta);
+            conexion.open(platform::db::jetConnectionText(ruta));
+            conexion.execute(
+                "CREATE TABLE Clientes (IdCliente LONG CONSTRAINT PrimaryKey PRIMARY KEY, Empresa INTEGER, "
+                "Nombre TEXT(50), Saldo CURRENCY, Localidad TEXT(30))");
+        }
+        conexion.execute("CREATE INDEX ix_Clientes_Nombre ON Clientes (Empresa, Nombre)");
+        conexion.beginTrans();
+        // Inserted out of key order, so no order comes from the insertion by chance.
+        for (int i = 0; i < kClientes + 5; ++i) {
+            const int id = (i * 379) % (kClientes + 5) + 1;
+            conexion.execute(
+                QStringLiteral("INSERT INTO Clientes (IdCliente, Empresa, Nombre, Saldo, Localidad) "
+                               "VALUES (%1, %2, 'Cliente %3', %4, %5)")
+                    .arg(id)
+                    .arg(id > kClientes ? 2 : 1)
+                    .arg(id % 7)
+                    .arg(id % 3 == 0 ? QStringLiteral("NULL") : QString::number(id * 1.25))
+                    .arg(id % 5 == 0 ? QStringLiteral("'Córdoba'")
+                                     : QStringLiteral("'Paraná %1'").arg(id % 97)));
+        }
+        conexion.commitTrans();
+        conexion.setStatementHook([this](const QString &sql) { sentencias << sql; });
+    }
+
+    // Every row of the query through a recordset that reads them all at once.
+    std::vector<QStringList> Entera(const QString &sql) {
+        Recordset rs;
+        rs.open(sql, conexion);
+        std::vector<QStringList> filas;
+        for (long f = 0; f < rs.recordCount(); ++f) {
+            QStringList fila;
+            for (int c = 0; c < rs.fieldCount(); ++c) fila << RecordsetModel::Texto(rs.valueAt(f, c));
+            filas.push_back(fila);
+        }
+        return filas;
+    }
+
+    // Every row through the grid's model, in the order the grid shows them.
+    static std::vector<QStringList> Filas(const RecordsetModel &modelo) {
+        std::vector<QStringList> filas;
+        for (int f = 0; f < modelo.rowCount(); ++f) {
+            QStringList fila;
+            for (int c = 0; c < modelo.columnCount(); ++c) fila << modelo.data(modelo.index(f, c)).toString();
+            filas.push_back(fila);
+        }
+        return filas;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<testsupport::OdbcTestDatabase> baseMySql;
+    platform::db::Connection conexion;
+    QStringList sentencias;
+};
+
+const QString kCuerpo =
+    QStringLiteral("SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1");
+
+TEST_P(VentanasDeFilas, FirstAndLastRowsComeWithoutReadingTheRest) {
+    PagedQuery filas(conexion, kCuerpo, QStringLiteral("IdCliente DESC"), kVentana);
+    RecordsetModel modelo;
+    modelo.Cargar(filas);
+    const qsizetype alAbrir = sentencias.size();
+    // One window and the count; on MySQL also the empty read that gives the columns.
+    EXPECT_EQ(alAbrir, GetParam() == Base::MySql ? 3 : 2) << sentencias.join('\n').toStdString();
+    EXPECT_EQ(modelo.rowCount(), kClientes);
+    EXPECT_EQ(modelo.columnCount(), 4);
+
+    EXPECT_EQ(modelo.data(modelo.index(0, 0)).toString(), QString::number(kClientes));
+    EXPECT_EQ(modelo.data(modelo.index(kVentana - 1, 0)).toString(),
+              QString::number(kClientes - kVentana + 1));
+    EXPECT_EQ(sentencias.size(), alAbrir) << "the first window is already kept";
+
+    EXPECT_EQ(modelo.data(modelo.index(kClientes - 1, 0)).toString(), "1");
+    EXPECT_EQ(modelo.data(modelo.index(kClientes - 1, 1)).toString(), "Cliente 1");
+    EXPECT_EQ(sentencias.size(), alAbrir + 1);
+    EXPECT_TRUE(sentencias.back().contains(QStringLiteral("LIMIT %1 OFFSET %2").arg(kVentana).arg(960)))
+        << sentencias.back().toStdString();
+    // Back to the first rows: still kept, no statement.
+    EXPECT_EQ(modelo.data(modelo.index(1, 0)).toString(), QString::number(kClientes - 1));
+    EXPECT_EQ(sentencias.size(), alAbrir + 1);
+    // Past the end and outside the columns: empty, nothing read.
+    EXPECT_FALSE(modelo.data(modelo.index(kClientes, 0)).isValid());
+    EXPECT_TRUE(filas.value(kClientes, 0).isNull());
+    EXPECT_TRUE(filas.value(0, 4).isNull());
+    EXPECT_EQ(sentencias.size(), alAbrir + 1);
+}
+
+TEST_P(VentanasDeFilas, KeepsAFewWindowsWhateverIsRead) {
+    PagedQuery filas(conexion, kCuerpo, QStringLiteral("IdCliente"), kVentana);
+    for (long f = 0; f < kClientes; ++f) ASSERT_EQ(filas.value(f, 0).toLongLong(), f + 1);
+    const qsizetype despuesDeUnaPasada = sentencias.size();
+    // The windows read last are kept; the first ones were let go and are read again.
+    EXPECT_EQ(filas.value(kClientes - 1, 0).toLongLong(), kClientes);
+    EXPECT_EQ(sentencias.size(), despuesDeUnaPasada);
+    EXPECT_EQ(filas.value(0, 0).toLongLong(), 1);
+    EXPECT_EQ(sentencias.size(), despuesDeUnaPasada + 1);
+    for (const QString &sql : sentencias.mid(1))
+        if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0"))
+            EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana))) << sql.toStdString();
+}
+
+TEST_P(VentanasDeFilas, ASmallResultIsOneStatementWithoutCounting) {
+    PagedQuery filas(conexion, kCuerpo + " AND IdCliente <= 10", QStringLiteral("IdCliente"), kVentana);
+    EXPECT_EQ(filas.size(), 10);
+    EXPECT_EQ(filas.value(9, 0).toLongLong(), 10);
+    for (const QString &sql : sentencias) EXPECT_FALSE(sql.contains("COUNT(*)")) << sql.toStdString();
+
+    PagedQuery ninguna(conexion, kCuerpo + " AND 1=2", QStringLiteral("Nombre"), kVentana);
+    EXPECT_EQ(ninguna.size(), 0);
+    ASSERT_EQ(ninguna.columns().size(), 4u);
+    EXPECT_EQ(ninguna.columns()[1].name, "Nombre");
+    EXPECT_EQ(ninguna.column("localidad"), 3);
+    EXPECT_THROW(ninguna.column("Nada"), platform::VbError);
+    RecordsetModel modelo;
+    modelo.Cargar(ninguna);
+    EXPECT_EQ(modelo.rowCount(), 0);
+    EXPECT_EQ(modelo.IndiceColumna("Saldo"), 2);
+}
+
+// The rows through windows are those of a whole read of the same statement: every row once, in
+// the order of the ORDER BY, ties kept apart across window edges.
+struct Orden {
+    const char *cuerpo;
+    const char *orden;
+    int columnaOrden;  // the column the order is checked on; -1 when there is no order
+};
+
+TEST_P(VentanasDeFilas, WindowsGiveTheRowsOfAWholeReadInItsOrder) {
+    const Orden casos[] = {
+        {"SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1", "Nombre ASC", 1},
+        {"SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1", "Nombre DESC", 1},
+        {"SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1", "Localidad", 3},
+        {"SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1 AND Nombre LIKE '%3'",
+         "Saldo", 2},
+        {"SELECT Localidad, COUNT(*) AS Cantidad FROM Clientes WHERE Empresa=1 GROUP BY Localidad",
+         "Localidad", 0},
+        {"SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1", "", -1},
+    };
+    for (const Orden &caso : casos) {
+        SCOPED_TRACE(std::string(caso.cuerpo) + " / " + caso.orden);
+        const QString cuerpo = QString::fromUtf8(caso.cuerpo), orden = QString::fromUtf8(caso.orden);
+        const auto entera = Entera(orden.isEmpty() ? cuerpo : cuerpo + " ORDER BY " + orden);
+        PagedQuery ventanas(conexion, cuerpo, orden, 16);
+        RecordsetModel modelo;
+        modelo.Cargar(ventanas);
+        const auto leidas = Filas(modelo);
+        ASSERT_EQ(leidas.size(), entera.size());
+        ASSERT_GT(leidas.size(), 16u) << "the case must span several windows";
+        // The same rows, each once.
+        QSet<QString> vistas, esperadas;
+        for (const auto &fila : leidas) vistas.insert(fila.join('|'));
+        for (const auto &fila : entera) esperadas.insert(fila.join('|'));
+        EXPECT_EQ(vistas.size(), qsizetype(leidas.size()));
+        EXPECT_EQ(vistas, esperadas);
+        // In the same order: the order column as the whole read gives it; on the Jet file, where
+        // ties keep the order they are stored in, the very same rows at the very same places.
+        if (caso.columnaOrden >= 0)
+            for (size_t f = 0; f < leidas.size(); ++f)
+                ASSERT_EQ(leidas[f][caso.columnaOrden], entera[f][caso.columnaOrden]) << "row " << f;
+        if (GetParam() == Base::Jet) EXPECT_EQ(leidas, entera);
+    }
+}
+
+// Find as you type over windows answers as over a whole recordset, a stretch at a time.
+TEST_P(VentanasDeFilas, FindReadsStretchesAndAnswersAsOverAWholeRead) {
+    const QString orden = QStringLiteral("Nombre, IdCliente");
+    Recordset rs;
+    rs.open(kCuerpo + " ORDER BY " + orden, conexion);
+    RecordsetModel entero;
+    entero.Cargar(rs);
+    PagedQuery filas(conexion, kCuerpo, orden, kVentana);
+    RecordsetModel porVentanas;
+    porVentanas.Cargar(filas);
+    porVentanas.FijarFilasPorTramo(100);
+
+    struct Caso {
+        const char *texto;
+        int fila;  // by Nombre then IdCliente: "Cliente 0" (ids 7, 14...) rows 0-141, then 143 per name
+    };
+    const Caso casos[] = {
+        {"999", 856},        // the key, in the first column, far beyond the first stretch
+        {"12", 715},         // the key (id 12) wins over the place "Paraná 12" of id 497 at row 70
+        {"cliente 4", 571},  // only the name, from the first row of its run
+        {"córdoba", 4},      // only the place: id 35, the fifth of "Cliente 0"
+        {"1001", -1},        // a key of the other company: nowhere
+        {"nadie", -1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        const int esperada = entero.PrimeraCoincidencia(QString::fromUtf8(caso.texto));
+        sentencias.clear();
+        EXPECT_EQ(porVentanas.PrimeraCoincidencia(QString::fromUtf8(caso.texto)), esperada);
+        EXPECT_LE(sentencias.size(), kClientes / 100);
+        for (const QString &sql : sentencias) EXPECT_TRUE(sql.contains("LIMIT 100 ")) << sql.toStdString();
+        if (caso.fila >= 0)
+            EXPECT_EQ(porVentanas.Valor(esperada, 0), entero.Valor(caso.fila, 0));
+        else
+            EXPECT_EQ(esperada, -1);
+    }
+}
+
+TEST_P(VentanasDeFilas, AWindowThatFailsLeavesEmptyCellsAndTheErrorRecorded) {
+    PagedQuery filas(conexion, kCuerpo, QStringLiteral("IdCliente"), kVentana);
+    RecordsetModel modelo;
+    modelo.Cargar(filas);
+    conexion.execute("DROP TABLE Clientes");
+    platform::ErrorState::clear();
+    EXPECT_EQ(modelo.data(modelo.index(0, 0)).toString(), "1") << "kept before the table went";
+    EXPECT_FALSE(platform::ErrorState::isSet());
+    EXPECT_EQ(modelo.data(modelo.index(kClientes - 1, 0)).toString(), "");
+    EXPECT_TRUE(platform::ErrorState::isSet());
+    platform::ErrorState::clear();
+    EXPECT_EQ(modelo.PrimeraCoincidencia("Cliente"), -1);
+    EXPECT_TRUE(platform::ErrorState::isSet());
+}
+
+TEST_P(VentanasDeFilas, AFailingStatementThrowsAsARecordsetOpens) {
+    EXPECT_THROW(PagedQuery(conexion, "SELECT Nada FROM NoExiste", QString(), kVentana), platform::VbError);
+    EXPECT_THROW(PagedQuery(conexion, kCuerpo, QStringLiteral("NoHay"), kVentana), platform::VbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, VentanasDeFilas, ::testing::Values(Base::Jet, Base::MySql),
+                         [](const ::testing::TestParamInfo<Base> &info) {
+                             return info.param == Base::Jet ? "Jet" : "MySql";
+                         });
+
+}  // namespace
