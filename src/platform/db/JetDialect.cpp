@@ -488,7 +488,7 @@ void shapeStatement(Tokens &t, Plan &plan) {
 namespace {
 
 // Most values are plain ASCII numbers: read without building another text.
-QVariant numberValue(const QString &text) {
+QVariant numberValue(QStringView text) {
     char ascii[64];
     const qsizetype n = text.size();
     bool plain = n < qsizetype(sizeof ascii);
@@ -511,10 +511,12 @@ QVariant numberValue(const QString &text) {
     return text.toDouble();
 }
 
-QString textOf(const Token &token) {
-    QString inner = token.text.mid(1, token.text.size() - 2);
-    inner.replace(QLatin1String("''"), QLatin1String("'"));
-    return inner;
+// The value of a '...' text; most hold no quote to undouble.
+QString textOf(QStringView quoted) {
+    const QStringView inner = quoted.mid(1, quoted.size() - 2);
+    QString text = inner.toString();
+    if (inner.contains(u'\'')) text.replace(QLatin1String("''"), QLatin1String("'"));
+    return text;
 }
 
 Token blank() {
@@ -523,35 +525,49 @@ Token blank() {
 
 }  // namespace
 
-std::optional<QVariant> literalValue(const Token &token) {
-    switch (token.kind) {
+std::optional<QVariant> literalValue(TokenKind kind, QStringView text) {
+    switch (kind) {
         case TokenKind::Text:
-            return QVariant(textOf(token));
+            return QVariant(textOf(text));
         case TokenKind::Date: {
-            const auto moment = JetValues::parseJetLiteral(token.text);
+            const auto moment = JetValues::parseJetLiteral(text.toString());
             if (!moment) return std::nullopt;
             return QVariant(JetValues::storedDate(*moment));
         }
         default:
-            return numberValue(token.text);
+            return numberValue(text);
     }
 }
 
-std::optional<QVariant> foldedCall(const QString &function, const Token &argument) {
-    if (argument.kind != TokenKind::Text) return std::nullopt;
-    const QString text = textOf(argument);
-    if (function.compare(QLatin1String("CCur"), Qt::CaseInsensitive) == 0) {
-        const auto number = JetValues::parseLocalNumber(text);
+std::optional<QVariant> literalValue(const Token &token) {
+    return literalValue(token.kind, token.text);
+}
+
+Fold foldOf(const QString &function) {
+    if (function.compare(QLatin1String("CCur"), Qt::CaseInsensitive) == 0) return Fold::Currency;
+    if (function.compare(QLatin1String("DateValue"), Qt::CaseInsensitive) == 0) return Fold::Date;
+    return Fold::None;
+}
+
+std::optional<QVariant> foldedCall(Fold fold, TokenKind kind, QStringView argument) {
+    if (kind != TokenKind::Text || fold == Fold::None) return std::nullopt;
+    if (fold == Fold::Currency) {
+        // An amount holds no quote: read where it stands.
+        const QStringView inner = argument.mid(1, argument.size() - 2);
+        const auto number = inner.contains(u'\'') ? JetValues::parseLocalNumber(textOf(argument))
+                                                  : JetValues::parseLocalNumber(inner);
         if (!number) return std::nullopt;
         return QVariant(JetValues::roundCurrency(*number));
     }
-    if (function.compare(QLatin1String("DateValue"), Qt::CaseInsensitive) == 0) {
-        auto moment = JetValues::fromStoredDate(text);
-        if (!moment) moment = JetValues::parseDayFirst(text);
-        if (!moment) return std::nullopt;
-        return QVariant(JetValues::storedDate(QDateTime(moment->date(), QTime(0, 0))));
-    }
-    return std::nullopt;
+    const QString text = textOf(argument);
+    auto moment = JetValues::fromStoredDate(text);
+    if (!moment) moment = JetValues::parseDayFirst(text);
+    if (!moment) return std::nullopt;
+    return QVariant(JetValues::storedDate(QDateTime(moment->date(), QTime(0, 0))));
+}
+
+std::optional<QVariant> foldedCall(const QString &function, const Token &argument) {
+    return foldedCall(foldOf(function), argument.kind, argument.text);
 }
 
 // The system writes every row with its values inlined, so no two INSERTs read alike. With the

@@ -45,9 +45,14 @@ Plan rewrite(Tokens tokens);
 std::vector<QVariant> separateInsertValues(Tokens &tokens);
 // The value of a '...' text, number or #date# token; nothing for a date Jet would refuse.
 std::optional<QVariant> literalValue(const Token &token);
+std::optional<QVariant> literalValue(TokenKind kind, QStringView text);
 // The value `function` (CCur or DateValue) gives for the '...' text `argument`, as computed in
 // the statement; nothing when it would fail there or is another function.
 std::optional<QVariant> foldedCall(const QString &function, const Token &argument);
+// The functions computed once: told apart when a statement is first read, not at every row.
+enum class Fold { None, Currency, Date };
+Fold foldOf(const QString &function);
+std::optional<QVariant> foldedCall(Fold fold, TokenKind kind, QStringView argument);
 // A text that tells token lists apart, for caching plans by them.
 QString tokensKey(const Tokens &tokens);
 

@@ -15,77 +15,112 @@ bool startsWithInsert(const QString &statement) {
 }  // namespace
 
 Plan PlanCache::plan(const QString &statement) {
-    Tokens tokens;
     std::vector<QVariant> values;
-    QString key;
     const bool insert = startsWithInsert(statement);
-    const bool recognised = insert && m_lastInsert.matches(statement, values);
-    if (recognised) {
-        key = m_lastInsert.key;
-    } else {
-        tokens = tokenize(statement);
-        Tokens written;
-        if (insert) {
-            written = tokens;
-            values = separateInsertValues(tokens);
-        }
-        key = values.empty() ? statement : tokensKey(tokens);
-        if (!values.empty()) m_lastInsert.remember(statement, written, tokens, key);
-    }
-    Plan p;
-    if (const auto it = m_plans.constFind(key); it != m_plans.constEnd()) {
-        p = *it;
-    } else {
-        p = rewrite(recognised ? m_lastInsert.separated : std::move(tokens));
-        // Statements with their values written in mostly run once: a plan is kept from its second run.
-        const size_t hash = qHash(key);
-        if (m_seenOnce.contains(hash)) {
-            if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
-            m_plans.insert(key, p);
-        } else {
-            if (m_seenOnce.size() >= 8 * kPlanCacheSize) m_seenOnce.clear();
-            m_seenOnce.insert(hash);
+    if (insert) {
+        for (InsertShape &known : m_inserts) {
+            if (known.key.isEmpty() || !known.matches(statement, values, m_filled)) continue;
+            known.lastUse = ++m_uses;
+            if (!known.plan) known.plan = planOf(known.key, known.separated);
+            Plan p = *known.plan;
+            p.params = std::move(values);
+            return p;
         }
     }
+    Tokens tokens = tokenize(statement);
+    Tokens written;
+    if (insert) {
+        written = tokens;
+        values = separateInsertValues(tokens);
+    }
+    const QString key = values.empty() ? statement : tokensKey(tokens);
+    InsertShape *shape = nullptr;
+    if (!values.empty()) {
+        // The place of the same shape (a row it could not read, such as a date Jet refuses), or
+        // of the one least recently used.
+        shape = &*std::min_element(m_inserts.begin(), m_inserts.end(),
+                                   [&](const InsertShape &a, const InsertShape &b) {
+                                       if ((a.key == key) != (b.key == key)) return a.key == key;
+                                       return a.lastUse < b.lastUse;
+                                   });
+        if (shape->remember(statement, written, tokens, key))
+            shape->lastUse = ++m_uses;
+        else
+            shape = nullptr;
+    }
+    Plan p = planOf(key, std::move(tokens));
+    if (shape) shape->plan = p;
     p.params = std::move(values);
+    return p;
+}
+
+Plan PlanCache::planOf(const QString &key, Tokens tokens) {
+    if (const auto it = m_plans.constFind(key); it != m_plans.constEnd()) return *it;
+    Plan p = rewrite(std::move(tokens));
+    // Statements with their values written in mostly run once: a plan is kept from its second run.
+    const size_t hash = qHash(key);
+    if (m_seenOnce.contains(hash)) {
+        if (m_plans.size() >= kPlanCacheSize) m_plans.clear();
+        m_plans.insert(key, p);
+    } else {
+        if (m_seenOnce.size() >= 8 * kPlanCacheSize) m_seenOnce.clear();
+        m_seenOnce.insert(hash);
+    }
     return p;
 }
 
 void PlanCache::clear() {
     m_plans.clear();
     m_seenOnce.clear();
-    m_lastInsert = {};
+    m_inserts = {};
+    m_uses = 0;
 }
 
-void PlanCache::InsertShape::remember(const QString &statement, const Tokens &written,
+bool PlanCache::InsertShape::remember(const QString &statement, const Tokens &written,
                                       const Tokens &separatedTokens, const QString &shapeKey) {
     // Only a statement its tokens spell as written can be recognised from its text.
-    if (join(written) != statement) return;
-    shape = written;
-    separated = separatedTokens;
-    key = shapeKey;
-    open.assign(written.size(), false);
-    folded.clear();
+    if (join(written) != statement) return false;
+    std::vector<bool> open(written.size(), false);
+    values.clear();
     for (size_t i = 0; i < written.size(); ++i) {
-        open[i] = separated[i].isSymbol("?") && !written[i].isSymbol("?");
+        open[i] = separatedTokens[i].isSymbol("?") && !written[i].isSymbol("?");
         if (!open[i]) continue;
         // CCur('...') folded to its value: the call stays fixed text, its argument is the value.
-        const bool call =
-            i >= 2 && separated[i - 2].kind == TokenKind::Space && separated[i - 2].text.isEmpty();
-        folded.push_back(call ? written[i - 2].text : QString());
+        const bool call = i >= 2 && separatedTokens[i - 2].kind == TokenKind::Space &&
+                          separatedTokens[i - 2].text.isEmpty();
+        values.push_back({call ? foldOf(written[i - 2].text) : Fold::None, {}, {}});
     }
+    shape = Shape(written, open);
+    separated = separatedTokens;
+    key = shapeKey;
+    plan.reset();
+    return true;
 }
 
-bool PlanCache::InsertShape::matches(const QString &statement, std::vector<QVariant> &values) {
-    if (shape.empty() || !sameShape(statement, shape, open, filled)) return false;
-    values.clear();
+bool PlanCache::InsertShape::matches(const QString &statement, std::vector<QVariant> &out,
+                                     std::vector<OpenToken> &filled) {
+    if (!shape.match(statement, filled)) return false;
+    out.clear();
+    out.reserve(filled.size());
     for (size_t k = 0; k < filled.size(); ++k) {
+        const QStringView text = QStringView(statement).sliced(filled[k].from, filled[k].length);
+        Value &v = values[k];
+        // Reading a date or a folded call costs more than comparing its text with the last one.
+        const bool repeatable = v.fold != Fold::None || filled[k].kind == TokenKind::Date;
+        if (repeatable && v.lastValue.isValid() && text == v.lastText) {
+            out.push_back(v.lastValue);
+            continue;
+        }
         // A value the function or the date reading refuses is left to the whole rewrite, which
         // reports it as Jet does.
-        std::optional<QVariant> value =
-            folded[k].isEmpty() ? literalValue(filled[k]) : foldedCall(folded[k], filled[k]);
+        std::optional<QVariant> value = v.fold == Fold::None ? literalValue(filled[k].kind, text)
+                                                             : foldedCall(v.fold, filled[k].kind, text);
         if (!value) return false;
-        values.push_back(std::move(*value));
+        if (repeatable) {
+            v.lastText = text.toString();
+            v.lastValue = *value;
+        }
+        out.push_back(std::move(*value));
     }
     return true;
 }

@@ -4,12 +4,13 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 
 namespace platform::db::jet {
 
 // The plans of the statements one connection runs. INSERTs that differ only in their values share
-// one plan, and an INSERT shaped as the last one is recognised from its text without cutting it
-// into tokens again; other statements never pay for that.
+// one plan, and an INSERT shaped as one of the last few is recognised from its text without
+// cutting it into tokens again; other statements never pay for that.
 class PlanCache {
 public:
     // Throws VbError as rewrite() does.
@@ -17,20 +18,35 @@ public:
     void clear();
 
 private:
-    // The last INSERT whose values were taken out.
+    // An INSERT whose values were taken out.
     struct InsertShape {
-        Tokens separated;             // the values replaced by markers
-        Tokens shape;                 // as written
-        std::vector<bool> open;       // the places of the values
-        std::vector<QString> folded;  // for each value, the function folded around it, or empty
+        Tokens separated;  // the values replaced by markers
+        Shape shape;       // as written, the values open
         QString key;
-        Tokens filled;
-        void remember(const QString &statement, const Tokens &written, const Tokens &separatedTokens,
+        std::optional<Plan> plan;  // without its values
+        // One per value: the function folded around it and the last value read, which
+        // a run of rows often repeats (the same date, the same customer).
+        struct Value {
+            Fold fold;
+            QString lastText;
+            QVariant lastValue;
+        };
+        std::vector<Value> values;
+        quint64 lastUse = 0;
+        // False when the statement's tokens do not spell it as written: it cannot be recognised.
+        bool remember(const QString &statement, const Tokens &written, const Tokens &separatedTokens,
                       const QString &shapeKey);
-        bool matches(const QString &statement, std::vector<QVariant> &values);
+        bool matches(const QString &statement, std::vector<QVariant> &out, std::vector<OpenToken> &filled);
     };
+    // A generation run writes a few tables in turn (the voucher, its lines, its taxes).
+    static constexpr size_t kInsertShapes = 4;
 
-    InsertShape m_lastInsert;
+    // The plan of statements of that key, kept from the second time it is asked for.
+    Plan planOf(const QString &key, Tokens tokens);
+
+    std::array<InsertShape, kInsertShapes> m_inserts;
+    std::vector<OpenToken> m_filled;
+    quint64 m_uses = 0;
     QHash<QString, Plan> m_plans;
     QSet<size_t> m_seenOnce;
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace platform::db::jet {
 
@@ -22,7 +23,7 @@ bool isNameChar(QChar c) {
 
 // Scans a quoted run starting at `i` (the opening quote); doubled quotes stay inside. -1 when the
 // quote is never closed.
-qsizetype quotedEnd(const QString &s, qsizetype i, QChar quote) {
+qsizetype quotedEnd(QStringView s, qsizetype i, QChar quote) {
     qsizetype k = i + 1;
     while (k < s.size()) {
         if (s[k] == quote) {
@@ -44,7 +45,7 @@ qsizetype closedEnd(const QString &s, qsizetype i, QChar quote) {
     return end;
 }
 
-bool isDateContent(const QString &s) {
+bool isDateContent(QStringView s) {
     if (s.isEmpty() || s.size() > 30) return false;
     bool digit = false;
     for (QChar c : s) {
@@ -64,14 +65,14 @@ QString requote(const QString &inner, QChar from, QChar to) {
 }
 
 // A number starts at `i` (after a token of kind `previous`)?
-bool startsNumber(const QString &s, qsizetype i, TokenKind previous) {
+bool startsNumber(QStringView s, qsizetype i, TokenKind previous) {
     const QChar c = s[i];
     return c.isDigit() || (c == '.' && i + 1 < s.size() && s[i + 1].isDigit() && previous != TokenKind::Word);
 }
 
 // Where the number starting at `i` ends; a name that starts with digits ("1Col") stays a name.
 // A number with two decimal points ("1.2.3") is a Symbol: no number, no name.
-std::pair<TokenKind, qsizetype> numberEnd(const QString &s, qsizetype i) {
+std::pair<TokenKind, qsizetype> numberEnd(QStringView s, qsizetype i) {
     const qsizetype n = s.size();
     qsizetype k = i + 1;
     int points = s[i] == '.' ? 1 : 0;
@@ -133,7 +134,7 @@ Tokens tokenize(const QString &s) {
             // SQLite would stop reading at it and run what comes before as the whole statement.
             syntaxError(QStringLiteral("(carácter nulo)"), s.left(i));
         } else if (c == '#' && s.indexOf('#', i + 1) > i &&
-                   isDateContent(s.mid(i + 1, s.indexOf('#', i + 1) - i - 1))) {
+                   isDateContent(QStringView(s).mid(i + 1, s.indexOf('#', i + 1) - i - 1))) {
             const qsizetype close = s.indexOf('#', i + 1);
             k = close + 1;
             out.push_back({TokenKind::Date, s.mid(i + 1, close - i - 1)});
@@ -157,45 +158,57 @@ Tokens tokenize(const QString &s) {
     return out;
 }
 
-bool sameShape(const QString &s, const Tokens &shape, const std::vector<bool> &open, Tokens &filled) {
+Shape::Shape(const Tokens &shape, const std::vector<bool> &open) {
+    for (size_t j = 0; j < shape.size(); ++j) {
+        if (!open[j]) {
+            m_tail += join(shape, j, j + 1);
+            continue;
+        }
+        m_places.push_back(
+            {std::exchange(m_tail, QString()), shape[j].kind, j == 0 ? TokenKind::Space : shape[j - 1].kind});
+    }
+}
+
+bool Shape::match(QStringView s, std::vector<OpenToken> &filled) const {
     filled.clear();
     qsizetype i = 0;
     const qsizetype n = s.size();
-    for (size_t j = 0; j < shape.size(); ++j) {
-        const Token &t = shape[j];
-        if (!open[j]) {
-            const qsizetype size = t.text.size();
-            const qsizetype at = t.kind == TokenKind::Date ? i + 1 : i;  // past the "#"
-            const qsizetype spelt = t.kind == TokenKind::Date ? size + 2 : size;
-            if (spelt > n - i ||
-                std::memcmp(s.constData() + at, t.text.constData(), size_t(size) * sizeof(QChar)) != 0 ||
-                (t.kind == TokenKind::Date && (s[i] != '#' || s[i + spelt - 1] != '#')))
-                return false;
-            i += spelt;
-            continue;
-        }
-        if (i >= n) return false;
+    const auto fixed = [&](const QString &text) {
+        if (text.size() > n - i || s.sliced(i, text.size()) != QStringView(text)) return false;
+        i += text.size();
+        return true;
+    };
+    for (const Place &place : m_places) {
+        if (!fixed(place.before) || i >= n) return false;
         qsizetype end;
-        if (t.kind == TokenKind::Text) {
+        if (place.kind == TokenKind::Text) {
             if (s[i] != '\'') return false;
             end = quotedEnd(s, i, '\'');
             if (end < 0) return false;
-        } else if (t.kind == TokenKind::Date) {
+        } else if (place.kind == TokenKind::Date) {
             const qsizetype close = s[i] == '#' ? s.indexOf('#', i + 1) : -1;
             if (close < 0 || !isDateContent(s.mid(i + 1, close - i - 1))) return false;
-            filled.push_back({t.kind, s.mid(i + 1, close - i - 1)});
+            filled.push_back({place.kind, i + 1, close - i - 1});
             i = close + 1;
             continue;
         } else {
-            if (!startsNumber(s, i, j == 0 ? TokenKind::Space : shape[j - 1].kind)) return false;
+            if (!startsNumber(s, i, place.previous)) return false;
             const auto [kind, numberEnds] = numberEnd(s, i);
             if (kind != TokenKind::Number) return false;
             end = numberEnds;
         }
-        filled.push_back({t.kind, s.mid(i, end - i)});
+        filled.push_back({place.kind, i, end - i});
         i = end;
     }
-    return i == n;
+    return fixed(m_tail) && i == n;
+}
+
+bool sameShape(const QString &s, const Tokens &shape, const std::vector<bool> &open, Tokens &filled) {
+    std::vector<OpenToken> found;
+    filled.clear();
+    if (!Shape(shape, open).match(s, found)) return false;
+    for (const OpenToken &t : found) filled.push_back({t.kind, s.mid(t.from, t.length)});
+    return true;
 }
 
 QString join(const Tokens &tokens, size_t from, size_t to) {

@@ -47,6 +47,34 @@ Tokens tokenize(const QString &sql);
 // The tokens' text, a #date# with its "#".
 QString join(const Tokens &tokens, size_t from = 0, size_t to = size_t(-1));
 
+// Where a statement holds one of the open tokens of a shape: its kind and its text (of a #date#,
+// without the "#").
+struct OpenToken {
+    TokenKind kind;
+    qsizetype from;
+    qsizetype length;
+};
+
+// Tokens with open places, compiled to be matched against many statements: the fixed tokens
+// between two open ones are compared as one run of text.
+class Shape {
+public:
+    Shape() = default;
+    Shape(const Tokens &shape, const std::vector<bool> &open);
+    // Whether `sql` repeats the fixed text exactly and holds a token of the right kind in each open
+    // place (a '...' text, a number or a #date#, whatever its text); those go to `filled` in order.
+    bool match(QStringView sql, std::vector<OpenToken> &filled) const;
+
+private:
+    struct Place {
+        QString before;  // the fixed text up to the open token
+        TokenKind kind;
+        TokenKind previous;  // the kind of the token before it, which decides where a number starts
+    };
+    std::vector<Place> m_places;
+    QString m_tail;
+};
+
 // Whether `sql` cuts into the tokens of `shape`, whose text it must repeat exactly, except where
 // `open` is set: there it must hold a token of the same kind (a '...' text, a number or a #date#),
 // whatever its text; those tokens go to `filled` in order. For a statement whose tokens spell it

@@ -185,8 +185,12 @@ std::optional<QDateTime> parseJetLiteral(const QString &text) {
 }
 
 std::optional<double> parseLocalNumber(const QString &text) {
+    return parseLocalNumber(QStringView(text));
+}
+
+std::optional<double> parseLocalNumber(QStringView text) {
     // Run on every money value a statement converts: read through views and stack buffers.
-    QStringView t = QStringView(text).trimmed();
+    QStringView t = text.trimmed();
     if (t.startsWith(u'$')) t = t.sliced(1).trimmed();
     bool negative = false;
     if (t.startsWith(u'-')) {

@@ -31,6 +31,7 @@ std::optional<QDateTime> parseJetLiteral(const QString &text);
 // A number written under the Spanish (Argentina) formats: "." groups thousands, "," is the
 // decimal separator; blanks and a leading "$" are allowed.
 std::optional<double> parseLocalNumber(const QString &text);
+std::optional<double> parseLocalNumber(QStringView text);
 // VB's Val: the number at the start of the text, "." as decimal point, 0 when there is none.
 double val(const QString &text);
 

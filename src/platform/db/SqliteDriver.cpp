@@ -14,12 +14,17 @@
 
 #include <sqlite3.h>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 namespace platform::db {
 
 using namespace sqlitenames;
 
 namespace {
+
+// Before the library's first use: SQLite then keeps no memory statistics, which nothing here
+// reads and whose global mutex every allocation of every statement would take.
+[[maybe_unused]] const bool kLibraryConfigured = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0), true);
 
 // Throws the error of `rc` after closing `db`, whose message it reads first.
 [[noreturn]] void closeAndRaise(sqlite3 *db, int rc) {
@@ -51,6 +56,21 @@ void appendCell(RowStore &rows, sqlite3_stmt *st, int i) {
         default:
             rows.appendNull();
     }
+}
+
+// Values are mostly short ASCII texts: narrowed on the stack and copied once, by SQLite.
+void bindText(sqlite3_stmt *st, int index, QStringView text) {
+    char ascii[256];
+    if (text.size() <= qsizetype(sizeof ascii)) {
+        qsizetype i = 0;
+        for (; i < text.size() && text[i].unicode() < 0x80; ++i) ascii[i] = char(text[i].unicode());
+        if (i == text.size()) {
+            sqlite3_bind_text(st, index, ascii, int(i), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void bind(sqlite3_stmt *st, int index, const QVariant &value) {
@@ -86,15 +106,47 @@ void bind(sqlite3_stmt *st, int index, const QVariant &value) {
             sqlite3_bind_blob(st, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             return;
         }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+        case QMetaType::QString:
+            bindText(st, index, *static_cast<const QString *>(value.constData()));
+            return;
+        default:
+            bindText(st, index, value.toString());
     }
 }
 
-void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params) {
-    for (size_t i = 0; i < params.size(); ++i) bind(st, int(i + 1), params[i]);
+// Texts bound in place: SQLite reads them where they are until the statement is reset.
+using BoundTexts = QVarLengthArray<char, 1024>;
+
+// Every row a statement writes binds its texts: the ASCII ones (nearly all) are narrowed into
+// `texts`, sized once, and not copied again.
+void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundTexts &texts) {
+    const auto textOf = [](const QVariant &v) -> const QString * {
+        return v.userType() == QMetaType::QString && !v.isNull() ? static_cast<const QString *>(v.constData())
+                                                                 : nullptr;
+    };
+    qsizetype total = 0;
+    for (const QVariant &v : params)
+        if (const QString *text = textOf(v)) total += text->size();
+    texts.resize(total);
+    qsizetype used = 0;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const QString *text = textOf(params[i]);
+        if (!text) {
+            bind(st, int(i + 1), params[i]);
+            continue;
+        }
+        char *out = texts.data() + used;
+        const auto *in = reinterpret_cast<const char16_t *>(text->constData());
+        const qsizetype size = text->size();
+        qsizetype n = 0;
+        for (; n < size && in[n] < 0x80; ++n) out[n] = char(in[n]);
+        if (n < size) {
+            bindText(st, int(i + 1), *text);
+            continue;
+        }
+        sqlite3_bind_text(st, int(i + 1), out, int(n), SQLITE_STATIC);
+        used += n;
+    }
 }
 
 // Jet names an expression the query does not name Expr1000, Expr1001, ...; SQLite would give its
@@ -235,8 +287,9 @@ void SqliteDriver::release(sqlite3_stmt *st, const QString &sql) {
 }
 
 long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) {
+    BoundTexts texts;
     Statement s(*this, sql);
-    bindParams(s.st, params);
+    bindParams(s.st, params, texts);
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
@@ -352,8 +405,9 @@ StoredResult SqliteDriver::queryStored(const QString &sql) {
     attach(p.attachments);
     StoredResult result;
     ensureWriteRules(p.writtenTable);
+    BoundTexts texts;
     Statement s(*this, p.sql);
-    bindParams(s.st, p.params);
+    bindParams(s.st, p.params, texts);
     const int n = sqlite3_column_count(s.st);
     std::vector<bool> declared(size_t(n), false);
     std::vector<int> types;

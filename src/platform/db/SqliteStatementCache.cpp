@@ -4,31 +4,52 @@
 
 namespace platform::db {
 
-sqlite3_stmt *SqliteStatementCache::take(const QString &sql) {
+SqliteStatementCache::Position SqliteStatementCache::find(const QString &sql) {
+    if (!m_recent.empty() && m_recent.front().sql == sql) return m_recent.begin();
     const auto found = m_index.constFind(sql);
-    if (found == m_index.constEnd()) return nullptr;
-    sqlite3_stmt *st = (*found)->second;
-    m_recent.erase(*found);
-    m_index.erase(found);
-    return st;
+    return found == m_index.constEnd() ? m_recent.end() : *found;
+}
+
+sqlite3_stmt *SqliteStatementCache::take(const QString &sql) {
+    const Position at = find(sql);
+    if (at == m_recent.end() || at->taken) return nullptr;
+    at->taken = true;
+    m_recent.splice(m_recent.begin(), m_recent, at);
+    return at->st;
 }
 
 void SqliteStatementCache::keep(const QString &sql, sqlite3_stmt *st) {
-    if (m_capacity <= 0 || m_index.contains(sql)) {
-        sqlite3_finalize(st);
+    if (!m_recent.empty() && m_recent.front().st == st) {
+        m_recent.front().taken = false;
+        return;
+    }
+    if (const Position at = find(sql); at != m_recent.end()) {
+        if (at->st == st) {
+            at->taken = false;
+        } else {
+            sqlite3_finalize(st);
+        }
         return;
     }
     if (m_index.size() >= m_capacity) {
-        sqlite3_finalize(m_recent.back().second);
-        m_index.remove(m_recent.back().first);
-        m_recent.pop_back();
+        auto last = m_recent.end();
+        while (last != m_recent.begin() && std::prev(last)->taken) --last;
+        if (last == m_recent.begin()) {
+            sqlite3_finalize(st);
+            return;
+        }
+        --last;
+        sqlite3_finalize(last->st);
+        m_index.remove(last->sql);
+        m_recent.erase(last);
     }
-    m_recent.emplace_front(sql, st);
+    m_recent.push_front({sql, st, false});
     m_index.insert(sql, m_recent.begin());
 }
 
 void SqliteStatementCache::clear() {
-    for (const Entry &entry : m_recent) sqlite3_finalize(entry.second);
+    for (const Entry &entry : m_recent)
+        if (!entry.taken) sqlite3_finalize(entry.st);
     m_recent.clear();
     m_index.clear();
 }

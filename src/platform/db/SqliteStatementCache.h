@@ -17,18 +17,26 @@ public:
     SqliteStatementCache(const SqliteStatementCache &) = delete;
     SqliteStatementCache &operator=(const SqliteStatementCache &) = delete;
 
-    // The statement kept for `sql`, now the caller's; null when there is none.
+    // The statement kept for `sql`, now the caller's until it is kept again; null when there is
+    // none or it is the caller's already (a statement run while the same one steps).
     sqlite3_stmt *take(const QString &sql);
     // Keeps a reset statement as the most recently used; one already kept for `sql` stays instead.
     void keep(const QString &sql, sqlite3_stmt *st);
-    // Finalizes every statement kept.
+    // Finalizes every statement kept; one taken is left to its caller.
     void clear();
     qsizetype size() const { return m_index.size(); }
 
 private:
-    using Entry = std::pair<QString, sqlite3_stmt *>;
+    struct Entry {
+        QString sql;
+        sqlite3_stmt *st;
+        bool taken;
+    };
+    using Position = std::list<Entry>::iterator;
+    // A statement taken stays in its place, so the one run row after row costs no reordering.
+    Position find(const QString &sql);
     std::list<Entry> m_recent;  // most recently used first
-    QHash<QString, std::list<Entry>::iterator> m_index;
+    QHash<QString, Position> m_index;
     qsizetype m_capacity;
 };
 

@@ -165,3 +165,88 @@ TEST(JetShape, DatesAndConvertedTextsKeepTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run writes a voucher, its lines and its notes in turn, many rows repeating a date: every row
+// keeps the values it wrote, whatever shape came before it.
+TEST(JetShape, RowsOfShapesWrittenInTurnKeepTheirValues) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE Cab (Id LONG, Fecha DATETIME, Cliente TEXT(30), Total CURRENCY)",
+           "CREATE TABLE Lin (Id LONG, Linea LONG, Detalle TEXT(40), Importe CURRENCY, Alta DATETIME)",
+           "CREATE TABLE Nota0 (Id LONG, Texto TEXT(20))", "CREATE TABLE Nota1 (Id LONG, Texto TEXT(20))",
+           "CREATE TABLE Nota2 (Id LONG, Texto TEXT(20))"});
+    struct Row {
+        int id;
+        const char *fecha;    // as DateValue reads it, day first
+        const char *literal;  // the same day as a #date#, month first
+        QDate day;
+        const char *written;  // the text as the statement quotes it
+        const char *stored;
+        const char *money;
+        double amount;
+    };
+    const Row rows[] = {
+        {1, "15/01/2024", "01/15/2024", QDate(2024, 1, 15), "Pérez", "Pérez", "1.234,5", 1234.5},
+        {2, "15/01/2024", "01/15/2024", QDate(2024, 1, 15), "O''Brien", "O'Brien", "2,25", 2.25},
+        {3, "16/01/2024", "01/16/2024", QDate(2024, 1, 16), "Ñandú SA", "Ñandú SA", "3", 3},
+        {4, "15/01/2024", "01/15/2024", QDate(2024, 1, 15), "", "", "-0,5", -0.5},
+        {5, "29/02/2024", "02/29/2024", QDate(2024, 2, 29), "x''", "x'", "1,23456", 1.2346},
+        {6, "29/02/2024", "02/29/2024", QDate(2024, 2, 29), "ascii", "ascii", "1,23456", 1.2346},
+    };
+    for (const Row &r : rows) {
+        const QString text = QString::fromUtf8(r.written);
+        f.connection.execute(
+            QStringLiteral("INSERT INTO Cab (Id, Fecha, Cliente, Total) VALUES (%1, DateValue('%2'), '%3', "
+                           "CCur('%4'))")
+                .arg(r.id)
+                .arg(QLatin1String(r.fecha), text, QLatin1String(r.money)));
+        for (int linea = 1; linea <= 2; ++linea)
+            f.connection.execute(
+                QStringLiteral("INSERT INTO Lin (Id, Linea, Detalle, Importe, Alta) VALUES (%1, %2, '%3 %2', "
+                               "%4, #%5#)")
+                    .arg(r.id)
+                    .arg(linea)
+                    .arg(text)
+                    .arg(r.amount * linea, 0, 'g', 10)
+                    .arg(QLatin1String(r.literal)));
+        f.connection.execute(QStringLiteral("INSERT INTO Nota%1 (Id, Texto) VALUES (%2, '%3')")
+                                 .arg(r.id % 3)
+                                 .arg(r.id)
+                                 .arg(text));
+    }
+    const auto check = [&](const QString &sql, int perRow, const auto &expect) {
+        platform::db::Recordset rs;
+        rs.open(sql, f.connection);
+        for (const Row &r : rows) {
+            for (int k = 1; k <= perRow; ++k) {
+                ASSERT_FALSE(rs.EOF_()) << sql.toStdString() << " row " << r.id;
+                SCOPED_TRACE(sql.toStdString() + " row " + std::to_string(r.id));
+                expect(rs, r, k);
+                rs.moveNext();
+            }
+        }
+        EXPECT_TRUE(rs.EOF_());
+    };
+    check("SELECT Id, Fecha, Cliente, Total FROM Cab ORDER BY Id", 1,
+          [](platform::db::Recordset &rs, const Row &r, int) {
+              EXPECT_EQ(rs.field(0).value(), QVariant(r.id));
+              EXPECT_EQ(rs.field(1).value(), QVariant(QDateTime(r.day, QTime(0, 0))));
+              EXPECT_EQ(rs.field(2).value(), QVariant(QString::fromUtf8(r.stored)));
+              EXPECT_EQ(rs.field(3).value(), QVariant(r.amount));
+          });
+    check("SELECT Linea, Detalle, Importe, Alta FROM Lin ORDER BY Id, Linea", 2,
+          [](platform::db::Recordset &rs, const Row &r, int linea) {
+              EXPECT_EQ(rs.field(0).value(), QVariant(linea));
+              EXPECT_EQ(rs.field(1).value(),
+                        QVariant(QString::fromUtf8(r.stored) + ' ' + QString::number(linea)));
+              EXPECT_DOUBLE_EQ(rs.field(2).value().toDouble(), r.amount * linea);
+              EXPECT_EQ(rs.field(3).value(), QVariant(QDateTime(r.day, QTime(0, 0))));
+          });
+    for (const Row &r : rows)
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Texto FROM Nota%1 WHERE Id = %2").arg(r.id % 3).arg(r.id)),
+                  QVariant(QString::fromUtf8(r.stored)))
+            << r.id;
+}
+
+}  // namespace
