@@ -5,12 +5,14 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <algorithm>
 #include <limits>
 
 void RecordsetModel::Reiniciar() {
     m_recordset = nullptr;
     m_paginas = nullptr;
     m_cantidadFilas = 0;
+    m_ultimaBusqueda = {};
 }
 
 void RecordsetModel::Cargar(platform::db::Recordset &recordset) {
@@ -93,13 +95,26 @@ QVariant RecordsetModel::Valor(int fila, int columna) const {
 int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
     if (texto.trimmed().isEmpty()) return -1;
     const QString numero = BusquedaSql::NumeroSql(texto);
-    // Only the columns that can match are read.
-    std::vector<int> columnas;
+    // A text holding the last one searched matches a text column only where that one did: none
+    // before the column it was found in, no earlier row of that column. Numbers match by value, so
+    // a numeric column is always read whole.
+    const bool angosta =
+        m_ultimaBusqueda.valida && texto.contains(m_ultimaBusqueda.texto, Qt::CaseInsensitive);
+    m_ultimaBusqueda.valida = false;
+    // Only the columns that can match are read, each from the first row where it can.
+    std::vector<int> columnas, inicio;
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const auto clase = BusquedaSql::Clase(m_columnas[c].tipo);
-        if ((clase == BusquedaSql::ClaseCampo::Numerico && !numero.isEmpty()) ||
-            clase == BusquedaSql::ClaseCampo::Texto)
-            columnas.push_back(static_cast<int>(c));
+        const bool numerica = clase == BusquedaSql::ClaseCampo::Numerico && !numero.isEmpty();
+        if (!numerica && clase != BusquedaSql::ClaseCampo::Texto) continue;
+        int desde = 0;
+        if (angosta && !numerica) {
+            const int encontrada = m_ultimaBusqueda.columna;
+            if (encontrada < 0 || static_cast<int>(c) < encontrada) continue;
+            if (static_cast<int>(c) == encontrada) desde = m_ultimaBusqueda.fila;
+        }
+        columnas.push_back(static_cast<int>(c));
+        inicio.push_back(desde);
     }
     const auto coincide = [&](const QVariant &valor, int columna) {
         if (valor.isNull()) return false;
@@ -107,8 +122,13 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
                    ? valor.toDouble() == numero.toDouble()
                    : valor.toString().contains(texto, Qt::CaseInsensitive);
     };
+    const auto recordar = [&](int columna, int fila) {
+        m_ultimaBusqueda = {texto, columna, fila, true};
+        return fila;
+    };
     std::vector<int> primera(columnas.size(), -1);
-    for (int desde = 0; desde < m_cantidadFilas && !columnas.empty(); desde += m_filasPorTramo) {
+    const int comienzo = inicio.empty() ? m_cantidadFilas : *std::min_element(inicio.begin(), inicio.end());
+    for (int desde = comienzo; desde < m_cantidadFilas; desde += m_filasPorTramo) {
         const int hasta = std::min(m_cantidadFilas, desde + m_filasPorTramo);
         if (m_paginas) try {
                 m_paginas->readAhead(desde, hasta - desde);
@@ -118,14 +138,14 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
                 return -1;
             }
         for (size_t i = 0; i < columnas.size(); ++i)
-            for (int f = desde; f < hasta && primera[i] < 0; ++f)
+            for (int f = std::max(desde, inicio[i]); f < hasta && primera[i] < 0; ++f)
                 if (coincide(Valor(f, columnas[i]), columnas[i])) primera[i] = f;
         // An earlier column wins wherever its match is: only the first can end the scan early.
-        if (primera.front() >= 0) return primera.front();
+        if (primera.front() >= 0) return recordar(columnas.front(), primera.front());
     }
-    for (const int fila : primera)
-        if (fila >= 0) return fila;
-    return -1;
+    for (size_t i = 0; i < primera.size(); ++i)
+        if (primera[i] >= 0) return recordar(columnas[i], primera[i]);
+    return recordar(-1, -1);
 }
 
 QString RecordsetModel::Texto(const QVariant &valor) {

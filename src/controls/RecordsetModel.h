@@ -36,7 +36,8 @@ public:
 
     // Find as you type: the first column, in order, in which some row matches the text (a
     // numeric column by value when the text is a number, a text column by containment); the row
-    // found, or -1. Rows are read in long stretches, every column that can match at once.
+    // found, or -1. Rows are read in long stretches, every column that can match at once; a text
+    // that holds the last one searched over the same rows reads only where it can still match.
     int PrimeraCoincidencia(const QString &texto) const;
 
     // A value as the grid and the return show it: regional rules, empty for Null.
@@ -54,4 +55,11 @@ private:
     const platform::db::PagedQuery *m_paginas = nullptr;   // null without rows
     int m_cantidadFilas = 0;
     int m_filasPorTramo = 50000;
+    struct UltimaBusqueda {
+        QString texto;
+        int columna = -1;  // where it was found, -1 nowhere
+        int fila = -1;
+        bool valida = false;  // false before any search over these rows, or after one that failed
+    };
+    mutable UltimaBusqueda m_ultimaBusqueda;
 };

@@ -24,6 +24,8 @@ enum class Base { Jet, MySql };
 
 constexpr int kClientes = 1000;
 constexpr long kVentana = 64;
+const QString kCuerpo =
+    QStringLiteral("SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1");
 
 // Customers 1..kClientes in company 1 (and a few of company 2 that no statement lists), with names
 // that repeat every 7 rows so an ORDER BY on the name has ties across every window.
@@ -89,14 +91,28 @@ protected:
         return filas;
     }
 
+    // The rows by name, through a whole recordset and through windows a find reads 100 at a time.
+    struct Ambas {
+        Recordset rs;
+        std::unique_ptr<PagedQuery> filas;
+        RecordsetModel entero, porVentanas;
+    };
+    std::unique_ptr<Ambas> PorNombre() {
+        const QString orden = QStringLiteral("Nombre, IdCliente");
+        auto ambas = std::make_unique<Ambas>();
+        ambas->rs.open(kCuerpo + " ORDER BY " + orden, conexion);
+        ambas->entero.Cargar(ambas->rs);
+        ambas->filas = std::make_unique<PagedQuery>(conexion, kCuerpo, orden, kVentana);
+        ambas->porVentanas.Cargar(*ambas->filas);
+        ambas->porVentanas.FijarFilasPorTramo(100);
+        return ambas;
+    }
+
     testsupport::TempDir dir;
     std::unique_ptr<testsupport::OdbcTestDatabase> baseMySql;
     platform::db::Connection conexion;
     QStringList sentencias;
 };
-
-const QString kCuerpo =
-    QStringLiteral("SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1");
 
 TEST_P(VentanasDeFilas, FirstAndLastRowsComeWithoutReadingTheRest) {
     PagedQuery filas(conexion, kCuerpo, QStringLiteral("IdCliente DESC"), kVentana);
@@ -206,15 +222,9 @@ TEST_P(VentanasDeFilas, WindowsGiveTheRowsOfAWholeReadInItsOrder) {
 
 // Find as you type over windows answers as over a whole recordset, a stretch at a time.
 TEST_P(VentanasDeFilas, FindReadsStretchesAndAnswersAsOverAWholeRead) {
-    const QString orden = QStringLiteral("Nombre, IdCliente");
-    Recordset rs;
-    rs.open(kCuerpo + " ORDER BY " + orden, conexion);
-    RecordsetModel entero;
-    entero.Cargar(rs);
-    PagedQuery filas(conexion, kCuerpo, orden, kVentana);
-    RecordsetModel porVentanas;
-    porVentanas.Cargar(filas);
-    porVentanas.FijarFilasPorTramo(100);
+    const auto ambas = PorNombre();
+    const RecordsetModel &entero = ambas->entero;
+    RecordsetModel &porVentanas = ambas->porVentanas;
 
     struct Caso {
         const char *texto;
@@ -240,6 +250,55 @@ TEST_P(VentanasDeFilas, FindReadsStretchesAndAnswersAsOverAWholeRead) {
         else
             EXPECT_EQ(esperada, -1);
     }
+}
+
+// Typing on: each text answers as a first search over a whole read would, and a text that holds
+// the last one reads only where it can still match (nothing at all after a text found nowhere).
+TEST_P(VentanasDeFilas, FindAsYouTypeAnswersAsAFirstSearchAndReadsLessAsTheTextGrows) {
+    const auto ambas = PorNombre();
+    RecordsetModel &porVentanas = ambas->porVentanas;
+
+    struct Tecla {
+        const char *texto;
+        int sentenciasMaximas;  // -1: any number (a text that does not hold the last one)
+    };
+    const Tecla teclas[] = {
+        {"z", -1},         {"zz", 0},          {"zzz", 0},        {"zz", -1},        // nowhere; back
+        {"%", -1},         {"%_", 0},          {"%_'[", 0},       {"'", -1},         // LIKE signs, quote
+        {"c", -1},         {"có", -1},         {"cór", 1},        {"CÓRDOBA", 1},    // accent, case
+        {"córdobaz", 10},  {"p", -1},          {"PARA", 1},       {"paraná 9", 10},  // grows
+        {"paraná 96", 10}, {"paraná 96z", 10}, {"Cliente 6", -1}, {"cliente 6 ", 10},
+        {"9", -1},         {"99", -1},         {"993", -1},       {"993 ", 10},  // numbers read whole
+    };
+    for (const Tecla &tecla : teclas) {
+        SCOPED_TRACE(tecla.texto);
+        const QString texto = QString::fromUtf8(tecla.texto);
+        RecordsetModel primeraVez;
+        primeraVez.Cargar(ambas->rs);
+        const int esperada = primeraVez.PrimeraCoincidencia(texto);
+        sentencias.clear();
+        EXPECT_EQ(porVentanas.PrimeraCoincidencia(texto), esperada);
+        if (tecla.sentenciasMaximas >= 0) {
+            EXPECT_LE(sentencias.size(), tecla.sentenciasMaximas);
+        }
+    }
+    EXPECT_EQ(porVentanas.PrimeraCoincidencia("1000"), kClientes - 1)
+        << "the last row: id 1000, the last 'Cliente 6'";
+}
+
+// What the last search left says nothing of other rows: rows loaded again are read again.
+TEST_P(VentanasDeFilas, FindAsYouTypeForgetsTheLastSearchWhenTheRowsAreLoadedAgain) {
+    RecordsetModel modelo;
+    auto filas = std::make_unique<PagedQuery>(conexion, kCuerpo, QStringLiteral("IdCliente"), kVentana);
+    modelo.Cargar(*filas);
+    EXPECT_EQ(modelo.PrimeraCoincidencia("nadi"), -1);
+    conexion.execute("UPDATE Clientes SET Localidad='Nadie Más' WHERE IdCliente=500");
+    modelo.VaciarFilas();
+    filas = std::make_unique<PagedQuery>(conexion, kCuerpo, QStringLiteral("IdCliente"), kVentana);
+    modelo.Cargar(*filas);
+    EXPECT_EQ(modelo.PrimeraCoincidencia("nadie m"), 499);
+    EXPECT_EQ(modelo.PrimeraCoincidencia("nadie más"), 499);
+    EXPECT_EQ(modelo.PrimeraCoincidencia("NADIE MÁS"), 499);
 }
 
 TEST_P(VentanasDeFilas, AWindowThatFailsLeavesEmptyCellsAndTheErrorRecorded) {
