@@ -134,6 +134,20 @@ BENCHMARK(BuscarMientrasEscribeSinCoincidencia)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// The same text typed a key at a time: the time per key, the first one reading every row.
+void BuscarMientrasEscribeTecleando(benchmark::State &state) {
+    const QString texto = QStringLiteral("zzz");
+    EnVentana(state, "ms_por_tecla", [&texto](frmBuscar2 &ventana) {
+        for (qsizetype largo = 1; largo <= texto.size(); ++largo) {
+            ventana.txtSearch->setText(texto.left(largo));
+            ventana.BuscarMientrasEscribe();
+        }
+        return true;
+    });
+    state.counters["ms_por_tecla"] = state.counters["ms_por_tecla"] / static_cast<double>(texto.size());
+}
+BENCHMARK(BuscarMientrasEscribeTecleando)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 
 BENCHMARK_MAIN_CON_VENTANAS()

@@ -171,10 +171,14 @@ void BM_GrabarComprobantesDeDiezRenglonesConEfectos(benchmark::State &state) {
     sesion.MonedaDefaultActual = 1;
     // The program holds its temporary database open from start-up to the end.
     sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
-    sesion.ConexionTemporal->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal));
+    sesion.ConexionTemporal->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal),
+                                  platform::db::Durability::Scratch);
     platform::ScriptedDialogService dialogos;
     clsComprobantes c;
     int guardados = 0;
+    // The statements sent per voucher, besides the rows its recordsets add.
+    std::int64_t sentencias = 0;
+    base.conexion().setStatementHook([&sentencias](const QString &) { ++sentencias; });
     for (auto _ : state) {
         for (int i = 0; i < ComprobantesConEfectos; ++i) {
             c.Clear();
@@ -194,15 +198,39 @@ void BM_GrabarComprobantesDeDiezRenglonesConEfectos(benchmark::State &state) {
             if (c.SaveComprobante(base.conexion(), a) > 0) ++guardados;
         }
     }
+    base.conexion().setStatementHook({});
     if (guardados != ComprobantesConEfectos * int(state.iterations()))
         state.SkipWithError("un comprobante no se grabó");
     state.SetItemsProcessed(state.iterations() * ComprobantesConEfectos);
+    state.counters["sentencias"] = double(sentencias) / double(state.iterations() * ComprobantesConEfectos);
 }
 BENCHMARK(BM_GrabarComprobantesDeDiezRenglonesConEfectos)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// What the disk costs a voucher: each is one transaction, and the family database waits for the
+// disk at every commit. One row of one table per transaction, in wall-clock time.
+void BM_ConfirmarTransaccionDeUnaFila(benchmark::State &state) {
+    const bool mySql = state.range(0) == 1;
+    if (mySql && !baseambas::hayServidor()) {
+        state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+        return;
+    }
+    baseambas::Base base(mySql, "bench_confirmar", [](platform::db::Connection &) {});
+    platform::db::Connection &c = base.conexion();
+    int n = 0;
+    for (auto _ : state) {
+        c.beginTrans();
+        c.execute(QStringLiteral(
+                      "INSERT INTO DomiciliosEntrega (NroInterno, Domicilio, Tabla) VALUES (%1, '', 'F')")
+                      .arg(++n));
+        c.commitTrans();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConfirmarTransaccionDeUnaFila)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -155,10 +155,36 @@ Currency clsDespachos::StockOriginalDespacho(std::int32_t IdProducto, std::int32
 }
 
 bool clsDespachos::ProductoManejaDespachos(std::int32_t IdProducto) {
+    if (const auto leido = m_manejaDespachos.find(IdProducto); leido != m_manejaDespachos.end())
+        return leido->second;
     const auto valor = primerValor(
         QStringLiteral("SELECT ManejaDespachos FROM Productos WHERE IdProducto = ") + numero(IdProducto));
     // Exact: an "s" does not count.
     return valor && !valor->isNull() && valor->toString() == QLatin1String("S");
+}
+
+void clsDespachos::LeerManejaDespachos(const std::vector<std::int32_t> &IdProductos) {
+    QStringList lista;
+    for (std::int32_t id : IdProductos)
+        if (!m_manejaDespachos.count(id)) {
+            m_manejaDespachos[id] = false;  // a product without a row does not take dispatches
+            lista << numero(id);
+        }
+    if (lista.isEmpty()) return;
+    try {
+        Consulta consulta(
+            QStringLiteral("SELECT IdProducto, ManejaDespachos FROM Productos WHERE IdProducto IN (") +
+            lista.join(QLatin1Char(',')) + QStringLiteral(")"));
+        for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+            const QVariant valor = rs.field(1).value();
+            m_manejaDespachos[consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"))] =
+                !valor.isNull() && valor.toString() == QLatin1String("S");
+        }
+    } catch (...) {
+        // Nothing is kept of a read that failed.
+        for (const QString &id : lista) m_manejaDespachos.erase(id.toInt());
+        throw;
+    }
 }
 
 bool clsDespachos::DespachoTieneSalidas(std::int32_t IdDespacho) {
@@ -216,24 +242,36 @@ QString clsDespachos::ObtenerUltimoDespachoCargadodelProducto(std::int32_t lngId
     return basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Numero")), QString());
 }
 
+std::optional<QString> clsDespachos::NombreOrigen(long codigo) {
+    const auto leido = m_nombresOrigen.find(codigo);
+    if (leido != m_nombresOrigen.end()) return leido->second;
+    return m_nombresOrigen[codigo] = nombreOrigen(codigo);
+}
+
 QString clsDespachos::TextoDespacho(std::int32_t IdDespacho, std::int32_t IdProducto) {
-    Consulta encabezado(QStringLiteral("SELECT Numero, Origen FROM DespachosEncabezado WHERE IdDespacho = ") +
-                        numero(IdDespacho));
-    const QString numeroDespacho = encabezado.vacia() ? QString()
-                                                      : basFuncionesCompartidas::NullDefault(
-                                                            encabezado.valor(QStringLiteral("Numero")), {});
+    if (!m_encabezados.count(IdDespacho)) {
+        Consulta encabezado(
+            QStringLiteral("SELECT Numero, Origen FROM DespachosEncabezado WHERE IdDespacho = ") +
+            numero(IdDespacho));
+        m_encabezados[IdDespacho] = encabezado.vacia()
+                                        ? std::make_pair(QString(), QVariant())
+                                        : std::make_pair(basFuncionesCompartidas::NullDefault(
+                                                             encabezado.valor(QStringLiteral("Numero")), {}),
+                                                         encabezado.valor(QStringLiteral("Origen")));
+    }
+    const auto &[numeroDespacho, origenDespacho] = m_encabezados[IdDespacho];
     const QString origenProducto = textoNulo(primerValor(
         QStringLiteral("SELECT OrigenProducto FROM DespachosDetalle WHERE IdDespachoEncabezado = ") +
         numero(IdDespacho) + QStringLiteral(" AND IdProducto = ") + numero(IdProducto)));
     if (!origenProducto.trimmed().isEmpty() && origenProducto.trimmed() != QLatin1String("-1")) {
-        const auto nombre = nombreOrigen(platform::CLng(origenProducto));
+        const auto nombre = NombreOrigen(platform::CLng(origenProducto));
         if (!nombre) return origenProducto;
         if (nombre->trimmed().isEmpty()) return numeroDespacho;
         return *nombre + QStringLiteral(" - ") + numeroDespacho;
     }
     if (m_blnControlaOrigen) {
-        const QVariant origen = encabezado.vacia() ? QVariant() : encabezado.valor(QStringLiteral("Origen"));
-        const auto nombre = origen.isNull() ? std::nullopt : nombreOrigen(platform::CLng(origen));
+        const QVariant &origen = origenDespacho;
+        const auto nombre = origen.isNull() ? std::nullopt : NombreOrigen(platform::CLng(origen));
         // A dispatch whose origin has no name is still named by its number.
         if (!nombre) return numeroDespacho;
         return numeroDespacho + QStringLiteral(" - ") + *nombre;

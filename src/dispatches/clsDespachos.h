@@ -76,6 +76,9 @@ public:
                                    const QString &IVAVentas = {}, const QString &GNEVENTAS = {},
                                    platform::Currency Importe = {}, const QString &strInstancia = {},
                                    const QString &IVACompras = {}, const QString &GNECompras = {});
+    // Reads the dispatches and exits of all the products (and combinations) at once, for the
+    // calls above that follow on this object until it records exits.
+    void LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos);
 
     // Records in DespachosSalidas the grid rows that the output voucher wrote as lines (those
     // LeerRenglonGrilla marked with its NroInterno): the quantity as it left, negated for a
@@ -95,6 +98,8 @@ public:
 
     // True when the product's ManejaDespachos is exactly "S".
     bool ProductoManejaDespachos(std::int32_t IdProducto);
+    // Reads the flag of all the products at once, for the calls above that follow on this object.
+    void LeerManejaDespachos(const std::vector<std::int32_t> &IdProductos);
     bool DespachoTieneSalidas(std::int32_t IdDespacho);
     bool ProductoPerteneceAlDespacho(std::int32_t IdProducto, std::int32_t IdDespacho);
     // What entered the dispatch, nothing subtracted.
@@ -152,6 +157,7 @@ private:
     platform::db::Connection &ConexionTemporal();
     bool AbrirTemporalConReintentos();
     GrillaDespachos Grilla(const QString &strInstancia);
+    std::optional<QString> NombreOrigen(long codigo);
 
     std::unique_ptr<platform::db::Connection> m_temporal;
     // Read once per object (one save), since nothing on the voucher path enters goods in a
@@ -160,6 +166,13 @@ private:
     std::map<std::pair<std::int32_t, std::int32_t>, std::vector<CandidatoDespacho>> m_candidatos;
     std::map<std::pair<std::int32_t, std::int32_t>, std::pair<QString, QVariant>> m_datosProducto;
     std::map<std::pair<std::int32_t, std::int32_t>, QString> m_etiquetas;
+    // Per dispatch its number and origin (Null without a header row); per origin code its name.
+    std::map<std::int32_t, std::pair<QString, QVariant>> m_encabezados;
+    std::map<long, std::optional<QString>> m_nombresOrigen;
+    std::map<std::int32_t, bool> m_manejaDespachos;  // read ahead by LeerManejaDespachos
+    // Read ahead by LeerExistencias: per product and combination, its exits by dispatch.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, platform::Currency>>
+        m_salidasLeidas;
     QString m_strLeyendaLotes;
     bool m_blnControlaOrigen = false;
 };

@@ -70,40 +70,61 @@ QVariant alicuotaProducto(const QString &codigo, std::int32_t IdProducto, std::i
     }
 }
 
-// One candidate per dispatch of the current company and branch that received the product.
-std::vector<Candidato> candidatos(std::int32_t IdProducto, std::int32_t IdCombinacion) {
+using Producto = std::pair<std::int32_t, std::int32_t>;
+
+QString listaDeProductos(const std::vector<Producto> &productos) {
+    QStringList lista;
+    for (const Producto &p : productos) lista << numero(p.first);
+    lista.removeDuplicates();
+    return lista.join(QLatin1Char(','));
+}
+
+// One candidate per dispatch of the current company and branch that received each product, oldest
+// first; the products in one read.
+std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto> &productos) {
     const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     Consulta consulta(
         QStringLiteral(
-            "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, Sum(d.Cantidad) AS Cantidad FROM "
-            "DespachosDetalle d INNER JOIN DespachosEncabezado e ON d.IdDespachoEncabezado = e.IdDespacho "
-            "WHERE d.IdProducto = ") +
-        numero(IdProducto) + QStringLiteral(" AND d.IdCombinacion = ") + numero(IdCombinacion) +
-        QStringLiteral(" AND e.Empresa = ") + numero(sesion.EmpresaActual) +
+            "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, Sum(d.Cantidad) AS Cantidad, "
+            "d.IdProducto, d.IdCombinacion FROM DespachosDetalle d INNER JOIN DespachosEncabezado e "
+            "ON d.IdDespachoEncabezado = e.IdDespacho WHERE d.IdProducto IN (") +
+        listaDeProductos(productos) + QStringLiteral(") AND e.Empresa = ") + numero(sesion.EmpresaActual) +
         QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
-        QStringLiteral(" GROUP BY e.IdDespacho, e.Numero, e.Fecha, e.Origen ORDER BY e.Fecha, e.IdDespacho"));
-    std::vector<Candidato> lista;
+        QStringLiteral(" GROUP BY e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.IdProducto, d.IdCombinacion "
+                       "ORDER BY e.Fecha, e.IdDespacho"));
+    std::map<Producto, std::vector<Candidato>> listas;
+    for (const Producto &p : productos) listas[p];
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+        const Producto p{consultas::enteroDe(rs.field(5).value(), QStringLiteral("0")),
+                         consultas::enteroDe(rs.field(6).value(), QStringLiteral("0"))};
+        const auto lista = listas.find(p);
+        if (lista == listas.end()) continue;
         Candidato c;
         c.IdDespacho = consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"));
         c.Numero = rs.field(1).value().isNull() ? QString() : rs.field(1).value().toString();
         c.Origen = consultas::enteroDe(rs.field(3).value(), QStringLiteral("-1"));
         c.Entrada = consultas::monedaDe(rs.field(4).value(), QStringLiteral("0"));
-        lista.push_back(c);
+        lista->second.push_back(c);
     }
-    return lista;
+    return listas;
 }
 
-// What left (or came back to) each dispatch of the product, with its sign.
-std::map<std::int32_t, Currency> salidasPorDespacho(std::int32_t IdProducto, std::int32_t IdCombinacion) {
-    Consulta consulta(QStringLiteral("SELECT IdDespachos, Sum(Cantidad) AS Suma FROM DespachosSalidas WHERE "
-                                     "IdProducto = ") +
-                      numero(IdProducto) + QStringLiteral(" AND IdCombinacion = ") + numero(IdCombinacion) +
-                      QStringLiteral(" GROUP BY IdDespachos"));
-    std::map<std::int32_t, Currency> salidas;
-    for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext())
-        salidas[consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"))] =
-            consultas::monedaDe(rs.field(1).value(), QStringLiteral("0"));
+// What left (or came back to) each dispatch of each product, with its sign; in one read.
+std::map<Producto, std::map<std::int32_t, Currency>> salidasPorDespacho(
+    const std::vector<Producto> &productos) {
+    Consulta consulta(
+        QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM "
+                       "DespachosSalidas WHERE IdProducto IN (") +
+        listaDeProductos(productos) + QStringLiteral(") GROUP BY IdProducto, IdCombinacion, IdDespachos"));
+    std::map<Producto, std::map<std::int32_t, Currency>> salidas;
+    for (const Producto &p : productos) salidas[p];
+    for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+        const auto producto = salidas.find({consultas::enteroDe(rs.field(0).value(), QStringLiteral("0")),
+                                            consultas::enteroDe(rs.field(1).value(), QStringLiteral("0"))});
+        if (producto != salidas.end())
+            producto->second[consultas::enteroDe(rs.field(2).value(), QStringLiteral("0"))] =
+                consultas::monedaDe(rs.field(3).value(), QStringLiteral("0"));
+    }
     return salidas;
 }
 
@@ -135,6 +156,15 @@ bool clsDespachos::AbrirTemporalConReintentos() {
             QThread::msleep(EsperaEntreIntentosMs);
         }
     }
+}
+
+void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos) {
+    std::vector<Producto> nuevos;
+    for (const Producto &p : productos)
+        if (!m_candidatos.count(p) && std::find(nuevos.begin(), nuevos.end(), p) == nuevos.end())
+            nuevos.push_back(p);
+    if (!nuevos.empty()) m_candidatos.merge(candidatos(nuevos));
+    m_salidasLeidas = salidasPorDespacho(productos);
 }
 
 bool clsDespachos::CargarProductoAGrillaPEPS(
@@ -173,9 +203,13 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
     Currency pendiente = platform::roundHalfAwayFromZero(curCant, decimales);
     try {
         GrillaDespachos grilla = Grilla(strInstancia);
-        if (!m_candidatos.count(producto)) m_candidatos[producto] = candidatos(IdProducto, IdCombinacion);
+        if (!m_candidatos.count(producto)) m_candidatos[producto] = candidatos({producto})[producto];
         const std::vector<Candidato> &lista = m_candidatos[producto];
-        std::map<std::int32_t, Currency> salidas = salidasPorDespacho(IdProducto, IdCombinacion);
+        std::map<std::int32_t, Currency> salidas;
+        if (const auto leidas = m_salidasLeidas.find(producto); leidas != m_salidasLeidas.end())
+            salidas = leidas->second;
+        else
+            salidas = salidasPorDespacho({producto})[producto];
         std::map<std::int32_t, Currency> enGrilla = grilla.CantidadPorDespacho(IdProducto, IdCombinacion);
         const auto agregar = [&](const Candidato &c, Currency cantidad, const char *cierre) {
             const auto clave = std::make_pair(c.IdDespacho, IdProducto);

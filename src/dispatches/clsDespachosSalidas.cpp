@@ -103,6 +103,7 @@ bool clsDespachos::CrearDespachoSalida(const QDateTime &Fecha, std::int32_t NroI
                                        bool EsUnaEntrada, std::int32_t IdDespachoEncabezado,
                                        std::int32_t IdDespachoAFiltrar, std::int32_t IdProducto,
                                        const QString &strInstancia) {
+    m_salidasLeidas.clear();  // the exits read ahead no longer hold
     platform::ErrorState::clear();
     try {
         // Each row once, by the output voucher that wrote it as a line.

@@ -47,6 +47,23 @@ SalidaPaso AsignarDespachos(ContextoGrabacion &ctx) {
     clsDespachos &despachos = *estado->despachos;
     clsComprobantes &c = ctx.comprobante;
     if (!estado->asignado) {
+        if (c.AfectaStock()) {
+            std::vector<std::int32_t> productos;
+            for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i)
+                if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i)))
+                    productos.push_back(item->IdProducto);
+            despachos.LeerManejaDespachos(productos);
+            std::vector<std::pair<std::int32_t, std::int32_t>> conDespachos;
+            for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i)
+                if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+                    item && despachos.ProductoManejaDespachos(item->IdProducto))
+                    conDespachos.emplace_back(item->IdProducto, item->IdCombinacion);
+            try {
+                if (!conDespachos.empty()) despachos.LeerExistencias(conDespachos);
+            } catch (const platform::VbError &) {
+                platform::ErrorState::clear();  // each line then reads its own, failing as it does
+            }
+        }
         for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i) {
             const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
             if (!item) continue;

@@ -7,11 +7,16 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
 #include "products/clsProductos.h"
 #include "session/EstadoSesion.h"
 #include "vouchers/clsComprobantes.h"
 #include "vouchers/clsProduccion.h"
+
+#include <QStringList>
+#include <any>
+#include <map>
 
 namespace GanchosProducto {
 
@@ -105,15 +110,70 @@ void consumo(const Linea &l, platform::db::Connection &db) {
                                            QString(), kSalidaStock);
 }
 
+// The last-price column a line keeps up to date, or empty.
+QString columnaPrecio(const Linea &l) {
+    if (l.Tipo == kFacturaCompra && l.ActualizarPrecioUltCompra && l.nuevo)
+        return QStringLiteral("PrecioUltimaCompra");
+    if (l.Tipo == kFacturaVenta && l.nuevo) return QStringLiteral("PrecioUltimaVenta");
+    return {};
+}
+
+void despuesDelPrecio(const Linea &linea, platform::db::Connection &db) {
+    if (linea.Tipo == kFacturaCompra) proveedor(linea, db);
+    if (mueveArmado(linea)) consumo(linea, db);
+}
+
+// The last prices of one save's lines, written once after its last line: a product sold twice
+// keeps the later line's price, and the products of one price go in one statement.
+struct PreciosPendientes {
+    QString columna;
+    std::map<std::pair<std::int32_t, std::int32_t>, platform::Currency> precios;
+    bool algunaDeLaLista = false;  // a listed line's failures reach the caller
+};
+
+const QString kPrecios = QStringLiteral("GanchosProducto.precios");
+
+void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
+    // By price and combination, each with its products in order.
+    std::map<std::pair<std::int64_t, std::int32_t>, QStringList> grupos;
+    QStringList productos;
+    for (const auto &[clave, precio] : p.precios) {
+        grupos[{precio.raw(), clave.second}] << numero(clave.first);
+        if (productos.isEmpty() || productos.last() != numero(clave.first)) productos << numero(clave.first);
+    }
+    for (const auto &[clave, lista] : grupos)
+        ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + p.columna +
+                     QStringLiteral(" = ") + consultas::importeSql(platform::Currency::fromRaw(clave.first)) +
+                     QStringLiteral(" WHERE IdCombinacion = ") + numero(clave.second) +
+                     QStringLiteral(" AND IdProducto IN (") + lista.join(QLatin1Char(',')) +
+                     QStringLiteral(")"),
+                 db);
+    const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
+    ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
+                 numero(mMainTramvale::Sesion().IdUsuarioActual) + QStringLiteral(" WHERE IdProducto IN (") +
+                 productos.join(QLatin1Char(',')) + QStringLiteral(")"),
+             db);
+}
+
 }  // namespace
 
 void Aplicar(const Linea &linea, platform::db::Connection &db) {
-    if (linea.Tipo == kFacturaCompra && linea.ActualizarPrecioUltCompra && linea.nuevo)
-        precioUltimo(QStringLiteral("PrecioUltimaCompra"), linea, db);
-    if (linea.Tipo == kFacturaVenta && linea.nuevo)
-        precioUltimo(QStringLiteral("PrecioUltimaVenta"), linea, db);
-    if (linea.Tipo == kFacturaCompra) proveedor(linea, db);
-    if (mueveArmado(linea)) consumo(linea, db);
+    const QString columna = columnaPrecio(linea);
+    if (!columna.isEmpty()) precioUltimo(columna, linea, db);
+    despuesDelPrecio(linea, db);
+}
+
+void TrasLasLineas(ContextoGrabacion &ctx) {
+    const auto encontrado = ctx.estado.find(kPrecios);
+    if (encontrado == ctx.estado.end()) return;
+    const PreciosPendientes pendientes = std::any_cast<PreciosPendientes>(encontrado->second);
+    ctx.estado.erase(encontrado);
+    if (pendientes.algunaDeLaLista) return escribirPrecios(pendientes, ctx.db2);
+    try {
+        escribirPrecios(pendientes, ctx.db2);
+    } catch (const platform::VbError &) {
+        // The lines and the voucher stay as they are.
+    }
 }
 
 void DeLaLinea(ContextoGrabacion &ctx, const LineaGrabada &linea) {
@@ -133,7 +193,15 @@ void DeLaLinea(ContextoGrabacion &ctx, const LineaGrabada &linea) {
         l.Armado = datoProducto(l, "Armado", "N");
         l.BajaStock = datoProducto(l, "BajaStock", "S");
     }
-    Aplicar(l, ctx.db2);
+    const QString columna = columnaPrecio(l);
+    if (!columna.isEmpty()) {
+        std::any &estado = ctx.estado[kPrecios];
+        if (!estado.has_value()) estado = PreciosPendientes{columna, {}, false};
+        auto &pendientes = std::any_cast<PreciosPendientes &>(estado);
+        pendientes.precios[{l.IdProducto, l.IdCombinacion}] = l.PRECIO;
+        pendientes.algunaDeLaLista = pendientes.algunaDeLaLista || !linea.desdeGrilla;
+    }
+    despuesDelPrecio(l, ctx.db2);
 }
 
 }  // namespace GanchosProducto

@@ -39,6 +39,9 @@ void Aplicar(const Linea &linea, platform::db::Connection &db);
 
 // The writer's line slot: the line written, with its voucher and the product's Armado (default
 // "N") and BajaStock (default "S") flags, read only when a consumption voucher can follow.
+// The last purchase or sale prices are left for TrasLasLineas, which writes them once per output
+// voucher (the later line of a product wins); its failures pass over as the lines' hooks do.
 void DeLaLinea(ContextoGrabacion &ctx, const LineaGrabada &linea);
+void TrasLasLineas(ContextoGrabacion &ctx);
 
 }  // namespace GanchosProducto

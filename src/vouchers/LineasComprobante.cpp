@@ -85,6 +85,11 @@ public:
         m_rs.open(QStringLiteral("SELECT * FROM ") + ctx.tabla + QStringLiteral("_Articulos WHERE 1=2"),
                   ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
     }
+    // What the hooks left for after the last line.
+    void terminar() {
+        const auto &tras = m_ctx.comprobante.Pasos.TrasLasLineas;
+        if (tras) tras(m_ctx);
+    }
     // The hooks of a grid row pass their failures over; those of a listed line reach the caller.
     void escribir(const ValoresLinea &v, const clsComprobantesItems *item, bool desdeGrilla) {
         m_rs.addNew();
@@ -108,7 +113,7 @@ public:
         const auto &ganchos = m_ctx.comprobante.Pasos.GanchosDeLinea;
         if (!ganchos) return;
         const LineaGrabada linea{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad,
-                                 v.PRECIO,     v.Importe,       item};
+                                 v.PRECIO,     v.Importe,       item,      desdeGrilla};
         if (!desdeGrilla) return ganchos(m_ctx, linea);
         try {
             ganchos(m_ctx, linea);
@@ -143,6 +148,7 @@ SalidaPaso lineasConDespachos(ContextoGrabacion &ctx, DespachosDeGrabacion &desp
                 escritor.escribir(desdeRenglon(*renglon, ctx), item, true);
             }
         }
+        escritor.terminar();
     } catch (const platform::VbError &e) {
         // Never a voucher without the lines it was given.
         platform::ErrorState::set(e);
@@ -170,6 +176,7 @@ SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
         const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
         if (item) escritor.escribir(desdeItem(*item, ctx), item, false);
     }
+    escritor.terminar();
     return SalidaPaso::Seguir;
 }
 

@@ -38,6 +38,7 @@ PasosGrabacion pasosDelSistema() {
     pasos.BorrarLineas = grabacion::BorrarLineas;
     pasos.Lineas = grabacion::Lineas;
     pasos.GanchosDeLinea = GanchosProducto::DeLaLinea;
+    pasos.TrasLasLineas = GanchosProducto::TrasLasLineas;
     pasos.CuentaCorriente = cuentaCorriente;
     pasos.Despachos = grabacion::SalidasDeDespacho;
     // After the commit a failure is passed over: the voucher stays as committed.

@@ -98,6 +98,7 @@ struct LineaGrabada {
     platform::Currency PRECIO;
     platform::Currency Importe;
     const clsComprobantesItems *item = nullptr;  // the object's line, on the array path
+    bool desdeGrilla = false;  // written by the dispatch path, whose hooks pass their failures over
 };
 
 // The five sums of an electronic voucher, read from its committed rows.
@@ -126,6 +127,9 @@ struct PasosGrabacion {
     Paso Despachos;        // dispatch exit or entry
     // Called by the line step after each line it writes (prices, supplier, assembled products).
     std::function<void(ContextoGrabacion &, const LineaGrabada &)> GanchosDeLinea;
+    // Called by the line step after the last line of the output voucher, for what the hooks left
+    // to write once per voucher.
+    std::function<void(ContextoGrabacion &)> TrasLasLineas;
     // After the commit: the sums of an electronic voucher, and the totals with the tax split.
     std::function<SumasElectronicas(ContextoGrabacion &)> ImportesElectronicos;
     std::function<void(ContextoGrabacion &)> Totales;

@@ -36,30 +36,61 @@ bool llevaIVAIncluido(const QVariant &letra) {
     return !texto.isEmpty() && kLetrasConIVA.contains(texto);
 }
 
+// The header values the sums of the lines need, with each line's class, amount and rate.
+struct LineaDeTotales {
+    QString gne;
+    Currency importe;
+    Currency alicuota;
+};
+
 // A line's amount without the VAT its letter carries inside it.
-Currency netoDeLinea(Consulta &c, bool ivaIncluido) {
-    if (ivaIncluido)
-        return fnGenerales::ImporteSinIVA(monedaDe(c.valor(QStringLiteral("Importe"))),
-                                          monedaDe(c.valor(QStringLiteral("Alic_Iva"))));
-    return monedaDe(c.valor(QStringLiteral("Importe")));
+Currency netoDeLinea(const LineaDeTotales &l, bool ivaIncluido) {
+    return ivaIncluido ? fnGenerales::ImporteSinIVA(l.importe, l.alicuota) : l.importe;
 }
 
-Currency conDescuentoRecargo(Consulta &c, Currency monto) {
-    return mMainTramvale::AplicarDescuentoRecargo(monto, monedaDe(c.valor(QStringLiteral("DescuentoPorc"))),
-                                                  monedaDe(c.valor(QStringLiteral("RecargoPorc"))), 1);
-}
+// The taxed, exempt and not-taxed nets and the VAT of a voucher's lines, from one read of them.
+struct SumasDeLineas {
+    Currency gravado;
+    Currency exento;
+    Currency noGravado;
+    Currency iva;
+};
 
-Currency netoDeClase(std::int32_t idFactura, const char *gne) {
-    Consulta c(QStringLiteral("SELECT f.DescuentoPorc, f.RecargoPorc, f.Letra, fa.Importe, fa.Alic_Iva FROM "
-                              "Facturas_Articulos fa, Facturas f WHERE fa.GNE = '") +
-               QLatin1String(gne) +
-               QStringLiteral("' AND fa.NroInterno = f.NroInterno AND fa.NroInterno = ") + numero(idFactura));
-    if (c.vacia()) return Currency();
+SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
+    Consulta c(
+        QStringLiteral("SELECT f.DescuentoPorc, f.RecargoPorc, f.Letra, fa.GNE, fa.Importe, fa.Alic_Iva "
+                       "FROM Facturas_Articulos fa, Facturas f WHERE fa.NroInterno = f.NroInterno AND "
+                       "fa.NroInterno = ") +
+        numero(idFactura));
+    SumasDeLineas sumas;
+    if (c.vacia()) return sumas;
+    // Every line carries the same header.
     const bool ivaIncluido = llevaIVAIncluido(c.valor(QStringLiteral("Letra")));
-    Currency suma;
-    for (; !c.rs().EOF_(); c.rs().moveNext()) suma += netoDeLinea(c, ivaIncluido);
-    c.rs().moveFirst();
-    return conDescuentoRecargo(c, suma);
+    const Currency descuento = monedaDe(c.valor(QStringLiteral("DescuentoPorc")));
+    const Currency recargo = monedaDe(c.valor(QStringLiteral("RecargoPorc")));
+    const auto conDescuentoRecargo = [&](Currency monto) {
+        return mMainTramvale::AplicarDescuentoRecargo(monto, descuento, recargo, 1);
+    };
+    Currency netos[3];
+    bool hay[3] = {false, false, false};
+    for (; !c.rs().EOF_(); c.rs().moveNext()) {
+        const QVariant gne = c.valor(QStringLiteral("GNE"));
+        const LineaDeTotales l{gne.isNull() ? QString() : gne.toString(),
+                               monedaDe(c.valor(QStringLiteral("Importe"))),
+                               monedaDe(c.valor(QStringLiteral("Alic_Iva")))};
+        // The class compares as the databases compare texts: without case.
+        const qsizetype clase = l.gne.size() == 1 ? QStringLiteral("GEN").indexOf(l.gne[0].toUpper()) : -1;
+        if (clase < 0) continue;
+        const Currency neto = netoDeLinea(l, ivaIncluido);
+        netos[clase] += neto;
+        hay[clase] = true;
+        if (clase == 0)
+            sumas.iva = sumas.iva + conDescuentoRecargo(neto).toDouble() * l.alicuota.toDouble() / 100.0;
+    }
+    if (hay[0]) sumas.gravado = conDescuentoRecargo(netos[0]);
+    if (hay[1]) sumas.exento = conDescuentoRecargo(netos[1]);
+    if (hay[2]) sumas.noGravado = conDescuentoRecargo(netos[2]);
+    return sumas;
 }
 
 // A value whose computation fails counts 0; the failure stays in the error state.
@@ -118,29 +149,19 @@ void totalACaja(std::int32_t idFactura, std::int32_t tipo, Currency total) {
 }  // namespace
 
 Currency GetTotalGravado(std::int32_t IdFactura) {
-    return netoDeClase(IdFactura, "G");
+    return sumasDeLineas(IdFactura).gravado;
 }
 
 Currency GetTotalExento(std::int32_t IdFactura) {
-    return netoDeClase(IdFactura, "E");
+    return sumasDeLineas(IdFactura).exento;
 }
 
 Currency GetTotalNoGravado(std::int32_t IdFactura) {
-    return netoDeClase(IdFactura, "N");
+    return sumasDeLineas(IdFactura).noGravado;
 }
 
 Currency GetTotalIVA(std::int32_t IdFactura) {
-    Consulta c(QStringLiteral("SELECT f.DescuentoPorc, f.RecargoPorc, f.descuentototal, f.Letra, fa.Importe, "
-                              "fa.Alic_Iva FROM Facturas_Articulos fa, Facturas f WHERE fa.GNE = 'G' AND "
-                              "fa.NroInterno = f.NroInterno AND fa.NroInterno = ") +
-               numero(IdFactura));
-    Currency iva;
-    for (; !c.rs().EOF_(); c.rs().moveNext()) {
-        const Currency base =
-            conDescuentoRecargo(c, netoDeLinea(c, llevaIVAIncluido(c.valor(QStringLiteral("Letra")))));
-        iva = iva + base.toDouble() * monedaDe(c.valor(QStringLiteral("Alic_Iva"))).toDouble() / 100.0;
-    }
-    return iva;
+    return sumasDeLineas(IdFactura).iva;
 }
 
 Currency GetTotalTributos(std::int32_t IdFactura) {
@@ -202,10 +223,16 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
                                                          true, gravado, neto, true, true);
     });
     const Currency tributos = oCero([&] { return GetTotalTributos(lngIdFactura); });
-    Currency iva = oCero([&] { return GetTotalIVA(lngIdFactura); });
-    Currency noGravado = oCero([&] { return GetTotalNoGravado(lngIdFactura); });
-    Currency exento = oCero([&] { return GetTotalExento(lngIdFactura); });
-    Currency gravado = oCero([&] { return GetTotalGravado(lngIdFactura); });
+    SumasDeLineas sumas;
+    try {
+        sumas = sumasDeLineas(lngIdFactura);
+    } catch (const platform::VbError &e) {
+        platform::ErrorState::set(e);  // each counts 0
+    }
+    Currency iva = sumas.iva;
+    Currency noGravado = sumas.noGravado;
+    Currency exento = sumas.exento;
+    Currency gravado = sumas.gravado;
     if (letra == QLatin1String("C")) {
         // A "C" voucher shows its taxed lines as not taxed; its own not-taxed lines do not count.
         noGravado = gravado;

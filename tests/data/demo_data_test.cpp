@@ -79,7 +79,8 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Precios_Venta", 24},
         {"SELECT COUNT(*) FROM Impuestos", 4},
         {"SELECT COUNT(*) FROM EstadoDeComprobantes", 5},
-        {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 13", 6},
+        // Three of them the orders of Santa Fe for both destination rows.
+        {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 13", 9},
         {"SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10", 3},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 11", 5},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Anterior = 'R5'", 1},
@@ -90,7 +91,7 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo IN (0, 3, 6)", 4},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo NOT IN (0, 1, 3, 6, 11)", 0},
         {"SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND YaSeImprimio = 'N'", 6},
-        {"SELECT COUNT(*) FROM Presupuestos_Articulos", 19},
+        {"SELECT COUNT(*) FROM Presupuestos_Articulos", 26},
         {"SELECT COUNT(*) FROM Facturas_Articulos", 38},
         {"SELECT COUNT(*) FROM CtaCte c, Facturas f WHERE c.IdFactura = f.NroInterno AND f.Numero = 123 AND "
          "c.Debe = f.MontoComprobante AND c.Cuota = 1",
@@ -204,7 +205,8 @@ TEST_F(DemoDatabase, HeaderTotalsAgreeWithTheirLines) {
 
 TEST_F(DemoDatabase, OriginsArePendingExceptTheProcessedOrder) {
     const char *pendiente = " AND (Siguiente = '' OR Siguiente IS NULL) AND Anulada = 'N'";
-    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 13") + pendiente), 5);
+    // Three of them the orders of Santa Fe for both destination rows.
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 13") + pendiente), 8);
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Presupuestos WHERE Tipo = 10") + pendiente), 3);
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM Facturas WHERE Tipo = 11") + pendiente), 4);
     EXPECT_EQ(scalar(*db, "SELECT IdEstado FROM Presupuestos WHERE Siguiente = 'F'").toInt(), 2);
@@ -238,7 +240,8 @@ TEST_F(DemoDatabase, CountersHoldTheLastNumberOfEachSeries) {
         EXPECT_EQ(row.at(1).toInt(), last.isNull() ? 0 : last.toInt()) << qPrintable(row.at(0).toString());
         ++series;
     }
-    EXPECT_EQ(series, 18);
+    // With the orders of Santa Fe, whose series is their own.
+    EXPECT_EQ(series, 19);
 }
 
 // The item query of a generation run over pending orders: every column it names exists, and the
@@ -318,7 +321,7 @@ TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
     EXPECT_THROW(demo::crearInstalacion(dir.path()), platform::VbError);
     Connection ss;
     ss.open(schema::jetConnectionText(servidor + "/SS.mdb"));
-    EXPECT_EQ(scalar(ss, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+    EXPECT_EQ(scalar(ss, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
 }
 
 TEST(DemoInstallation, AFailedRunRemovesWhatItMadeAndKeepsWhatWasThere) {
@@ -390,7 +393,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
     db.open(base.databaseText());
     schema::createFamilyDatabase(db);
     demo::cargarDatosFamilia(db);
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Facturas_Articulos").toInt(), 38);
     EXPECT_EQ(scalar(db, "SELECT Nombre FROM Clientes WHERE IdCliente = 11").toString(),
               QString::fromUtf8("Sofía Núñez"));
@@ -453,7 +456,7 @@ TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheSer
         demo::crearInstalacion(dir.path(), database);
         Connection db;
         db.open("DSN=" + database + ";");
-        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
         // A second installation on the same database refuses to touch its tables, and says why
         // before it makes anything.
         testsupport::TempDir other;
@@ -466,7 +469,7 @@ TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheSer
                 << e.description().toStdString();
         }
         EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 9);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
     }
     const QString bases = dir.file("programa/Bases.ini");
     EXPECT_EQ(platform::IniStore::read(bases, "SERVIDOR", "DSN", ""), database);

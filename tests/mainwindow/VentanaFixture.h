@@ -66,6 +66,19 @@ protected:
             .toInt();
     }
 
+    // The rows of a query, each as its columns' texts joined by "|".
+    QStringList filas(const QString &sql) {
+        QStringList r;
+        platform::db::Recordset rs;
+        rs.open(sql, *conexion);
+        for (; !rs.EOF_(); rs.moveNext()) {
+            QStringList c;
+            for (int i = 0; i < rs.fieldCount(); ++i) c << rs.field(i).value().toString();
+            r << c.join('|');
+        }
+        return r;
+    }
+
     // Chooses the origin company, branch and type as the user does.
     static void origen(frmMain &v, int empresa, int sucursal, int tipo) {
         v.ElegirItem(v.cboEmpresa, v.cboEmpresa->findData(empresa));

@@ -80,7 +80,8 @@ TEST_P(VentanaEnBase, TheGroupedChoiceAndItsCategory) {
         f.ibxCliente->AlSalir();
         f.cboCampos->setCurrentIndex(f.cboCampos->findText("COMO"));
         f.cboCampos_Click();
-        EXPECT_EQ(f.cboValorCampo->count(), 3);
+        // "/", "A", "X" and the "R/" of an order of Santa Fe.
+        EXPECT_EQ(f.cboValorCampo->count(), 4);
         f.cboValorCampo->setCurrentIndex(f.cboValorCampo->findText("/"));
         dialogos.answer(MsgAnswer::Yes);
         f.cmdBotones[0]->click();

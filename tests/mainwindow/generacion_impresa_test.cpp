@@ -24,17 +24,6 @@ protected:
         frmImprimirfacturas::Destruir();
         VentanaAmbasBases::TearDown();
     }
-    QStringList filas(const QString &sql) {
-        QStringList r;
-        platform::db::Recordset rs;
-        rs.open(sql, *conexion);
-        for (; !rs.EOF_(); rs.moveNext()) {
-            QStringList c;
-            for (int i = 0; i < rs.fieldCount(); ++i) c << rs.field(i).value().toString();
-            r << c.join('|');
-        }
-        return r;
-    }
     // The demo machine's options with the PDF printer for letters A and X, and the temporary
     // database; false when poppler's pdftotext is missing.
     bool prepararImpresion() {

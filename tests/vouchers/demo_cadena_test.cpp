@@ -75,7 +75,8 @@ TEST_P(DemoCadena, RecomputedAmountsAgreeWithTheStoredTotals) {
                 EXPECT_EQ(monto, platform::CCur(rs.field(1).value())) << tabla << " " << nro;
         }
     }
-    EXPECT_EQ(comprobantes, 30);
+    // With the three orders of Santa Fe for both destination rows.
+    EXPECT_EQ(comprobantes, 33);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, DemoCadena, ::testing::Values(Base::Jet, Base::MySql),

@@ -205,6 +205,112 @@ TEST_P(GrabacionEfectosTest, AFailureInAnyStepLeavesNothingWritten) {
     }
 }
 
+// The last sale price of each product sold, the later line's where a product is sold twice, and
+// the product stamped as changed by the user, whichever path wrote the lines.
+TEST_P(GrabacionEfectosTest, EachProductKeepsThePriceOfItsLastLine) {
+    ejecutar(
+        {"INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (8, 0, "
+         "'1')",
+         "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (9, 0, "
+         "'1')"});
+    for (const bool porDespachos : {true, false}) {
+        sesion.ModulosActivos.set(61, porDespachos);
+        ejecutar({"UPDATE ProductosCombinacionesCabecera SET PrecioUltimaVenta = 1",
+                  "UPDATE Productos SET UserMOD = 0, FechaMOD = NULL"});
+        venta();
+        linea(8, "1", "40", "Clavos sueltos");
+        linea(9, "1", "35", "Flete");
+        linea(8, "1", "45", "Clavos en caja");
+
+        ASSERT_GT(guardar(-1), 0) << porDespachos;
+
+        for (const auto &[producto, precio] : {std::pair{7, "100"}, {8, "45"}, {9, "35"}}) {
+            const QString donde = QStringLiteral(" WHERE IdProducto = %1").arg(producto);
+            EXPECT_EQ(monto("SELECT PrecioUltimaVenta FROM ProductosCombinacionesCabecera" + donde),
+                      cur(precio))
+                << producto << " " << porDespachos;
+            EXPECT_EQ(contar("SELECT UserMOD FROM Productos" + donde), 7) << producto << " " << porDespachos;
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Productos" + donde + " AND FechaMOD IS NOT NULL"), 1)
+                << producto << " " << porDespachos;
+        }
+        generados.clear();
+    }
+}
+
+// The exits already recorded count once for every line of the product, each combination draws on
+// its own entries, and a second line of a product takes what the first left.
+TEST_P(GrabacionEfectosTest, LinesOfOneProductShareTheStockLeftInItsDispatches) {
+    salida(1, "4");         // 2 of the older dispatch's 6 are left
+    entrada(1, "5", 7, 1);  // combination 1 in the older dispatch only
+    venta();
+    c.Clear();
+    c.Tipo = 1;
+    c.setLetra(QStringLiteral("A"));
+    c.Boca = 3;
+    c.IdCliente = 1;
+    c.CondicionVenta = 2;
+    c.Fecha = c.Vencimiento = QDateTime(QDate(2026, 11, 20), QTime(0, 0));
+    for (const auto &[combinacion, cantidad] : {std::pair{0, "3"}, {1, "4"}, {0, "5"}}) {
+        clsComprobantesItems &item = *c.items(c.AddItem(7, combinacion));
+        item.Cantidad = cur(cantidad);
+        item.PRECIO = cur("10");
+        item.Detalle = QStringLiteral("Martillo");
+        item.IVAVentas = Currency(21);
+    }
+
+    const std::int32_t nro = guardar(-1);
+
+    ASSERT_GT(nro, 0);
+    struct Salida {
+        int despacho;
+        int combinacion;
+        const char *cantidad;
+    };
+    const auto donde = [nro](int despacho, int combinacion) {
+        return QStringLiteral(
+                   " FROM DespachosSalidas WHERE IdFacturaSalida = %1 AND IdDespachos = %2 AND "
+                   "IdCombinacion = %3")
+            .arg(nro)
+            .arg(despacho)
+            .arg(combinacion);
+    };
+    for (const Salida &e : {Salida{1, 0, "2"}, Salida{2, 0, "6"}, Salida{1, 1, "4"}})
+        EXPECT_EQ(monto("SELECT SUM(Cantidad)" + donde(e.despacho, e.combinacion)), cur(e.cantidad))
+            << e.despacho << "/" << e.combinacion;
+    EXPECT_EQ(contar("SELECT COUNT(*)" + donde(2, 1)), 0);
+    EXPECT_EQ(
+        monto(QStringLiteral("SELECT SUM(Cantidad) FROM Facturas_Articulos WHERE NroInterno = %1").arg(nro)),
+        cur("12"));
+}
+
+// A last price that cannot be written passes over on the dispatch path, as every hook of a grid
+// row does, and takes the voucher back on the path of the line list.
+TEST_P(GrabacionEfectosTest, ALastPriceThatCannotBeWrittenFollowsItsLinePath) {
+    struct Caso {
+        bool porDespachos;
+        bool grabado;
+    };
+    for (const Caso caso : {Caso{true, true}, Caso{false, false}}) {
+        sesion.ModulosActivos.set(61, caso.porDespachos);
+        venta();
+        testsupport::hacerFallar(*conexion, ruta(), "UPDATE", "ProductosCombinacionesCabecera");
+        std::int32_t resultado = 0;
+        try {
+            resultado = guardar(-1);
+        } catch (const platform::VbError &) {
+            resultado = -1;
+        }
+        testsupport::dejarDeFallar(*conexion, ruta());
+        EXPECT_EQ(resultado > 0, caso.grabado) << caso.porDespachos;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas"), caso.grabado ? 1 : 0) << caso.porDespachos;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas_Articulos"), caso.grabado ? 4 : 0)
+            << caso.porDespachos;
+        ejecutar({"DELETE FROM Facturas_Articulos", "DELETE FROM Facturas", "DELETE FROM CtaCte",
+                  "DELETE FROM DespachosSalidas", "DELETE FROM PercepcionesProvincias"});
+        generados.clear();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, GrabacionEfectosTest, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);
 

@@ -52,5 +52,8 @@ struct Origen {
 std::vector<Origen> comprobantesEncadenados();
 // Invoices issued and waiting to be printed, or printed already.
 std::vector<Origen> facturasParaImprimir();
+// Pending orders of Santa Fe for the two destination rows: odd quantities of category M, and one
+// order with the surcharge.
+std::vector<Origen> pedidosDosFilas();
 
 }  // namespace demo

@@ -41,13 +41,15 @@ void cargarVentanaPrincipal(platform::db::Connection &c) {
               {"PermiteModificar", "S"},
               {"Orden", 2},
               {"Empresa", 1}});
-    // "/" makes two rows (A and X), "A" one row of the customer's letter, "X" an internal voucher.
+    // "/" makes two rows (A and X), "A" one row of the customer's letter, "X" an internal voucher,
+    // "R/" an internal voucher with the surcharge.
     struct Categoria {
         int tipo, sucursal, numero;
         const char *valor;
     };
     const Categoria categorias[] = {
-        {kRemito, 3, 1201, "/"}, {kRemito, 3, 1202, "A"}, {kPresupuesto, 2, 51, "X"}, {kPedido, 2, 101, "/"}};
+        {kRemito, 3, 1201, "/"}, {kRemito, 3, 1202, "A"}, {kPresupuesto, 2, 51, "X"}, {kPedido, 2, 101, "/"},
+        {kPedido, 3, 301, "/"},  {kPedido, 3, 302, "/"},  {kPedido, 3, 311, "R/"}};
     for (const Categoria &k : categorias) {
         const bool enFacturas = k.tipo == kRemito || k.tipo == kFactura;
         insertar(c, "ComodinesValores",
@@ -88,6 +90,8 @@ void configurarVentanaPrincipal(const QString &programa) {
         {"PF_FiltroEstado", "1"},
         {"PF_LETRA_AUTOMATICA", "S"},
         {"PF_GENERA_DUPLICA", "GENERA"},
+        // The surcharge of the category "R/".
+        {"PF_Recargo", "10"},
         // The generated vouchers of every demo letter are shown on screen before they are printed.
         {"PC_Impresora_A", "Vista Previa"},
         {"PC_Impresora_CantidadA", "1"},

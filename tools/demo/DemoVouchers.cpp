@@ -345,6 +345,7 @@ void cargarComprobantes(platform::db::Connection &connection) {
     std::vector<Origen> lista = origenes();
     for (Origen &o : comprobantesEncadenados()) lista.push_back(std::move(o));
     for (Origen &o : facturasParaImprimir()) lista.push_back(std::move(o));
+    for (Origen &o : pedidosDosFilas()) lista.push_back(std::move(o));
     const NumerosInternos numeros = numerarInternos(lista);
     for (const Origen &o : lista) {
         const int nroInterno = numeros.at({o.tipo, o.empresa, o.sucursal, o.numero});
