@@ -33,12 +33,6 @@ namespace {
 
 using platform::db::Recordset;
 
-platform::db::Connection &Principal() {
-    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion) data::FaltaObjeto();
-    return *conexion;
-}
-
 // The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
 constexpr int ModuloDespachos = 61;
 
@@ -79,12 +73,12 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
     }
     if (!marcadas) {
         // Neither row had a line: the origins are still processed.
-        TransaccionAnidada unidad(Principal());
-        MarcasOrigen::MarcarOrigenes(Principal(), marcas);
+        TransaccionAnidada unidad(data::ConexionPrincipalAbierta());
+        MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas);
         unidad.confirmar();
     }
     if (m_valores.chkIgualarNumero)
-        RenumeracionX::Renumerar(Principal(),
+        RenumeracionX::Renumerar(data::ConexionPrincipalAbierta(),
                                  m_estado.blnDestinoPresupuesto[1] ? EnlaceComprobante::TablaPresupuestos
                                                                    : EnlaceComprobante::TablaFacturas,
                                  segunda.empty() ? 0 : segunda.front(), m_numeroFila0);
@@ -101,7 +95,7 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                                bool &marcadas) {
     const CabeceraDestino::FilaTramelo primera = LlenadoComprobante::FilaDe(grupo);
     if (fila == 0 && m_valores.chkIgualarNumero)
-        NumeracionDosFilas::Numerar(Principal(), *m_trabajo, m_valores, 0, m_ventana,
+        NumeracionDosFilas::Numerar(data::ConexionPrincipalAbierta(), *m_trabajo, m_valores, 0, m_ventana,
                                     platform::CLng(primera.IdCliente), m_numeroFila0);
     clsComprobantes &comprobante = *m_comprobante;
     LlenadoComprobante::Aplicar(
@@ -109,7 +103,7 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                                LlenadoComprobante::Servicios([this](std::int32_t nroInterno) {
                                                    return TextoNumeroOrigen(nroInterno);
                                                })));
-    PrecioConIvaLista::DosFilas(Principal(), primera.IdLista, m_valores.chkAnalisis,
+    PrecioConIvaLista::DosFilas(data::ConexionPrincipalAbierta(), primera.IdLista, m_valores.chkAnalisis,
                                 m_estado.blnPrecioConIva);
 
     LineasDestino::DosFilasCaso caso;
@@ -125,7 +119,7 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                           platform::CCur(grupo.value(QStringLiteral("CantidadTotal"))));
         if (!parte) continue;
         caso.cantidad = *parte;
-        const auto linea = LineasDestino::DosFilas(Principal(), grupo, m_valores, caso);
+        const auto linea = LineasDestino::DosFilas(data::ConexionPrincipalAbierta(), grupo, m_valores, caso);
         if (!linea) continue;
         LlenadoComprobante::Agregar(comprobante, *linea);
         conLineas = true;
@@ -166,12 +160,14 @@ void Corrida::RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enP
     for (const std::int32_t voucher : vouchers) {
         if (recargo)
             Pasando([&] {
-                RecargoCadena::AplicarRecargo(Principal(), voucher, enPresupuestos,
+                RecargoCadena::AplicarRecargo(data::ConexionPrincipalAbierta(), voucher, enPresupuestos,
                                               m_valores.ibxPorcentajeRecargo);
             });
         if (cadena)
-            Pasando(
-                [&] { RecargoCadena::MarcarAnterior(Principal(), voucher, enPresupuestos, ultimoOrigen); });
+            Pasando([&] {
+                RecargoCadena::MarcarAnterior(data::ConexionPrincipalAbierta(), voucher, enPresupuestos,
+                                              ultimoOrigen);
+            });
     }
 }
 

@@ -33,12 +33,6 @@ namespace {
 using platform::db::Recordset;
 
 constexpr std::int32_t TipoPedido = 13, TipoRemito = 11;
-platform::db::Connection &Principal() {
-    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion) data::FaltaObjeto();
-    return *conexion;
-}
-
 // A batch origin that another copy of the program marked while this run wrote its voucher: the
 // voucher is undone.
 struct OrigenesTomados {};
@@ -81,8 +75,8 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     for (; !grupo.EOF_(); grupo.moveNext()) {
         const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
         marcas.ultimoOrigen = origen;
-        const auto linea = LineasDestino::UnaFila(Principal(), grupo, m_valores, comprobante.Letra(),
-                                                  m_estado.blnPrecioConIva);
+        const auto linea = LineasDestino::UnaFila(data::ConexionPrincipalAbierta(), grupo, m_valores,
+                                                  comprobante.Letra(), m_estado.blnPrecioConIva);
         if (!linea) continue;
         LlenadoComprobante::Agregar(comprobante, *linea);
         conCantidad = conCantidad || !linea->Cantidad.isZero();
@@ -92,8 +86,8 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     }
     if (!conCantidad) {
         // Nothing to invoice: no voucher, and the origins are marked as processed on their own.
-        TransaccionAnidada unidad(Principal());
-        if (!MarcasOrigen::MarcarOrigenes(Principal(), marcas)) {
+        TransaccionAnidada unidad(data::ConexionPrincipalAbierta());
+        if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas)) {
             unidad.deshacer();
             AvisarOrigenesTomados();
             return;
@@ -144,7 +138,7 @@ QString Corrida::TextoNumeroOrigen(std::int32_t nroInterno) {
     Recordset rs;
     rs.open(QStringLiteral("SELECT Letra, Boca, Numero FROM Presupuestos WHERE NroInterno = ") +
                 SqlCorrida::Numero(nroInterno),
-            Principal());
+            data::ConexionPrincipalAbierta());
     if (rs.EOF_()) return QStringLiteral("Z 0000-00000000");
     return platform::CStr(rs.value(QStringLiteral("Letra"))) + QStringLiteral(" ") +
            platform::Format(rs.value(QStringLiteral("Boca")), QStringLiteral("0000")) + QStringLiteral("- ") +

@@ -3,6 +3,7 @@
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "generation/CamposCorrida.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -22,8 +23,7 @@ QString Numero(Recordset &rs, const char *campo) {
     return SqlCorrida::NumeroONulo(rs.value(QString::fromLatin1(campo)));
 }
 QString Monto(Recordset &rs, const char *campo, const char *porDefecto) {
-    return SqlCorrida::Monto(
-        platform::CCur(NullDefault(rs.value(QString::fromLatin1(campo)), QString::fromLatin1(porDefecto))));
+    return SqlCorrida::Monto(CamposCorrida::Monto(rs, campo, porDefecto));
 }
 QString Texto(Recordset &rs, const char *campo, const char *porDefecto) {
     return SqlCorrida::Texto(

@@ -5,6 +5,7 @@
 #include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "generation/CamposCorrida.h"
 #include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
@@ -32,15 +33,7 @@ using basFuncionesCompartidas::NullDefault;
 using platform::Currency;
 using platform::db::Recordset;
 
-platform::db::Connection &Principal() {
-    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion) data::FaltaObjeto();
-    return *conexion;
-}
-
-Currency Monto(Recordset &fila, const char *campo) {
-    return platform::CCur(NullDefault(fila.value(QString::fromLatin1(campo)), QStringLiteral("0")));
-}
+using CamposCorrida::Monto;
 
 // "Comp. Origen: F/V A 0003-00000077" in the duplicate mode, else the typed observation.
 QString Observacion(const ValoresVentanaPrincipal &v, Recordset &primera) {
@@ -141,8 +134,8 @@ std::vector<std::int32_t> Llenar(const Entrada &e, std::int32_t grupo,
     Cabecera(e.comprobante, e.valores, fila);
     for (; !fila.EOF_(); fila.moveNext()) {
         const auto producto = LineasDestino::ProductoDelCodigo(
-            Principal(), NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString()),
-            e.valores.cboEmpresa);
+            data::ConexionPrincipalAbierta(),
+            NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString()), e.valores.cboEmpresa);
         if (!producto) continue;
         const std::int32_t id = platform::CLng(fila.value(QStringLiteral("Id")));
         const auto deuda =

@@ -38,12 +38,6 @@ void Barra(int panel, const QString &texto) {
     mMainTramvale::MostrarEnBarraEstado(panel, t);
 }
 
-platform::db::Connection &Principal() {
-    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion) data::FaltaObjeto();
-    return *conexion;
-}
-
 // The program's company and branch are the origin's while the run works; whatever exit it takes,
 // they are given back as the run found them.
 class EmpresaDeLaCorrida {
@@ -134,8 +128,8 @@ bool Corrida::Preparar() {
             PreparacionCorrida::DestinoPresupuesto(m_valores.cboTipoDestino[0]);
         m_estado.blnDestinoPresupuesto[1] =
             PreparacionCorrida::DestinoPresupuesto(m_valores.cboTipoDestino[1]);
-        m_estado.EstadoOrigenProcesado =
-            PreparacionCorrida::EstadoOrigenProcesado(Principal(), m_valores.cboTipoComp);
+        m_estado.EstadoOrigenProcesado = PreparacionCorrida::EstadoOrigenProcesado(
+            data::ConexionPrincipalAbierta(), m_valores.cboTipoComp);
         const QString texto = QStringLiteral("Generado Comprobantes...");
         Barra(1, texto);
         Barra(2, texto);
@@ -184,7 +178,8 @@ SeleccionOrigen::Entrada EntradaSeleccion(const ValoresVentanaPrincipal &v, cons
 bool Corrida::SeleccionarOrigenes() {
     SeleccionOrigen::Seleccion seleccion;
     try {
-        seleccion = SeleccionOrigen::Seleccionar(Principal(), EntradaSeleccion(m_valores, m_estado));
+        seleccion = SeleccionOrigen::Seleccionar(data::ConexionPrincipalAbierta(),
+                                                 EntradaSeleccion(m_valores, m_estado));
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
         mMainTramvale::MsgBoxTraducido(
@@ -211,7 +206,7 @@ void Corrida::LeerItems() {
     try {
         m_items->open(SeleccionOrigen::ConsultaItems(EntradaSeleccion(m_valores, m_estado),
                                                      m_estado.CondicionOrigen, longitud, omitidos),
-                      Principal());
+                      data::ConexionPrincipalAbierta());
     } catch (const platform::VbError &error) {
         // Read as nothing pending: the run stops at its pending check.
         platform::ErrorState::set(error);
@@ -256,8 +251,8 @@ bool Corrida::HayPendientes() {
 }
 
 bool Corrida::ProductosGenericos() {
-    const QString faltante =
-        GruposTramelo::ProductoGenericoFaltante(*m_trabajo, Principal(), m_valores.cboEmpresa);
+    const QString faltante = GruposTramelo::ProductoGenericoFaltante(
+        *m_trabajo, data::ConexionPrincipalAbierta(), m_valores.cboEmpresa);
     if (faltante.isEmpty()) return true;
     platform::Dialogs().messageBox(GruposTramelo::MensajeProductoGenerico(faltante), Information, QString());
     Barra(1, QString());

@@ -15,12 +15,6 @@ namespace {
 // The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
 constexpr int ModuloDespachos = 61;
 
-platform::db::Connection &Principal() {
-    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion) data::FaltaObjeto();
-    return *conexion;
-}
-
 }  // namespace
 
 ArgumentosGrabacion Argumentos(const ValoresVentanaPrincipal &v, ValoresCorrida &estado, int fila) {
@@ -60,7 +54,7 @@ bool Grabar(const ValoresVentanaPrincipal &v, ValoresCorrida &estado, clsComprob
     sesion.SucursalActual = v.cboDestinoSuc.at(fila);
     PunteroCorrida::Reloj();
     QCoreApplication::processEvents();
-    estado.UltimoComprobante = comprobante.SaveComprobante(Principal(), a);
+    estado.UltimoComprobante = comprobante.SaveComprobante(data::ConexionPrincipalAbierta(), a);
     QCoreApplication::processEvents();
     return !(sesion.ModulosActivos[ModuloDespachos] && comprobante.m_blnCancelarSinStock);
 }

@@ -3,6 +3,7 @@
 #include "common/basVornCommonListaPrecios.h"
 #include "common/basVornCommonTablas.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "generation/CamposCorrida.h"
 #include "generation/PrecioPorLetra.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Recordset.h"
@@ -18,9 +19,7 @@ using platform::Currency;
 
 constexpr std::int32_t TipoRemito = 11;
 
-Currency Monto(platform::db::Recordset &fila, const char *campo) {
-    return platform::CCur(NullDefault(fila.value(QString::fromLatin1(campo)), QStringLiteral("0")));
-}
+using CamposCorrida::Monto;
 
 // The sales rate of a delivery note's line: the product's sales VAT code, then that code's rate;
 // none when the rate is not a number.

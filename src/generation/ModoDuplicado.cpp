@@ -29,12 +29,6 @@ namespace {
 using platform::Currency;
 using SqlCorrida::Numero;
 
-platform::db::Connection &Principal() {
-    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion) data::FaltaObjeto();
-    return *conexion;
-}
-
 // A statement of the voucher's unit: its failure, already shown, undoes the whole voucher.
 void Ejecutar(const QString &sql) {
     if (!ObjetoDB().Execute(sql, true)) throw platform::VbError(0, QString());
@@ -42,7 +36,7 @@ void Ejecutar(const QString &sql) {
 
 std::optional<QVariant> Primero(const QString &sql) {
     platform::db::Recordset rs;
-    rs.open(sql, Principal());
+    rs.open(sql, data::ConexionPrincipalAbierta());
     if (rs.EOF_()) return std::nullopt;
     return rs.field(0).value();
 }
@@ -92,11 +86,11 @@ void UnComprobante(std::int32_t v, const Entrada &e, const QString &d) {
     const QString nombre = productos.ObtenerCampoEnProductosXIdProducto(producto, QStringLiteral("Nombre"));
     const QString gne = productos.ObtenerGNE(producto, 0);
 
-    TransaccionAnidada unidad(Principal());
+    TransaccionAnidada unidad(data::ConexionPrincipalAbierta());
     platform::db::Recordset lineas;
     lineas.open(QStringLiteral("SELECT ID, IdProducto FROM ") + d +
                     QStringLiteral("_Articulos WHERE NroInterno=") + id,
-                Principal());
+                data::ConexionPrincipalAbierta());
     for (; !lineas.EOF_(); lineas.moveNext()) {
         const Currency alicuota =
             productos.ObtenerAlicIVA(EnteroONegativo(lineas.value(QStringLiteral("IdProducto"))), 0);

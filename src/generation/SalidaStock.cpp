@@ -4,6 +4,7 @@
 #include "common/fnGeneralesImportes.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "generation/CamposCorrida.h"
 #include "generation/Corrida.h"
 #include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
@@ -31,15 +32,7 @@ constexpr std::int16_t TipoSalida = 5, BocaSalida = 9999;
 constexpr int ModuloDespachos = 61;
 const QString LetraSalida = QStringLiteral("X");
 
-platform::db::Connection &Principal() {
-    auto &conexion = mMainTramvale::Sesion().ConexionPrincipal;
-    if (!conexion) data::FaltaObjeto();
-    return *conexion;
-}
-
-Currency Monto(Recordset &fila, const char *campo) {
-    return platform::CCur(NullDefault(fila.value(QString::fromLatin1(campo)), QStringLiteral("0")));
-}
+using CamposCorrida::Monto;
 
 // A header value that cannot be read keeps what Clear left.
 template <typename F>
@@ -92,7 +85,8 @@ void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal
     c.Boca = static_cast<std::int16_t>(platform::Val(v.ibxDestinoBoca[1]));
     PasarPorAlto([&] {
         c.Numero = NumeroLibre::Siguiente(
-            Principal(), {TipoSalida, BocaSalida, LetraSalida, v.cboDestinoEmp[0], v.cboDestinoSuc[0]});
+            data::ConexionPrincipalAbierta(),
+            {TipoSalida, BocaSalida, LetraSalida, v.cboDestinoEmp[0], v.cboDestinoSuc[0]});
     });
     PasarPorAlto([&] {
         c.IdVendedor = v.ibxVendedorVisible
@@ -115,7 +109,8 @@ void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal
 
 void Linea(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal &v, bool precioConIva) {
     const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
-    const auto producto = LineasDestino::ProductoDelCodigo(Principal(), codigo, v.cboEmpresa);
+    const auto producto =
+        LineasDestino::ProductoDelCodigo(data::ConexionPrincipalAbierta(), codigo, v.cboEmpresa);
     if (!producto) return;  // a line of no product would only fail in the writer
     clsComprobantesItems *item = c.items(c.AddItem(*producto, 0));
     if (!item) throw platform::RuntimeErrors::error(9);
@@ -141,7 +136,7 @@ void Corrida::SalidaDeStock(std::int32_t numero) {
     try {
         const std::vector<std::int32_t> origenes = OrigenesDelGrupo(*m_trabajo, numero);
         if (!origenes.empty()) {
-            filas.open(ConsultaLineas(m_estado, origenes), Principal());
+            filas.open(ConsultaLineas(m_estado, origenes), data::ConexionPrincipalAbierta());
             leidas = true;
         }
     } catch (const platform::VbError &e) {
@@ -165,7 +160,7 @@ void Corrida::SalidaDeStock(std::int32_t numero) {
     a.NroCaja = -1;
     a.DomicilioEntrega = m_valores.cboDirecciones;
     a.NroInternosGenerados = &m_estado.NroInternosGenerados;
-    m_estado.UltimoComprobante = c.SaveComprobante(Principal(), a);
+    m_estado.UltimoComprobante = c.SaveComprobante(data::ConexionPrincipalAbierta(), a);
     if (mMainTramvale::Sesion().ModulosActivos[ModuloDespachos] && c.m_blnCancelarSinStock)
         m_cancelada = true;
 }

@@ -44,15 +44,20 @@ QString deLaCombinacion(const Linea &l) {
            QStringLiteral(" AND IdCombinacion = ") + numero(l.IdCombinacion);
 }
 
+// Who changed the products and when; condicion follows "WHERE IdProducto".
+void sellarProductos(const QString &condicion, platform::db::Connection &db) {
+    const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
+    ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
+                 numero(mMainTramvale::Sesion().IdUsuarioActual) + QStringLiteral(" WHERE IdProducto") +
+                 condicion,
+             db);
+}
+
 void precioUltimo(const QString &columna, const Linea &l, platform::db::Connection &db) {
     ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + columna + QStringLiteral(" = ") +
                  consultas::importeSql(l.PRECIO) + deLaCombinacion(l),
              db);
-    const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
-    ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
-                 numero(mMainTramvale::Sesion().IdUsuarioActual) + QStringLiteral(" WHERE IdProducto = ") +
-                 numero(l.IdProducto),
-             db);
+    sellarProductos(QStringLiteral(" = ") + numero(l.IdProducto), db);
 }
 
 void proveedor(const Linea &l, platform::db::Connection &db) {
@@ -148,11 +153,7 @@ void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
                      QStringLiteral(" AND IdProducto IN (") + lista.join(QLatin1Char(',')) +
                      QStringLiteral(")"),
                  db);
-    const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
-    ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
-                 numero(mMainTramvale::Sesion().IdUsuarioActual) + QStringLiteral(" WHERE IdProducto IN (") +
-                 productos.join(QLatin1Char(',')) + QStringLiteral(")"),
-             db);
+    sellarProductos(QStringLiteral(" IN (") + productos.join(QLatin1Char(',')) + QStringLiteral(")"), db);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "vouchers/CtaCteComprobante.h"
 #include "vouchers/basfnMontoComprobante.h"
 
-#include <functional>
 #include <optional>
 
 namespace vouchers {
@@ -36,7 +35,7 @@ bool llevaIVAIncluido(const QVariant &letra) {
     return !texto.isEmpty() && kLetrasConIVA.contains(texto);
 }
 
-// The header values the sums of the lines need, with each line's class, amount and rate.
+// A line's class ("G", "E" or "N"), amount and VAT rate.
 struct LineaDeTotales {
     QString gne;
     Currency importe;
@@ -72,7 +71,6 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
         return mMainTramvale::AplicarDescuentoRecargo(monto, descuento, recargo, 1);
     };
     Currency netos[3];
-    bool hay[3] = {false, false, false};
     for (; !c.rs().EOF_(); c.rs().moveNext()) {
         const QVariant gne = c.valor(QStringLiteral("GNE"));
         const LineaDeTotales l{gne.isNull() ? QString() : gne.toString(),
@@ -83,24 +81,24 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
         if (clase < 0) continue;
         const Currency neto = netoDeLinea(l, ivaIncluido);
         netos[clase] += neto;
-        hay[clase] = true;
         if (clase == 0)
             sumas.iva = sumas.iva + conDescuentoRecargo(neto).toDouble() * l.alicuota.toDouble() / 100.0;
     }
-    if (hay[0]) sumas.gravado = conDescuentoRecargo(netos[0]);
-    if (hay[1]) sumas.exento = conDescuentoRecargo(netos[1]);
-    if (hay[2]) sumas.noGravado = conDescuentoRecargo(netos[2]);
+    sumas.gravado = conDescuentoRecargo(netos[0]);
+    sumas.exento = conDescuentoRecargo(netos[1]);
+    sumas.noGravado = conDescuentoRecargo(netos[2]);
     return sumas;
 }
 
 // A value whose computation fails counts 0; the failure stays in the error state.
-Currency oCero(const std::function<Currency()> &calculo) {
+template <typename Calculo>
+auto oCero(Calculo &&calculo) -> decltype(calculo()) {
     try {
         return calculo();
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
     }
-    return Currency();
+    return {};
 }
 
 // Showing a failure clears the error state: the failures of one GrabarTotales are counted here.
@@ -223,12 +221,7 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
                                                          true, gravado, neto, true, true);
     });
     const Currency tributos = oCero([&] { return GetTotalTributos(lngIdFactura); });
-    SumasDeLineas sumas;
-    try {
-        sumas = sumasDeLineas(lngIdFactura);
-    } catch (const platform::VbError &e) {
-        platform::ErrorState::set(e);  // each counts 0
-    }
+    const SumasDeLineas sumas = oCero([&] { return sumasDeLineas(lngIdFactura); });
     Currency iva = sumas.iva;
     Currency noGravado = sumas.noGravado;
     Currency exento = sumas.exento;

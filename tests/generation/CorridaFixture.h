@@ -141,6 +141,15 @@ public:
     }
 
     void correr() { CorridaGeneracion::GenerarComprobantes(v, ventana); }
+    // The demo's two pending delivery notes of branch 3, one invoice each.
+    void loteDeRemitos() {
+        v.optUno = false;
+        v.OptVarios = true;
+        v.cboTipoComp = 11;
+        v.cboSucursal = 3;
+        v.chkUnoDeCada = true;
+        v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+    }
 
     // The NroInterno of a demo order of company 1, branch 2.
     int pedidoDemo(int numero) {

@@ -25,15 +25,6 @@ public:
         CorridaTest::TearDown();
     }
     QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
-    // The demo's two pending delivery notes of branch 3, one invoice each.
-    void loteDeRemitos() {
-        v.optUno = false;
-        v.OptVarios = true;
-        v.cboTipoComp = 11;
-        v.cboSucursal = 3;
-        v.chkUnoDeCada = true;
-        v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
-    }
     QString generados() const {
         QStringList r;
         for (const auto n : CorridaGeneracion::NroInternosGenerados()) r << QString::number(n);

@@ -60,12 +60,7 @@ TEST_P(SalidaStock, AnOrderLeavesStockWithEveryLineWholeInAnExitOfItsOwnSeries) 
 }
 
 TEST_P(SalidaStock, EachGroupLeavesStockOfItsOwnOriginsOnce) {
-    v.optUno = false;
-    v.OptVarios = true;
-    v.cboTipoComp = 11;
-    v.cboSucursal = 3;
-    v.chkUnoDeCada = true;
-    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
+    loteDeRemitos();
 
     correr();
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+namespace platform::db {
+class Recordset;
+}
+
+// Values of the rows the run reads, as its statements and vouchers take them.
+namespace CamposCorrida {
+
+// The amount in a field of the current row; a Null reads as porDefecto.
+platform::Currency Monto(platform::db::Recordset &fila, const char *campo, const char *porDefecto = "0");
+
+}  // namespace CamposCorrida
