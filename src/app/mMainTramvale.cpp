@@ -24,6 +24,7 @@
 #include "platform/files/Paths.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/HeapSettings.h"
 #include "platform/runtime/LocalZone.h"
 #include "platform/runtime/ProgramEnd.h"
 #include "printing/basImpresorasFiscales.h"
@@ -364,6 +365,7 @@ void arrancar() {
 
 int Run(int argc, char *argv[]) {
     platform::nameLocalZone();
+    platform::keepFreedHeap();
     AplicacionTramvale app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     // Qt's own texts (file dialogs, edit menus) in Spanish, whatever the host's language.

@@ -1,5 +1,6 @@
 #include "platform/db/JetValues.h"
 
+#include "platform/runtime/HeapSettings.h"
 #include "platform/runtime/LocalZone.h"
 
 #include <QRegularExpression>
@@ -11,6 +12,8 @@
 namespace {
 // Every date the database reads or writes is converted here: the zone is named before the first.
 [[maybe_unused]] const bool kZoneNamed = (platform::nameLocalZone(), true);
+// Large result buffers come and go with every read: the heap keeps them (see keepFreedHeap).
+[[maybe_unused]] const bool kHeapKept = (platform::keepFreedHeap(), true);
 }  // namespace
 
 namespace platform::db::JetValues {
