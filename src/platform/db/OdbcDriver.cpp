@@ -178,7 +178,7 @@ long OdbcDriver::execute(const QString &sql) {
     // The system writes every row with its values in the text: sent so, the server parses each
     // row again.
     if (auto insert = takeInsertValues(sql)) return executePrepared(insert->statement, insert->values);
-    return executeBound(sql, {});
+    return executeBound(withFoldedCalls(sql), {});
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
@@ -187,8 +187,9 @@ long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant>
     return statement.rowCount();
 }
 
-QueryResult OdbcDriver::query(const QString &sql) {
-    forgetKeptAfter(sql);
+QueryResult OdbcDriver::query(const QString &text) {
+    forgetKeptAfter(text);
+    const QString sql = withFoldedCalls(text);
     // A read the program repeats word for word (a setting, the id of the row just added) runs
     // prepared from its second time on.
     if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql))) return queryKept(sql);
@@ -323,8 +324,8 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
                                const std::vector<QVariant> &values) {
     QStringList names, markers;
     for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
-    executePrepared(QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") + names.join(", ") +
-                        QLatin1String(") VALUES (") + markers.join(", ") + ')',
+    executePrepared(QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") +
+                        names.join(", ") + QLatin1String(") VALUES (") + markers.join(", ") + ')',
                     values);
     const QString counter = autoIncrementColumn(table);
     if (counter.isEmpty()) return {};

@@ -2,8 +2,6 @@
 
 #include "platform/db/OdbcStatement.h"
 
-#include <algorithm>
-
 namespace platform::db::odbc {
 
 namespace {
@@ -16,20 +14,24 @@ StatementCache::StatementCache(size_t capacity) : m_capacity(capacity) {}
 StatementCache::~StatementCache() = default;
 
 Statement &StatementCache::prepared(SQLHDBC connection, const QString &sql) {
-    auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto &p) { return p.first == sql; });
-    if (kept != m_kept.end()) {
-        m_kept.splice(m_kept.begin(), m_kept, kept);
+    const auto found = m_index.constFind(sql);
+    if (found != m_index.constEnd()) {
+        m_kept.splice(m_kept.begin(), m_kept, *found);
         return *m_kept.front().second;
     }
     auto statement = std::make_unique<Statement>(connection);
     statement->prepare(sql);
     m_kept.emplace_front(sql, std::move(statement));
-    if (m_kept.size() > m_capacity) m_kept.pop_back();
+    m_index.insert(sql, m_kept.begin());
+    if (m_kept.size() > m_capacity) {
+        m_index.remove(m_kept.back().first);
+        m_kept.pop_back();
+    }
     return *m_kept.front().second;
 }
 
 bool StatementCache::holds(const QString &sql) const {
-    return std::any_of(m_kept.begin(), m_kept.end(), [&](const auto &p) { return p.first == sql; });
+    return m_index.contains(sql);
 }
 
 bool StatementCache::seen(const QString &sql) {
@@ -40,10 +42,14 @@ bool StatementCache::seen(const QString &sql) {
 }
 
 void StatementCache::forget(const QString &sql) {
-    m_kept.remove_if([&](const auto &p) { return p.first == sql; });
+    const auto found = m_index.constFind(sql);
+    if (found == m_index.constEnd()) return;
+    m_kept.erase(*found);
+    m_index.erase(found);
 }
 
 void StatementCache::clear() {
+    m_index.clear();
     m_kept.clear();
     m_seen.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sql.h>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <list>
@@ -32,8 +33,10 @@ public:
     void clear();
 
 private:
+    using Kept = std::list<std::pair<QString, std::unique_ptr<Statement>>>;
     size_t m_capacity;
-    std::list<std::pair<QString, std::unique_ptr<Statement>>> m_kept;
+    Kept m_kept;
+    QHash<QString, Kept::iterator> m_index;
     QSet<QString> m_seen;
 };
 

@@ -422,7 +422,8 @@ TEST_F(OdbcDriverTest, RepeatedWorkIsNotPreparedAgain) {
     } cases[] = {
         {"the same read ten times",
          [&] {
-             for (int i = 0; i < 10; ++i) driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_clientes"));
+             for (int i = 0; i < 10; ++i)
+                 driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_clientes"));
          },
          2, 0, 0, 0},
         {"ten rows added by their columns",
