@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatches/BaseTemporalGrilla.h"
 #include "dispatches/GrillaDespachos.h"
 #include "platform/runtime/Currency.h"
 
@@ -21,8 +22,9 @@ class Connection;
 // dispatches oldest first into the grid, writes the voucher lines from the grid rows, and records
 // the exits of each output voucher inside that voucher's transaction.
 //
-// The grid lives in the per-user temporary database (RutaBaseTemporal), reached through one
-// connection the object opens on first use and keeps for its life. Stock queries run on
+// The grid lives in the per-user temporary database (RutaBaseTemporal), reached through the
+// session's connection (BaseTemporalGrilla), which the object takes on first use and holds for its
+// life. Stock queries run on
 // ConexionPrincipal, so inside the writer's transaction they see its own rows. Unless a member
 // says otherwise, a failing query reaches the caller as platform::VbError.
 class clsDespachos {
@@ -106,8 +108,8 @@ public:
     platform::Currency StockOriginalDespacho(std::int32_t IdProducto, std::int32_t IdCombinacion,
                                              std::int32_t IdDespacho);
 
-    // Drops the grid and creates it again, so its rows are numbered from 1; every failure
-    // (even opening the temporary database) is passed over.
+    // Empties the grid so its rows are numbered from 1 again (the first time on a connection the
+    // table is made anew); every failure (even opening the temporary database) is passed over.
     void VaciarCrearGrillaDespachosTemporal(const QString &strInstancia = {});
     // Adds a row with the dispatch's data alone. A failure to open the temporary database reaches
     // the caller; after that the result says whether the row was added.
@@ -159,7 +161,7 @@ private:
     GrillaDespachos Grilla(const QString &strInstancia);
     std::optional<QString> NombreOrigen(long codigo);
 
-    std::unique_ptr<platform::db::Connection> m_temporal;
+    std::shared_ptr<BaseTemporalGrilla> m_temporal;
     // Read once per object (one save), since nothing on the voucher path enters goods in a
     // dispatch: per product and combination its dispatches, oldest first, and its code and sales
     // VAT rate; per dispatch and product the label.

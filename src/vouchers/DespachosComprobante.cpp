@@ -109,7 +109,6 @@ SalidaPaso SalidasDeDespacho(ContextoGrabacion &ctx) {
             return SalidaPaso::Deshacer;
         }
     }
-    if (ctx.salida == ctx.salidas) estado->despachos->VaciarCrearGrillaDespachosTemporal(QString());
     return SalidaPaso::Seguir;
 }
 
