@@ -78,6 +78,12 @@ public:
                                    const QString &IVAVentas = {}, const QString &GNEVENTAS = {},
                                    platform::Currency Importe = {}, const QString &strInstancia = {},
                                    const QString &IVACompras = {}, const QString &GNECompras = {});
+    // The allocations between these two share one commit of the grid, which is given before the
+    // no-stock question so no dialog waits with the temporary database held. Opening passes over
+    // a database that cannot be opened (the allocation then reports it); closing is false when the
+    // rows could not be committed.
+    void ComenzarCargaGrilla();
+    bool TerminarCargaGrilla();
     // Reads the dispatches and exits of all the products (and combinations) at once, for the
     // calls above that follow on this object until it records exits.
     void LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos);
@@ -158,6 +164,7 @@ public:
 private:
     platform::db::Connection &ConexionTemporal();
     bool AbrirTemporalConReintentos();
+    bool m_cargaAbierta = false;  // a commit of the grid's allocations is pending
     GrillaDespachos Grilla(const QString &strInstancia);
     std::optional<QString> NombreOrigen(long codigo);
 

@@ -2,6 +2,8 @@
 #include "DespachosFixture.h"
 
 #include "dispatches/BaseTemporalGrilla.h"
+#include "platform/db/SqliteDriver.h"
+#include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QFile>
@@ -101,6 +103,38 @@ TEST_P(BaseTemporal, AFileThatChangedUnderTheConnectionIsOpenedAnew) {
         ASSERT_TRUE(guardar(1));
         EXPECT_EQ(contadores(), (std::vector<std::int32_t>{1}));
     }
+}
+
+TEST_P(BaseTemporal, AllocationsShareOneCommitGivenBeforeTheNoStockQuestion) {
+    clsDespachos d;
+    d.VaciarCrearGrillaDespachosTemporal();
+    d.ComenzarCargaGrilla();
+    ASSERT_TRUE(asignar(d, "1"));
+    EXPECT_TRUE(grilla().empty());  // not committed yet
+    // While the question waits, the rows so far are committed and the file is free to write.
+    std::size_t filasAlPreguntar = 0;
+    bool escrito = false;
+    dialogos.onShown([&](const platform::ScriptedDialogService::Shown &) {
+        filasAlPreguntar = grilla().size();
+        platform::db::Connection otra;
+        otra.open(sesion.RutaBaseTemporal);
+        static_cast<platform::db::SqliteDriver &>(otra.driver()).setBusyTimeout(100);
+        try {
+            otra.execute("INSERT INTO RemitosVentaEnProcesoDeFacturacion (NroInterno) VALUES (1)");
+            escrito = true;
+        } catch (const platform::VbError &) {
+            platform::ErrorState::clear();
+        }
+    });
+    dialogos.answer(platform::MsgAnswer::Retry);
+    EXPECT_FALSE(asignar(d, "1000"));
+    EXPECT_EQ(filasAlPreguntar, 2u);
+    EXPECT_TRUE(escrito);
+    // After Retry the next allocations share a commit again.
+    EXPECT_TRUE(d.AgregarRegistroAGrillaDespachos("otra", Currency(1), 1, "D1", "HER001", {}, {}, {}, 7, 1));
+    EXPECT_EQ(grilla().size(), 2u);
+    EXPECT_TRUE(d.TerminarCargaGrilla());
+    EXPECT_EQ(grilla().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, BaseTemporal, ::testing::Values(Base::Jet, Base::MySql),
