@@ -1,5 +1,7 @@
 #include "platform/db/JetPlanCache.h"
 
+#include "platform/db/JetBoundValues.h"
+
 namespace platform::db::jet {
 
 namespace {
@@ -32,10 +34,12 @@ Plan PlanCache::plan(const QString &statement) {
     if (insert) {
         written = tokens;
         values = separateInsertValues(tokens);
+    } else if (m_bindQueryValues) {
+        values = separateQueryValues(tokens);
     }
     const QString key = values.empty() ? statement : tokensKey(tokens);
     InsertShape *shape = nullptr;
-    if (!values.empty()) {
+    if (insert && !values.empty()) {
         // The place of the same shape (a row it could not read, such as a date Jet refuses), or
         // of the one least recently used.
         shape = &*std::min_element(m_inserts.begin(), m_inserts.end(),

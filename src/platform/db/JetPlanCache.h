@@ -8,14 +8,17 @@
 
 namespace platform::db::jet {
 
-// The plans of the statements one connection runs. INSERTs that differ only in their values share
-// one plan, and an INSERT shaped as one of the last few is recognised from its text without
-// cutting it into tokens again; other statements never pay for that.
+// The plans of the statements one connection runs. Statements that differ only in their values
+// share one plan, and an INSERT shaped as one of the last few is recognised from its text without
+// cutting it into tokens again.
 class PlanCache {
 public:
     // Throws VbError as rewrite() does.
     Plan plan(const QString &statement);
     void clear();
+    // Off, lookups, updates and deletes keep their values in the text: the plain path the shared
+    // one is checked against.
+    void bindQueryValues(bool on) { m_bindQueryValues = on; }
 
 private:
     // An INSERT whose values were taken out.
@@ -49,6 +52,7 @@ private:
     quint64 m_uses = 0;
     QHash<QString, Plan> m_plans;
     QSet<size_t> m_seenOnce;
+    bool m_bindQueryValues = true;
 };
 
 }  // namespace platform::db::jet
