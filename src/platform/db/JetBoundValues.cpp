@@ -21,9 +21,9 @@ struct Level {
     bool keeps() const { return kept || selectList || clause; }
 };
 
-// Only plain ASCII numbers that read as SQLite reads them: whole ones that fit 64 bits (a longer
-// one is a REAL to SQLite, and the minus before it can make it an INTEGER again) and decimals.
-bool plainNumber(QStringView text) {
+}  // namespace
+
+bool bindableNumber(QStringView text) {
     char ascii[64];
     if (text.size() >= qsizetype(sizeof ascii)) return false;
     bool decimal = false;
@@ -44,6 +44,8 @@ bool plainNumber(QStringView text) {
     const auto r = std::from_chars(ascii, end, whole);
     return r.ec == std::errc() && r.ptr == end;
 }
+
+namespace {
 
 bool isLiteral(const Token &t) {
     return t.kind == TokenKind::Text || t.kind == TokenKind::Number || t.kind == TokenKind::Date;
@@ -108,7 +110,7 @@ std::vector<size_t> openPlaces(const Tokens &t) {
         if (prev != npos &&
             (t[prev].is("LIKE") || t[prev].is("ESCAPE") || t[prev].is("IN") || t[prev].is("TOP")))
             continue;
-        if (tok.kind == TokenKind::Number && !plainNumber(tok.text)) continue;
+        if (tok.kind == TokenKind::Number && !bindableNumber(tok.text)) continue;
         if (tok.kind == TokenKind::Date && !JetValues::parseJetLiteral(tok.text)) continue;
         open.push_back(i);
     }

@@ -16,5 +16,9 @@ namespace platform::db::jet {
 // token, so the rewrite treats it as the value it stands for (a compared text still gets its collation); a
 // #date# becomes the text it is stored as. Other statements are left alone.
 std::vector<QVariant> separateQueryValues(Tokens &tokens);
+// Whether a number token reads as the same value bound as SQLite reads it written: whole ones that
+// fit 64 bits (a longer one is a REAL to SQLite, and a minus before it can make it an INTEGER
+// again) and decimals, in plain ASCII.
+bool bindableNumber(QStringView text);
 
 }  // namespace platform::db::jet
