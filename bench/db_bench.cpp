@@ -14,6 +14,7 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace platform::db;
 
@@ -280,8 +281,17 @@ void JetStatementsByKey(benchmark::State &state) {
 }
 BENCHMARK(JetStatementsByKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The money rule the program's write triggers apply, for the raw statements.
+void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_FLOAT)
+        sqlite3_result_double(ctx, std::round(sqlite3_value_double(argv[0]) * 10000) / 10000);
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
+// 0 lookups, 1 updates, 2 updates with a TEMP trigger shaped as the program's money rule.
 void RawSqliteStatementsByKey(benchmark::State &state) {
-    const bool update = state.range(0) == 1;
+    const bool update = state.range(0) >= 1;
     QTemporaryDir dir;
     sqlite3 *db = nullptr;
     sqlite3_open(dir.filePath("raw.db").toUtf8().constData(), &db);
@@ -289,6 +299,15 @@ void RawSqliteStatementsByKey(benchmark::State &state) {
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE Movimientos (Id INTEGER "
                  "PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe CURRENCY, Fecha DATETIME)",
                  nullptr, nullptr, nullptr);
+    if (state.range(0) == 2) {
+        sqlite3_create_function(db, "jet_round_money", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                roundMoney, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "CREATE TEMP TRIGGER redondeo AFTER UPDATE OF Importe ON main.Movimientos WHEN "
+                     "NEW.Importe IS NOT jet_round_money(NEW.Importe) BEGIN UPDATE Movimientos SET Importe = "
+                     "jet_round_money(Importe) WHERE rowid = NEW.rowid; END",
+                     nullptr, nullptr, nullptr);
+    }
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *fill = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Movimientos VALUES (?, 'fila', ?, '2024-02-01 00:00:00')", -1, &fill,
@@ -330,7 +349,7 @@ void RawSqliteStatementsByKey(benchmark::State &state) {
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kKeyed);
 }
-BENCHMARK(RawSqliteStatementsByKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSqliteStatementsByKey)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void OpenAndWalkLargeRecordset(benchmark::State &state) {
     Scratch s;
