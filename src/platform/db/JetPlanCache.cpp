@@ -25,7 +25,9 @@ quint64 skeletonOf(QStringView s) {
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = s[i].unicode();
-        const bool afterName = i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == u'_' || s[i - 1] == u'$');
+        const auto afterName = [&] {
+            return i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == u'_' || s[i - 1] == u'$');
+        };
         if (c == u'\'') {
             qsizetype k = i + 1;
             while (k < n && !(s[k] == u'\'' && !(k + 1 < n && s[k + 1] == u'\''))) k += s[k] == u'\'' ? 2 : 1;
@@ -34,7 +36,7 @@ quint64 skeletonOf(QStringView s) {
         } else if (c == u'#' && s.indexOf(u'#', i + 1) > i) {
             mix(2);
             i = s.indexOf(u'#', i + 1) + 1;
-        } else if (c >= u'0' && c <= u'9' && !afterName) {
+        } else if (c >= u'0' && c <= u'9' && !afterName()) {
             qsizetype k = i + 1;
             while (k < n && ((s[k] >= u'0' && s[k] <= u'9') || s[k] == u'.' || s[k] == u'e' || s[k] == u'E' ||
                              ((s[k] == u'+' || s[k] == u'-') && (s[k - 1] == u'e' || s[k - 1] == u'E'))))
