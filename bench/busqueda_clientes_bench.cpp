@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -134,17 +135,25 @@ BENCHMARK(BuscarMientrasEscribeSinCoincidencia)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// The same text typed a key at a time: the time per key, the first one reading every row.
+// The same text typed a key at a time: the time per key, and of each key ("z" is found in the
+// first rows, "zz" nowhere, "zzz" holds a text found nowhere).
 void BuscarMientrasEscribeTecleando(benchmark::State &state) {
     const QString texto = QStringLiteral("zzz");
-    EnVentana(state, "ms_por_tecla", [&texto](frmBuscar2 &ventana) {
+    std::vector<double> porTecla(size_t(texto.size()), 0);
+    EnVentana(state, "ms_por_tecla", [&](frmBuscar2 &ventana) {
         for (qsizetype largo = 1; largo <= texto.size(); ++largo) {
+            QElapsedTimer reloj;
+            reloj.start();
             ventana.txtSearch->setText(texto.left(largo));
             ventana.BuscarMientrasEscribe();
+            porTecla[size_t(largo - 1)] += reloj.nsecsElapsed() / 1e6;
         }
         return true;
     });
     state.counters["ms_por_tecla"] = state.counters["ms_por_tecla"] / static_cast<double>(texto.size());
+    for (qsizetype largo = 1; largo <= texto.size(); ++largo)
+        state.counters[(texto.left(largo) + "_ms").toStdString()] =
+            porTecla[size_t(largo - 1)] / static_cast<double>(state.iterations());
 }
 BENCHMARK(BuscarMientrasEscribeTecleando)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,5 +1,7 @@
 #include "controls/RecordsetModel.h"
 
+#include "controls/CoincidenciaSql.h"
+
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
@@ -117,15 +119,15 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
         inicio.push_back(desde);
     }
     const auto coincide = [&](const QVariant &valor, int columna) {
-        if (valor.isNull()) return false;
-        return BusquedaSql::Clase(m_columnas[columna].tipo) == BusquedaSql::ClaseCampo::Numerico
-                   ? valor.toDouble() == numero.toDouble()
-                   : valor.toString().contains(texto, Qt::CaseInsensitive);
+        return Coincide(valor, columna, texto, numero);
     };
     const auto recordar = [&](int columna, int fila) {
         m_ultimaBusqueda = {texto, columna, fila, true};
         return fila;
     };
+    if (m_paginas && !columnas.empty())
+        if (const auto hallada = BuscarEnBase(texto, numero, columnas, inicio))
+            return hallada->leida ? recordar(hallada->columna, hallada->fila) : -1;
     std::vector<int> primera(columnas.size(), -1);
     const int comienzo = inicio.empty() ? m_cantidadFilas : *std::min_element(inicio.begin(), inicio.end());
     for (int desde = comienzo; desde < m_cantidadFilas; desde += m_filasPorTramo) {
@@ -146,6 +148,64 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
     for (size_t i = 0; i < primera.size(); ++i)
         if (primera[i] >= 0) return recordar(columnas[i], primera[i]);
     return recordar(-1, -1);
+}
+
+bool RecordsetModel::Coincide(const QVariant &valor, int columna, const QString &texto,
+                              const QString &numero) const {
+    if (valor.isNull()) return false;
+    return BusquedaSql::Clase(m_columnas[columna].tipo) == BusquedaSql::ClaseCampo::Numerico
+               ? valor.toDouble() == numero.toDouble()
+               : valor.toString().contains(texto, Qt::CaseInsensitive);
+}
+
+std::optional<RecordsetModel::Hallada> RecordsetModel::BuscarEnBase(const QString &texto,
+                                                                    const QString &numero,
+                                                                    const std::vector<int> &columnas,
+                                                                    const std::vector<int> &inicio) const {
+    std::vector<QString> condiciones;
+    for (const int columna : columnas) {
+        const QString nombre = m_paginas->conditionName(columna);
+        if (nombre.isEmpty() || !CoincidenciaSql::Comparable(m_columnas[columna].tipo)) return std::nullopt;
+        const bool numerica =
+            BusquedaSql::Clase(m_columnas[columna].tipo) == BusquedaSql::ClaseCampo::Numerico;
+        condiciones.push_back(numerica ? CoincidenciaSql::Igual(nombre, numero.toDouble())
+                                       : CoincidenciaSql::Contiene(m_paginas->dialect(), nombre, texto));
+    }
+    // The Jet file compares as the grid does; MySQL may take for a match a row the grid's rule
+    // refuses, so the row found there is read and checked, and the search goes on after it.
+    const bool comprobar = m_paginas->dialect() != platform::db::Dialect::Jet;
+    // A row read to be checked that cannot be read matches nothing; the failure stays readable.
+    const auto leer = [&](long fila, int columna) -> std::optional<QVariant> {
+        try {
+            return m_paginas->value(fila, columna);
+        } catch (const platform::VbError &error) {
+            platform::ErrorState::set(error);
+            return std::nullopt;
+        }
+    };
+    try {
+        // First the column, looked for without numbering a row; then its first row in the grid.
+        for (size_t desde = 0; desde < condiciones.size();) {
+            const int k = m_paginas->firstHolding({condiciones.begin() + long(desde), condiciones.end()});
+            if (k < 0) break;
+            const size_t i = desde + size_t(k);
+            for (long fila = m_paginas->firstRow(condiciones[i], inicio[i]);
+                 fila >= 0 && fila < m_cantidadFilas; fila = m_paginas->firstRow(condiciones[i], fila + 1)) {
+                if (!comprobar) return Hallada{columnas[i], static_cast<int>(fila)};
+                const auto valor = leer(fila, columnas[i]);
+                if (!valor) return Hallada{-1, -1, false};
+                if (Coincide(*valor, columnas[i], texto, numero))
+                    return Hallada{columnas[i], static_cast<int>(fila)};
+            }
+            desde = i + 1;
+        }
+    } catch (const platform::VbError &) {
+        // A statement the database cannot number as the windows read (an order by names the
+        // derived table does not carry) or cannot run: the rows are read here instead, which tells
+        // a failure of the rows themselves.
+        return std::nullopt;
+    }
+    return Hallada{};
 }
 
 QString RecordsetModel::Texto(const QVariant &valor) {

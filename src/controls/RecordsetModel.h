@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -36,8 +37,11 @@ public:
 
     // Find as you type: the first column, in order, in which some row matches the text (a
     // numeric column by value when the text is a number, a text column by containment); the row
-    // found, or -1. Rows are read in long stretches, every column that can match at once; a text
-    // that holds the last one searched over the same rows reads only where it can still match.
+    // found, or -1. Over a query read by windows the database finds it: the column first, then its
+    // row in the grid's order. Rows are read here instead, in long stretches and every column that
+    // can match at once, from a recordset, or where the database cannot number the rows (see
+    // PagedQuery::firstRow) or compare a column as the grid does (a binary column). A text that
+    // holds the last one searched over the same rows looks only where it can still match.
     int PrimeraCoincidencia(const QString &texto) const;
 
     // A value as the grid and the return show it: regional rules, empty for Null.
@@ -49,6 +53,17 @@ public:
 
 private:
     void Reiniciar();
+    bool Coincide(const QVariant &valor, int columna, const QString &texto, const QString &numero) const;
+    struct Hallada {
+        int columna = -1;
+        int fila = -1;
+        bool leida = true;  // false when rows could not be read: nothing to remember
+    };
+    // The search made by the database, each of `columnas` from its row in `inicio`; nothing when
+    // the database cannot make it.
+    std::optional<Hallada> BuscarEnBase(const QString &texto, const QString &numero,
+                                        const std::vector<int> &columnas,
+                                        const std::vector<int> &inicio) const;
 
     std::vector<BusquedaSql::Columna> m_columnas;
     const platform::db::Recordset *m_recordset = nullptr;  // null without rows

@@ -21,7 +21,6 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
-#include "session/mMainTramvaleIni.h"
 #include "vouchers/EnlaceComprobante.h"
 #include "vouchers/PasosGrabacion.h"
 #include "vouchers/clsComprobantes.h"
@@ -99,19 +98,20 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                     platform::CLng(primera.IdCliente), m_numeroFila0);
     clsComprobantes &comprobante = *m_comprobante;
     LlenadoComprobante::Aplicar(
-        comprobante, CabeceraDestino::DosFilas(m_valores, fila, primera,
-                                               LlenadoComprobante::Servicios([this](std::int32_t nroInterno) {
-                                                   return TextoNumeroOrigen(nroInterno);
-                                               })));
-    PrecioConIvaLista::DosFilas(data::ConexionPrincipalAbierta(), primera.IdLista, m_valores.chkAnalisis,
-                                m_estado.blnPrecioConIva);
+        comprobante, CabeceraDestino::DosFilas(
+                         m_valores, fila, primera,
+                         LlenadoComprobante::Servicios(m_estado.Lecturas, [this](std::int32_t nroInterno) {
+                             return TextoNumeroOrigen(nroInterno);
+                         })));
+    PrecioConIvaLista::DosFilas(m_estado.Lecturas, data::ConexionPrincipalAbierta(), primera.IdLista,
+                                m_valores.chkAnalisis, m_estado.blnPrecioConIva);
 
     LineasDestino::DosFilasCaso caso;
     caso.letra = comprobante.Letra();
     caso.tipo = comprobante.Tipo;
     caso.precioConIva = m_estado.blnPrecioConIva;
-    caso.facturaXConIva = mMainTramvale::LeerIniLocal(QStringLiteral("PF_FACT_X_IVAINCLUIDO"),
-                                                      QStringLiteral("N")) == QLatin1String("S");
+    caso.facturaXConIva = m_estado.Lecturas.IniLocal(QStringLiteral("PF_FACT_X_IVAINCLUIDO"),
+                                                     QStringLiteral("N")) == QLatin1String("S");
     DivisionFilas division(m_valores, fila);
     bool conLineas = false;
     for (; !grupo.EOF_(); grupo.moveNext()) {
@@ -119,9 +119,10 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                           platform::CCur(grupo.value(QStringLiteral("CantidadTotal"))));
         if (!parte) continue;
         caso.cantidad = *parte;
-        const auto linea = LineasDestino::DosFilas(data::ConexionPrincipalAbierta(), grupo, m_valores, caso);
+        const auto linea = LineasDestino::DosFilas(m_estado.Lecturas, data::ConexionPrincipalAbierta(), grupo,
+                                                   m_valores, caso);
         if (!linea) continue;
-        LlenadoComprobante::Agregar(comprobante, *linea);
+        LlenadoComprobante::Agregar(m_estado.Lecturas, comprobante, *linea);
         conLineas = true;
     }
     m_estado.IdsDiferencia = division.IdsDiferencia();

@@ -59,7 +59,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
         strAnterior = EnlaceComprobante::Texto(QStringLiteral("R"), primerOrigen);
 
     const CabeceraDestino::Servicios servicios = LlenadoComprobante::Servicios(
-        [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); });
+        m_estado.Lecturas, [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); });
     clsComprobantes &comprobante = *m_comprobante;
     LlenadoComprobante::Aplicar(
         comprobante, CabeceraDestino::UnaFila(m_valores, LlenadoComprobante::FilaDe(grupo), servicios));
@@ -75,10 +75,10 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     for (; !grupo.EOF_(); grupo.moveNext()) {
         const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
         marcas.ultimoOrigen = origen;
-        const auto linea = LineasDestino::UnaFila(data::ConexionPrincipalAbierta(), grupo, m_valores,
-                                                  comprobante.Letra(), m_estado.blnPrecioConIva);
+        const auto linea = LineasDestino::UnaFila(m_estado.Lecturas, data::ConexionPrincipalAbierta(), grupo,
+                                                  m_valores, comprobante.Letra(), m_estado.blnPrecioConIva);
         if (!linea) continue;
-        LlenadoComprobante::Agregar(comprobante, *linea);
+        LlenadoComprobante::Agregar(m_estado.Lecturas, comprobante, *linea);
         conCantidad = conCantidad || !linea->Cantidad.isZero();
         if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
             marcas.origenes.push_back(origen);

@@ -1,25 +1,19 @@
 #include "generation/ComprobanteDiferencia.h"
 
 #include "common/basVornCommonCodigos.h"
-#include "common/basVornCommonListaPrecios.h"
-#include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "generation/CamposCorrida.h"
 #include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
-#include "generation/LineasDestino.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PrecioPorLetra.h"
 #include "generation/PreparacionCorrida.h"
-#include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
-#include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
-#include "session/mMainTramvaleIni.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <algorithm>
@@ -50,19 +44,19 @@ QString Observacion(const ValoresVentanaPrincipal &v, Recordset &primera) {
 }
 
 // Destination row 0 and the group's first work row; the date stays the one Clear gives (today).
-void Cabecera(clsComprobantes &c, const ValoresVentanaPrincipal &v, Recordset &primera) {
+void Cabecera(clsComprobantes &c, const ValoresVentanaPrincipal &v, LecturasCorrida &lecturas,
+              Recordset &primera) {
     c.Clear();
     c.IdCliente = platform::CLng(primera.value(QStringLiteral("IdCliente")));
     c.LetraAutomatica = false;
-    if (mMainTramvale::LeerIniLocal(QStringLiteral("PF_LetraDiferencia"), QStringLiteral("X")) ==
-        QLatin1String("X")) {
+    if (lecturas.IniLocal(QStringLiteral("PF_LetraDiferencia"), QStringLiteral("X")) == QLatin1String("X")) {
         c.setLetra(QStringLiteral("X"));
     } else {
         c.LetraAutomatica = true;
         c.setLetra(v.ibxDestinoLetra[0]);
     }
     const bool sinGravamen =
-        mMainTramvale::LeerIniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString()) == QLatin1String("N");
+        lecturas.IniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString()) == QLatin1String("N");
     c.CalculaIVA = sinGravamen && c.Letra() == QLatin1String("X") ? QStringLiteral("N") : QStringLiteral("S");
     c.Vencimiento = c.FechaIva = platform::CDate(v.ibxFecha);
     c.TipoIVA = platform::CLng(NullDefault(primera.value(QStringLiteral("IVA_Tipo")), 0));
@@ -72,9 +66,7 @@ void Cabecera(clsComprobantes &c, const ValoresVentanaPrincipal &v, Recordset &p
         c.IdVendedor = platform::IsNumeric(v.ibxVendedorTag) ? platform::CLng(v.ibxVendedorTag) : -1;
     else
         c.IdVendedor = vendedor.isNull() ? 1 : platform::CLng(vendedor);
-    QString numeroLista;
-    bool creada = false;
-    const std::int32_t principal = basVornCommon::AsegurarListaPrincipal(numeroLista, creada);
+    const std::int32_t principal = lecturas.ListaPrincipal();
     const QVariant lista = primera.value(QStringLiteral("IdLista"));
     c.IdListaDePrecios = lista.isNull() ? principal : platform::CLng(lista);
     c.Electronica = v.chkElectronica;
@@ -87,25 +79,9 @@ void Cabecera(clsComprobantes &c, const ValoresVentanaPrincipal &v, Recordset &p
     c.setAfectaStock(v.chkAfectaStock);
 }
 
-// The sales rate of the product's VAT code; none when the code has no numeric rate.
-std::optional<Currency> AlicuotaVentas(std::int32_t idProducto) {
-    const QString codigo = basVornCommon::ObtenerValorCampo(
-        QStringLiteral("ProductosCombinacionesCabecera"), QStringLiteral("IdProducto"),
-        SqlCorrida::Numero(idProducto), QStringLiteral("IvaVentas"), -99, -99, QString(), QString());
-    const QString alicuota = basVornCommon::ObtenerValorCampo(
-        QStringLiteral("Impuestos"), QStringLiteral("Numero"), SqlCorrida::Texto(codigo),
-        QStringLiteral("Alicuota"), -99, -99, QString(), QString());
-    if (!platform::IsNumeric(alicuota)) return std::nullopt;
-    return platform::CCur(alicuota);
-}
-
 void Linea(clsComprobantes &c, const Entrada &e, Recordset &fila, std::int32_t producto, Currency cantidad) {
     const ValoresVentanaPrincipal &v = e.valores;
-    const std::int16_t indice = c.AddItem(producto, 0);
-    clsComprobantesItems *item = c.items(indice);
-    if (!item) throw platform::RuntimeErrors::error(9);
-    item->SetDefaultDetalle();
-    item->SetDefaultIVA();
+    clsComprobantesItems *item = &e.estado.Lecturas.NuevaLinea(c, producto);
     item->Cantidad = cantidad;
     const bool agrupado = platform::Val(v.ibxAgruparLenCod) > 0;
     if (!agrupado) item->Detalle = NullDefault(fila.value(QStringLiteral("Detalle")), QString());
@@ -114,7 +90,7 @@ void Linea(clsComprobantes &c, const Entrada &e, Recordset &fila, std::int32_t p
     // Grouped rows stand for the generic product; otherwise the row's own product gives the rate.
     const std::int32_t deLaTasa =
         agrupado ? producto : platform::CLng(NullDefault(fila.value(QStringLiteral("IdProducto")), 0));
-    if (const auto alicuota = AlicuotaVentas(deLaTasa)) item->IVAVentas = *alicuota;
+    if (const auto alicuota = e.estado.Lecturas.AlicuotaVentas(deLaTasa)) item->IVAVentas = *alicuota;
     PrecioPorLetra::DosFilas caso;
     caso.letra = c.Letra();
     caso.precio = Monto(fila, "Precio");
@@ -131,9 +107,9 @@ std::vector<std::int32_t> Llenar(const Entrada &e, std::int32_t grupo,
     Recordset fila;
     fila.open(GruposTramelo::ConsultaGrupo(grupo), e.trabajo);
     if (fila.EOF_()) return origenes;
-    Cabecera(e.comprobante, e.valores, fila);
+    Cabecera(e.comprobante, e.valores, e.estado.Lecturas, fila);
     for (; !fila.EOF_(); fila.moveNext()) {
-        const auto producto = LineasDestino::ProductoDelCodigo(
+        const auto producto = e.estado.Lecturas.Producto(
             data::ConexionPrincipalAbierta(),
             NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString()), e.valores.cboEmpresa);
         if (!producto) continue;

@@ -252,7 +252,7 @@ bool Corrida::HayPendientes() {
 
 bool Corrida::ProductosGenericos() {
     const QString faltante = GruposTramelo::ProductoGenericoFaltante(
-        *m_trabajo, data::ConexionPrincipalAbierta(), m_valores.cboEmpresa);
+        m_estado.Lecturas, *m_trabajo, data::ConexionPrincipalAbierta(), m_valores.cboEmpresa);
     if (faltante.isEmpty()) return true;
     platform::Dialogs().messageBox(GruposTramelo::MensajeProductoGenerico(faltante), Information, QString());
     Barra(1, QString());

@@ -1,6 +1,7 @@
 #include "generation/GruposTramelo.h"
 
 #include "data/basFuncionesCompartidasValores.h"
+#include "generation/LecturasCorrida.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -8,19 +9,15 @@
 
 namespace GruposTramelo {
 
-QString ProductoGenericoFaltante(platform::db::Connection &trabajo, platform::db::Connection &principal,
-                                 std::int32_t empresa) {
+QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connection &trabajo,
+                                 platform::db::Connection &principal, std::int32_t empresa) {
     platform::db::Recordset filas;
     filas.open(QStringLiteral("SELECT CodProdPrincipal FROM Tramelo ORDER BY Id"), trabajo);
     for (; !filas.EOF_(); filas.moveNext()) {
         const QString codigo =
             platform::CStr(basFuncionesCompartidas::NullDefault(filas.field(0).value(), QString()));
-        platform::db::Recordset producto;
-        producto.open(QStringLiteral("SELECT idProducto FROM Productos WHERE Numero = ") +
-                          SqlCorrida::Texto(codigo) + QStringLiteral(" AND Empresa = ") +
-                          SqlCorrida::Numero(empresa),
-                      principal);
-        if (producto.EOF_()) return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
+        if (!lecturas.Producto(principal, codigo, empresa))
+            return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
     }
     return QString();
 }

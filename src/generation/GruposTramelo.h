@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+class LecturasCorrida;
 namespace platform::db {
 class Connection;
 }
@@ -14,8 +15,8 @@ namespace GruposTramelo {
 
 // The first CodProdPrincipal of Tramelo, in Id order, without a product of that code in the
 // company; empty when every row has one.
-QString ProductoGenericoFaltante(platform::db::Connection &trabajo, platform::db::Connection &principal,
-                                 std::int32_t empresa);
+QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connection &trabajo,
+                                 platform::db::Connection &principal, std::int32_t empresa);
 QString MensajeProductoGenerico(const QString &codigo);
 
 // Unless one destination voucher per origin is asked, every row's Numero becomes 1: one group.

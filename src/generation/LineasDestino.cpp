@@ -4,11 +4,11 @@
 #include "common/basVornCommonTablas.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "generation/CamposCorrida.h"
+#include "generation/LecturasCorrida.h"
 #include "generation/PrecioPorLetra.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
-#include "products/clsProductos.h"
 
 namespace LineasDestino {
 
@@ -70,10 +70,10 @@ std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principa
 namespace {
 
 // What both paths read alike of the row: product, text, discounts and commission.
-std::optional<Linea> Comun(platform::db::Connection &principal, platform::db::Recordset &fila,
-                           const ValoresVentanaPrincipal &v) {
+std::optional<Linea> Comun(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                           platform::db::Recordset &fila, const ValoresVentanaPrincipal &v) {
     const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
-    const auto producto = ProductoDelCodigo(principal, codigo, v.cboEmpresa);
+    const auto producto = lecturas.Producto(principal, codigo, v.cboEmpresa);
     if (!producto) return std::nullopt;
     Linea l;
     l.IdProducto = *producto;
@@ -87,29 +87,29 @@ std::optional<Linea> Comun(platform::db::Connection &principal, platform::db::Re
 
 }  // namespace
 
-std::optional<Linea> DosFilas(platform::db::Connection &principal, platform::db::Recordset &fila,
-                              const ValoresVentanaPrincipal &v, const DosFilasCaso &caso) {
-    auto l = Comun(principal, fila, v);
+std::optional<Linea> DosFilas(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                              platform::db::Recordset &fila, const ValoresVentanaPrincipal &v,
+                              const DosFilasCaso &caso) {
+    auto l = Comun(lecturas, principal, fila, v);
     if (!l) return l;
     l->Cantidad = caso.cantidad;
-    clsProductos productos;
     PrecioPorLetra::DosFilas precio;
     precio.letra = caso.letra;
     precio.precio = Monto(fila, "Precio");
-    precio.alicuota = productos.ObtenerAlicIVA(l->IdProducto, 0);
+    precio.alicuota = lecturas.AlicuotaProducto(l->IdProducto);
     precio.precioConIva = caso.precioConIva;
     precio.facturaXConIva = caso.facturaXConIva;
     l->PRECIO = PrecioPorLetra::Precio(precio);
-    l->IVAVentas =
-        caso.letra == QLatin1String("X") && caso.tipo == 1
-            ? Monto(fila, "Alic_Iva")
-            : productos.ObtenerAlicIVA(platform::CLng(fila.value(QStringLiteral("IdProducto"))), 0);
+    l->IVAVentas = caso.letra == QLatin1String("X") && caso.tipo == 1
+                       ? Monto(fila, "Alic_Iva")
+                       : lecturas.AlicuotaProducto(platform::CLng(fila.value(QStringLiteral("IdProducto"))));
     return l;
 }
 
-std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::Recordset &fila,
-                             const ValoresVentanaPrincipal &v, const QString &letra, bool &precioConIva) {
-    auto comun = Comun(principal, fila, v);
+std::optional<Linea> UnaFila(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                             platform::db::Recordset &fila, const ValoresVentanaPrincipal &v,
+                             const QString &letra, bool &precioConIva) {
+    auto comun = Comun(lecturas, principal, fila, v);
     if (!comun) return comun;
     Linea &l = *comun;
     const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
@@ -122,7 +122,7 @@ std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::
     PrecioPorLetra::UnaFila caso;
     caso.letra = letra;
     caso.precio = Monto(fila, "Precio");
-    caso.alicuota = l.IVAVentas ? *l.IVAVentas : clsProductos().ObtenerAlicIVA(l.IdProducto, 0);
+    caso.alicuota = l.IVAVentas ? *l.IVAVentas : lecturas.AlicuotaProducto(l.IdProducto);
     caso.precioConIva = precioConIva;
     caso.analisis = v.chkAnalisis;
     caso.origenRemito = remito;

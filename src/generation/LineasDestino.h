@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+class LecturasCorrida;
 namespace platform::db {
 class Connection;
 class Recordset;
@@ -40,9 +41,9 @@ std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principa
 // The line of the group's current row; none when its code has no product in the origin company.
 // `precioConIva` is the run's flag, carried from row to row: the billing analysis sets it, and
 // with delivery-note origins the row's price list says whether its prices include VAT.
-std::optional<Linea> UnaFila(platform::db::Connection &principal, platform::db::Recordset &fila,
-                             const ValoresVentanaPrincipal &valores, const QString &letra,
-                             bool &precioConIva);
+std::optional<Linea> UnaFila(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                             platform::db::Recordset &fila, const ValoresVentanaPrincipal &valores,
+                             const QString &letra, bool &precioConIva);
 
 // The line of the group's current row for a destination row of the two-row path, with the row's
 // share as its quantity; none when its code has no product in the origin company. The price is
@@ -54,7 +55,8 @@ struct DosFilasCaso {
     bool precioConIva = false;
     bool facturaXConIva = false;  // PF_FACT_X_IVAINCLUIDO is "S"
 };
-std::optional<Linea> DosFilas(platform::db::Connection &principal, platform::db::Recordset &fila,
-                              const ValoresVentanaPrincipal &valores, const DosFilasCaso &caso);
+std::optional<Linea> DosFilas(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                              platform::db::Recordset &fila, const ValoresVentanaPrincipal &valores,
+                              const DosFilasCaso &caso);
 
 }  // namespace LineasDestino

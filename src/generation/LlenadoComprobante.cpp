@@ -1,9 +1,7 @@
 #include "generation/LlenadoComprobante.h"
 
-#include "common/basVornCommonListaPrecios.h"
+#include "generation/LecturasCorrida.h"
 #include "platform/db/Recordset.h"
-#include "platform/runtime/RuntimeErrors.h"
-#include "session/mMainTramvaleIni.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <utility>
@@ -61,12 +59,8 @@ void Aplicar(clsComprobantes &c, const CabeceraDestino::Cabecera &h) {
     c.setAfectaStock(h.AfectaStock);
 }
 
-void Agregar(clsComprobantes &c, const LineasDestino::Linea &l) {
-    const std::int16_t indice = c.AddItem(l.IdProducto, 0);
-    clsComprobantesItems *item = c.items(indice);
-    if (!item) throw platform::RuntimeErrors::error(9);
-    item->SetDefaultDetalle();
-    item->SetDefaultIVA();
+void Agregar(LecturasCorrida &lecturas, clsComprobantes &c, const LineasDestino::Linea &l) {
+    clsComprobantesItems *item = &lecturas.NuevaLinea(c, l.IdProducto);
     item->Cantidad = l.Cantidad;
     if (l.Detalle) item->Detalle = *l.Detalle;
     item->Descuento = l.Descuento;
@@ -76,16 +70,13 @@ void Agregar(clsComprobantes &c, const LineasDestino::Linea &l) {
     item->PRECIO = l.PRECIO;
 }
 
-CabeceraDestino::Servicios Servicios(std::function<QString(std::int32_t)> textoNumeroOrigen) {
+CabeceraDestino::Servicios Servicios(LecturasCorrida &lecturas,
+                                     std::function<QString(std::int32_t)> textoNumeroOrigen) {
     CabeceraDestino::Servicios servicios;
     servicios.letraDelCliente = LetraDelCliente;
-    servicios.listaPrincipal = [] {
-        QString numeroLista;
-        bool creada = false;
-        return basVornCommon::AsegurarListaPrincipal(numeroLista, creada);
-    };
+    servicios.listaPrincipal = [&lecturas] { return lecturas.ListaPrincipal(); };
     servicios.textoNumeroOrigen = std::move(textoNumeroOrigen);
-    servicios.afectaGravamen = mMainTramvale::LeerIniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString());
+    servicios.afectaGravamen = lecturas.IniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString());
     return servicios;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+class LecturasCorrida;
 namespace platform::db {
 class Connection;
 }
@@ -12,7 +13,7 @@ namespace PrecioConIvaLista {
 
 // The row's price list says it (IvaIncluido "S"; Null reads "N"); a list that is not found, or
 // cannot be read, leaves the run's flag as it was. The billing analysis always prices with VAT.
-void DosFilas(platform::db::Connection &principal, const QVariant &idLista, bool analisis,
-              bool &precioConIva);
+void DosFilas(LecturasCorrida &lecturas, platform::db::Connection &principal, const QVariant &idLista,
+              bool analisis, bool &precioConIva);
 
 }  // namespace PrecioConIvaLista

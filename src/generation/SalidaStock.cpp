@@ -1,20 +1,17 @@
 // The stock-exit voucher at the end of each group: the group's origin lines, each with its whole
 // quantity, written as one type 5, letter X voucher that takes them out of stock.
-#include "common/basVornCommonListaPrecios.h"
 #include "common/fnGeneralesImportes.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "generation/CamposCorrida.h"
 #include "generation/Corrida.h"
 #include "generation/GruposTramelo.h"
-#include "generation/LineasDestino.h"
 #include "generation/NumeroLibre.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
-#include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
 #include "session/mMainTramvaleIni.h"
 #include "vouchers/clsComprobantes.h"
@@ -72,7 +69,8 @@ QString ConsultaLineas(const ValoresCorrida &estado, const std::vector<std::int3
            QStringLiteral(" ORDER BY pa.nrointerno, pa.Id");
 }
 
-void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal &v) {
+void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal &v,
+              LecturasCorrida &lecturas) {
     PasarPorAlto([&] { c.IdCliente = platform::CLng(fila.value(QStringLiteral("idcliente"))); });
     c.LetraAutomatica = false;
     c.setLetra(LetraSalida);
@@ -93,9 +91,7 @@ void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal
                            ? platform::CLng(basFuncionesCompartidas::NumericDefault(v.ibxVendedorTag, -1))
                            : platform::CLng(NullDefault(fila.value(QStringLiteral("idvendedor")), 1));
     });
-    QString numeroLista;
-    bool creada = false;
-    const std::int32_t principal = basVornCommon::AsegurarListaPrincipal(numeroLista, creada);
+    const std::int32_t principal = lecturas.ListaPrincipal();
     PasarPorAlto([&] {
         const QVariant lista = fila.value(QStringLiteral("IdLista"));
         c.IdListaDePrecios = lista.isNull() ? principal : platform::CLng(lista);
@@ -107,22 +103,19 @@ void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal
     if (!v.optDuplica) c.Observaciones = QStringLiteral("PC Dif   ") + v.ibxObs;
 }
 
-void Linea(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal &v, bool precioConIva) {
+void Linea(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal &v, LecturasCorrida &lecturas,
+           bool precioConIva) {
     const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
-    const auto producto =
-        LineasDestino::ProductoDelCodigo(data::ConexionPrincipalAbierta(), codigo, v.cboEmpresa);
+    const auto producto = lecturas.Producto(data::ConexionPrincipalAbierta(), codigo, v.cboEmpresa);
     if (!producto) return;  // a line of no product would only fail in the writer
-    clsComprobantesItems *item = c.items(c.AddItem(*producto, 0));
-    if (!item) throw platform::RuntimeErrors::error(9);
-    item->SetDefaultDetalle();
-    item->SetDefaultIVA();
+    clsComprobantesItems *item = &lecturas.NuevaLinea(c, *producto);
     item->Cantidad = Monto(fila, "CantidadTotal");
     item->Descuento = Monto(fila, "descuento");
     item->Comision = Monto(fila, "Comision");
-    const long long deLaAlicuota = platform::Val(v.ibxAgruparLenCod) > 0
-                                       ? *producto
-                                       : platform::CLng(fila.value(QStringLiteral("idproducto")));
-    if (const auto alicuota = LineasDestino::AlicuotaVentas(deLaAlicuota)) item->IVAVentas = *alicuota;
+    const std::int32_t deLaAlicuota = platform::Val(v.ibxAgruparLenCod) > 0
+                                          ? *producto
+                                          : platform::CLng(fila.value(QStringLiteral("idproducto")));
+    if (const auto alicuota = lecturas.AlicuotaVentas(deLaAlicuota)) item->IVAVentas = *alicuota;
     const Currency precio = Monto(fila, "Precio");
     item->PRECIO = precioConIva ? fnGenerales::ImporteSinIVA(precio, item->IVAVentas) : precio;
 }
@@ -143,11 +136,12 @@ void Corrida::SalidaDeStock(std::int32_t numero) {
         platform::ErrorState::set(e);  // the voucher goes without lines
     }
     c.Clear();
-    Cabecera(c, filas, m_valores);  // without a first row its values are passed over
+    Cabecera(c, filas, m_valores, m_estado.Lecturas);  // without a first row its values are passed over
     c.CondicionVenta = 0;
     c.Tipo = TipoSalida;
     c.setAfectaStock(true);
-    for (; leidas && !filas.EOF_(); filas.moveNext()) Linea(c, filas, m_valores, m_estado.blnPrecioConIva);
+    for (; leidas && !filas.EOF_(); filas.moveNext())
+        Linea(c, filas, m_valores, m_estado.Lecturas, m_estado.blnPrecioConIva);
 
     ArgumentosGrabacion a;
     a.blnPresupuesto = false;

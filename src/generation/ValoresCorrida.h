@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/DivisionFilas.h"
+#include "generation/LecturasCorrida.h"
 
 #include <QString>
 #include <array>
@@ -32,4 +33,6 @@ struct ValoresCorrida {
     // destination-row pass of the two-row path, with what each owes; whether there is any.
     std::vector<DivisionFilas::Deuda> IdsDiferencia;
     bool HayDiferencia = false;
+    // What the run reads again and again, kept from its first read.
+    LecturasCorrida Lecturas;
 };

@@ -6,6 +6,7 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
@@ -119,8 +120,8 @@ TEST_P(VentanasDeFilas, FirstAndLastRowsComeWithoutReadingTheRest) {
     RecordsetModel modelo;
     modelo.Cargar(filas);
     const qsizetype alAbrir = sentencias.size();
-    // One window and the count; on MySQL also the empty read that gives the columns.
-    EXPECT_EQ(alAbrir, GetParam() == Base::MySql ? 3 : 2) << sentencias.join('\n').toStdString();
+    // The empty read that gives the columns the tie-breakers name, one window and the count.
+    EXPECT_EQ(alAbrir, 3) << sentencias.join('\n').toStdString();
     EXPECT_EQ(modelo.rowCount(), kClientes);
     EXPECT_EQ(modelo.columnCount(), 4);
 
@@ -211,17 +212,26 @@ TEST_P(VentanasDeFilas, WindowsGiveTheRowsOfAWholeReadInItsOrder) {
         for (const auto &fila : entera) esperadas.insert(fila.join('|'));
         EXPECT_EQ(vistas.size(), qsizetype(leidas.size()));
         EXPECT_EQ(vistas, esperadas);
-        // In the same order: the order column as the whole read gives it; on the Jet file, where
-        // ties keep the order they are stored in, the very same rows at the very same places.
+        // In the same order: the order column as the whole read gives it.
         if (caso.columnaOrden >= 0)
             for (size_t f = 0; f < leidas.size(); ++f)
                 ASSERT_EQ(leidas[f][caso.columnaOrden], entera[f][caso.columnaOrden]) << "row " << f;
-        if (GetParam() == Base::Jet) EXPECT_EQ(leidas, entera);
+        // Ties broken by every column in turn (the Jet file without an order keeps the order its
+        // rows are stored in): the very same rows at the very same places as that whole read.
+        QStringList desempate;
+        if (!orden.isEmpty()) desempate << orden;
+        if (!orden.isEmpty() || GetParam() == Base::MySql)
+            for (size_t c = 1; c <= ventanas.columns().size(); ++c) desempate << QString::number(c);
+        const auto desempatada =
+            desempate.isEmpty() ? entera : Entera(cuerpo + " ORDER BY " + desempate.join(", "));
+        EXPECT_TRUE(leidas == desempatada);
     }
 }
 
-// Find as you type over windows answers as over a whole recordset, a stretch at a time.
-TEST_P(VentanasDeFilas, FindReadsStretchesAndAnswersAsOverAWholeRead) {
+// Find as you type over windows answers as over a whole recordset, made by the database: one
+// statement finds the column, one more numbers the rows to give the first row of it; on MySQL the
+// row found is read once more to be checked.
+TEST_P(VentanasDeFilas, FindIsMadeByTheDatabaseAndAnswersAsOverAWholeRead) {
     const auto ambas = PorNombre();
     const RecordsetModel &entero = ambas->entero;
     RecordsetModel &porVentanas = ambas->porVentanas;
@@ -243,12 +253,79 @@ TEST_P(VentanasDeFilas, FindReadsStretchesAndAnswersAsOverAWholeRead) {
         const int esperada = entero.PrimeraCoincidencia(QString::fromUtf8(caso.texto));
         sentencias.clear();
         EXPECT_EQ(porVentanas.PrimeraCoincidencia(QString::fromUtf8(caso.texto)), esperada);
-        EXPECT_LE(sentencias.size(), kClientes / 100);
-        for (const QString &sql : sentencias) EXPECT_TRUE(sql.contains("LIMIT 100 ")) << sql.toStdString();
+        ASSERT_FALSE(sentencias.empty());
+        EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
+        if (esperada < 0) {
+            EXPECT_EQ(sentencias.size(), 1) << "a text found nowhere numbers no row";
+            continue;
+        }
+        ASSERT_GE(sentencias.size(), 2);
+        EXPECT_TRUE(sentencias[1].contains("ROW_NUMBER() OVER")) << sentencias[1].toStdString();
+        // Nothing else but, on MySQL, the window of the row found when it is not kept.
+        EXPECT_LE(sentencias.size(), GetParam() == Base::MySql ? 3 : 2)
+            << sentencias.join('\n').toStdString();
+        for (const QString &sql : sentencias.mid(2))
+            EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana))) << sql.toStdString();
         if (caso.fila >= 0)
             EXPECT_EQ(porVentanas.Valor(esperada, 0), entero.Valor(caso.fila, 0));
         else
             EXPECT_EQ(esperada, -1);
+    }
+}
+
+// Where the database cannot number the rows as the windows read them (an order by names the
+// derived table does not carry), the rows are read here, a stretch at a time, with the same answers.
+TEST_P(VentanasDeFilas, FindReadsStretchesWhereTheDatabaseCannotNumberTheRows) {
+    const QString orden = QStringLiteral("Clientes.Nombre, Clientes.IdCliente");
+    Recordset rs;
+    rs.open(kCuerpo + " ORDER BY " + orden, conexion);
+    RecordsetModel entero;
+    entero.Cargar(rs);
+    PagedQuery filas(conexion, kCuerpo, orden, kVentana);
+    RecordsetModel porVentanas;
+    porVentanas.Cargar(filas);
+    porVentanas.FijarFilasPorTramo(100);
+    for (const char *texto : {"999", "12", "córdoba", "nadie"}) {
+        SCOPED_TRACE(texto);
+        const int esperada = entero.PrimeraCoincidencia(QString::fromUtf8(texto));
+        sentencias.clear();
+        EXPECT_EQ(porVentanas.PrimeraCoincidencia(QString::fromUtf8(texto)), esperada);
+        EXPECT_FALSE(platform::ErrorState::isSet()) << "the failed numbering is no failure of the find";
+        ASSERT_FALSE(sentencias.empty());
+        EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
+        // A text found nowhere needs no row number.
+        if (esperada < 0) {
+            EXPECT_EQ(sentencias.size(), 1);
+            continue;
+        }
+        ASSERT_GE(sentencias.size(), 3);
+        EXPECT_TRUE(sentencias[1].contains("ROW_NUMBER() OVER")) << sentencias[1].toStdString();
+        EXPECT_LE(sentencias.size(), 2 + kClientes / 100);
+        for (const QString &sql : sentencias.mid(2))
+            EXPECT_TRUE(sql.contains("LIMIT 100 ")) << sql.toStdString();
+    }
+    EXPECT_GE(entero.PrimeraCoincidencia("córdoba"), 0) << "the table must hold a match";
+}
+
+// Rows that tie on the order are numbered as the windows read them: the row found is the first
+// match the grid shows, also inside a run of equal names that spans several windows.
+TEST_P(VentanasDeFilas, FindAmongTiesGivesTheRowTheWindowsShow) {
+    PagedQuery filas(conexion, kCuerpo, QStringLiteral("Nombre"), kVentana);
+    Recordset rs;
+    rs.open(filas.windowStatement(0, kClientes), conexion);  // every row, in the windows' order
+    RecordsetModel entero, porVentanas;
+    entero.Cargar(rs);
+    porVentanas.Cargar(filas);
+    for (const char *texto : {"paraná 96", "paraná 3", "córdoba", "cliente 5", "62,5"}) {
+        SCOPED_TRACE(texto);
+        const int esperada = entero.PrimeraCoincidencia(QString::fromUtf8(texto));
+        ASSERT_GE(esperada, 0);
+        RecordsetModel nuevo;  // no last search to start from
+        nuevo.Cargar(filas);
+        sentencias.clear();
+        EXPECT_EQ(nuevo.PrimeraCoincidencia(QString::fromUtf8(texto)), esperada);
+        EXPECT_TRUE(sentencias.filter("ROW_NUMBER() OVER").size() == 1)
+            << sentencias.join('\n').toStdString();
     }
 }
 
@@ -260,15 +337,15 @@ TEST_P(VentanasDeFilas, FindAsYouTypeAnswersAsAFirstSearchAndReadsLessAsTheTextG
 
     struct Tecla {
         const char *texto;
-        int sentenciasMaximas;  // -1: any number (a text that does not hold the last one)
+        int sentenciasMaximas;  // -1: a search (the column, its row, and the window found on MySQL)
     };
     const Tecla teclas[] = {
         {"z", -1},         {"zz", 0},          {"zzz", 0},        {"zz", -1},        // nowhere; back
         {"%", -1},         {"%_", 0},          {"%_'[", 0},       {"'", -1},         // LIKE signs, quote
-        {"c", -1},         {"có", -1},         {"cór", 1},        {"CÓRDOBA", 1},    // accent, case
-        {"córdobaz", 10},  {"p", -1},          {"PARA", 1},       {"paraná 9", 10},  // grows
-        {"paraná 96", 10}, {"paraná 96z", 10}, {"Cliente 6", -1}, {"cliente 6 ", 10},
-        {"9", -1},         {"99", -1},         {"993", -1},       {"993 ", 10},  // numbers read whole
+        {"c", -1},         {"có", -1},         {"cór", -1},       {"CÓRDOBA", -1},   // accent, case
+        {"córdobaz", -1},  {"p", -1},          {"PARA", -1},      {"paraná 9", -1},  // grows
+        {"paraná 96", -1}, {"paraná 96z", -1}, {"Cliente 6", -1}, {"cliente 6 ", -1},
+        {"9", -1},         {"99", -1},         {"993", -1},       {"993 ", -1},  // numbers
     };
     for (const Tecla &tecla : teclas) {
         SCOPED_TRACE(tecla.texto);
@@ -278,8 +355,12 @@ TEST_P(VentanasDeFilas, FindAsYouTypeAnswersAsAFirstSearchAndReadsLessAsTheTextG
         const int esperada = primeraVez.PrimeraCoincidencia(texto);
         sentencias.clear();
         EXPECT_EQ(porVentanas.PrimeraCoincidencia(texto), esperada);
-        if (tecla.sentenciasMaximas >= 0) {
-            EXPECT_LE(sentencias.size(), tecla.sentenciasMaximas);
+        if (tecla.sentenciasMaximas == 0) {
+            EXPECT_EQ(sentencias.size(), 0) << sentencias.join('\n').toStdString();
+        } else {
+            // Whatever the text, never the rows read back a stretch at a time.
+            EXPECT_LE(sentencias.size(), GetParam() == Base::MySql ? 3 : 2)
+                << sentencias.join('\n').toStdString();
         }
     }
     EXPECT_EQ(porVentanas.PrimeraCoincidencia("1000"), kClientes - 1)
@@ -299,6 +380,62 @@ TEST_P(VentanasDeFilas, FindAsYouTypeForgetsTheLastSearchWhenTheRowsAreLoadedAga
     EXPECT_EQ(modelo.PrimeraCoincidencia("nadie m"), 499);
     EXPECT_EQ(modelo.PrimeraCoincidencia("nadie más"), 499);
     EXPECT_EQ(modelo.PrimeraCoincidencia("NADIE MÁS"), 499);
+}
+
+// The database compares as the grid does: case aside, accents kept, typed signs plain characters,
+// numbers by value, also on MySQL whose collation folds accents.
+TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
+    if (GetParam() == Base::MySql)
+        conexion.execute(
+            "CREATE TABLE Textos (Id INT NOT NULL PRIMARY KEY, Texto VARCHAR(50), Importe DOUBLE)");
+    else
+        conexion.execute(
+            "CREATE TABLE Textos (Id LONG CONSTRAINT PrimaryKey PRIMARY KEY, Texto TEXT(50), Importe "
+            "DOUBLE)");
+    const char *textos[] = {"Córdoba", "cordoba", "50% off", "a_b",   "[x]",      "O'Brien",
+                            "c:\\dir", "Straße",  "λόγος",   "Meſſe", "İstanbul", "Ñandú"};
+    for (int i = 0; i < int(std::size(textos)); ++i)
+        conexion.execute(QStringLiteral("INSERT INTO Textos (Id, Texto, Importe) VALUES (%1, %2, %3)")
+                             .arg(i + 1)
+                             .arg(platform::db::SqlQuote::text(QString::fromUtf8(textos[i])))
+                             .arg(i == 1 ? QStringLiteral("0.1") : QStringLiteral("NULL")));
+    const QString cuerpo = QStringLiteral("SELECT Id, Texto, Importe FROM Textos");
+    Recordset rs;
+    rs.open(cuerpo + " ORDER BY Id", conexion);
+    RecordsetModel entero;
+    entero.Cargar(rs);
+    PagedQuery filas(conexion, cuerpo, QStringLiteral("Id"), 4);
+
+    struct Caso {
+        const char *texto;
+        int fila;
+    };
+    const Caso casos[] = {
+        {"córdoba", 0},   {"CÓRDOBA", 0}, {"cordoba", 1}, {"CORDOBA", 1},   // accents kept, case aside
+        {"%", 2},         {"0% o", 2},    {"_", 3},       {"a_b", 3},       // no wildcards
+        {"%_", -1},       {"[", 4},       {"[x", 4},      {"o'b", 5},       // nor brackets; a quote
+        {"'", 5},         {"c:\\", 6},    {"\\d", 6},     {"STRASSE", -1},  // backslash; no ß = ss
+        {"straße", 7},    {"ΛΌΓΟΣ", 8},   {"messe", 9},   {"MEΣΣE", -1},    // folded letters
+        {"istanbul", -1}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
+        {"3", 2},         {"12", 11},     {"0,1", 1},     {"0,10", 1},  // numbers by value
+        {"13", -1},       {"zz", -1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        const QString texto = QString::fromUtf8(caso.texto);
+        EXPECT_EQ(entero.PrimeraCoincidencia(texto), caso.fila) << "the grid's own rule";
+        RecordsetModel modelo;  // a first search each time
+        modelo.Cargar(filas);
+        sentencias.clear();
+        EXPECT_EQ(modelo.PrimeraCoincidencia(texto), caso.fila);
+        ASSERT_FALSE(sentencias.empty());
+        EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
+        // A row is numbered where the database finds one: on MySQL also a row the grid's rule then
+        // refuses ("istanbul" in "İstanbul" by lower case).
+        if (caso.fila >= 0 || GetParam() == Base::Jet)
+            EXPECT_EQ(sentencias.filter("ROW_NUMBER() OVER").isEmpty(), caso.fila < 0);
+        EXPECT_FALSE(platform::ErrorState::isSet());
+    }
 }
 
 TEST_P(VentanasDeFilas, AWindowThatFailsLeavesEmptyCellsAndTheErrorRecorded) {

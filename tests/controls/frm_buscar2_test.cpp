@@ -337,10 +337,14 @@ TEST_F(Busqueda, ManyRowsAreReadAsTheGridShowsThem) {
     EXPECT_EQ(encontrada, 1);
     EXPECT_EQ(elegido, "2999");
     ASSERT_FALSE(sentencias.empty());
+    // Windows, counts, and the find, which the database makes and answers with a column and a row.
     for (const QString &sql : sentencias)
-        EXPECT_TRUE(sql.contains(" LIMIT ") || sql.startsWith("SELECT COUNT(*) FROM (")) << sql.toStdString();
-    // The first view, a move to the last row and two sorts: a few statements, not a read per row.
-    EXPECT_LE(sentencias.size(), 12) << sentencias.join('\n').toStdString();
+        EXPECT_TRUE(sql.contains(" LIMIT ") || sql.startsWith("SELECT COUNT(*) FROM (") ||
+                    sql.startsWith("SELECT CASE WHEN EXISTS "))
+            << sql.toStdString();
+    // The first view, a move to the last row, two sorts (each with the empty read of its columns)
+    // and a find: a few statements, not a read per row.
+    EXPECT_LE(sentencias.size(), 15) << sentencias.join('\n').toStdString();
 }
 
 TEST_F(Busqueda, ExportWritesTheRowsOnScreenToTheChosenFile) {

@@ -169,6 +169,8 @@ TEST_P(Diferencia, TheHeaderFollowsTheLocalOptionsAndTheGroupsFirstRow) {
         mMainTramvale::EscribirIniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"),
                                         QString::fromLatin1(c.afectaGravamen));
         v.optDuplica = c.duplica;
+        // Each case is a run of its own: a run reads the options once.
+        estado.Lecturas = LecturasCorrida();
         ASSERT_EQ(ComprobanteDiferencia::Llenar(entrada(), c.grupo, deudas(c.grupo)),
                   std::vector<std::int32_t>{c.grupo == 1 ? 9001 : 9002});
         EXPECT_EQ(comprobante.Letra(), c.letra);

@@ -5,6 +5,7 @@
 #include "generation/NumeroLibre.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/SqlCapture.h"
 #include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -56,6 +57,16 @@ public:
         return base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " +
                     QString::number(pedido));
     }
+    // The batch of orders 102 and 103 in category M with "Usar Comodin", one group each.
+    void loteCategoriaM() {
+        v.optUno = false;
+        v.OptVarios = true;
+        v.chkUnoDeCada = true;
+        v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "102", "103", "", "-1", ""};
+        v.ibxLetraTic = "M";
+        v.Chkusarcomo = true;
+        v.cboDiferencia = {"=", "="};
+    }
     int pedido = 0;
 };
 
@@ -94,13 +105,7 @@ TEST_P(DosFilas, EachRowTakesItsShareOfEveryLine) {
 
 TEST_P(DosFilas, ABatchOfCategoryMGivesADifferenceVoucherOnlyForOddQuantities) {
     // Orders 102 (6, and 4 of which 2 were delivered) and 103 (3 and 10), one group each.
-    v.optUno = false;
-    v.OptVarios = true;
-    v.chkUnoDeCada = true;
-    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "102", "103", "", "-1", ""};
-    v.ibxLetraTic = "M";
-    v.Chkusarcomo = true;
-    v.cboDiferencia = {"=", "="};
+    loteCategoriaM();
     correr();
     QStringList obtenido = vouchers();
     obtenido.replaceInStrings(",0000", "").replaceInStrings(".0000", "");
@@ -118,6 +123,24 @@ TEST_P(DosFilas, ABatchOfCategoryMGivesADifferenceVoucherOnlyForOddQuantities) {
     EXPECT_EQ(base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno IN (" + otro + "," +
                    QString::number(pedido) + ")"),
               QStringList({"F|2", "F|2"}));
+}
+
+TEST_P(DosFilas, ABatchReadsEachProductAndTheMainListOnlyOnce) {
+    // Four products on eight row lines and a difference line.
+    loteCategoriaM();
+    testsupport::SqlCapture captura(*conexion);
+    correr();
+    ASSERT_EQ(generados().size(), 5) << mostrados().join('\n').toStdString();
+    const char *lecturas[] = {"FROM Productos WHERE Numero", "SELECT Descripcion FROM Productos",
+                              "SELECT IvaVentas FROM ProductosCombinacionesCabecera",
+                              "FROM Listas_Precios WHERE Nombre"};
+    for (const char *lectura : lecturas) {
+        const QStringList enviadas = captura.containing(QString::fromLatin1(lectura));
+        QStringList distintas = enviadas;
+        distintas.removeDuplicates();
+        EXPECT_FALSE(enviadas.isEmpty()) << lectura;
+        EXPECT_EQ(enviadas.size(), distintas.size()) << lectura << "\n" << enviadas.join('\n').toStdString();
+    }
 }
 
 TEST_P(DosFilas, ARowWithoutAShareWritesNothingAndTheOriginIsStillMarked) {

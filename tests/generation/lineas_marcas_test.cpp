@@ -2,6 +2,7 @@
 // SQLite and on the MySQL test server over the demo.
 #include "CorridaFixture.h"
 #include "demo/DemoRows.h"
+#include "generation/LecturasCorrida.h"
 #include "generation/LineasDestino.h"
 #include "generation/MarcasOrigen.h"
 #include "platform/db/Connection.h"
@@ -39,7 +40,8 @@ public:
     std::optional<LineasDestino::Linea> linea(const QString &letra) {
         platform::db::Recordset rs;
         rs.open("SELECT * FROM Tramelo", trabajo);
-        return LineasDestino::UnaFila(*conexion, rs, v, letra, precioConIva);
+        LecturasCorrida lecturas;
+        return LineasDestino::UnaFila(lecturas, *conexion, rs, v, letra, precioConIva);
     }
 
     platform::db::Connection trabajo;

@@ -2,6 +2,7 @@
 // MySQL test server.
 #include "common/ConsultasFixture.h"
 #include "demo/DemoRows.h"
+#include "generation/LecturasCorrida.h"
 #include "generation/PrecioConIvaLista.h"
 
 namespace {
@@ -39,9 +40,11 @@ TEST_P(PrecioConIva, TheRowsListDecidesAMissingListKeepsTheFlagAndTheAnalysisAlw
         {902, true, false, true},                                     // the billing analysis
         {904, true, false, true},
     };
+    // One run's reads for every case: a list read once answers alike the next time.
+    LecturasCorrida lecturas;
     for (const Caso &c : casos) {
         bool flag = c.antes;
-        PrecioConIvaLista::DosFilas(*conexion, c.idLista, c.analisis, flag);
+        PrecioConIvaLista::DosFilas(lecturas, *conexion, c.idLista, c.analisis, flag);
         EXPECT_EQ(flag, c.despues) << c.idLista.toString().toStdString() << " " << c.analisis << " "
                                    << c.antes;
     }

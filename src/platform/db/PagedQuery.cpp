@@ -15,6 +15,11 @@ StoredResult run(Connection &connection, const QString &sql) {
     return connection.driver().queryStored(sql);
 }
 
+// The rows of the query cannot be numbered as its windows read them.
+[[noreturn]] void cannotNumber() {
+    throw VbError(ErrorCode::CannotPrepare, QStringLiteral("No se pueden numerar las filas de la consulta."));
+}
+
 }  // namespace
 
 PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows)
@@ -22,11 +27,10 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
       m_body(std::move(body)),
       m_order(std::move(order)),
       m_windowRows(std::max(1L, windowRows)) {
-    if (m_connection.dialect() == Dialect::MySql) {
-        // MySQL may return rows that tie on the ORDER BY in another order for another LIMIT, so
-        // every column breaks ties there; its column count comes from an empty read.
-        m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
-    }
+    // Rows that tie on the ORDER BY may come in another order for another LIMIT (MySQL), or
+    // for a statement that numbers them (both), so every column breaks ties; the column count
+    // comes from an empty read.
+    if (tieBreaks()) m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
     StoredResult first = run(m_connection, windowStatement(0, m_windowRows));
     m_columns = std::move(first.columns);
     m_size = long(first.rows.size());
@@ -48,10 +52,74 @@ QString PagedQuery::windowStatement(long first, long count) const {
     QString sql = m_body;
     QStringList terms;
     if (!m_order.isEmpty()) terms << m_order;
-    if (m_connection.dialect() == Dialect::MySql)
+    if (tieBreaks())
         for (size_t i = 1; i <= m_columns.size(); ++i) terms << QString::number(i);
     if (!terms.isEmpty()) sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
     return sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
+}
+
+bool PagedQuery::tieBreaks() const {
+    // The Jet file reads a statement without an order in the order its rows are kept, the same
+    // for every LIMIT.
+    return m_connection.dialect() == Dialect::MySql || !m_order.isEmpty();
+}
+
+Dialect PagedQuery::dialect() const {
+    return m_connection.dialect();
+}
+
+QString PagedQuery::conditionName(int column) const {
+    if (column < 0 || column >= int(m_columns.size())) return {};
+    const QString &name = m_columns[size_t(column)].name;
+    if (name.isEmpty() || name.contains('[') || name.contains(']') || name.contains('`')) return {};
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (int(i) != column && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return {};
+    return m_connection.dialect() == Dialect::MySql ? '`' + name + '`' : '[' + name + ']';
+}
+
+int PagedQuery::firstHolding(const std::vector<QString> &conditions) const {
+    if (conditions.empty()) return -1;
+    // CASE stops at the first condition that holds, EXISTS at the first row where it does.
+    QString sql = QStringLiteral("SELECT CASE");
+    for (size_t i = 0; i < conditions.size(); ++i)
+        sql += " WHEN EXISTS (SELECT 1 FROM (" + m_body + ") AS Filas WHERE " + conditions[i] + ") THEN " +
+               QString::number(i);
+    sql += QStringLiteral(" ELSE -1 END");
+    const StoredResult found = run(m_connection, sql);
+    return found.rows.empty() ? -1 : int(found.rows.value(0, 0).toLongLong());
+}
+
+long PagedQuery::firstRow(const QString &condition, long from) const {
+    // Without tie-breakers nothing says the numbering follows the windows.
+    if (!tieBreaks()) cannotNumber();
+    // The ORDER BY of the windows, its tie-breakers by name: in a window clause a number is a
+    // constant, not a column.
+    QStringList terms;
+    if (!m_order.isEmpty()) terms << m_order;
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const QString name = conditionName(i);
+        if (name.isEmpty()) cannotNumber();
+        terms << name;
+    }
+    const QString row = QStringLiteral("FilaBuscada");
+    if (std::any_of(m_columns.begin(), m_columns.end(),
+                    [&](const ColumnInfo &c) { return c.name.compare(row, Qt::CaseInsensitive) == 0; }))
+        cannotNumber();
+    // Built by joining, never by arg(): a typed value may hold "%1".
+    const QString numbered = "(SELECT ROW_NUMBER() OVER (ORDER BY " + terms.join(QStringLiteral(", ")) +
+                             ") - 1 AS " + row + ", Filas.* FROM (" + m_body +
+                             ") AS Filas) AS Numeradas WHERE " + row +
+                             " >= " + QString::number(std::max(0L, from)) + " AND " + row + " < " +
+                             QString::number(m_size) + " AND (" + condition + ")";
+    // SQLite hands the rows of a window on in the window's order, so the first that holds ends
+    // the walk; MySQL keeps no such order and looks for the least.
+    const QString sql = m_connection.dialect() == Dialect::MySql
+                            ? "SELECT MIN(" + row + ") FROM " + numbered
+                            : "SELECT " + row + " FROM " + numbered + " LIMIT 1";
+    const StoredResult found = run(m_connection, sql);
+    if (found.rows.empty()) return -1;
+    const QVariant first = found.rows.value(0, 0);
+    return first.isNull() ? -1 : long(first.toLongLong());
 }
 
 const PagedQuery::Window &PagedQuery::load(long first, long count) const {

@@ -33,12 +33,28 @@ public:
     // The statement of the window of `count` rows from `first`.
     QString windowStatement(long first, long count) const;
 
+    Dialect dialect() const;
+    // The column as the conditions of firstHolding and firstRow name it; empty when no condition can name it
+    // (a name the quotes cannot hold, or one two columns share).
+    QString conditionName(int column) const;
+
+    // Of SQL conditions over the columns (named by conditionName), the first that holds for some
+    // row; -1 for none. The rows are looked at as they stand, unnumbered: no sort, and each
+    // condition stops at its first row.
+    int firstHolding(const std::vector<QString> &conditions) const;
+    // The first row at or after `from`, in the order the windows read, where `condition` holds;
+    // -1 where none among the rows counted. The rows are numbered as the windows read them; throws
+    // VbError where the database cannot (a statement no derived table can hold, an order by names
+    // the columns do not carry, no order on the Jet file).
+    long firstRow(const QString &condition, long from) const;
+
 private:
     struct Window {
         long first = 0;
         RowStore rows;
     };
     const Window &load(long first, long count) const;
+    bool tieBreaks() const;
 
     static constexpr size_t kWindowsKept = 8;
     Connection &m_connection;
