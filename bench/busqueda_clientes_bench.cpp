@@ -135,6 +135,20 @@ BENCHMARK(BuscarMientrasEscribeSinCoincidencia)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// A text first held by a row far down the grid's order ("Sosa" names sort last): the database
+// numbers the rows up to it.
+void BuscarMientrasEscribeCoincidenciaTardia(benchmark::State &state) {
+    EnVentana(state, "buscar_ms", [](frmBuscar2 &ventana) {
+        ventana.txtSearch->setText(QStringLiteral("sosa"));
+        ventana.BuscarMientrasEscribe();
+        return true;
+    });
+}
+BENCHMARK(BuscarMientrasEscribeCoincidenciaTardia)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 // The same text typed a key at a time: the time per key, and of each key ("z" is found in the
 // first rows, "zz" nowhere, "zzz" holds a text found nowhere).
 void BuscarMientrasEscribeTecleando(benchmark::State &state) {

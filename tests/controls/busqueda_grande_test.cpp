@@ -392,8 +392,8 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         conexion.execute(
             "CREATE TABLE Textos (Id LONG CONSTRAINT PrimaryKey PRIMARY KEY, Texto TEXT(50), Importe "
             "DOUBLE)");
-    const char *textos[] = {"Córdoba", "cordoba", "50% off", "a_b",   "[x]",      "O'Brien",
-                            "c:\\dir", "Straße",  "λόγος",   "Meſſe", "İstanbul", "Ñandú"};
+    const char *textos[] = {"Córdoba", "cordoba", "50% off", "a_b",      "[x]",   "O'Brien",    "c:\\dir",
+                            "Straße",  "λόγος",   "Meſſe",   "İstanbul", "Ñandú", "\u212Aelvin"};
     for (int i = 0; i < int(std::size(textos)); ++i)
         conexion.execute(QStringLiteral("INSERT INTO Textos (Id, Texto, Importe) VALUES (%1, %2, %3)")
                              .arg(i + 1)
@@ -418,7 +418,7 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         {"straße", 7},    {"ΛΌΓΟΣ", 8},   {"messe", 9},   {"MEΣΣE", -1},    // folded letters
         {"istanbul", -1}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
         {"3", 2},         {"12", 11},     {"0,1", 1},     {"0,10", 1},  // numbers by value
-        {"13", -1},       {"zz", -1},
+        {"14", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.texto);

@@ -340,7 +340,7 @@ TEST_F(Busqueda, ManyRowsAreReadAsTheGridShowsThem) {
     // Windows, counts, and the find, which the database makes and answers with a column and a row.
     for (const QString &sql : sentencias)
         EXPECT_TRUE(sql.contains(" LIMIT ") || sql.startsWith("SELECT COUNT(*) FROM (") ||
-                    sql.startsWith("SELECT CASE WHEN EXISTS "))
+                    sql.startsWith("SELECT CASE WHEN NOT EXISTS "))
             << sql.toStdString();
     // The first view, a move to the last row, two sorts (each with the empty read of its columns)
     // and a find: a few statements, not a read per row.

@@ -79,11 +79,16 @@ QString PagedQuery::conditionName(int column) const {
 
 int PagedQuery::firstHolding(const std::vector<QString> &conditions) const {
     if (conditions.empty()) return -1;
-    // CASE stops at the first condition that holds, EXISTS at the first row where it does.
-    QString sql = QStringLiteral("SELECT CASE");
+    // CASE stops at its first true branch, EXISTS at the first row that holds: a text found
+    // nowhere is one pass over the rows, a column that holds it ends its pass early.
+    const auto existe = [this](const QString &condition) {
+        return "EXISTS (SELECT 1 FROM (" + m_body + ") AS Filas WHERE " + condition + ")";
+    };
+    QStringList any;
+    for (const QString &condition : conditions) any << '(' + condition + ')';
+    QString sql = "SELECT CASE WHEN NOT " + existe(any.join(QStringLiteral(" OR "))) + " THEN -1";
     for (size_t i = 0; i < conditions.size(); ++i)
-        sql += " WHEN EXISTS (SELECT 1 FROM (" + m_body + ") AS Filas WHERE " + conditions[i] + ") THEN " +
-               QString::number(i);
+        sql += " WHEN " + existe(conditions[i]) + " THEN " + QString::number(i);
     sql += QStringLiteral(" ELSE -1 END");
     const StoredResult found = run(m_connection, sql);
     return found.rows.empty() ? -1 : int(found.rows.value(0, 0).toLongLong());

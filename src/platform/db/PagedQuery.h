@@ -39,8 +39,8 @@ public:
     QString conditionName(int column) const;
 
     // Of SQL conditions over the columns (named by conditionName), the first that holds for some
-    // row; -1 for none. The rows are looked at as they stand, unnumbered: no sort, and each
-    // condition stops at its first row.
+    // row; -1 for none. The rows are looked at as they stand, unnumbered and unsorted, and each
+    // look ends at the first row that holds.
     int firstHolding(const std::vector<QString> &conditions) const;
     // The first row at or after `from`, in the order the windows read, where `condition` holds;
     // -1 where none among the rows counted. The rows are numbered as the windows read them; throws
