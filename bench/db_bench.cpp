@@ -1,6 +1,7 @@
 // The cost of the Jet dialect layer over raw SQLite (the goal: 10,000 Jet inserts within 3x of
-// raw prepared ones, also after 200 statements run once), of the MySQL mode over single prepared
-// INSERTs sent through the ODBC library (within 2x), and of reading a large recordset.
+// raw prepared ones, also after 200 statements run once; lookups and updates by key against one
+// raw prepared statement), of the MySQL mode over single prepared INSERTs sent through the ODBC
+// library (within 2x), and of reading a large recordset.
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
@@ -13,6 +14,7 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace platform::db;
 
@@ -232,6 +234,122 @@ void OdbcPreparedInserts(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(OdbcPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Lookups and updates by key with their values written in, as the writer sends them: 10,000 of
+// each kind through the connection, against the same through one raw prepared sqlite3 statement.
+constexpr int kKeyed = 10000;
+
+QString keyedStatement(bool update, int i) {
+    const int id = (i * 7919) % kKeyed;
+    if (update)
+        return QStringLiteral(
+                   "UPDATE Movimientos SET Detalle = 'Cambio ñ %1', Importe = CCur('%1,5') WHERE Id = %2")
+            .arg(i)
+            .arg(id);
+    return QStringLiteral("SELECT Detalle, Importe FROM Movimientos WHERE Id = %1 AND Fecha >= #01/01/2024#")
+        .arg(id);
+}
+
+void fillKeyed(Connection &connection) {
+    connection.beginTrans();
+    for (int i = 0; i < kKeyed; ++i)
+        connection.execute(
+            QStringLiteral("INSERT INTO Movimientos VALUES (%1, 'fila %1', %1.5, #01/02/2024#)").arg(i));
+    connection.commitTrans();
+}
+
+void JetStatementsByKey(benchmark::State &state) {
+    const bool update = state.range(0) == 1;
+    Scratch s;
+    fillKeyed(s.connection);
+    for (auto _ : state) {
+        s.connection.beginTrans();
+        double total = 0;
+        for (int i = 0; i < kKeyed; ++i) {
+            if (update) {
+                s.connection.execute(keyedStatement(true, i));
+                continue;
+            }
+            Recordset rs;
+            rs.open(keyedStatement(false, i), s.connection);
+            total += rs.field(1).value().toDouble();
+        }
+        s.connection.commitTrans();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyed);
+}
+BENCHMARK(JetStatementsByKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The money rule the program's write triggers apply, for the raw statements.
+void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_FLOAT)
+        sqlite3_result_double(ctx, std::round(sqlite3_value_double(argv[0]) * 10000) / 10000);
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
+// 0 lookups, 1 updates, 2 updates with a TEMP trigger shaped as the program's money rule.
+void RawSqliteStatementsByKey(benchmark::State &state) {
+    const bool update = state.range(0) >= 1;
+    QTemporaryDir dir;
+    sqlite3 *db = nullptr;
+    sqlite3_open(dir.filePath("raw.db").toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE Movimientos (Id INTEGER "
+                 "PRIMARY KEY, Detalle VARCHAR(50) COLLATE NOCASE, Importe CURRENCY, Fecha DATETIME)",
+                 nullptr, nullptr, nullptr);
+    if (state.range(0) == 2) {
+        sqlite3_create_function(db, "jet_round_money", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                roundMoney, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "CREATE TEMP TRIGGER redondeo AFTER UPDATE OF Importe ON main.Movimientos WHEN "
+                     "NEW.Importe IS NOT jet_round_money(NEW.Importe) BEGIN UPDATE Movimientos SET Importe = "
+                     "jet_round_money(Importe) WHERE rowid = NEW.rowid; END",
+                     nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *fill = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Movimientos VALUES (?, 'fila', ?, '2024-02-01 00:00:00')", -1, &fill,
+                       nullptr);
+    for (int i = 0; i < kKeyed; ++i) {
+        sqlite3_bind_int(fill, 1, i);
+        sqlite3_bind_double(fill, 2, i + 0.5);
+        sqlite3_step(fill);
+        sqlite3_reset(fill);
+    }
+    sqlite3_finalize(fill);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       update ? "UPDATE Movimientos SET Detalle = ?, Importe = ? WHERE Id = ?"
+                              : "SELECT Detalle, Importe FROM Movimientos WHERE Id = ? AND Fecha >= ?",
+                       -1, &st, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        double total = 0;
+        for (int i = 0; i < kKeyed; ++i) {
+            const int id = (i * 7919) % kKeyed;
+            if (update) {
+                const QByteArray detalle = QStringLiteral("Cambio ñ %1").arg(i).toUtf8();
+                sqlite3_bind_text(st, 1, detalle.constData(), int(detalle.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 2, i + 0.5);
+                sqlite3_bind_int(st, 3, id);
+            } else {
+                sqlite3_bind_int(st, 1, id);
+                sqlite3_bind_text(st, 2, "2024-01-01 00:00:00", -1, SQLITE_STATIC);
+            }
+            while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 1);
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kKeyed);
+}
+BENCHMARK(RawSqliteStatementsByKey)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void OpenAndWalkLargeRecordset(benchmark::State &state) {
     Scratch s;

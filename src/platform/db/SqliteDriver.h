@@ -42,6 +42,12 @@ public:
 
     sqlite3 *handle() const { return m_db; }
     void setBusyTimeout(int milliseconds);
+    // Whether lookups, updates and deletes that differ only in their values share one plan (the
+    // default); off, each is sent with its values written in.
+    void bindQueryValues(bool on) {
+        m_plans.clear();
+        m_plans.bindQueryValues(on);
+    }
 
     // Prepared statements kept, the most recently used.
     static constexpr int kStatementCacheSize = 128;

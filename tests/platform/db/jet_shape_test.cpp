@@ -1,7 +1,8 @@
-// INSERTs recognised from their text as the shape of the previous one must be read exactly as
-// cutting them into tokens reads them.
+// Statements recognised from their text as the shape of one before must be read exactly as cutting
+// them into tokens reads them.
 #include "JetFile.h"
 #include "platform/db/JetDialect.h"
+#include "platform/db/JetPlanCache.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,85 @@ TEST(JetShape, RowsOfShapesWrittenInTurnKeepTheirValues) {
         EXPECT_EQ(f.scalar(QStringLiteral("SELECT Texto FROM Nota%1 WHERE Id = %2").arg(r.id % 3).arg(r.id)),
                   QVariant(QString::fromUtf8(r.stored)))
             << r.id;
+}
+
+}  // namespace
+
+namespace {
+
+const char *const kQueries[] = {
+    "SELECT A FROM T WHERE A = 1 AND B = 'x'",
+    "SELECT A FROM T WHERE A = 22 AND B = 'o''brien'",
+    "SELECT A FROM T WHERE A = 1.5 AND B = ''",
+    "SELECT A FROM T WHERE A = .5 AND B = 'x'",
+    "SELECT A FROM T WHERE A = 1e5 AND B = 'y'",
+    "SELECT A FROM T WHERE A = 1e+5 AND B = 'y'",
+    "SELECT A FROM T WHERE A = 1Col AND B = 'y'",
+    "SELECT A FROM T WHERE A = 99999999999999999999 AND B = 'y'",
+    "SELECT A FROM T WHERE A = 'uno' AND B = 2",
+    "SELECT A FROM T WHERE A = #01/02/2024# AND B = 'x'",
+    "SELECT A FROM T WHERE A = #13/45/2024# AND B = 'x'",
+    "SELECT A FROM T WHERE A = #x# AND B = 'x'",
+    "SELECT A FROM T WHERE A = 1 AND B = \"dq\"",
+    "SELECT A FROM T WHERE A = 1 AND B = 'ñandú €'",
+    "SELECT A FROM T WHERE A = 1 AND B LIKE 'x*'",
+    "SELECT A FROM T WHERE A = 1 AND B LIKE 'y*'",
+    "SELECT A, 1 FROM T WHERE A = 1 AND B = 'x'",
+    "SELECT A, 2 FROM T WHERE A = 1 AND B = 'x'",
+    "SELECT A FROM T WHERE A = 1 AND B = 'x' ORDER BY 1",
+    "SELECT A FROM T WHERE A = 1 AND B = 'x' ORDER BY 2",
+    "SELECT TOP 3 A FROM T WHERE A = 1",
+    "SELECT TOP 4 A FROM T WHERE A = 1",
+    "SELECT A FROM T WHERE A IN (1, 2) AND B = 'x'",
+    "SELECT A FROM T WHERE A IN (1, 2, 3) AND B = 'x'",
+    "SELECT A FROM T WHERE A = 1 AND B = 'x';",
+    "SELECT A FROM T WHERE A =1 AND B = 'x'",
+    "select a from t where a = 1 and b = 'x'",
+    "SELECT A FROM T WHERE A = 1 AND B = 'unterminated",
+    "SELECT A FROM T WHERE A = 6.5.5 AND B = 'x'",
+    "SELECT A FROM T WHERE A = 1 AND B = ?",
+    "UPDATE T SET B = 'x' WHERE A = 1",
+    "UPDATE T SET B = 'zz' WHERE A = -5",
+    "UPDATE T SET B = CCur('1,5') WHERE A = 1",
+    "UPDATE T SET B = 2 WHERE A = 'x'",
+    "DELETE FROM T WHERE A = 1",
+    "DELETE FROM T WHERE A = 1.",
+};
+
+// The plan of a statement, or the error it gives.
+struct Planned {
+    jet::Plan plan;
+    QString error;
+};
+
+Planned planned(jet::PlanCache &cache, const QString &statement) {
+    try {
+        return {cache.plan(statement), {}};
+    } catch (const platform::VbError &e) {
+        return {{}, e.description()};
+    }
+}
+
+// A statement taken for the shape of the one before gets the plan and values it gets on its own.
+TEST(JetShape, RecognisedQueriesGetTheirOwnPlanAndValues) {
+    for (const char *first : kQueries)
+        for (const char *second : kQueries) {
+            SCOPED_TRACE(std::string(first) + " / " + second);
+            jet::PlanCache cache;
+            // Twice, so the first statement's plan is kept too.
+            planned(cache, QString::fromUtf8(first));
+            planned(cache, QString::fromUtf8(first));
+            const Planned got = planned(cache, QString::fromUtf8(second));
+            jet::PlanCache fresh;
+            const Planned expected = planned(fresh, QString::fromUtf8(second));
+            EXPECT_EQ(got.error.toStdString(), expected.error.toStdString());
+            EXPECT_EQ(got.plan.sql.toStdString(), expected.plan.sql.toStdString());
+            ASSERT_EQ(got.plan.params.size(), expected.plan.params.size());
+            for (size_t i = 0; i < got.plan.params.size(); ++i) {
+                EXPECT_EQ(got.plan.params[i].userType(), expected.plan.params[i].userType()) << i;
+                EXPECT_EQ(got.plan.params[i], expected.plan.params[i]) << i;
+            }
+        }
 }
 
 }  // namespace

@@ -48,6 +48,31 @@ TEST(StatementCache, InsertsWithDatesAndConvertedTextsShareOneStatement) {
               QVariant(40));
 }
 
+// Lookups, updates and deletes by key, their values written in, run on one statement each.
+TEST(StatementCache, StatementsThatDifferOnlyInTheirValuesShareOneStatement) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG, Nota TEXT(20), Alta DATETIME)"});
+    for (int i = 1; i <= 40; ++i) {
+        f.connection.execute(
+            QStringLiteral("INSERT INTO T VALUES (%1, 'n%1', #01/%2/2024#)").arg(i).arg(i % 28 + 1));
+        f.connection.execute(QStringLiteral("UPDATE T SET Nota = 'm%1' WHERE Id = %1").arg(i));
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Nota FROM T WHERE Id = %1 AND Alta = #01/%2/2024#")
+                               .arg(i)
+                               .arg(i % 28 + 1)),
+                  QVariant(QStringLiteral("m%1").arg(i)));
+    }
+    for (int i = 1; i <= 40; i += 2)
+        f.connection.execute(QStringLiteral("DELETE FROM T WHERE Id = %1").arg(i));
+    const QStringList kept = prepared(f.connection);
+    for (const char *verb : {"UPDATE", "SELECT Nota", "DELETE"})
+        EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                                [verb](const QString &sql) { return sql.startsWith(QLatin1String(verb)); }),
+                  1)
+            << verb << '\n'
+            << kept.join('\n').toStdString();
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM T"), QVariant(20));
+}
+
 }  // namespace
 
 namespace {
