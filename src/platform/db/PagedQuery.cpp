@@ -120,11 +120,11 @@ long PagedQuery::firstRow(const QString &condition, long from) const {
         cannotNumber();
     from = std::max(0L, from);
     if (from >= m_size) return -1;
-    // The rows of a few windows from the start first: numbering them walks the order no further.
+    // A window of rows from the start first: numbering them walks the order no further.
     // Past them the first match is found by sorting the matches alone and placed by counting; where
     // the order is not plain columns the rows are numbered as far as it. COALESCE stops at the
     // first that finds one.
-    const long near = std::min(4 * m_windowRows, m_size - from);
+    const long near = std::min(m_windowRows, m_size - from);
     QString sql = numberedFirst(condition, terms, "(" + windowStatement(from, near) + ")", true, from, near);
     if (from + near < m_size) {
         const std::optional<std::vector<OrderKey>> keys = orderKeys();
