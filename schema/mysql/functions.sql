@@ -349,19 +349,26 @@ END
 $$
 
 -- The highest number of a voucher series, in the column VNum (Null for an empty series). The
--- letter takes part only when given; the point of sale only for Facturas.
+-- letter takes part only when given; the point of sale only for Facturas. Each case has its own
+-- SELECT: a condition that may or may not hold the letter keeps the server from reading the
+-- number off the series index, and it then reads every voucher of the type.
 CREATE PROCEDURE MaxNum(IN pTipo INT, IN pTabla VARCHAR(64), IN pLetra VARCHAR(10), IN pBoca INT,
                         IN pEmpresa INT, IN pSucursal INT)
     READS SQL DATA
 BEGIN
-    IF LOWER(pTabla) = 'facturas' THEN
+    IF LOWER(pTabla) = 'facturas' AND IFNULL(pLetra, '') = '' THEN
         SELECT MAX(Numero) AS VNum FROM Facturas
-         WHERE Tipo = pTipo AND (IFNULL(pLetra, '') = '' OR Letra = pLetra)
+         WHERE Tipo = pTipo AND Empresa = pEmpresa AND Sucursal = pSucursal AND Boca = pBoca;
+    ELSEIF LOWER(pTabla) = 'facturas' THEN
+        SELECT MAX(Numero) AS VNum FROM Facturas
+         WHERE Tipo = pTipo AND Letra = pLetra
            AND Empresa = pEmpresa AND Sucursal = pSucursal AND Boca = pBoca;
+    ELSEIF LOWER(pTabla) = 'presupuestos' AND IFNULL(pLetra, '') = '' THEN
+        SELECT MAX(Numero) AS VNum FROM Presupuestos
+         WHERE Tipo = pTipo AND Empresa = pEmpresa AND Sucursal = pSucursal;
     ELSEIF LOWER(pTabla) = 'presupuestos' THEN
         SELECT MAX(Numero) AS VNum FROM Presupuestos
-         WHERE Tipo = pTipo AND (IFNULL(pLetra, '') = '' OR Letra = pLetra)
-           AND Empresa = pEmpresa AND Sucursal = pSucursal;
+         WHERE Tipo = pTipo AND Letra = pLetra AND Empresa = pEmpresa AND Sucursal = pSucursal;
     ELSE
         SIGNAL SQLSTATE '42S02' SET MESSAGE_TEXT = 'MaxNum: la tabla debe ser Facturas o Presupuestos';
     END IF;

@@ -6,6 +6,7 @@
 #include "controls/frmMess.h"
 #include "data/basDAO.h"
 #include "data/basFuncionesCompartidasADO.h"
+#include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetFileCopy.h"
 #include "platform/dialogs/DialogService.h"
@@ -247,6 +248,7 @@ void CrearBaseTemporal() {
     auto &s = Sesion();
     ErrorState::clear();
     cerrarSiAbierta(s.ConexionTemporal);
+    BaseTemporalGrilla::Cerrar();  // the file is made anew
     const QString subCarpeta = s.UsuarioActual.isEmpty() ? QString() : QStringLiteral("\\") + s.UsuarioActual;
     const QString plantilla = enPrograma(QStringLiteral("\\Temporal.mdb"));
     if (!QFile::exists(plantilla)) {

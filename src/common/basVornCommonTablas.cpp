@@ -109,14 +109,31 @@ QString NombreEmpresa(std::int32_t &codigoEmpresa) {
 QString ObtenerValorCampo(const QString &tabla, const QString &campoClave, const QString &valorClave,
                           const QString &campoDevolver, std::int32_t empresa, std::int32_t sucursal,
                           const QString &condicionExtra, const QString &porDefecto) {
-    if (valorClave.trimmed().isEmpty()) return porDefecto;
-    QString sql = QStringLiteral(" SELECT ") + campoDevolver + QStringLiteral(" FROM ") + tabla +
-                  QStringLiteral(" WHERE ") + campoClave + QStringLiteral(" = ") + valorClave;
+    return ObtenerValoresCampos(tabla, campoClave, valorClave, {campoDevolver}, empresa, sucursal,
+                                condicionExtra, porDefecto)
+        .front();
+}
+
+QStringList ObtenerValoresCampos(const QString &tabla, const QString &campoClave, const QString &valorClave,
+                                 const QStringList &camposDevolver, std::int32_t empresa,
+                                 std::int32_t sucursal, const QString &condicionExtra,
+                                 const QString &porDefecto) {
+    QStringList valores;
+    if (valorClave.trimmed().isEmpty()) {
+        for (qsizetype i = 0; i < camposDevolver.size(); ++i) valores << porDefecto;
+        return valores;
+    }
+    QString sql = QStringLiteral(" SELECT ") + camposDevolver.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + campoClave +
+                  QStringLiteral(" = ") + valorClave;
     if (!condicionExtra.isEmpty()) sql += QStringLiteral(" AND ") + condicionExtra;
     sql += condicionEmpresaSucursal(empresa, sucursal);
     Consulta consulta(sql);
-    if (consulta.vacia()) return QString();
-    return basFuncionesCompartidas::NullDefault(consulta.rs().field(0).value(), porDefecto);
+    const bool vacia = consulta.vacia();
+    for (int i = 0; i < camposDevolver.size(); ++i)
+        valores << (vacia ? QString()
+                          : basFuncionesCompartidas::NullDefault(consulta.rs().field(i).value(), porDefecto));
+    return valores;
 }
 
 std::int32_t ObtenerId(const QString &tabla, const QString &campoId, const QString &condicion,

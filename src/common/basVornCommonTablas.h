@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QComboBox;
@@ -28,6 +29,11 @@ QString NombreEmpresa(std::int32_t &codigoEmpresa);
 QString ObtenerValorCampo(const QString &tabla, const QString &campoClave, const QString &valorClave,
                           const QString &campoDevolver, std::int32_t empresa, std::int32_t sucursal,
                           const QString &condicionExtra, const QString &porDefecto);
+// Several columns of the same row in one read, each as ObtenerValorCampo answers it.
+QStringList ObtenerValoresCampos(const QString &tabla, const QString &campoClave, const QString &valorClave,
+                                 const QStringList &camposDevolver, std::int32_t empresa,
+                                 std::int32_t sucursal, const QString &condicionExtra,
+                                 const QString &porDefecto);
 
 // The id of the first matching row: -1 for no row or a condition ending in an empty text literal,
 // 0 after any other failure (left in the error state).

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TableCounter.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -71,31 +72,48 @@ RenglonGrillaDespachos leerRenglon(platform::db::Recordset &rs) {
 GrillaDespachos::GrillaDespachos(platform::db::Connection &conexion, const QString &strInstancia)
     : m_conexion(conexion), m_tabla(nombreTabla(strInstancia)) {}
 
-void GrillaDespachos::Recrear() {
-    // The purchase VAT columns at the end are read by the voucher writer for purchase vouchers.
-    const QStringList pasos = {
-        QStringLiteral("DELETE FROM ") + m_tabla,
-        QStringLiteral("DROP TABLE ") + m_tabla,
+bool GrillaDespachos::Recrear() {
+    const QString crear =
         QStringLiteral("CREATE TABLE ") + m_tabla +
-            QStringLiteral(" (Descripcion TEXT(255), Cant CURRENCY, IdDespacho LONG, Numero TEXT(25), "
-                           "CodigoProducto TEXT(15), Precio CURRENCY, Bon CURRENCY, ALIC_IVA CURRENCY, "
-                           "IdProducto LONG, Origen LONG,Unidad TEXT(20),Unidad_1 TEXT(20), Comision "
-                           "CURRENCY,IVAVENTAS TEXT(10), GNEVENTAS TEXT(10), IdCombinacion LONG,Importe "
-                           "CURRENCY, CONTADOR COUNTER, EnFactura LONG, IVACOMPRAS TEXT(10), GNECOMPRAS "
-                           "TEXT(10))"),
-        QStringLiteral("CREATE INDEX ix_") + m_tabla + QStringLiteral("_Producto ON ") + m_tabla +
-            QStringLiteral(" (IdProducto, IdCombinacion)"),
+        // The purchase VAT columns at the end are read by the voucher writer for purchase vouchers.
+        QStringLiteral(
+            " (Descripcion TEXT(255), Cant CURRENCY, IdDespacho LONG, Numero TEXT(25), "
+            "CodigoProducto TEXT(15), Precio CURRENCY, Bon CURRENCY, ALIC_IVA CURRENCY, "
+            "IdProducto LONG, Origen LONG,Unidad TEXT(20),Unidad_1 TEXT(20), Comision "
+            "CURRENCY,IVAVENTAS TEXT(10), GNEVENTAS TEXT(10), IdCombinacion LONG,Importe "
+            "CURRENCY, CONTADOR COUNTER, EnFactura LONG, IVACOMPRAS TEXT(10), GNECOMPRAS "
+            "TEXT(10))");
+    const auto intentar = [this](const QString &sql) {
+        try {
+            m_conexion.execute(sql);
+            return true;
+        } catch (const platform::VbError &) {
+            platform::ErrorState::clear();
+            return false;
+        }
     };
-    // One commit for the four: the grid is emptied at every save.
+    bool creada = false;
+    // One commit for the four.
     m_conexion.beginTrans();
     try {
-        for (const QString &paso : pasos) {
-            try {
-                m_conexion.execute(paso);
-            } catch (const platform::VbError &) {
-                platform::ErrorState::clear();
-            }
-        }
+        intentar(QStringLiteral("DELETE FROM ") + m_tabla);
+        intentar(QStringLiteral("DROP TABLE ") + m_tabla);
+        creada = intentar(crear);
+        intentar(QStringLiteral("CREATE INDEX ix_") + m_tabla + QStringLiteral("_Producto ON ") + m_tabla +
+                 QStringLiteral(" (IdProducto, IdCombinacion)"));
+        m_conexion.commitTrans();
+    } catch (...) {
+        m_conexion.rollbackTrans();
+        throw;
+    }
+    return creada;
+}
+
+void GrillaDespachos::Vaciar() {
+    m_conexion.beginTrans();
+    try {
+        m_conexion.execute(QStringLiteral("DELETE FROM ") + m_tabla);
+        platform::db::restartCounter(m_conexion, m_tabla);
         m_conexion.commitTrans();
     } catch (...) {
         m_conexion.rollbackTrans();
@@ -147,8 +165,9 @@ std::optional<RenglonGrillaDespachos> GrillaDespachos::Leer(std::int32_t Contado
 }
 
 void GrillaDespachos::MarcarEnFactura(std::int32_t Contador, std::int32_t NroInterno) {
-    Ejecutar(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET EnFactura = ") + numero(NroInterno) +
-             QStringLiteral(" WHERE CONTADOR = ") + numero(Contador));
+    // Values bound: one statement for every row of every save.
+    m_conexion.driver().updateRows(m_tabla, {QStringLiteral("EnFactura")}, {NroInterno},
+                                   {QStringLiteral("CONTADOR")}, {Contador});
 }
 
 std::vector<RenglonGrillaDespachos> GrillaDespachos::Renglones(const QString &condicion) {

@@ -40,8 +40,8 @@ struct RenglonGrillaDespachos {
 };
 
 // The work table GrillaDespachos (plus an instance suffix) of one save in the per-user temporary
-// database. Rows are numbered by CONTADOR from 1 in the order they are added, which is why the
-// table is dropped and created anew, never just emptied. Failures throw platform::VbError.
+// database. Rows are numbered by CONTADOR from 1 in the order they are added: the writer reads
+// them back by that number, so each save starts the count again. Failures throw platform::VbError.
 class GrillaDespachos {
 public:
     // The suffix becomes part of a table name: only letters, digits and "_" (else error 5).
@@ -49,8 +49,11 @@ public:
 
     const QString &Tabla() const { return m_tabla; }
 
-    // DELETE, DROP and CREATE, each passed over when it fails (no grid yet on the first save).
-    void Recrear();
+    // DELETE, DROP and CREATE, each passed over when it fails (no grid yet on the first save);
+    // false when the table could not be created.
+    bool Recrear();
+    // Deletes every row and starts CONTADOR at 1 again, in one commit.
+    void Vaciar();
     // Without the line's data only the dispatch's columns are written; the others stay Null.
     void Agregar(const RenglonGrillaDespachos &renglon, bool conDatosDeLinea = true);
     // What the grid already takes from each dispatch for the product and combination.

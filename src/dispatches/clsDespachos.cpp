@@ -13,6 +13,7 @@
 #include "session/MsgBoxTraducido.h"
 
 #include <optional>
+#include <set>
 
 using consultas::Consulta;
 using consultas::numero;
@@ -87,24 +88,11 @@ clsDespachos::clsDespachos() {
                                                     -1) == QLatin1String("S");
 }
 
-clsDespachos::~clsDespachos() {
-    if (!m_temporal) return;
-    try {
-        m_temporal->close();
-    } catch (const platform::VbError &) {
-        platform::ErrorState::clear();  // nothing is left to release
-    }
-}
+clsDespachos::~clsDespachos() = default;
 
 platform::db::Connection &clsDespachos::ConexionTemporal() {
-    if (!m_temporal) {
-        auto conexion = std::make_unique<platform::db::Connection>();
-        const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
-        conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase),
-                       platform::db::Durability::Scratch);
-        m_temporal = std::move(conexion);
-    }
-    return *m_temporal;
+    if (!m_temporal) m_temporal = BaseTemporalGrilla::DeLaSesion();
+    return m_temporal->conexion;
 }
 
 GrillaDespachos clsDespachos::Grilla(const QString &strInstancia) {
@@ -281,7 +269,21 @@ QString clsDespachos::TextoDespacho(std::int32_t IdDespacho, std::int32_t IdProd
 
 void clsDespachos::VaciarCrearGrillaDespachosTemporal(const QString &strInstancia) {
     try {
-        Grilla(strInstancia).Recrear();
+        GrillaDespachos grilla = Grilla(strInstancia);
+        std::set<QString> &hechas = m_temporal->grillasHechas;
+        if (hechas.count(grilla.Tabla())) {
+            try {
+                grilla.Vaciar();
+                platform::ErrorState::clear();
+                return;
+            } catch (const platform::VbError &) {
+                hechas.erase(grilla.Tabla());  // gone or damaged: made anew below
+            }
+        }
+        if (grilla.Recrear())
+            hechas.insert(grilla.Tabla());
+        else
+            BaseTemporalGrilla::Cerrar();  // a file that cannot take the grid is opened anew next time
     } catch (const platform::VbError &) {
         // Not even opened: the grid keeps what it held, as the next save will see.
     }

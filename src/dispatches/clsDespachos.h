@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatches/BaseTemporalGrilla.h"
 #include "dispatches/GrillaDespachos.h"
 #include "platform/runtime/Currency.h"
 
@@ -21,8 +22,9 @@ class Connection;
 // dispatches oldest first into the grid, writes the voucher lines from the grid rows, and records
 // the exits of each output voucher inside that voucher's transaction.
 //
-// The grid lives in the per-user temporary database (RutaBaseTemporal), reached through one
-// connection the object opens on first use and keeps for its life. Stock queries run on
+// The grid lives in the per-user temporary database (RutaBaseTemporal), reached through the
+// session's connection (BaseTemporalGrilla), which the object takes on first use and holds for its
+// life. Stock queries run on
 // ConexionPrincipal, so inside the writer's transaction they see its own rows. Unless a member
 // says otherwise, a failing query reaches the caller as platform::VbError.
 class clsDespachos {
@@ -76,6 +78,12 @@ public:
                                    const QString &IVAVentas = {}, const QString &GNEVENTAS = {},
                                    platform::Currency Importe = {}, const QString &strInstancia = {},
                                    const QString &IVACompras = {}, const QString &GNECompras = {});
+    // The allocations between these two share one commit of the grid, which is given before the
+    // no-stock question so no dialog waits with the temporary database held. Opening passes over
+    // a database that cannot be opened (the allocation then reports it); closing is false when the
+    // rows could not be committed.
+    void ComenzarCargaGrilla();
+    bool TerminarCargaGrilla();
     // Reads the dispatches and exits of all the products (and combinations) at once, for the
     // calls above that follow on this object until it records exits.
     void LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos);
@@ -106,8 +114,8 @@ public:
     platform::Currency StockOriginalDespacho(std::int32_t IdProducto, std::int32_t IdCombinacion,
                                              std::int32_t IdDespacho);
 
-    // Drops the grid and creates it again, so its rows are numbered from 1; every failure
-    // (even opening the temporary database) is passed over.
+    // Empties the grid so its rows are numbered from 1 again (the first time on a connection the
+    // table is made anew); every failure (even opening the temporary database) is passed over.
     void VaciarCrearGrillaDespachosTemporal(const QString &strInstancia = {});
     // Adds a row with the dispatch's data alone. A failure to open the temporary database reaches
     // the caller; after that the result says whether the row was added.
@@ -156,10 +164,11 @@ public:
 private:
     platform::db::Connection &ConexionTemporal();
     bool AbrirTemporalConReintentos();
+    bool m_cargaAbierta = false;  // a commit of the grid's allocations is pending
     GrillaDespachos Grilla(const QString &strInstancia);
     std::optional<QString> NombreOrigen(long codigo);
 
-    std::unique_ptr<platform::db::Connection> m_temporal;
+    std::shared_ptr<BaseTemporalGrilla> m_temporal;
     // Read once per object (one save), since nothing on the voucher path enters goods in a
     // dispatch: per product and combination its dispatches, oldest first, and its code and sales
     // VAT rate; per dispatch and product the label.

@@ -158,6 +158,33 @@ bool clsDespachos::AbrirTemporalConReintentos() {
     }
 }
 
+void clsDespachos::ComenzarCargaGrilla() {
+    if (m_cargaAbierta) return;
+    try {
+        ConexionTemporal().beginTrans();
+        m_cargaAbierta = true;
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+    }
+}
+
+bool clsDespachos::TerminarCargaGrilla() {
+    if (!m_cargaAbierta) return true;
+    m_cargaAbierta = false;
+    try {
+        ConexionTemporal().commitTrans();
+        return true;
+    } catch (const platform::VbError &e) {
+        platform::ErrorState::set(e);
+        try {
+            ConexionTemporal().rollbackTrans();
+        } catch (const platform::VbError &) {
+            // Already ended by the failure.
+        }
+        return false;
+    }
+}
+
 void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos) {
     std::vector<Producto> nuevos;
     for (const Producto &p : productos)
@@ -242,9 +269,14 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
         return false;
     }
     if (pendiente <= Currency(0)) return true;
+    const bool enCarga = m_cargaAbierta;
+    if (enCarga && !TerminarCargaGrilla()) return false;
     const int respuesta = mMainTramvale::MsgBoxTraducido(
         preguntaSinStock(renglon.CodigoProducto, Descripcion),
         platform::MsgStyle::RetryCancel | platform::MsgStyle::Question, QString());
-    if (respuesta == platform::MsgAnswer::Cancel) m_blnCancelarSinStock = true;
+    if (respuesta == platform::MsgAnswer::Cancel)
+        m_blnCancelarSinStock = true;
+    else if (enCarga)
+        ComenzarCargaGrilla();
     return false;
 }

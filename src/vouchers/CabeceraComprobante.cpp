@@ -68,7 +68,8 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     // A VAT date never given is stored as no date.
     poner("FechaIva", c.FechaIva.isValid() ? QVariant(c.FechaIva) : QVariant());
     poner("Moneda", c.Moneda);
-    poner("MonedaCotizacion", basVornCommon::CotizacionAlMomento(c.Moneda, ahora));
+    ctx.preparacion.Cotizacion = basVornCommon::CotizacionAlMomento(c.Moneda, ahora);
+    poner("MonedaCotizacion", ctx.preparacion.Cotizacion);
     poner("Alta", ahora);
     poner("IdCliente", c.IdCliente);
     poner("IdVendedor", a.IDVend != -1 ? std::int32_t(a.IDVend) : c.IdVendedor);
@@ -129,12 +130,11 @@ SalidaPaso Caja(ContextoGrabacion &ctx) {
                        QStringLiteral(" - Cliente : ") + ctx.preparacion.NombreCliente +
                        QStringLiteral(" (") + ctx.preparacion.NumeroCliente + QStringLiteral(")");
     // The movement is in the voucher's own currency, at that currency's rate.
-    const Currency cotizacion = basVornCommon::CotizacionAlMomento(c.Moneda, platform::Clock::now());
-    const std::int32_t codCaja =
-        caja.NuevoMovimiento(c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto,
-                             lado == LadoCaja::Ingreso ? total : Currency(),
-                             lado == LadoCaja::Egreso ? total : Currency(), QStringLiteral("A"), c.Moneda,
-                             c.NroCaja, ctx.db2, cotizacion, ctx.NroInterno, -1, 0, c.IdVendedor, false);
+    const std::int32_t codCaja = caja.NuevoMovimiento(
+        c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto,
+        lado == LadoCaja::Ingreso ? total : Currency(), lado == LadoCaja::Egreso ? total : Currency(),
+        QStringLiteral("A"), c.Moneda, c.NroCaja, ctx.db2, ctx.preparacion.Cotizacion, ctx.NroInterno, -1, 0,
+        c.IdVendedor, false);
     if (codCaja > 0) return SalidaPaso::Seguir;
     consultas::RestaurarPuntero();
     mMainTramvale::MsgBoxTraducido(QStringLiteral("Error al grabar el Movimiento en Caja."),

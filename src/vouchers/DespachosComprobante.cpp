@@ -41,6 +41,37 @@ void ComenzarDespachos(ContextoGrabacion &ctx) {
     ctx.estado[kEstado] = estado;
 }
 
+namespace {
+
+// The allocation pass over the lines whose products take dispatches, grid rows by line index.
+SalidaPaso asignarLineas(ContextoGrabacion &ctx, DespachosDeGrabacion &estado) {
+    clsDespachos &despachos = *estado.despachos;
+    clsComprobantes &c = ctx.comprobante;
+    for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i) {
+        const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+        if (!item) continue;
+        // Failures here reach the caller: the writer rolls the output voucher back.
+        if (!c.AfectaStock() || !despachos.ProductoManejaDespachos(item->IdProducto)) continue;
+        const std::int32_t antes = despachos.UltimoRenglonGrilla();
+        platform::ErrorState::clear();
+        const bool cubierta = despachos.CargarProductoAGrillaPEPS(
+            c.Numero, item->IdProducto, item->IdCombinacion, item->Cantidad, item->Detalle, item->PRECIO,
+            item->Descuento, ctx.preparacion.IvaIncluido, c.Letra(), platform::CStr(item->Unidad),
+            platform::CStr(item->Unidad_1), item->Comision, platform::CStr(item->IVAVentas),
+            item->GNEVENTAS(), item->Importe(), QString(), platform::CStr(item->IVACompras),
+            item->GNECompras());
+        // A grid that could not be written would lose the line's dispatches, or the line.
+        if (!cubierta && platform::ErrorState::number() != 0) return SalidaPaso::Deshacer;
+        std::vector<std::int32_t> &renglones = estado.renglones[i];
+        for (std::int32_t r = antes + 1, ultimo = despachos.UltimoRenglonGrilla(); r <= ultimo; ++r)
+            renglones.push_back(r);
+        if (despachos.m_blnCancelarSinStock) break;
+    }
+    return SalidaPaso::Seguir;
+}
+
+}  // namespace
+
 SalidaPaso AsignarDespachos(ContextoGrabacion &ctx) {
     DespachosDeGrabacion *estado = DespachosDe(ctx);
     if (!estado) return SalidaPaso::Seguir;
@@ -64,26 +95,16 @@ SalidaPaso AsignarDespachos(ContextoGrabacion &ctx) {
                 platform::ErrorState::clear();  // each line then reads its own, failing as it does
             }
         }
-        for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i) {
-            const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
-            if (!item) continue;
-            // Failures here reach the caller: the writer rolls the output voucher back.
-            if (!c.AfectaStock() || !despachos.ProductoManejaDespachos(item->IdProducto)) continue;
-            const std::int32_t antes = despachos.UltimoRenglonGrilla();
-            platform::ErrorState::clear();
-            const bool cubierta = despachos.CargarProductoAGrillaPEPS(
-                c.Numero, item->IdProducto, item->IdCombinacion, item->Cantidad, item->Detalle, item->PRECIO,
-                item->Descuento, ctx.preparacion.IvaIncluido, c.Letra(), platform::CStr(item->Unidad),
-                platform::CStr(item->Unidad_1), item->Comision, platform::CStr(item->IVAVentas),
-                item->GNEVENTAS(), item->Importe(), QString(), platform::CStr(item->IVACompras),
-                item->GNECompras());
-            // A grid that could not be written would lose the line's dispatches, or the line.
-            if (!cubierta && platform::ErrorState::number() != 0) return SalidaPaso::Deshacer;
-            std::vector<std::int32_t> &renglones = estado->renglones[i];
-            for (std::int32_t r = antes + 1, ultimo = despachos.UltimoRenglonGrilla(); r <= ultimo; ++r)
-                renglones.push_back(r);
-            if (despachos.m_blnCancelarSinStock) break;
+        despachos.ComenzarCargaGrilla();
+        SalidaPaso salida;
+        try {
+            salida = asignarLineas(ctx, *estado);
+        } catch (...) {
+            despachos.TerminarCargaGrilla();
+            throw;
         }
+        if (!despachos.TerminarCargaGrilla()) return SalidaPaso::Deshacer;
+        if (salida != SalidaPaso::Seguir) return salida;
         estado->asignado = true;
     }
     c.m_blnCancelarSinStock = false;
@@ -109,7 +130,6 @@ SalidaPaso SalidasDeDespacho(ContextoGrabacion &ctx) {
             return SalidaPaso::Deshacer;
         }
     }
-    if (ctx.salida == ctx.salidas) estado->despachos->VaciarCrearGrillaDespachosTemporal(QString());
     return SalidaPaso::Seguir;
 }
 

@@ -34,7 +34,8 @@ void ComenzarDespachos(ContextoGrabacion &ctx);
 SalidaPaso AsignarDespachos(ContextoGrabacion &ctx);
 
 // The dispatch exits (sale invoices, debit notes, delivery notes) or entries (sale credit notes)
-// of the rows the output voucher wrote as lines; the grid is emptied after the last one.
+// of the rows the output voucher wrote as lines. The grid keeps its rows until the next save
+// empties it.
 SalidaPaso SalidasDeDespacho(ContextoGrabacion &ctx);
 
 }  // namespace grabacion

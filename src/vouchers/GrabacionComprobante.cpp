@@ -1,13 +1,11 @@
 #include "vouchers/GrabacionComprobante.h"
 
 #include "common/ConsultasComunes.h"
-#include "common/basVornCommonCotizacion.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
@@ -223,8 +221,7 @@ void GrabacionComprobante::monedaCuentaCorriente() {
     ejecutarPasandoPorAlto(
         &m_ctx.db2, QStringLiteral("UPDATE CtaCte SET Moneda = ") + consultas::numero(m_comprobante.Moneda) +
                         QStringLiteral(", MonedaCotizacion = ") +
-                        consultas::importeSql(basVornCommon::CotizacionAlMomento(m_comprobante.Moneda,
-                                                                                 platform::Clock::now())) +
+                        consultas::importeSql(m_ctx.preparacion.Cotizacion) +
                         QStringLiteral(" WHERE IdFactura = ") + consultas::numero(m_ctx.NroInterno));
 }
 

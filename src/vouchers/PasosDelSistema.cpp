@@ -4,6 +4,7 @@
 #include "vouchers/CtaCteComprobante.h"
 #include "vouchers/DespachosComprobante.h"
 #include "vouchers/GanchosProducto.h"
+#include "vouchers/LecturaComprobante.h"
 #include "vouchers/LineasComprobante.h"
 #include "vouchers/TotalesComprobante.h"
 #include "vouchers/clsComprobantes.h"
@@ -43,11 +44,11 @@ PasosGrabacion pasosDelSistema() {
     pasos.Despachos = grabacion::SalidasDeDespacho;
     // After the commit a failure is passed over: the voucher stays as committed.
     pasos.ImportesElectronicos = [](ContextoGrabacion &ctx) {
-        const std::int32_t n = ctx.NroInterno;
         try {
-            return SumasElectronicas{vouchers::GetTotalGravado(n), vouchers::GetTotalExento(n),
-                                     vouchers::GetTotalNoGravado(n), vouchers::GetTotalIVA(n),
-                                     vouchers::GetTotalTributos(n)};
+            vouchers::LecturaComprobante f(ctx.NroInterno, false);
+            return SumasElectronicas{vouchers::GetTotalGravado(f), vouchers::GetTotalExento(f),
+                                     vouchers::GetTotalNoGravado(f), vouchers::GetTotalIVA(f),
+                                     vouchers::GetTotalTributos(f)};
         } catch (const platform::VbError &e) {
             platform::ErrorState::set(e);
         }

@@ -53,6 +53,9 @@ struct PreparacionSalida {
     platform::Currency RecargoTotal;
     platform::Currency Total;
     platform::Currency MontoRNI;
+    // The quote of the voucher's currency when its header was filled: the header, its cash
+    // movement and its current-account rows carry the same one.
+    platform::Currency Cotizacion;
 };
 
 // One output voucher as the steps see it.

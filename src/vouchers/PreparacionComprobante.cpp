@@ -75,19 +75,32 @@ void ListaDePrecios(ContextoGrabacion &ctx) {
     auto &c = ctx.comprobante;
     auto &prep = ctx.preparacion;
     prep.EmpresaBusqueda = mMainTramvale::Sesion().EmpresaActual;
+    // The list's row is read once: its VAT flag serves unless the company's list is another one.
+    const std::int32_t listaPedida = c.IdListaDePrecios;
+    std::optional<std::optional<QVariant>> ivaPedida;
     pasarPorAlto([&] {
-        const std::optional<QVariant> id =
-            mismoNumeroEn(QStringLiteral("SELECT Numero FROM Listas_Precios WHERE IdLista=") +
-                              consultas::numero(c.IdListaDePrecios),
-                          QStringLiteral("SELECT IdLista FROM Listas_Precios WHERE Empresa=") +
-                              consultas::numero(prep.EmpresaBusqueda) + QStringLiteral(" AND Numero="));
+        consultas::Consulta lista(
+            QStringLiteral("SELECT Numero, IvaIncluido FROM Listas_Precios WHERE IdLista=") +
+            consultas::numero(listaPedida));
+        if (lista.vacia()) {
+            ivaPedida.emplace();
+            return;
+        }
+        ivaPedida.emplace(lista.valor(QStringLiteral("IvaIncluido")));
+        const std::optional<QVariant> id = consultas::primerValor(
+            QStringLiteral("SELECT IdLista FROM Listas_Precios WHERE Empresa=") +
+            consultas::numero(prep.EmpresaBusqueda) + QStringLiteral(" AND Numero=") +
+            platform::db::SqlQuote::text(texto(lista.valor(QStringLiteral("Numero")))));
         if (id) c.IdListaDePrecios = id->isNull() ? 0 : id->toInt();
     });
     prep.IvaIncluido = true;
     pasarPorAlto([&] {
         const std::optional<QVariant> iva =
-            consultas::primerValor(QStringLiteral("SELECT IvaIncluido FROM Listas_Precios WHERE IdLista = ") +
-                                   consultas::numero(c.IdListaDePrecios));
+            ivaPedida && c.IdListaDePrecios == listaPedida
+                ? *ivaPedida
+                : consultas::primerValor(
+                      QStringLiteral("SELECT IvaIncluido FROM Listas_Precios WHERE IdLista = ") +
+                      consultas::numero(c.IdListaDePrecios));
         if (iva) prep.IvaIncluido = basFuncionesCompartidas::NullDefault(*iva, QStringLiteral("S")) == "S";
     });
 }
@@ -137,13 +150,14 @@ void MontosPrevios(ContextoGrabacion &ctx) {
 void ClienteEIva(ContextoGrabacion &ctx) {
     auto &c = ctx.comprobante;
     auto &p = ctx.preparacion;
-    const auto campoCliente = [&](const char *campo) {
-        return basVornCommon::ObtenerValorCampo(QStringLiteral("Clientes"), QStringLiteral("IdCliente"),
-                                                QString::number(c.IdCliente), QString::fromLatin1(campo), -1,
-                                                mMainTramvale::SinCondicion, QString(), QString());
-    };
-    pasarPorAlto([&] { p.NumeroCliente = campoCliente("Numero"); });
-    pasarPorAlto([&] { p.NombreCliente = campoCliente("Nombre"); });
+    pasarPorAlto([&] {
+        const QStringList cliente = basVornCommon::ObtenerValoresCampos(
+            QStringLiteral("Clientes"), QStringLiteral("IdCliente"), QString::number(c.IdCliente),
+            {QStringLiteral("Numero"), QStringLiteral("Nombre")}, -1, mMainTramvale::SinCondicion, QString(),
+            QString());
+        p.NumeroCliente = cliente[0];
+        p.NombreCliente = cliente[1];
+    });
     ServirEventos();
     p.CalculaIVA = true;
     pasarPorAlto([&] {

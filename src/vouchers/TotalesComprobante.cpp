@@ -11,6 +11,7 @@
 #include "session/EstadoSesion.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 #include "vouchers/CtaCteComprobante.h"
+#include "vouchers/LecturaComprobante.h"
 #include "vouchers/basfnMontoComprobante.h"
 
 #include <optional>
@@ -55,27 +56,20 @@ struct SumasDeLineas {
     Currency iva;
 };
 
-SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
-    Consulta c(
-        QStringLiteral("SELECT f.DescuentoPorc, f.RecargoPorc, f.Letra, fa.GNE, fa.Importe, fa.Alic_Iva "
-                       "FROM Facturas_Articulos fa, Facturas f WHERE fa.NroInterno = f.NroInterno AND "
-                       "fa.NroInterno = ") +
-        numero(idFactura));
+SumasDeLineas sumasDeLineas(LecturaComprobante &factura) {
     SumasDeLineas sumas;
-    if (c.vacia()) return sumas;
-    // Every line carries the same header.
-    const bool ivaIncluido = llevaIVAIncluido(c.valor(QStringLiteral("Letra")));
-    const Currency descuento = monedaDe(c.valor(QStringLiteral("DescuentoPorc")));
-    const Currency recargo = monedaDe(c.valor(QStringLiteral("RecargoPorc")));
+    // Lines without their header count for nothing.
+    if (!factura.encontrado()) return sumas;
+    const bool ivaIncluido = llevaIVAIncluido(factura.valor(QStringLiteral("Letra")));
+    const Currency descuento = monedaDe(factura.valor(QStringLiteral("DescuentoPorc")));
+    const Currency recargo = monedaDe(factura.valor(QStringLiteral("RecargoPorc")));
     const auto conDescuentoRecargo = [&](Currency monto) {
         return mMainTramvale::AplicarDescuentoRecargo(monto, descuento, recargo, 1);
     };
     Currency netos[3];
-    for (; !c.rs().EOF_(); c.rs().moveNext()) {
-        const QVariant gne = c.valor(QStringLiteral("GNE"));
-        const LineaDeTotales l{gne.isNull() ? QString() : gne.toString(),
-                               monedaDe(c.valor(QStringLiteral("Importe"))),
-                               monedaDe(c.valor(QStringLiteral("Alic_Iva")))};
+    for (const LecturaComprobante::Linea &linea : factura.lineas()) {
+        const LineaDeTotales l{linea.GNE.isNull() ? QString() : linea.GNE.toString(), monedaDe(linea.Importe),
+                               monedaDe(linea.Alic_IVA)};
         // The class compares as the databases compare texts: without case.
         const qsizetype clase = l.gne.size() == 1 ? QStringLiteral("GEN").indexOf(l.gne[0].toUpper()) : -1;
         if (clase < 0) continue;
@@ -88,6 +82,11 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
     sumas.exento = conDescuentoRecargo(netos[1]);
     sumas.noGravado = conDescuentoRecargo(netos[2]);
     return sumas;
+}
+
+SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
+    LecturaComprobante factura(idFactura, false);
+    return sumasDeLineas(factura);
 }
 
 // A value whose computation fails counts 0; the failure stays in the error state.
@@ -163,33 +162,50 @@ Currency GetTotalIVA(std::int32_t IdFactura) {
 }
 
 Currency GetTotalTributos(std::int32_t IdFactura) {
-    Consulta c(QStringLiteral("SELECT ImpuestosInternos, PercepcionIIBB, ConceptosNoGrav, PercepcionIVA, "
-                              "OtrosImpuestos FROM Facturas WHERE NroInterno = ") +
-               numero(IdFactura));
-    if (c.vacia()) return Currency();
-    Currency suma;
-    for (const char *columna :
-         {"ImpuestosInternos", "PercepcionIIBB", "ConceptosNoGrav", "PercepcionIVA", "OtrosImpuestos"})
-        suma += monedaDe(c.valor(QLatin1String(columna)));
-    return consultas::redondeoGeneral(suma);
+    return GetTotalTributos(LecturaComprobante(IdFactura, false));
+}
+
+Currency GetTotalGravado(LecturaComprobante &factura) {
+    return sumasDeLineas(factura).gravado;
+}
+
+Currency GetTotalExento(LecturaComprobante &factura) {
+    return sumasDeLineas(factura).exento;
+}
+
+Currency GetTotalNoGravado(LecturaComprobante &factura) {
+    return sumasDeLineas(factura).noGravado;
+}
+
+Currency GetTotalIVA(LecturaComprobante &factura) {
+    return sumasDeLineas(factura).iva;
+}
+
+// Internal taxes, perceptions, not-taxed concepts and other taxes: the voucher amount's other taxes.
+Currency GetTotalTributos(const LecturaComprobante &factura) {
+    return basfnMontoComprobante::fnOtrosImpuestos(factura);
 }
 
 bool GrabarTotales(std::int32_t lngIdFactura) {
     platform::ErrorState::clear();
     fallidas = 0;
+    // The voucher is read once for every amount below; a read that fails is tried again by the
+    // next amount, as each would have read it on its own.
+    std::optional<LecturaComprobante> lectura;
+    const auto factura = [&]() -> LecturaComprobante & {
+        if (!lectura) lectura.emplace(lngIdFactura, false);
+        return *lectura;
+    };
     std::int32_t idCliente = -1;
     std::int32_t tipo = 0;
     QString letra;
     try {
-        Consulta c(
-            QStringLiteral("SELECT IdCliente, Tipo, Letra, DescuentoMonto, DescuentoPorc, DescuentoTotal "
-                           "FROM Facturas WHERE NroInterno = ") +
-            numero(lngIdFactura));
-        if (!c.vacia()) {
-            idCliente =
-                static_cast<std::int32_t>(consultas::enteroDe(c.valor(QStringLiteral("IdCliente")), "-1"));
-            tipo = static_cast<std::int32_t>(consultas::enteroDe(c.valor(QStringLiteral("Tipo")), "-1"));
-            letra = c.valor(QStringLiteral("Letra")).toString().toUpper().trimmed();
+        if (factura().encontrado()) {
+            idCliente = static_cast<std::int32_t>(
+                consultas::enteroDe(factura().valor(QStringLiteral("IdCliente")), "-1"));
+            tipo =
+                static_cast<std::int32_t>(consultas::enteroDe(factura().valor(QStringLiteral("Tipo")), "-1"));
+            letra = factura().valor(QStringLiteral("Letra")).toString().toUpper().trimmed();
         }
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
@@ -200,28 +216,31 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);  // each statement then stands alone
     }
+    // Written with the total when the perception was worked out.
+    std::optional<Currency> percepcion;
     if (letra == QLatin1String("A") || letra == QLatin1String("M")) {
         oCero([&] {
             Currency gravado, neto;
-            const Currency subtotal = basfnMontoComprobante::fnNetoComprobante(
-                lngIdFactura, true, true, false, true, gravado, neto, true);
+            const Currency subtotal =
+                basfnMontoComprobante::fnNetoComprobante(factura(), true, true, true, gravado, neto, true);
             // Its province rows and the header's total stay or go together.
-            TransaccionAnidada percepcion(*mMainTramvale::Sesion().ConexionPrincipal);
+            TransaccionAnidada unidadPercepcion(*mMainTramvale::Sesion().ConexionPrincipal);
             const Currency monto = clsRetencionesPercepcionesIIBB().CalcularRetencionIIBB(
                 lngIdFactura, idCliente, tipo, subtotal);
-            percepcion.confirmar();
-            ejecutar(QStringLiteral("UPDATE Facturas SET PercepcionIIBB = ") + importeSql(monto) +
-                     QStringLiteral(" WHERE NroInterno = ") + numero(lngIdFactura));
+            unidadPercepcion.confirmar();
+            percepcion = monto;
+            // The amounts below count it as the header will hold it.
+            factura().fijar(QStringLiteral("PercepcionIIBB"), monto.toVariant());
             return monto;
         });
     }
     const Currency total = oCero([&] {
         Currency gravado, neto;
-        return basfnMontoComprobante::fnMontoComprobante(lngIdFactura, true, false, false, true, true, true,
-                                                         true, gravado, neto, true, true);
+        return basfnMontoComprobante::fnMontoComprobante(factura(), true, false, true, true, true, true,
+                                                         gravado, neto, true, true);
     });
-    const Currency tributos = oCero([&] { return GetTotalTributos(lngIdFactura); });
-    const SumasDeLineas sumas = oCero([&] { return sumasDeLineas(lngIdFactura); });
+    const Currency tributos = oCero([&] { return GetTotalTributos(factura()); });
+    const SumasDeLineas sumas = oCero([&] { return sumasDeLineas(factura()); });
     Currency iva = sumas.iva;
     Currency noGravado = sumas.noGravado;
     Currency exento = sumas.exento;
@@ -231,11 +250,14 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
         noGravado = gravado;
         iva = gravado = exento = Currency();
     }
-    ejecutar(QStringLiteral("UPDATE Facturas SET MontoComprobante = ") + importeSql(total) +
-             QStringLiteral(",ImpTributos=") + importeSql(tributos) + QStringLiteral(",ImpIVA=") +
-             importeSql(iva) + QStringLiteral(",ImpNoGravado=") + importeSql(noGravado) +
-             QStringLiteral(",ImpExento=") + importeSql(exento) + QStringLiteral(",ImpNeto=") +
-             importeSql(gravado) + QStringLiteral(" WHERE NroInterno=") + numero(lngIdFactura));
+    ejecutar(QStringLiteral("UPDATE Facturas SET ") +
+             (percepcion ? QStringLiteral("PercepcionIIBB = ") + importeSql(*percepcion) + QStringLiteral(",")
+                         : QString()) +
+             QStringLiteral("MontoComprobante = ") + importeSql(total) + QStringLiteral(",ImpTributos=") +
+             importeSql(tributos) + QStringLiteral(",ImpIVA=") + importeSql(iva) +
+             QStringLiteral(",ImpNoGravado=") + importeSql(noGravado) + QStringLiteral(",ImpExento=") +
+             importeSql(exento) + QStringLiteral(",ImpNeto=") + importeSql(gravado) +
+             QStringLiteral(" WHERE NroInterno=") + numero(lngIdFactura));
     if (lngIdFactura > 0) {
         oCero([&] {
             totalACuentaCorriente(lngIdFactura, total);

@@ -8,6 +8,8 @@
 // their writing back after the voucher writer's commit. They read the stored rows only.
 namespace vouchers {
 
+class LecturaComprobante;
+
 // The taxed ("G"), exempt ("E") and not-taxed ("N") nets of the lines after the header discount
 // and surcharge, rounded; letters "B", "C" and "T" carry the VAT inside their line amounts, which
 // is taken out. 0 without such lines. Failures reach the caller.
@@ -19,6 +21,14 @@ platform::Currency GetTotalNoGravado(std::int32_t IdFactura);
 platform::Currency GetTotalIVA(std::int32_t IdFactura);
 // Internal taxes, perceptions, not-taxed concepts and other taxes of the header, rounded.
 platform::Currency GetTotalTributos(std::int32_t IdFactura);
+
+// The same of a voucher of Facturas already read: the five cost one read of its header and one of
+// its lines.
+platform::Currency GetTotalGravado(LecturaComprobante &factura);
+platform::Currency GetTotalExento(LecturaComprobante &factura);
+platform::Currency GetTotalNoGravado(LecturaComprobante &factura);
+platform::Currency GetTotalIVA(LecturaComprobante &factura);
+platform::Currency GetTotalTributos(const LecturaComprobante &factura);
 
 // Records the gross-income-tax perception of an "A" or "M" voucher, then writes its total and tax
 // split, the total into its current-account "DC" movements (divided among instalments, the

@@ -7,7 +7,7 @@
 #include "common/mMainTramvaleDescuentos.h"
 #include "platform/runtime/Conversions.h"
 #include "session/EstadoSesion.h"
-#include "vouchers/EnlaceComprobante.h"
+#include "vouchers/LecturaComprobante.h"
 
 namespace basfnMontoComprobante {
 
@@ -17,17 +17,11 @@ using platform::Currency;
 
 namespace {
 
+using vouchers::LecturaComprobante;
+using Lineas = std::vector<LecturaComprobante::Linea>;
+
 // Left by fnIVAComprobante for fnMontoComprobante, which reads it right after the call.
 Currency g_curIVAAdicional;
-
-const QString &tablaDe(bool blnPresupuesto) {
-    return blnPresupuesto ? EnlaceComprobante::TablaPresupuestos : EnlaceComprobante::TablaFacturas;
-}
-
-QString cabecera(const QString &columnas, bool blnPresupuesto, std::int32_t nroInterno) {
-    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tablaDe(blnPresupuesto) +
-           QStringLiteral(" WHERE NroInterno=") + numero(nroInterno);
-}
 
 // The VAT groups are tested by searching the letter in the group's text, as the family does, so an
 // empty letter belongs to both.
@@ -42,12 +36,20 @@ bool esPresupuestoOPedido(long tipo) {
     return tipo == 10 || tipo == 13 || tipo == 14 || tipo == 15;
 }
 
-Currency importe(Consulta &consulta, const QString &columna) {
-    return consultas::monedaDe(consulta.valor(columna), QStringLiteral("0"));
+Currency importe(const QVariant &valor) {
+    return consultas::monedaDe(valor, QStringLiteral("0"));
 }
 
-QString texto(Consulta &consulta, const QString &columna) {
-    return basFuncionesCompartidas::NullDefault(consulta.valor(columna), QString());
+Currency importe(const LecturaComprobante &comprobante, const QString &columna) {
+    return importe(comprobante.valor(columna));
+}
+
+QString texto(const QVariant &valor) {
+    return basFuncionesCompartidas::NullDefault(valor, QString());
+}
+
+QString texto(const LecturaComprobante &comprobante, const QString &columna) {
+    return texto(comprobante.valor(columna));
 }
 
 Currency redondeado(Currency valor, bool redondear) {
@@ -59,32 +61,27 @@ Currency porcentaje(Currency monto, Currency tasa) {
     return Currency::fromDouble(monto.toDouble() * tasa.toDouble() / 100.0);
 }
 
-// The line filter by the products' BajaStock of the net: with both kinds off the second filter
-// wins, as the family always had it.
-QString filtroStockNeto(bool blnConNoStock, bool blnConStock, QString &uniones) {
-    QString filtro = QStringLiteral(" ");
-    uniones = QStringLiteral(" ");
-    if (!blnConNoStock) {
-        uniones = QStringLiteral(" , productos p ");
-        filtro = QStringLiteral(" AND p.idproducto = fa.idproducto AND p.bajastock <> 'N' ");
-    }
-    if (!blnConStock) {
-        uniones = QStringLiteral(" , productos p ");
-        filtro = QStringLiteral(" AND p.idproducto = fa.idproducto AND p.bajastock <> 'S' ");
-    }
-    return filtro;
+// The lines of the net by the products' BajaStock: with both kinds off the second filter wins, as
+// the family always had it.
+Lineas lineasNeto(LecturaComprobante &comprobante, bool blnConNoStock, bool blnConStock) {
+    if (blnConNoStock && blnConStock) return comprobante.lineas();
+    QString filtro;
+    if (!blnConNoStock) filtro = QStringLiteral(" AND p.idproducto = fa.idproducto AND p.bajastock <> 'N' ");
+    if (!blnConStock) filtro = QStringLiteral(" AND p.idproducto = fa.idproducto AND p.bajastock <> 'S' ");
+    return LecturaComprobante::leerLineas(
+        QStringLiteral("SELECT GNE, Importe, Alic_IVA FROM ") + comprobante.tabla() +
+        QStringLiteral("_Articulos fa  , productos p  WHERE fa.NroInterno=") +
+        numero(comprobante.nroInterno()) + filtro);
 }
 
-QString lineasIVA(std::int32_t nroInterno, bool blnPresupuesto, bool blnConNoStock, bool blnConStock) {
-    const QString &tabla = tablaDe(blnPresupuesto);
-    if (blnConNoStock && blnConStock)
-        return QStringLiteral("SELECT GNE, Alic_IVA, Importe FROM ") + tabla +
-               QStringLiteral("_Articulos WHERE NroInterno=") + numero(nroInterno);
-    return QStringLiteral("SELECT pa.GNE, pa.Alic_IVA, pa.Importe FROM ") + tabla +
-           QStringLiteral("_Articulos pa, Productos p WHERE pa.IdProducto=p.IdProducto AND pa.NroInterno=") +
-           numero(nroInterno) +
-           (blnConNoStock ? QStringLiteral(" AND p.BajaStock='N' ")
-                          : QStringLiteral(" AND p.BajaStock='S' "));
+// The lines of the VAT: with one kind off, those of the other kind.
+Lineas lineasIVA(LecturaComprobante &comprobante, bool blnConNoStock, bool blnConStock) {
+    if (blnConNoStock && blnConStock) return comprobante.lineas();
+    return LecturaComprobante::leerLineas(
+        QStringLiteral("SELECT pa.GNE, pa.Importe, pa.Alic_IVA FROM ") + comprobante.tabla() +
+        QStringLiteral("_Articulos pa, Productos p WHERE pa.IdProducto=p.IdProducto AND pa.NroInterno=") +
+        numero(comprobante.nroInterno()) +
+        (blnConNoStock ? QStringLiteral(" AND p.BajaStock='N' ") : QStringLiteral(" AND p.BajaStock='S' ")));
 }
 
 // A quotation or order takes the VAT group of its price list: "B" (VAT inside) for a list with
@@ -93,14 +90,14 @@ void letraDeLista(long idLista, QString &letra) {
     Consulta lista(QStringLiteral("SELECT IvaIncluido FROM Listas_Precios WHERE IdLista = ") +
                    numero(idLista));
     if (lista.vacia()) return;
-    const QString ivaIncluido = texto(lista, QStringLiteral("IvaIncluido")).trimmed().toUpper();
+    const QString ivaIncluido = texto(lista.valor(QStringLiteral("IvaIncluido"))).trimmed().toUpper();
     letra = ivaIncluido == QLatin1String("S") ? QStringLiteral("B") : QStringLiteral("A");
 }
 
-Currency cotizacion(Consulta &cabeceraMoneda) {
-    const QVariant fecha = cabeceraMoneda.valor(QStringLiteral("Fecha"));
+Currency cotizacion(const LecturaComprobante &comprobante) {
+    const QVariant fecha = comprobante.valor(QStringLiteral("Fecha"));
     if (fecha.isNull()) return Currency(1);
-    const QVariant moneda = cabeceraMoneda.valor(QStringLiteral("Moneda"));
+    const QVariant moneda = comprobante.valor(QStringLiteral("Moneda"));
     std::int32_t codigo = moneda.isNull() ? std::int32_t(mMainTramvale::Sesion().MonedaCorrienteActual)
                                           : platform::CLng(moneda);
     QDateTime dia = platform::CDate(fecha);
@@ -111,17 +108,46 @@ Currency cotizacion(Consulta &cabeceraMoneda) {
 // IVA_Tipo 5 customers: with the VAT inside the lines the VAT counted becomes the additional VAT;
 // with the VAT on top it grows by half. IVA_Tipo and the letter are tested as stored: a Null in
 // either never matches.
-Currency ivaTipo5(std::int32_t nroInterno, bool blnPresupuesto, bool blnFormatear, Consulta &datos,
-                  Currency iva) {
-    const QVariant tipoIva = datos.valor(QStringLiteral("IVA_Tipo"));
-    const QVariant letra = datos.valor(QStringLiteral("Letra"));
+Currency ivaTipo5(LecturaComprobante &comprobante, bool blnFormatear, Currency iva) {
+    const QVariant tipoIva = comprobante.valor(QStringLiteral("IVA_Tipo"));
+    const QVariant letra = comprobante.valor(QStringLiteral("Letra"));
     if (tipoIva.isNull() || letra.isNull() || platform::CLng(tipoIva) != 5) return iva;
     if (enBCT(letra.toString())) {
-        fnIVAComprobante(nroInterno, blnPresupuesto, blnFormatear, true, true);
+        fnIVAComprobante(comprobante, blnFormatear, true, true);
         iva = g_curIVAAdicional;
     }
     if (enAME(letra.toString())) iva = iva + iva / 2;
     return iva;
+}
+
+// fnNetoItems over lines already read.
+Currency netoItems(const LecturaComprobante &comprobante, const Lineas &lineas, Currency &curNetoGravado,
+                   Currency &curNeto, bool blnFormatear) {
+    QString letra;
+    Currency descuento;
+    Currency recargo;
+    if (comprobante.encontrado()) {
+        letra = texto(comprobante, QStringLiteral("Letra"));
+        descuento = importe(comprobante, QStringLiteral("DescuentoPorc"));
+        recargo = importe(comprobante, QStringLiteral("RecargoPorc"));
+    }
+    Currency total;
+    for (const LecturaComprobante::Linea &linea : lineas) {
+        Currency a = consultas::redondeoGeneral(importe(linea.Importe));
+        total += a;
+        if (!enAME(letra)) a = fnGenerales::ImporteSinIVA(a, importe(linea.Alic_IVA));
+        if (texto(linea.GNE) == QLatin1String("G")) curNetoGravado += a;
+        curNeto += a;
+    }
+    curNetoGravado = mMainTramvale::AplicarDescuentoRecargo(curNetoGravado, descuento, recargo, 1);
+    curNeto = mMainTramvale::AplicarDescuentoRecargo(curNeto, descuento, recargo, 1);
+    return redondeado(total, blnFormatear);
+}
+
+Currency interesDe(const LecturaComprobante &comprobante) {
+    if (comprobante.presupuesto()) return Currency();
+    return consultas::redondeoGeneral(
+        comprobante.encontrado() ? importe(comprobante, QStringLiteral("InteresMonto")) : Currency());
 }
 
 }  // namespace
@@ -130,43 +156,47 @@ Currency fnMontoComprobante(std::int32_t lngNroInterno, bool blnConIVA, bool bln
                             bool blnEnMonedaCorriente, bool vntConOtrosImpuestos, bool blnConNoStock,
                             bool blnConStock, bool blnIVATipo5, Currency &curNetoGravado, Currency &curNeto,
                             bool blnFormatear, bool blnRecalcular) {
-    if (!blnRecalcular) blnRecalcular = mMainTramvale::Sesion().RecalcularSiempreMontoComprobante;
+    LecturaComprobante comprobante(lngNroInterno, blnPresupuesto);
+    return fnMontoComprobante(comprobante, blnConIVA, blnEnMonedaCorriente, vntConOtrosImpuestos,
+                              blnConNoStock, blnConStock, blnIVATipo5, curNetoGravado, curNeto, blnFormatear,
+                              blnRecalcular);
+}
 
-    {
-        Consulta guardado(
-            cabecera(QStringLiteral("MontoComprobante, ImpNeto"), blnPresupuesto, lngNroInterno));
-        const bool montoCompleto =
-            blnConIVA && vntConOtrosImpuestos && blnConNoStock && blnConStock && blnIVATipo5;
-        if (!blnRecalcular && montoCompleto && !guardado.vacia() &&
-            !guardado.valor(QStringLiteral("MontoComprobante")).isNull()) {
-            curNetoGravado = importe(guardado, QStringLiteral("ImpNeto"));
-            curNeto = curNetoGravado;
-            return platform::CCur(guardado.valor(QStringLiteral("MontoComprobante")));
-        }
+Currency fnMontoComprobante(LecturaComprobante &comprobante, bool blnConIVA, bool blnEnMonedaCorriente,
+                            bool vntConOtrosImpuestos, bool blnConNoStock, bool blnConStock, bool blnIVATipo5,
+                            Currency &curNetoGravado, Currency &curNeto, bool blnFormatear,
+                            bool blnRecalcular) {
+    if (!blnRecalcular) blnRecalcular = mMainTramvale::Sesion().RecalcularSiempreMontoComprobante;
+    const bool blnPresupuesto = comprobante.presupuesto();
+    const bool encontrado = comprobante.encontrado();
+
+    const bool montoCompleto =
+        blnConIVA && vntConOtrosImpuestos && blnConNoStock && blnConStock && blnIVATipo5;
+    if (!blnRecalcular && montoCompleto && encontrado &&
+        !comprobante.valor(QStringLiteral("MontoComprobante")).isNull()) {
+        curNetoGravado = importe(comprobante, QStringLiteral("ImpNeto"));
+        curNeto = curNetoGravado;
+        return platform::CCur(comprobante.valor(QStringLiteral("MontoComprobante")));
     }
 
-    const Currency neto = fnNetoComprobante(lngNroInterno, blnConNoStock, blnConStock, blnPresupuesto, true,
-                                            curNetoGravado, curNeto, blnFormatear);
-
-    Consulta datos(QStringLiteral("SELECT Fecha, Letra, IVA_Tipo, Moneda, MonedaCotizacion FROM ") +
-                   tablaDe(blnPresupuesto) + QStringLiteral(" WHERE NroInterno = ") + numero(lngNroInterno));
-    const bool encontrado = !datos.vacia();
-    const QString letra = encontrado ? texto(datos, QStringLiteral("Letra")) : QString();
+    const Currency neto = fnNetoComprobante(comprobante, blnConNoStock, blnConStock, true, curNetoGravado,
+                                            curNeto, blnFormatear);
+    const QString letra = encontrado ? texto(comprobante, QStringLiteral("Letra")) : QString();
 
     Currency iva;
     if (blnPresupuesto) {
-        if (blnConIVA) iva = fnIVAComprobante(lngNroInterno, true, blnFormatear, true, true);
+        if (blnConIVA) iva = fnIVAComprobante(comprobante, blnFormatear, true, true);
     } else if (enAME(letra) == blnConIVA) {
         // With the VAT on top it is added when asked; with the VAT inside the lines it is taken
         // out when the amount is asked without it.
-        iva = fnIVAComprobante(lngNroInterno, false, blnFormatear, blnConNoStock, blnConStock);
+        iva = fnIVAComprobante(comprobante, blnFormatear, blnConNoStock, blnConStock);
     }
-    if (blnIVATipo5 && encontrado) iva = ivaTipo5(lngNroInterno, blnPresupuesto, blnFormatear, datos, iva);
+    if (blnIVATipo5 && encontrado) iva = ivaTipo5(comprobante, blnFormatear, iva);
 
     Currency otros;
-    if (!blnPresupuesto && vntConOtrosImpuestos) otros = fnOtrosImpuestos(lngNroInterno, false);
-    const Currency interes = fnInteresComprobante(lngNroInterno, blnPresupuesto);
-    const Currency q = blnEnMonedaCorriente && encontrado ? cotizacion(datos) : Currency(1);
+    if (!blnPresupuesto && vntConOtrosImpuestos) otros = fnOtrosImpuestos(comprobante);
+    const Currency interes = interesDe(comprobante);
+    const Currency q = blnEnMonedaCorriente && encontrado ? cotizacion(comprobante) : Currency(1);
 
     const Currency monto = blnPresupuesto || enAME(letra) || blnConIVA ? (neto + iva + otros + interes) * q
                                                                        : (neto - iva - otros + interes) * q;
@@ -175,63 +205,40 @@ Currency fnMontoComprobante(std::int32_t lngNroInterno, bool blnConIVA, bool bln
 
 Currency fnNetoItems(std::int32_t lngNroInterno, bool blnConNoStock, bool blnConStock, bool blnPresupuesto,
                      Currency &curNetoGravado, Currency &curNeto, bool blnFormatear) {
-    QString letra;
-    Currency descuento;
-    Currency recargo;
-    {
-        Consulta datos(
-            cabecera(QStringLiteral("Letra, DescuentoPorc, RecargoPorc"), blnPresupuesto, lngNroInterno));
-        if (!datos.vacia()) {
-            letra = texto(datos, QStringLiteral("Letra"));
-            descuento = importe(datos, QStringLiteral("DescuentoPorc"));
-            recargo = importe(datos, QStringLiteral("RecargoPorc"));
-        }
-    }
-
-    QString uniones;
-    const QString filtro = filtroStockNeto(blnConNoStock, blnConStock, uniones);
-    Consulta lineas(QStringLiteral("SELECT GNE, Importe, Alic_IVA FROM ") + tablaDe(blnPresupuesto) +
-                    QStringLiteral("_Articulos fa ") + uniones + QStringLiteral(" WHERE fa.NroInterno=") +
-                    numero(lngNroInterno) + filtro);
-    Currency total;
-    for (auto &rs = lineas.rs(); !rs.EOF_(); rs.moveNext()) {
-        Currency a = consultas::redondeoGeneral(importe(lineas, QStringLiteral("Importe")));
-        total += a;
-        if (!enAME(letra)) a = fnGenerales::ImporteSinIVA(a, importe(lineas, QStringLiteral("Alic_IVA")));
-        if (texto(lineas, QStringLiteral("GNE")) == QLatin1String("G")) curNetoGravado += a;
-        curNeto += a;
-    }
-    curNetoGravado = mMainTramvale::AplicarDescuentoRecargo(curNetoGravado, descuento, recargo, 1);
-    curNeto = mMainTramvale::AplicarDescuentoRecargo(curNeto, descuento, recargo, 1);
-    return redondeado(total, blnFormatear);
+    LecturaComprobante comprobante(lngNroInterno, blnPresupuesto);
+    return netoItems(comprobante, lineasNeto(comprobante, blnConNoStock, blnConStock), curNetoGravado,
+                     curNeto, blnFormatear);
 }
 
 Currency fnNetoComprobante(std::int32_t lngNroInterno, bool blnConNoStock, bool blnConStock,
                            bool blnPresupuesto, bool blnNetoConIVA, Currency &curNetoGravado,
                            Currency &curNeto, bool blnFormatear) {
+    LecturaComprobante comprobante(lngNroInterno, blnPresupuesto);
+    return fnNetoComprobante(comprobante, blnConNoStock, blnConStock, blnNetoConIVA, curNetoGravado, curNeto,
+                             blnFormatear);
+}
+
+Currency fnNetoComprobante(LecturaComprobante &comprobante, bool blnConNoStock, bool blnConStock,
+                           bool blnNetoConIVA, Currency &curNetoGravado, Currency &curNeto,
+                           bool blnFormatear) {
     curNetoGravado = Currency();
     curNeto = Currency();
-    Currency total = fnNetoItems(lngNroInterno, blnConNoStock, blnConStock, blnPresupuesto, curNetoGravado,
-                                 curNeto, blnFormatear);
+    Currency total = netoItems(comprobante, lineasNeto(comprobante, blnConNoStock, blnConStock),
+                               curNetoGravado, curNeto, blnFormatear);
     Currency iva;
-    if (!blnNetoConIVA)
-        iva = fnIVAComprobante(lngNroInterno, blnPresupuesto, true, blnConNoStock, blnConStock);
+    if (!blnNetoConIVA) iva = fnIVAComprobante(comprobante, true, blnConNoStock, blnConStock);
 
-    Consulta datos(
-        cabecera(QStringLiteral("Letra, DescuentoMonto, RecargoMonto, DescuentoTotal , DescuentoPorc, "
-                                "RecargoPorc"),
-                 blnPresupuesto, lngNroInterno));
     QString letra;
-    if (!datos.vacia()) {
-        letra = texto(datos, QStringLiteral("Letra"));
+    if (comprobante.encontrado()) {
+        letra = texto(comprobante, QStringLiteral("Letra"));
         // Lines that add up to 0 take no discount or surcharge.
         if (!total.isZero()) {
             if (blnConNoStock || blnConStock)
-                total = total - porcentaje(total, importe(datos, QStringLiteral("DescuentoPorc"))) +
-                        porcentaje(total, importe(datos, QStringLiteral("RecargoPorc")));
+                total = total - porcentaje(total, importe(comprobante, QStringLiteral("DescuentoPorc"))) +
+                        porcentaje(total, importe(comprobante, QStringLiteral("RecargoPorc")));
             else
-                total = total - importe(datos, QStringLiteral("DescuentoMonto")) +
-                        importe(datos, QStringLiteral("RecargoMonto"));
+                total = total - importe(comprobante, QStringLiteral("DescuentoMonto")) +
+                        importe(comprobante, QStringLiteral("RecargoMonto"));
         }
     }
     const Currency neto = enAME(letra) || blnNetoConIVA ? total : total - iva;
@@ -240,6 +247,12 @@ Currency fnNetoComprobante(std::int32_t lngNroInterno, bool blnConNoStock, bool 
 
 Currency fnIVAComprobante(std::int32_t lngNroInterno, bool blnPresupuesto, bool blnFormatear,
                           bool blnConNoStock, bool blnConStock) {
+    LecturaComprobante comprobante(lngNroInterno, blnPresupuesto);
+    return fnIVAComprobante(comprobante, blnFormatear, blnConNoStock, blnConStock);
+}
+
+Currency fnIVAComprobante(LecturaComprobante &comprobante, bool blnFormatear, bool blnConNoStock,
+                          bool blnConStock) {
     g_curIVAAdicional = Currency();
     Currency iva;
     Currency ratioDescuento;
@@ -247,31 +260,26 @@ Currency fnIVAComprobante(std::int32_t lngNroInterno, bool blnPresupuesto, bool 
     QString letra;
     long tipo = 0;
     long idLista = 0;
-    {
-        Consulta datos(
-            cabecera(QStringLiteral("Tipo,IdLista, Letra, DescuentoMonto, RecargoMonto, DescuentoTotal, "
-                                    "RecargoTotal"),
-                     blnPresupuesto, lngNroInterno));
-        if (!datos.vacia()) {
-            letra = texto(datos, QStringLiteral("Letra"));
-            tipo = consultas::enteroDe(datos.valor(QStringLiteral("Tipo")), QStringLiteral("-1"));
-            idLista = consultas::enteroDe(datos.valor(QStringLiteral("IdLista")), QStringLiteral("-1"));
-            // Letter-X invoices and notes carry no VAT and no additional VAT.
-            if (!esPresupuestoOPedido(tipo) && !enAME(letra) && !enBCT(letra)) return Currency();
-            Currency t1;
-            Currency t2;
-            Currency lineas = fnNetoItems(lngNroInterno, true, true, blnPresupuesto, t1, t2, true);
-            if (lineas.isZero()) lineas = Currency(1);
-            ratioDescuento = importe(datos, QStringLiteral("DescuentoMonto")) * 100 / lineas;
-            ratioRecargo = importe(datos, QStringLiteral("RecargoMonto")) * 100 / lineas;
-        }
+    if (comprobante.encontrado()) {
+        letra = texto(comprobante, QStringLiteral("Letra"));
+        tipo = consultas::enteroDe(comprobante.valor(QStringLiteral("Tipo")), QStringLiteral("-1"));
+        idLista = consultas::enteroDe(comprobante.valor(QStringLiteral("IdLista")), QStringLiteral("-1"));
+        // Letter-X invoices and notes carry no VAT and no additional VAT.
+        if (!esPresupuestoOPedido(tipo) && !enAME(letra) && !enBCT(letra)) return Currency();
+        Currency t1;
+        Currency t2;
+        Currency lineas = netoItems(comprobante, comprobante.lineas(), t1, t2, true);
+        if (lineas.isZero()) lineas = Currency(1);
+        ratioDescuento = importe(comprobante, QStringLiteral("DescuentoMonto")) * 100 / lineas;
+        ratioRecargo = importe(comprobante, QStringLiteral("RecargoMonto")) * 100 / lineas;
     }
 
-    Consulta lineas(lineasIVA(lngNroInterno, blnPresupuesto, blnConNoStock, blnConStock));
-    for (auto &rs = lineas.rs(); !rs.EOF_(); rs.moveNext()) {
-        const Currency alicuota = importe(lineas, QStringLiteral("Alic_IVA"));
-        Currency a = consultas::redondeoGeneral(importe(lineas, QStringLiteral("Importe")));
-        if (esPresupuestoOPedido(tipo)) letraDeLista(idLista, letra);
+    const Lineas lineas = lineasIVA(comprobante, blnConNoStock, blnConStock);
+    // The list is the same for every line: one read of it does.
+    if (esPresupuestoOPedido(tipo) && !lineas.empty()) letraDeLista(idLista, letra);
+    for (const LecturaComprobante::Linea &linea : lineas) {
+        const Currency alicuota = importe(linea.Alic_IVA);
+        Currency a = consultas::redondeoGeneral(importe(linea.Importe));
         if (!enAME(letra)) a = redondeado(fnGenerales::ImporteSinIVA(a, alicuota), blnFormatear);
         g_curIVAAdicional += Currency::fromDouble(
             alicuota.toDouble() * (a.toDouble() * (alicuota.toDouble() / 100.0 + 1.0)) / 2.0 / 100.0);
@@ -287,23 +295,22 @@ Currency curIVAAdicional() {
 
 Currency fnOtrosImpuestos(std::int32_t lngNroInterno, bool blnPresupuesto) {
     if (blnPresupuesto) return Currency();
-    Consulta datos(
-        cabecera(QStringLiteral("PercepcionIIBB, PercepcionIVA, ConceptosNoGrav, ImpuestosInternos, "
-                                "OtrosImpuestos"),
-                 false, lngNroInterno));
+    return fnOtrosImpuestos(LecturaComprobante(lngNroInterno, false));
+}
+
+Currency fnOtrosImpuestos(const LecturaComprobante &comprobante) {
+    if (comprobante.presupuesto()) return Currency();
     Currency suma;
-    if (!datos.vacia())
+    if (comprobante.encontrado())
         for (const char *columna :
              {"PercepcionIIBB", "PercepcionIVA", "ConceptosNoGrav", "ImpuestosInternos", "OtrosImpuestos"})
-            suma += importe(datos, QString::fromLatin1(columna));
+            suma += importe(comprobante, QString::fromLatin1(columna));
     return consultas::redondeoGeneral(suma);
 }
 
 Currency fnInteresComprobante(std::int32_t lngNroInterno, bool blnPresupuesto) {
     if (blnPresupuesto) return Currency();
-    Consulta datos(cabecera(QStringLiteral("InteresMonto"), false, lngNroInterno));
-    return consultas::redondeoGeneral(datos.vacia() ? Currency()
-                                                    : importe(datos, QStringLiteral("InteresMonto")));
+    return interesDe(LecturaComprobante(lngNroInterno, false));
 }
 
 }  // namespace basfnMontoComprobante

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace vouchers {
+class LecturaComprobante;
+}
+
 // The amount of a voucher already stored in Facturas (invoices, notes, delivery notes) or
 // Presupuestos (quotations and orders), and its parts, from its header and lines. Reads only.
 //
@@ -59,5 +63,19 @@ platform::Currency fnOtrosImpuestos(std::int32_t lngNroInterno, bool blnPresupue
 
 // The header's interest, rounded; 0 for the quotation table.
 platform::Currency fnInteresComprobante(std::int32_t lngNroInterno, bool blnPresupuesto);
+
+// The same amounts of a voucher already read: several of them cost one read of its header and
+// one of its lines (lines filtered by BajaStock are read apart).
+platform::Currency fnMontoComprobante(vouchers::LecturaComprobante &comprobante, bool blnConIVA,
+                                      bool blnEnMonedaCorriente, bool vntConOtrosImpuestos,
+                                      bool blnConNoStock, bool blnConStock, bool blnIVATipo5,
+                                      platform::Currency &curNetoGravado, platform::Currency &curNeto,
+                                      bool blnFormatear, bool blnRecalcular);
+platform::Currency fnNetoComprobante(vouchers::LecturaComprobante &comprobante, bool blnConNoStock,
+                                     bool blnConStock, bool blnNetoConIVA, platform::Currency &curNetoGravado,
+                                     platform::Currency &curNeto, bool blnFormatear);
+platform::Currency fnIVAComprobante(vouchers::LecturaComprobante &comprobante, bool blnFormatear,
+                                    bool blnConNoStock, bool blnConStock);
+platform::Currency fnOtrosImpuestos(const vouchers::LecturaComprobante &comprobante);
 
 }  // namespace basfnMontoComprobante

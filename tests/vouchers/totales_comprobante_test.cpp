@@ -144,6 +144,57 @@ TEST_P(TotalesTest, OnlyLettersAAndMArePerceived) {
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM PercepcionesProvincias WHERE IdComprobante = 30").toInt(), 0);
 }
 
+// The perception worked out replaces the one the header held, in the header and in the total and
+// tax split worked out after it; a voucher of a type that is never perceived has its perception
+// cleared.
+TEST_P(TotalesTest, TheNewPerceptionReplacesTheStoredOneInTheTotal) {
+    ejecutar("INSERT INTO ClientesProvIIBB (IdCliente, idProv, IdRetencion, Afecta) VALUES (1, 2, 0, 'S')");
+    struct Caso {
+        int nro;
+        int tipo;
+        const char *guardada;
+        const char *percepcion, *total;
+    };
+    const Caso casos[] = {
+        {60, 1, "99", "7,5", "1217,5"}, {61, 0, "3", "0", "1210"},  // a purchase invoice
+    };
+    for (const Caso &caso : casos) {
+        comprobante(caso.nro, caso.tipo, "A", 1, {{"1000", "21", "G"}});
+        ejecutar(QStringLiteral("UPDATE Facturas SET PercepcionIIBB = %1 WHERE NroInterno = %2")
+                     .arg(sql(caso.guardada))
+                     .arg(caso.nro));
+
+        EXPECT_TRUE(vouchers::GrabarTotales(caso.nro)) << caso.nro;
+
+        EXPECT_EQ(cabecera(caso.nro, "PercepcionIIBB"), cur(caso.percepcion)) << caso.nro;
+        EXPECT_EQ(cabecera(caso.nro, "ImpTributos"), cur(caso.percepcion)) << caso.nro;
+        EXPECT_EQ(cabecera(caso.nro, "MontoComprobante"), cur(caso.total)) << caso.nro;
+    }
+}
+
+// The totals of a saved voucher come from one read of its header and one of its lines.
+TEST_P(TotalesTest, TheTotalsReadTheVoucherOnce) {
+    ejecutar("INSERT INTO ClientesProvIIBB (IdCliente, idProv, IdRetencion, Afecta) VALUES (1, 2, 0, 'S')");
+    comprobante(70, 1, "A", 1, {{"600", "21", "G"}, {"400", "21", "G"}});
+    int cabeceras = 0;
+    int lineas = 0;
+    conexion->setStatementHook([&](const QString &sentencia) {
+        if (!sentencia.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) return;
+        if (sentencia.contains(QLatin1String("Facturas_Articulos"), Qt::CaseInsensitive))
+            ++lineas;
+        else if (sentencia.contains(QLatin1String("FROM Facturas "), Qt::CaseInsensitive))
+            ++cabeceras;
+    });
+
+    EXPECT_TRUE(vouchers::GrabarTotales(70));
+    conexion->setStatementHook({});
+
+    EXPECT_EQ(cabeceras, 1);
+    EXPECT_EQ(lineas, 1);
+    EXPECT_EQ(cabecera(70, "MontoComprobante"), cur("1217,5"));
+    EXPECT_EQ(cabecera(70, "ImpIVA"), cur("210"));
+}
+
 TEST_P(TotalesTest, InstalmentsShareTheFinalTotalWithTheRemainderOnTheLast) {
     comprobante(40, 1, "A", 3, {{"1000", "21", "G"}});
     movimiento(1, 40, 1, "403,3333");

@@ -228,4 +228,41 @@ std::optional<InsertValues> takeInsertValues(const QString &sql) {
     return out;
 }
 
+QString withFoldedCalls(const QString &sql) {
+    if (!sql.contains(QLatin1String("CCur"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("DateValue"), Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    qsizetype i = 0, copied = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            if (!takeQuoted(sql, i)) return sql;
+            continue;
+        }
+        if (!isWordChar(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        const bool afterName = i > 0 && sql[i - 1] == '.';
+        const bool money = !afterName && takeWord(sql, j, QLatin1String("CCur"));
+        const bool date = !afterName && !money && takeWord(sql, j, QLatin1String("DateValue"));
+        if (money || date) {
+            if (std::optional<Taken> value = takeFoldedCall(sql, j, money)) {
+                out += QStringView(sql).mid(copied, i - copied);
+                out += money ? QStringLiteral("CAST('") + value->value.toString() +
+                                   QStringLiteral("' AS DECIMAL(19,4))")
+                             : QStringLiteral("DATE'") + value->value.toDate().toString(Qt::ISODate) + '\'';
+                i = copied = j;
+                continue;
+            }
+        }
+        while (i < sql.size() && isWordChar(sql[i])) ++i;
+    }
+    if (copied == 0) return sql;
+    out += QStringView(sql).mid(copied);
+    return out;
+}
+
 }  // namespace platform::db

@@ -21,4 +21,10 @@ struct InsertValues {
 // the statement has another shape or a value the server should read itself.
 std::optional<InsertValues> takeInsertValues(const QString &sql);
 
+// The statement with each CCur('...') and DateValue('...') of a text worked out here as the server's
+// functions would work it out, written as CAST('...' AS DECIMAL(19,4)) and DATE'...': the server
+// then runs no function of its own for them. Quoted texts and names are passed over; a call the
+// server would read otherwise stays as written.
+QString withFoldedCalls(const QString &sql);
+
 }  // namespace platform::db

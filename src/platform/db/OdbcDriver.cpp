@@ -33,6 +33,17 @@ QStringList connectionParts(const QString &text) {
     return parts;
 }
 
+// Whether the statement starts with the keyword, in any case, after blanks.
+bool firstWordIs(const QString &sql, const char *word) {
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    const QLatin1String keyword(word);
+    if (sql.size() - i < keyword.size()) return false;
+    if (QStringView(sql).mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) != 0) return false;
+    const qsizetype after = i + keyword.size();
+    return after == sql.size() || !(sql[after].isLetterOrNumber() || sql[after] == '_');
+}
+
 QString quoteName(const QString &name) {
     QStringList pieces = name.split('.');
     for (QString &piece : pieces) piece = '`' + QString(piece).replace('`', QLatin1String("``")) + '`';
@@ -135,9 +146,16 @@ OdbcDriver::~OdbcDriver() {
 }
 
 void OdbcDriver::close() {
-    m_prepared.clear();
+    m_inserts.clear();
+    m_selects.clear();
     if (m_connection != SQL_NULL_HDBC) {
-        if (m_inTransaction) SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK);
+        if (m_inTransaction) {
+            try {
+                executeBound(QStringLiteral("ROLLBACK"), {});
+            } catch (const VbError &) {
+                // The server rolls back what a closed connection left open.
+            }
+        }
         SQLDisconnect(m_connection);
         SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
         m_connection = SQL_NULL_HDBC;
@@ -156,31 +174,51 @@ SQLHDBC OdbcDriver::connection() const {
 }
 
 long OdbcDriver::execute(const QString &sql) {
+    forgetKeptAfter(sql);
     // The system writes every row with its values in the text: sent so, the server parses each
     // row again.
     if (auto insert = takeInsertValues(sql)) return executePrepared(insert->statement, insert->values);
-    return executeBound(sql, {});
+    return executeBound(withFoldedCalls(sql), {});
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
-    constexpr size_t kPreparedKept = 32;
-    auto kept =
-        std::find_if(m_prepared.begin(), m_prepared.end(), [&](const auto &p) { return p.first == sql; });
-    if (kept != m_prepared.end()) {
-        m_prepared.splice(m_prepared.begin(), m_prepared, kept);
-    } else {
-        auto statement = std::make_unique<odbc::Statement>(connection());
-        statement->prepare(sql);
-        m_prepared.emplace_front(sql, std::move(statement));
-        if (m_prepared.size() > kPreparedKept) m_prepared.pop_back();
-    }
-    odbc::Statement &statement = *m_prepared.front().second;
+    odbc::Statement &statement = m_inserts.prepared(connection(), sql);
     statement.insertRow(values);
     return statement.rowCount();
 }
 
-QueryResult OdbcDriver::query(const QString &sql) {
+QueryResult OdbcDriver::query(const QString &text) {
+    forgetKeptAfter(text);
+    const QString sql = withFoldedCalls(text);
+    // A read the program repeats word for word (a setting, the id of the row just added) runs
+    // prepared from its second time on.
+    if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql))) return queryKept(sql);
     return queryBound(sql, {});
+}
+
+QueryResult OdbcDriver::queryKept(const QString &sql) {
+    odbc::Statement &statement = m_selects.prepared(connection(), sql);
+    try {
+        statement.run({});
+        QueryResult result = statement.readAll();
+        statement.closeCursor();
+        settleTinyIntColumns(result);
+        return result;
+    } catch (...) {
+        m_selects.forget(sql);
+        throw;
+    }
+}
+
+// A kept statement names its tables as they were when it was prepared, under the session's
+// settings and database then: a change of either makes every kept statement stale.
+void OdbcDriver::forgetKeptAfter(const QString &sql) {
+    for (const char *word : {"CREATE", "DROP", "ALTER", "RENAME", "TRUNCATE", "USE", "SET"})
+        if (firstWordIs(sql, word)) {
+            m_inserts.clear();
+            m_selects.clear();
+            return;
+        }
 }
 
 long OdbcDriver::executeBound(const QString &sql, const std::vector<QVariant> &values) {
@@ -227,27 +265,25 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
     }
 }
 
+// Transactions are statements of their own: switching autocommit off and on again around each
+// one would cost two more round trips to the server.
 void OdbcDriver::begin() {
-    odbc::check(SQLSetConnectAttrW(connection(), SQL_ATTR_AUTOCOMMIT,
-                                   reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-                SQL_HANDLE_DBC, m_connection);
+    executeBound(QStringLiteral("START TRANSACTION"), {});
     m_inTransaction = true;
 }
 
 void OdbcDriver::commit() {
-    endTransaction(SQL_COMMIT);
+    endTransaction(QStringLiteral("COMMIT"));
 }
 void OdbcDriver::rollback() {
-    endTransaction(SQL_ROLLBACK);
+    endTransaction(QStringLiteral("ROLLBACK"));
 }
 
 // Without a transaction there is nothing to end: every statement has already been committed.
-void OdbcDriver::endTransaction(SQLSMALLINT completion) {
+void OdbcDriver::endTransaction(const QString &completion) {
     if (!m_inTransaction) return;
     m_inTransaction = false;
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection(), completion);
-    SQLSetConnectAttrW(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    odbc::check(rc, SQL_HANDLE_DBC, m_connection);
+    executeBound(completion, {});
 }
 
 QStringList OdbcDriver::primaryKey(const QString &table) {
@@ -288,9 +324,9 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
                                const std::vector<QVariant> &values) {
     QStringList names, markers;
     for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
-    executeBound(QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") + names.join(", ") +
-                     QLatin1String(") VALUES (") + markers.join(", ") + ')',
-                 values);
+    executePrepared(QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") +
+                        names.join(", ") + QLatin1String(") VALUES (") + markers.join(", ") + ')',
+                    values);
     const QString counter = autoIncrementColumn(table);
     if (counter.isEmpty()) return {};
     // A counter given by the caller is the row's id; LAST_INSERT_ID() only tells generated ones.

@@ -1,16 +1,10 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/OdbcStatementCache.h"
 
 #include <sql.h>
 #include <QHash>
-#include <list>
-#include <memory>
-#include <utility>
-
-namespace platform::db::odbc {
-class Statement;
-}
 
 namespace platform::db {
 
@@ -53,18 +47,21 @@ public:
 private:
     void connect(const QString &driverText);
     SQLHDBC connection() const;
-    void endTransaction(SQLSMALLINT completion);
+    void endTransaction(const QString &completion);
     QString autoIncrementColumn(const QString &table);
     bool isYesNoColumn(const ColumnInfo &column);
     void settleTinyIntColumns(QueryResult &result);
+    QueryResult queryKept(const QString &sql);
+    void forgetKeptAfter(const QString &sql);
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
     bool m_inTransaction = false;
     QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
-    // INSERTs kept prepared, the most recently used first.
-    std::list<std::pair<QString, std::unique_ptr<odbc::Statement>>> m_prepared;
+    // INSERTs kept prepared by shape, and SELECTs whose very text came back.
+    odbc::StatementCache m_inserts{32};
+    odbc::StatementCache m_selects{64};
 };
 
 }  // namespace platform::db

@@ -152,6 +152,10 @@ long Statement::rowCount() {
     return rows < 0 ? 0 : long(rows);
 }
 
+void Statement::closeCursor() {
+    SQLFreeStmt(m_handle, SQL_CLOSE);
+}
+
 QueryResult Statement::readAll() {
     QueryResult result;
     SQLSMALLINT columnCount = 0;

@@ -26,6 +26,8 @@ public:
     // its column as a mere warning, with no row stored; that is an error here.
     void insertRow(const std::vector<QVariant> &parameters);
     long rowCount();
+    // Ends the reading of a result, so a kept statement can run again.
+    void closeCursor();
     // Reads every row of the first result that has columns (a procedure may send others first).
     QueryResult readAll();
 

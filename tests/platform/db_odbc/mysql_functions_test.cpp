@@ -163,3 +163,57 @@ TEST_F(MySqlFunctionsTest, MaxNumGivesTheHighestNumberOfASeries) {
     }
     EXPECT_NE(vbErrorNumberOf([&] { d.query(QStringLiteral("CALL MaxNum(1,'Clientes', 'A', 2,1,1)")); }), 0);
 }
+
+// The number comes off the series index however long the series is: the server reads a handful of
+// index entries, never the vouchers of the type one by one.
+TEST_F(MySqlFunctionsTest, MaxNumReadsTheSeriesIndexOnly) {
+    OdbcDriver &d = db->driver();
+    d.execute(
+        QStringLiteral("CREATE TABLE Facturas (NroInterno INT AUTO_INCREMENT PRIMARY KEY, Tipo INT,"
+                       " Letra VARCHAR(1), Boca INT, Numero INT, Empresa INT, Sucursal INT,"
+                       " INDEX ix_Serie (Empresa, Sucursal, Tipo, Letra, Boca, Numero))"));
+    d.execute(
+        QStringLiteral("CREATE TABLE Presupuestos (NroInterno INT AUTO_INCREMENT PRIMARY KEY, Tipo INT,"
+                       " Letra VARCHAR(1), Boca INT, Numero INT, Empresa INT, Sucursal INT,"
+                       " INDEX ix_Serie (Empresa, Sucursal, Tipo, Numero))"));
+    // 2,000 vouchers of type 1 in four letters and two points of sale; 1,000 quotations.
+    d.execute(QStringLiteral(
+        "INSERT INTO Facturas (Tipo, Letra, Boca, Numero, Empresa, Sucursal) WITH RECURSIVE n(i) AS"
+        " (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) SELECT 1, ELT(i % 4 + 1, 'A', 'B', 'C',"
+        " 'M'), 3 + k, i DIV 4 + 1, 1, 1 FROM n, (SELECT 0 AS k UNION ALL SELECT 1) m"));
+    d.execute(QStringLiteral(
+        "INSERT INTO Presupuestos (Tipo, Letra, Boca, Numero, Empresa, Sucursal) WITH RECURSIVE n(i) AS"
+        " (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) SELECT 10, '', 1, i + 1, 1, 1 FROM n"));
+    const auto lecturas = [&] {
+        qlonglong total = 0;
+        for (const auto &row :
+             d.query(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Handler_read_key',"
+                                    " 'Handler_read_next', 'Handler_read_prev', 'Handler_read_rnd_next')"))
+                 .rows)
+            total += row.at(1).toLongLong();
+        return total;
+    };
+    // What reading the counters costs by itself.
+    const qlonglong antes = lecturas();
+    const qlonglong propias = lecturas() - antes;
+    struct Case {
+        const char *call;
+        const char *expected;
+    } cases[] = {
+        {"CALL MaxNum(1,'Facturas', 'A', 3,1,1)", "250"},
+        {"CALL MaxNum(1,'Facturas', 'M', 4,1,1)", "250"},
+        {"CALL MaxNum(1,'Facturas', 'B', 5,1,1)", nullptr},
+        {"CALL MaxNum(10,'Presupuestos', '', 1,1,1)", "1000"},
+    };
+    for (const Case &c : cases) {
+        const qlonglong desde = lecturas();
+        const QueryResult r = d.query(QString::fromUtf8(c.call));
+        const qlonglong leidas = lecturas() - desde - propias;
+        ASSERT_EQ(r.rows.size(), 1u) << c.call;
+        if (c.expected == nullptr)
+            EXPECT_TRUE(r.rows[0][0].isNull()) << c.call;
+        else
+            EXPECT_EQ(r.rows[0][0].toString(), QString::fromUtf8(c.expected)) << c.call;
+        EXPECT_LT(leidas, 10) << c.call;
+    }
+}

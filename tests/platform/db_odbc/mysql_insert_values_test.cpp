@@ -74,6 +74,30 @@ TEST(MySqlInsertValues, OtherShapesAreLeftToTheServer) {
         EXPECT_FALSE(takeInsertValues(QString::fromUtf8(sql)).has_value()) << sql;
 }
 
+TEST(MySqlInsertValues, CallsOfTextsAreWorkedOutInAnyStatement) {
+    const struct {
+        const char *sql;
+        const char *folded;
+    } cases[] = {
+        {"UPDATE T SET a = CCur('1.234,5'), b = ccur ( '7' ) WHERE d = DateValue('05/03/2024')",
+         "UPDATE T SET a = CAST('1234.5000' AS DECIMAL(19,4)), b = CAST('7.0000' AS DECIMAL(19,4)) WHERE d = "
+         "DATE'2024-03-05'"},
+        {"SELECT x FROM T WHERE m > CCur('-0,00025')",
+         "SELECT x FROM T WHERE m > CAST('-0.0002' AS DECIMAL(19,4))"},
+        // Inside quotes, names and other words, and calls the server would read otherwise: as written.
+        {"UPDATE T SET a = 'CCur(''1'')', `CCur('2')` = 1, b = MiCCur('3'), c = x.CCur('4')",
+         "UPDATE T SET a = 'CCur(''1'')', `CCur('2')` = 1, b = MiCCur('3'), c = x.CCur('4')"},
+        {"UPDATE T SET a = CCur('abc'), b = CCur(c), d = DateValue('31/02/2024'), e = CCur('1' + '2')",
+         "UPDATE T SET a = CCur('abc'), b = CCur(c), d = DateValue('31/02/2024'), e = CCur('1' + '2')"},
+        {"UPDATE T SET a = \"x\", b = CCur('1') WHERE c = 'sin cerrar",
+         "UPDATE T SET a = \"x\", b = CCur('1') WHERE c = 'sin cerrar"},
+        {"DELETE FROM T WHERE a = \"O'Brien\" AND m = CCur('2,5')",
+         "DELETE FROM T WHERE a = \"O'Brien\" AND m = CAST('2.5000' AS DECIMAL(19,4))"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(withFoldedCalls(QString::fromUtf8(c.sql)), QString::fromUtf8(c.folded)) << c.sql;
+}
+
 // The server's CCUR and DATEVALUE worked out here: each text as its functions read it, or nothing
 // where they would read it otherwise or fail.
 TEST(MySqlInsertValues, FoldedCallsGiveWhatTheServerFunctionsGive) {
@@ -126,11 +150,19 @@ TEST(MySqlInsertValues, FoldedCallsGiveWhatTheServerFunctionsGive) {
     for (const auto &c : dates) EXPECT_EQ(mySqlDateValueOf(QString::fromUtf8(c.text)), c.date) << c.text;
 }
 
-// What one INSERT of a value into one column left: the column as text, or that the server refused it.
+enum class Escritura { Insert, Update };
+
+// What one INSERT of a value into one column, or one UPDATE of a row added before, left: the column
+// as text, or that the server refused it. `prepared`: through the connection's own path; else
+// sent as written.
 QString outcomeOf(OdbcDriver &driver, const QString &table, const QString &column, int id,
-                  const QString &value, bool prepared) {
-    const QString sql =
+                  const QString &value, bool prepared, Escritura escritura = Escritura::Insert) {
+    QString sql =
         QStringLiteral("INSERT INTO %1 (Id, %2) VALUES (%3, %4)").arg(table, column).arg(id).arg(value);
+    if (escritura == Escritura::Update) {
+        driver.executeBound(QStringLiteral("INSERT INTO %1 (Id) VALUES (%2)").arg(table).arg(id), {});
+        sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Id = %4").arg(table, column, value).arg(id);
+    }
     try {
         if (prepared)
             driver.execute(sql);
@@ -205,6 +237,19 @@ TEST(MySqlInsertValues, PreparedRowsAreStoredAsTheirTextWouldBe) {
             EXPECT_EQ(outcomeOf(driver, "Preparada", column, id, text, true),
                       outcomeOf(driver, "Directa", column, id, text, false))
                 << value << " en " << column.toStdString();
+        }
+        // The calls an UPDATE carries are worked out here as well, and store what the server's own
+        // functions store.
+        const bool folded =
+            text.startsWith(QLatin1String("CCur")) || text.startsWith(QLatin1String("DateValue"));
+        if (!folded) continue;
+        EXPECT_NE(withFoldedCalls("UPDATE Preparada SET V = " + text), "UPDATE Preparada SET V = " + text)
+            << value;
+        for (const QString &column : columns) {
+            ++id;
+            EXPECT_EQ(outcomeOf(driver, "Preparada", column, id, text, true, Escritura::Update),
+                      outcomeOf(driver, "Directa", column, id, text, false, Escritura::Update))
+                << "UPDATE " << value << " en " << column.toStdString();
         }
     }
 }

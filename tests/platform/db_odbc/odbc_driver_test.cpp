@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <functional>
+#include <map>
 
 using namespace platform::db;
 using testsupport::OdbcTestDatabase;
@@ -359,4 +361,95 @@ TEST_F(OdbcDriverTest, TransactionStatementsSentAsText) {
     driver().execute(QStringLiteral("COMMIT"));
     driver().execute(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(count(), 1);
+}
+
+// A read repeated word for word runs prepared, yet reads the rows as they are now, and the tables
+// of the database the session uses now, not those of the database it used when first prepared.
+TEST_F(OdbcDriverTest, RepeatedReadSeesNewRowsAndFollowsTheDatabaseInUse) {
+    createCustomers();
+    const QString sql = QStringLiteral("SELECT Nombre FROM odbct_clientes ORDER BY Nombre");
+    const auto names = [&] {
+        QStringList out;
+        for (const auto &row : driver().query(sql).rows) out << row.at(0).toString();
+        return out;
+    };
+    for (const char *name : {"Ana", "Beto", "Carla"}) {
+        driver().execute(QStringLiteral("INSERT INTO odbct_clientes (Nombre) VALUES ('%1')").arg(name));
+        names();
+    }
+    EXPECT_EQ(names(), (QStringList{"Ana", "Beto", "Carla"}));
+    const QString other = db->name().left(60) + QStringLiteral("_b");
+    driver().execute(QStringLiteral("DROP DATABASE IF EXISTS ") + other);
+    driver().execute(QStringLiteral("CREATE DATABASE ") + other);
+    driver().execute(QStringLiteral("CREATE TABLE %1.odbct_clientes (Nombre VARCHAR(50))").arg(other));
+    driver().execute(QStringLiteral("INSERT INTO %1.odbct_clientes VALUES ('Otra base')").arg(other));
+    driver().execute(QStringLiteral("USE ") + other);
+    const QStringList there = names();
+    driver().execute(QStringLiteral("USE ") + db->name());
+    driver().execute(QStringLiteral("DROP DATABASE ") + other);
+    EXPECT_EQ(there, QStringList{"Otra base"});
+    EXPECT_EQ(names(), (QStringList{"Ana", "Beto", "Carla"}));
+}
+
+// What the server is asked to prepare and to set: a read that comes back, rows added one by one
+// and transactions cost no preparing and no setting each time.
+TEST_F(OdbcDriverTest, RepeatedWorkIsNotPreparedAgain) {
+    createCustomers();
+    const auto counters = [&] {
+        std::map<QString, qlonglong> out;
+        for (const auto &row :
+             driver()
+                 .query(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Com_stmt_prepare', "
+                                       "'Com_set_option', 'Com_commit', 'Com_rollback')"))
+                 .rows)
+            out[row.at(0).toString()] = row.at(1).toLongLong();
+        return out;
+    };
+    const auto delta = [&](const std::function<void()> &work) {
+        auto before = counters();
+        work();
+        auto after = counters();
+        // Reading the counters prepares once itself.
+        after[QStringLiteral("Com_stmt_prepare")] -= 1;
+        std::map<QString, qlonglong> out;
+        for (const auto &[name, value] : after) out[name] = value - before[name];
+        return out;
+    };
+    const struct {
+        const char *what;
+        std::function<void()> work;
+        qlonglong prepares, settings, commits, rollbacks;
+    } cases[] = {
+        {"the same read ten times",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_clientes"));
+         },
+         2, 0, 0, 0},
+        {"ten rows added by their columns",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 driver().insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
+                                    {QStringLiteral("Fila %1").arg(i)});
+         },
+         // The row, the table's counter column (looked up once) and the id read twice.
+         4, 0, 0, 0},
+        {"five transactions",
+         [&] {
+             for (int i = 0; i < 5; ++i) {
+                 driver().begin();
+                 driver().execute(QStringLiteral("UPDATE odbct_clientes SET Coef = %1").arg(i));
+                 i % 2 ? driver().rollback() : driver().commit();
+             }
+         },
+         0, 0, 3, 2},
+    };
+    for (const auto &c : cases) {
+        auto d = delta(c.work);
+        EXPECT_LE(d[QStringLiteral("Com_stmt_prepare")], c.prepares) << c.what;
+        EXPECT_EQ(d[QStringLiteral("Com_set_option")], c.settings) << c.what;
+        EXPECT_EQ(d[QStringLiteral("Com_commit")], c.commits) << c.what;
+        EXPECT_EQ(d[QStringLiteral("Com_rollback")], c.rollbacks) << c.what;
+    }
+    EXPECT_EQ(driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_clientes")).rows[0][0].toInt(), 10);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sql.h>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <list>
+#include <memory>
+#include <utility>
+
+namespace platform::db::odbc {
+
+class Statement;
+
+// Statements kept prepared on one connection by their text, the most recently used first; the
+// least recently used goes when the cache is full. A prepared statement that runs again costs the
+// server no parsing and the client no second message to close it.
+class StatementCache {
+public:
+    explicit StatementCache(size_t capacity);
+    ~StatementCache();
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+
+    // The statement kept for the text, prepared now when it is not kept yet.
+    Statement &prepared(SQLHDBC connection, const QString &sql);
+    // Whether the text is kept; seen() also remembers it, so a text that comes back is worth keeping
+    // and one that never repeats is not prepared in vain.
+    bool holds(const QString &sql) const;
+    bool seen(const QString &sql);
+    // Drops a statement that failed, so the next run prepares it afresh.
+    void forget(const QString &sql);
+    void clear();
+
+private:
+    using Kept = std::list<std::pair<QString, std::unique_ptr<Statement>>>;
+    size_t m_capacity;
+    Kept m_kept;
+    QHash<QString, Kept::iterator> m_index;
+    QSet<QString> m_seen;
+};
+
+}  // namespace platform::db::odbc

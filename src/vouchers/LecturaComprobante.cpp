@@ -1,0 +1,70 @@
+#include "vouchers/LecturaComprobante.h"
+
+#include "common/ConsultasComunes.h"
+#include "vouchers/EnlaceComprobante.h"
+
+namespace vouchers {
+
+namespace {
+
+// Every header column an amount, a tax split or the totals' writing reads.
+const char *const kColumnas[] = {
+    "Letra",          "Tipo",           "IdCliente",        "IdLista",         "Fecha",
+    "IVA_Tipo",       "Moneda",         "MonedaCotizacion", "DescuentoPorc",   "RecargoPorc",
+    "DescuentoMonto", "RecargoMonto",   "DescuentoTotal",   "RecargoTotal",    "MontoComprobante",
+    "ImpNeto",        "PercepcionIIBB", "PercepcionIVA",    "ConceptosNoGrav", "ImpuestosInternos",
+    "OtrosImpuestos", "InteresMonto",
+};
+
+QString clave(const QString &columna) {
+    return columna.toLower();
+}
+
+}  // namespace
+
+LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto)
+    : m_nroInterno(nroInterno), m_presupuesto(presupuesto) {
+    QString columnas;
+    for (const char *columna : kColumnas)
+        columnas += (columnas.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(columna);
+    consultas::Consulta c(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla() +
+                          QStringLiteral(" WHERE NroInterno=") + consultas::numero(nroInterno));
+    m_encontrado = !c.vacia();
+    if (!m_encontrado) return;
+    for (const char *columna : kColumnas) {
+        const QString nombre = QLatin1String(columna);
+        m_cabecera.insert(clave(nombre), c.valor(nombre));
+    }
+}
+
+const QString &LecturaComprobante::tabla() const {
+    return m_presupuesto ? EnlaceComprobante::TablaPresupuestos : EnlaceComprobante::TablaFacturas;
+}
+
+QVariant LecturaComprobante::valor(const QString &columna) const {
+    const auto it = m_cabecera.constFind(clave(columna));
+    Q_ASSERT(!m_encontrado || it != m_cabecera.constEnd());  // a column the header read leaves out
+    return it == m_cabecera.constEnd() ? QVariant() : *it;
+}
+
+void LecturaComprobante::fijar(const QString &columna, const QVariant &valor) {
+    if (m_encontrado) m_cabecera.insert(clave(columna), valor);
+}
+
+const std::vector<LecturaComprobante::Linea> &LecturaComprobante::lineas() {
+    if (!m_lineas)
+        m_lineas =
+            leerLineas(QStringLiteral("SELECT GNE, Importe, Alic_IVA FROM ") + tabla() +
+                       QStringLiteral("_Articulos WHERE NroInterno=") + consultas::numero(m_nroInterno));
+    return *m_lineas;
+}
+
+std::vector<LecturaComprobante::Linea> LecturaComprobante::leerLineas(const QString &sql) {
+    consultas::Consulta c(sql);
+    std::vector<Linea> lineas;
+    for (auto &rs = c.rs(); !rs.EOF_(); rs.moveNext())
+        lineas.push_back({rs.field(0).value(), rs.field(1).value(), rs.field(2).value()});
+    return lineas;
+}
+
+}  // namespace vouchers

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// A stored voucher's header and lines as its amounts read them: the header once, the lines once
+// on first use. Several amounts of one voucher worked out from one of these cost two reads. It
+// lives as long as one computation (one save's totals, one amount): another copy may change the
+// voucher afterwards.
+namespace vouchers {
+
+class LecturaComprobante {
+public:
+    // A line as its amounts read it, the values as stored.
+    struct Linea {
+        QVariant GNE;
+        QVariant Importe;
+        QVariant Alic_IVA;
+    };
+
+    // Reads the header of Facturas, or of Presupuestos. Failures reach the caller.
+    LecturaComprobante(std::int32_t nroInterno, bool presupuesto);
+
+    std::int32_t nroInterno() const { return m_nroInterno; }
+    bool presupuesto() const { return m_presupuesto; }
+    const QString &tabla() const;
+    // False when the header does not exist; its columns then read Null.
+    bool encontrado() const { return m_encontrado; }
+    QVariant valor(const QString &columna) const;
+    // A column the caller has just written, so that what follows reads the value stored.
+    void fijar(const QString &columna, const QVariant &valor);
+
+    // Every line of the voucher, in the order the database gives them. Failures reach the caller
+    // and the next call reads again.
+    const std::vector<Linea> &lineas();
+
+    // The lines of a statement that selects GNE, Importe and Alic_IVA, in that order.
+    static std::vector<Linea> leerLineas(const QString &sql);
+
+private:
+    std::int32_t m_nroInterno;
+    bool m_presupuesto;
+    bool m_encontrado = false;
+    QHash<QString, QVariant> m_cabecera;  // by the column's name in lower case
+    std::optional<std::vector<Linea>> m_lineas;
+};
+
+}  // namespace vouchers
