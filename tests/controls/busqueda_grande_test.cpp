@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 using platform::db::PagedQuery;
 using platform::db::Recordset;
@@ -327,6 +328,68 @@ TEST_P(VentanasDeFilas, FindAmongTiesGivesTheRowTheWindowsShow) {
         EXPECT_TRUE(sentencias.filter("ROW_NUMBER() OVER").size() == 1)
             << sentencias.join('\n').toStdString();
     }
+}
+
+// The first matching row from a start, far past the rows just after it too: the row the windows
+// show first among the matches, never one before the start, whatever the order (ties on the key,
+// NULL keys, a descending key, an order on an expression, rows alike in every column).
+TEST_P(VentanasDeFilas, FirstRowFromAStartIsTheFirstMatchTheWindowsShow) {
+    struct Consulta {
+        const char *cuerpo;
+        std::vector<const char *> ordenes;
+        std::vector<std::vector<const char *>> condiciones;  // {column, SQL after its name}
+    };
+    const Consulta consultas[] = {
+        {"SELECT IdCliente, Nombre, Saldo, Localidad FROM Clientes WHERE Empresa=1",
+         {"Nombre", "Nombre DESC, IdCliente DESC", "Saldo", "saldo desc", "{Localidad} ASC, Nombre",
+          "-IdCliente"},
+         {{"Localidad", " = 'Córdoba'"},       // every fifth id, ahead of others in no order but one
+          {"IdCliente", " IN (3, 996, 500)"},  // a few, the first by id last by name
+          {"IdCliente", " < 5"},               // all of them near the start of the ids
+          {"Saldo", " IS NULL"},               // the NULL keys
+          {"Nombre", " = 'Cliente 6'"},        // one run of a tie
+          {"Localidad", " LIKE 'Paraná 9%'"},  // places that sort last
+          {"IdCliente", " = 0"}}},             // none
+        {"SELECT Nombre, Localidad FROM Clientes WHERE Empresa=1",  // many rows alike in both columns
+         {"Nombre", "Localidad DESC"},
+         {{"Localidad", " = 'Córdoba'"}, {"Localidad", " = 'Paraná 96'"}, {"Nombre", " = 'Cliente 2'"}}},
+    };
+    const long desde[] = {0, 1, 300, 640, kClientes - 1};
+    for (const Consulta &consulta : consultas)
+        for (const char *orden : consulta.ordenes) {
+            const QString cuerpo = QString::fromUtf8(consulta.cuerpo);
+            // {} quote a name as the database does.
+            const bool jet = GetParam() == Base::Jet;
+            PagedQuery filas(
+                conexion, cuerpo,
+                QString::fromUtf8(orden).replace('{', jet ? '[' : '`').replace('}', jet ? ']' : '`'),
+                kVentana);
+            const auto texto = [](const QStringList &fila) { return fila.join('|'); };
+            std::vector<QString> enOrden;
+            for (const auto &fila : Entera(filas.windowStatement(0, kClientes)))
+                enOrden.push_back(texto(fila));
+            ASSERT_EQ(long(enOrden.size()), filas.size());
+            int lejanas = 0;
+            for (const auto &condicion : consulta.condiciones) {
+                const QString sql = filas.conditionName(filas.column(QString::fromUtf8(condicion[0]))) +
+                                    QString::fromUtf8(condicion[1]);
+                QSet<QString> coinciden;
+                for (const auto &fila : Entera("SELECT * FROM (" + cuerpo + ") AS Filas WHERE " + sql))
+                    coinciden.insert(texto(fila));
+                for (const long inicio : desde) {
+                    SCOPED_TRACE(QStringLiteral("%1 / %2 / %3 / desde %4")
+                                     .arg(cuerpo, QString::fromUtf8(orden), sql)
+                                     .arg(inicio)
+                                     .toStdString());
+                    long esperada = -1;
+                    for (long f = inicio; f < long(enOrden.size()) && esperada < 0; ++f)
+                        if (coinciden.contains(enOrden[size_t(f)])) esperada = f;
+                    EXPECT_EQ(filas.firstRow(sql, inicio), esperada);
+                    if (esperada >= inicio + 4 * kVentana) ++lejanas;
+                }
+            }
+            EXPECT_GT(lejanas, 0) << orden << ": some match must lie past the rows just after the start";
+        }
 }
 
 // Typing on: each text answers as a first search over a whole read would, and a text that holds

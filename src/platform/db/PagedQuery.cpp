@@ -4,6 +4,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace platform::db {
@@ -18,6 +19,13 @@ StoredResult run(Connection &connection, const QString &sql) {
 // The rows of the query cannot be numbered as its windows read them.
 [[noreturn]] void cannotNumber() {
     throw VbError(ErrorCode::CannotPrepare, QStringLiteral("No se pueden numerar las filas de la consulta."));
+}
+
+// The number a statement gives back; -1 for none or null.
+long firstValue(const StoredResult &found) {
+    if (found.rows.empty()) return -1;
+    const QVariant value = found.rows.value(0, 0);
+    return value.isNull() ? -1 : long(value.toLongLong());
 }
 
 }  // namespace
@@ -110,21 +118,108 @@ long PagedQuery::firstRow(const QString &condition, long from) const {
     if (std::any_of(m_columns.begin(), m_columns.end(),
                     [&](const ColumnInfo &c) { return c.name.compare(row, Qt::CaseInsensitive) == 0; }))
         cannotNumber();
-    // Built by joining, never by arg(): a typed value may hold "%1".
+    from = std::max(0L, from);
+    if (from >= m_size) return -1;
+    // A window of rows from the start first: numbering them walks the order no further.
+    // Past them the first match is found by sorting the matches alone and placed by counting; where
+    // the order is not plain columns the rows are numbered as far as it. COALESCE stops at the
+    // first that finds one.
+    const long near = std::min(m_windowRows, m_size - from);
+    QString sql = numberedFirst(condition, terms, "(" + windowStatement(from, near) + ")", true, from, near);
+    if (from + near < m_size) {
+        const std::optional<std::vector<OrderKey>> keys = orderKeys();
+        sql = "COALESCE(" + sql + ", " +
+              (keys ? countedFirst(condition, *keys, from)
+                    : numberedFirst(condition, terms, "(" + m_body + ")", false, from + near,
+                                    m_size - from - near)) +
+              ")";
+    }
+    const long place = firstValue(run(m_connection, "SELECT " + sql));
+    // Rows alike in every column are placed at the first of them; the start row is one of them then.
+    if (place < 0) return -1;
+    return std::max(place, from) < m_size ? std::max(place, from) : -1;
+}
+
+QString PagedQuery::numberedFirst(const QString &condition, const QStringList &terms, const QString &rows,
+                                  bool window, long first, long count) const {
+    const QString row = QStringLiteral("FilaBuscada");
+    // Built by joining, never by arg(): a typed value may hold "%1". Rows read as a window are
+    // numbered from its first.
     const QString numbered = "(SELECT ROW_NUMBER() OVER (ORDER BY " + terms.join(QStringLiteral(", ")) +
-                             ") - 1 AS " + row + ", Filas.* FROM (" + m_body +
-                             ") AS Filas) AS Numeradas WHERE " + row +
-                             " >= " + QString::number(std::max(0L, from)) + " AND " + row + " < " +
-                             QString::number(m_size) + " AND (" + condition + ")";
+                             ") - 1" + (window ? " + " + QString::number(first) : QString()) + " AS " + row +
+                             ", Filas.* FROM " + rows + " AS Filas) AS Numeradas WHERE " + row +
+                             " >= " + QString::number(first) + " AND " + row + " < " +
+                             QString::number(first + count) + " AND (" + condition + ")";
     // SQLite hands the rows of a window on in the window's order, so the first that holds ends
     // the walk; MySQL keeps no such order and looks for the least.
-    const QString sql = m_connection.dialect() == Dialect::MySql
-                            ? "SELECT MIN(" + row + ") FROM " + numbered
-                            : "SELECT " + row + " FROM " + numbered + " LIMIT 1";
-    const StoredResult found = run(m_connection, sql);
-    if (found.rows.empty()) return -1;
-    const QVariant first = found.rows.value(0, 0);
-    return first.isNull() ? -1 : long(first.toLongLong());
+    return m_connection.dialect() == Dialect::MySql ? "(SELECT MIN(" + row + ") FROM " + numbered + ")"
+                                                    : "(SELECT " + row + " FROM " + numbered + " LIMIT 1)";
+}
+
+std::optional<std::vector<PagedQuery::OrderKey>> PagedQuery::orderKeys() const {
+    // A column by its bare, bracketed or quoted name, then maybe its direction.
+    static const QRegularExpression term(
+        QStringLiteral(R"(^(?:\[([^\[\]]+)\]|`([^`]+)`|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(ASC|DESC))?$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    std::vector<OrderKey> keys;
+    if (!m_order.trimmed().isEmpty())
+        for (const QString &text : m_order.split(',')) {
+            const QRegularExpressionMatch match = term.match(text.trimmed());
+            if (!match.hasMatch()) return std::nullopt;
+            const QString name = match.captured(1) + match.captured(2) + match.captured(3);
+            const auto column = std::find_if(m_columns.begin(), m_columns.end(), [&](const ColumnInfo &c) {
+                return c.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (column == m_columns.end()) return std::nullopt;
+            const QString quoted = conditionName(int(column - m_columns.begin()));
+            if (quoted.isEmpty()) return std::nullopt;
+            keys.push_back(
+                {quoted, match.captured(4).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0});
+        }
+    for (int i = 0; i < int(m_columns.size()); ++i) keys.push_back({conditionName(i), false});
+    return keys;
+}
+
+QString PagedQuery::countedFirst(const QString &condition, const std::vector<OrderKey> &keys,
+                                 long from) const {
+    const bool mySql = m_connection.dialect() == Dialect::MySql;
+    const auto same = [&](const QString &a, const QString &b) { return a + (mySql ? " <=> " : " IS ") + b; };
+    // Never null: NULL sorts first going up and last going down, on both databases.
+    const auto before = [](const QString &a, const QString &b, bool descending) {
+        return descending ? "(" + a + " IS NOT NULL AND (" + b + " IS NULL OR " + a + " > " + b + "))"
+                          : "(" + b + " IS NOT NULL AND (" + a + " IS NULL OR " + a + " < " + b + "))";
+    };
+    // Whether the row `a` comes before the row `b` in the windows' order, from the key `k` on.
+    const auto precedes = [&](const QString &a, const QString &b, size_t k) {
+        QStringList any, equal;
+        for (size_t i = k; i < keys.size(); ++i) {
+            const QString x = a + '.' + keys[i].name, y = b + '.' + keys[i].name;
+            any << "(" + (equal.isEmpty() ? QString() : equal.join(QStringLiteral(" AND ")) + " AND ") +
+                       before(x, y, keys[i].descending) + ")";
+            equal << same(x, y);
+        }
+        return any.isEmpty() ? QStringLiteral("0=1") : "(" + any.join(QStringLiteral(" OR ")) + ")";
+    };
+    // The first matching row in the order, at or after the start, sorting the matches alone: the
+    // unary plus keeps SQLite from walking an index (and reading every row) up to it.
+    QStringList sorted;
+    for (const OrderKey &key : keys)
+        sorted << (mySql ? QString() : QStringLiteral("+")) + "Filas." + key.name +
+                      (key.descending ? " DESC" : "");
+    QString first =
+        "SELECT Filas.* FROM (SELECT * FROM (" + m_body + ") AS Filas WHERE (" + condition + ")) AS Filas";
+    if (from > 0)
+        first += ", (" + windowStatement(from, 1) + ") AS Inicio WHERE NOT " + precedes("Filas", "Inicio", 0);
+    first += " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1 OFFSET 0";
+    // Its place is the count of rows before it, split so that each count can range over an index
+    // on the first key instead of reading the rows.
+    const QString all = "(SELECT COUNT(*) FROM (" + m_body + ") AS Filas WHERE ";
+    const QString x = "Filas." + keys[0].name, y = "Hallada." + keys[0].name;
+    QStringList counts{all + x + (keys[0].descending ? " > " : " < ") + y + ")",
+                       all + (keys[0].descending ? x + " IS NOT NULL AND " + y + " IS NULL)"
+                                                 : x + " IS NULL AND " + y + " IS NOT NULL)")};
+    if (keys.size() > 1) counts << all + same(x, y) + " AND " + precedes("Filas", "Hallada", 1) + ")";
+    return "(SELECT " + counts.join(QStringLiteral(" + ")) + " FROM (" + first + ") AS Hallada)";
 }
 
 const PagedQuery::Window &PagedQuery::load(long first, long count) const {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -53,8 +54,22 @@ private:
         long first = 0;
         RowStore rows;
     };
+    // A term of the windows' order: a column as conditions name it, and its direction.
+    struct OrderKey {
+        QString name;
+        bool descending = false;
+    };
     const Window &load(long first, long count) const;
     bool tieBreaks() const;
+    // Of the rows from `first` on, numbered by `terms`, the first among `count` where `condition`
+    // holds, as a scalar subquery: `rows` is the whole result, or (`window`) the window of those rows.
+    QString numberedFirst(const QString &condition, const QStringList &terms, const QString &rows,
+                          bool window, long first, long count) const;
+    // The order's terms when it names columns only, tie-breakers after; none for any other order.
+    std::optional<std::vector<OrderKey>> orderKeys() const;
+    // The place of the first row at or after `from` where `condition` holds, as a scalar subquery:
+    // one pass sorts the matches alone, and the rows before the first are counted.
+    QString countedFirst(const QString &condition, const std::vector<OrderKey> &keys, long from) const;
 
     static constexpr size_t kWindowsKept = 8;
     Connection &m_connection;
