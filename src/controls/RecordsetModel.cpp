@@ -118,9 +118,6 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
         columnas.push_back(static_cast<int>(c));
         inicio.push_back(desde);
     }
-    const auto coincide = [&](const QVariant &valor, int columna) {
-        return Coincide(valor, columna, texto, numero);
-    };
     const auto recordar = [&](int columna, int fila) {
         m_ultimaBusqueda = {texto, columna, fila, true};
         return fila;
@@ -141,7 +138,7 @@ int RecordsetModel::PrimeraCoincidencia(const QString &texto) const {
             }
         for (size_t i = 0; i < columnas.size(); ++i)
             for (int f = std::max(desde, inicio[i]); f < hasta && primera[i] < 0; ++f)
-                if (coincide(Valor(f, columnas[i]), columnas[i])) primera[i] = f;
+                if (Coincide(Valor(f, columnas[i]), columnas[i], texto, numero)) primera[i] = f;
         // An earlier column wins wherever its match is: only the first can end the scan early.
         if (primera.front() >= 0) return recordar(columnas.front(), primera.front());
     }
