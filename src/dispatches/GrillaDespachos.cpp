@@ -121,7 +121,7 @@ void GrillaDespachos::Vaciar() {
     }
 }
 
-void GrillaDespachos::Agregar(const RenglonGrillaDespachos &r, bool conDatosDeLinea) {
+std::int32_t GrillaDespachos::Agregar(const RenglonGrillaDespachos &r, bool conDatosDeLinea) {
     QStringList columnas = {"Descripcion", "Cant", "IdDespacho", "Numero",     "CodigoProducto",
                             "Precio",      "Bon",  "ALIC_IVA",   "IdProducto", "Origen"};
     std::vector<QVariant> valores = {
@@ -140,7 +140,8 @@ void GrillaDespachos::Agregar(const RenglonGrillaDespachos &r, bool conDatosDeLi
         valores.insert(valores.end(), {r.Unidad, r.Unidad_1, r.Comision.toDouble(), r.IVAVentas, r.GNEVENTAS,
                                        r.IdCombinacion, r.Importe.toDouble(), r.IVACompras, r.GNECompras});
     }
-    m_conexion.driver().insertRow(m_tabla, columnas, valores);
+    const QVariant contador = m_conexion.driver().insertRow(m_tabla, columnas, valores);
+    return entero(contador, 0);
 }
 
 std::map<std::int32_t, Currency> GrillaDespachos::CantidadPorDespacho(std::int32_t IdProducto,

@@ -54,8 +54,9 @@ public:
     bool Recrear();
     // Deletes every row and starts CONTADOR at 1 again, in one commit.
     void Vaciar();
-    // Without the line's data only the dispatch's columns are written; the others stay Null.
-    void Agregar(const RenglonGrillaDespachos &renglon, bool conDatosDeLinea = true);
+    // Without the line's data only the dispatch's columns are written; the others stay Null. The
+    // CONTADOR the row was given, 0 when the table has no counter.
+    std::int32_t Agregar(const RenglonGrillaDespachos &renglon, bool conDatosDeLinea = true);
     // What the grid already takes from each dispatch for the product and combination.
     std::map<std::int32_t, platform::Currency> CantidadPorDespacho(std::int32_t IdProducto,
                                                                    std::int32_t IdCombinacion);

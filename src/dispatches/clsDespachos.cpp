@@ -4,6 +4,7 @@
 #include "common/basFuncionesCompartidas.h"
 #include "common/fnGeneralesADO.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
@@ -12,6 +13,7 @@
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -82,10 +84,17 @@ QString conLeyenda(const QString &leyenda, const QString &numeroDespacho) {
 
 }  // namespace
 
-clsDespachos::clsDespachos() {
-    m_strLeyendaLotes = fnGeneralesADO::GetOption(QStringLiteral("LeyendaOpcionalLotes"), -1, -1);
-    m_blnControlaOrigen = fnGeneralesADO::GetOption(QStringLiteral("ControlaOrigenAduanadelosProductos"), -1,
-                                                    -1) == QLatin1String("S");
+clsDespachos::clsDespachos() = default;
+
+const clsDespachos::OpcionesDespachos &clsDespachos::Opciones() {
+    if (!m_opciones) {
+        OpcionesDespachos o;
+        o.LeyendaLotes = fnGeneralesADO::GetOption(QStringLiteral("LeyendaOpcionalLotes"), -1, -1);
+        o.ControlaOrigen = fnGeneralesADO::GetOption(QStringLiteral("ControlaOrigenAduanadelosProductos"), -1,
+                                                     -1) == QLatin1String("S");
+        m_opciones = o;
+    }
+    return *m_opciones;
 }
 
 clsDespachos::~clsDespachos() = default;
@@ -97,6 +106,36 @@ platform::db::Connection &clsDespachos::ConexionTemporal() {
 
 GrillaDespachos clsDespachos::Grilla(const QString &strInstancia) {
     return GrillaDespachos(ConexionTemporal(), strInstancia);
+}
+
+std::vector<RenglonGrillaDespachos> *clsDespachos::FilasConocidas(const QString &tabla) {
+    const auto filas = m_filasGrilla.find(tabla);
+    return filas == m_filasGrilla.end() ? nullptr : &filas->second;
+}
+
+void clsDespachos::AgregarAGrilla(GrillaDespachos &grilla, RenglonGrillaDespachos renglon,
+                                  bool conDatosDeLinea) {
+    std::int32_t contador = 0;
+    try {
+        contador = grilla.Agregar(renglon, conDatosDeLinea);
+    } catch (...) {
+        OlvidarFilas();
+        throw;
+    }
+    std::vector<RenglonGrillaDespachos> *filas = FilasConocidas(grilla.Tabla());
+    if (!filas) return;
+    // A row without the line's columns holds Nulls that no product's combination matches; one
+    // numbered out of order means someone else wrote: both are left to the table.
+    if (!conDatosDeLinea || contador <= (filas->empty() ? 0 : filas->back().Contador)) {
+        m_filasGrilla.erase(grilla.Tabla());
+        return;
+    }
+    renglon.Contador = contador;
+    renglon.EnFactura = 0;
+    // The rate as the table gives it back.
+    if (!renglon.AlicIva.isNull())
+        renglon.AlicIva = platform::db::JetValues::roundCurrency(renglon.AlicIva.toDouble());
+    filas->push_back(std::move(renglon));
 }
 
 Currency clsDespachos::StockDespacho(std::int32_t IdProducto, std::int32_t IdCombinacion,
@@ -161,16 +200,29 @@ void clsDespachos::LeerManejaDespachos(const std::vector<std::int32_t> &IdProduc
     if (lista.isEmpty()) return;
     try {
         Consulta consulta(
-            QStringLiteral("SELECT IdProducto, ManejaDespachos FROM Productos WHERE IdProducto IN (") +
+            QStringLiteral(
+                "SELECT IdProducto, ManejaDespachos, Numero FROM Productos WHERE IdProducto IN (") +
             lista.join(QLatin1Char(',')) + QStringLiteral(")"));
+        std::map<std::int32_t, QString> codigos;
+        for (const QString &id : lista) codigos[id.toInt()];  // a product without a row has no code
         for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
             const QVariant valor = rs.field(1).value();
-            m_manejaDespachos[consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"))] =
-                !valor.isNull() && valor.toString() == QLatin1String("S");
+            const std::int32_t id = consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"));
+            m_manejaDespachos[id] = !valor.isNull() && valor.toString() == QLatin1String("S");
+            // The first row's, as the read of one code takes it.
+            if (const auto codigo = codigos.find(id);
+                codigo != codigos.end() && !m_codigosProducto.count(id)) {
+                codigo->second = basFuncionesCompartidas::NullDefault(rs.field(2).value(), QString());
+                m_codigosProducto[id] = codigo->second;
+            }
         }
+        m_codigosProducto.merge(codigos);
     } catch (...) {
         // Nothing is kept of a read that failed.
-        for (const QString &id : lista) m_manejaDespachos.erase(id.toInt());
+        for (const QString &id : lista) {
+            m_manejaDespachos.erase(id.toInt());
+            m_codigosProducto.erase(id.toInt());
+        }
         throw;
     }
 }
@@ -207,7 +259,7 @@ QString clsDespachos::ObtenerOrigenNroDespacho(std::int32_t lngIdDespachoEncabez
     if (consulta.vacia()) return {};
     const QString numeroDespacho =
         basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("Numero")), {});
-    if (!m_blnControlaOrigen) return conLeyenda(m_strLeyendaLotes, numeroDespacho);
+    if (!Opciones().ControlaOrigen) return conLeyenda(Opciones().LeyendaLotes, numeroDespacho);
     const QString nombre = basFuncionesCompartidas::NullDefault(consulta.valor(QStringLiteral("Valor")), {});
     return (nombre + QStringLiteral(" - ") + numeroDespacho).trimmed();
 }
@@ -248,41 +300,49 @@ QString clsDespachos::TextoDespacho(std::int32_t IdDespacho, std::int32_t IdProd
                                                          encabezado.valor(QStringLiteral("Origen")));
     }
     const auto &[numeroDespacho, origenDespacho] = m_encabezados[IdDespacho];
-    const QString origenProducto = textoNulo(primerValor(
-        QStringLiteral("SELECT OrigenProducto FROM DespachosDetalle WHERE IdDespachoEncabezado = ") +
-        numero(IdDespacho) + QStringLiteral(" AND IdProducto = ") + numero(IdProducto)));
+    const auto leido = m_origenesProducto.find({IdDespacho, IdProducto});
+    const QString origenProducto =
+        leido != m_origenesProducto.end()
+            ? basFuncionesCompartidas::NullDefault(leido->second, QString())
+            : textoNulo(primerValor(
+                  QStringLiteral(
+                      "SELECT OrigenProducto FROM DespachosDetalle WHERE IdDespachoEncabezado = ") +
+                  numero(IdDespacho) + QStringLiteral(" AND IdProducto = ") + numero(IdProducto)));
     if (!origenProducto.trimmed().isEmpty() && origenProducto.trimmed() != QLatin1String("-1")) {
         const auto nombre = NombreOrigen(platform::CLng(origenProducto));
         if (!nombre) return origenProducto;
         if (nombre->trimmed().isEmpty()) return numeroDespacho;
         return *nombre + QStringLiteral(" - ") + numeroDespacho;
     }
-    if (m_blnControlaOrigen) {
+    if (Opciones().ControlaOrigen) {
         const QVariant &origen = origenDespacho;
         const auto nombre = origen.isNull() ? std::nullopt : NombreOrigen(platform::CLng(origen));
         // A dispatch whose origin has no name is still named by its number.
         if (!nombre) return numeroDespacho;
         return numeroDespacho + QStringLiteral(" - ") + *nombre;
     }
-    return conLeyenda(m_strLeyendaLotes, numeroDespacho);
+    return conLeyenda(Opciones().LeyendaLotes, numeroDespacho);
 }
 
 void clsDespachos::VaciarCrearGrillaDespachosTemporal(const QString &strInstancia) {
+    OlvidarFilas();
     try {
         GrillaDespachos grilla = Grilla(strInstancia);
         std::set<QString> &hechas = m_temporal->grillasHechas;
         if (hechas.count(grilla.Tabla())) {
             try {
                 grilla.Vaciar();
+                m_filasGrilla[grilla.Tabla()].clear();
                 platform::ErrorState::clear();
                 return;
             } catch (const platform::VbError &) {
                 hechas.erase(grilla.Tabla());  // gone or damaged: made anew below
             }
         }
-        if (grilla.Recrear())
+        if (grilla.Recrear()) {
             hechas.insert(grilla.Tabla());
-        else
+            m_filasGrilla[grilla.Tabla()].clear();
+        } else
             BaseTemporalGrilla::Cerrar();  // a file that cannot take the grid is opened anew next time
     } catch (const platform::VbError &) {
         // Not even opened: the grid keeps what it held, as the next save will see.
@@ -308,7 +368,7 @@ bool clsDespachos::AgregarRegistroAGrillaDespachos(const QString &Descripcion, C
     r.IdProducto = IdProducto;
     r.Origen = Origen;
     try {
-        grilla.Agregar(r, false);
+        AgregarAGrilla(grilla, r, false);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
         return false;
@@ -320,6 +380,7 @@ bool clsDespachos::EliminarProductoDeGrilla(std::int32_t IdProducto, std::int32_
                                             std::int32_t OrdenenGrilla, const QString &strInstancia) {
     try {
         GrillaDespachos grilla = Grilla(strInstancia);
+        m_filasGrilla.erase(grilla.Tabla());
         grilla.Ejecutar(
             QStringLiteral("DELETE FROM ") + grilla.Tabla() + QStringLiteral(" WHERE IdProducto = ") +
             numero(IdProducto) + QStringLiteral(" AND IdDespacho = ") + numero(IdDespacho) +
@@ -332,7 +393,10 @@ bool clsDespachos::EliminarProductoDeGrilla(std::int32_t IdProducto, std::int32_
 }
 
 std::int32_t clsDespachos::UltimoRenglonGrilla(const QString &strInstancia) {
-    return Grilla(strInstancia).UltimoContador();
+    GrillaDespachos grilla = Grilla(strInstancia);
+    if (const auto *filas = FilasConocidas(grilla.Tabla()))
+        return filas->empty() ? 0 : filas->back().Contador;
+    return grilla.UltimoContador();
 }
 
 std::vector<RenglonGrillaDespachos> clsDespachos::RenglonesGrilla(const QString &strInstancia) {
@@ -343,9 +407,19 @@ std::optional<RenglonGrillaDespachos> clsDespachos::LeerRenglonGrilla(std::int32
                                                                       std::int32_t NroInterno,
                                                                       const QString &strInstancia) {
     GrillaDespachos grilla = Grilla(strInstancia);
-    std::optional<RenglonGrillaDespachos> renglon = grilla.Leer(Contador);
+    RenglonGrillaDespachos *conocido = nullptr;
+    if (auto *filas = FilasConocidas(grilla.Tabla())) {
+        // Numbered in order, so the row is found by halves.
+        const auto fila =
+            std::lower_bound(filas->begin(), filas->end(), Contador,
+                             [](const RenglonGrillaDespachos &r, std::int32_t c) { return r.Contador < c; });
+        if (fila == filas->end() || fila->Contador != Contador) return std::nullopt;
+        conocido = &*fila;
+    }
+    std::optional<RenglonGrillaDespachos> renglon = conocido ? *conocido : grilla.Leer(Contador);
     if (!renglon) return std::nullopt;
     grilla.MarcarEnFactura(Contador, NroInterno);
     renglon->EnFactura = NroInterno;
+    if (conocido) conocido->EnFactura = NroInterno;
     return renglon;
 }

@@ -29,8 +29,8 @@ class Connection;
 // says otherwise, a failing query reaches the caller as platform::VbError.
 class clsDespachos {
 public:
-    // Reads the options "LeyendaOpcionalLotes" and "ControlaOrigenAduanadelosProductos" of the
-    // current company and branch.
+    // The options "LeyendaOpcionalLotes" and "ControlaOrigenAduanadelosProductos" of the current
+    // company and branch are read the first time a dispatch text needs them.
     clsDespachos();
     ~clsDespachos();
     clsDespachos(const clsDespachos &) = delete;
@@ -164,6 +164,12 @@ public:
 private:
     platform::db::Connection &ConexionTemporal();
     bool AbrirTemporalConReintentos();
+    // Adds the row to the grid and to what the object knows of it.
+    void AgregarAGrilla(GrillaDespachos &grilla, RenglonGrillaDespachos renglon, bool conDatosDeLinea);
+    // The rows of a grid table this object emptied itself and has written alone since, as the table
+    // holds them; nothing when it must be read (not emptied here, or a write may have been lost).
+    std::vector<RenglonGrillaDespachos> *FilasConocidas(const QString &tabla);
+    void OlvidarFilas() { m_filasGrilla.clear(); }
     bool m_cargaAbierta = false;  // a commit of the grid's allocations is pending
     GrillaDespachos Grilla(const QString &strInstancia);
     std::optional<QString> NombreOrigen(long codigo);
@@ -178,10 +184,19 @@ private:
     // Per dispatch its number and origin (Null without a header row); per origin code its name.
     std::map<std::int32_t, std::pair<QString, QVariant>> m_encabezados;
     std::map<long, std::optional<QString>> m_nombresOrigen;
-    std::map<std::int32_t, bool> m_manejaDespachos;  // read ahead by LeerManejaDespachos
+    std::map<std::int32_t, bool> m_manejaDespachos;     // read ahead by LeerManejaDespachos
+    std::map<std::int32_t, QString> m_codigosProducto;  // with them, the products' codes
     // Read ahead by LeerExistencias: per product and combination, its exits by dispatch.
     std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, platform::Currency>>
         m_salidasLeidas;
-    QString m_strLeyendaLotes;
-    bool m_blnControlaOrigen = false;
+    std::map<QString, std::vector<RenglonGrillaDespachos>> m_filasGrilla;  // by table name
+    // Per dispatch and product, the OrigenProducto its detail rows agree on, read with the
+    // dispatches (rows that disagree are left to be read on their own).
+    std::map<std::pair<std::int32_t, std::int32_t>, QVariant> m_origenesProducto;
+    struct OpcionesDespachos {
+        QString LeyendaLotes;
+        bool ControlaOrigen = false;
+    };
+    const OpcionesDespachos &Opciones();
+    std::optional<OpcionesDespachos> m_opciones;
 };

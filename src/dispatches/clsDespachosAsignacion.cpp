@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <climits>
+#include <set>
 #include <vector>
 
 using consultas::Consulta;
@@ -59,11 +61,15 @@ QString codigoProducto(std::int32_t IdProducto) {
     }
 }
 
+// The rate as the grid keeps it: a number, or Null for none.
+QVariant comoAlicuota(const QVariant &alicuota) {
+    const QString texto = alicuota.isValid() ? alicuota.toString() : QString();
+    return texto.isEmpty() ? QVariant() : QVariant(platform::CDbl(texto));
+}
+
 QVariant alicuotaProducto(const QString &codigo, std::int32_t IdProducto, std::int32_t IdCombinacion) {
     try {
-        const QVariant alicuota = basVornCommon::AlicuotaIVAProducto(codigo, IdProducto, IdCombinacion);
-        const QString texto = alicuota.isValid() ? alicuota.toString() : QString();
-        return texto.isEmpty() ? QVariant() : QVariant(platform::CDbl(texto));
+        return comoAlicuota(basVornCommon::AlicuotaIVAProducto(codigo, IdProducto, IdCombinacion));
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();
         return {};
@@ -72,6 +78,18 @@ QVariant alicuotaProducto(const QString &codigo, std::int32_t IdProducto, std::i
 
 using Producto = std::pair<std::int32_t, std::int32_t>;
 
+// A whole number of a read, as enteroDe reads it; the usual integer cell without its text round.
+std::int32_t entero(const QVariant &valor, const char *siNulo) {
+    if (!valor.isNull()) {
+        if (valor.typeId() == QMetaType::Int) return valor.toInt();
+        if (valor.typeId() == QMetaType::LongLong) {
+            const qlonglong v = valor.toLongLong();
+            if (v >= INT_MIN && v <= INT_MAX) return static_cast<std::int32_t>(v);
+        }
+    }
+    return consultas::enteroDe(valor, QString::fromLatin1(siNulo));
+}
+
 QString listaDeProductos(const std::vector<Producto> &productos) {
     QStringList lista;
     for (const Producto &p : productos) lista << numero(p.first);
@@ -79,34 +97,108 @@ QString listaDeProductos(const std::vector<Producto> &productos) {
     return lista.join(QLatin1Char(','));
 }
 
+// What the dispatches' read leaves for the labels: per dispatch its number and origin, per dispatch
+// and product the origin its rows agree on (Null when all are Null).
+struct DatosDeEtiquetas {
+    std::map<std::int32_t, std::pair<QString, QVariant>> encabezados;
+    std::map<Producto, QVariant> origenes;
+};
+
+// The origin the rows of one dispatch and product share, over the groups of its combinations.
+class OrigenComun {
+public:
+    void sumar(const QVariant &minimo, const QVariant &maximo, long conOrigen, long filas) {
+        if (conOrigen == 0) {
+            m_nulos = true;
+        } else {
+            if (conOrigen != filas || minimo != maximo || (m_valor.isValid() && m_valor != minimo))
+                m_distintos = true;
+            m_valor = minimo;
+        }
+    }
+    // Nothing when the rows differ: the label then reads the row as it always did.
+    std::optional<QVariant> valor() const {
+        if (m_distintos || (m_nulos && m_valor.isValid())) return std::nullopt;
+        return m_nulos ? QVariant() : m_valor;
+    }
+
+private:
+    QVariant m_valor;
+    bool m_nulos = false;
+    bool m_distintos = false;
+};
+
 // One candidate per dispatch of the current company and branch that received each product, oldest
-// first; the products in one read.
-std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto> &productos) {
+// first; the products in one read, which also gives what the labels of those dispatches need.
+std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto> &productos,
+                                                      DatosDeEtiquetas *etiquetas = nullptr) {
     const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+    // Grouped by ids before the join: grouping by the header's texts costs a comparison of
+    // texts per row.
     Consulta consulta(
         QStringLiteral(
-            "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, Sum(d.Cantidad) AS Cantidad, "
-            "d.IdProducto, d.IdCombinacion FROM DespachosDetalle d INNER JOIN DespachosEncabezado e "
-            "ON d.IdDespachoEncabezado = e.IdDespacho WHERE d.IdProducto IN (") +
-        listaDeProductos(productos) + QStringLiteral(") AND e.Empresa = ") + numero(sesion.EmpresaActual) +
-        QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
-        QStringLiteral(" GROUP BY e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.IdProducto, d.IdCombinacion "
-                       "ORDER BY e.Fecha, e.IdDespacho"));
+            "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.Cantidad, d.IdProducto, d.IdCombinacion, "
+            "d.OrigenMinimo, d.OrigenMaximo, d.ConOrigen, d.Filas FROM (SELECT IdDespachoEncabezado, "
+            "IdProducto, IdCombinacion, Sum(Cantidad) AS Cantidad, Min(OrigenProducto) AS OrigenMinimo, "
+            "Max(OrigenProducto) AS OrigenMaximo, Count(OrigenProducto) AS ConOrigen, Count(*) AS Filas "
+            "FROM DespachosDetalle WHERE IdProducto IN (") +
+        listaDeProductos(productos) +
+        QStringLiteral(
+            ") GROUP BY IdDespachoEncabezado, IdProducto, IdCombinacion) AS d INNER JOIN DespachosEncabezado "
+            "e ON d.IdDespachoEncabezado = e.IdDespacho WHERE e.Empresa = ") +
+        numero(sesion.EmpresaActual) + QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
+        QStringLiteral(" ORDER BY e.Fecha, e.IdDespacho"));
     std::map<Producto, std::vector<Candidato>> listas;
+    std::map<Producto, OrigenComun> origenes;
     for (const Producto &p : productos) listas[p];
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
-        const Producto p{consultas::enteroDe(rs.field(5).value(), QStringLiteral("0")),
-                         consultas::enteroDe(rs.field(6).value(), QStringLiteral("0"))};
-        const auto lista = listas.find(p);
+        const std::int32_t IdDespacho = entero(rs.field(0).value(), "0");
+        const std::int32_t IdProducto = entero(rs.field(5).value(), "0");
+        if (etiquetas) {
+            etiquetas->encabezados[IdDespacho] = {
+                basFuncionesCompartidas::NullDefault(rs.field(1).value(), QString()), rs.field(3).value()};
+            origenes[{IdDespacho, IdProducto}].sumar(rs.field(7).value(), rs.field(8).value(),
+                                                     entero(rs.field(9).value(), "0"),
+                                                     entero(rs.field(10).value(), "0"));
+        }
+        const auto lista = listas.find({IdProducto, entero(rs.field(6).value(), "0")});
         if (lista == listas.end()) continue;
         Candidato c;
-        c.IdDespacho = consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"));
+        c.IdDespacho = IdDespacho;
         c.Numero = rs.field(1).value().isNull() ? QString() : rs.field(1).value().toString();
-        c.Origen = consultas::enteroDe(rs.field(3).value(), QStringLiteral("-1"));
+        c.Origen = entero(rs.field(3).value(), "-1");
         c.Entrada = consultas::monedaDe(rs.field(4).value(), QStringLiteral("0"));
         lista->second.push_back(c);
     }
+    if (etiquetas)
+        for (const auto &[clave, origen] : origenes)
+            if (const auto comun = origen.valor()) etiquetas->origenes[clave] = *comun;
     return listas;
+}
+
+// The sales VAT rate of each product and combination, as alicuotaProducto gives it; those the
+// read does not name have none.
+std::map<Producto, QVariant> alicuotas(const std::vector<Producto> &productos) {
+    Consulta consulta(QStringLiteral("SELECT p.IdProducto, pcc.IdCombinacion, i.Alicuota FROM Productos p, "
+                                     "ProductosCombinacionesCabecera pcc, Impuestos i WHERE p.IdProducto = "
+                                     "pcc.IdProducto AND pcc.IVAVENTAS = i.Numero AND p.IdProducto IN (") +
+                      listaDeProductos(productos) + QStringLiteral(") AND p.Empresa=") +
+                      numero(mMainTramvale::Sesion().EmpresaActual));
+    std::map<Producto, QVariant> leidas;
+    for (const Producto &p : productos) leidas[p];
+    std::set<Producto> vistas;
+    for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+        const Producto p{entero(rs.field(0).value(), "0"), entero(rs.field(1).value(), "0")};
+        // The first row of each, as the read of one product takes it.
+        if (!leidas.count(p) || !vistas.insert(p).second) continue;
+        try {
+            leidas[p] =
+                comoAlicuota(basFuncionesCompartidas::NullDefault(rs.field(2).value(), QStringLiteral("21")));
+        } catch (const platform::VbError &) {
+            platform::ErrorState::clear();  // a rate that is not a number is none
+        }
+    }
+    return leidas;
 }
 
 // What left (or came back to) each dispatch of each product, with its sign; in one read.
@@ -119,10 +211,10 @@ std::map<Producto, std::map<std::int32_t, Currency>> salidasPorDespacho(
     std::map<Producto, std::map<std::int32_t, Currency>> salidas;
     for (const Producto &p : productos) salidas[p];
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
-        const auto producto = salidas.find({consultas::enteroDe(rs.field(0).value(), QStringLiteral("0")),
-                                            consultas::enteroDe(rs.field(1).value(), QStringLiteral("0"))});
+        const auto producto =
+            salidas.find({entero(rs.field(0).value(), "0"), entero(rs.field(1).value(), "0")});
         if (producto != salidas.end())
-            producto->second[consultas::enteroDe(rs.field(2).value(), QStringLiteral("0"))] =
+            producto->second[entero(rs.field(2).value(), "0")] =
                 consultas::monedaDe(rs.field(3).value(), QStringLiteral("0"));
     }
     return salidas;
@@ -176,6 +268,7 @@ bool clsDespachos::TerminarCargaGrilla() {
         return true;
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
+        OlvidarFilas();  // the rows of the pass are gone with it
         try {
             ConexionTemporal().rollbackTrans();
         } catch (const platform::VbError &) {
@@ -190,8 +283,25 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
     for (const Producto &p : productos)
         if (!m_candidatos.count(p) && std::find(nuevos.begin(), nuevos.end(), p) == nuevos.end())
             nuevos.push_back(p);
-    if (!nuevos.empty()) m_candidatos.merge(candidatos(nuevos));
+    if (!nuevos.empty()) {
+        DatosDeEtiquetas etiquetas;
+        m_candidatos.merge(candidatos(nuevos, &etiquetas));
+        m_encabezados.merge(etiquetas.encabezados);
+        m_origenesProducto.merge(etiquetas.origenes);
+    }
     m_salidasLeidas = salidasPorDespacho(productos);
+    // The codes come with the dispatch flags; without them each line reads its own.
+    std::vector<Producto> sinDatos;
+    for (const Producto &p : nuevos)
+        if (!m_datosProducto.count(p) && p.first != 0 && m_codigosProducto.count(p.first))
+            sinDatos.push_back(p);
+    if (sinDatos.empty()) return;
+    try {
+        for (const auto &[p, alicuota] : alicuotas(sinDatos))
+            m_datosProducto[p] = {m_codigosProducto[p.first], alicuota};
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();
+    }
 }
 
 bool clsDespachos::CargarProductoAGrillaPEPS(
@@ -208,7 +318,8 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
     // What a save's lines share is read once per object.
     const auto producto = std::make_pair(IdProducto, IdCombinacion);
     if (!m_datosProducto.count(producto)) {
-        const QString codigo = codigoProducto(IdProducto);
+        const auto leido = m_codigosProducto.find(IdProducto);
+        const QString codigo = leido != m_codigosProducto.end() ? leido->second : codigoProducto(IdProducto);
         m_datosProducto[producto] = {codigo, alicuotaProducto(codigo, IdProducto, IdCombinacion)};
     }
     renglon.CodigoProducto = m_datosProducto[producto].first;
@@ -237,7 +348,14 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
             salidas = leidas->second;
         else
             salidas = salidasPorDespacho({producto})[producto];
-        std::map<std::int32_t, Currency> enGrilla = grilla.CantidadPorDespacho(IdProducto, IdCombinacion);
+        std::map<std::int32_t, Currency> enGrilla;
+        if (const auto *filas = FilasConocidas(grilla.Tabla())) {
+            for (const RenglonGrillaDespachos &r : *filas)
+                if (r.IdProducto == IdProducto && r.IdCombinacion == IdCombinacion)
+                    enGrilla[r.IdDespacho] += r.Cant;
+        } else {
+            enGrilla = grilla.CantidadPorDespacho(IdProducto, IdCombinacion);
+        }
         const auto agregar = [&](const Candidato &c, Currency cantidad, const char *cierre) {
             const auto clave = std::make_pair(c.IdDespacho, IdProducto);
             if (!m_etiquetas.count(clave)) m_etiquetas[clave] = TextoDespacho(c.IdDespacho, IdProducto);
@@ -247,7 +365,7 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
             renglon.IdDespacho = c.IdDespacho;
             renglon.Numero = c.Numero;
             renglon.Origen = c.Origen;
-            grilla.Agregar(renglon);
+            AgregarAGrilla(grilla, renglon, true);
         };
         for (const Candidato &c : lista) {
             const Currency disponible = c.Entrada - salidas[c.IdDespacho] - enGrilla[c.IdDespacho];
@@ -265,6 +383,7 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
         }
     } catch (const platform::VbError &e) {
         // Without the stock or the grid the line cannot be allocated; the caller reads why.
+        OlvidarFilas();
         platform::ErrorState::set(e);
         return false;
     }

@@ -1,0 +1,266 @@
+// The allocation with the save's products read at once (as the voucher writer runs it) against the
+// same allocation reading each line's data on its own.
+#include "DespachosFixture.h"
+
+#include "dispatches/BaseTemporalGrilla.h"
+
+using namespace despachostest;
+using consultastest::Base;
+
+namespace {
+
+// Every column of a grid row as text, the rate with its type, so two rows compare whole.
+QStringList campos(const RenglonGrillaDespachos &r) {
+    return {QString::number(r.Contador),
+            r.Descripcion,
+            r.Cant.toString(),
+            QString::number(r.IdDespacho),
+            r.Numero,
+            r.CodigoProducto,
+            r.Precio.toString(),
+            r.Bon.toString(),
+            r.AlicIva.isNull() ? QStringLiteral("Null") : r.AlicIva.toString() + r.AlicIva.typeName(),
+            QString::number(r.IdProducto),
+            QString::number(r.IdCombinacion),
+            QString::number(r.Origen),
+            r.Unidad,
+            r.Unidad_1,
+            r.Comision.toString(),
+            r.IVAVentas,
+            r.GNEVENTAS,
+            r.IVACompras,
+            r.GNECompras,
+            r.Importe.toString(),
+            QString::number(r.EnFactura)};
+}
+
+std::vector<QStringList> campos(const std::vector<RenglonGrillaDespachos> &filas) {
+    std::vector<QStringList> todos;
+    for (const RenglonGrillaDespachos &r : filas) todos.push_back(campos(r));
+    return todos;
+}
+
+struct Linea {
+    int producto;
+    int combinacion;
+    const char *cantidad;
+};
+
+class AsignacionLeidaDeAntemano : public DespachosTest {
+protected:
+    void cargar() override {
+        DespachosTest::cargar();
+        ejecutar({"INSERT INTO Impuestos (Numero, Alicuota, IVA) VALUES ('2', NULL, 'G')",
+                  "INSERT INTO Impuestos (Numero, Alicuota, IVA) VALUES ('3', 10.5, 'G')",
+                  // 8: a rate without a number; 9: no combination row; 10: another company's;
+                  // 11: two combinations of different rates.
+                  "INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos) VALUES "
+                  "(8, 1, 'SIN-TASA', 'Pinza', 'S')",
+                  "INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos) VALUES "
+                  "(9, 1, NULL, 'Lima', 'S')",
+                  "INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos) VALUES "
+                  "(10, 2, 'AJENO', 'Sierra', 'S')",
+                  "INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos) VALUES "
+                  "(11, 1, 'DOS', 'Llave', 'S')",
+                  "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+                  "(7, 1, '3')",
+                  "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+                  "(8, 0, '2')",
+                  "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+                  "(10, 0, '1')",
+                  "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+                  "(11, 0, '1')",
+                  "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+                  "(11, 1, '3')"});
+    }
+
+    bool asignarLinea(clsDespachos &d, const Linea &l) {
+        return d.CargarProductoAGrillaPEPS(1, l.producto, l.combinacion, cur(l.cantidad), "Art",
+                                           Currency(100), Currency(5), false, "A", "1", "0", cur("1,5"), "21",
+                                           "G", Currency(1000));
+    }
+
+    // The save's products read at once, as the writer reads them.
+    static void leerDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas) {
+        std::vector<std::int32_t> productos;
+        std::vector<std::pair<std::int32_t, std::int32_t>> pares;
+        for (const Linea &l : lineas) {
+            productos.push_back(l.producto);
+            pares.emplace_back(l.producto, l.combinacion);
+        }
+        d.LeerManejaDespachos(productos);
+        d.LeerExistencias(pares);
+    }
+
+    // The save's lines allocated as the writer does it.
+    void asignarDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas) {
+        leerDeAntemano(d, lineas);
+        d.ComenzarCargaGrilla();
+        for (const Linea &l : lineas) EXPECT_TRUE(asignarLinea(d, l));
+        EXPECT_TRUE(d.TerminarCargaGrilla());
+    }
+
+    void vaciarDespachos() {
+        ejecutar({"DELETE FROM DespachosSalidas", "DELETE FROM DespachosDetalle",
+                  "DELETE FROM DespachosEncabezado"});
+    }
+};
+
+TEST_P(AsignacionLeidaDeAntemano, GivesTheRowsAndLabelsOfReadingEachLine) {
+    // What entered: dispatch (1 "D1" or 2 "D2", the older first), quantity, product, combination and
+    // the product's origin in it.
+    struct Entrada {
+        int despacho;
+        const char *cantidad;
+        int producto;
+        int combinacion;
+        const char *origen;
+    };
+    struct Caso {
+        const char *nombre;
+        std::vector<Entrada> entradas;
+        std::vector<Linea> lineas;
+        std::vector<QString> descripciones;  // empty: the database's choice
+    };
+    const QString china = QStringLiteral("Art [China - D1] ");
+    const Caso casos[] = {
+        {"the product's own origin", {{1, "5", 7, 0, "2"}}, {{7, 0, "2"}}, {"Art [Brasil - D1] "}},
+        {"no origin on the rows", {{1, "5", 7, 0, "NULL"}}, {{7, 0, "2"}}, {"Art [D1] "}},
+        {"two combinations that agree",
+         {{1, "5", 7, 1, "2"}, {1, "5", 7, 0, "2"}},
+         {{7, 0, "2"}, {7, 1, "1"}},
+         {"Art [Brasil - D1] ", "Art [Brasil - D1] "}},
+        // Rows that disagree: the label takes the row the database gives first, as it always did
+        // (which one is the database's choice, so only the two ways are compared).
+        {"two combinations that differ", {{1, "5", 7, 1, "1"}, {1, "5", 7, 0, "2"}}, {{7, 0, "2"}}, {}},
+        {"a row without origin", {{1, "5", 7, 1, "NULL"}, {1, "5", 7, 0, "2"}}, {{7, 0, "2"}}, {}},
+        {"one combination, two origins",
+         {{1, "2", 7, 0, "2"}, {1, "3", 7, 0, "1"}},
+         {{7, 0, "4"}},
+         {"Art [Brasil - D1] "}},
+        {"an origin without a name", {{1, "5", 7, 0, "9"}}, {{7, 0, "1"}}, {"Art [9] "}},
+        // D1 keeps 1 of its 1,5 after the exit.
+        {"the line spread over two dispatches of other origins",
+         {{1, "1,5", 7, 0, "2"}, {2, "9", 7, 0, "1"}},
+         {{7, 0, "3"}, {7, 0, "1"}},
+         {"Art [Brasil - D1]", "Art [China - D2] ", "Art [China - D2] "}},
+        {"rates: none as a number, no combination, another company's, per combination",
+         {{1, "5", 8, 0, "1"},
+          {1, "5", 9, 0, "1"},
+          {1, "5", 10, 0, "1"},
+          {1, "5", 11, 0, "1"},
+          {1, "5", 11, 1, "1"}},
+         {{8, 0, "1"}, {9, 0, "1"}, {10, 0, "1"}, {11, 0, "1"}, {11, 1, "1"}},
+         {china, china, china, china, china}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vaciarDespachos();
+        despacho(1, 1, "D1");
+        despacho(2, 2, "D2");
+        for (const Entrada &e : caso.entradas)
+            entrada(e.despacho, e.cantidad, e.producto, e.combinacion, "0", e.origen);
+        salida(1, "0,5");  // of product 7 in D1
+
+        clsDespachos porLinea;
+        porLinea.VaciarCrearGrillaDespachosTemporal();
+        for (const Linea &l : caso.lineas) EXPECT_TRUE(asignarLinea(porLinea, l));
+        const std::vector<RenglonGrillaDespachos> esperadas = renglones();
+        std::vector<QString> descripciones;
+        for (const RenglonGrillaDespachos &r : esperadas) descripciones.push_back(r.Descripcion);
+        if (!caso.descripciones.empty()) EXPECT_EQ(descripciones, caso.descripciones);
+        EXPECT_EQ(esperadas.size(),
+                  caso.descripciones.empty() ? caso.lineas.size() : caso.descripciones.size());
+
+        clsDespachos deAntemano;
+        deAntemano.VaciarCrearGrillaDespachosTemporal();
+        asignarDeAntemano(deAntemano, caso.lineas);
+        EXPECT_EQ(campos(renglones()), campos(esperadas));
+        // What the object gives back of its rows is what the table holds, marked for the voucher.
+        ASSERT_EQ(deAntemano.UltimoRenglonGrilla(), static_cast<std::int32_t>(esperadas.size()));
+        std::vector<RenglonGrillaDespachos> leidas;
+        for (std::int32_t contador = 1; contador <= deAntemano.UltimoRenglonGrilla(); ++contador) {
+            const auto r = deAntemano.LeerRenglonGrilla(contador, 77);
+            ASSERT_TRUE(r.has_value());
+            leidas.push_back(*r);
+        }
+        EXPECT_FALSE(deAntemano.LeerRenglonGrilla(deAntemano.UltimoRenglonGrilla() + 1, 77).has_value());
+        EXPECT_EQ(campos(leidas), campos(renglones()));
+        for (const RenglonGrillaDespachos &r : renglones()) EXPECT_EQ(r.EnFactura, 77);
+        EXPECT_TRUE(dialogos.shown().empty());
+    }
+}
+
+TEST_P(AsignacionLeidaDeAntemano, RowsAddedOrDeletedAroundTheAllocationAreCountedFromTheTable) {
+    despacho(1, 1, "D1");
+    despacho(2, 2, "D2");
+    entrada(1, "3", 7, 0, "0", "1");
+    entrada(2, "10", 7, 0, "0", "1");
+    clsDespachos d;
+    d.VaciarCrearGrillaDespachosTemporal();
+    ASSERT_TRUE(d.AgregarRegistroAGrillaDespachos("A mano", Currency(2), 1, "D1", "SIN-TASA", Currency(10),
+                                                  Currency(0), Currency(21), 8, 1));
+    asignarDeAntemano(d, {{7, 0, "4"}});
+    std::vector<Fila> filas;
+    for (const RenglonGrillaDespachos &r : renglones())
+        filas.push_back({r.IdDespacho, r.Cant, r.Descripcion});
+    EXPECT_EQ(filas, (std::vector<Fila>{{1, Currency(2), "A mano"},
+                                        {1, Currency(3), "Art [China - D1]"},
+                                        {2, Currency(1), "Art [China - D2] "}}));
+    ASSERT_EQ(d.UltimoRenglonGrilla(), 3);
+    const QStringList primera = campos(*d.LeerRenglonGrilla(1, 5));
+    EXPECT_EQ(primera, campos(renglones().at(0)));
+    // Deleting rows leaves the object to read the table again.
+    ASSERT_TRUE(d.EliminarProductoDeGrilla(7, 0, 2));
+    EXPECT_EQ(d.UltimoRenglonGrilla(), 2);
+    EXPECT_FALSE(d.LeerRenglonGrilla(3, 5).has_value());
+    EXPECT_TRUE(asignarLinea(d, {7, 0, "1"}));
+    EXPECT_EQ(d.UltimoRenglonGrilla(), 4);
+    EXPECT_EQ(renglones().back().IdDespacho, 2);  // D1 is used up by the row left
+    const QStringList nueva = campos(*d.LeerRenglonGrilla(4, 5));
+    EXPECT_EQ(nueva, campos(renglones().back()));
+}
+
+TEST_P(AsignacionLeidaDeAntemano, LinesReadNothingOfTheirOwn) {
+    for (int id = 1; id <= 3; ++id) {
+        despacho(id, id, QStringLiteral("D%1").arg(id).toUtf8().constData());
+        for (int producto : {7, 8, 11}) entrada(id, "2", producto, 0, "0", "1");
+    }
+    const std::vector<Linea> lineas = {{7, 0, "3"}, {8, 0, "1"}, {11, 0, "2"}, {7, 0, "1"}, {8, 0, "4"}};
+    for (const bool deAntemano : {false, true}) {
+        SCOPED_TRACE(deAntemano);
+        clsDespachos d;
+        // The object takes the session's temporary connection, on which the grid is counted.
+        int temporal = 0;
+        int lecturasTemporal = 0;
+        BaseTemporalGrilla::DeLaSesion()->conexion.setStatementHook([&](const QString &sql) {
+            ++temporal;
+            if (sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) ++lecturasTemporal;
+        });
+        d.VaciarCrearGrillaDespachosTemporal();
+        ASSERT_GT(temporal, 0);
+        if (deAntemano) leerDeAntemano(d, lineas);
+        int principal = 0;
+        conexion->setStatementHook([&principal](const QString &) { ++principal; });
+        lecturasTemporal = 0;
+        for (const Linea &l : lineas) {
+            ASSERT_TRUE(asignarLinea(d, l));
+            d.UltimoRenglonGrilla();
+        }
+        for (std::int32_t contador = 1; contador <= d.UltimoRenglonGrilla(); ++contador)
+            ASSERT_TRUE(d.LeerRenglonGrilla(contador, 3).has_value());
+        conexion->setStatementHook({});
+        BaseTemporalGrilla::DeLaSesion()->conexion.setStatementHook({});
+        // The grid's rows are known to the object that wrote them.
+        EXPECT_EQ(lecturasTemporal, 0);
+        if (deAntemano)
+            EXPECT_EQ(principal, 1);  // only the name of the one origin, once
+        else
+            EXPECT_GE(principal, 2 * 5 + 2 * 3);  // each line its exits, each product its code and rate...
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, AsignacionLeidaDeAntemano, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
