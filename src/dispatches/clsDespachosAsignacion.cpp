@@ -128,26 +128,45 @@ private:
     bool m_distintos = false;
 };
 
+using SalidasPorProducto = std::map<Producto, std::map<std::int32_t, Currency>>;
+
 // One candidate per dispatch of the current company and branch that received each product, oldest
-// first; the products in one read, which also gives what the labels of those dispatches need.
+// first; the products in one read, which also gives what the labels of those dispatches need and,
+// when asked, what left each candidate (as salidasPorDespacho reads it).
 std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto> &productos,
-                                                      DatosDeEtiquetas *etiquetas = nullptr) {
+                                                      DatosDeEtiquetas *etiquetas = nullptr,
+                                                      SalidasPorProducto *salidas = nullptr) {
     const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+    const QString lista = listaDeProductos(productos);
     // Grouped by ids before the join: grouping by the header's texts costs a comparison of
     // texts per row.
     Consulta consulta(
         QStringLiteral(
             "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.Cantidad, d.IdProducto, d.IdCombinacion, "
-            "d.OrigenMinimo, d.OrigenMaximo, d.ConOrigen, d.Filas FROM (SELECT IdDespachoEncabezado, "
-            "IdProducto, IdCombinacion, Sum(Cantidad) AS Cantidad, Min(OrigenProducto) AS OrigenMinimo, "
-            "Max(OrigenProducto) AS OrigenMaximo, Count(OrigenProducto) AS ConOrigen, Count(*) AS Filas "
-            "FROM DespachosDetalle WHERE IdProducto IN (") +
-        listaDeProductos(productos) +
+            "d.OrigenMinimo, d.OrigenMaximo, d.ConOrigen, d.Filas") +
+        (salidas ? QStringLiteral(", s.Suma") : QString()) +
+        QStringLiteral(
+            " FROM (SELECT IdDespachoEncabezado, IdProducto, IdCombinacion, Sum(Cantidad) AS Cantidad, "
+            "Min(OrigenProducto) AS OrigenMinimo, Max(OrigenProducto) AS OrigenMaximo, "
+            "Count(OrigenProducto) AS ConOrigen, Count(*) AS Filas FROM DespachosDetalle WHERE IdProducto IN "
+            "(") +
+        lista +
         QStringLiteral(
             ") GROUP BY IdDespachoEncabezado, IdProducto, IdCombinacion) AS d INNER JOIN DespachosEncabezado "
-            "e ON d.IdDespachoEncabezado = e.IdDespacho WHERE e.Empresa = ") +
-        numero(sesion.EmpresaActual) + QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
+            "e ON d.IdDespachoEncabezado = e.IdDespacho") +
+        (salidas
+             ? QStringLiteral(" LEFT JOIN (SELECT IdDespachos, IdProducto, IdCombinacion, Sum(Cantidad) AS "
+                              "Suma FROM DespachosSalidas WHERE IdProducto IN (") +
+                   lista +
+                   QStringLiteral(") GROUP BY IdDespachos, IdProducto, IdCombinacion) AS s ON "
+                                  "s.IdDespachos = d.IdDespachoEncabezado AND s.IdProducto = d.IdProducto "
+                                  "AND s.IdCombinacion = d.IdCombinacion")
+             : QString()) +
+        QStringLiteral(" WHERE e.Empresa = ") + numero(sesion.EmpresaActual) +
+        QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
         QStringLiteral(" ORDER BY e.Fecha, e.IdDespacho"));
+    if (salidas)
+        for (const Producto &p : productos) (*salidas)[p];
     std::map<Producto, std::vector<Candidato>> listas;
     std::map<Producto, OrigenComun> origenes;
     for (const Producto &p : productos) listas[p];
@@ -161,7 +180,12 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
                                                      entero(rs.field(9).value(), "0"),
                                                      entero(rs.field(10).value(), "0"));
         }
-        const auto lista = listas.find({IdProducto, entero(rs.field(6).value(), "0")});
+        const Producto producto{IdProducto, entero(rs.field(6).value(), "0")};
+        if (salidas && !rs.field(11).value().isNull())
+            if (const auto deProducto = salidas->find(producto); deProducto != salidas->end())
+                deProducto->second[IdDespacho] =
+                    consultas::monedaDe(rs.field(11).value(), QStringLiteral("0"));
+        const auto lista = listas.find(producto);
         if (lista == listas.end()) continue;
         Candidato c;
         c.IdDespacho = IdDespacho;
@@ -202,13 +226,12 @@ std::map<Producto, QVariant> alicuotas(const std::vector<Producto> &productos) {
 }
 
 // What left (or came back to) each dispatch of each product, with its sign; in one read.
-std::map<Producto, std::map<std::int32_t, Currency>> salidasPorDespacho(
-    const std::vector<Producto> &productos) {
+SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos) {
     Consulta consulta(
         QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM "
                        "DespachosSalidas WHERE IdProducto IN (") +
         listaDeProductos(productos) + QStringLiteral(") GROUP BY IdProducto, IdCombinacion, IdDespachos"));
-    std::map<Producto, std::map<std::int32_t, Currency>> salidas;
+    SalidasPorProducto salidas;
     for (const Producto &p : productos) salidas[p];
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
         const auto producto =
@@ -283,13 +306,19 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
     for (const Producto &p : productos)
         if (!m_candidatos.count(p) && std::find(nuevos.begin(), nuevos.end(), p) == nuevos.end())
             nuevos.push_back(p);
+    // Every product new (as on a save's first read): its exits come with its dispatches.
+    const bool todosNuevos = std::all_of(productos.begin(), productos.end(), [&nuevos](const Producto &p) {
+        return std::find(nuevos.begin(), nuevos.end(), p) != nuevos.end();
+    });
     if (!nuevos.empty()) {
         DatosDeEtiquetas etiquetas;
-        m_candidatos.merge(candidatos(nuevos, &etiquetas));
+        SalidasPorProducto salidas;
+        m_candidatos.merge(candidatos(nuevos, &etiquetas, todosNuevos ? &salidas : nullptr));
         m_encabezados.merge(etiquetas.encabezados);
         m_origenesProducto.merge(etiquetas.origenes);
+        if (todosNuevos) m_salidasLeidas = std::move(salidas);
     }
-    m_salidasLeidas = salidasPorDespacho(productos);
+    if (!todosNuevos || nuevos.empty()) m_salidasLeidas = salidasPorDespacho(productos);
     // The codes come with the dispatch flags; without them each line reads its own.
     std::vector<Producto> sinDatos;
     for (const Producto &p : nuevos)
