@@ -137,12 +137,10 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
     }
     const bool cadena = RecargoCadena::ConCadena(m_valores.cboTipoComp);
     const bool marcar = !marcadas;
-    const std::int32_t ultimoOrigen = marcas.origenes.back();
+    // Every output voucher points back to the last origin from its own header row.
+    if (cadena) a.strAnterior = EnlaceComprobante::Texto(QStringLiteral("P"), marcas.origenes.back());
     const std::function<void(ContextoGrabacion &)> enSalida = [&](ContextoGrabacion &ctx) {
         if (marcar && ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
-        if (cadena)
-            RecargoCadena::MarcarAnterior(ctx.db2, ctx.NroInterno,
-                                          ctx.tabla == EnlaceComprobante::TablaPresupuestos, ultimoOrigen);
     };
     const std::size_t antes = m_estado.NroInternosGenerados.size();
     if (!Grabar(comprobante, a, fila, enSalida)) return {};

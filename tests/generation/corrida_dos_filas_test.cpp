@@ -125,6 +125,23 @@ TEST_P(DosFilas, ABatchOfCategoryMGivesADifferenceVoucherOnlyForOddQuantities) {
               QStringList({"F|2", "F|2"}));
 }
 
+// The vouchers of both rows point back to their origin from their own header rows; only the
+// difference voucher gets it by a statement after its commit.
+TEST_P(DosFilas, TheVouchersOfTheRowsPointBackFromTheirOwnHeaderRows) {
+    loteCategoriaM();
+    testsupport::SqlCapture captura(*conexion);
+    correr();
+    const QStringList escritos = generados();
+    ASSERT_EQ(escritos.size(), 5) << mostrados().join('\n').toStdString();
+    const QStringList marcas = captura.containing(QStringLiteral("SET Anterior"));
+    ASSERT_EQ(marcas.size(), 1) << marcas.join('\n').toStdString();
+    EXPECT_TRUE(marcas[0].endsWith(QStringLiteral("WHERE NroInterno = ") + escritos.back()))
+        << marcas[0].toStdString();
+    for (const QString &n : escritos)
+        EXPECT_EQ(base("SELECT Anterior FROM Facturas WHERE NroInterno = " + n).value(0).left(1), "P")
+            << n.toStdString();
+}
+
 TEST_P(DosFilas, ABatchReadsEachProductAndTheMainListOnlyOnce) {
     // Four products on eight row lines and a difference line.
     loteCategoriaM();
