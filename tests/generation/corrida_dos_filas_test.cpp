@@ -125,21 +125,22 @@ TEST_P(DosFilas, ABatchOfCategoryMGivesADifferenceVoucherOnlyForOddQuantities) {
               QStringList({"F|2", "F|2"}));
 }
 
-// The vouchers of both rows point back to their origin from their own header rows; only the
-// difference voucher gets it by a statement after its commit.
-TEST_P(DosFilas, TheVouchersOfTheRowsPointBackFromTheirOwnHeaderRows) {
+TEST_P(DosFilas, EveryLinkAndOriginMarkGoesInWithTheSaveOfItsVoucher) {
     loteCategoriaM();
-    testsupport::SqlCapture captura(*conexion);
+    QStringList dentro, fuera;
+    conexion->setStatementHook([&](const QString &sql) {
+        if (sql.contains("SET Anterior", Qt::CaseInsensitive) || sql.contains("SET Siguiente"))
+            (conexion->inTransaction() ? dentro : fuera) << sql;
+    });
     correr();
-    const QStringList escritos = generados();
-    ASSERT_EQ(escritos.size(), 5) << mostrados().join('\n').toStdString();
-    const QStringList marcas = captura.containing(QStringLiteral("SET Anterior"));
-    ASSERT_EQ(marcas.size(), 1) << marcas.join('\n').toStdString();
-    EXPECT_TRUE(marcas[0].endsWith(QStringLiteral("WHERE NroInterno = ") + escritos.back()))
-        << marcas[0].toStdString();
-    for (const QString &n : escritos)
-        EXPECT_EQ(base("SELECT Anterior FROM Facturas WHERE NroInterno = " + n).value(0).left(1), "P")
-            << n.toStdString();
+    conexion->setStatementHook(nullptr);
+    ASSERT_EQ(generados().size(), 5) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(fuera.isEmpty()) << fuera.join('\n').toStdString();
+    // The link to the origin goes in with each voucher's header (ABatchOfCategoryM... reads it back):
+    // no statement of its own. Each group's origin is marked with its first voucher, and again with
+    // the difference voucher of order 103.
+    EXPECT_EQ(dentro.filter("Anterior", Qt::CaseInsensitive).size(), 0) << dentro.join('\n').toStdString();
+    EXPECT_EQ(dentro.filter("SET Siguiente").size(), 3) << dentro.join('\n').toStdString();
 }
 
 TEST_P(DosFilas, ABatchReadsEachProductAndTheMainListOnlyOnce) {
