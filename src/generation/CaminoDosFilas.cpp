@@ -146,7 +146,7 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
     std::vector<std::int32_t> escritos(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
                                        m_estado.NroInternosGenerados.end());
     if (!escritos.empty()) marcadas = marcadas || marcar;
-    // The writer stores its own surcharge after each commit: the category's goes on top of it.
+    // The category's surcharge goes on top of the one the writer stored with the voucher.
     Recargo(escritos, m_estado.blnDestinoPresupuesto.at(fila));
     return escritos;
 }
