@@ -6,6 +6,7 @@
 #include <sqlext.h>
 #include <QDateTime>
 #include <cstring>
+#include <optional>
 
 namespace platform::db::odbc {
 
@@ -144,6 +145,16 @@ void Statement::insertRow(const std::vector<QVariant> &parameters) {
     run(parameters);
     if (m_lastRun == SQL_SUCCESS_WITH_INFO && rowCount() == 0)
         throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_handle));
+}
+
+QueryResult Statement::insertRowReturning(const std::vector<QVariant> &parameters) {
+    run(parameters);
+    std::optional<Diagnostic> warning;
+    if (m_lastRun == SQL_SUCCESS_WITH_INFO) warning = readDiagnostic(SQL_HANDLE_STMT, m_handle);
+    QueryResult result = readAll();
+    closeCursor();
+    if (warning && result.rows.empty()) throw toVbError(*warning);
+    return result;
 }
 
 long Statement::rowCount() {

@@ -25,6 +25,8 @@ public:
     // run() for an INSERT of one row: the client library reports a value the server refused for
     // its column as a mere warning, with no row stored; that is an error here.
     void insertRow(const std::vector<QVariant> &parameters);
+    // insertRow() for an INSERT ... RETURNING: the columns it names for the row stored.
+    QueryResult insertRowReturning(const std::vector<QVariant> &parameters);
     long rowCount();
     // Ends the reading of a result, so a kept statement can run again.
     void closeCursor();
