@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/OdbcColumn.h"
 
 #include <sql.h>
 #include <QVariant>
@@ -40,7 +41,13 @@ private:
     };
     void bind(SQLUSMALLINT number, const QVariant &value);
 
+    // The columns of the result, described once for a statement kept prepared: describing costs a
+    // conversion of every name the driver gives.
+    const std::vector<ResultColumn> &columns(SQLSMALLINT count);
+
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
+    std::vector<ResultColumn> m_columns;
+    bool m_prepared = false;
     SQLRETURN m_lastRun = SQL_SUCCESS;
     std::deque<Parameter> m_parameters;  // stable addresses until the statement runs
 };
