@@ -105,13 +105,20 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     poner("DescuentoTotal", c.DescuentoGeneral);
     poner("DescuentoPorc", c.DescuentoPorc);
     poner("DescuentoMonto", c.DescuentoMonto);
-    if (!a.blnPresupuesto) poner("MontoComprobante", ctx.preparacion.Total);
+    if (!a.blnPresupuesto) {
+        poner("MontoComprobante", ctx.preparacion.Total);
+        // The surcharge is known by now: it goes with the row rather than after the commit.
+        poner("RecargoPorc", ctx.preparacion.RecargoPorc);
+        poner("RecargoTotal", platform::CStr(ctx.preparacion.RecargoTotal));
+        poner("RecargoMonto", ctx.preparacion.RecargoMonto);
+    }
     poner("REMITO", QString());
     if (!a.blnPresupuesto) {
         poner("RemitoFactura", 0);
         poner("OCompra", QString());
     }
-    poner("ANTERIOR", a.strAnterior);
+    const bool ultima = ctx.salida == ctx.salidas && !a.strAnteriorUltima.isEmpty();
+    poner("ANTERIOR", ultima ? a.strAnteriorUltima : a.strAnterior);
     poner("Siguiente", c.Siguiente);
 }
 
