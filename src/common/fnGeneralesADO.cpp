@@ -1,5 +1,6 @@
 #include "common/fnGeneralesADO.h"
 
+#include "common/OpcionesLeidas.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
@@ -61,6 +62,9 @@ std::unique_ptr<Recordset> abrirEstatico(const QString &sql) {
 QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
     platform::db::Connection *conexion = mMainTramvale::Sesion().ConexionPrincipal.get();
     if (!conexion) return QString();
+    if (auto leida = OpcionesLeidas::valor(*conexion, Opcion,
+                                           Tautologia + condicionEmpresaSucursal(Empresa, Sucursal)))
+        return *leida;
     QString sql;
     std::unique_ptr<Recordset> rs;
     QString valor;
@@ -84,6 +88,7 @@ QString GetOption(const QString &Opcion, int Empresa, int Sucursal) {
 
 bool SetOption(const QString &Opcion, const QString &Valor, int &Empresa, int &Sucursal, bool SoloEmpresa,
                bool Comillas) {
+    OpcionesLeidas::olvidar();
     QString sql;
     try {
         if (Empresa == Actual) Empresa = mMainTramvale::Sesion().EmpresaActual;

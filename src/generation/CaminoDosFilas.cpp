@@ -83,11 +83,11 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
                                  segunda.empty() ? 0 : segunda.front(), m_numeroFila0);
     if (!m_estado.HayDiferencia) return;
     const std::size_t antes = m_estado.NroInternosGenerados.size();
-    Diferencia(numero);
+    Diferencia(numero, marcas.origenes.back());
     if (m_cancelada) return;
-    RecargoYCadena(std::vector<std::int32_t>(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
-                                             m_estado.NroInternosGenerados.end()),
-                   m_estado.blnDestinoPresupuesto[0], marcas.origenes.back());
+    Recargo(std::vector<std::int32_t>(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
+                                      m_estado.NroInternosGenerados.end()),
+            m_estado.blnDestinoPresupuesto[0]);
 }
 
 std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const MarcasOrigen::Marcas &marcas,
@@ -135,14 +135,11 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
         a.MostrarGeneradosTexto =
             QStringLiteral("Comprobantes ") + m_valores.ibxDestinoLetra[1] + QStringLiteral(" generados");
     }
-    const bool cadena = RecargoCadena::ConCadena(m_valores.cboTipoComp);
+    if (RecargoCadena::ConCadena(m_valores.cboTipoComp))
+        a.strAnterior = RecargoCadena::Anterior(marcas.origenes.back());
     const bool marcar = !marcadas;
-    const std::int32_t ultimoOrigen = marcas.origenes.back();
     const std::function<void(ContextoGrabacion &)> enSalida = [&](ContextoGrabacion &ctx) {
         if (marcar && ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
-        if (cadena)
-            RecargoCadena::MarcarAnterior(ctx.db2, ctx.NroInterno,
-                                          ctx.tabla == EnlaceComprobante::TablaPresupuestos, ultimoOrigen);
     };
     const std::size_t antes = m_estado.NroInternosGenerados.size();
     if (!Grabar(comprobante, a, fila, enSalida)) return {};
@@ -150,32 +147,24 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
                                        m_estado.NroInternosGenerados.end());
     if (!escritos.empty()) marcadas = marcadas || marcar;
     // The writer stores its own surcharge after each commit: the category's goes on top of it.
-    RecargoYCadena(escritos, m_estado.blnDestinoPresupuesto.at(fila), -1);
+    Recargo(escritos, m_estado.blnDestinoPresupuesto.at(fila));
     return escritos;
 }
 
-void Corrida::RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enPresupuestos,
-                             std::int32_t ultimoOrigen) {
-    const bool recargo = RecargoCadena::ConRecargo(m_valores.ibxLetraTic);
-    const bool cadena = ultimoOrigen >= 0 && RecargoCadena::ConCadena(m_valores.cboTipoComp);
-    for (const std::int32_t voucher : vouchers) {
-        if (recargo)
-            Pasando([&] {
-                RecargoCadena::AplicarRecargo(data::ConexionPrincipalAbierta(), voucher, enPresupuestos,
-                                              m_valores.ibxPorcentajeRecargo);
-            });
-        if (cadena)
-            Pasando([&] {
-                RecargoCadena::MarcarAnterior(data::ConexionPrincipalAbierta(), voucher, enPresupuestos,
-                                              ultimoOrigen);
-            });
-    }
+void Corrida::Recargo(const std::vector<std::int32_t> &vouchers, bool enPresupuestos) {
+    if (!RecargoCadena::ConRecargo(m_valores.ibxLetraTic)) return;
+    for (const std::int32_t voucher : vouchers)
+        Pasando([&] {
+            RecargoCadena::AplicarRecargo(data::ConexionPrincipalAbierta(), voucher, enPresupuestos,
+                                          m_valores.ibxPorcentajeRecargo);
+        });
 }
 
-void Corrida::Diferencia(std::int32_t numero) {
+void Corrida::Diferencia(std::int32_t numero, std::int32_t ultimoOrigen) {
     QCoreApplication::processEvents();
     ComprobanteDiferencia::Grabar({m_valores, m_estado, *m_trabajo, *m_comprobante}, numero,
-                                  m_estado.IdsDiferencia);
+                                  m_estado.IdsDiferencia,
+                                  RecargoCadena::ConCadena(m_valores.cboTipoComp) ? ultimoOrigen : -1);
     if (mMainTramvale::Sesion().ModulosActivos[ModuloDespachos] && m_comprobante->m_blnCancelarSinStock)
         m_cancelada = true;
 }

@@ -9,6 +9,7 @@
 #include "generation/MarcasOrigen.h"
 #include "generation/PrecioPorLetra.h"
 #include "generation/PreparacionCorrida.h"
+#include "generation/RecargoCadena.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
@@ -124,7 +125,8 @@ std::vector<std::int32_t> Llenar(const Entrada &e, std::int32_t grupo,
     return origenes;
 }
 
-std::int32_t Grabar(const Entrada &e, std::int32_t grupo, const std::vector<DivisionFilas::Deuda> &deudas) {
+std::int32_t Grabar(const Entrada &e, std::int32_t grupo, const std::vector<DivisionFilas::Deuda> &deudas,
+                    std::int32_t anterior) {
     const ValoresVentanaPrincipal &v = e.valores;
     MarcasOrigen::Marcas marcas;
     marcas.origenes = Llenar(e, grupo, deudas);
@@ -135,6 +137,7 @@ std::int32_t Grabar(const Entrada &e, std::int32_t grupo, const std::vector<Divi
     marcas.estado = e.estado.EstadoOrigenProcesado;
 
     ArgumentosGrabacion a = GrabacionFila::Argumentos(v, e.estado, 0);
+    if (anterior >= 0) a.strAnterior = RecargoCadena::Anterior(anterior);
     // Marked with the last voucher the writer cuts, inside its transaction.
     GrabacionFila::Grabar(v, e.estado, e.comprobante, a, 0, [&marcas](ContextoGrabacion &ctx) {
         if (ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);

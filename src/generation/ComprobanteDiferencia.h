@@ -35,10 +35,11 @@ std::vector<std::int32_t> Llenar(const Entrada &entrada, std::int32_t grupo,
 // Fills and writes it through the voucher writer under the company and branch of destination row 0
 // (set back afterwards, also when the writer fails). The origins of its lines are marked processed
 // (and, in Presupuestos, their lines delivered) inside the transaction of the last voucher the
-// writer cuts, so never without it. Answers the writer's result, also left in
+// writer cuts, so never without it; every voucher it cuts names `anterior` as its origin (Anterior)
+// unless `anterior` is negative. Answers the writer's result, also left in
 // estado.UltimoComprobante; 0 without writing when no line was added. The caller checks the voucher
 // object's m_blnCancelarSinStock afterwards, as after every save of the run.
 std::int32_t Grabar(const Entrada &entrada, std::int32_t grupo,
-                    const std::vector<DivisionFilas::Deuda> &deudas);
+                    const std::vector<DivisionFilas::Deuda> &deudas, std::int32_t anterior = -1);
 
 }  // namespace ComprobanteDiferencia

@@ -68,11 +68,11 @@ private:
     // One destination row of the two-row path over the group; answers the vouchers it wrote.
     std::vector<std::int32_t> FilaDestino(int fila, platform::db::Recordset &grupo,
                                           const MarcasOrigen::Marcas &marcas, bool &marcadas);
-    // The category surcharge and the link to the origin on vouchers already written.
-    void RecargoYCadena(const std::vector<std::int32_t> &vouchers, bool enPresupuestos,
-                        std::int32_t ultimoOrigen);
-    // The difference voucher of the group, when the division left remainders.
-    void Diferencia(std::int32_t numero);
+    // The category surcharge on vouchers already written.
+    void Recargo(const std::vector<std::int32_t> &vouchers, bool enPresupuestos);
+    // The difference voucher of the group, when the division left remainders, linked to
+    // `ultimoOrigen` when origins of its type are linked.
+    void Diferencia(std::int32_t numero, std::int32_t ultimoOrigen);
     void SalidaDeStock(std::int32_t numero);
     void MarcasFacturaElectronica();
     void ModoDuplicado();

@@ -39,11 +39,8 @@ bool ConCadena(std::int32_t tipoOrigen) {
     return tipoOrigen == 10 || tipoOrigen == 13 || tipoOrigen == 14 || tipoOrigen == 15;
 }
 
-void MarcarAnterior(platform::db::Connection &principal, std::int32_t nroInterno, bool enPresupuestos,
-                    std::int32_t origen) {
-    principal.execute(QStringLiteral("UPDATE ") + Tabla(enPresupuestos) + QStringLiteral(" SET Anterior = ") +
-                      SqlCorrida::Texto(EnlaceComprobante::Texto(QStringLiteral("P"), origen)) +
-                      QStringLiteral(" WHERE NroInterno = ") + SqlCorrida::Numero(nroInterno));
+QString Anterior(std::int32_t origen) {
+    return EnlaceComprobante::Texto(QStringLiteral("P"), origen);
 }
 
 }  // namespace RecargoCadena

@@ -7,9 +7,9 @@ namespace platform::db {
 class Connection;
 }
 
-// What the two-row path and the difference voucher leave on every voucher they wrote, after its
-// save: the surcharge of the category "R/" over the voucher's amount, and the link back to the
-// origin of orders and quotations.
+// What the two-row path and the difference voucher leave on every voucher they write: the
+// surcharge of the category "R/" over the voucher's amount, after its save, and the link back to the
+// origin of orders and quotations, stored with the voucher's header.
 namespace RecargoCadena {
 
 // The category asks for the surcharge: "R/" in any case.
@@ -24,8 +24,8 @@ void AplicarRecargo(platform::db::Connection &principal, std::int32_t nroInterno
 // Orders and quotations (origin types 10, 13, 14, 15) are named by the voucher made from them.
 bool ConCadena(std::int32_t tipoOrigen);
 
-// The voucher's Anterior names the origin: "P" and its NroInterno. Failures reach the caller.
-void MarcarAnterior(platform::db::Connection &principal, std::int32_t nroInterno, bool enPresupuestos,
-                    std::int32_t origen);
+// What a voucher made from the origin stores in Anterior: "P" and its NroInterno. The writer
+// stores it with the voucher's header, so every voucher of a split names the origin.
+QString Anterior(std::int32_t origen);
 
 }  // namespace RecargoCadena

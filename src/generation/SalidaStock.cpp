@@ -13,7 +13,6 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
-#include "session/mMainTramvaleIni.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QStringList>
@@ -75,7 +74,7 @@ void Cabecera(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal
     c.LetraAutomatica = false;
     c.setLetra(LetraSalida);
     c.CalculaIVA = QStringLiteral("S");
-    if (mMainTramvale::LeerIniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString()) == QLatin1String("N") &&
+    if (lecturas.IniLocal(QStringLiteral("PF_AFECTA_GRAVAMEN"), QString()) == QLatin1String("N") &&
         c.Letra() == LetraSalida)
         c.CalculaIVA = QStringLiteral("N");
     PasarPorAlto([&] { c.Vencimiento = c.FechaIva = platform::CDate(v.ibxFecha); });

@@ -26,6 +26,9 @@ const QString CrearIgualarNrosX = QStringLiteral("CREATE TABLE IgualarNrosX (ID 
 
 namespace {
 
+// The groups are read by their number, in the order of their Id.
+const QString CrearIndiceTramelo = QStringLiteral("CREATE INDEX PorNumero ON Tramelo (Numero, Id)");
+
 void Pasando(platform::db::Connection &trabajo, const QString &sql) {
     try {
         trabajo.execute(sql);
@@ -59,6 +62,9 @@ std::unique_ptr<platform::db::Connection> AbrirConexionGeneracion() {
 
 void Preparar(platform::db::Connection &trabajo, bool igualarNumeros) {
     Recrear(trabajo, QStringLiteral("Tramelo"), CrearTramelo, true);
+    // Every group is read by its number, once per destination row: without the index each read
+    // goes through every line of the batch.
+    Pasando(trabajo, CrearIndiceTramelo);
     if (igualarNumeros) {
         // Only emptied and created: an IgualarNros kept from an earlier run is emptied here.
         Recrear(trabajo, QStringLiteral("IgualarNros"), CrearIgualarNros, false);

@@ -21,10 +21,10 @@ extern const QString CrearIgualarNrosX;
 // reach the caller.
 std::unique_ptr<platform::db::Connection> AbrirConexionGeneracion();
 
-// Drops and creates Tramelo again (or, when it cannot be dropped, empties it), and so IgualarNros
-// and IgualarNrosX when the numbers are to be made equal; each failure is passed over. Then checks
-// that every table it handled stands empty: rows of an earlier run must never be generated from, so
-// a table that still holds rows raises error 3008 naming it.
+// Drops and creates Tramelo again with its index (or, when it cannot be dropped, empties it), and so
+// IgualarNros and IgualarNrosX when the numbers are to be made equal; each failure is passed over. Then
+// checks that every table it handled stands empty: rows of an earlier run must never be generated from, so a
+// table that still holds rows raises error 3008 naming it.
 void Preparar(platform::db::Connection &trabajo, bool igualarNumeros);
 
 }  // namespace TablasTrabajo

@@ -228,6 +228,13 @@ bool clsRetencionIIBB::EsAgenteDeRetencionDeIIBB(std::int32_t IdProv, std::int32
 double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(std::int32_t IdCliente, std::int32_t IdProv,
                                                         std::int32_t Empresa, Currency SubTotalSinIva,
                                                         const QString &RetPerc) {
+    CuitLeido cuit(IdCliente);
+    return ObtenerPercepcionRetencionIIBB(cuit, IdProv, Empresa, SubTotalSinIva, RetPerc);
+}
+
+double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::int32_t IdProv,
+                                                        std::int32_t Empresa, Currency SubTotalSinIva,
+                                                        const QString &RetPerc) {
     Consulta provincia(QStringLiteral("SELECT Nombre, Letra FROM Provincias WHERE IdPais = 1 AND Codigo = ") +
                        numero(IdProv));
     if (provincia.vacia()) return 0;
@@ -253,17 +260,43 @@ double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(std::int32_t IdCliente, 
     }
     // The province's withholdings roll.
     if (retencion && IdProv == 1) RetPercCap = QStringLiteral("O");
-    if (!EsAgenteDeRetencionDeIIBB(IdProv, Empresa) || (!retencion && excluida)) return 0;
+    // The active rows just read make the company the province's agent.
+    if (Empresa <= 0 || (!retencion && excluida)) return 0;
 
+    // The customer's row of the roll, read once for its rate and its convenio.
+    std::optional<Consulta> fila;
+    if (cuit.valor())
+        fila.emplace(QStringLiteral("SELECT * FROM ") + Padron +
+                     condicionPadron(distritoPadron(TipoRegimen), *cuit.valor(), RetPercCap));
+    const bool enElPadron = fila && !fila->vacia();
     Currency monto;
-    if (ExisteEnElPadron(IdCliente, TipoRegimen, RetPercCap))
-        monto =
-            SubTotalSinIva * ObtenerPorcentajeRetencion(IdCliente, TipoRegimen, columna, RetPercCap) / 100;
-    else
+    if (enElPadron) {
+        Currency tasa;
+        // The city's rate lives in its rows of regime "C": another row unless this is one.
+        if (TipoRegimen == 1 && RetPercCap != QLatin1String("C"))
+            tasa = ObtenerPorcentajeRetencion(cuit.IdCliente(), TipoRegimen, columna, RetPercCap);
+        else if (TipoRegimen > 0)
+            tasa = monedaCero(fila->rs().field(columna).value());
+        monto = SubTotalSinIva * tasa / 100;
+    } else {
         monto = consultas::redondeoGeneral(SubTotalSinIva * porDefecto / 100);
+    }
     if (SubTotalSinIva <= minimo) monto = Currency();
-    if (!monto.isZero() && TieneConvenio(IdCliente, TipoRegimen, RetPercCap)) monto = monto / 2;
+    if (!monto.isZero() && enElPadron &&
+        basFuncionesCompartidas::NullDefault(fila->valor(QStringLiteral("Convenio")), QStringLiteral("D")) !=
+            QLatin1String("D"))
+        monto = monto / 2;
     return monto.toDouble();
+}
+
+clsRetencionIIBB::CuitLeido::CuitLeido(std::int32_t IdCliente) : m_idCliente(IdCliente) {}
+
+const std::optional<QString> &clsRetencionIIBB::CuitLeido::valor() {
+    if (!m_leido) {
+        m_cuit = cuitPadron(m_idCliente);
+        m_leido = true;
+    }
+    return m_cuit;
 }
 
 void clsRetencionIIBB::ActualizarProvCliente(std::int32_t IdCliente) {

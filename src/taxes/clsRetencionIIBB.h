@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class GrillaComprobante;
 
@@ -23,6 +24,20 @@ class GrillaComprobante;
 // otherwise.
 class clsRetencionIIBB {
 public:
+    // A customer's CUIT as the rolls hold it (nothing when there is no such customer), read on
+    // first use and kept for one computation of several provinces.
+    class CuitLeido {
+    public:
+        explicit CuitLeido(std::int32_t IdCliente);
+        std::int32_t IdCliente() const { return m_idCliente; }
+        const std::optional<QString> &valor();
+
+    private:
+        std::int32_t m_idCliente;
+        bool m_leido = false;
+        std::optional<QString> m_cuit;
+    };
+
     // The customer's rate in the roll (CampoADevolver is the roll's column, "Porc_Percepcion" or
     // "Porc_Retencion"; any other name is an error); when the roll does not list the customer,
     // the default option of the company and branch for that roll (an option that is no number is
@@ -65,6 +80,9 @@ public:
     // roll's rate, else at the province's default rounded to the general decimals; nothing at or
     // below the province's minimum; half for a taxpayer under convenio multilateral.
     double ObtenerPercepcionRetencionIIBB(std::int32_t IdCliente, std::int32_t IdProv, std::int32_t Empresa,
+                                          platform::Currency SubTotalSinIva, const QString &RetPerc);
+    // The same for a customer whose CUIT one computation reads once for all its provinces.
+    double ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::int32_t IdProv, std::int32_t Empresa,
                                           platform::Currency SubTotalSinIva, const QString &RetPerc);
     // Moves the customer's older single code into its links and links it to every province of
     // the company with automatic links and to every withholding code, leaving existing links.

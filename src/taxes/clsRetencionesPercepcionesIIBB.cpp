@@ -16,6 +16,7 @@
 #include "taxes/MontoRetencionIIBB.h"
 #include "taxes/clsRetencionIIBB.h"
 
+#include <algorithm>
 #include <set>
 
 using consultas::Consulta;
@@ -100,14 +101,21 @@ Currency montoDeCodigo(std::int32_t codigo, Currency base) {
     return platform::CCur(mMainTramvale::Sesion().ParametrosBusqueda[1]);
 }
 
-// True when the customer has no applying link for that province and code.
-bool sinEnlaceQueAplique(std::int32_t IdProv, std::int32_t IdRetencion, std::int32_t IdCliente) {
-    const auto total = primerValor(
-        QStringLiteral(
-            "SELECT Count(IdProv) AS TotP FROM ClientesProvIIBB WHERE Afecta = 'S' AND IdProv = ") +
-        numero(IdProv) + QStringLiteral(" AND IdRetencion = ") + numero(IdRetencion) +
-        QStringLiteral(" AND IdCliente = ") + numero(IdCliente));
-    return !total || consultas::enteroDe(*total, QStringLiteral("0")) == 0;
+// A customer's applying link as read: its province and withholding code as stored.
+struct Enlace {
+    QVariant provincia;
+    QVariant codigo;
+};
+
+// True when none of the customer's applying links is of that province and code (a Null code is
+// none).
+bool sinEnlaceQueAplique(const std::vector<Enlace> &enlaces, std::int32_t IdProv, std::int32_t IdRetencion) {
+    const auto es = [](const QVariant &valor, std::int32_t numero) {
+        return !valor.isNull() && valor.toDouble() == double(numero);
+    };
+    return std::none_of(enlaces.begin(), enlaces.end(), [&](const Enlace &e) {
+        return es(e.provincia, IdProv) && es(e.codigo, IdRetencion);
+    });
 }
 
 // An option read as a number by the regional rules; a text that is no number counts as 0.
@@ -131,27 +139,34 @@ std::vector<PercepcionProvincia> clsRetencionesPercepcionesIIBB::CalcularPercepc
     for (int i = 1; i <= 4; ++i) sesion.ParametrosBusqueda[static_cast<size_t>(i)].clear();
     total = Currency();
     std::vector<PercepcionProvincia> provincias;
-    Consulta enlaces(QStringLiteral("SELECT IdProv, IdRetencion FROM ClientesProvIIBB WHERE Afecta = 'S' AND "
-                                    "IdCliente = ") +
-                     numero(IdCliente));
-    for (auto &rs = enlaces.rs(); !enlaces.vacia() && !rs.EOF_(); rs.moveNext()) {
-        const QVariant provincia = rs.field(0).value();
-        if (provincia.isNull())
+    // The links are read once: each province's amount checks them again below.
+    std::vector<Enlace> enlaces;
+    {
+        Consulta consulta(
+            QStringLiteral("SELECT IdProv, IdRetencion FROM ClientesProvIIBB WHERE Afecta = 'S' AND "
+                           "IdCliente = ") +
+            numero(IdCliente));
+        for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext())
+            enlaces.push_back({rs.field(0).value(), rs.field(1).value()});
+    }
+    clsRetencionIIBB::CuitLeido cuit(IdCliente);
+    for (const Enlace &enlace : enlaces) {
+        if (enlace.provincia.isNull())
             throw platform::VbError(UsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
-        const auto IdProv = static_cast<std::int32_t>(platform::CLng(provincia));
+        const auto IdProv = static_cast<std::int32_t>(platform::CLng(enlace.provincia));
         const auto codigo =
-            static_cast<std::int32_t>(consultas::enteroDe(rs.field(1).value(), QStringLiteral("0")));
+            static_cast<std::int32_t>(consultas::enteroDe(enlace.codigo, QStringLiteral("0")));
         Currency monto;
         if (codigo == 0) {
             monto = Currency::fromDouble(
-                retencion.ObtenerPercepcionRetencionIIBB(IdCliente, IdProv, sesion.EmpresaActual, base, "P"));
+                retencion.ObtenerPercepcionRetencionIIBB(cuit, IdProv, sesion.EmpresaActual, base, "P"));
             if (monto > Currency(0)) total += monto;
         } else if (codigo > 0) {
             const Currency respuesta = montoDeCodigo(codigo, base);
             total += respuesta;
             if (respuesta > Currency(0)) monto = respuesta;
         }
-        if (sinEnlaceQueAplique(IdProv, codigo, IdCliente)) monto = Currency();
+        if (sinEnlaceQueAplique(enlaces, IdProv, codigo)) monto = Currency();
         if (!monto.isZero()) provincias.push_back({IdProv, monto});
     }
     return provincias;

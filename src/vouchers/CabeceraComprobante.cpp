@@ -105,7 +105,13 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     poner("DescuentoTotal", c.DescuentoGeneral);
     poner("DescuentoPorc", c.DescuentoPorc);
     poner("DescuentoMonto", c.DescuentoMonto);
-    if (!a.blnPresupuesto) poner("MontoComprobante", ctx.preparacion.Total);
+    if (!a.blnPresupuesto) {
+        poner("MontoComprobante", ctx.preparacion.Total);
+        // The surcharge is known by now: it goes with the row rather than after the commit.
+        poner("RecargoPorc", ctx.preparacion.RecargoPorc);
+        poner("RecargoTotal", platform::CStr(ctx.preparacion.RecargoTotal));
+        poner("RecargoMonto", ctx.preparacion.RecargoMonto);
+    }
     poner("REMITO", QString());
     if (!a.blnPresupuesto) {
         poner("RemitoFactura", 0);

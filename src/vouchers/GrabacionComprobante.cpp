@@ -243,15 +243,6 @@ void GrabacionComprobante::despuesDeConfirmar() {
     }
     if (m_argumentos.NroInternosGenerados) m_argumentos.NroInternosGenerados->push_back(m_ctx.NroInterno);
     grabacion::Contador(m_ctx);
-    // The surcharge columns live in Facturas only; a Presupuestos row number names another row there.
-    if (!m_argumentos.blnPresupuesto)
-        ejecutarPasandoPorAlto(
-            sesion.ConexionPrincipal.get(),
-            QStringLiteral("UPDATE Facturas SET RecargoPorc = ") +
-                consultas::importeSql(m_ctx.preparacion.RecargoPorc) + QStringLiteral(", RecargoTotal = ") +
-                platform::db::SqlQuote::text(platform::CStr(m_ctx.preparacion.RecargoTotal)) +
-                QStringLiteral(", RecargoMonto = ") + consultas::importeSql(m_ctx.preparacion.RecargoMonto) +
-                QStringLiteral(" WHERE NroInterno = ") + nro);
     if (m_pasos.Totales) m_pasos.Totales(m_ctx);
     m_ultimoNroInterno = m_ctx.NroInterno;
     if (!m_argumentos.TablaIgualarNumero.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "vouchers/clsComprobantes.h"
 
 #include "common/ConsultasComunes.h"
+#include "common/OpcionesLeidas.h"
 #include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"
 #include "platform/db/SqlQuote.h"
@@ -157,6 +158,8 @@ std::int32_t clsComprobantes::ObtenerVendedor(const QString &Tabla, std::int32_t
 
 std::int32_t clsComprobantes::SaveComprobante(platform::db::Connection &db2,
                                               ArgumentosGrabacion &argumentos) {
+    // Every option the save asks for comes from one read of its row.
+    OpcionesLeidas opciones;
     GrabacionComprobante grabacion(*this, db2, argumentos);
     return grabacion.correr();
 }

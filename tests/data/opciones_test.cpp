@@ -1,5 +1,6 @@
 #include "DatosFixture.h"
 
+#include "common/OpcionesLeidas.h"
 #include "common/fnGeneralesADO.h"
 
 namespace ErrorState = platform::ErrorState;
@@ -58,6 +59,71 @@ TEST_F(Opciones, FailingQueryShowsTheStatementAndReadsEmpty) {
         dialogos.shown()[0].text.startsWith("SELECT NoExiste FROM Opciones WHERE 'qarvilo' = 'qarvilo' AND "
                                             "Empresa = 0 AND Sucursal = 0 GetOptionError ["));
     EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+}
+
+// Within one save every option of a row comes from one read of it, answering what each read
+// alone answers.
+TEST_F(Opciones, WithinASaveEachRowIsReadOnce) {
+    ejecutar(
+        "INSERT INTO Opciones (Empresa, Sucursal, MonedaDefault, GenerarAsientosPorPeriodo, "
+        "DecimalesCantidad) VALUES (1, 1, '3''4', NULL, 2)");
+    fila(2, 5, "7");
+    sesion.EmpresaActual = 1;
+    sesion.SucursalActual = 1;
+    struct Caso {
+        const char *opcion;
+        int empresa, sucursal;
+    };
+    const Caso casos[] = {
+        {"MonedaDefault", -1, -1},     {"GenerarAsientosPorPeriodo", -1, -1},
+        {"DecimalesCantidad", -1, -1}, {" decimalescantidad", 1, 1},
+        {"MonedaDefault", 2, 5},       {"DecimalesCantidad", 2, 5},
+        {"MonedaDefault", -99, -99},   {"MonedaDefault", 2, 1},
+    };
+    std::vector<QString> solas;
+    for (const Caso &c : casos) solas.push_back(fnGeneralesADO::GetOption(c.opcion, c.empresa, c.sucursal));
+    EXPECT_EQ(solas[0], "3_4");
+    EXPECT_EQ(solas[1], "");
+    EXPECT_EQ(solas[3], "2");
+    EXPECT_EQ(solas[4], "7");
+    QStringList lecturas;
+    compartida->setStatementHook([&lecturas](const QString &sql) {
+        if (sql.contains(QStringLiteral("FROM Opciones"))) lecturas << sql;
+    });
+    {
+        OpcionesLeidas grabacion;
+        OpcionesLeidas interna;  // leaves the rows to the outer one
+        for (std::size_t i = 0; i < std::size(casos); ++i)
+            EXPECT_EQ(fnGeneralesADO::GetOption(casos[i].opcion, casos[i].empresa, casos[i].sucursal),
+                      solas[i])
+                << casos[i].opcion << " " << casos[i].empresa << " " << casos[i].sucursal;
+    }
+    // The rows of company 1, company 2 branch 5 and the whole table once each; the branch without
+    // a row is asked option by option, as without a save.
+    ASSERT_EQ(lecturas.size(), 5) << lecturas.join('\n').toStdString();
+    EXPECT_TRUE(lecturas[0].startsWith("SELECT * FROM Opciones")) << lecturas[0].toStdString();
+    EXPECT_TRUE(lecturas[4].startsWith("SELECT MonedaDefault FROM Opciones")) << lecturas[4].toStdString();
+    // After the save every call reads again.
+    lecturas.clear();
+    fnGeneralesADO::GetOption("MonedaDefault", -1, -1);
+    fnGeneralesADO::GetOption("DecimalesCantidad", -1, -1);
+    EXPECT_EQ(lecturas.size(), 2);
+    compartida->setStatementHook({});
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_F(Opciones, WithinASaveAWrittenOptionAndAMissingColumnReadAsAlone) {
+    fila(1, 1, "3");
+    sesion.EmpresaActual = 1;
+    sesion.SucursalActual = 1;
+    OpcionesLeidas grabacion;
+    EXPECT_EQ(fnGeneralesADO::GetOption("MonedaDefault", -1, -1), "3");
+    int empresa = -1, sucursal = -1;
+    ASSERT_TRUE(fnGeneralesADO::SetOption("MonedaDefault", "5", empresa, sucursal, false, true));
+    EXPECT_EQ(fnGeneralesADO::GetOption("MonedaDefault", -1, -1), "5");
+    EXPECT_EQ(fnGeneralesADO::GetOption("NoExiste", -1, -1), "");
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.shown()[0].text.startsWith("SELECT NoExiste FROM Opciones WHERE"));
 }
 
 TEST_F(Opciones, SetInsertsAMissingRowThenUpdatesIt) {

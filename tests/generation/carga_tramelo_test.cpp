@@ -3,6 +3,7 @@
 #include "CorridaFixture.h"
 #include "demo/DemoRows.h"
 #include "generation/CargaTramelo.h"
+#include "generation/GruposTramelo.h"
 #include "generation/SeleccionOrigen.h"
 #include "generation/TablasTrabajo.h"
 #include "platform/db/Connection.h"
@@ -129,6 +130,22 @@ TEST_P(Carga, ALineThatCannotBeLoadedStopsTheLoadingAndLeavesNoRow) {
     platform::db::Recordset rs;
     rs.open("SELECT COUNT(*) FROM Tramelo", trabajo);
     EXPECT_EQ(rs.field(0).value().toInt(), 0);
+}
+
+TEST_P(Carga, EachGroupIsReadThroughAnIndexOnItsNumberInTheOrderOfItsRows) {
+    platform::db::Connection trabajo;
+    trabajo.open(schema::jetConnectionText(sesion.RutaBaseTemporal));
+    // The second time over the tables the first left behind.
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        TablasTrabajo::Preparar(trabajo, false);
+        platform::db::Recordset plan;
+        plan.open("EXPLAIN QUERY PLAN " + GruposTramelo::ConsultaGrupo(7), trabajo);
+        QStringList pasos;
+        for (; !plan.EOF_(); plan.moveNext()) pasos << plan.field(3).value().toString();
+        // One search of the index, no scan and no sorting of its own.
+        EXPECT_EQ(pasos, QStringList{"SEARCH Tramelo USING INDEX Tramelo_PorNumero (Numero=?)"});
+    }
 }
 
 TEST_P(Carga, GroupedByTheCodesPrefixAndEnding) {

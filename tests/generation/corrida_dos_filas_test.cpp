@@ -125,6 +125,24 @@ TEST_P(DosFilas, ABatchOfCategoryMGivesADifferenceVoucherOnlyForOddQuantities) {
               QStringList({"F|2", "F|2"}));
 }
 
+TEST_P(DosFilas, EveryLinkAndOriginMarkGoesInWithTheSaveOfItsVoucher) {
+    loteCategoriaM();
+    QStringList dentro, fuera;
+    conexion->setStatementHook([&](const QString &sql) {
+        if (sql.contains("SET Anterior", Qt::CaseInsensitive) || sql.contains("SET Siguiente"))
+            (conexion->inTransaction() ? dentro : fuera) << sql;
+    });
+    correr();
+    conexion->setStatementHook(nullptr);
+    ASSERT_EQ(generados().size(), 5) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(fuera.isEmpty()) << fuera.join('\n').toStdString();
+    // The link to the origin goes in with each voucher's header (ABatchOfCategoryM... reads it back):
+    // no statement of its own. Each group's origin is marked with its first voucher, and again with
+    // the difference voucher of order 103.
+    EXPECT_EQ(dentro.filter("Anterior", Qt::CaseInsensitive).size(), 0) << dentro.join('\n').toStdString();
+    EXPECT_EQ(dentro.filter("SET Siguiente").size(), 3) << dentro.join('\n').toStdString();
+}
+
 TEST_P(DosFilas, ABatchReadsEachProductAndTheMainListOnlyOnce) {
     // Four products on eight row lines and a difference line.
     loteCategoriaM();

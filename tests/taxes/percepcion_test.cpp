@@ -3,6 +3,7 @@
 #include "data/clsObjetoDB.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 
+#include <QRegularExpression>
 #include <map>
 
 using namespace impuestostest;
@@ -133,6 +134,27 @@ TEST_P(Percepcion, AFailureLeavesNeitherRowsNorHeader) {
     EXPECT_EQ(filas(100), (Filas{{1, Currency(250)}, {2, Currency(75)}}));
     EXPECT_EQ(cabecera(100), Currency(325));
     EXPECT_TRUE(dialogos.shown().empty());
+}
+
+// The customer's links and CUIT are read once for the voucher, each province's parameters and the
+// customer's row of its roll once for that province.
+TEST_P(Percepcion, EachRowItNeedsIsReadOnce) {
+    enlace(1, 1, 0);
+    enlace(1, 2, 0);
+    std::map<QString, int> lecturas;
+    const QRegularExpression tabla(QStringLiteral("\\bFROM (\\w+)"));
+    conexion->setStatementHook([&](const QString &sql) {
+        const auto m = tabla.match(sql);
+        if (sql.trimmed().startsWith(QStringLiteral("SELECT")) && m.hasMatch()) ++lecturas[m.captured(1)];
+    });
+    EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(325));
+    conexion->setStatementHook({});
+    EXPECT_EQ(lecturas["ClientesProvIIBB"], 1);
+    EXPECT_EQ(lecturas["Clientes"], 1);
+    EXPECT_EQ(lecturas["ParametrosIIBB"], 2);
+    EXPECT_EQ(lecturas["TablaRetencionIIBB_PciaBsAs"], 2);
+    EXPECT_EQ(lecturas["Provincias"], 2);
+    EXPECT_EQ(filas(100), (Filas{{1, Currency(250)}, {2, Currency(75)}}));
 }
 
 TEST_P(Percepcion, OlderFormFollowsTheSessionsAgentSwitches) {

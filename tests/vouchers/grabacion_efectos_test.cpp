@@ -5,6 +5,9 @@
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QRegularExpression>
+#include <map>
+
 namespace {
 
 using consultastest::Base;
@@ -161,6 +164,25 @@ TEST_P(GrabacionEfectosTest, AVoucherCutInTwoCarriesEveryEffectOfItsOwnLines) {
             << t.nro;
     }
     EXPECT_FALSE(c.m_blnCancelarSinStock);
+}
+
+// Each output voucher asks for its options (the VAT switch, the dispatch options, the
+// perception's) from one read of their row; its totals read the perception's rows once.
+TEST_P(GrabacionEfectosTest, TheOptionsRowIsReadOncePerSave) {
+    venta();
+    std::map<QString, int> lecturas;
+    const QRegularExpression tabla(QStringLiteral("\\bFROM (\\w+)"));
+    conexion->setStatementHook([&](const QString &sql) {
+        const auto m = tabla.match(sql);
+        if (sql.trimmed().startsWith(QStringLiteral("SELECT")) && m.hasMatch()) ++lecturas[m.captured(1)];
+    });
+    ASSERT_GT(guardar(-1), 0);
+    conexion->setStatementHook({});
+    EXPECT_EQ(lecturas["Opciones"], 1);
+    EXPECT_EQ(lecturas["ParametrosIIBB"], 1);
+    EXPECT_EQ(lecturas["TablaRetencionIIBB_PciaBsAs"], 1);
+    EXPECT_EQ(lecturas["ClientesProvIIBB"], 1);
+    EXPECT_GT(monto(QStringLiteral("SELECT PercepcionIIBB FROM Facturas")), Currency(0));
 }
 
 TEST_P(GrabacionEfectosTest, ACancelAtTheNoStockQuestionLeavesNothingAndReachesTheCaller) {

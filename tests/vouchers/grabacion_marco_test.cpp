@@ -1,5 +1,7 @@
 #include "GrabacionFixture.h"
 
+#include <QRegularExpression>
+
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -250,6 +252,33 @@ TEST_P(MarcoGrabacion, TheSurchargeColumnsGoToFacturasOnly) {
     EXPECT_EQ(importe(QStringLiteral("SELECT RecargoPorc") + donde), Currency::parse(QStringLiteral("15,5")));
     EXPECT_EQ(importe(QStringLiteral("SELECT RecargoMonto") + donde), Currency(155));
     EXPECT_EQ(consultar(QStringLiteral("SELECT RecargoTotal") + donde).toString(), "15,5");
+}
+
+// The surcharge goes with the header row: no statement of its own after the commit. The VAT
+// switch of the options row still holds.
+TEST_P(MarcoGrabacion, TheSurchargeIsWrittenWithTheHeaderRow) {
+    ejecutar("UPDATE Opciones SET CalculaIVA = 'N'");
+    for (const char *recargo : {"", "10+5"}) {
+        auto c = comprobante({1000});
+        c->RecargoGeneral = QString::fromLatin1(recargo);
+        QStringList sentencias;
+        conexion->setStatementHook([&sentencias](const QString &sql) { sentencias << sql; });
+        ArgumentosGrabacion a;
+        const std::int32_t factura = grabar(*c, a);
+        conexion->setStatementHook({});
+        ASSERT_GT(factura, 0);
+        EXPECT_EQ(sentencias.filter(QRegularExpression(QStringLiteral("^\\s*UPDATE .*RecargoPorc"))).size(),
+                  0)
+            << recargo;
+        const QString donde = QStringLiteral(" FROM Facturas WHERE NroInterno = ") + QString::number(factura);
+        EXPECT_EQ(importe(QStringLiteral("SELECT RecargoPorc") + donde),
+                  *recargo ? Currency::parse(QStringLiteral("15,5")) : Currency());
+        EXPECT_EQ(consultar(QStringLiteral("SELECT RecargoTotal") + donde).toString(),
+                  *recargo ? "15,5" : "0");
+        // The VAT switch read from that row: the lines carry no VAT.
+        EXPECT_EQ(importe(QStringLiteral("SELECT MontoComprobante") + donde),
+                  *recargo ? Currency(1155) : Currency(1000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, MarcoGrabacion, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace platform::db {
+class Connection;
+}
+
+// The Opciones rows of one save, each read once. While an object of this lives on the stack of a
+// save, fnGeneralesADO::GetOption answers every option of a row from one read of the whole row,
+// taken on first use; other code keeps calling GetOption as before. It never outlives the save:
+// other copies change the options between saves. An inner object leaves the rows to the outer one.
+// SetOption drops what was read.
+class OpcionesLeidas {
+public:
+    OpcionesLeidas();
+    ~OpcionesLeidas();
+    OpcionesLeidas(const OpcionesLeidas &) = delete;
+    OpcionesLeidas &operator=(const OpcionesLeidas &) = delete;
+
+    // The option as GetOption gives it, from the row of `condicion` (the statement's WHERE) on that
+    // connection. Nothing without an object alive, when the row cannot be read whole, when there is
+    // no row, or when the row has no such column: GetOption then reads the option on its own, with
+    // its own failure message.
+    static std::optional<QString> valor(platform::db::Connection &conexion, const QString &opcion,
+                                        const QString &condicion);
+    // Forgets every row read (an option was written).
+    static void olvidar();
+
+private:
+    struct Fila {
+        bool usable = false;
+        QHash<QString, QVariant> columnas;  // by the column's name in lower case
+    };
+    QHash<QString, Fila> m_filas;  // by connection and condition
+    bool m_activa = false;
+};
