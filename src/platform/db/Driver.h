@@ -3,6 +3,7 @@
 #include "platform/db/AdoTypes.h"
 #include "platform/db/RowStore.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,10 +25,14 @@ struct QueryResult {
     Rows rows;
 };
 
+// Each column by its name as spelled and in lower case; the first of two equal names wins.
+QHash<QString, int> columnNames(const std::vector<ColumnInfo> &columns);
+
 // A result as a recordset keeps it.
 struct StoredResult {
     std::vector<ColumnInfo> columns;
     RowStore rows;
+    QHash<QString, int> names;  // columnNames(columns), when the engine keeps them made
 };
 
 // One engine behind a Connection. Every failure throws platform::VbError with the numbers the
@@ -46,7 +51,7 @@ public:
     // every value.
     virtual StoredResult queryStored(const QString &sql) {
         QueryResult r = query(sql);
-        return {std::move(r.columns), RowStore(std::move(r.rows))};
+        return {std::move(r.columns), RowStore(std::move(r.rows)), {}};
     }
     virtual void begin() = 0;
     virtual void commit() = 0;

@@ -45,6 +45,16 @@ void RecordsetImpl::setValue(int index, const QVariant &v) {
     changed[size_t(index)] = true;
 }
 
+QHash<QString, int> columnNames(const std::vector<ColumnInfo> &columns) {
+    QHash<QString, int> names;
+    // Exact and lower-case spellings; the first of two equal names wins, as in ADO.
+    for (size_t i = columns.size(); i-- > 0;) {
+        names.insert(columns[i].name, int(i));
+        names.insert(columns[i].name.toLower(), int(i));
+    }
+    return names;
+}
+
 void RecordsetImpl::load(StoredResult result) {
     // A requery keeps the fields callers may still hold when the columns are the same.
     const bool sameColumns =
@@ -54,17 +64,12 @@ void RecordsetImpl::load(StoredResult result) {
     rows = std::move(result.rows);
     if (!sameColumns) {
         fields.clear();
-        byName.clear();
         for (size_t i = 0; i < columns.size(); ++i) {
             const ColumnInfo &c = columns[i];
             fields.emplace_back(this, int(i), c.name, c.adoType, c.definedSize);
         }
     }
-    // Exact and lower-case spellings; the first of two equal names wins, as in ADO.
-    for (size_t i = columns.size(); i-- > 0;) {
-        byName.insert(columns[i].name, int(i));
-        byName.insert(columns[i].name.toLower(), int(i));
-    }
+    byName = result.names.isEmpty() ? columnNames(columns) : std::move(result.names);
     position = rows.empty() ? -1 : 0;
     onDeleted = false;
     edit = Edit::None;

@@ -19,8 +19,9 @@ void RowStore::setColumnTypes(std::vector<int> adoTypes) {
 }
 
 void RowStore::append(const Cell &c) {
-    if (m_cellCount % kCellBlock == 0) m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kCellBlock));
-    m_cells.back()[m_cellCount++ % kCellBlock] = c;
+    const CellPlace p = placeOf(m_cellCount++);
+    if (p.offset == 0) m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(blockSize(p.block)));
+    m_cells.back()[p.offset] = c;
 }
 
 void RowStore::appendNull() {
@@ -56,7 +57,9 @@ void RowStore::appendBytes(Kind kind, QByteArrayView bytes) {
     }
     if (size > m_bytesFree) {
         // A text longer than a block gets a block of its own.
-        const size_t block = std::max(size, kByteBlock);
+        const size_t next =
+            m_bytesBlockSize == 0 ? kFirstByteBlock : std::min(2 * m_bytesBlockSize, kByteBlock);
+        const size_t block = std::max(size, next);
         m_bytes.push_back(std::make_unique_for_overwrite<char[]>(block));
         m_bytesFree = block;
         m_bytesBlockSize = block;

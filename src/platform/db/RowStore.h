@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QVariant>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -56,15 +57,33 @@ private:
         std::uint32_t size;
         Kind kind;
     };
-    // Cells and bytes grow in fixed blocks: nothing already read moves, and a result is freed
-    // in a few hundred releases whatever its size.
+    // Cells and bytes grow in blocks: nothing already read moves, and a result is freed in a few
+    // hundred releases whatever its size. Most results are a row or two: the first blocks are
+    // small and double up to the full size, so a lookup does not take and free large blocks.
+    static constexpr size_t kFirstCellBlock = 64;
     static constexpr size_t kCellBlock = 4096;
+    static constexpr size_t kFirstByteBlock = 1024;
     static constexpr size_t kByteBlock = 64 * 1024;
     void append(const Cell &c);
     void appendBytes(Kind kind, QByteArrayView bytes);
+    // Block and place of the cell numbered `at`: blocks of 64, 64, 128, ... 2048 cells, then of 4096.
+    struct CellPlace {
+        size_t block;
+        size_t offset;
+    };
+    static CellPlace placeOf(size_t at) {
+        if (at >= kCellBlock) return {at / kCellBlock + kGraduatedBlocks - 1, at % kCellBlock};
+        const size_t block = size_t(std::bit_width(at / kFirstCellBlock));
+        return {block, block == 0 ? at : at - (kFirstCellBlock << (block - 1))};
+    }
+    static constexpr size_t kGraduatedBlocks = 7;  // the blocks before the first of 4096 cells
+    static size_t blockSize(size_t block) {
+        if (block >= kGraduatedBlocks) return kCellBlock;
+        return block == 0 ? kFirstCellBlock : kFirstCellBlock << (block - 1);
+    }
     const Cell &cell(size_t row, size_t column) const {
-        const size_t at = row * m_types.size() + column;
-        return m_cells[at / kCellBlock][at % kCellBlock];
+        const CellPlace p = placeOf(row * m_types.size() + column);
+        return m_cells[p.block][p.offset];
     }
     QVariant cellValue(const Cell &c, size_t column) const;
     static QByteArrayView bytesOf(const Cell &c) { return {c.bytes, qsizetype(c.size)}; }

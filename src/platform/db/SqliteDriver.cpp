@@ -149,13 +149,6 @@ void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundText
     }
 }
 
-// Jet names an expression the query does not name Expr1000, Expr1001, ...; SQLite would give its
-// text, which is no usable column name.
-bool isUnnamedExpression(const QString &name) {
-    static const QString operators = QStringLiteral("()*+-/&|'\"=<>,");
-    return std::any_of(name.begin(), name.end(), [](QChar c) { return operators.contains(c); });
-}
-
 // The ADO type of an expression column, from the values it holds.
 JetTypes::AdoColumnType inferType(const RowStore &rows, size_t column) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
@@ -240,8 +233,7 @@ SqliteDriver::~SqliteDriver() {
 void SqliteDriver::close() {
     m_statements.clear();
     m_plans.clear();
-    m_tables.clear();
-    m_ruled.clear();
+    forgetSchema();
     m_attached.clear();
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -260,6 +252,8 @@ void SqliteDriver::requireOpen() const {
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
     requireOpen();
     if (sqlite3_stmt *kept = m_statements.take(sql)) return kept;
+    // A statement made again may read otherwise than the one whose columns were kept.
+    m_resultColumns.remove(sql);
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
@@ -320,6 +314,9 @@ void SqliteDriver::attach(const QStringList &files) {
 
 void SqliteDriver::forgetSchema() {
     m_tables.clear();
+    m_tablesAsNamed.clear();
+    m_writeShapes.clear();
+    m_resultColumns.clear();
     m_ruled.clear();
 }
 
@@ -408,43 +405,22 @@ StoredResult SqliteDriver::queryStored(const QString &sql) {
     BoundTexts texts;
     Statement s(*this, p.sql);
     bindParams(s.st, p.params, texts);
-    const int n = sqlite3_column_count(s.st);
-    std::vector<bool> declared(size_t(n), false);
-    std::vector<int> types;
-    types.reserve(size_t(n));
-    int expressions = 0;
-    for (int i = 0; i < n; ++i) {
-        ColumnInfo c;
-        c.name = QString::fromUtf8(sqlite3_column_name(s.st, i));
-        if (!sqlite3_column_table_name(s.st, i) && isUnnamedExpression(c.name))
-            c.name = QStringLiteral("Expr%1").arg(1000 + expressions++);
-        if (const char *table = sqlite3_column_table_name(s.st, i)) {
-            const QString schema = QString::fromUtf8(sqlite3_column_database_name(s.st, i));
-            c.baseTable = schema == QLatin1String("main") ? QString::fromUtf8(table)
-                                                          : schema + '.' + QString::fromUtf8(table);
-            c.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(s.st, i));
-            for (const TableColumn &tc : tableColumns(c.baseTable))
-                if (tc.name.compare(c.baseColumn, Qt::CaseInsensitive) == 0)
-                    c.autoIncrement = tc.autoIncrement;
-        }
-        if (const auto type =
-                JetTypes::fromDeclaration(QString::fromUtf8(sqlite3_column_decltype(s.st, i)))) {
-            c.adoType = type->adoType;
-            c.definedSize = type->definedSize;
-            declared[size_t(i)] = true;
-        }
-        types.push_back(c.adoType);
-        result.columns.push_back(std::move(c));
-    }
-    result.rows.setColumnTypes(std::move(types));
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    // Columns read after the first step: one made again for a schema another copy changed gives
+    // its new columns then.
+    int rc = sqlite3_step(s.st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
+    const auto columns = resultColumns(s);
+    const int n = int(columns->columns.size());
+    result.columns = columns->columns;
+    result.names = columns->names;
+    result.rows.setColumnTypes(columns->types);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s.st)) {
         for (int i = 0; i < n; ++i) appendCell(result.rows, s.st, i);
         result.rows.endRow();
     }
     if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
     for (size_t i = 0; i < size_t(n); ++i) {
-        if (declared[i]) continue;
+        if (columns->declared[i]) continue;
         const auto type = inferType(result.rows, i);
         result.columns[i].adoType = type.adoType;
         result.columns[i].definedSize = type.definedSize;
@@ -503,34 +479,6 @@ bool SqliteDriver::inTransaction() const {
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
-const std::vector<SqliteDriver::TableColumn> &SqliteDriver::tableColumns(const QString &table) {
-    const QString key = table.toLower();
-    auto it = m_tables.constFind(key);
-    if (it != m_tables.constEnd()) return *it;
-    const auto [schema, name] = splitTable(table);
-    std::vector<TableColumn> columns;
-    {
-        Statement s(*this, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteName(name)));
-        while (sqlite3_step(s.st) == SQLITE_ROW) {
-            TableColumn c;
-            c.name = columnText(s.st, 1);
-            const auto type = JetTypes::fromDeclaration(columnText(s.st, 2));
-            c.adoType = type ? type->adoType : AdoType::Variant;
-            c.key = sqlite3_column_int(s.st, 5) > 0;
-            int autoinc = 0;
-            sqlite3_table_column_metadata(m_db, schema.toUtf8().constData(), name.toUtf8().constData(),
-                                          c.name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
-                                          &autoinc);
-            c.autoIncrement = autoinc != 0;
-            columns.push_back(c);
-        }
-    }
-    if (columns.empty())
-        throw VbError(ErrorCode::CannotPrepare,
-                      QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'.").arg(table));
-    return *m_tables.insert(key, std::move(columns));
-}
-
 QStringList SqliteDriver::primaryKey(const QString &table) {
     QStringList key;
     for (const TableColumn &c : tableColumns(table))
@@ -551,50 +499,30 @@ QStringList SqliteDriver::primaryKey(const QString &table) {
     return key;
 }
 
-int SqliteDriver::columnType(const QString &table, const QString &column) {
-    for (const TableColumn &c : tableColumns(table))
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.adoType;
-    return AdoType::Variant;
+namespace {
+
+// The first `count` values and the first `whereCount` where-values of a write, in the order its
+// shape binds them, each as its column stores it.
+std::vector<QVariant> storedParams(const std::vector<int> &types, const std::vector<QVariant> &values,
+                                   qsizetype count, const std::vector<QVariant> &whereValues,
+                                   qsizetype whereCount) {
+    std::vector<QVariant> params;
+    params.reserve(types.size());
+    for (qsizetype i = 0; i < count; ++i)
+        params.push_back(JetTypes::storedValue(values[size_t(i)], types[params.size()]));
+    for (qsizetype i = 0; i < whereCount; ++i)
+        params.push_back(JetTypes::storedValue(whereValues[size_t(i)], types[params.size()]));
+    return params;
 }
 
-QString SqliteDriver::bindAll(const QString &table, const QStringList &columns,
-                              const std::vector<QVariant> &values, const QString &pattern,
-                              const QString &separator, std::vector<QVariant> &params) {
-    QStringList parts;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        const int type = columnType(table, columns[i]);
-        params.push_back(JetTypes::storedValue(values[size_t(i)], type));
-        const bool real = type == AdoType::Currency || type == AdoType::Double || type == AdoType::Single;
-        // Numbers read back rounded must still find their row.
-        const QString &shape = real && pattern.contains(QLatin1String(" IS "))
-                                   ? QStringLiteral("(%1 IS ?%2 OR abs(%1 - ?%2) < 0.00005)")
-                                   : pattern;
-        parts << QString(shape)
-                     .replace(QLatin1String("%1"), quoteName(columns[i]))
-                     .replace(QLatin1String("%2"), QString::number(params.size()));
-    }
-    return parts.join(separator);
-}
+}  // namespace
 
 QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
                                  const std::vector<QVariant> &values) {
-    const auto &info = tableColumns(table);
     ensureWriteRules(table);
-    QStringList names, marks;
-    std::vector<QVariant> params;
-    bindAll(table, columns, values, QStringLiteral("%1"), QStringLiteral(","), params);
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        names << quoteName(columns[i]);
-        marks << QStringLiteral("?%1").arg(i + 1);
-    }
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName(table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(qualifiedName(table), names.join(','), marks.join(','));
-    run(sql, params);
-    const bool counter =
-        std::any_of(info.begin(), info.end(), [](const TableColumn &c) { return c.autoIncrement; });
-    if (!counter) return QVariant();
+    const auto shape = writeShape(WriteKind::Insert, table, columns, {});
+    run(shape->sql, storedParams(shape->types, values, columns.size(), {}, 0));
+    if (!shape->counter) return QVariant();
     const qint64 id = sqlite3_last_insert_rowid(m_db);
     return id >= INT_MIN && id <= INT_MAX ? QVariant(int(id)) : QVariant(qlonglong(id));
 }
@@ -603,24 +531,15 @@ long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
     ensureWriteRules(table);
-    std::vector<QVariant> params;
-    const QString set =
-        bindAll(table, columns, values, QStringLiteral("%1 = ?%2"), QStringLiteral(", "), params);
-    const QString where = bindAll(table, whereColumns, whereValues, QStringLiteral("%1 IS ?%2"),
-                                  QStringLiteral(" AND "), params);
-    return run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                   .arg(qualifiedName(table), set, where.isEmpty() ? "1" : where),
-               params);
+    const auto shape = writeShape(WriteKind::Update, table, columns, whereColumns);
+    return run(shape->sql,
+               storedParams(shape->types, values, columns.size(), whereValues, whereColumns.size()));
 }
 
 long SqliteDriver::deleteRows(const QString &table, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
-    std::vector<QVariant> params;
-    const QString where = bindAll(table, whereColumns, whereValues, QStringLiteral("%1 IS ?%2"),
-                                  QStringLiteral(" AND "), params);
-    return run(
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(qualifiedName(table), where.isEmpty() ? "1" : where),
-        params);
+    const auto shape = writeShape(WriteKind::Delete, table, {}, whereColumns);
+    return run(shape->sql, storedParams(shape->types, {}, 0, whereValues, whereColumns.size()));
 }
 
 std::unique_ptr<Driver> openSqliteDriver(const QString &path, Durability durability) {

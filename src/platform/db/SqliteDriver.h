@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,12 +78,35 @@ private:
     long run(const QString &sql, const std::vector<QVariant> &params = {});
     long runSelectInto(const jet::Plan &p);
     long runInsertByName(const jet::Plan &p);
-    const std::vector<TableColumn> &tableColumns(const QString &table);
+    using Columns = std::vector<TableColumn>;
+    const Columns &tableColumns(const QString &table);
     int columnType(const QString &table, const QString &column);
-    // Binds values[i] for columns[i] into `params` and writes `pattern` (%1 the column, %2 the
-    // parameter number) for each, joined by `separator`.
-    QString bindAll(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
-                    const QString &pattern, const QString &separator, std::vector<QVariant> &params);
+
+    // The statement that writes rows of a table by the given columns, and the types its values
+    // are stored as, in the order they are bound; made once per table and columns.
+    enum class WriteKind : char { Insert = 'I', Update = 'U', Delete = 'D' };
+    struct WriteShape {
+        QString sql;
+        std::vector<int> types;
+        bool counter = false;  // the table has an auto-increment column
+    };
+    std::shared_ptr<const WriteShape> writeShape(WriteKind kind, const QString &table,
+                                                 const QStringList &columns, const QStringList &whereColumns);
+    WriteShape makeWriteShape(WriteKind kind, const QString &table, const QStringList &columns,
+                              const QStringList &whereColumns);
+
+    // What a query's columns are, as its prepared statement gives them: read once while the
+    // statement stays prepared as it was.
+    struct ResultColumns {
+        sqlite3_stmt *st = nullptr;
+        int reprepared = 0;
+        std::vector<ColumnInfo> columns;
+        std::vector<int> types;
+        std::vector<bool> declared;  // false: an expression, typed by its values
+        QHash<QString, int> names;
+    };
+    std::shared_ptr<const ResultColumns> resultColumns(const Statement &s);
+    ResultColumns makeResultColumns(sqlite3_stmt *st);
     void forgetSchema();
     // (Re)makes the triggers that keep the values of `table` in Jet's forms.
     void writeRules(const QString &table);
@@ -96,7 +120,11 @@ private:
     int m_transactionDepth = 0;
     jet::PlanCache m_plans;
     SqliteStatementCache m_statements{kStatementCacheSize};
-    QHash<QString, std::vector<TableColumn>> m_tables;
+    // By the name in lower case, and as callers spell it (the same few, over and over).
+    QHash<QString, std::shared_ptr<const Columns>> m_tables;
+    QHash<QString, std::shared_ptr<const Columns>> m_tablesAsNamed;
+    QHash<QString, std::shared_ptr<const WriteShape>> m_writeShapes;
+    QHash<QString, std::shared_ptr<const ResultColumns>> m_resultColumns;  // by statement text
     QSet<QString> m_attached;
     QSet<QString> m_ruled;  // tables given their write triggers, as statements name them
 };

@@ -133,6 +133,32 @@ TEST(RowStore, WrittenRowsKeepTheirPlaceAmongCells) {
     EXPECT_TRUE(rows.empty());
 }
 
+TEST(RowStore, EveryCellReadsBackAcrossTheGrowingBlocks) {
+    // Counts around the ends of the small first blocks and of the first full ones.
+    for (int count : {1, 31, 32, 33, 64, 1023, 1024, 1025, 2047, 2048, 2049, 4096, 6000}) {
+        const RowStore rows = cells(count);
+        ASSERT_EQ(rows.size(), size_t(count));
+        int wrong = 0;
+        for (int i = 0; i < count; ++i)
+            if (rows.value(size_t(i), 0) != QVariant(i) ||
+                rows.value(size_t(i), 1) != text(("n" + std::to_string(i)).c_str()))
+                ++wrong;
+        EXPECT_EQ(wrong, 0) << count << " rows";
+    }
+    // Texts filling the small first blocks of bytes and one longer than them.
+    RowStore rows;
+    rows.setColumnTypes({AdoType::VarWChar});
+    std::vector<QByteArray> written;
+    for (int i = 0; i < 300; ++i) {
+        written.push_back(QByteArray(i % 7 == 0 ? 1500 : 40 + i % 13, char('a' + i % 26)) +
+                          QByteArray::number(i));
+        rows.appendText(written.back());
+        rows.endRow();
+    }
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(rows.value(i, 0).toString().toLatin1(), written[i]) << i;
+}
+
 TEST(RowStore, ValueRowsGivenWholeAreEditedInPlace) {
     RowStore rows(Rows{{QVariant(1)}, {QVariant(2)}, {QVariant(3)}});
     rows.set(0, {QVariant(10)});
