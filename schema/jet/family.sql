@@ -864,6 +864,8 @@ CREATE TABLE DespachosDetalle (
 ;
 CREATE INDEX ix_DespachosDetalle_Producto ON DespachosDetalle (IdProducto, IdCombinacion)
 ;
+CREATE INDEX ix_DespachosDetalle_Despacho ON DespachosDetalle (IdDespachoEncabezado, IdProducto)
+;
 CREATE TABLE DespachosSalidas (
     IdDespachoSalida LONG NOT NULL,
     IdDespachos LONG,

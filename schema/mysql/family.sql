@@ -864,6 +864,8 @@ CREATE TABLE DespachosDetalle (
 ;
 CREATE INDEX ix_DespachosDetalle_Producto ON DespachosDetalle (IdProducto, IdCombinacion)
 ;
+CREATE INDEX ix_DespachosDetalle_Despacho ON DespachosDetalle (IdDespachoEncabezado, IdProducto)
+;
 -- The exits of a voucher are written inside its transaction: the server gives their ids, as a
 -- proposal of the highest id plus one read there would see only the transaction's snapshot.
 CREATE TABLE DespachosSalidas (
