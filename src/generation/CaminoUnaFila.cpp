@@ -104,11 +104,17 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
                       const MarcasOrigen::Marcas &marcas) {
     ArgumentosGrabacion a = Argumentos(0);
     a.strAnterior = strAnterior;
+    // The last output voucher points back to the last origin from its own header row.
+    MarcasOrigen::Marcas alFinal = marcas;
+    if (marcas.cadenaAnterior && !marcas.origenes.empty()) {
+        a.strAnteriorUltima = EnlaceComprobante::Texto(QStringLiteral("P"), marcas.origenes.back());
+        alFinal.cadenaAnterior = false;
+    }
     const std::size_t antes = m_estado.NroInternosGenerados.size();
-    const std::function<void(ContextoGrabacion &)> marcar = [&marcas](ContextoGrabacion &ctx) {
+    const std::function<void(ContextoGrabacion &)> marcar = [&marcas, &alFinal](ContextoGrabacion &ctx) {
         if (ctx.salida != ctx.salidas) return;
         if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) throw MarcasOrigen::OrigenesTomados();
-        MarcasOrigen::MarcarCadena(ctx.db2, marcas, ctx.tabla, ctx.NroInterno);
+        MarcasOrigen::MarcarCadena(ctx.db2, alFinal, ctx.tabla, ctx.NroInterno);
     };
     try {
         if (!Grabar(comprobante, a, 0, marcar)) return;

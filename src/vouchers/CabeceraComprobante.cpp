@@ -117,7 +117,8 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
         poner("RemitoFactura", 0);
         poner("OCompra", QString());
     }
-    poner("ANTERIOR", a.strAnterior);
+    const bool ultima = ctx.salida == ctx.salidas && !a.strAnteriorUltima.isEmpty();
+    poner("ANTERIOR", ultima ? a.strAnteriorUltima : a.strAnterior);
     poner("Siguiente", c.Siguiente);
 }
 

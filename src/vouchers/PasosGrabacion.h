@@ -22,6 +22,7 @@ struct ArgumentosGrabacion {
     bool blnPresupuesto = false;  // Presupuestos and Presupuestos_Articulos instead of Facturas
     std::int16_t idSuc = -1;      // branch written to Sucursal; also a company code (another company)
     QString strAnterior;          // stored in ANTERIOR as given
+    QString strAnteriorUltima;    // when not empty, stored in ANTERIOR of the last output voucher instead
     std::int16_t IDVend = -1;     // 1 or more: the seller to map; receives the mapped seller
     bool blnEliminaItems = false;
     std::int16_t ItemsporComprobante = -1;  // lines per output voucher; -1 no limit

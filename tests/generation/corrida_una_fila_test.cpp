@@ -3,6 +3,7 @@
 #include "CorridaFixture.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/basRef.h"
+#include "support/SqlCapture.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QCursor>
@@ -35,7 +36,10 @@ public:
 
 TEST_P(UnaFila, AnOrderByNumberBecomesAnInvoiceAndIsMarkedDelivered) {
     dialogos.answer(MsgAnswer::No);  // no printing
+    testsupport::SqlCapture captura(*conexion);
     correr();
+    // The invoice points back to its order from its own header row.
+    EXPECT_EQ(captura.containing(QStringLiteral("SET Anterior")), QStringList{});
     const auto &lista = CorridaGeneracion::NroInternosGenerados();
     ASSERT_EQ(lista.size(), 2u) << mostrados().join('\n').toStdString();
     const QString factura = QString::number(lista[1]);

@@ -254,6 +254,33 @@ TEST_P(MarcoGrabacion, TheSurchargeColumnsGoToFacturasOnly) {
     EXPECT_EQ(consultar(QStringLiteral("SELECT RecargoTotal") + donde).toString(), "15,5");
 }
 
+// The link back to the origin: every output voucher stores the one given, the last the one given
+// for it when there is one.
+TEST_P(MarcoGrabacion, TheLastOutputVoucherMayPointBackElsewhere) {
+    struct Caso {
+        const char *ultima;
+        QStringList esperadas;
+    };
+    const Caso casos[] = {{"", {"P7", "P7", "P7"}}, {"P9", {"P7", "P7", "P9"}}};
+    for (const Caso &caso : casos) {
+        ejecutar(QStringLiteral("DELETE FROM Facturas"));
+        generados.clear();
+        auto c = comprobante({100, 200, 300});
+        ArgumentosGrabacion a;
+        a.ItemsporComprobante = 1;
+        a.strAnterior = QStringLiteral("P7");
+        a.strAnteriorUltima = QString::fromLatin1(caso.ultima);
+        grabar(*c, a);
+        ASSERT_EQ(generados.size(), 3u);
+        QStringList anteriores;
+        for (const std::int32_t n : generados)
+            anteriores << consultar(
+                              QStringLiteral("SELECT Anterior FROM Facturas WHERE NroInterno = %1").arg(n))
+                              .toString();
+        EXPECT_EQ(anteriores, caso.esperadas) << caso.ultima;
+    }
+}
+
 // The surcharge goes with the header row: no statement of its own after the commit. The VAT
 // switch of the options row still holds.
 TEST_P(MarcoGrabacion, TheSurchargeIsWrittenWithTheHeaderRow) {

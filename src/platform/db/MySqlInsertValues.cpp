@@ -1,136 +1,14 @@
 #include "platform/db/MySqlInsertValues.h"
 
-#include "platform/db/MySqlFoldedCalls.h"
+#include "platform/db/MySqlLiterals.h"
 
-#include <QDateTime>
+#include <QDate>
 
 namespace platform::db {
 
+using namespace mysql;
+
 namespace {
-
-// A value taken out of the text, and what stands for it there.
-struct Taken {
-    QVariant value;
-    QString marker = QStringLiteral("?");
-};
-
-// A decimal bound as text is read by its column as a text: a date column refuses "0.1" that it
-// takes as a number. Cast back, it is the same decimal the literal or the server's function was.
-QString decimalMarker(qsizetype precision, qsizetype scale) {
-    return QStringLiteral("CAST(? AS DECIMAL(%1,%2))").arg(precision).arg(scale);
-}
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == '_';
-}
-
-void skipSpaces(const QString &s, qsizetype &i) {
-    while (i < s.size() && s[i].isSpace()) ++i;
-}
-
-// The word at `i` when it is `word` (without regard to case); moves past it.
-bool takeWord(const QString &s, qsizetype &i, QLatin1String word) {
-    if (QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
-    const qsizetype end = i + word.size();
-    if (end < s.size() && isWordChar(s[end])) return false;
-    i = end;
-    return true;
-}
-
-// The quoted value opening at `i`, without its quotes and with doubled quotes made single.
-std::optional<QString> takeQuoted(const QString &s, qsizetype &i) {
-    const QChar quote = s[i];
-    QString text;
-    for (qsizetype j = i + 1; j < s.size(); ++j) {
-        if (s[j] != quote) {
-            text += s[j];
-            continue;
-        }
-        if (j + 1 < s.size() && s[j + 1] == quote) {
-            text += quote;
-            ++j;
-            continue;
-        }
-        i = j + 1;
-        return text;
-    }
-    return std::nullopt;
-}
-
-// CCur('...') or DateValue('...') of the text at `i` (after the name), as the server's functions
-// would give it: money as its decimal text, a date as a date.
-std::optional<Taken> takeFoldedCall(const QString &s, qsizetype &i, bool money) {
-    qsizetype j = i;
-    skipSpaces(s, j);
-    if (j >= s.size() || s[j] != '(') return std::nullopt;
-    ++j;
-    skipSpaces(s, j);
-    if (j >= s.size() || s[j] != '\'') return std::nullopt;
-    const std::optional<QString> argument = takeQuoted(s, j);
-    skipSpaces(s, j);
-    if (!argument || j >= s.size() || s[j] != ')') return std::nullopt;
-    std::optional<Taken> value;
-    if (money) {
-        // CCUR gives DECIMAL(19,4).
-        if (auto text = mySqlMoneyOf(*argument)) value = Taken{QVariant(*text), decimalMarker(19, 4)};
-    } else if (auto date = mySqlDateValueOf(*argument)) {
-        value = Taken{QVariant(*date)};
-    }
-    if (value) i = j + 1;
-    return value;
-}
-
-// TIMESTAMP'yyyy-mm-dd hh:mm:ss' read as written: no time zone may move an hour that a change of
-// clocks skips.
-std::optional<Taken> takeTimestamp(const QString &s, qsizetype &i) {
-    qsizetype j = i;
-    skipSpaces(s, j);
-    if (j >= s.size() || s[j] != '\'') return std::nullopt;
-    const std::optional<QString> text = takeQuoted(s, j);
-    if (!text || text->size() != 19 || text->at(10) != ' ') return std::nullopt;
-    const QDate date = QDate::fromString(text->left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text->mid(11), QStringLiteral("HH:mm:ss"));
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
-    i = j;
-    return Taken{QVariant(QDateTime(date, time, Qt::UTC))};
-}
-
-bool isDigit(QChar c) {
-    return c >= '0' && c <= '9';
-}
-
-// A number as written: digits with one point at most and a sign. A decimal is taken out only when
-// written as the server would print it back (no "+", leading zeros, "-0.0", ".5" or "5."), so a
-// text column stores the same characters; others stay in the text.
-std::optional<Taken> takeNumber(const QString &s, qsizetype &i) {
-    qsizetype j = i;
-    const bool negative = j < s.size() && s[j] == '-';
-    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-    const qsizetype wholeFrom = j;
-    while (j < s.size() && isDigit(s[j])) ++j;
-    const qsizetype wholeDigits = j - wholeFrom;
-    if (wholeDigits == 0) return std::nullopt;
-    if (j < s.size() && s[j] == '.') {
-        const qsizetype fractionFrom = ++j;
-        while (j < s.size() && isDigit(s[j])) ++j;
-        const qsizetype fractionDigits = j - fractionFrom;
-        if (j < s.size() && (isWordChar(s[j]) || s[j] == '.')) return std::nullopt;
-        const QStringView digits = QStringView(s).mid(wholeFrom, j - wholeFrom);
-        const bool zero = digits.count(u'0') == digits.size() - 1;
-        const bool canonical = s[i] != '+' && fractionDigits > 0 && wholeDigits + fractionDigits <= 30 &&
-                               (wholeDigits == 1 || s[wholeFrom] != '0') && !(negative && zero);
-        if (!canonical) return std::nullopt;
-        const QString text = s.mid(i, j - i);
-        i = j;
-        return Taken{QVariant(text), decimalMarker(65, fractionDigits)};
-    }
-    if (j < s.size() && isWordChar(s[j])) return std::nullopt;
-    bool ok = false;
-    const qlonglong n = s.mid(i, j - i).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    i = j;
-    return Taken{QVariant(n)};
-}
 
 // The end of a value that stays in the text: up to the "," or ")" that closes it.
 std::optional<qsizetype> expressionEnd(const QString &s, qsizetype i) {

@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
-#include <optional>
-#include <vector>
+#include "platform/db/MySqlLiterals.h"
 
 namespace platform::db {
 
 // An INSERT of one row whose values are written in its text, as the system writes them:
-// "INSERT INTO t (a, b) VALUES (1, 'x')". Its values taken out behind '?' markers, so rows that
-// differ only in their values share one prepared statement on the server.
-struct InsertValues {
-    QString statement;  // the text with a '?' for each value taken out
-    std::vector<QVariant> values;
-};
+// "INSERT INTO t (a, b) VALUES (1, 'x')", with its values taken out.
+using InsertValues = StatementValues;
 
 // Numbers, '...' and "..." texts (doubled quotes inside; backslashes are plain text, as the
 // sessions run), NULL, TIMESTAMP'...' and CCur('...') or DateValue('...') of a text are taken out;

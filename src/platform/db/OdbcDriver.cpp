@@ -3,6 +3,7 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlInsertValues.h"
+#include "platform/db/MySqlQueryValues.h"
 #include "platform/db/OdbcError.h"
 #include "platform/db/OdbcStatement.h"
 
@@ -77,6 +78,22 @@ const QString kSessionMode = QStringLiteral(
     " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','), "
     "'NO_BACKSLASH_ESCAPES'))");
 
+// A row's id as the counter column reads back: an int unless it needs more.
+QVariant idValue(const QVariant &read) {
+    const qlonglong value = read.toLongLong();
+    return value >= INT32_MIN && value <= INT32_MAX ? QVariant(int(value)) : QVariant(value);
+}
+
+// Whether the server of that version sends back the columns an INSERT ... RETURNING names (MariaDB
+// from 10.5 on; MySQL does not).
+bool insertCanReturn(const QString &version) {
+    if (!version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive)) return false;
+    const QStringList parts = version.section('-', 0, 0).split('.');
+    if (parts.size() < 2) return false;
+    const int major = parts[0].toInt(), minor = parts[1].toInt();
+    return major > 10 || (major == 10 && minor >= 5);
+}
+
 }  // namespace
 
 QString OdbcDriver::withoutPasswords(QString message, const QString &connectionText) {
@@ -115,6 +132,8 @@ OdbcDriver::OdbcDriver(const QString &connectionText) {
         execute(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
         // Month and day names of date masks, as the regional settings of Argentina give them.
         execute(QStringLiteral("SET lc_time_names = 'es_AR'"));
+        const QueryResult version = queryBound(QStringLiteral("SELECT VERSION()"), {});
+        m_insertReturns = !version.rows.empty() && insertCanReturn(version.rows.front().front().toString());
     } catch (...) {
         close();
         throw;
@@ -148,6 +167,7 @@ OdbcDriver::~OdbcDriver() {
 void OdbcDriver::close() {
     m_inserts.clear();
     m_selects.clear();
+    m_shapes.clear();
     if (m_connection != SQL_NULL_HDBC) {
         if (m_inTransaction) {
             try {
@@ -173,12 +193,43 @@ SQLHDBC OdbcDriver::connection() const {
     return m_connection;
 }
 
+odbc::Statement *OdbcDriver::keptShape(const QString &shape) {
+    if (m_unpreparable.contains(shape)) return nullptr;
+    // A shape met once may never come back: it goes as written, without a preparing of its own.
+    if (!m_shapes.holds(shape) && !m_shapes.seen(shape)) return nullptr;
+    try {
+        return &m_shapes.prepared(connection(), shape);
+    } catch (const VbError &) {
+        // The server may refuse a marker where the statement's own value stood: that text always
+        // goes as written, and reports its own errors.
+        m_unpreparable.insert(shape);
+        return nullptr;
+    }
+}
+
+template <typename Work>
+auto OdbcDriver::runShaped(const QString &shape, Work &&work) {
+    try {
+        return work();
+    } catch (...) {
+        m_shapes.forget(shape);
+        throw;
+    }
+}
+
 long OdbcDriver::execute(const QString &sql) {
     forgetKeptAfter(sql);
     // The system writes every row with its values in the text: sent so, the server parses each
     // row again.
     if (auto insert = takeInsertValues(sql)) return executePrepared(insert->statement, insert->values);
-    return executeBound(withFoldedCalls(sql), {});
+    const QString text = withFoldedCalls(sql);
+    if (auto shaped = m_bindQueryValues ? takeQueryValues(text) : std::nullopt)
+        if (odbc::Statement *statement = keptShape(shaped->statement))
+            return runShaped(shaped->statement, [&] {
+                statement->run(shaped->values);
+                return statement->rowCount();
+            });
+    return executeBound(text, {});
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
@@ -190,6 +241,17 @@ long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant>
 QueryResult OdbcDriver::query(const QString &text) {
     forgetKeptAfter(text);
     const QString sql = withFoldedCalls(text);
+    if (auto shaped = m_bindQueryValues ? takeQueryValues(sql) : std::nullopt) {
+        odbc::Statement *statement = keptShape(shaped->statement);
+        if (!statement) return queryBound(sql, {});
+        return runShaped(shaped->statement, [&] {
+            statement->run(shaped->values);
+            QueryResult result = statement->readAll();
+            statement->closeCursor();
+            settleTinyIntColumns(result);
+            return result;
+        });
+    }
     // A read the program repeats word for word (a setting, the id of the row just added) runs
     // prepared from its second time on.
     if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql))) return queryKept(sql);
@@ -217,6 +279,8 @@ void OdbcDriver::forgetKeptAfter(const QString &sql) {
         if (firstWordIs(sql, word)) {
             m_inserts.clear();
             m_selects.clear();
+            m_shapes.clear();
+            m_unpreparable.clear();
             return;
         }
 }
@@ -324,20 +388,32 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
                                const std::vector<QVariant> &values) {
     QStringList names, markers;
     for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
-    executePrepared(QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") +
-                        names.join(", ") + QLatin1String(") VALUES (") + markers.join(", ") + ')',
-                    values);
+    const QString sql = QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") +
+                        names.join(", ") + QLatin1String(") VALUES (") + markers.join(", ") + ')';
     const QString counter = autoIncrementColumn(table);
-    if (counter.isEmpty()) return {};
     // A counter given by the caller is the row's id; LAST_INSERT_ID() only tells generated ones.
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        if (columns[i].compare(counter, Qt::CaseInsensitive) == 0 && !values[size_t(i)].isNull())
+    for (qsizetype i = 0; i < columns.size() && !counter.isEmpty(); ++i)
+        if (columns[i].compare(counter, Qt::CaseInsensitive) == 0 && !values[size_t(i)].isNull()) {
+            executePrepared(sql, values);
             return values[size_t(i)];
+        }
+    if (!counter.isEmpty() && m_insertReturns) {
+        // The server sends the new id back with the statement's own answer: no second round trip.
+        const QString returning = sql + QLatin1String(" RETURNING ") + quoteName(counter);
+        odbc::Statement &statement = m_inserts.prepared(connection(), returning);
+        try {
+            const QueryResult id = statement.insertRowReturning(values);
+            return id.rows.empty() ? QVariant() : idValue(id.rows.front().front());
+        } catch (...) {
+            m_inserts.forget(returning);
+            throw;
+        }
+    }
+    executePrepared(sql, values);
+    if (counter.isEmpty()) return {};
     // CAST to SIGNED: the id then reads back as the counter column itself would (an int).
     const QueryResult id = query(QStringLiteral("SELECT CAST(LAST_INSERT_ID() AS SIGNED)"));
-    if (id.rows.empty()) return {};
-    const qlonglong value = id.rows.front().front().toLongLong();
-    return value >= INT32_MIN && value <= INT32_MAX ? QVariant(int(value)) : QVariant(value);
+    return id.rows.empty() ? QVariant() : idValue(id.rows.front().front());
 }
 
 long OdbcDriver::updateRows(const QString &table, const QStringList &columns,

@@ -5,6 +5,7 @@
 
 #include <sql.h>
 #include <QHash>
+#include <QSet>
 
 namespace platform::db {
 
@@ -33,6 +34,10 @@ public:
     long deleteRows(const QString &table, const QStringList &whereColumns,
                     const std::vector<QVariant> &whereValues) override;
 
+    // Off, lookups, updates and deletes go with their values written in: the plain path the
+    // shared one is checked against.
+    void bindQueryValues(bool on) { m_bindQueryValues = on; }
+
     // Runs a statement with '?' markers bound to the values; returns the rows it changed.
     long executeBound(const QString &sql, const std::vector<QVariant> &values);
     // An INSERT of one row through a statement kept prepared for the next rows of its shape.
@@ -53,6 +58,11 @@ private:
     void settleTinyIntColumns(QueryResult &result);
     QueryResult queryKept(const QString &sql);
     void forgetKeptAfter(const QString &sql);
+    // The statement kept prepared for the shape of a statement whose values were taken out, or
+    // none when the shape is new or the server cannot prepare it: the text then goes as written.
+    odbc::Statement *keptShape(const QString &shape);
+    template <typename Work>
+    auto runShaped(const QString &shape, Work &&work);
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
@@ -62,6 +72,11 @@ private:
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.
     odbc::StatementCache m_inserts{32};
     odbc::StatementCache m_selects{64};
+    // Lookups, updates and deletes kept prepared by their shape, and shapes the server refused.
+    odbc::StatementCache m_shapes{128};
+    QSet<QString> m_unpreparable;
+    bool m_bindQueryValues = true;
+    bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id
 };
 
 }  // namespace platform::db

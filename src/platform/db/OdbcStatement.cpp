@@ -1,11 +1,11 @@
 #include "platform/db/OdbcStatement.h"
 
-#include "platform/db/OdbcColumn.h"
 #include "platform/db/OdbcError.h"
 
 #include <sqlext.h>
 #include <QDateTime>
 #include <cstring>
+#include <optional>
 
 namespace platform::db::odbc {
 
@@ -117,6 +117,7 @@ void Statement::bind(SQLUSMALLINT number, const QVariant &value) {
 
 void Statement::execute(const QString &sql, const std::vector<QVariant> &parameters) {
     std::vector<SQLWCHAR> text = wide(sql);
+    m_prepared = false;
     if (parameters.empty()) {
         check(SQLExecDirectW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
         return;
@@ -127,7 +128,9 @@ void Statement::execute(const QString &sql, const std::vector<QVariant> &paramet
 
 void Statement::prepare(const QString &sql) {
     std::vector<SQLWCHAR> text = wide(sql);
+    m_columns.clear();
     check(SQLPrepareW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
+    m_prepared = true;
 }
 
 void Statement::run(const std::vector<QVariant> &parameters) {
@@ -146,6 +149,16 @@ void Statement::insertRow(const std::vector<QVariant> &parameters) {
         throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_handle));
 }
 
+QueryResult Statement::insertRowReturning(const std::vector<QVariant> &parameters) {
+    run(parameters);
+    std::optional<Diagnostic> warning;
+    if (m_lastRun == SQL_SUCCESS_WITH_INFO) warning = readDiagnostic(SQL_HANDLE_STMT, m_handle);
+    QueryResult result = readAll();
+    closeCursor();
+    if (warning && result.rows.empty()) throw toVbError(*warning);
+    return result;
+}
+
 long Statement::rowCount() {
     SQLLEN rows = 0;
     check(SQLRowCount(m_handle, &rows), SQL_HANDLE_STMT, m_handle);
@@ -154,6 +167,13 @@ long Statement::rowCount() {
 
 void Statement::closeCursor() {
     SQLFreeStmt(m_handle, SQL_CLOSE);
+}
+
+const std::vector<ResultColumn> &Statement::columns(SQLSMALLINT count) {
+    if (m_prepared && m_columns.size() == size_t(count)) return m_columns;
+    m_columns.clear();
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) m_columns.push_back(describeColumn(m_handle, i));
+    return m_columns;
 }
 
 QueryResult Statement::readAll() {
@@ -166,11 +186,9 @@ QueryResult Statement::readAll() {
         check(rc, SQL_HANDLE_STMT, m_handle);
         check(SQLNumResultCols(m_handle, &columnCount), SQL_HANDLE_STMT, m_handle);
     }
-    std::vector<ResultColumn> columns;
-    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(columnCount); ++i) {
-        columns.push_back(describeColumn(m_handle, i));
-        result.columns.push_back(columns.back().info);
-    }
+    const std::vector<ResultColumn> &columns = this->columns(columnCount);
+    result.columns.reserve(columns.size());
+    for (const ResultColumn &column : columns) result.columns.push_back(column.info);
     for (;;) {
         const SQLRETURN rc = SQLFetch(m_handle);
         if (rc == SQL_NO_DATA) break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/OdbcColumn.h"
 
 #include <sql.h>
 #include <QVariant>
@@ -25,6 +26,8 @@ public:
     // run() for an INSERT of one row: the client library reports a value the server refused for
     // its column as a mere warning, with no row stored; that is an error here.
     void insertRow(const std::vector<QVariant> &parameters);
+    // insertRow() for an INSERT ... RETURNING: the columns it names for the row stored.
+    QueryResult insertRowReturning(const std::vector<QVariant> &parameters);
     long rowCount();
     // Ends the reading of a result, so a kept statement can run again.
     void closeCursor();
@@ -38,7 +41,13 @@ private:
     };
     void bind(SQLUSMALLINT number, const QVariant &value);
 
+    // The columns of the result, described once for a statement kept prepared: describing costs a
+    // conversion of every name the driver gives.
+    const std::vector<ResultColumn> &columns(SQLSMALLINT count);
+
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
+    std::vector<ResultColumn> m_columns;
+    bool m_prepared = false;
     SQLRETURN m_lastRun = SQL_SUCCESS;
     std::deque<Parameter> m_parameters;  // stable addresses until the statement runs
 };

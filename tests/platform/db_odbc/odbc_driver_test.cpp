@@ -276,6 +276,32 @@ TEST_F(OdbcDriverTest, WriteBackByKeyWithBoundValues) {
     EXPECT_EQ(r.rows[1][0].toLongLong(), 100);
 }
 
+// The id of a new row is its counter as the column reads back, whatever its size; a row the server
+// refuses fails as the same INSERT written out does.
+TEST_F(OdbcDriverTest, NewRowIdIsItsCounterAndARefusedRowFails) {
+    driver().execute(QStringLiteral(
+        "CREATE TABLE odbct_grande (Id BIGINT AUTO_INCREMENT PRIMARY KEY, N INT) AUTO_INCREMENT=3000000000"));
+    driver().execute(QStringLiteral("CREATE TABLE odbct_chica (Id INT AUTO_INCREMENT PRIMARY KEY, N INT)"));
+    for (int i = 0; i < 3; ++i) {
+        const QVariant big = driver().insertRow(QStringLiteral("odbct_grande"), {QStringLiteral("N")}, {i});
+        EXPECT_EQ(big, QVariant(qlonglong(3000000000LL + i)));
+        const QVariant small = driver().insertRow(QStringLiteral("odbct_chica"), {QStringLiteral("N")}, {i});
+        EXPECT_EQ(small, QVariant(i + 1));
+    }
+    const long written = vbErrorNumberOf(
+        [&] { driver().executeBound(QStringLiteral("INSERT INTO odbct_chica (N) VALUES ('abc')"), {}); });
+    EXPECT_NE(written, 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(vbErrorNumberOf([&] {
+                      driver().insertRow(QStringLiteral("odbct_chica"), {QStringLiteral("N")},
+                                         {QStringLiteral("abc")});
+                  }),
+                  written);
+    // The statement is usable again after the refusal.
+    EXPECT_EQ(driver().insertRow(QStringLiteral("odbct_chica"), {QStringLiteral("N")}, {7}), QVariant(4));
+    EXPECT_EQ(driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_chica")).rows[0][0].toInt(), 4);
+}
+
 TEST_F(OdbcDriverTest, TableWithoutCounterInsertsWithoutId) {
     driver().execute(
         QStringLiteral("CREATE TABLE odbct_sin (Codigo VARCHAR(5), Valor INT, UNIQUE KEY u (Codigo))"));
@@ -432,8 +458,8 @@ TEST_F(OdbcDriverTest, RepeatedWorkIsNotPreparedAgain) {
                  driver().insertRow(QStringLiteral("odbct_clientes"), {QStringLiteral("Nombre")},
                                     {QStringLiteral("Fila %1").arg(i)});
          },
-         // The row, the table's counter column (looked up once) and the id read twice.
-         4, 0, 0, 0},
+         // The row, with its id sent back, and the table's counter column (looked up once).
+         2, 0, 0, 0},
         {"five transactions",
          [&] {
              for (int i = 0; i < 5; ++i) {
@@ -442,7 +468,8 @@ TEST_F(OdbcDriverTest, RepeatedWorkIsNotPreparedAgain) {
                  i % 2 ? driver().rollback() : driver().commit();
              }
          },
-         0, 0, 3, 2},
+         // The update's shape, once.
+         1, 0, 3, 2},
     };
     for (const auto &c : cases) {
         auto d = delta(c.work);

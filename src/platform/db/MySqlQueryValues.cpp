@@ -1,0 +1,200 @@
+#include "platform/db/MySqlQueryValues.h"
+
+#include <vector>
+
+namespace platform::db {
+
+using namespace mysql;
+
+namespace {
+
+// Where in the statement the scan is: only a condition or an assignment has values to take out.
+enum class Clause { Fixed, Condition };
+
+// What came before the value: a value is taken out only where a value is all that can stand.
+enum class Before { Other, Operator, Keyword, Open, Comma };
+
+struct Level {
+    Clause clause = Clause::Fixed;
+    bool listOfValues = false;  // a plain parenthesis, an IN list or what CAST converts
+};
+
+bool isOneOf(QStringView word, std::initializer_list<const char *> words) {
+    for (const char *w : words)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QChar nextSignificant(const QString &s, qsizetype i) {
+    skipSpaces(s, i);
+    return i < s.size() ? s[i] : QChar();
+}
+
+class Scanner {
+public:
+    explicit Scanner(const QString &sql) : m_sql(sql) {}
+    std::optional<StatementValues> run();
+
+private:
+    bool word(qsizetype &i);
+    bool take(const std::optional<Taken> &value, qsizetype from, qsizetype to);
+    bool allowed() const {
+        const Level &level = m_levels.back();
+        if (level.clause != Clause::Condition) return false;
+        if (m_before == Before::Operator || m_before == Before::Keyword) return true;
+        return (m_before == Before::Open || m_before == Before::Comma) && level.listOfValues;
+    }
+
+    const QString &m_sql;
+    StatementValues m_out;
+    qsizetype m_copied = 0;
+    std::vector<Level> m_levels{Level{}};
+    Before m_before = Before::Other;
+    QStringView m_lastWord;  // the word just before, when nothing else came between
+};
+
+// Copies the text up to the value and a marker for it.
+bool Scanner::take(const std::optional<Taken> &value, qsizetype from, qsizetype to) {
+    if (!value || !allowed()) return false;
+    m_out.statement += QStringView(m_sql).sliced(m_copied, from - m_copied);
+    m_out.statement += value->marker;
+    m_out.values.push_back(value->value);
+    m_copied = to;
+    return true;
+}
+
+// A word at `i`: a keyword that opens a clause, a typed literal, or a name. False when the
+// statement cannot be shaped.
+bool Scanner::word(qsizetype &i) {
+    const qsizetype from = i;
+    while (i < m_sql.size() && (isWordChar(m_sql[i]) || m_sql[i] == '$')) ++i;
+    const QStringView w = QStringView(m_sql).sliced(from, i - from);
+    if (i < m_sql.size() && (m_sql[i] == '\'' || m_sql[i] == '"')) {
+        // DATE'...', TIMESTAMP'...'; an introducer such as _utf8mb4'...' or X'...' stays.
+        qsizetype end = i;
+        std::optional<Taken> value;
+        if (isOneOf(w, {"DATE"}))
+            value = takeDate(m_sql, end);
+        else if (isOneOf(w, {"TIMESTAMP"}))
+            value = takeTimestamp(m_sql, end);
+        if (!value || !take(value, from, end)) {
+            end = i;
+            if (!takeQuoted(m_sql, end)) return false;
+        }
+        i = end;
+        m_before = Before::Other;
+        m_lastWord = {};
+        return true;
+    }
+    Level &level = m_levels.back();
+    m_before = Before::Other;
+    m_lastWord = w;
+    if (isOneOf(w, {"WHERE", "HAVING", "ON", "SET"})) {
+        level.clause = Clause::Condition;
+        m_before = Before::Keyword;
+    } else if (isOneOf(w, {"SELECT", "FROM", "JOIN", "USING", "GROUP", "ORDER", "LIMIT", "UNION", "FOR",
+                           "INTO", "VALUES", "WINDOW", "OVER", "PARTITION"})) {
+        level.clause = Clause::Fixed;
+    } else if (isOneOf(w, {"AND", "OR", "NOT", "XOR", "BETWEEN", "LIKE", "WHEN", "THEN", "ELSE"})) {
+        m_before = Before::Keyword;
+    }
+    return true;
+}
+
+std::optional<StatementValues> Scanner::run() {
+    qsizetype i = 0;
+    skipSpaces(m_sql, i);
+    qsizetype first = i;
+    if (!takeWord(m_sql, first, QLatin1String("SELECT")) &&
+        !takeWord(m_sql, first, QLatin1String("UPDATE")) && !takeWord(m_sql, first, QLatin1String("DELETE")))
+        return std::nullopt;
+    while (i < m_sql.size()) {
+        const QChar c = m_sql[i];
+        const QChar next = i + 1 < m_sql.size() ? m_sql[i + 1] : QChar();
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        // Comments, markers of its own and more than one statement are left as written.
+        if (c == '?' || c == '#' || (c == '-' && next == '-') || (c == '/' && next == '*'))
+            return std::nullopt;
+        if (c == ';') {
+            if (nextSignificant(m_sql, i + 1) != QChar()) return std::nullopt;
+            break;
+        }
+        if (c == '\'' || c == '"') {
+            const qsizetype from = i;
+            const std::optional<QString> text = takeQuoted(m_sql, i);
+            if (!text) return std::nullopt;
+            take(Taken{QVariant(*text)}, from, i);
+            m_before = Before::Other;
+            m_lastWord = {};
+            continue;
+        }
+        if (c == '`') {
+            const qsizetype end = m_sql.indexOf('`', i + 1);
+            if (end < 0) return std::nullopt;
+            i = end + 1;
+            m_before = Before::Other;
+            m_lastWord = {};
+            continue;
+        }
+        if (c.isDigit() && c.unicode() < 128) {
+            // After a point the digits belong to a name or to a number written ".5": left as written.
+            const bool afterPoint = i > 0 && m_sql[i - 1] == '.';
+            const qsizetype from = i;
+            qsizetype end = i;
+            const std::optional<Taken> value = afterPoint ? std::nullopt : takeNumber(m_sql, end);
+            if (!take(value, from, end)) {
+                end = from;
+                while (end < m_sql.size() && (isWordChar(m_sql[end]) || m_sql[end] == '.' ||
+                                              ((m_sql[end] == '+' || m_sql[end] == '-') &&
+                                               (m_sql[end - 1] == 'e' || m_sql[end - 1] == 'E'))))
+                    ++end;
+            }
+            i = end;
+            m_before = Before::Other;
+            m_lastWord = {};
+            continue;
+        }
+        if (isWordChar(c) || c == '$') {
+            if (!word(i)) return std::nullopt;
+            continue;
+        }
+        if (c == '(') {
+            // A plain parenthesis, an IN list or CAST's argument holds values; a function's
+            // arguments and a type's size stay.
+            bool values = m_before == Before::Operator || m_before == Before::Keyword;
+            if (m_before == Before::Open || m_before == Before::Comma) values = m_levels.back().listOfValues;
+            if (!m_lastWord.isNull()) values = values || isOneOf(m_lastWord, {"IN", "CAST"});
+            m_levels.push_back(Level{m_levels.back().clause, values});
+            m_before = Before::Open;
+        } else if (c == ')') {
+            if (m_levels.size() == 1) return std::nullopt;
+            m_levels.pop_back();
+            m_before = Before::Other;
+        } else if (c == ',') {
+            m_before = Before::Comma;
+        } else if (QStringView(u"=<>!+-*/%").contains(c)) {
+            m_before = Before::Operator;
+        } else {
+            m_before = Before::Other;
+        }
+        m_lastWord = {};
+        ++i;
+    }
+    if (m_levels.size() != 1 || m_out.values.empty()) return std::nullopt;
+    // The server prepares one statement: a closing ';' is left off.
+    qsizetype end = i;
+    while (end > m_copied && m_sql[end - 1].isSpace()) --end;
+    m_out.statement += QStringView(m_sql).sliced(m_copied, std::max(end, m_copied) - m_copied);
+    return m_out;
+}
+
+}  // namespace
+
+std::optional<StatementValues> takeQueryValues(const QString &sql) {
+    return Scanner(sql).run();
+}
+
+}  // namespace platform::db

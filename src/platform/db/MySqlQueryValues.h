@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/db/MySqlLiterals.h"
+
+namespace platform::db {
+
+// A SELECT, UPDATE or DELETE with the values it compares or assigns taken out: texts, numbers
+// (as takeInsertValues takes them) and DATE'...' or TIMESTAMP'...' after a comparison, an
+// arithmetic sign, AND/OR/NOT/BETWEEN/LIKE/CASE words, in an IN list or as what CAST converts, in
+// WHERE, ON, HAVING and an UPDATE's SET. What shapes a result stays in the text: the selected
+// expressions, GROUP BY, ORDER BY, LIMIT, a function's arguments, types. The server then prepares
+// statements that differ only in their values once; it still plans each run with its values.
+// Nothing when no value is taken out or the statement holds comments or markers of its own.
+std::optional<StatementValues> takeQueryValues(const QString &sql);
+
+}  // namespace platform::db
