@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,8 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
     marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
     marcas.optUno = m_valores.optUno;
     marcas.estado = m_estado.EstadoOrigenProcesado;
+    // As on the one-row path: a batch origin found marked was taken by another copy meanwhile.
+    marcas.soloPendientes = !m_valores.optUno;
     for (; !grupo.EOF_(); grupo.moveNext()) {
         const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
         if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
@@ -66,14 +69,23 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
     std::vector<std::int32_t> segunda;
     for (int fila = 0; fila < 2; ++fila) {
         grupo.moveFirst();
-        std::vector<std::int32_t> escritos = FilaDestino(fila, grupo, marcas, marcadas);
+        std::optional<std::vector<std::int32_t>> escritos = FilaDestino(fila, grupo, marcas, marcadas);
         if (m_cancelada) return;
-        if (fila == 1) segunda = std::move(escritos);
+        if (!escritos) {
+            // Another copy took the group: it writes its vouchers, this run none.
+            MarcasOrigen::AvisarOrigenesTomados();
+            return;
+        }
+        if (fila == 1) segunda = std::move(*escritos);
     }
     if (!marcadas) {
         // Neither row had a line: the origins are still processed.
         TransaccionAnidada unidad(data::ConexionPrincipalAbierta());
-        MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas);
+        if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas)) {
+            unidad.deshacer();
+            MarcasOrigen::AvisarOrigenesTomados();
+            return;
+        }
         unidad.confirmar();
     }
     if (m_valores.chkIgualarNumero)
@@ -90,8 +102,9 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
             m_estado.blnDestinoPresupuesto[0]);
 }
 
-std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const MarcasOrigen::Marcas &marcas,
-                                               bool &marcadas) {
+std::optional<std::vector<std::int32_t>> Corrida::FilaDestino(int fila, Recordset &grupo,
+                                                              const MarcasOrigen::Marcas &marcas,
+                                                              bool &marcadas) {
     const CabeceraDestino::FilaTramelo primera = LlenadoComprobante::FilaDe(grupo);
     if (fila == 0 && m_valores.chkIgualarNumero)
         NumeracionDosFilas::Numerar(data::ConexionPrincipalAbierta(), *m_trabajo, m_valores, 0, m_ventana,
@@ -127,7 +140,7 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
     }
     m_estado.IdsDiferencia = division.IdsDiferencia();
     m_estado.HayDiferencia = division.HayDiferencia();
-    if (!conLineas) return {};
+    if (!conLineas) return std::vector<std::int32_t>();
 
     ArgumentosGrabacion a = Argumentos(fila);
     if (fila == 1 && m_valores.chkIgualarNumero) {
@@ -139,10 +152,15 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo, const
         a.strAnterior = RecargoCadena::Anterior(marcas.origenes.back());
     const bool marcar = !marcadas;
     const std::function<void(ContextoGrabacion &)> enSalida = [&](ContextoGrabacion &ctx) {
-        if (marcar && ctx.salida == ctx.salidas) MarcasOrigen::MarcarOrigenes(ctx.db2, marcas);
+        if (marcar && ctx.salida == ctx.salidas && !MarcasOrigen::MarcarOrigenes(ctx.db2, marcas))
+            throw MarcasOrigen::OrigenesTomados();
     };
     const std::size_t antes = m_estado.NroInternosGenerados.size();
-    if (!Grabar(comprobante, a, fila, enSalida)) return {};
+    try {
+        if (!Grabar(comprobante, a, fila, enSalida)) return std::vector<std::int32_t>();
+    } catch (const MarcasOrigen::OrigenesTomados &) {
+        return std::nullopt;
+    }
     std::vector<std::int32_t> escritos(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
                                        m_estado.NroInternosGenerados.end());
     if (!escritos.empty()) marcadas = marcadas || marcar;

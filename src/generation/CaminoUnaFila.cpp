@@ -33,15 +33,6 @@ namespace {
 using platform::db::Recordset;
 
 constexpr std::int32_t TipoPedido = 13, TipoRemito = 11;
-// A batch origin that another copy of the program marked while this run wrote its voucher: the
-// voucher is undone.
-struct OrigenesTomados {};
-
-void AvisarOrigenesTomados() {
-    mMainTramvale::MsgBoxTraducido(MarcasOrigen::MensajeOrigenesTomados, platform::MsgStyle::Exclamation,
-                                   QString());
-}
-
 }  // namespace
 
 void Corrida::CaminoUnaFila(std::int32_t numero) {
@@ -89,7 +80,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
         TransaccionAnidada unidad(data::ConexionPrincipalAbierta());
         if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas)) {
             unidad.deshacer();
-            AvisarOrigenesTomados();
+            MarcasOrigen::AvisarOrigenesTomados();
             return;
         }
         unidad.confirmar();
@@ -122,13 +113,13 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
     const std::size_t antes = m_estado.NroInternosGenerados.size();
     const std::function<void(ContextoGrabacion &)> marcar = [&marcas, &alFinal](ContextoGrabacion &ctx) {
         if (ctx.salida != ctx.salidas) return;
-        if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) throw OrigenesTomados();
+        if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) throw MarcasOrigen::OrigenesTomados();
         MarcasOrigen::MarcarCadena(ctx.db2, alFinal, ctx.tabla, ctx.NroInterno);
     };
     try {
         if (!Grabar(comprobante, a, 0, marcar)) return;
-    } catch (const OrigenesTomados &) {
-        AvisarOrigenesTomados();
+    } catch (const MarcasOrigen::OrigenesTomados &) {
+        MarcasOrigen::AvisarOrigenesTomados();
         return;
     }
     if (m_valores.chkAnalisis)

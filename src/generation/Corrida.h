@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -65,9 +66,10 @@ private:
     void RecordarOrigenes();
     void DeshacerCorrida();
     void CaminoDosFilas(std::int32_t numero);
-    // One destination row of the two-row path over the group; answers the vouchers it wrote.
-    std::vector<std::int32_t> FilaDestino(int fila, platform::db::Recordset &grupo,
-                                          const MarcasOrigen::Marcas &marcas, bool &marcadas);
+    // One destination row of the two-row path over the group; answers the vouchers it wrote, or
+    // nothing when another copy took the group's batch origins first (its voucher is undone).
+    std::optional<std::vector<std::int32_t>> FilaDestino(int fila, platform::db::Recordset &grupo,
+                                                         const MarcasOrigen::Marcas &marcas, bool &marcadas);
     // The category surcharge on vouchers already written.
     void Recargo(const std::vector<std::int32_t> &vouchers, bool enPresupuestos);
     // The difference voucher of the group, when the division left remainders, linked to

@@ -3,6 +3,8 @@
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/DialogService.h"
+#include "session/MsgBoxTraducido.h"
 #include "vouchers/EnlaceComprobante.h"
 
 namespace MarcasOrigen {
@@ -11,6 +13,10 @@ using SqlCorrida::Numero;
 
 QString SinAlias(const QString &tabla) {
     return tabla.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+}
+
+void AvisarOrigenesTomados() {
+    mMainTramvale::MsgBoxTraducido(MensajeOrigenesTomados, platform::MsgStyle::Exclamation, QString());
 }
 
 bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {

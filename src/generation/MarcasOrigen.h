@@ -43,6 +43,11 @@ inline const QString MensajeOrigenesTomados = QStringLiteral(
     "Otra terminal ya procesó los comprobantes de origen de este grupo. No se generó el "
     "comprobante.");
 
+// Thrown from inside a save whose batch origins another copy marked meanwhile: the writer undoes the
+// voucher, and the path that catches it tells the user and leaves the group.
+struct OrigenesTomados {};
+void AvisarOrigenesTomados();
+
 // After the voucher `guardado` of `tablaDestino` was written: its Anterior names the group's last
 // origin (orders and quotations), and the last row's origin names it in Siguiente.
 void MarcarCadena(platform::db::Connection &conexion, const Marcas &marcas, const QString &tablaDestino,

@@ -2,6 +2,7 @@
 // becomes the vouchers of both destination rows, with the category surcharge and the link to the
 // origin on every voucher, the numbers made equal and the origins marked with the first save.
 #include "CorridaFixture.h"
+#include "generation/MarcasOrigen.h"
 #include "generation/NumeroLibre.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
@@ -141,6 +142,30 @@ TEST_P(DosFilas, EveryLinkAndOriginMarkGoesInWithTheSaveOfItsVoucher) {
     // the difference voucher of order 103.
     EXPECT_EQ(dentro.filter("Anterior", Qt::CaseInsensitive).size(), 0) << dentro.join('\n').toStdString();
     EXPECT_EQ(dentro.filter("SET Siguiente").size(), 3) << dentro.join('\n').toStdString();
+}
+
+TEST_P(DosFilas, ABatchGroupWhoseOriginAnotherCopyMarkedMeanwhileWritesNothing) {
+    // Another copy processes order 103 while this run writes the vouchers of order 102.
+    loteCategoriaM();
+    const QString tomado = QString::number(pedido);
+    CorridaGeneracion::EstablecerAlCrearComprobante([tomado](clsComprobantes &c) {
+        c.Pasos.Despachos = [tomado](ContextoGrabacion &ctx) {
+            ctx.db2.execute("UPDATE Presupuestos SET Siguiente = 'F999', IdEstado = 2 WHERE NroInterno = " +
+                            tomado + " AND (Siguiente IS NULL OR Siguiente = '')");
+            return SalidaPaso::Seguir;
+        };
+    });
+    correr();
+    QStringList obtenido = vouchers();
+    obtenido.replaceInStrings(",0000", "").replaceInStrings(".0000", "");
+    // Order 102's two vouchers; none of either row nor the difference voucher for order 103.
+    EXPECT_EQ(obtenido, QStringList({"A:3|3 5|1", "X:3|3 5|1"})) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(origen(), QStringList{"F999|2"});
+    EXPECT_EQ(mostrados().filter(MarcasOrigen::MensajeOrigenesTomados).size(), 1)
+        << mostrados().join('\n').toStdString();
+    EXPECT_EQ(base("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno NOT IN (SELECT NroInterno FROM "
+                   "Facturas)"),
+              QStringList{"0"});
 }
 
 TEST_P(DosFilas, ABatchReadsEachProductAndTheMainListOnlyOnce) {
