@@ -2,7 +2,6 @@
 // row taking the share of every work row that its rule gives; the group's origins are marked inside
 // the transaction of the first voucher written for it, or on their own when neither row has a line.
 #include "data/ConexionPrincipal.h"
-#include "data/TransaccionAnidada.h"
 #include "generation/CabeceraDestino.h"
 #include "generation/ComprobanteDiferencia.h"
 #include "generation/Corrida.h"
@@ -78,16 +77,8 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
         }
         if (fila == 1) segunda = std::move(*escritos);
     }
-    if (!marcadas) {
-        // Neither row had a line: the origins are still processed.
-        TransaccionAnidada unidad(data::ConexionPrincipalAbierta());
-        if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas)) {
-            unidad.deshacer();
-            MarcasOrigen::AvisarOrigenesTomados();
-            return;
-        }
-        unidad.confirmar();
-    }
+    // Neither row had a line: the origins are still processed.
+    if (!marcadas && !MarcasOrigen::MarcarOrigenesSolas(data::ConexionPrincipalAbierta(), marcas)) return;
     if (m_valores.chkIgualarNumero)
         RenumeracionX::Renumerar(data::ConexionPrincipalAbierta(),
                                  m_estado.blnDestinoPresupuesto[1] ? EnlaceComprobante::TablaPresupuestos

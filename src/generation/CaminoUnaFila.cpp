@@ -3,7 +3,6 @@
 #include "common/basVornCommonListaPrecios.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
-#include "data/TransaccionAnidada.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "generation/CabeceraDestino.h"
 #include "generation/Corrida.h"
@@ -77,13 +76,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     }
     if (!conCantidad) {
         // Nothing to invoice: no voucher, and the origins are marked as processed on their own.
-        TransaccionAnidada unidad(data::ConexionPrincipalAbierta());
-        if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas)) {
-            unidad.deshacer();
-            MarcasOrigen::AvisarOrigenesTomados();
-            return;
-        }
-        unidad.confirmar();
+        MarcasOrigen::MarcarOrigenesSolas(data::ConexionPrincipalAbierta(), marcas);
         return;
     }
     Guardar(comprobante, strAnterior, marcas);

@@ -48,6 +48,10 @@ inline const QString MensajeOrigenesTomados = QStringLiteral(
 struct OrigenesTomados {};
 void AvisarOrigenesTomados();
 
+// The origins of a group that writes no voucher, marked in a unit of their own. False, with the unit
+// undone and the user told, when another copy took a batch origin first.
+bool MarcarOrigenesSolas(platform::db::Connection &conexion, const Marcas &marcas);
+
 // After the voucher `guardado` of `tablaDestino` was written: its Anterior names the group's last
 // origin (orders and quotations), and the last row's origin names it in Siguiente.
 void MarcarCadena(platform::db::Connection &conexion, const Marcas &marcas, const QString &tablaDestino,

@@ -70,6 +70,11 @@ std::int32_t tipoRegimenDeProvincia(std::int32_t IdProv) {
     return IdProv;
 }
 
+// A roll row's Convenio other than "D" (Null counts as "D") halves the amount.
+bool conConvenio(const QVariant &convenio) {
+    return basFuncionesCompartidas::NullDefault(convenio, QStringLiteral("D")) != QLatin1String("D");
+}
+
 Currency monedaCero(const QVariant &valor) {
     return consultas::monedaDe(valor, QStringLiteral("0"));
 }
@@ -121,8 +126,7 @@ bool clsRetencionIIBB::TieneConvenio(std::int32_t IdClienteProveedor, std::int32
     if (!cuit) return false;
     const auto convenio = primerValor(QStringLiteral("SELECT Convenio FROM ") + Padron +
                                       condicionPadron(distritoPadron(TipoRegimen), *cuit, RetPercCap));
-    return convenio &&
-           basFuncionesCompartidas::NullDefault(*convenio, QStringLiteral("D")) != QLatin1String("D");
+    return convenio && conConvenio(*convenio);
 }
 
 Currency clsRetencionIIBB::ObtenerPorcentajePorRubro(std::int32_t IdRetencion, std::int32_t IdRubro,
@@ -282,9 +286,7 @@ double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::in
         monto = consultas::redondeoGeneral(SubTotalSinIva * porDefecto / 100);
     }
     if (SubTotalSinIva <= minimo) monto = Currency();
-    if (!monto.isZero() && enElPadron &&
-        basFuncionesCompartidas::NullDefault(fila->valor(QStringLiteral("Convenio")), QStringLiteral("D")) !=
-            QLatin1String("D"))
+    if (!monto.isZero() && enElPadron && conConvenio(fila->valor(QStringLiteral("Convenio"))))
         monto = monto / 2;
     return monto.toDouble();
 }
