@@ -24,8 +24,7 @@ OpcionesLeidas::~OpcionesLeidas() {
 std::optional<QString> OpcionesLeidas::valor(platform::db::Connection &conexion, const QString &opcion,
                                              const QString &condicion) {
     if (!g_actual) return std::nullopt;
-    const QString clave =
-        QString::number(reinterpret_cast<quintptr>(&conexion)) + QLatin1Char('|') + condicion;
+    const std::pair<const platform::db::Connection *, QString> clave{&conexion, condicion};
     auto it = g_actual->m_filas.find(clave);
     if (it == g_actual->m_filas.end()) {
         Fila fila;
@@ -35,7 +34,7 @@ std::optional<QString> OpcionesLeidas::valor(platform::db::Connection &conexion,
                     platform::db::CursorType::Dynamic, platform::db::LockType::ReadOnly);
             if (!rs.EOF_()) {
                 for (int i = 0; i < rs.fieldCount(); ++i)
-                    fila.columnas.insert(rs.field(i).name().toLower(), rs.field(i).value());
+                    fila.columnas.insert(Nombre{rs.field(i).name()}, Columna{rs.field(i).value(), {}});
                 fila.usable = true;
             }
         } catch (const platform::VbError &) {
@@ -44,9 +43,10 @@ std::optional<QString> OpcionesLeidas::valor(platform::db::Connection &conexion,
         it = g_actual->m_filas.insert(clave, fila);
     }
     if (!it->usable) return std::nullopt;
-    const auto columna = it->columnas.constFind(opcion.trimmed().toLower());
-    if (columna == it->columnas.constEnd()) return std::nullopt;
-    return basFuncionesCompartidas::NullDefault(*columna, QString());
+    const auto columna = it->columnas.find(Nombre{opcion.trimmed()});
+    if (columna == it->columnas.end()) return std::nullopt;
+    if (!columna->texto) columna->texto = basFuncionesCompartidas::NullDefault(columna->valor, QString());
+    return columna->texto;
 }
 
 void OpcionesLeidas::olvidar() {

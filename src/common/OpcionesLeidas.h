@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 namespace platform::db {
 class Connection;
@@ -31,10 +32,26 @@ public:
     static void olvidar();
 
 private:
+    // A column's name, compared and hashed without regard to case.
+    struct Nombre {
+        QString texto;
+        friend bool operator==(const Nombre &a, const Nombre &b) {
+            return a.texto.compare(b.texto, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const Nombre &nombre, size_t seed) {
+            size_t h = seed;
+            for (const QChar c : nombre.texto) h = h * 31 + c.toCaseFolded().unicode();
+            return h;
+        }
+    };
+    struct Columna {
+        QVariant valor;
+        std::optional<QString> texto;  // as GetOption gives it, made on first use
+    };
     struct Fila {
         bool usable = false;
-        QHash<QString, QVariant> columnas;  // by the column's name in lower case
+        QHash<Nombre, Columna> columnas;
     };
-    QHash<QString, Fila> m_filas;  // by connection and condition
+    QHash<std::pair<const platform::db::Connection *, QString>, Fila> m_filas;  // by condition
     bool m_activa = false;
 };

@@ -29,6 +29,8 @@ double FactorDescuento(double porcentaje) {
 double PorcentajeEncadenado(QString texto, bool recargo) {
     try {
         texto = texto.trimmed();
+        // No discount at all, the common case: its reading fails, which costs an exception.
+        if (texto.isEmpty()) return 0;
         const QStringList partes = texto.split('+');
         double producto = 1;
         for (qsizetype i = 0; i < partes.size(); ++i) {

@@ -59,14 +59,15 @@ private:
     };
     // Cells and bytes grow in blocks: nothing already read moves, and a result is freed in a few
     // hundred releases whatever its size. Most results are a row or two: the first blocks are
-    // small and double up to the full size, so a lookup does not take and free large blocks.
-    static constexpr size_t kFirstCellBlock = 64;
+    // small and double up to the full size, so a lookup does not take and free large blocks (from
+    // 1 KiB up the allocator first sweeps every small block freed lately).
+    static constexpr size_t kFirstCellBlock = 32;
     static constexpr size_t kCellBlock = 4096;
-    static constexpr size_t kFirstByteBlock = 1024;
+    static constexpr size_t kFirstByteBlock = 512;
     static constexpr size_t kByteBlock = 64 * 1024;
     void append(const Cell &c);
     void appendBytes(Kind kind, QByteArrayView bytes);
-    // Block and place of the cell numbered `at`: blocks of 64, 64, 128, ... 2048 cells, then of 4096.
+    // Block and place of the cell numbered `at`: blocks of 32, 32, 64, ... 2048 cells, then of 4096.
     struct CellPlace {
         size_t block;
         size_t offset;
@@ -76,7 +77,8 @@ private:
         const size_t block = size_t(std::bit_width(at / kFirstCellBlock));
         return {block, block == 0 ? at : at - (kFirstCellBlock << (block - 1))};
     }
-    static constexpr size_t kGraduatedBlocks = 7;  // the blocks before the first of 4096 cells
+    // The blocks before the first of kCellBlock cells.
+    static constexpr size_t kGraduatedBlocks = size_t(std::bit_width(kCellBlock / kFirstCellBlock));
     static size_t blockSize(size_t block) {
         if (block >= kGraduatedBlocks) return kCellBlock;
         return block == 0 ? kFirstCellBlock : kFirstCellBlock << (block - 1);
@@ -104,7 +106,10 @@ private:
     size_t m_bytesFree = 0;  // left in the last block
     size_t m_bytesBlockSize = 0;
     size_t m_cellRows = 0;
-    Rows m_values;
+    // Made only when the first such row comes: most results have none, and an empty std::deque
+    // already takes two blocks, again at each move.
+    std::unique_ptr<Rows> m_values;
+    Rows &values();
     // Per row: a cell row when >= 0, else the value row -1 - entry.
     std::vector<std::int32_t> m_index;
 };
