@@ -61,6 +61,7 @@ void RecordsetImpl::load(StoredResult result) {
         std::equal(fields.begin(), fields.end(), result.columns.begin(), result.columns.end(),
                    [](const Field &f, const ColumnInfo &c) { return f.name() == c.name; });
     columns = std::move(result.columns);
+    base.reset();
     rows = std::move(result.rows);
     if (!sameColumns) {
         fields.clear();

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <deque>
+#include <optional>
 
 namespace platform::db {
 
@@ -24,6 +25,13 @@ struct RecordsetImpl {
     RowStore rows;
     std::deque<Field> fields;    // stable addresses for the references handed out
     QHash<QString, int> byName;  // name as spelled and in lower case -> index
+    // The table a row is written to and the columns that belong to it, found at the first write
+    // after a load.
+    struct BaseTable {
+        QString table;
+        std::vector<int> columns;
+    };
+    std::optional<BaseTable> base;
 
     // 0-based row; -1 is BOF, rows.size() is EOF.
     long position = -1;

@@ -12,12 +12,10 @@ namespace {
 
 constexpr long kRowNotFound = -2147217864;  // "Row cannot be located for updating"
 
-struct Target {
-    QString table;
-    std::vector<int> columns;  // recordset columns that belong to the table
-};
+using Target = RecordsetImpl::BaseTable;
 
-Target baseTable(const RecordsetImpl &d) {
+const Target &baseTable(RecordsetImpl &d) {
+    if (d.base) return *d.base;
     Target t;
     for (const ColumnInfo &c : d.columns)
         if (!c.baseTable.isEmpty()) {
@@ -28,7 +26,7 @@ Target baseTable(const RecordsetImpl &d) {
         throw VbError(3251, QStringLiteral("No se puede actualizar: la consulta no tiene una tabla base."));
     for (size_t i = 0; i < d.columns.size(); ++i)
         if (d.columns[i].baseTable.compare(t.table, Qt::CaseInsensitive) == 0) t.columns.push_back(int(i));
-    return t;
+    return d.base.emplace(std::move(t));
 }
 
 // The row is found by its key when the recordset holds the whole key, else by all its values.
@@ -57,7 +55,7 @@ void locate(RecordsetImpl &d, const Target &t, QStringList &names, std::vector<Q
 void Recordset::update() {
     d->requireOpen();
     if (d->edit == RecordsetImpl::Edit::None) return;
-    const Target t = baseTable(*d);
+    const Target &t = baseTable(*d);
     QStringList names;
     std::vector<QVariant> values;
     for (int i : t.columns) {
@@ -100,7 +98,7 @@ void Recordset::deleteCurrent() {
     }
     d->edit = RecordsetImpl::Edit::None;
     d->requireCurrent();
-    const Target t = baseTable(*d);
+    const Target &t = baseTable(*d);
     QStringList whereNames;
     std::vector<QVariant> whereValues;
     locate(*d, t, whereNames, whereValues);
