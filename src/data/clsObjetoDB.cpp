@@ -15,6 +15,7 @@
 #include "session/MsgBoxTraducido.h"
 #include "session/clsOpciones.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <optional>
 
@@ -362,15 +363,18 @@ int clsObjetoDB::CrearDespachoDetalle(int IdDespachoEncabezado, int IdProducto, 
     return InsertarConNuevoId(insercion);
 }
 
-int clsObjetoDB::CrearDespachoSalida() {
+int clsObjetoDB::CrearDespachoSalida(int Cantidad) {
     Insercion insercion;
     insercion.proponer = [] {
         return proximaClave(QStringLiteral("DespachosSalidas"), QStringLiteral("IdDespachoSalida"));
     };
-    insercion.sentencia = [](int clave) {
+    insercion.sentencia = [Cantidad](int clave) {
+        QStringList filas;
+        for (int i = 0; i < std::max(Cantidad, 1); ++i)
+            filas << "(" + numero(clave + i) + ",0,NOW,NOW,'',0,0,0,0,'N')";
         return "INSERT INTO DespachosSalidas (IdDespachoSalida,IdDespachos,FechaEntrada,FechaSalida,"
-               "NumeroDespacho,IdProducto,IdCombinacion,IdFacturaSalida,Cantidad,OnEdit) VALUES (" +
-               numero(clave) + ",0,NOW,NOW,'',0,0,0,0,'N')";
+               "NumeroDespacho,IdProducto,IdCombinacion,IdFacturaSalida,Cantidad,OnEdit) VALUES " +
+               filas.join(QStringLiteral(", "));
     };
     return InsertarConNuevoId(insercion);
 }

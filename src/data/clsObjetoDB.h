@@ -50,7 +50,8 @@ public:
     int CrearDespachoDetalle(int IdDespachoEncabezado, int IdProducto, int IdCombinacion,
                              platform::Currency Costo, int MonedaCosto, platform::Currency Venta,
                              int MonedaVenta, platform::Currency Cantidad, int OrigenProducto);
-    int CrearDespachoSalida();
+    // Exit placeholders under consecutive keys, in one insert; the first key, 0 on a failure.
+    int CrearDespachoSalida(int Cantidad = 1);
 
     // Attempts of one insert: the first key and fresh ones after duplicates. Eight copies that
     // insert into one table without pause take each other's keys about every other attempt; the

@@ -165,10 +165,16 @@ std::optional<RenglonGrillaDespachos> GrillaDespachos::Leer(std::int32_t Contado
     return renglones.front();
 }
 
-void GrillaDespachos::MarcarEnFactura(std::int32_t Contador, std::int32_t NroInterno) {
-    // Values bound: one statement for every row of every save.
-    m_conexion.driver().updateRows(m_tabla, {QStringLiteral("EnFactura")}, {NroInterno},
-                                   {QStringLiteral("CONTADOR")}, {Contador});
+void GrillaDespachos::MarcarEnFactura(const std::vector<std::int32_t> &Contadores, std::int32_t NroInterno) {
+    if (Contadores.empty()) return;
+    m_conexion.execute(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET EnFactura = ") +
+                       numero(NroInterno) + QStringLiteral(" WHERE ") + ConContador(Contadores));
+}
+
+QString GrillaDespachos::ConContador(const std::vector<std::int32_t> &Contadores) {
+    QStringList lista;
+    for (std::int32_t contador : Contadores) lista << numero(contador);
+    return QStringLiteral("CONTADOR IN (") + lista.join(QLatin1Char(',')) + QStringLiteral(")");
 }
 
 std::vector<RenglonGrillaDespachos> GrillaDespachos::Renglones(const QString &condicion) {

@@ -63,9 +63,13 @@ public:
     std::optional<RenglonGrillaDespachos> Leer(std::int32_t Contador);
     // The CONTADOR of the last row added; 0 for an empty grid.
     std::int32_t UltimoContador();
-    void MarcarEnFactura(std::int32_t Contador, std::int32_t NroInterno);
+    // Marks the rows numbered as given as written by the output voucher NroInterno, in one
+    // statement (and one commit of the temporary database).
+    void MarcarEnFactura(const std::vector<std::int32_t> &Contadores, std::int32_t NroInterno);
     // The rows meeting the condition (SQL after WHERE, or empty for all), in CONTADOR order.
     std::vector<RenglonGrillaDespachos> Renglones(const QString &condicion);
+    // The condition on the rows numbered as given (at least one).
+    static QString ConContador(const std::vector<std::int32_t> &Contadores);
     // Runs a statement on the grid's table (named by the caller with Tabla()).
     long Ejecutar(const QString &sql);
 

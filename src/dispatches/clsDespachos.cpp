@@ -406,20 +406,41 @@ std::vector<RenglonGrillaDespachos> clsDespachos::RenglonesGrilla(const QString 
 std::optional<RenglonGrillaDespachos> clsDespachos::LeerRenglonGrilla(std::int32_t Contador,
                                                                       std::int32_t NroInterno,
                                                                       const QString &strInstancia) {
+    std::vector<RenglonGrillaDespachos> leido = LeerRenglonesGrilla({Contador}, NroInterno, strInstancia);
+    if (leido.empty()) return std::nullopt;
+    return std::move(leido.front());
+}
+
+std::vector<RenglonGrillaDespachos> clsDespachos::LeerRenglonesGrilla(
+    const std::vector<std::int32_t> &Contadores, std::int32_t NroInterno, const QString &strInstancia) {
+    std::vector<RenglonGrillaDespachos> leidos;
+    if (Contadores.empty()) return leidos;
     GrillaDespachos grilla = Grilla(strInstancia);
-    RenglonGrillaDespachos *conocido = nullptr;
-    if (auto *filas = FilasConocidas(grilla.Tabla())) {
-        // Numbered in order, so the row is found by halves.
-        const auto fila =
-            std::lower_bound(filas->begin(), filas->end(), Contador,
-                             [](const RenglonGrillaDespachos &r, std::int32_t c) { return r.Contador < c; });
-        if (fila == filas->end() || fila->Contador != Contador) return std::nullopt;
-        conocido = &*fila;
+    std::vector<RenglonGrillaDespachos> *filas = FilasConocidas(grilla.Tabla());
+    std::map<std::int32_t, RenglonGrillaDespachos> deLaTabla;
+    if (!filas)
+        for (RenglonGrillaDespachos &r : grilla.Renglones(GrillaDespachos::ConContador(Contadores)))
+            deLaTabla.emplace(r.Contador, std::move(r));
+    std::vector<RenglonGrillaDespachos *> conocidos;
+    std::vector<std::int32_t> marcados;
+    for (std::int32_t contador : Contadores) {
+        if (filas) {
+            // Numbered in order, so the row is found by halves.
+            const auto fila = std::lower_bound(
+                filas->begin(), filas->end(), contador,
+                [](const RenglonGrillaDespachos &r, std::int32_t c) { return r.Contador < c; });
+            if (fila == filas->end() || fila->Contador != contador) break;
+            conocidos.push_back(&*fila);
+            leidos.push_back(*fila);
+        } else {
+            const auto fila = deLaTabla.find(contador);
+            if (fila == deLaTabla.end()) break;
+            leidos.push_back(fila->second);
+        }
+        leidos.back().EnFactura = NroInterno;
+        marcados.push_back(contador);
     }
-    std::optional<RenglonGrillaDespachos> renglon = conocido ? *conocido : grilla.Leer(Contador);
-    if (!renglon) return std::nullopt;
-    grilla.MarcarEnFactura(Contador, NroInterno);
-    renglon->EnFactura = NroInterno;
-    if (conocido) conocido->EnFactura = NroInterno;
-    return renglon;
+    grilla.MarcarEnFactura(marcados, NroInterno);
+    for (RenglonGrillaDespachos *r : conocidos) r->EnFactura = NroInterno;
+    return leidos;
 }

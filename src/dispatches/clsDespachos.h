@@ -89,7 +89,7 @@ public:
     void LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos);
 
     // Records in DespachosSalidas the grid rows that the output voucher wrote as lines (those
-    // LeerRenglonGrilla marked with its NroInterno): the quantity as it left, negated for a
+    // LeerRenglonesGrilla marked with its NroInterno): the quantity as it left, negated for a
     // voucher that brings goods back. IdDespachoEncabezado other than -1 records every row under
     // that dispatch; IdDespachoAFiltrar and IdProducto other than -1 restrict the rows. Runs on
     // ConexionPrincipal inside the caller's transaction. False when a row could not be inserted
@@ -133,6 +133,12 @@ public:
     // The grid row numbered Contador, marked as written by the output voucher NroInterno; nothing
     // when the grid has no such row.
     std::optional<RenglonGrillaDespachos> LeerRenglonGrilla(std::int32_t Contador, std::int32_t NroInterno,
+                                                            const QString &strInstancia = {});
+    // The grid rows numbered as given, in that order, up to the first the grid does not hold
+    // (fewer rows than numbers then), marked as written by the output voucher NroInterno in one
+    // statement.
+    std::vector<RenglonGrillaDespachos> LeerRenglonesGrilla(const std::vector<std::int32_t> &Contadores,
+                                                            std::int32_t NroInterno,
                                                             const QString &strInstancia = {});
     // The number of the last grid row, 0 for an empty grid: the rows an allocation adds are the
     // ones numbered after it.

@@ -17,6 +17,8 @@
 #include "session/MsgBoxTraducido.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <iterator>
 
 using consultas::numero;
 using platform::Currency;
@@ -28,60 +30,112 @@ constexpr long ErrorDeAutomatizacion = 440;
 
 const char *const SalidaIncompleta = "No se pudo completar la salida de despacho ";
 
-// Runs a statement that must change exactly one row.
-void ejecutarUnaFila(QString sql, const QString &fallo) {
-    const long filas = data::ConexionPrincipalAbierta().execute(
-        basMySQL::ConvertirSQL(sql, mMainTramvale::Sesion().TipoBase));
-    if (filas != 1) throw platform::VbError(ErrorDeAutomatizacion, fallo);
+QString incompleta(int id) {
+    return QString::fromUtf8(SalidaIncompleta) + QString::number(id);
 }
 
+// Runs a statement that must change exactly `filas` rows; what it changed.
+long ejecutarFilas(QString sql, long filas, const QString &fallo) {
+    const long cambiadas = data::ConexionPrincipalAbierta().execute(
+        basMySQL::ConvertirSQL(sql, mMainTramvale::Sesion().TipoBase));
+    if (fallo.isEmpty() || cambiadas == filas) return cambiadas;
+    throw platform::VbError(ErrorDeAutomatizacion, fallo);
+}
+
+struct Salida {
+    const RenglonGrillaDespachos &renglon;
+    std::int32_t IdDespachos;
+    Currency cantidad;
+};
+
 // The exit's columns and values, as both forms of writing it name them.
-std::vector<std::pair<QString, QString>> columnasSalida(const RenglonGrillaDespachos &r,
-                                                        std::int32_t IdDespachos, const QDateTime &Fecha,
-                                                        std::int32_t NroInternoFactura, Currency cantidad) {
-    const QString fecha = consultas::fechaSql(Fecha);
+std::vector<std::pair<QString, QString>> columnasSalida(const Salida &s, const QString &fecha,
+                                                        std::int32_t NroInternoFactura) {
+    const RenglonGrillaDespachos &r = s.renglon;
     return {{QStringLiteral("OnEdit"), QStringLiteral("'S'")},
-            {QStringLiteral("IdDespachos"), numero(IdDespachos)},
+            {QStringLiteral("IdDespachos"), numero(s.IdDespachos)},
             {QStringLiteral("FechaEntrada"), fecha},
             {QStringLiteral("NumeroDespacho"), platform::db::SqlQuote::text(r.Numero)},
             {QStringLiteral("IdProducto"), numero(r.IdProducto)},
             {QStringLiteral("IdCombinacion"), numero(r.IdCombinacion)},
             {QStringLiteral("IdFacturaSalida"), numero(NroInternoFactura)},
             {QStringLiteral("FechaSalida"), fecha},
-            {QStringLiteral("Cantidad"), consultas::importeSql(cantidad)}};
+            {QStringLiteral("Cantidad"), consultas::importeSql(s.cantidad)}};
 }
 
-// One exit row. On a Jet file a placeholder is inserted under the highest id plus one (the file's
-// write lock keeps copies apart) and completed; on a server the row is inserted whole and the
-// server gives its id, since the highest id read inside the voucher's transaction is that of its
-// snapshot, which other copies' exits have long passed.
-void grabarSalida(const RenglonGrillaDespachos &r, std::int32_t IdDespachos, const QDateTime &Fecha,
-                  std::int32_t NroInternoFactura, Currency cantidad) {
-    const auto columnas = columnasSalida(r, IdDespachos, Fecha, NroInternoFactura, cantidad);
-    if (mMainTramvale::Sesion().EsMySQL()) {
-        QStringList nombres;
+// Exits one statement takes; a longer voucher goes in several.
+constexpr std::size_t SalidasPorSentencia = 200;
+
+// On a server the rows are inserted whole, in order, and the server gives their ids, since the
+// highest id read inside the voucher's transaction is that of its snapshot, which other copies'
+// exits have long passed.
+void grabarEnServidor(const std::vector<Salida> &salidas, const QString &fecha,
+                      std::int32_t NroInternoFactura) {
+    QStringList nombres;
+    QStringList filas;
+    for (const Salida &s : salidas) {
         QStringList valores;
-        for (const auto &[nombre, valor] : columnas) {
-            nombres << nombre;
+        for (const auto &[nombre, valor] : columnasSalida(s, fecha, NroInternoFactura)) {
+            if (filas.isEmpty()) nombres << nombre;
             valores << valor;
         }
-        ejecutarUnaFila(QStringLiteral("INSERT INTO DespachosSalidas (") +
-                            nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                            valores.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                        QString::fromUtf8(SalidaIncompleta).trimmed());
-        return;
+        filas << QStringLiteral("(") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
     }
-    const int id = ObjetoDB().CrearDespachoSalida();
-    if (id == 0) {
+    ejecutarFilas(QStringLiteral("INSERT INTO DespachosSalidas (") + nombres.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES ") + filas.join(QStringLiteral(", ")),
+                  static_cast<long>(salidas.size()), QString::fromUtf8(SalidaIncompleta).trimmed());
+}
+
+// On a Jet file the exits are placeholders inserted together under the highest id plus one (the
+// file's write lock keeps copies apart) and then completed together, each column given per id
+// where the exits differ. A placeholder gone before its completion fails the voucher, naming it.
+void grabarEnArchivo(const std::vector<Salida> &salidas, const QString &fecha,
+                     std::int32_t NroInternoFactura) {
+    const int n = static_cast<int>(salidas.size());
+    const int primera = ObjetoDB().CrearDespachoSalida(n);
+    if (primera == 0) {
         if (!platform::ErrorState::isSet())
             platform::ErrorState::set(ErrorDeAutomatizacion, QString::fromUtf8(SalidaIncompleta));
         throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
     }
+    std::vector<std::vector<std::pair<QString, QString>>> filas;
+    for (const Salida &s : salidas) filas.push_back(columnasSalida(s, fecha, NroInternoFactura));
     QStringList asignaciones;
-    for (const auto &[nombre, valor] : columnas) asignaciones << nombre + QStringLiteral(" = ") + valor;
-    ejecutarUnaFila(QStringLiteral("UPDATE DespachosSalidas SET ") + asignaciones.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE IdDespachoSalida = ") + numero(id),
-                    QString::fromUtf8(SalidaIncompleta) + QString::number(id));
+    for (std::size_t c = 0; c < filas.front().size(); ++c) {
+        const auto &[nombre, valor] = filas.front()[c];
+        const bool igual =
+            std::all_of(filas.begin(), filas.end(), [&](const auto &f) { return f[c].second == valor; });
+        QString asignado = valor;
+        if (!igual) {
+            asignado = QStringLiteral("CASE IdDespachoSalida");
+            for (int i = 0; i < n; ++i)
+                asignado += QStringLiteral(" WHEN ") + numero(primera + i) + QStringLiteral(" THEN ") +
+                            filas[static_cast<std::size_t>(i)][c].second;
+            asignado += QStringLiteral(" END");
+        }
+        asignaciones << nombre + QStringLiteral(" = ") + asignado;
+    }
+    const QString ids = n == 1 ? QStringLiteral(" = ") + numero(primera)
+                               : QStringLiteral(" BETWEEN ") + numero(primera) + QStringLiteral(" AND ") +
+                                     numero(primera + n - 1);
+    const QString completar = QStringLiteral("UPDATE DespachosSalidas SET ") +
+                              asignaciones.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE IdDespachoSalida") + ids;
+    if (n == 1) {
+        ejecutarFilas(completar, 1, incompleta(primera));
+        return;
+    }
+    if (ejecutarFilas(completar, n, QString()) == n) return;
+    // The first placeholder that is no longer there.
+    int falta = primera;
+    consultas::Consulta quedan(
+        QStringLiteral("SELECT IdDespachoSalida FROM DespachosSalidas WHERE IdDespachoSalida") + ids +
+        QStringLiteral(" ORDER BY IdDespachoSalida"));
+    for (auto &rs = quedan.rs(); !quedan.vacia() && !rs.EOF_() &&
+                                 consultas::enteroDe(rs.field(0).value(), QStringLiteral("0")) == falta;
+         rs.moveNext())
+        ++falta;
+    throw platform::VbError(ErrorDeAutomatizacion, incompleta(falta));
 }
 
 void registrarFallo(const QDateTime &Fecha, std::int32_t NroInternoFactura, bool EsUnaEntrada,
@@ -107,13 +161,35 @@ bool clsDespachos::CrearDespachoSalida(const QDateTime &Fecha, std::int32_t NroI
     platform::ErrorState::clear();
     try {
         // Each row once, by the output voucher that wrote it as a line.
-        QString condicion = QStringLiteral("EnFactura = ") + numero(NroInternoFactura);
-        if (IdDespachoAFiltrar != -1)
-            condicion += QStringLiteral(" AND IdDespacho = ") + numero(IdDespachoAFiltrar);
-        if (IdProducto != -1) condicion += QStringLiteral(" AND IdProducto = ") + numero(IdProducto);
-        for (const RenglonGrillaDespachos &r : Grilla(strInstancia).Renglones(condicion))
-            grabarSalida(r, IdDespachoEncabezado == -1 ? r.IdDespacho : IdDespachoEncabezado, Fecha,
-                         NroInternoFactura, EsUnaEntrada ? -r.Cant : r.Cant);
+        const auto tomada = [&](const RenglonGrillaDespachos &r) {
+            return r.EnFactura == NroInternoFactura &&
+                   (IdDespachoAFiltrar == -1 || r.IdDespacho == IdDespachoAFiltrar) &&
+                   (IdProducto == -1 || r.IdProducto == IdProducto);
+        };
+        GrillaDespachos grilla = Grilla(strInstancia);
+        std::vector<RenglonGrillaDespachos> renglones;
+        // The rows this object marked are as the table holds them; an unmarked row is Null there.
+        if (const auto *filas = FilasConocidas(grilla.Tabla()); filas && NroInternoFactura != 0) {
+            std::copy_if(filas->begin(), filas->end(), std::back_inserter(renglones), tomada);
+        } else {
+            QString condicion = QStringLiteral("EnFactura = ") + numero(NroInternoFactura);
+            if (IdDespachoAFiltrar != -1)
+                condicion += QStringLiteral(" AND IdDespacho = ") + numero(IdDespachoAFiltrar);
+            if (IdProducto != -1) condicion += QStringLiteral(" AND IdProducto = ") + numero(IdProducto);
+            renglones = grilla.Renglones(condicion);
+        }
+        const QString fecha = consultas::fechaSql(Fecha);
+        std::vector<Salida> salidas;
+        for (const RenglonGrillaDespachos &r : renglones) {
+            salidas.push_back({r, IdDespachoEncabezado == -1 ? r.IdDespacho : IdDespachoEncabezado,
+                               EsUnaEntrada ? -r.Cant : r.Cant});
+            if (salidas.size() < SalidasPorSentencia && &r != &renglones.back()) continue;
+            if (mMainTramvale::Sesion().EsMySQL())
+                grabarEnServidor(salidas, fecha, NroInternoFactura);
+            else
+                grabarEnArchivo(salidas, fecha, NroInternoFactura);
+            salidas.clear();
+        }
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
     }

@@ -131,9 +131,19 @@ SalidaPaso lineasConDespachos(ContextoGrabacion &ctx, DespachosDeGrabacion &desp
     const SalidaPaso asignacion = AsignarDespachos(ctx);
     if (asignacion != SalidaPaso::Seguir) return asignacion;
     clsComprobantes &c = ctx.comprobante;
+    const auto enRango = [&](int i) { return i <= ctx.ultimoIndice && i <= c.UltimoIndice(); };
     try {
+        // The grid rows of the voucher's lines, read and marked as its own at once.
+        std::vector<std::int32_t> contadores;
+        for (int i = ctx.primerIndice; enRango(i); ++i)
+            if (const auto asignada = despachos.renglones.find(i);
+                asignada != despachos.renglones.end() && c.items(static_cast<std::int16_t>(i)))
+                contadores.insert(contadores.end(), asignada->second.begin(), asignada->second.end());
+        const std::vector<RenglonGrillaDespachos> renglones =
+            despachos.despachos->LeerRenglonesGrilla(contadores, ctx.NroInterno);
+        auto siguiente = renglones.begin();
         EscritorLineas escritor(ctx);
-        for (int i = ctx.primerIndice; i <= ctx.ultimoIndice && i <= c.UltimoIndice(); ++i) {
+        for (int i = ctx.primerIndice; enRango(i); ++i) {
             const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
             if (!item) continue;
             const auto asignada = despachos.renglones.find(i);
@@ -141,11 +151,10 @@ SalidaPaso lineasConDespachos(ContextoGrabacion &ctx, DespachosDeGrabacion &desp
                 escritor.escribir(desdeItem(*item, ctx), item, true);
                 continue;
             }
-            for (std::int32_t contador : asignada->second) {
-                const std::optional<RenglonGrillaDespachos> renglon =
-                    despachos.despachos->LeerRenglonGrilla(contador, ctx.NroInterno);
-                if (!renglon) return SalidaPaso::Deshacer;
-                escritor.escribir(desdeRenglon(*renglon, ctx), item, true);
+            for (std::size_t n = 0; n < asignada->second.size(); ++n) {
+                // A row the grid no longer holds.
+                if (siguiente == renglones.end()) return SalidaPaso::Deshacer;
+                escritor.escribir(desdeRenglon(*siguiente++, ctx), item, true);
             }
         }
         escritor.terminar();

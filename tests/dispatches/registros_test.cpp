@@ -1,6 +1,8 @@
 #include "DespachosFixture.h"
 
+#include "dispatches/BaseTemporalGrilla.h"
 #include "support/FamilyDatabase.h"
+#include "support/SqlCapture.h"
 
 using namespace despachostest;
 using consultastest::Base;
@@ -115,6 +117,51 @@ TEST_P(Registros, AnUnnamedHeaderOriginStillNamesTheDispatch) {
     opciones("", "S");
     clsDespachos d;
     EXPECT_EQ(d.TextoDespacho(1, 7), "D-VIEJO");
+}
+
+// An output voucher's grid rows are read in the order asked and marked as its own in one
+// statement, up to the first number the grid does not hold; rows the object wrote with the line's
+// data are not read again.
+TEST_P(Registros, RowsOfAVoucherAreReadAndMarkedTogether) {
+    for (const bool conocidas : {false, true}) {
+        SCOPED_TRACE(conocidas ? "rows the object wrote" : "rows read from the table");
+        clsDespachos d;
+        d.VaciarCrearGrillaDespachosTemporal();
+        std::vector<QString> descripciones;
+        for (const char *descripcion : {"Uno", "Dos", "Tres"}) {
+            if (conocidas)
+                ASSERT_TRUE(asignar(d, "1", QString::fromUtf8(descripcion)));
+            else
+                ASSERT_TRUE(d.AgregarRegistroAGrillaDespachos(descripcion, Currency(2), 1, "D-VIEJO",
+                                                              "HER001", Currency(10), Currency(0),
+                                                              Currency(21), 7, 1));
+        }
+        for (const RenglonGrillaDespachos &r : renglones()) descripciones.push_back(r.Descripcion);
+        ASSERT_EQ(descripciones.size(), 3u);
+        testsupport::SqlCapture temporal(BaseTemporalGrilla::DeLaSesion()->conexion);
+        EXPECT_TRUE(d.LeerRenglonesGrilla({}, 77).empty());
+        EXPECT_TRUE(temporal.statements().isEmpty());
+
+        const auto leidos = d.LeerRenglonesGrilla({3, 1}, 77);
+        ASSERT_EQ(leidos.size(), 2u);
+        EXPECT_EQ(std::make_pair(leidos[0].Contador, leidos[0].Descripcion),
+                  std::make_pair(3, descripciones[2]));
+        EXPECT_EQ(std::make_pair(leidos[1].Contador, leidos[1].Descripcion),
+                  std::make_pair(1, descripciones[0]));
+        for (const RenglonGrillaDespachos &r : leidos) EXPECT_EQ(r.EnFactura, 77);
+        // Up to the number missing: row 1 stays the first voucher's.
+        const auto hastaLaQueFalta = d.LeerRenglonesGrilla({2, 9, 1}, 78);
+        ASSERT_EQ(hastaLaQueFalta.size(), 1u);
+        EXPECT_EQ(hastaLaQueFalta[0].Contador, 2);
+        EXPECT_EQ(hastaLaQueFalta[0].EnFactura, 78);
+        EXPECT_EQ(temporal.containing("UPDATE GrillaDespachos").size(), 2);
+        EXPECT_EQ(temporal.containing("SELECT").size(), conocidas ? 0 : 2);
+
+        std::vector<std::pair<int, int>> marcas;
+        for (const RenglonGrillaDespachos &r : renglones()) marcas.emplace_back(r.Contador, r.EnFactura);
+        EXPECT_EQ(marcas, (std::vector<std::pair<int, int>>{{1, 77}, {2, 78}, {3, 77}}));
+    }
+    EXPECT_TRUE(dialogos.shown().empty());
 }
 
 TEST_P(Registros, GridRowsAreAddedAloneAndRemovedByProductAndDispatch) {

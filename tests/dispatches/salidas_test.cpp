@@ -1,6 +1,8 @@
 #include "DespachosFixture.h"
 
 #include "data/clsObjetoDB.h"
+#include "dispatches/BaseTemporalGrilla.h"
+#include "support/SqlCapture.h"
 
 using namespace despachostest;
 using consultastest::Base;
@@ -102,17 +104,73 @@ TEST_P(Salidas, ASaveCutInTwoRecordsEachRowUnderTheVoucherThatWroteIt) {
     EXPECT_EQ(salidas().size(), 4u);
 }
 
+// The rows are those the grid holds, whether the object knows them from writing them or reads
+// them from the table.
 TEST_P(Salidas, ExitsCanGoToOneDispatchOrBeFiltered) {
-    clsDespachos d;
-    asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
-    ObjetoDB().BeginTrans();
-    EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, -1, 2));
-    EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, 5, -1, 7));
-    EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, -1, -1, 8));
-    ObjetoDB().CommitTrans();
-    EXPECT_EQ(salidas(),
-              (std::vector<Salida>{
-                  {2, "B", 50, Currency(4)}, {5, "A", 50, Currency(6)}, {5, "B", 50, Currency(4)}}));
+    for (const bool deLaTabla : {false, true}) {
+        SCOPED_TRACE(deLaTabla ? "rows read from the table" : "rows the object wrote");
+        ejecutar("DELETE FROM DespachosSalidas");
+        clsDespachos d;
+        asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
+        // Deleting nothing still leaves the object to read the table.
+        if (deLaTabla) ASSERT_TRUE(d.EliminarProductoDeGrilla(99, 0, 99));
+        testsupport::SqlCapture temporal(BaseTemporalGrilla::DeLaSesion()->conexion);
+        ObjetoDB().BeginTrans();
+        EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, -1, 2));
+        EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, 5, -1, 7));
+        EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, -1, -1, 8));
+        EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 51, false));
+        ObjetoDB().CommitTrans();
+        EXPECT_EQ(temporal.containing("SELECT").size(), deLaTabla ? 4 : 0);
+        EXPECT_EQ(salidas(),
+                  (std::vector<Salida>{
+                      {2, "B", 50, Currency(4)}, {5, "A", 50, Currency(6)}, {5, "B", 50, Currency(4)}}));
+    }
+}
+
+// On a Jet file the exits of a voucher take the ids after the highest, read once, as placeholders
+// inserted together and then completed together; a server numbers them itself, in one insert.
+// Either way the ids follow the grid's order.
+TEST_P(Salidas, ExitsTakeTheIdsAfterTheHighestInTheGridsOrder) {
+    const bool servidor = GetParam() == Base::MySql;
+    // Another product's exit, of a dispatch that holds none of product 7.
+    ejecutar(
+        "INSERT INTO DespachosSalidas (IdDespachoSalida, IdDespachos, IdProducto, IdCombinacion, Cantidad, "
+        "OnEdit) VALUES (2000, 9, 8, 0, 1, 'S')");
+    for (const bool enTransaccion : {true, false}) {
+        SCOPED_TRACE(enTransaccion ? "inside a transaction" : "on its own");
+        ejecutar("DELETE FROM DespachosSalidas WHERE IdDespachoSalida <> 2000");
+        clsDespachos d;
+        // Rows A5, A1 + B2, B4.
+        asignarYLeer(d, {"5", "3", "4"}, {{1, 50}, {2, 50}, {3, 50}, {4, 50}});
+        testsupport::SqlCapture captura(*conexion);
+        EXPECT_TRUE(enTransaccion ? registrar(d, 50) : d.CrearDespachoSalida(Fecha, 50, false));
+        EXPECT_EQ(captura.containing("INSERT INTO DespachosSalidas").size(), 1);
+        EXPECT_EQ(captura.containing("MAX(IdDespachoSalida)").size(), servidor ? 0 : 1);
+        EXPECT_EQ(captura.containing("UPDATE DespachosSalidas").size(), servidor ? 0 : 1);
+        platform::db::Recordset rs;
+        rs.open(
+            "SELECT IdDespachoSalida, IdDespachos, NumeroDespacho, Cantidad, OnEdit, IdFacturaSalida, "
+            "FechaSalida FROM DespachosSalidas WHERE IdDespachoSalida > 2000 ORDER BY IdDespachoSalida",
+            *conexion);
+        std::vector<Salida> filas;
+        int anterior = 2000;
+        for (; !rs.EOF_(); rs.moveNext()) {
+            const int id = rs.value("IdDespachoSalida").toInt();
+            // On a Jet file each right after the one before.
+            if (!servidor) EXPECT_EQ(id, anterior + 1);
+            anterior = id;
+            EXPECT_EQ(rs.value("OnEdit").toString(), "S");
+            EXPECT_EQ(platform::CDate(rs.value("FechaSalida")), Fecha);
+            filas.push_back({rs.value("IdDespachos").toInt(), rs.value("NumeroDespacho").toString(),
+                             rs.value("IdFacturaSalida").toInt(), platform::CCur(rs.value("Cantidad"))});
+        }
+        EXPECT_EQ(filas, (std::vector<Salida>{{1, "A", 50, Currency(5)},
+                                              {1, "A", 50, Currency(1)},
+                                              {2, "B", 50, Currency(2)},
+                                              {2, "B", 50, Currency(4)}}));
+    }
+    EXPECT_TRUE(dialogos.shown().empty());
 }
 
 TEST_P(Salidas, ExitsAreUndoneWithTheirVoucher) {
@@ -146,6 +204,21 @@ TEST_P(Salidas, AnExitWhosePlaceholderVanishedFailsTheVoucher) {
     EXPECT_FALSE(d.CrearDespachoSalida(Fecha, 50, false));
     ASSERT_EQ(dialogos.shown().size(), 1u);
     EXPECT_EQ(dialogos.shown()[0].text, "No se pudo completar la salida de despacho 1");
+}
+
+// Among the exits of a voucher completed together, the failure names the first placeholder gone,
+// and nothing of the voucher's exits is left.
+TEST_P(Salidas, AVoucherWhoseSecondPlaceholderVanishedFailsNamingIt) {
+    if (GetParam() == Base::MySql) GTEST_SKIP() << "a trigger of MySQL cannot change its own table";
+    ejecutar(
+        "CREATE TRIGGER quitar AFTER INSERT ON DespachosSalidas WHEN NEW.IdDespachoSalida = 2 BEGIN DELETE "
+        "FROM DespachosSalidas WHERE IdDespachoSalida = NEW.IdDespachoSalida; END");
+    clsDespachos d;
+    asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
+    EXPECT_FALSE(registrar(d, 50));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].text, "No se pudo completar la salida de despacho 2");
+    EXPECT_TRUE(salidas().empty());
 }
 
 TEST_P(Salidas, ShortDispatchesAreReportedEachOnce) {

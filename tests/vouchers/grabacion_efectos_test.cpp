@@ -1,8 +1,10 @@
 #include "dispatches/DespachosFixture.h"
 
+#include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/Clock.h"
 #include "support/FalloInyectado.h"
+#include "support/SqlCapture.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -304,6 +306,57 @@ TEST_P(GrabacionEfectosTest, LinesOfOneProductShareTheStockLeftInItsDispatches) 
     EXPECT_EQ(
         monto(QStringLiteral("SELECT SUM(Cantidad) FROM Facturas_Articulos WHERE NroInterno = %1").arg(nro)),
         cur("12"));
+}
+
+// A voucher's grid rows are marked as its own in one statement of the temporary database, read
+// from what the save wrote there; its exits go in one insert on a server, and on a Jet file under
+// one read of the highest id, inserted and completed together. The lines and exits are those the
+// rows give one by one.
+TEST_P(GrabacionEfectosTest, AVoucherMarksItsGridRowsAndWritesItsExitsTogether) {
+    const bool servidor = GetParam() == Base::MySql;
+    ejecutar(
+        {"INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos, BajaStock) VALUES "
+         "(10, 1, 'TOR010', 'Tornillo', 'S', 'S')",
+         "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES (10, 0, "
+         "'1')"});
+    entrada(1, "10", 10, 0, "0", "2");
+    venta();
+    linea(10, "3", "20", "Tornillo");
+    linea(7, "1", "100", "Martillo");
+
+    testsupport::SqlCapture captura(*conexion);
+    testsupport::SqlCapture temporal(BaseTemporalGrilla::DeLaSesion()->conexion);
+    const std::int32_t nro = guardar(-1);
+
+    ASSERT_GT(nro, 0);
+    EXPECT_EQ(captura.containing("INSERT INTO DespachosSalidas").size(), 1);
+    EXPECT_EQ(captura.containing("MAX(IdDespachoSalida)").size(), servidor ? 0 : 1);
+    EXPECT_EQ(captura.containing("UPDATE DespachosSalidas").size(), servidor ? 0 : 1);
+    EXPECT_EQ(temporal.containing("UPDATE GrillaDespachos").size(), 1);
+    EXPECT_TRUE(temporal.containing("SELECT * FROM GrillaDespachos").isEmpty());
+
+    platform::db::Recordset rs;
+    rs.open(
+        QStringLiteral("SELECT Detalle FROM Facturas_Articulos WHERE NroInterno = %1 ORDER BY Id").arg(nro),
+        *conexion);
+    QStringList detalles;
+    for (; !rs.EOF_(); rs.moveNext()) detalles << rs.value("Detalle").toString();
+    EXPECT_EQ(detalles, (QStringList{"Martillo [D-1]", "Martillo [D-2] ", "Clavos", "Flete",
+                                     "Tornillo [Brasil - D-1] ", "Martillo [D-2] "}));
+    rs.close();
+    rs.open(QStringLiteral("SELECT IdDespachos, IdProducto, Cantidad, OnEdit, NumeroDespacho FROM "
+                           "DespachosSalidas WHERE IdFacturaSalida = %1 ORDER BY IdDespachoSalida")
+                .arg(nro),
+            *conexion);
+    QStringList salidas;
+    for (; !rs.EOF_(); rs.moveNext())
+        salidas << QStringLiteral("%1/%2/%3/%4/%5")
+                       .arg(rs.value("IdDespachos").toInt())
+                       .arg(rs.value("IdProducto").toInt())
+                       .arg(platform::CCur(rs.value("Cantidad")).toString(), rs.value("OnEdit").toString(),
+                            rs.value("NumeroDespacho").toString());
+    EXPECT_EQ(salidas, (QStringList{"1/7/6/S/D-1", "2/7/4/S/D-2", "1/10/3/S/D-1", "2/7/1/S/D-2"}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM DespachosSalidas WHERE OnEdit = 'N'"), 0);
 }
 
 // A last price that cannot be written passes over on the dispatch path, as every hook of a grid
