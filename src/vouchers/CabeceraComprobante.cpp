@@ -21,11 +21,16 @@ namespace {
 constexpr int EstiloExclamacion = 48;
 constexpr int ModuloVencimientosUnicos = 16;
 
-// The seller's commission: 0 when the look-up gives an empty text.
-Currency comisionVendedor(std::int32_t idVendedor) {
-    const QString comision = basVornCommon::ObtenerValorCampo(
-        QStringLiteral("Vendedores"), QStringLiteral("IdVendedor"), QString::number(idVendedor),
-        QStringLiteral("Comision"), -1, mMainTramvale::SinCondicion, QString(), QStringLiteral("0"));
+// The seller's commission: 0 when the look-up gives an empty text. The seller look-up of the
+// preparation may have read it already.
+Currency comisionVendedor(const ContextoGrabacion &ctx, std::int32_t idVendedor) {
+    const auto &leida = ctx.preparacion.ComisionLeida;
+    const QString comision =
+        leida && leida->first == idVendedor
+            ? leida->second
+            : basVornCommon::ObtenerValorCampo(QStringLiteral("Vendedores"), QStringLiteral("IdVendedor"),
+                                               QString::number(idVendedor), QStringLiteral("Comision"), -1,
+                                               mMainTramvale::SinCondicion, QString(), QStringLiteral("0"));
     if (comision.isEmpty()) return Currency();
     return platform::CCur(basFuncionesCompartidas::NumericDefault(comision, 0));
 }
@@ -77,7 +82,7 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     poner("IdFinanciacion", c.IdFinanciacion);
     poner("condicion", c.CondicionVenta);
     poner("IVA_Tipo", c.TipoIVA);
-    if (c.IdVendedor > 0) poner("VendedorComision", comisionVendedor(c.IdVendedor));
+    if (c.IdVendedor > 0) poner("VendedorComision", comisionVendedor(ctx, c.IdVendedor));
     poner("NombreCondVenta", basVornCommon::NombreCondicionVenta(c.CondicionVenta));
     poner("AfectaStock", c.AfectaStockTexto());
     poner("Anulada", c.AnuladaTexto());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -57,6 +58,9 @@ struct PreparacionSalida {
     // The quote of the voucher's currency when its header was filled: the header, its cash
     // movement and its current-account rows carry the same one.
     platform::Currency Cotizacion;
+    // A seller's commission as its look-up in the current company would give it (empty text
+    // without a row there), when the header's seller look-up of this voucher already read it.
+    std::optional<std::pair<std::int32_t, QString>> ComisionLeida;
 };
 
 // One output voucher as the steps see it.

@@ -54,11 +54,35 @@ LadoIva ladoIva(std::int32_t tipo) {
     }
 }
 
-// The row of the same Numero in the look-up company: its first column, or nothing.
-std::optional<QVariant> mismoNumeroEn(const QString &numeroSql, const QString &consulta) {
-    std::optional<QVariant> numero = consultas::primerValor(numeroSql);
-    if (!numero) return std::nullopt;
-    return consultas::primerValor(consulta + platform::db::SqlQuote::text(texto(*numero)));
+// The condition that pairs a row `otra` with the row `propia` of the same Numero; a Null
+// number pairs with an empty one, as the number looked up as text would.
+QString mismoNumero(const char *otra, const char *propia) {
+    return QStringLiteral(" %1.Numero = COALESCE(%2.Numero, '')")
+        .arg(QLatin1String(otra), QLatin1String(propia));
+}
+
+bool deLaEmpresa(const QVariant &empresa, std::int32_t actual) {
+    return !empresa.isNull() && empresa.toLongLong() == actual;
+}
+
+// The customer's number and name in the current company, empty without a row there; a failing
+// look-up leaves both as they were.
+void numeroYNombreCliente(ContextoGrabacion &ctx) {
+    auto &p = ctx.preparacion;
+    pasarPorAlto([&] {
+        const QStringList cliente = basVornCommon::ObtenerValoresCampos(
+            QStringLiteral("Clientes"), QStringLiteral("IdCliente"),
+            QString::number(ctx.comprobante.IdCliente), {QStringLiteral("Numero"), QStringLiteral("Nombre")},
+            -1, mMainTramvale::SinCondicion, QString(), QString());
+        p.NumeroCliente = cliente[0];
+        p.NombreCliente = cliente[1];
+    });
+}
+
+// The text the commission look-up of the current company gives for a row: empty without one.
+QString comisionLeida(const QVariant &empresa, const QVariant &comision) {
+    if (!deLaEmpresa(empresa, mMainTramvale::Sesion().EmpresaActual)) return QString();
+    return basFuncionesCompartidas::NullDefault(comision, QStringLiteral("0"));
 }
 
 [[noreturn]] void sinEquivalente(const char *que, std::int32_t empresa) {
@@ -75,33 +99,38 @@ void ListaDePrecios(ContextoGrabacion &ctx) {
     auto &c = ctx.comprobante;
     auto &prep = ctx.preparacion;
     prep.EmpresaBusqueda = mMainTramvale::Sesion().EmpresaActual;
-    // The list's row is read once: its VAT flag serves unless the company's list is another one.
-    const std::int32_t listaPedida = c.IdListaDePrecios;
-    std::optional<std::optional<QVariant>> ivaPedida;
+    // One read gives the list, its VAT flag and the list of the same number in the look-up
+    // company with its own flag.
+    std::optional<std::optional<QVariant>> iva;
     pasarPorAlto([&] {
         consultas::Consulta lista(
-            QStringLiteral("SELECT Numero, IvaIncluido FROM Listas_Precios WHERE IdLista=") +
-            consultas::numero(listaPedida));
+            QStringLiteral(
+                "SELECT l.IvaIncluido, m.IdLista AS IdListaEmpresa, m.IvaIncluido AS IvaListaEmpresa, "
+                "m.Empresa AS EmpresaLista FROM Listas_Precios l LEFT JOIN Listas_Precios m ON "
+                "m.Empresa = ") +
+            consultas::numero(prep.EmpresaBusqueda) + QStringLiteral(" AND") + mismoNumero("m", "l") +
+            QStringLiteral(" WHERE l.IdLista = ") + consultas::numero(c.IdListaDePrecios));
         if (lista.vacia()) {
-            ivaPedida.emplace();
+            iva.emplace();
             return;
         }
-        ivaPedida.emplace(lista.valor(QStringLiteral("IvaIncluido")));
-        const std::optional<QVariant> id = consultas::primerValor(
-            QStringLiteral("SELECT IdLista FROM Listas_Precios WHERE Empresa=") +
-            consultas::numero(prep.EmpresaBusqueda) + QStringLiteral(" AND Numero=") +
-            platform::db::SqlQuote::text(texto(lista.valor(QStringLiteral("Numero")))));
-        if (id) c.IdListaDePrecios = id->isNull() ? 0 : id->toInt();
+        if (lista.valor(QStringLiteral("EmpresaLista")).isNull()) {
+            iva.emplace(lista.valor(QStringLiteral("IvaIncluido")));
+            return;
+        }
+        const QVariant id = lista.valor(QStringLiteral("IdListaEmpresa"));
+        c.IdListaDePrecios = id.isNull() ? 0 : id.toInt();
+        if (!id.isNull()) iva.emplace(lista.valor(QStringLiteral("IvaListaEmpresa")));
     });
     prep.IvaIncluido = true;
     pasarPorAlto([&] {
-        const std::optional<QVariant> iva =
-            ivaPedida && c.IdListaDePrecios == listaPedida
-                ? *ivaPedida
+        const std::optional<QVariant> valor =
+            iva ? *iva
                 : consultas::primerValor(
                       QStringLiteral("SELECT IvaIncluido FROM Listas_Precios WHERE IdLista = ") +
                       consultas::numero(c.IdListaDePrecios));
-        if (iva) prep.IvaIncluido = basFuncionesCompartidas::NullDefault(*iva, QStringLiteral("S")) == "S";
+        if (valor)
+            prep.IvaIncluido = basFuncionesCompartidas::NullDefault(*valor, QStringLiteral("S")) == "S";
     });
 }
 
@@ -150,14 +179,8 @@ void MontosPrevios(ContextoGrabacion &ctx) {
 void ClienteEIva(ContextoGrabacion &ctx) {
     auto &c = ctx.comprobante;
     auto &p = ctx.preparacion;
-    pasarPorAlto([&] {
-        const QStringList cliente = basVornCommon::ObtenerValoresCampos(
-            QStringLiteral("Clientes"), QStringLiteral("IdCliente"), QString::number(c.IdCliente),
-            {QStringLiteral("Numero"), QStringLiteral("Nombre")}, -1, mMainTramvale::SinCondicion, QString(),
-            QString());
-        p.NumeroCliente = cliente[0];
-        p.NombreCliente = cliente[1];
-    });
+    // For another branch the customer's row is read with its equivalent in the look-up company.
+    if (ctx.argumentos.idSuc == -1) numeroYNombreCliente(ctx);
     ServirEventos();
     p.CalculaIVA = true;
     pasarPorAlto([&] {
@@ -173,6 +196,7 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     auto &c = ctx.comprobante;
     auto &a = ctx.argumentos;
     auto &p = ctx.preparacion;
+    p.ComisionLeida.reset();
     if (!sesion.EsMySQL()) cabecera.field(QStringLiteral("NroInterno")).setValue(c.NroInterno);
     ctx.Empresa = sesion.EmpresaActual;
     if (a.idSuc == -1) {
@@ -196,34 +220,61 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     // In another company a customer or seller of this one would belong to nobody there.
     const bool otraEmpresa = p.EmpresaBusqueda != sesion.EmpresaActual;
     const QString empresa = consultas::numero(p.EmpresaBusqueda);
+    // The customer's own row (its number and name in the current company) and the customer of
+    // the same number in the look-up company, in one read.
     bool clienteHallado = false;
+    bool clienteLeido = false;
     pasarPorAlto([&] {
-        std::optional<QVariant> numero = consultas::primerValor(
-            QStringLiteral("SELECT Numero FROM Clientes WHERE IdCliente=") + consultas::numero(c.IdCliente));
-        if (!numero) return;
         consultas::Consulta cliente(
-            QStringLiteral("SELECT IdCliente, Nombre, Numero FROM Clientes WHERE Empresa=") + empresa +
-            QStringLiteral(" AND Numero=") + platform::db::SqlQuote::text(texto(*numero)) +
-            QStringLiteral(" AND Tipo='C'"));
-        if (cliente.vacia()) return;
-        const QVariant id = cliente.valor(QStringLiteral("IdCliente"));
+            QStringLiteral(
+                "SELECT o.Numero AS NumeroPropio, o.Nombre AS NombrePropio, o.Empresa AS EmpresaPropia, "
+                "c.IdCliente AS IdEquivalente, c.Nombre AS NombreEquivalente, c.Numero AS "
+                "NumeroEquivalente, c.Empresa AS EmpresaEquivalente FROM Clientes o LEFT JOIN Clientes c "
+                "ON c.Empresa = ") +
+            empresa + QStringLiteral(" AND c.Tipo = 'C' AND") + mismoNumero("c", "o") +
+            QStringLiteral(" WHERE o.IdCliente = ") + consultas::numero(c.IdCliente));
+        clienteLeido = true;
+        const bool propio = !cliente.vacia() &&
+                            deLaEmpresa(cliente.valor(QStringLiteral("EmpresaPropia")), sesion.EmpresaActual);
+        p.NumeroCliente = propio ? texto(cliente.valor(QStringLiteral("NumeroPropio"))) : QString();
+        p.NombreCliente = propio ? texto(cliente.valor(QStringLiteral("NombrePropio"))) : QString();
+        if (cliente.vacia() || cliente.valor(QStringLiteral("EmpresaEquivalente")).isNull()) return;
+        const QVariant id = cliente.valor(QStringLiteral("IdEquivalente"));
         c.IdCliente = id.isNull() ? 0 : id.toInt();
-        p.NumeroCliente = texto(cliente.valor(QStringLiteral("Numero")));
-        p.NombreCliente = texto(cliente.valor(QStringLiteral("Nombre")));
+        p.NumeroCliente = texto(cliente.valor(QStringLiteral("NumeroEquivalente")));
+        p.NombreCliente = texto(cliente.valor(QStringLiteral("NombreEquivalente")));
         clienteHallado = true;
     });
+    if (!clienteLeido) numeroYNombreCliente(ctx);
     if (otraEmpresa && c.IdCliente != 0 && !clienteHallado) sinEquivalente("El cliente", p.EmpresaBusqueda);
+    // The seller's own row and the seller of the same number in the look-up company, in one read;
+    // the commission of the header comes from the row of the seller it ends with.
     const std::int32_t vendedor = a.IDVend >= 1 ? a.IDVend : c.IdVendedor;
     bool vendedorHallado = false;
     pasarPorAlto([&] {
-        const std::optional<QVariant> id = mismoNumeroEn(
-            QStringLiteral("SELECT Numero FROM Vendedores WHERE IdVendedor=") + consultas::numero(vendedor),
-            QStringLiteral("SELECT IdVendedor FROM Vendedores WHERE Empresa=") + empresa +
-                QStringLiteral(" AND Numero="));
-        if (!id) return;
-        c.IdVendedor = id->isNull() ? 0 : id->toInt();
+        consultas::Consulta fila(
+            QStringLiteral(
+                "SELECT o.Comision AS ComisionPropia, o.Empresa AS EmpresaPropia, v.IdVendedor AS "
+                "IdEquivalente, v.Comision AS ComisionEquivalente, v.Empresa AS EmpresaEquivalente FROM "
+                "Vendedores o LEFT JOIN Vendedores v ON v.Empresa = ") +
+            empresa + QStringLiteral(" AND") + mismoNumero("v", "o") +
+            QStringLiteral(" WHERE o.IdVendedor = ") + consultas::numero(vendedor));
+        if (fila.vacia()) {
+            p.ComisionLeida.emplace(vendedor, QString());
+            return;
+        }
+        if (fila.valor(QStringLiteral("EmpresaEquivalente")).isNull()) {
+            p.ComisionLeida.emplace(vendedor, comisionLeida(fila.valor(QStringLiteral("EmpresaPropia")),
+                                                            fila.valor(QStringLiteral("ComisionPropia"))));
+            return;
+        }
+        const QVariant id = fila.valor(QStringLiteral("IdEquivalente"));
+        c.IdVendedor = id.isNull() ? 0 : id.toInt();
         a.IDVend = std::int16_t(c.IdVendedor);
         vendedorHallado = true;
+        p.ComisionLeida.emplace(c.IdVendedor,
+                                comisionLeida(fila.valor(QStringLiteral("EmpresaEquivalente")),
+                                              fila.valor(QStringLiteral("ComisionEquivalente"))));
     });
     if (otraEmpresa && vendedor > 0 && !vendedorHallado) sinEquivalente("El vendedor", p.EmpresaBusqueda);
 }
