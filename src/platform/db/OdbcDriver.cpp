@@ -8,6 +8,7 @@
 #include "platform/db/OdbcStatement.h"
 
 #include <sqlext.h>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace platform::db {
@@ -94,6 +95,18 @@ bool insertCanReturn(const QString &version) {
     return major > 10 || (major == 10 && minor >= 5);
 }
 
+// A read whose condition compares two different numbers gives its columns and never a row.
+bool readsNoRow(const QString &sql) {
+    if (!firstWordIs(sql, "SELECT") || sql.contains(QLatin1String("UNION"), Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression falseCondition(
+        QStringLiteral("^[^']*?\\bWHERE\\s+(\\d+)\\s*=\\s*(\\d+)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = falseCondition.match(sql);
+    if (!m.hasMatch() || sql.count(QLatin1String("WHERE"), Qt::CaseInsensitive) != 1) return false;
+    return m.captured(1).toLongLong() != m.captured(2).toLongLong();
+}
+
 }  // namespace
 
 QString OdbcDriver::withoutPasswords(QString message, const QString &connectionText) {
@@ -168,6 +181,8 @@ void OdbcDriver::close() {
     m_inserts.clear();
     m_selects.clear();
     m_shapes.clear();
+    m_structures.clear();
+    m_savepoints.clear();
     if (m_connection != SQL_NULL_HDBC) {
         if (m_inTransaction) {
             try {
@@ -217,19 +232,62 @@ auto OdbcDriver::runShaped(const QString &shape, Work &&work) {
     }
 }
 
+template <typename Work>
+auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work) {
+    using Kind = odbc::SavepointStep::Kind;
+    try {
+        // Ending the transaction releases every savepoint; what else names one, or may end the
+        // transaction by itself, finds the held releases done.
+        if (step.kind != Kind::Plain && step.kind != Kind::EndsTransaction) sendHeldReleases();
+        auto result = work();
+        m_savepoints.ran(step);
+        return result;
+    } catch (...) {
+        afterFailure();
+        throw;
+    }
+}
+
+void OdbcDriver::sendHeldReleases() {
+    for (const QString &name : m_savepoints.takeHeld())
+        executeBound(QLatin1String("RELEASE SAVEPOINT ") + name, {});
+}
+
+// The server may have ended the transaction, or a table may have changed under what is kept. A
+// held release is sent all the same: the savepoint must be gone if the transaction goes on.
+void OdbcDriver::afterFailure() {
+    m_structures.clear();
+    m_savepoints.forgetKnown();
+    for (const QString &name : m_savepoints.takeHeld()) {
+        try {
+            executeBound(QLatin1String("RELEASE SAVEPOINT ") + name, {});
+        } catch (const VbError &) {
+            // Gone with the transaction: the caller reads the failure that brought us here.
+        }
+    }
+}
+
 long OdbcDriver::execute(const QString &sql) {
-    forgetKeptAfter(sql);
-    // The system writes every row with its values in the text: sent so, the server parses each
-    // row again.
-    if (auto insert = takeInsertValues(sql)) return executePrepared(insert->statement, insert->values);
-    const QString text = withFoldedCalls(sql);
-    if (auto shaped = m_bindQueryValues ? takeQueryValues(text) : std::nullopt)
-        if (odbc::Statement *statement = keptShape(shaped->statement))
-            return runShaped(shaped->statement, [&] {
-                statement->run(shaped->values);
-                return statement->rowCount();
-            });
-    return executeBound(text, {});
+    const odbc::SavepointStep step = odbc::Savepoints::stepOf(sql);
+    if (step.kind == odbc::SavepointStep::Kind::Release && m_savepoints.hold(step.name)) return 0;
+    return tracked(step, [&] {
+        forgetKeptAfter(sql);
+        // The system writes every row with its values in the text: sent so, the server parses
+        // each row again.
+        if (auto insert = takeInsertValues(sql)) return executePrepared(insert->statement, insert->values);
+        const QString text = withFoldedCalls(sql);
+        if (auto shaped = m_bindQueryValues ? takeQueryValues(text) : std::nullopt)
+            if (odbc::Statement *statement = keptShape(shaped->statement))
+                return runShaped(shaped->statement, [&] {
+                    statement->run(shaped->values);
+                    return statement->rowCount();
+                });
+        return executeBound(text, {});
+    });
+}
+
+long OdbcDriver::executeTracked(const QString &sql) {
+    return tracked(odbc::Savepoints::stepOf(sql), [&] { return executeBound(sql, {}); });
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
@@ -239,23 +297,33 @@ long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant>
 }
 
 QueryResult OdbcDriver::query(const QString &text) {
-    forgetKeptAfter(text);
-    const QString sql = withFoldedCalls(text);
-    if (auto shaped = m_bindQueryValues ? takeQueryValues(sql) : std::nullopt) {
-        odbc::Statement *statement = keptShape(shaped->statement);
-        if (!statement) return queryBound(sql, {});
-        return runShaped(shaped->statement, [&] {
-            statement->run(shaped->values);
-            QueryResult result = statement->readAll();
-            statement->closeCursor();
-            settleTinyIntColumns(result);
-            return result;
-        });
+    const bool structure = readsNoRow(text);
+    if (structure) {
+        const auto kept = m_structures.constFind(text);
+        if (kept != m_structures.constEnd()) return *kept;
     }
-    // A read the program repeats word for word (a setting, the id of the row just added) runs
-    // prepared from its second time on.
-    if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql))) return queryKept(sql);
-    return queryBound(sql, {});
+    QueryResult result = tracked(odbc::Savepoints::stepOf(text), [&] {
+        forgetKeptAfter(text);
+        const QString sql = withFoldedCalls(text);
+        if (auto shaped = m_bindQueryValues ? takeQueryValues(sql) : std::nullopt) {
+            odbc::Statement *statement = keptShape(shaped->statement);
+            if (!statement) return queryBound(sql, {});
+            return runShaped(shaped->statement, [&] {
+                statement->run(shaped->values);
+                QueryResult result = statement->readAll();
+                statement->closeCursor();
+                settleTinyIntColumns(result);
+                return result;
+            });
+        }
+        // A read the program repeats word for word (a setting, the id of the row just added) runs
+        // prepared from its second time on.
+        if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql)))
+            return queryKept(sql);
+        return queryBound(sql, {});
+    });
+    if (structure && result.rows.empty()) m_structures.insert(text, result);
+    return result;
 }
 
 QueryResult OdbcDriver::queryKept(const QString &sql) {
@@ -281,6 +349,7 @@ void OdbcDriver::forgetKeptAfter(const QString &sql) {
             m_selects.clear();
             m_shapes.clear();
             m_unpreparable.clear();
+            m_structures.clear();
             return;
         }
 }
@@ -332,7 +401,7 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
 // Transactions are statements of their own: switching autocommit off and on again around each
 // one would cost two more round trips to the server.
 void OdbcDriver::begin() {
-    executeBound(QStringLiteral("START TRANSACTION"), {});
+    executeTracked(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;
 }
 
@@ -347,7 +416,7 @@ void OdbcDriver::rollback() {
 void OdbcDriver::endTransaction(const QString &completion) {
     if (!m_inTransaction) return;
     m_inTransaction = false;
-    executeBound(completion, {});
+    executeTracked(completion);
 }
 
 QStringList OdbcDriver::primaryKey(const QString &table) {
@@ -386,6 +455,11 @@ QString OdbcDriver::autoIncrementColumn(const QString &table) {
 
 QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
                                const std::vector<QVariant> &values) {
+    return tracked({}, [&]() -> QVariant { return insertRowUntracked(table, columns, values); });
+}
+
+QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList &columns,
+                                        const std::vector<QVariant> &values) {
     QStringList names, markers;
     for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
     const QString sql = QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") +
@@ -419,6 +493,13 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
 long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
                             const std::vector<QVariant> &values, const QStringList &whereColumns,
                             const std::vector<QVariant> &whereValues) {
+    return tracked({},
+                   [&] { return updateRowsUntracked(table, columns, values, whereColumns, whereValues); });
+}
+
+long OdbcDriver::updateRowsUntracked(const QString &table, const QStringList &columns,
+                                     const std::vector<QVariant> &values, const QStringList &whereColumns,
+                                     const std::vector<QVariant> &whereValues) {
     std::vector<QVariant> all = values;
     all.insert(all.end(), whereValues.begin(), whereValues.end());
     const QString condition = conditionOn(whereColumns);
@@ -436,9 +517,11 @@ long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
 
 long OdbcDriver::deleteRows(const QString &table, const QStringList &whereColumns,
                             const std::vector<QVariant> &whereValues) {
-    return executeBound(QLatin1String("DELETE FROM ") + quoteName(table) + QLatin1String(" WHERE ") +
-                            conditionOn(whereColumns),
-                        whereValues);
+    return tracked({}, [&] {
+        return executeBound(QLatin1String("DELETE FROM ") + quoteName(table) + QLatin1String(" WHERE ") +
+                                conditionOn(whereColumns),
+                            whereValues);
+    });
 }
 
 std::unique_ptr<Driver> openOdbcDriver(const QString &connectionText) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
 
 #include <sql.h>
@@ -63,6 +64,18 @@ private:
     odbc::Statement *keptShape(const QString &shape);
     template <typename Work>
     auto runShaped(const QString &shape, Work &&work);
+    // Runs the work of one statement with the savepoints kept in step and what a failure may
+    // have made stale dropped.
+    template <typename Work>
+    auto tracked(const odbc::SavepointStep &step, Work &&work);
+    long executeTracked(const QString &sql);
+    void sendHeldReleases();
+    QVariant insertRowUntracked(const QString &table, const QStringList &columns,
+                                const std::vector<QVariant> &values);
+    long updateRowsUntracked(const QString &table, const QStringList &columns,
+                             const std::vector<QVariant> &values, const QStringList &whereColumns,
+                             const std::vector<QVariant> &whereValues);
+    void afterFailure();
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
@@ -75,6 +88,11 @@ private:
     // Lookups, updates and deletes kept prepared by their shape, and shapes the server refused.
     odbc::StatementCache m_shapes{128};
     QSet<QString> m_unpreparable;
+    odbc::Savepoints m_savepoints;
+    // The columns of reads that can give no row ("WHERE 1=2"), which the program opens to add rows
+    // to a table: the table's structure, kept until this connection changes a table or a statement
+    // fails.
+    QHash<QString, QueryResult> m_structures;
     bool m_bindQueryValues = true;
     bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id
 };

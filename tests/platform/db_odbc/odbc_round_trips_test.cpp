@@ -1,0 +1,181 @@
+// What the connection to the server spares: the columns of a read that gives no row, and the
+// release of a savepoint that the end of its transaction makes needless; each with the results
+// and failures it would have had sent as written.
+#include "platform/db/DriverFactory.h"
+#include "platform/db/OdbcDriver.h"
+#include "support/OdbcTestDatabase.h"
+#include "support/VbErrorOf.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace platform::db;
+using testsupport::OdbcTestDatabase;
+using testsupport::vbErrorNumberOf;
+
+namespace {
+
+QStringList namesOf(const QueryResult &result) {
+    QStringList names;
+    for (const ColumnInfo &c : result.columns) names << c.name;
+    return names;
+}
+
+class OdbcRoundTrips : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN is not set";
+        db = std::make_unique<OdbcTestDatabase>();
+        driver().execute(QStringLiteral("CREATE TABLE odbct_filas (Id INT PRIMARY KEY, Nombre VARCHAR(20))"));
+    }
+    OdbcDriver &driver() { return db->driver(); }
+    // A status counter of this session.
+    qlonglong counter(const char *name) {
+        const QueryResult r = driver().query(
+            QStringLiteral("SHOW SESSION STATUS WHERE Variable_name = '%1'").arg(QLatin1String(name)));
+        return r.rows.empty() ? -1 : r.rows.front().at(1).toLongLong();
+    }
+    // The statements the work sends, without those that read the counter.
+    qlonglong statementsOf(const std::function<void()> &work) {
+        const qlonglong first = counter("Questions"), second = counter("Questions");
+        work();
+        return counter("Questions") - second - (second - first);
+    }
+    qlonglong rows() {
+        return driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toLongLong();
+    }
+    void add(int id) { driver().execute(QStringLiteral("INSERT INTO odbct_filas (Id) VALUES (%1)").arg(id)); }
+    std::unique_ptr<OdbcTestDatabase> db;
+};
+
+TEST_F(OdbcRoundTrips, AReadThatGivesNoRowAsksTheServerOnce) {
+    const QString sql = QStringLiteral("SELECT * FROM odbct_filas WHERE 1=2");
+    add(1);
+    EXPECT_EQ(statementsOf([&] {
+                  for (int i = 0; i < 3; ++i) {
+                      const QueryResult r = driver().query(sql);
+                      EXPECT_EQ(namesOf(r), (QStringList{"Id", "Nombre"}));
+                      EXPECT_TRUE(r.rows.empty());
+                  }
+              }),
+              1);
+    // A condition that holds, or one on a column, is read each time.
+    const struct {
+        const char *sql;
+        size_t rowsAfterAdding;
+    } others[] = {{"SELECT * FROM odbct_filas WHERE 2=2", 2}, {"SELECT * FROM odbct_filas WHERE Id=1", 1}};
+    for (const auto &o : others) {
+        const QString read = QString::fromLatin1(o.sql);
+        EXPECT_EQ(statementsOf([&] {
+                      for (int i = 0; i < 2; ++i) EXPECT_EQ(driver().query(read).rows.size(), 1u) << o.sql;
+                  }),
+                  2)
+            << o.sql;
+        add(2);
+        EXPECT_EQ(driver().query(read).rows.size(), o.rowsAfterAdding) << o.sql;
+        driver().execute(QStringLiteral("DELETE FROM odbct_filas WHERE Id = 2"));
+    }
+}
+
+TEST_F(OdbcRoundTrips, TheColumnsFollowWhatThisConnectionChanges) {
+    const QString sql = QStringLiteral("SELECT * FROM odbct_filas where 1 = 0");
+    EXPECT_EQ(namesOf(driver().query(sql)), (QStringList{"Id", "Nombre"}));
+    driver().execute(QStringLiteral("ALTER TABLE odbct_filas ADD COLUMN Monto DECIMAL(19,4)"));
+    EXPECT_EQ(namesOf(driver().query(sql)), (QStringList{"Id", "Nombre", "Monto"}));
+    // Another copy changes the table: the first statement that fails on it makes the columns
+    // read again.
+    auto other = openOdbcDriver(db->databaseText());
+    other->execute(QStringLiteral("ALTER TABLE odbct_filas DROP COLUMN Monto, ADD COLUMN Alta DATETIME"));
+    EXPECT_NE(vbErrorNumberOf([&] {
+                  driver().insertRow(QStringLiteral("odbct_filas"),
+                                     {QStringLiteral("Id"), QStringLiteral("Monto")}, {1, 2.5});
+              }),
+              0);
+    EXPECT_EQ(namesOf(driver().query(sql)), (QStringList{"Id", "Nombre", "Alta"}));
+}
+
+TEST_F(OdbcRoundTrips, AReleaseBeforeTheCommitIsNotSent) {
+    const qlonglong before = counter("Com_release_savepoint");
+    for (const char *end : {"COMMIT", "ROLLBACK"}) {
+        driver().begin();
+        driver().execute(QStringLiteral("SAVEPOINT tramvale_unidad_1"));
+        add(end[0] == 'C' ? 1 : 2);
+        driver().execute(QStringLiteral("RELEASE SAVEPOINT tramvale_unidad_1"));
+        add(end[0] == 'C' ? 3 : 4);
+        QString(QLatin1String(end)) == QLatin1String("COMMIT") ? driver().commit() : driver().rollback();
+    }
+    EXPECT_EQ(counter("Com_release_savepoint"), before);
+    EXPECT_EQ(rows(), 2);
+    // Sent as statements, as the system does on a data source.
+    driver().execute(QStringLiteral("BEGIN"));
+    driver().execute(QStringLiteral("SAVEPOINT a"));
+    add(5);
+    driver().execute(QStringLiteral("release savepoint `A`"));
+    driver().execute(QStringLiteral("COMMIT"));
+    EXPECT_EQ(counter("Com_release_savepoint"), before);
+    EXPECT_EQ(rows(), 3);
+    // One that something after it needs is sent.
+    driver().begin();
+    driver().execute(QStringLiteral("SAVEPOINT a"));
+    driver().execute(QStringLiteral("RELEASE SAVEPOINT a"));
+    driver().execute(QStringLiteral("SAVEPOINT b"));
+    driver().commit();
+    EXPECT_EQ(counter("Com_release_savepoint"), before + 1);
+}
+
+// Whatever follows a release that waits finds the savepoints as the release left them.
+TEST_F(OdbcRoundTrips, AHeldReleaseLeavesTheSavepointsAsSendingItWould) {
+    struct Case {
+        const char *what;
+        std::vector<const char *> statements;  // inside one transaction, then rolled back to nothing
+        long failures;                         // statements that fail
+        qlonglong rowsAfterCommit;
+    } cases[] = {
+        {"rolled back to after its release",
+         {"SAVEPOINT a", "INSERT INTO odbct_filas (Id) VALUES (1)", "RELEASE SAVEPOINT a",
+          "ROLLBACK TO SAVEPOINT a"},
+         1,
+         1},
+        {"released twice", {"SAVEPOINT a", "RELEASE SAVEPOINT a", "RELEASE SAVEPOINT a"}, 1, 0},
+        {"a later one released, an earlier one rolled back to",
+         {"SAVEPOINT a", "INSERT INTO odbct_filas (Id) VALUES (1)", "SAVEPOINT b",
+          "INSERT INTO odbct_filas (Id) VALUES (2)", "RELEASE SAVEPOINT b", "ROLLBACK TO SAVEPOINT a",
+          "ROLLBACK TO SAVEPOINT b"},
+         1,
+         0},
+        {"an earlier one released takes the later one",
+         {"SAVEPOINT a", "SAVEPOINT b", "INSERT INTO odbct_filas (Id) VALUES (1)", "RELEASE SAVEPOINT a",
+          "ROLLBACK TO SAVEPOINT b"},
+         1,
+         1},
+        {"a failed statement after the release",
+         {"INSERT INTO odbct_filas (Id) VALUES (1)", "SAVEPOINT a", "RELEASE SAVEPOINT a",
+          "INSERT INTO odbct_filas (Id) VALUES (1)", "ROLLBACK TO SAVEPOINT a"},
+         2,
+         1},
+        {"set again after its release",
+         {"SAVEPOINT a", "RELEASE SAVEPOINT a", "INSERT INTO odbct_filas (Id) VALUES (1)", "SAVEPOINT a",
+          "INSERT INTO odbct_filas (Id) VALUES (2)", "ROLLBACK TO SAVEPOINT a", "RELEASE SAVEPOINT a"},
+         0,
+         1},
+    };
+    for (const Case &c : cases) {
+        driver().execute(QStringLiteral("DELETE FROM odbct_filas"));
+        driver().begin();
+        long failures = 0;
+        for (const char *sql : c.statements) {
+            QString description;
+            if (vbErrorNumberOf([&] { driver().execute(QString::fromLatin1(sql)); }, &description) != 0) {
+                ++failures;
+                if (QByteArray(sql).contains("SAVEPOINT"))
+                    EXPECT_TRUE(description.contains(QLatin1String("does not exist")))
+                        << c.what << ": " << sql;
+            }
+        }
+        driver().commit();
+        EXPECT_EQ(failures, c.failures) << c.what;
+        EXPECT_EQ(rows(), c.rowsAfterCommit) << c.what;
+    }
+}
+
+}  // namespace
