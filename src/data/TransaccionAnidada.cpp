@@ -1,7 +1,10 @@
 #include "data/TransaccionAnidada.h"
 
+#include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <cassert>
 
@@ -16,10 +19,13 @@ thread_local int profundidadMySql = 0;
 
 // On a data source the caller may have opened the transaction with a "BEGIN" statement, which the
 // connection itself does not see: the server tells.
-bool enTransaccionMySql(Connection &conexion) {
-    if (conexion.inTransaction()) return true;
+bool servidorEnTransaccion(Connection &conexion) {
     const platform::db::QueryResult r = conexion.driver().query(QStringLiteral("SELECT @@in_transaction"));
     return !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+}
+
+bool enTransaccionMySql(Connection &conexion) {
+    return conexion.inTransaction() || servidorEnTransaccion(conexion);
 }
 
 }  // namespace
@@ -69,4 +75,25 @@ bool TransaccionAnidada::deshacer() {
         // that brought us here, not this one.
         return false;
     }
+}
+
+bool TransaccionAbierta(Connection &conexion) {
+    if (conexion.dialect() != Dialect::MySql) return conexion.inTransaction();
+    try {
+        return servidorEnTransaccion(conexion);
+    } catch (const VbError &) {
+        return false;  // a lost connection took its transaction with it
+    }
+}
+
+void SeguirEnLaTransaccion(Connection &conexion, const VbError &falla) {
+    if (!TransaccionAbierta(conexion)) throw falla;
+}
+
+bool EjecutarPasandoPorAlto(const QString &sql, Connection *transaccion) {
+    if (ObjetoDB().Execute(sql, false)) return true;
+    const VbError falla(platform::ErrorState::number(), platform::ErrorState::description());
+    if (transaccion) SeguirEnLaTransaccion(*transaccion, falla);
+    mMainTramvale::MsgBoxTraducido(falla.description(), platform::MsgStyle::Exclamation);
+    return false;
 }

@@ -2,9 +2,12 @@
 
 #include <QString>
 
-namespace platform::db {
+namespace platform {
+class VbError;
+namespace db {
 class Connection;
 }
+}  // namespace platform
 
 // Statements that stay or go together: a savepoint inside the transaction the caller has open on
 // the connection (the voucher being written), or a transaction of its own when there is none.
@@ -31,3 +34,16 @@ private:
     QString m_punto;
     bool m_abierta = false;
 };
+
+// Whether the connection's transaction is still open. The server ends a transaction by itself at a
+// deadlock, which the connection does not see: a data source is asked.
+bool TransaccionAbierta(platform::db::Connection &conexion);
+
+// For a step that passes its failures over inside a transaction: throws the failure when it ended
+// the transaction itself, since whatever followed would run outside it and stay.
+void SeguirEnLaTransaccion(platform::db::Connection &conexion, const platform::VbError &falla);
+
+// A statement through ObjetoDB with its failure shown and passed over, as clsObjetoDB::Execute with
+// the message on does; false when it failed. With `transaccion`, the caller's open transaction on
+// ConexionPrincipal, a failure that ended it is thrown instead, without a message.
+bool EjecutarPasandoPorAlto(const QString &sql, platform::db::Connection *transaccion);

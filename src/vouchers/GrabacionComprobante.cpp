@@ -1,6 +1,7 @@
 #include "vouchers/GrabacionComprobante.h"
 
 #include "common/ConsultasComunes.h"
+#include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
@@ -75,7 +76,8 @@ GrabacionComprobante::GrabacionComprobante(clsComprobantes &comprobante, Connect
     : m_comprobante(comprobante),
       m_argumentos(argumentos),
       m_pasos(comprobante.Pasos),
-      m_ctx(comprobante, db2, argumentos) {
+      m_ctx(comprobante, db2, argumentos),
+      m_efectosDentro(&db2 == mMainTramvale::Sesion().ConexionPrincipal.get()) {
     m_ctx.tabla = argumentos.blnPresupuesto ? QStringLiteral("Presupuestos") : QStringLiteral("Facturas");
 }
 
@@ -160,6 +162,7 @@ GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
             return Fin::Detenida;
         }
         monedaCuentaCorriente();
+        if (m_efectosDentro) efectosDeLaSalida();
         m_ctx.db2.commitTrans();
     } catch (...) {
         deshacer();
@@ -225,47 +228,69 @@ void GrabacionComprobante::monedaCuentaCorriente() {
                         QStringLiteral(" WHERE IdFactura = ") + consultas::numero(m_ctx.NroInterno));
 }
 
-void GrabacionComprobante::despuesDeConfirmar() {
-    auto &sesion = mMainTramvale::Sesion();
-    const QString nro = consultas::numero(m_ctx.NroInterno);
+// The updates that follow the voucher's own steps: the electronic amounts, the counter, the totals
+// and, for the last output voucher, the delivery address. Each passes its failure over and the
+// voucher stays written. On ConexionPrincipal they go into the voucher's transaction, one commit
+// per output voucher: a failed statement undoes only itself, and a failure that ended the
+// transaction (a deadlock on the server) ends the voucher as a failed step does.
+void GrabacionComprobante::efectosDeLaSalida() {
+    Connection *transaccion = m_efectosDentro ? &m_ctx.db2 : nullptr;
     if (m_comprobante.Electronica && m_pasos.ImportesElectronicos) {
+        platform::ErrorState::clear();
         const SumasElectronicas sumas = m_pasos.ImportesElectronicos(m_ctx);
-        ObjetoDB().Execute(QStringLiteral("UPDATE ") + m_ctx.tabla + QStringLiteral(" SET ImpNeto = ") +
-                               consultas::importeSql(sumas.Gravado) + QStringLiteral(" ,ImpExento = ") +
-                               consultas::importeSql(sumas.Exento) + QStringLiteral(" ,ImpNoGravado = ") +
-                               consultas::importeSql(sumas.NoGravado) + QStringLiteral(" ,ImpIVA = ") +
-                               consultas::importeSql(sumas.IVA) + QStringLiteral(" ,ImpTributos = ") +
-                               consultas::importeSql(sumas.Tributos) + QStringLiteral(" ,Subtotal2 = ") +
-                               consultas::importeSql(Currency()) + QStringLiteral(" ,ImpRNI = ") +
-                               consultas::importeSql(m_ctx.preparacion.MontoRNI) +
-                               QStringLiteral(" WHERE NroInterno = ") + nro,
-                           true);
+        if (transaccion && platform::ErrorState::isSet())
+            SeguirEnLaTransaccion(
+                *transaccion, VbError(platform::ErrorState::number(), platform::ErrorState::description()));
+        EjecutarPasandoPorAlto(QStringLiteral("UPDATE ") + m_ctx.tabla + QStringLiteral(" SET ImpNeto = ") +
+                                   consultas::importeSql(sumas.Gravado) + QStringLiteral(" ,ImpExento = ") +
+                                   consultas::importeSql(sumas.Exento) + QStringLiteral(" ,ImpNoGravado = ") +
+                                   consultas::importeSql(sumas.NoGravado) + QStringLiteral(" ,ImpIVA = ") +
+                                   consultas::importeSql(sumas.IVA) + QStringLiteral(" ,ImpTributos = ") +
+                                   consultas::importeSql(sumas.Tributos) + QStringLiteral(" ,Subtotal2 = ") +
+                                   consultas::importeSql(Currency()) + QStringLiteral(" ,ImpRNI = ") +
+                                   consultas::importeSql(m_ctx.preparacion.MontoRNI) +
+                                   QStringLiteral(" WHERE NroInterno = ") +
+                                   consultas::numero(m_ctx.NroInterno),
+                               transaccion);
     }
-    if (m_argumentos.NroInternosGenerados) m_argumentos.NroInternosGenerados->push_back(m_ctx.NroInterno);
     grabacion::Contador(m_ctx);
     if (m_pasos.Totales) m_pasos.Totales(m_ctx);
+    if (transaccion && m_ctx.salida == m_ctx.salidas) {
+        domicilioEntrega(m_ctx.NroInterno, transaccion);
+        m_domicilioGrabado = true;
+    }
+}
+
+void GrabacionComprobante::despuesDeConfirmar() {
+    auto &sesion = mMainTramvale::Sesion();
+    if (m_argumentos.NroInternosGenerados) m_argumentos.NroInternosGenerados->push_back(m_ctx.NroInterno);
+    if (!m_efectosDentro) efectosDeLaSalida();
     m_ultimoNroInterno = m_ctx.NroInterno;
     if (!m_argumentos.TablaIgualarNumero.isEmpty()) {
         platform::ErrorState::clear();
         ejecutarPasandoPorAlto(sesion.ConexionTemporal.get(),
                                QStringLiteral("INSERT INTO ") + m_argumentos.TablaIgualarNumero +
-                                   QStringLiteral(" (NroInterno) VALUES (") + nro + QStringLiteral(")"));
+                                   QStringLiteral(" (NroInterno) VALUES (") +
+                                   consultas::numero(m_ctx.NroInterno) + QStringLiteral(")"));
         if (platform::ErrorState::isSet()) ServirEventos();
     }
+}
+
+void GrabacionComprobante::domicilioEntrega(std::int32_t nroInterno, Connection *transaccion) {
+    EjecutarPasandoPorAlto(
+        QStringLiteral("INSERT INTO DomiciliosEntrega (NroInterno,Domicilio,Tabla) VALUES (") +
+            consultas::numero(nroInterno) + QStringLiteral(",") +
+            platform::db::SqlQuote::text(m_argumentos.DomicilioEntrega) + QStringLiteral(", ") +
+            platform::db::SqlQuote::text(m_argumentos.blnPresupuesto ? QStringLiteral("P")
+                                                                     : QStringLiteral("F")) +
+            QStringLiteral(")"),
+        transaccion);
 }
 
 void GrabacionComprobante::despuesDeLaUltima() {
     m_argumentos.VariableMostrarGenerados = m_textoLista;
     // Without an output voucher there is no row to give the address to.
-    if (m_ultimoNroInterno != 0)
-        ObjetoDB().Execute(
-            QStringLiteral("INSERT INTO DomiciliosEntrega (NroInterno,Domicilio,Tabla) VALUES (") +
-                consultas::numero(m_ultimoNroInterno) + QStringLiteral(",") +
-                platform::db::SqlQuote::text(m_argumentos.DomicilioEntrega) + QStringLiteral(", ") +
-                platform::db::SqlQuote::text(m_argumentos.blnPresupuesto ? QStringLiteral("P")
-                                                                         : QStringLiteral("F")) +
-                QStringLiteral(")"),
-            true);
+    if (m_ultimoNroInterno != 0 && !m_domicilioGrabado) domicilioEntrega(m_ultimoNroInterno, nullptr);
     consultas::RestaurarPuntero();
     if (m_argumentos.MostrarGenerados)
         mMainTramvale::MsgBoxTraducido(

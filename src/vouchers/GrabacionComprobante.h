@@ -31,7 +31,9 @@ private:
     void cabeceraConReintentos();
     SalidaPaso correrPaso(const PasosGrabacion::Paso &paso);
     void monedaCuentaCorriente();
+    void efectosDeLaSalida();
     void despuesDeConfirmar();
+    void domicilioEntrega(std::int32_t nroInterno, platform::db::Connection *transaccion);
     void despuesDeLaUltima();
 
     clsComprobantes &m_comprobante;
@@ -42,4 +44,8 @@ private:
     std::int32_t m_ultimoNroInterno = 0;
     std::unique_ptr<platform::db::Recordset> m_cabecera;
     bool m_bloqueoSerie = false;
+    // The updates after the voucher's steps share its transaction: they run on ConexionPrincipal,
+    // which is the connection of the transaction.
+    const bool m_efectosDentro;
+    bool m_domicilioGrabado = false;
 };

@@ -1,5 +1,6 @@
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonTablas.h"
+#include "data/TransaccionAnidada.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
@@ -204,14 +205,18 @@ void Contador(ContextoGrabacion &ctx) {
     if (!c.MultiProposito) return;
     const QString clave = ClaveContadorSerie(c.Tipo, c.Letra(), c.Boca);
     if (clave.isEmpty()) return;
+    platform::db::Connection &principal = *mMainTramvale::Sesion().ConexionPrincipal;
+    const bool enTransaccion = principal.inTransaction();
     try {
-        mMainTramvale::Sesion().ConexionPrincipal->execute(
-            QStringLiteral("UPDATE Xnumeradores set Numerador = ") + consultas::numero(ctx.numeroLeido) +
-            QStringLiteral(" WHERE Empresa = ") + consultas::numero(ctx.Empresa) +
-            QStringLiteral(" AND Sucursal = ") + consultas::numero(ctx.Sucursal) +
-            QStringLiteral(" AND LockedText = ") + text(clave));
+        principal.execute(QStringLiteral("UPDATE Xnumeradores set Numerador = ") +
+                          consultas::numero(ctx.numeroLeido) + QStringLiteral(" WHERE Empresa = ") +
+                          consultas::numero(ctx.Empresa) + QStringLiteral(" AND Sucursal = ") +
+                          consultas::numero(ctx.Sucursal) + QStringLiteral(" AND LockedText = ") +
+                          text(clave));
     } catch (const VbError &e) {
         platform::ErrorState::set(e);
+        // A failure that ended the voucher's transaction is not passed over: the voucher is gone.
+        if (enTransaccion) SeguirEnLaTransaccion(principal, e);
     }
 }
 

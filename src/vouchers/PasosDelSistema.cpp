@@ -42,7 +42,7 @@ PasosGrabacion pasosDelSistema() {
     pasos.TrasLasLineas = GanchosProducto::TrasLasLineas;
     pasos.CuentaCorriente = cuentaCorriente;
     pasos.Despachos = grabacion::SalidasDeDespacho;
-    // After the commit a failure is passed over: the voucher stays as committed.
+    // A failure is passed over: the voucher is written all the same.
     pasos.ImportesElectronicos = [](ContextoGrabacion &ctx) {
         try {
             vouchers::LecturaComprobante f(ctx.NroInterno, false);

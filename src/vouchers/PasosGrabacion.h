@@ -109,7 +109,7 @@ struct LineaGrabada {
     bool desdeGrilla = false;  // written by the dispatch path, whose hooks pass their failures over
 };
 
-// The five sums of an electronic voucher, read from its committed rows.
+// The five sums of an electronic voucher, read from its stored rows.
 struct SumasElectronicas {
     platform::Currency Gravado;
     platform::Currency Exento;
@@ -138,7 +138,8 @@ struct PasosGrabacion {
     // Called by the line step after the last line of the output voucher, for what the hooks left
     // to write once per voucher.
     std::function<void(ContextoGrabacion &)> TrasLasLineas;
-    // After the commit: the sums of an electronic voucher, and the totals with the tax split.
+    // After the steps above, before the commit (after it when the writer's connection is not
+    // ConexionPrincipal): the sums of an electronic voucher, and the totals with the tax split.
     std::function<SumasElectronicas(ContextoGrabacion &)> ImportesElectronicos;
     std::function<void(ContextoGrabacion &)> Totales;
 };

@@ -89,6 +89,9 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
     return sumasDeLineas(factura);
 }
 
+// The caller's transaction the totals run in, or none: a failure that ends it is not passed over.
+thread_local platform::db::Connection *transaccion = nullptr;
+
 // A value whose computation fails counts 0; the failure stays in the error state.
 template <typename Calculo>
 auto oCero(Calculo &&calculo) -> decltype(calculo()) {
@@ -96,6 +99,7 @@ auto oCero(Calculo &&calculo) -> decltype(calculo()) {
         return calculo();
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
+        if (transaccion) SeguirEnLaTransaccion(*transaccion, e);
     }
     return {};
 }
@@ -104,7 +108,7 @@ auto oCero(Calculo &&calculo) -> decltype(calculo()) {
 thread_local int fallidas = 0;
 
 void ejecutar(const QString &sql) {
-    if (!ObjetoDB().Execute(sql, true)) ++fallidas;
+    if (!EjecutarPasandoPorAlto(sql, transaccion)) ++fallidas;
 }
 
 // The voucher's "DC" movements get the final total, divided as the instalments divided it.
@@ -189,6 +193,14 @@ Currency GetTotalTributos(const LecturaComprobante &factura) {
 bool GrabarTotales(std::int32_t lngIdFactura) {
     platform::ErrorState::clear();
     fallidas = 0;
+    platform::db::Connection *principal = mMainTramvale::Sesion().ConexionPrincipal.get();
+    // Inside the caller's transaction (the voucher writer's) every statement already stands or
+    // falls alone and the caller commits them; otherwise they are one unit of their own.
+    const bool enLaDelLlamador = principal && principal->inTransaction();
+    struct Dentro {
+        explicit Dentro(platform::db::Connection *c) { transaccion = c; }
+        ~Dentro() { transaccion = nullptr; }
+    } dentro(enLaDelLlamador ? principal : nullptr);
     // The voucher is read once for every amount below; a read that fails is tried again by the
     // next amount, as each would have read it on its own.
     std::optional<LecturaComprobante> lectura;
@@ -209,12 +221,15 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
         }
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
+        if (transaccion) SeguirEnLaTransaccion(*transaccion, e);
     }
     std::optional<TransaccionAnidada> unidad;
-    try {
-        unidad.emplace(*mMainTramvale::Sesion().ConexionPrincipal);
-    } catch (const platform::VbError &e) {
-        platform::ErrorState::set(e);  // each statement then stands alone
+    if (!enLaDelLlamador) {
+        try {
+            unidad.emplace(*mMainTramvale::Sesion().ConexionPrincipal);
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);  // each statement then stands alone
+        }
     }
     // Written with the total when the perception was worked out.
     std::optional<Currency> percepcion;

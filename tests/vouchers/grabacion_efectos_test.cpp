@@ -1,6 +1,7 @@
 #include "dispatches/DespachosFixture.h"
 
 #include "dispatches/BaseTemporalGrilla.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/runtime/Clock.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
@@ -387,6 +388,189 @@ TEST_P(GrabacionEfectosTest, ALastPriceThatCannotBeWrittenFollowsItsLinePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, GrabacionEfectosTest, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
+// Counts what a save makes durable on the connection: each outermost commit, and each write that
+// runs outside a transaction (a commit of its own).
+class Confirmaciones {
+public:
+    explicit Confirmaciones(platform::db::Connection &conexion) : m_conexion(conexion) {
+        conexion.setCommitHook([this](bool exterior) { m_total += exterior ? 1 : 0; });
+        conexion.setStatementHook([this](const QString &sql) {
+            static const QRegularExpression escritura(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            if (!m_conexion.inTransaction() && escritura.match(sql).hasMatch()) ++m_total;
+        });
+    }
+    ~Confirmaciones() {
+        m_conexion.setCommitHook({});
+        m_conexion.setStatementHook({});
+    }
+    int total() const { return m_total; }
+
+private:
+    platform::db::Connection &m_conexion;
+    int m_total = 0;
+};
+
+class UnaConfirmacionTest : public GrabacionEfectosTest {
+protected:
+    void SetUp() override {
+        GrabacionEfectosTest::SetUp();
+        if (IsSkipped()) return;
+        ejecutar(
+            {"INSERT INTO xNumeradores (LockedText, Numerador, Empresa, Sucursal) VALUES ('FAC-A-0003', 5, "
+             "1, 1)"});
+    }
+    void ventaCompleta() {
+        venta();
+        c.MultiProposito = true;
+        argumentos.DomicilioEntrega = QStringLiteral("Belgrano 250");
+    }
+    long long contador() { return contar("SELECT Numerador FROM xNumeradores"); }
+    long long domicilios(std::int32_t nro) {
+        return contar(
+            QStringLiteral("SELECT COUNT(*) FROM DomiciliosEntrega WHERE NroInterno = %1 AND Domicilio = "
+                           "'Belgrano 250' AND Tabla = 'F'")
+                .arg(nro));
+    }
+    long long numeroDe(std::int32_t nro) {
+        return contar(QStringLiteral("SELECT Numero FROM Facturas WHERE NroInterno = %1").arg(nro));
+    }
+};
+
+// The counter, the totals with the perception and the address are written with the voucher, in
+// its one commit.
+TEST_P(UnaConfirmacionTest, EachOutputVoucherIsCommittedOnceWithAllItsEffects) {
+    ventaCompleta();
+    int confirmaciones = 0;
+    {
+        Confirmaciones cuenta(*conexion);
+        ASSERT_GT(guardar(2), 0);
+        confirmaciones = cuenta.total();
+    }
+    ASSERT_EQ(generados.size(), 2u);
+    EXPECT_EQ(confirmaciones, 2);
+    EXPECT_EQ(contador(), numeroDe(generados[1]));
+    EXPECT_EQ(numeroDe(generados[1]), numeroDe(generados[0]) + 1);
+    EXPECT_EQ(domicilios(generados[0]), 0);
+    EXPECT_EQ(domicilios(generados[1]), 1);
+    for (const std::int32_t nro : generados) {
+        const QString donde = QStringLiteral(" FROM Facturas WHERE NroInterno = %1").arg(nro);
+        const Currency percepcion = monto("SELECT PercepcionIIBB" + donde);
+        EXPECT_GT(percepcion, Currency()) << nro;
+        EXPECT_EQ(
+            monto(QStringLiteral("SELECT SUM(IIBB) FROM PercepcionesProvincias WHERE IdComprobante = %1")
+                      .arg(nro)),
+            percepcion)
+            << nro;
+        EXPECT_EQ(monto("SELECT MontoComprobante" + donde),
+                  monto("SELECT ImpNeto" + donde) + monto("SELECT ImpIVA" + donde) + percepcion)
+            << nro;
+        EXPECT_EQ(monto(QStringLiteral("SELECT Debe FROM CtaCte WHERE IdFactura = %1").arg(nro)),
+                  monto("SELECT MontoComprobante" + donde))
+            << nro;
+    }
+    EXPECT_FALSE(conexion->inTransaction());
+}
+
+// A failing counter, totals, perception or address is passed over as before: the voucher stays
+// written with every other effect, still in one commit.
+TEST_P(UnaConfirmacionTest, AFailingEffectUndoesOnlyItselfAndTheVoucherStays) {
+    struct Caso {
+        const char *evento;
+        const char *tabla;
+        bool contador, totales, percepcion, domicilio;
+        size_t mensajes;
+    };
+    const Caso casos[] = {
+        {"UPDATE", "xNumeradores", false, true, true, true, 0},
+        {"UPDATE", "Facturas", true, false, false, true, 1},
+        {"INSERT", "PercepcionesProvincias", true, true, false, true, 0},
+        {"INSERT", "DomiciliosEntrega", true, true, true, false, 1},
+    };
+    const Currency netoMasIva = cur("1130") + cur("237,3");
+    for (const Caso &caso : casos) {
+        const std::string nombre = std::string(caso.evento) + " " + caso.tabla;
+        ventaCompleta();
+        testsupport::hacerFallar(*conexion, ruta(), caso.evento, caso.tabla);
+        std::int32_t nro = 0;
+        int confirmaciones = 0;
+        {
+            Confirmaciones cuenta(*conexion);
+            nro = guardar(-1);
+            confirmaciones = cuenta.total();
+        }
+        testsupport::dejarDeFallar(*conexion, ruta());
+        ASSERT_GT(nro, 0) << nombre;
+        EXPECT_EQ(generados, std::vector<std::int32_t>{nro}) << nombre;
+        EXPECT_EQ(confirmaciones, 1) << nombre;
+        EXPECT_EQ(dialogos.shown().size(), caso.mensajes) << nombre;
+        const QString donde = QStringLiteral(" WHERE NroInterno = %1").arg(nro);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Facturas_Articulos" + donde), 4) << nombre;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM DespachosSalidas"), 2) << nombre;
+        EXPECT_EQ(contador(), caso.contador ? numeroDe(nro) : 5) << nombre;
+        EXPECT_EQ(domicilios(nro), caso.domicilio ? 1 : 0) << nombre;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM PercepcionesProvincias"), caso.percepcion ? 1 : 0) << nombre;
+        const Currency percepcion = caso.percepcion ? percepcionDe("1130") : Currency();
+        EXPECT_EQ(monto("SELECT PercepcionIIBB FROM Facturas" + donde), percepcion) << nombre;
+        if (caso.totales)
+            EXPECT_EQ(monto("SELECT ImpNeto FROM Facturas" + donde), cur("1130")) << nombre;
+        else
+            EXPECT_TRUE(consultar("SELECT ImpNeto FROM Facturas" + donde).isNull()) << nombre;
+        // The current account gets the final total whenever it was worked out.
+        EXPECT_EQ(monto(QStringLiteral("SELECT Debe FROM CtaCte WHERE IdFactura = %1").arg(nro)),
+                  netoMasIva + percepcion)
+            << nombre;
+        ejecutar({"DELETE FROM Facturas_Articulos", "DELETE FROM Facturas", "DELETE FROM CtaCte",
+                  "DELETE FROM DespachosSalidas", "DELETE FROM PercepcionesProvincias",
+                  "DELETE FROM DomiciliosEntrega", "UPDATE xNumeradores SET Numerador = 5"});
+        generados.clear();
+        dialogos.clear();
+    }
+}
+
+// A deadlock makes the server end the transaction of the voucher: whatever effect met it, the
+// voucher is not reported written, and nothing after it is written outside the transaction.
+TEST_P(UnaConfirmacionTest, ATransactionTheServerEndedNeverReportsAWrittenVoucher) {
+    const char *sentencias[] = {"UPDATE Xnumeradores",
+                                "MontoComprobante =", "INSERT INTO PercepcionesProvincias",
+                                "INSERT INTO DomiciliosEntrega"};
+    for (const char *sentencia : sentencias) {
+        ventaCompleta();
+        bool terminada = false;
+        conexion->setStatementHook([&](const QString &sql) {
+            if (terminada || !sql.contains(QLatin1String(sentencia), Qt::CaseInsensitive)) return;
+            terminada = true;
+            conexion->driver().execute(QStringLiteral("ROLLBACK"));
+            throw platform::VbError(
+                platform::db::ErrorCode::ProviderFailure,
+                QString::fromUtf8(platform::db::ErrorCode::LockedText) +
+                    QStringLiteral(" (Deadlock found when trying to get lock; try restarting "
+                                   "transaction)"));
+        });
+        QString falla;
+        std::int32_t nro = 0;
+        try {
+            nro = guardar(-1);
+        } catch (const platform::VbError &e) {
+            falla = e.description();
+        }
+        conexion->setStatementHook({});
+        EXPECT_TRUE(terminada) << sentencia;
+        EXPECT_EQ(nro, 0) << sentencia;
+        EXPECT_TRUE(falla.contains(QLatin1String("Deadlock found"))) << sentencia;
+        EXPECT_TRUE(generados.empty()) << sentencia;
+        EXPECT_EQ(nada(), 0) << sentencia;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM DomiciliosEntrega"), 0) << sentencia;
+        EXPECT_EQ(contador(), 5) << sentencia;
+        EXPECT_FALSE(conexion->inTransaction()) << sentencia;
+        generados.clear();
+        dialogos.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, UnaConfirmacionTest, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_P(MarcoGrabacion, TheNoStockCancelStopsWithNothingWrittenAndTellsTheRun) {
     EXPECT_FALSE(conexion->inTransaction());
 }
 
-TEST_P(MarcoGrabacion, TheStepsRunInTheirOrderAndTheTotalsAfterTheCommit) {
+TEST_P(MarcoGrabacion, TheStepsRunInTheirOrderAndTheTotalsBeforeTheCommit) {
     auto c = comprobante({100, 200});
     c->Electronica = true;
     QStringList orden;
@@ -142,12 +142,12 @@ TEST_P(MarcoGrabacion, TheStepsRunInTheirOrderAndTheTotalsAfterTheCommit) {
     c->Pasos.Despachos = paso("despachos");
     c->Pasos.ImportesElectronicos = [&](ContextoGrabacion &ctx) {
         orden << QStringLiteral("electronica") + QString::number(ctx.salida);
-        EXPECT_FALSE(ctx.db2.inTransaction());
+        EXPECT_TRUE(ctx.db2.inTransaction());
         return SumasElectronicas{Currency(100), Currency(2), Currency(3), Currency(21), Currency(4)};
     };
     c->Pasos.Totales = [&](ContextoGrabacion &ctx) {
         orden << QStringLiteral("totales") + QString::number(ctx.salida);
-        EXPECT_FALSE(ctx.db2.inTransaction());
+        EXPECT_TRUE(ctx.db2.inTransaction());
     };
     ArgumentosGrabacion a;
     a.ItemsporComprobante = 1;

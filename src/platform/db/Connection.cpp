@@ -88,6 +88,7 @@ void Connection::beginTrans() {
 }
 void Connection::commitTrans() {
     driver().commit();
+    if (m_commitHook) m_commitHook(!inTransaction());
 }
 void Connection::rollbackTrans() {
     driver().rollback();

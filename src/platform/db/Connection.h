@@ -54,8 +54,14 @@ public:
         if (m_statementHook) m_statementHook(sql);
     }
 
+    // Sees every commit asked of the connection, once it went through, with whether it ended the
+    // outermost transaction (tests count commits with it); none by default.
+    using CommitHook = std::function<void(bool outermost)>;
+    void setCommitHook(CommitHook hook) { m_commitHook = std::move(hook); }
+
 private:
     QString m_connectionText;
+    CommitHook m_commitHook;
     std::unique_ptr<Driver> m_driver;
     StatementHook m_statementHook;
 };
