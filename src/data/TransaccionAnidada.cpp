@@ -86,14 +86,15 @@ bool TransaccionAbierta(Connection &conexion) {
     }
 }
 
-void SeguirEnLaTransaccion(Connection &conexion, const VbError &falla) {
-    if (!TransaccionAbierta(conexion)) throw falla;
+void PasarPorAlto(const VbError &falla, Connection *transaccion) {
+    platform::ErrorState::set(falla);
+    if (transaccion && !TransaccionAbierta(*transaccion)) throw falla;
 }
 
 bool EjecutarPasandoPorAlto(const QString &sql, Connection *transaccion) {
     if (ObjetoDB().Execute(sql, false)) return true;
     const VbError falla(platform::ErrorState::number(), platform::ErrorState::description());
-    if (transaccion) SeguirEnLaTransaccion(*transaccion, falla);
+    PasarPorAlto(falla, transaccion);
     mMainTramvale::MsgBoxTraducido(falla.description(), platform::MsgStyle::Exclamation);
     return false;
 }

@@ -39,9 +39,10 @@ private:
 // deadlock, which the connection does not see: a data source is asked.
 bool TransaccionAbierta(platform::db::Connection &conexion);
 
-// For a step that passes its failures over inside a transaction: throws the failure when it ended
-// the transaction itself, since whatever followed would run outside it and stay.
-void SeguirEnLaTransaccion(platform::db::Connection &conexion, const platform::VbError &falla);
+// A failure a step passes over: kept in the error state. Inside `transaccion` (none: nullptr) it
+// is thrown when it ended the transaction itself, since whatever followed would run outside it
+// and stay.
+void PasarPorAlto(const platform::VbError &falla, platform::db::Connection *transaccion);
 
 // A statement through ObjetoDB with its failure shown and passed over, as clsObjetoDB::Execute with
 // the message on does; false when it failed. With `transaccion`, the caller's open transaction on

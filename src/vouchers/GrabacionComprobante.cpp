@@ -60,7 +60,8 @@ void soltarBloqueo(Connection &db2, const QString &tabla) {
     }
 }
 
-void ejecutarPasandoPorAlto(Connection *conexion, const QString &sql) {
+// The failure stays in the error state, without a message.
+void ejecutarGuardandoLaFalla(Connection *conexion, const QString &sql) {
     if (!conexion) return;
     try {
         conexion->execute(sql);
@@ -95,8 +96,8 @@ std::int32_t GrabacionComprobante::correr() {
     if (m_pasos.AlComenzar) m_pasos.AlComenzar(m_ctx);
     if (m_argumentos.NroCaja != -1) m_comprobante.NroCaja = std::int16_t(m_argumentos.NroCaja);
     if (!m_argumentos.TablaIgualarNumero.isEmpty())
-        ejecutarPasandoPorAlto(sesion.ConexionTemporal.get(),
-                               QStringLiteral("DELETE FROM ") + m_argumentos.TablaIgualarNumero);
+        ejecutarGuardandoLaFalla(sesion.ConexionTemporal.get(),
+                                 QStringLiteral("DELETE FROM ") + m_argumentos.TablaIgualarNumero);
     m_ctx.salidas = cantidadDeSalidas(m_comprobante.UltimoIndice(), m_argumentos.ItemsporComprobante);
     m_ctx.primerIndice = 0;
     for (m_ctx.salida = 1; m_ctx.salida <= m_ctx.salidas; ++m_ctx.salida) {
@@ -221,7 +222,7 @@ void GrabacionComprobante::cabeceraConReintentos() {
 // voucher of a split sale gets it, not only the last.
 void GrabacionComprobante::monedaCuentaCorriente() {
     if (m_comprobante.CondicionVenta != 2 && m_comprobante.CondicionVenta != 1) return;
-    ejecutarPasandoPorAlto(
+    ejecutarGuardandoLaFalla(
         &m_ctx.db2, QStringLiteral("UPDATE CtaCte SET Moneda = ") + consultas::numero(m_comprobante.Moneda) +
                         QStringLiteral(", MonedaCotizacion = ") +
                         consultas::importeSql(m_ctx.preparacion.Cotizacion) +
@@ -238,9 +239,9 @@ void GrabacionComprobante::efectosDeLaSalida() {
     if (m_comprobante.Electronica && m_pasos.ImportesElectronicos) {
         platform::ErrorState::clear();
         const SumasElectronicas sumas = m_pasos.ImportesElectronicos(m_ctx);
-        if (transaccion && platform::ErrorState::isSet())
-            SeguirEnLaTransaccion(
-                *transaccion, VbError(platform::ErrorState::number(), platform::ErrorState::description()));
+        if (platform::ErrorState::isSet())
+            PasarPorAlto(VbError(platform::ErrorState::number(), platform::ErrorState::description()),
+                         transaccion);
         EjecutarPasandoPorAlto(QStringLiteral("UPDATE ") + m_ctx.tabla + QStringLiteral(" SET ImpNeto = ") +
                                    consultas::importeSql(sumas.Gravado) + QStringLiteral(" ,ImpExento = ") +
                                    consultas::importeSql(sumas.Exento) + QStringLiteral(" ,ImpNoGravado = ") +
@@ -268,10 +269,10 @@ void GrabacionComprobante::despuesDeConfirmar() {
     m_ultimoNroInterno = m_ctx.NroInterno;
     if (!m_argumentos.TablaIgualarNumero.isEmpty()) {
         platform::ErrorState::clear();
-        ejecutarPasandoPorAlto(sesion.ConexionTemporal.get(),
-                               QStringLiteral("INSERT INTO ") + m_argumentos.TablaIgualarNumero +
-                                   QStringLiteral(" (NroInterno) VALUES (") +
-                                   consultas::numero(m_ctx.NroInterno) + QStringLiteral(")"));
+        ejecutarGuardandoLaFalla(sesion.ConexionTemporal.get(),
+                                 QStringLiteral("INSERT INTO ") + m_argumentos.TablaIgualarNumero +
+                                     QStringLiteral(" (NroInterno) VALUES (") +
+                                     consultas::numero(m_ctx.NroInterno) + QStringLiteral(")"));
         if (platform::ErrorState::isSet()) ServirEventos();
     }
 }

@@ -214,9 +214,8 @@ void Contador(ContextoGrabacion &ctx) {
                           consultas::numero(ctx.Sucursal) + QStringLiteral(" AND LockedText = ") +
                           text(clave));
     } catch (const VbError &e) {
-        platform::ErrorState::set(e);
         // A failure that ended the voucher's transaction is not passed over: the voucher is gone.
-        if (enTransaccion) SeguirEnLaTransaccion(principal, e);
+        PasarPorAlto(e, enTransaccion ? &principal : nullptr);
     }
 }
 

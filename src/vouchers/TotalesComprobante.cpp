@@ -98,8 +98,7 @@ auto oCero(Calculo &&calculo) -> decltype(calculo()) {
     try {
         return calculo();
     } catch (const platform::VbError &e) {
-        platform::ErrorState::set(e);
-        if (transaccion) SeguirEnLaTransaccion(*transaccion, e);
+        PasarPorAlto(e, transaccion);
     }
     return {};
 }
@@ -220,8 +219,7 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
             letra = factura().valor(QStringLiteral("Letra")).toString().toUpper().trimmed();
         }
     } catch (const platform::VbError &e) {
-        platform::ErrorState::set(e);
-        if (transaccion) SeguirEnLaTransaccion(*transaccion, e);
+        PasarPorAlto(e, transaccion);
     }
     std::optional<TransaccionAnidada> unidad;
     if (!enLaDelLlamador) {
