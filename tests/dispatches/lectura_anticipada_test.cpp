@@ -71,7 +71,10 @@ protected:
                   "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
                   "(11, 0, '1')",
                   "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
-                  "(11, 1, '3')"});
+                  "(11, 1, '3')",
+                  "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Despachos_Origen', 3, NULL)",
+                  "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Despachos_Origen', 4, '')",
+                  "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Otra_Tabla', 9, 'Ajeno')"});
     }
 
     bool asignarLinea(clsDespachos &d, const Linea &l) {
@@ -139,6 +142,13 @@ TEST_P(AsignacionLeidaDeAntemano, GivesTheRowsAndLabelsOfReadingEachLine) {
          {{7, 0, "4"}},
          {"Art [Brasil - D1] "}},
         {"an origin without a name", {{1, "5", 7, 0, "9"}}, {{7, 0, "1"}}, {"Art [9] "}},
+        {"an origin named Null", {{1, "5", 7, 0, "3"}}, {{7, 0, "1"}}, {"Art [D1] "}},
+        {"an origin named empty", {{1, "5", 7, 0, "4"}}, {{7, 0, "1"}}, {"Art [D1] "}},
+        {"no origin code", {{1, "5", 7, 0, "-1"}}, {{7, 0, "1"}}, {}},
+        {"two products, a named origin and an unnamed one",
+         {{1, "5", 7, 0, "2"}, {1, "5", 8, 0, "9"}, {2, "5", 8, 0, "2"}},
+         {{8, 0, "6"}, {7, 0, "1"}},
+         {"Art [9]", "Art [Brasil - D2] ", "Art [Brasil - D1] "}},
         // D1 keeps 1 of its 1,5 after the exit.
         {"the line spread over two dispatches of other origins",
          {{1, "1,5", 7, 0, "2"}, {2, "9", 7, 0, "1"}},
@@ -254,7 +264,7 @@ TEST_P(AsignacionLeidaDeAntemano, LinesReadNothingOfTheirOwn) {
         // The grid's rows are known to the object that wrote them.
         EXPECT_EQ(lecturasTemporal, 0);
         if (deAntemano)
-            EXPECT_EQ(principal, 1);  // only the name of the one origin, once
+            EXPECT_EQ(principal, 0);  // the origin's name came with the dispatches
         else
             EXPECT_GE(principal, 2 * 5 + 2 * 3);  // each line its exits, each product its code and rate...
     }
