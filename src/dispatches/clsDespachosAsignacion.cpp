@@ -163,7 +163,12 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
         QStringLiteral(
             "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.Cantidad, d.IdProducto, d.IdCombinacion, "
             "d.OrigenMinimo, d.OrigenMaximo, d.ConOrigen, d.Filas") +
-        (salidas ? QStringLiteral(", s.Suma") : QString()) +
+        // Each candidate's exits summed from the exits' index for that dispatch alone: cheaper than
+        // grouping every exit of the products and joining the groups.
+        (salidas ? QStringLiteral(", (SELECT Sum(x.Cantidad) FROM DespachosSalidas x WHERE x.IdProducto = "
+                                  "d.IdProducto AND x.IdCombinacion = d.IdCombinacion AND x.IdDespachos = "
+                                  "d.IdDespachoEncabezado) AS Suma")
+                 : QString()) +
         (etiquetas ? QStringLiteral(", xp.Estado, xp.Valor") : QString()) +
         QStringLiteral(
             " FROM (SELECT IdDespachoEncabezado, IdProducto, IdCombinacion, Sum(Cantidad) AS Cantidad, "
@@ -174,17 +179,8 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
         QStringLiteral(
             ") GROUP BY IdDespachoEncabezado, IdProducto, IdCombinacion) AS d INNER JOIN DespachosEncabezado "
             "e ON d.IdDespachoEncabezado = e.IdDespacho") +
-        (salidas
-             ? QStringLiteral(" LEFT JOIN (SELECT IdDespachos, IdProducto, IdCombinacion, Sum(Cantidad) AS "
-                              "Suma FROM DespachosSalidas WHERE IdProducto IN (") +
-                   lista +
-                   QStringLiteral(") GROUP BY IdDespachos, IdProducto, IdCombinacion) AS s ON "
-                                  "s.IdDespachos = d.IdDespachoEncabezado AND s.IdProducto = d.IdProducto "
-                                  "AND s.IdCombinacion = d.IdCombinacion")
-             : QString()) +
         (etiquetas ? NombresDeOrigen : QString()) + QStringLiteral(" WHERE e.Empresa = ") +
-        numero(sesion.EmpresaActual) +
-        QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
+        numero(sesion.EmpresaActual) + QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
         QStringLiteral(" ORDER BY e.Fecha, e.IdDespacho"));
     if (salidas)
         for (const Producto &p : productos) (*salidas)[p];

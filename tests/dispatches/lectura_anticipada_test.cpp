@@ -201,6 +201,67 @@ TEST_P(AsignacionLeidaDeAntemano, GivesTheRowsAndLabelsOfReadingEachLine) {
     }
 }
 
+TEST_P(AsignacionLeidaDeAntemano, TakesTheStockLeftInEachDispatchAsEachLineReadsIt) {
+    struct Salida {
+        int despacho;
+        const char *cantidad;
+        int combinacion;
+    };
+    struct Caso {
+        const char *nombre;
+        std::vector<Salida> salidas;
+        std::vector<Linea> lineas;
+        std::vector<std::pair<int, const char *>> tomado;  // dispatch and quantity of each grid row
+    };
+    const Caso casos[] = {
+        {"no exits", {}, {{7, 0, "4"}}, {{1, "3"}, {2, "1"}}},
+        {"exits use up the older dispatch", {{1, "3", 0}}, {{7, 0, "4"}}, {{2, "2"}, {4, "2"}}},
+        {"a return gives units back",
+         {{1, "3", 0}, {1, "-1", 0}},
+         {{7, 0, "4"}},
+         {{1, "1"}, {2, "2"}, {4, "1"}}},
+        {"another combination's exits", {{1, "3", 1}}, {{7, 0, "4"}}, {{1, "3"}, {2, "1"}}},
+        {"the combination's own exits", {{1, "2", 0}, {1, "1", 1}}, {{7, 1, "3"}}, {{1, "2"}, {4, "1"}}},
+        {"another branch's dispatch and exits",
+         {{3, "40", 0}, {1, "2,5", 0}},
+         {{7, 0, "4"}},
+         {{1, "0,5"}, {2, "2"}, {4, "1,5"}}},
+        {"two lines of one product", {{1, "1", 0}}, {{7, 0, "2"}, {7, 0, "2"}}, {{1, "2"}, {2, "2"}}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vaciarDespachos();
+        // D1 and D2 of one date (the lower id first), D3 of another branch, D4 the newest.
+        despacho(1, 1, "D1");
+        despacho(2, 1, "D2");
+        despacho(3, 2, "D3", 1, 2);
+        despacho(4, 3, "D4");
+        entrada(1, "3", 7, 0);
+        entrada(1, "3", 7, 1);
+        entrada(2, "2", 7, 0);
+        entrada(3, "50", 7, 0);
+        entrada(4, "10", 7, 0);
+        entrada(4, "10", 7, 1);
+        for (const Salida &s : caso.salidas) salida(s.despacho, s.cantidad, 7, s.combinacion);
+
+        clsDespachos porLinea;
+        porLinea.VaciarCrearGrillaDespachosTemporal();
+        for (const Linea &l : caso.lineas) EXPECT_TRUE(asignarLinea(porLinea, l));
+        const std::vector<RenglonGrillaDespachos> esperadas = renglones();
+        std::vector<std::pair<int, Currency>> tomado;
+        for (const RenglonGrillaDespachos &r : esperadas) tomado.emplace_back(r.IdDespacho, r.Cant);
+        std::vector<std::pair<int, Currency>> delCaso;
+        for (const auto &[despacho, cantidad] : caso.tomado) delCaso.emplace_back(despacho, cur(cantidad));
+        EXPECT_EQ(tomado, delCaso);
+
+        clsDespachos deAntemano;
+        deAntemano.VaciarCrearGrillaDespachosTemporal();
+        asignarDeAntemano(deAntemano, caso.lineas);
+        EXPECT_EQ(campos(renglones()), campos(esperadas));
+        EXPECT_TRUE(dialogos.shown().empty());
+    }
+}
+
 TEST_P(AsignacionLeidaDeAntemano, RowsAddedOrDeletedAroundTheAllocationAreCountedFromTheTable) {
     despacho(1, 1, "D1");
     despacho(2, 2, "D2");
