@@ -104,7 +104,9 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
         c.InteresMonto = Currency();
         c.InteresPorcentaje = Currency();
     }
-    poner("InteresIVA", (c.InteresMonto * c.PorcentajeInteresIVA / 100).toDouble());
+    // Without interest its VAT is 0 whatever the rate: the option is not read.
+    poner("InteresIVA",
+          c.InteresMonto.isZero() ? 0.0 : (c.InteresMonto * c.PorcentajeInteresIVA() / 100).toDouble());
     poner("InteresMonto", c.InteresMonto);
     poner("InteresPorcentaje", c.InteresPorcentaje);
     poner("DescuentoTotal", c.DescuentoGeneral);

@@ -63,9 +63,7 @@ void clsComprobantes::Clear() {
     IdListaDePrecios = 0;
     IdFinanciacion = 0;
     ServirEventos();
-    const QString interes = fnGeneralesADO::GetOption(QStringLiteral("InteresIVA"), -1, -1);
-    ServirEventos();
-    PorcentajeInteresIVA = interes.isEmpty() ? Currency() : platform::CCur(interes);
+    m_PorcentajeInteresIVA.reset();
     InteresMonto = Currency();
     InteresPorcentaje = Currency();
     DescuentoGeneral.clear();
@@ -78,6 +76,15 @@ void clsComprobantes::Clear() {
     m_Anulada = QStringLiteral("N");
     m_items.assign(1, nullptr);
     ActualizarPrecioUltCompra = false;
+}
+
+Currency clsComprobantes::PorcentajeInteresIVA() {
+    if (!m_PorcentajeInteresIVA) {
+        const QString interes = fnGeneralesADO::GetOption(QStringLiteral("InteresIVA"), -1, -1);
+        ServirEventos();
+        m_PorcentajeInteresIVA = interes.isEmpty() ? Currency() : platform::CCur(interes);
+    }
+    return *m_PorcentajeInteresIVA;
 }
 
 // The company's letter by the customer's category, by the rule of each member: `porDefecto` for a

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -54,13 +55,15 @@ public:
 
     // Members without a property: the writer's.
     std::int32_t NroInterno = 0;  // 0: not stored yet
-    platform::Currency PorcentajeInteresIVA;
     platform::Currency InteresMonto;
     platform::Currency InteresPorcentaje;
     platform::Currency DescuentoPorc;
     platform::Currency DescuentoMonto;
     bool MultiProposito = false;  // kept; read once at creation
 
+    // The VAT rate of the financing interest: the company's option, read when first asked after
+    // Clear (a save asks only for a voucher with interest). An option that is no number is an error.
+    platform::Currency PorcentajeInteresIVA();
     const QString &Letra() const { return m_Letra; }
     // With LetraAutomatica the letter comes from the customer's VAT category; the given one is
     // then not used. Failures of the look-up reach the caller and leave the letter.
@@ -137,4 +140,5 @@ private:
     QString m_AfectaStock = QStringLiteral("S");
     QString m_Anulada = QStringLiteral("N");
     std::vector<std::shared_ptr<clsComprobantesItems>> m_items;
+    std::optional<platform::Currency> m_PorcentajeInteresIVA;
 };

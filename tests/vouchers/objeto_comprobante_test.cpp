@@ -93,7 +93,8 @@ TEST_F(ObjetoComprobante, ClearResetsTheVoucherAndKeepsWhatCarriesOver) {
     EXPECT_TRUE(c.m_blnCancelarSinStock);
 }
 
-TEST_F(ObjetoComprobante, TheInterestVatOptionIsReadByClear) {
+// Read when first asked after Clear, once: a voucher without interest never asks.
+TEST_F(ObjetoComprobante, TheInterestVatOptionIsReadWhenFirstAsked) {
     struct Caso {
         const char *opcion;
         Currency porcentaje;
@@ -102,9 +103,25 @@ TEST_F(ObjetoComprobante, TheInterestVatOptionIsReadByClear) {
                              Caso{"10,5", Currency::parse(QStringLiteral("10,5"))}}) {
         ejecutar(QStringLiteral("DELETE FROM Opciones"));
         opciones(caso.opcion);
+        int lecturas = 0;
+        conexion->setStatementHook([&](const QString &sql) {
+            if (sql.contains(QStringLiteral("Opciones"))) ++lecturas;
+        });
         clsComprobantes c;
-        EXPECT_EQ(c.PorcentajeInteresIVA, caso.porcentaje) << (caso.opcion ? caso.opcion : "Null");
+        c.Clear();
+        EXPECT_EQ(lecturas, 0) << (caso.opcion ? caso.opcion : "Null");
+        EXPECT_EQ(c.PorcentajeInteresIVA(), caso.porcentaje) << (caso.opcion ? caso.opcion : "Null");
+        EXPECT_EQ(c.PorcentajeInteresIVA(), caso.porcentaje) << (caso.opcion ? caso.opcion : "Null");
+        EXPECT_EQ(lecturas, 1) << (caso.opcion ? caso.opcion : "Null");
+        conexion->setStatementHook({});
     }
+    // Clear forgets it: the option as it is then.
+    clsComprobantes c;
+    EXPECT_EQ(c.PorcentajeInteresIVA(), Currency::parse(QStringLiteral("10,5")));
+    ejecutar(QStringLiteral("UPDATE Opciones SET InteresIVA = '21'"));
+    EXPECT_EQ(c.PorcentajeInteresIVA(), Currency::parse(QStringLiteral("10,5")));
+    c.Clear();
+    EXPECT_EQ(c.PorcentajeInteresIVA(), Currency(21));
 }
 
 TEST_F(ObjetoComprobante, LinesGrowByAddItemAndByAssigningASlot) {
