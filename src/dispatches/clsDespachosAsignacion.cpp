@@ -102,7 +102,26 @@ QString listaDeProductos(const std::vector<Producto> &productos) {
 struct DatosDeEtiquetas {
     std::map<std::int32_t, std::pair<QString, QVariant>> encabezados;
     std::map<Producto, QVariant> origenes;
+    // The origin names of those codes, as NombreOrigen reads them: nothing for a code without a row.
+    std::map<long, std::optional<QString>> nombres;
 };
+
+// The origin name most labels ask for, with the dispatches: the one of the product's rows (a header's
+// origin, used without one, is read when asked).
+const QString NombresDeOrigen =
+    QStringLiteral(" LEFT JOIN xEstados xp ON xp.Tabla = 'Despachos_Origen' AND xp.Estado = d.OrigenMinimo");
+
+// The name the join gave for the code `origen` (`estado` its key, Null without a row); a code
+// without a row is known to have none only when it is a whole number, as the join compared it.
+void nombreLeido(DatosDeEtiquetas &etiquetas, const QVariant &origen, const QVariant &estado,
+                 const QVariant &valor) {
+    if (!estado.isNull()) {
+        etiquetas.nombres[entero(estado, "0")] = basFuncionesCompartidas::NullDefault(valor, QString());
+        return;
+    }
+    if (origen.typeId() == QMetaType::Int || origen.typeId() == QMetaType::LongLong)
+        etiquetas.nombres.try_emplace(origen.toLongLong(), std::nullopt);
+}
 
 // The origin the rows of one dispatch and product share, over the groups of its combinations.
 class OrigenComun {
@@ -144,7 +163,13 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
         QStringLiteral(
             "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.Cantidad, d.IdProducto, d.IdCombinacion, "
             "d.OrigenMinimo, d.OrigenMaximo, d.ConOrigen, d.Filas") +
-        (salidas ? QStringLiteral(", s.Suma") : QString()) +
+        // Each candidate's exits summed from the exits' index for that dispatch alone: cheaper than
+        // grouping every exit of the products and joining the groups.
+        (salidas ? QStringLiteral(", (SELECT Sum(x.Cantidad) FROM DespachosSalidas x WHERE x.IdProducto = "
+                                  "d.IdProducto AND x.IdCombinacion = d.IdCombinacion AND x.IdDespachos = "
+                                  "d.IdDespachoEncabezado) AS Suma")
+                 : QString()) +
+        (etiquetas ? QStringLiteral(", xp.Estado, xp.Valor") : QString()) +
         QStringLiteral(
             " FROM (SELECT IdDespachoEncabezado, IdProducto, IdCombinacion, Sum(Cantidad) AS Cantidad, "
             "Min(OrigenProducto) AS OrigenMinimo, Max(OrigenProducto) AS OrigenMaximo, "
@@ -154,16 +179,8 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
         QStringLiteral(
             ") GROUP BY IdDespachoEncabezado, IdProducto, IdCombinacion) AS d INNER JOIN DespachosEncabezado "
             "e ON d.IdDespachoEncabezado = e.IdDespacho") +
-        (salidas
-             ? QStringLiteral(" LEFT JOIN (SELECT IdDespachos, IdProducto, IdCombinacion, Sum(Cantidad) AS "
-                              "Suma FROM DespachosSalidas WHERE IdProducto IN (") +
-                   lista +
-                   QStringLiteral(") GROUP BY IdDespachos, IdProducto, IdCombinacion) AS s ON "
-                                  "s.IdDespachos = d.IdDespachoEncabezado AND s.IdProducto = d.IdProducto "
-                                  "AND s.IdCombinacion = d.IdCombinacion")
-             : QString()) +
-        QStringLiteral(" WHERE e.Empresa = ") + numero(sesion.EmpresaActual) +
-        QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
+        (etiquetas ? NombresDeOrigen : QString()) + QStringLiteral(" WHERE e.Empresa = ") +
+        numero(sesion.EmpresaActual) + QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
         QStringLiteral(" ORDER BY e.Fecha, e.IdDespacho"));
     if (salidas)
         for (const Producto &p : productos) (*salidas)[p];
@@ -179,6 +196,9 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
             origenes[{IdDespacho, IdProducto}].sumar(rs.field(7).value(), rs.field(8).value(),
                                                      entero(rs.field(9).value(), "0"),
                                                      entero(rs.field(10).value(), "0"));
+            const int nombre = salidas ? 12 : 11;
+            nombreLeido(*etiquetas, rs.field(7).value(), rs.field(nombre).value(),
+                        rs.field(nombre + 1).value());
         }
         const Producto producto{IdProducto, entero(rs.field(6).value(), "0")};
         if (salidas && !rs.field(11).value().isNull())
@@ -316,6 +336,7 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
         m_candidatos.merge(candidatos(nuevos, &etiquetas, todosNuevos ? &salidas : nullptr));
         m_encabezados.merge(etiquetas.encabezados);
         m_origenesProducto.merge(etiquetas.origenes);
+        m_nombresOrigen.merge(etiquetas.nombres);
         if (todosNuevos) m_salidasLeidas = std::move(salidas);
     }
     if (!todosNuevos || nuevos.empty()) m_salidasLeidas = salidasPorDespacho(productos);

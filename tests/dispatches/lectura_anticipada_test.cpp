@@ -71,7 +71,10 @@ protected:
                   "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
                   "(11, 0, '1')",
                   "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
-                  "(11, 1, '3')"});
+                  "(11, 1, '3')",
+                  "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Despachos_Origen', 3, NULL)",
+                  "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Despachos_Origen', 4, '')",
+                  "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Otra_Tabla', 9, 'Ajeno')"});
     }
 
     bool asignarLinea(clsDespachos &d, const Linea &l) {
@@ -139,6 +142,13 @@ TEST_P(AsignacionLeidaDeAntemano, GivesTheRowsAndLabelsOfReadingEachLine) {
          {{7, 0, "4"}},
          {"Art [Brasil - D1] "}},
         {"an origin without a name", {{1, "5", 7, 0, "9"}}, {{7, 0, "1"}}, {"Art [9] "}},
+        {"an origin named Null", {{1, "5", 7, 0, "3"}}, {{7, 0, "1"}}, {"Art [D1] "}},
+        {"an origin named empty", {{1, "5", 7, 0, "4"}}, {{7, 0, "1"}}, {"Art [D1] "}},
+        {"no origin code", {{1, "5", 7, 0, "-1"}}, {{7, 0, "1"}}, {}},
+        {"two products, a named origin and an unnamed one",
+         {{1, "5", 7, 0, "2"}, {1, "5", 8, 0, "9"}, {2, "5", 8, 0, "2"}},
+         {{8, 0, "6"}, {7, 0, "1"}},
+         {"Art [9]", "Art [Brasil - D2] ", "Art [Brasil - D1] "}},
         // D1 keeps 1 of its 1,5 after the exit.
         {"the line spread over two dispatches of other origins",
          {{1, "1,5", 7, 0, "2"}, {2, "9", 7, 0, "1"}},
@@ -187,6 +197,67 @@ TEST_P(AsignacionLeidaDeAntemano, GivesTheRowsAndLabelsOfReadingEachLine) {
         EXPECT_FALSE(deAntemano.LeerRenglonGrilla(deAntemano.UltimoRenglonGrilla() + 1, 77).has_value());
         EXPECT_EQ(campos(leidas), campos(renglones()));
         for (const RenglonGrillaDespachos &r : renglones()) EXPECT_EQ(r.EnFactura, 77);
+        EXPECT_TRUE(dialogos.shown().empty());
+    }
+}
+
+TEST_P(AsignacionLeidaDeAntemano, TakesTheStockLeftInEachDispatchAsEachLineReadsIt) {
+    struct Salida {
+        int despacho;
+        const char *cantidad;
+        int combinacion;
+    };
+    struct Caso {
+        const char *nombre;
+        std::vector<Salida> salidas;
+        std::vector<Linea> lineas;
+        std::vector<std::pair<int, const char *>> tomado;  // dispatch and quantity of each grid row
+    };
+    const Caso casos[] = {
+        {"no exits", {}, {{7, 0, "4"}}, {{1, "3"}, {2, "1"}}},
+        {"exits use up the older dispatch", {{1, "3", 0}}, {{7, 0, "4"}}, {{2, "2"}, {4, "2"}}},
+        {"a return gives units back",
+         {{1, "3", 0}, {1, "-1", 0}},
+         {{7, 0, "4"}},
+         {{1, "1"}, {2, "2"}, {4, "1"}}},
+        {"another combination's exits", {{1, "3", 1}}, {{7, 0, "4"}}, {{1, "3"}, {2, "1"}}},
+        {"the combination's own exits", {{1, "2", 0}, {1, "1", 1}}, {{7, 1, "3"}}, {{1, "2"}, {4, "1"}}},
+        {"another branch's dispatch and exits",
+         {{3, "40", 0}, {1, "2,5", 0}},
+         {{7, 0, "4"}},
+         {{1, "0,5"}, {2, "2"}, {4, "1,5"}}},
+        {"two lines of one product", {{1, "1", 0}}, {{7, 0, "2"}, {7, 0, "2"}}, {{1, "2"}, {2, "2"}}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vaciarDespachos();
+        // D1 and D2 of one date (the lower id first), D3 of another branch, D4 the newest.
+        despacho(1, 1, "D1");
+        despacho(2, 1, "D2");
+        despacho(3, 2, "D3", 1, 2);
+        despacho(4, 3, "D4");
+        entrada(1, "3", 7, 0);
+        entrada(1, "3", 7, 1);
+        entrada(2, "2", 7, 0);
+        entrada(3, "50", 7, 0);
+        entrada(4, "10", 7, 0);
+        entrada(4, "10", 7, 1);
+        for (const Salida &s : caso.salidas) salida(s.despacho, s.cantidad, 7, s.combinacion);
+
+        clsDespachos porLinea;
+        porLinea.VaciarCrearGrillaDespachosTemporal();
+        for (const Linea &l : caso.lineas) EXPECT_TRUE(asignarLinea(porLinea, l));
+        const std::vector<RenglonGrillaDespachos> esperadas = renglones();
+        std::vector<std::pair<int, Currency>> tomado;
+        for (const RenglonGrillaDespachos &r : esperadas) tomado.emplace_back(r.IdDespacho, r.Cant);
+        std::vector<std::pair<int, Currency>> delCaso;
+        for (const auto &[despacho, cantidad] : caso.tomado) delCaso.emplace_back(despacho, cur(cantidad));
+        EXPECT_EQ(tomado, delCaso);
+
+        clsDespachos deAntemano;
+        deAntemano.VaciarCrearGrillaDespachosTemporal();
+        asignarDeAntemano(deAntemano, caso.lineas);
+        EXPECT_EQ(campos(renglones()), campos(esperadas));
         EXPECT_TRUE(dialogos.shown().empty());
     }
 }
@@ -254,7 +325,7 @@ TEST_P(AsignacionLeidaDeAntemano, LinesReadNothingOfTheirOwn) {
         // The grid's rows are known to the object that wrote them.
         EXPECT_EQ(lecturasTemporal, 0);
         if (deAntemano)
-            EXPECT_EQ(principal, 1);  // only the name of the one origin, once
+            EXPECT_EQ(principal, 0);  // the origin's name came with the dispatches
         else
             EXPECT_GE(principal, 2 * 5 + 2 * 3);  // each line its exits, each product its code and rate...
     }
