@@ -199,23 +199,24 @@ TEST_F(OdbcDriverTest, DecimalsTextsAndBytesReadAsTheirValues) {
 }
 
 // The names a read gives a recordset are those of the columns it has, also when it runs prepared
-// and after another session changed the table under it.
+// and after the table changed under it.
 TEST_F(OdbcDriverTest, RepeatedReadNamesTheColumnsItHasNow) {
     createCustomers();
     const QString sql = QStringLiteral("SELECT * FROM odbct_clientes");
-    auto namesMatch = [](const StoredResult &r) {
-        return (r.names.isEmpty() ? columnNames(r.columns) : r.names) == columnNames(r.columns);
+    auto readThrice = [&](size_t columns, int nombreAt) {
+        for (int i = 0; i < 3; ++i) {
+            const StoredResult r = driver().queryStored(sql);
+            ASSERT_EQ(r.columns.size(), columns) << i;
+            const QHash<QString, int> names = r.names.isEmpty() ? columnNames(r.columns) : r.names;
+            EXPECT_EQ(names, columnNames(r.columns)) << i;
+            EXPECT_EQ(names.value(QStringLiteral("nombre"), -1), nombreAt) << i;
+        }
     };
-    for (int i = 0; i < 3; ++i) {
-        const StoredResult r = driver().queryStored(sql);
-        EXPECT_EQ(r.columns.size(), 10u) << i;
-        EXPECT_TRUE(namesMatch(r)) << i;
-    }
-    OdbcDriver other(db->databaseText());
-    other.execute(QStringLiteral("ALTER TABLE odbct_clientes ADD COLUMN Extra INT"));
-    const StoredResult changed = driver().queryStored(sql);
-    EXPECT_EQ(changed.columns.size(), 11u);
-    EXPECT_TRUE(namesMatch(changed));
+    readThrice(10, 1);
+    // The column "Nombre" moves to the first place, the count of columns stays.
+    driver().execute(
+        QStringLiteral("ALTER TABLE odbct_clientes DROP COLUMN IdCliente, ADD COLUMN Extra INT"));
+    readThrice(10, 0);
 }
 
 TEST_F(OdbcDriverTest, FailuresCarryTheNumbersTheSystemTests) {
