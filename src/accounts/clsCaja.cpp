@@ -133,29 +133,24 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
                              ? QStringLiteral("CDate(") + texto(horaDelDia()) + QStringLiteral(")")
                              : QStringLiteral("NOW");
     const bool delServidor = ClaveNueva::LaAsignaElServidor(db2);
-    const QString valores = QStringList{numero(mMainTramvale::Sesion().EmpresaActual),
-                                        numero(mMainTramvale::Sesion().SucursalActual),
-                                        fecha,
-                                        hora,
-                                        numero(iCuenta),
-                                        texto(sConcepto),
-                                        importeSql(cIngresos),
-                                        importeSql(cEgresos),
-                                        texto(sManualAutom),
-                                        numero(IdFactura),
-                                        numero(IdCobroPago),
-                                        numero(IdMedioPago),
-                                        numero(IdVendedor),
-                                        numero(iTipoMoneda),
-                                        importeSql(tasa),
-                                        numero(NroCaja)}
-                                .join(QStringLiteral(", "));
+    const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
+    const QString valores =
+        QStringList{numero(mMainTramvale::Sesion().EmpresaActual),
+                    numero(mMainTramvale::Sesion().SucursalActual), fecha, hora, numero(iCuenta),
+                    texto(sConcepto), importeSql(cIngresos), importeSql(cEgresos), texto(sManualAutom),
+                    numero(IdFactura), numero(IdCobroPago), numero(IdMedioPago), numero(IdVendedor),
+                    numero(iTipoMoneda), importeSql(tasa), numero(NroCaja),
+                    // Created and last changed now, by the session's user.
+                    QStringLiteral("NOW"), usuario, QStringLiteral("NOW"), usuario}
+            .join(QStringLiteral(", "));
     const auto insercion = [&](std::int32_t clave) {
         const QString sql =
             QStringLiteral(" INSERT INTO Caja (") + (delServidor ? QString() : QStringLiteral("CodCaja, ")) +
             QStringLiteral(
                 "Empresa, Sucursal, Fecha, Hora, IdCuenta, Concepto, Ingresos, Egresos, Tipo, IdFactura, "
-                "IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja)") +
+                "IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja, FechaALTA, "
+                "UserALTA, "
+                "FechaMOD, UserMOD)") +
             QStringLiteral(" VALUES (") + (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) +
             valores + QStringLiteral(")");
         return TrabajaEnTemporal ? sql : paraLaConexion(sql, db2);
@@ -178,15 +173,14 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
             ClaveNueva::EsperarTrasDuplicado(intento);
         }
     };
-    const auto sellar = [&] {
-        const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
-        db2.execute(paraLaConexion(QStringLiteral(" UPDATE Caja SET FechaALTA = NOW, UserALTA = ") + usuario +
-                                       QStringLiteral("               , FechaMOD = NOW, UserMOD = ") +
-                                       usuario + QStringLiteral(" WHERE CodCaja = ") + numero(clave),
-                                   db2));
-        return true;
-    };
-    return SentenciasEnUnidad::Ejecutar(db2, {insertar, sellar}) ? clave : -1;
+    // One statement writes the row with its stamps: it stands or falls alone.
+    ErrorState::clear();
+    try {
+        return insertar() ? clave : -1;
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+    }
+    return -1;
 }
 
 bool clsCaja::ModificarMovimiento(std::int32_t iCodCaja, const QString &sFecha, std::int32_t iCuenta,

@@ -26,11 +26,12 @@ public:
     bool EliminarMovimientoXIdCobroPago(std::int32_t IdCobroPago);
 
     // Writes one movement on db2, inside the transaction the caller has open there, and answers
-    // its new CodCaja; -1 when nothing was written (an account of -1, or a failure: the row and its
-    // stamps are one unit). The concept loses its apostrophes and is cut to 150 characters, also in
-    // the caller's variable. A seller of -1 is taken from the voucher, a rate of 0 from the
-    // currency's quote (1 without one). A duplicate key is retried under a fresh key, a few times.
-    // TrabajaEnTemporal: the statement goes untranslated, with the time as text (the local copy).
+    // its new CodCaja; -1 when nothing was written (an account of -1, or a failure). The row carries
+    // its creation and change stamps: one statement, which needs no unit of its own. The concept loses its
+    // apostrophes and is cut to 150 characters, also in the caller's variable. A seller of -1 is taken from
+    // the voucher, a rate of 0 from the currency's quote (1 without one). A duplicate key is retried under a
+    // fresh key, a few times. TrabajaEnTemporal: the statement goes untranslated, with the time as text (the
+    // local copy).
     std::int32_t NuevoMovimiento(const QString &sFecha, std::int32_t iCuenta, QString &sConcepto,
                                  platform::Currency cIngresos, platform::Currency cEgresos,
                                  const QString &sManualAutom, std::int32_t iTipoMoneda, std::int16_t NroCaja,

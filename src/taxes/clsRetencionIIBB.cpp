@@ -34,11 +34,14 @@ const QString Padron = QStringLiteral("TablaRetencionIIBB_PciaBsAs");
 
 // The customer's CUIT as the rolls hold it; nothing when there is no such customer. One form for
 // every look-up, so a CUIT typed with or without separators is the same taxpayer.
-std::optional<QString> cuitPadron(std::int32_t IdCliente) {
-    const auto cuit =
-        primerValor(QStringLiteral("SELECT CUIT FROM Clientes WHERE IdCliente = ") + numero(IdCliente));
+std::optional<QString> cuitPadron(const std::optional<QVariant> &cuit) {
     if (!cuit) return std::nullopt;
     return basFuncionesCompartidas::NullDefault(*cuit, QString()).remove('-').remove('/').trimmed();
+}
+
+std::optional<QString> cuitPadron(std::int32_t IdCliente) {
+    return cuitPadron(
+        primerValor(QStringLiteral("SELECT CUIT FROM Clientes WHERE IdCliente = ") + numero(IdCliente)));
 }
 
 // The roll's district of a TipoRegimen: the two of Buenos Aires, else the province's name.
@@ -239,29 +242,43 @@ double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(std::int32_t IdCliente, 
 double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::int32_t IdProv,
                                                         std::int32_t Empresa, Currency SubTotalSinIva,
                                                         const QString &RetPerc) {
+    return ObtenerPercepcionRetencionIIBB(cuit, IdProv, Empresa, SubTotalSinIva, RetPerc,
+                                          LeerProvincia(IdProv, Empresa, RetPerc == QLatin1String("R")));
+}
+
+clsRetencionIIBB::ProvinciaLeida clsRetencionIIBB::LeerProvincia(std::int32_t IdProv, std::int32_t Empresa,
+                                                                 bool retencion) {
+    ProvinciaLeida leida;
     Consulta provincia(QStringLiteral("SELECT Nombre, Letra FROM Provincias WHERE IdPais = 1 AND Codigo = ") +
                        numero(IdProv));
-    if (provincia.vacia()) return 0;
-    QString RetPercCap =
-        basFuncionesCompartidas::NullDefault(provincia.valor(QStringLiteral("Letra")), QString());
-    const std::int32_t TipoRegimen = tipoRegimenDeProvincia(IdProv);
-
+    if (provincia.vacia()) return leida;
+    leida.provincia = true;
+    leida.Letra = provincia.valor(QStringLiteral("Letra"));
     Consulta parametros(QStringLiteral("SELECT * FROM ParametrosIIBB WHERE Activa = 'S' AND Empresa = ") +
                         numero(Empresa) + QStringLiteral(" AND IdProv = ") + numero(IdProv));
-    if (parametros.vacia()) return 0;
-    const bool retencion = RetPerc == QLatin1String("R");
-    bool excluida = false;
-    QString columna;
-    Currency minimo;
-    Currency porDefecto;
-    for (auto &rs = parametros.rs(); !rs.EOF_(); rs.moveNext()) {
-        excluida = consultas::enteroDe(rs.value(QStringLiteral("ProvPadronExcel")), QStringLiteral("2")) == 1;
-        columna = retencion ? QStringLiteral("Porc_Retencion") : QStringLiteral("Porc_Percepcion");
-        minimo = monedaCero(
-            rs.value(retencion ? QStringLiteral("Retencion_Min") : QStringLiteral("Percepcion_Min")));
-        porDefecto = monedaCero(
-            rs.value(retencion ? QStringLiteral("Retencion_Default") : QStringLiteral("Percepcion_Default")));
+    for (auto &rs = parametros.rs(); !parametros.vacia() && !rs.EOF_(); rs.moveNext()) {
+        leida.parametros = true;
+        leida.ProvPadronExcel = rs.value(QStringLiteral("ProvPadronExcel"));
+        leida.Minimo =
+            rs.value(retencion ? QStringLiteral("Retencion_Min") : QStringLiteral("Percepcion_Min"));
+        leida.PorDefecto =
+            rs.value(retencion ? QStringLiteral("Retencion_Default") : QStringLiteral("Percepcion_Default"));
     }
+    return leida;
+}
+
+double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::int32_t IdProv,
+                                                        std::int32_t Empresa, Currency SubTotalSinIva,
+                                                        const QString &RetPerc, const ProvinciaLeida &leida) {
+    if (!leida.provincia) return 0;
+    QString RetPercCap = basFuncionesCompartidas::NullDefault(leida.Letra, QString());
+    const std::int32_t TipoRegimen = tipoRegimenDeProvincia(IdProv);
+    if (!leida.parametros) return 0;
+    const bool retencion = RetPerc == QLatin1String("R");
+    const bool excluida = consultas::enteroDe(leida.ProvPadronExcel, QStringLiteral("2")) == 1;
+    const QString columna = retencion ? QStringLiteral("Porc_Retencion") : QStringLiteral("Porc_Percepcion");
+    const Currency minimo = monedaCero(leida.Minimo);
+    const Currency porDefecto = monedaCero(leida.PorDefecto);
     // The province's withholdings roll.
     if (retencion && IdProv == 1) RetPercCap = QStringLiteral("O");
     // The active rows just read make the company the province's agent.
@@ -292,6 +309,9 @@ double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::in
 }
 
 clsRetencionIIBB::CuitLeido::CuitLeido(std::int32_t IdCliente) : m_idCliente(IdCliente) {}
+
+clsRetencionIIBB::CuitLeido::CuitLeido(std::int32_t IdCliente, const std::optional<QVariant> &leido)
+    : m_idCliente(IdCliente), m_leido(true), m_cuit(cuitPadron(leido)) {}
 
 const std::optional<QString> &clsRetencionIIBB::CuitLeido::valor() {
     if (!m_leido) {

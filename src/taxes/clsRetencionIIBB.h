@@ -4,6 +4,7 @@
 #include "products/clsProductos.h"
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
     class CuitLeido {
     public:
         explicit CuitLeido(std::int32_t IdCliente);
+        // The customer's CUIT column as another read brought it; nothing when it found no customer.
+        CuitLeido(std::int32_t IdCliente, const std::optional<QVariant> &leido);
         std::int32_t IdCliente() const { return m_idCliente; }
         const std::optional<QString> &valor();
 
@@ -84,6 +87,22 @@ public:
     // The same for a customer whose CUIT one computation reads once for all its provinces.
     double ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::int32_t IdProv, std::int32_t Empresa,
                                           platform::Currency SubTotalSinIva, const QString &RetPerc);
+
+    // What that amount needs of the province (of Argentina) and of the company's active parameters
+    // for it: the minimum and default of a perception or, with `retencion`, of a withholding.
+    struct ProvinciaLeida {
+        bool provincia = false;  // the province's row, with its roll letter
+        QVariant Letra;
+        bool parametros = false;  // the company's active row, read only with the province's
+        QVariant ProvPadronExcel;
+        QVariant Minimo;
+        QVariant PorDefecto;
+    };
+    static ProvinciaLeida LeerProvincia(std::int32_t IdProv, std::int32_t Empresa, bool retencion);
+    // The amount from those rows, read by LeerProvincia or by a read of its own of the same columns.
+    double ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::int32_t IdProv, std::int32_t Empresa,
+                                          platform::Currency SubTotalSinIva, const QString &RetPerc,
+                                          const ProvinciaLeida &leida);
     // Moves the customer's older single code into its links and links it to every province of
     // the company with automatic links and to every withholding code, leaving existing links.
     void ActualizarProvCliente(std::int32_t IdCliente);

@@ -5,6 +5,7 @@
 #include "common/basVornCommonDecimales.h"
 #include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
 #include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
@@ -17,6 +18,7 @@
 #include "taxes/clsRetencionIIBB.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using consultas::Consulta;
@@ -55,37 +57,44 @@ std::set<std::int32_t> provinciasGrabadas(std::int32_t IdComprobante, std::int32
 }
 
 // One province's row of the voucher: updated in place, or created with an empty account.
-void grabarPercepcionProvincia(const PercepcionProvincia &p, std::int32_t IdComprobante, std::int32_t Tipo,
-                               bool existe) {
+QString sentenciaProvincia(const PercepcionProvincia &p, std::int32_t IdComprobante, std::int32_t Tipo,
+                           bool existe) {
     const QString monto = consultas::importeSql(p.IIBB);
     if (existe)
-        ejecutar(QStringLiteral("UPDATE PercepcionesProvincias SET IIBB = ") + monto +
-                 deComprobante(IdComprobante, Tipo) + QStringLiteral(" AND IdProvincia = ") +
-                 numero(p.IdProvincia));
-    else
-        ejecutar(QStringLiteral(
-                     "INSERT INTO PercepcionesProvincias (IdProvincia, IdComprobante, Tipo, CuentaContable, "
-                     "IIBB) VALUES (") +
-                 numero(p.IdProvincia) + QStringLiteral(", ") + numero(IdComprobante) + QStringLiteral(", ") +
-                 numero(Tipo) + QStringLiteral(", '', ") + monto + QStringLiteral(")"));
+        return QStringLiteral("UPDATE PercepcionesProvincias SET IIBB = ") + monto +
+               deComprobante(IdComprobante, Tipo) + QStringLiteral(" AND IdProvincia = ") +
+               numero(p.IdProvincia);
+    return QStringLiteral(
+               "INSERT INTO PercepcionesProvincias (IdProvincia, IdComprobante, Tipo, CuentaContable, IIBB) "
+               "VALUES (") +
+           numero(p.IdProvincia) + QStringLiteral(", ") + numero(IdComprobante) + QStringLiteral(", ") +
+           numero(Tipo) + QStringLiteral(", '', ") + monto + QStringLiteral(")");
 }
 
-// The voucher's rows brought to the result: provinces that no longer apply lose their row.
-void grabarPercepciones(const std::vector<PercepcionProvincia> &provincias, std::int32_t IdComprobante,
-                        std::int32_t Tipo) {
-    std::set<std::int32_t> grabadas = provinciasGrabadas(IdComprobante, Tipo);
+QString borrarProvincia(std::int32_t IdComprobante, std::int32_t Tipo, std::int32_t provincia) {
+    return QStringLiteral("DELETE FROM PercepcionesProvincias") + deComprobante(IdComprobante, Tipo) +
+           QStringLiteral(" AND IdProvincia = ") + numero(provincia);
+}
+
+// The statements that bring the voucher's rows to the result: provinces that no longer apply lose
+// their row. `grabadas`: the provinces it has rows of.
+void planearFilas(const std::vector<PercepcionProvincia> &provincias, std::int32_t IdComprobante,
+                  std::int32_t Tipo, std::set<std::int32_t> grabadas,
+                  clsRetencionesPercepcionesIIBB::PlanPercepcion &plan) {
     std::set<std::int32_t> vigentes;
     // Two links of one province write its one row, the later amount in place of the earlier.
     for (const PercepcionProvincia &p : provincias) {
-        grabarPercepcionProvincia(p, IdComprobante, Tipo, grabadas.count(p.IdProvincia) > 0);
+        const bool existe = grabadas.count(p.IdProvincia) > 0;
+        plan.sentencias.push_back(sentenciaProvincia(p, IdComprobante, Tipo, existe));
+        if (!existe) plan.deshacer = borrarProvincia(IdComprobante, Tipo, p.IdProvincia);
         grabadas.insert(p.IdProvincia);
         vigentes.insert(p.IdProvincia);
     }
     for (std::int32_t provincia : grabadas)
         if (vigentes.count(provincia) == 0)
-            ejecutar(QStringLiteral("DELETE FROM PercepcionesProvincias") +
-                     deComprobante(IdComprobante, Tipo) + QStringLiteral(" AND IdProvincia = ") +
-                     numero(provincia));
+            plan.sentencias.push_back(borrarProvincia(IdComprobante, Tipo, provincia));
+    // A single row created is taken back by deleting it; anything else needs a unit.
+    if (plan.sentencias.size() != 1) plan.deshacer.clear();
 }
 
 // The amount window driven unseen: the code's amount as its box shows it, answered by "&Aceptar".
@@ -101,11 +110,94 @@ Currency montoDeCodigo(std::int32_t codigo, Currency base) {
     return platform::CCur(mMainTramvale::Sesion().ParametrosBusqueda[1]);
 }
 
-// A customer's applying link as read: its province and withholding code as stored.
+// A customer's applying link as read: its province and withholding code as stored, and what the
+// same read brought of the province.
 struct Enlace {
     QVariant provincia;
     QVariant codigo;
+    std::optional<clsRetencionIIBB::ProvinciaLeida> leida;
 };
+
+// The customer's applying links, read once for the computation.
+struct Enlaces {
+    std::vector<Enlace> lista;
+    // What the read of the links also brought: the customer's CUIT column (nothing without the
+    // customer) and how many rows the voucher has recorded.
+    std::optional<std::optional<QVariant>> cuit;
+    std::optional<long> grabadas;
+};
+
+QString condicionEnlaces(std::int32_t IdCliente, const QString &tabla) {
+    return QStringLiteral(" WHERE ") + tabla + QStringLiteral("Afecta = 'S' AND ") + tabla +
+           QStringLiteral("IdCliente = ") + numero(IdCliente);
+}
+
+Enlaces leerEnlacesSolos(std::int32_t IdCliente) {
+    Enlaces enlaces;
+    Consulta consulta(QStringLiteral("SELECT IdProv, IdRetencion FROM ClientesProvIIBB") +
+                      condicionEnlaces(IdCliente, QString()));
+    for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext())
+        enlaces.lista.push_back({rs.field(0).value(), rs.field(1).value(), std::nullopt});
+    return enlaces;
+}
+
+// One statement reads the links with each one's province and the company's parameters there (one
+// row at most of each, by their keys), the customer's CUIT and, given a voucher, how many rows it
+// has recorded. When that read fails, the links are read alone and the rest as each amount reads
+// it, so that a failure is the one those reads meet.
+Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
+                    const std::optional<std::pair<std::int32_t, std::int32_t>> &comprobante) {
+    platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
+    const bool enTransaccion = conexion.inTransaction();
+    const long numeroPrevio = platform::ErrorState::number();
+    const QString descripcionPrevia = platform::ErrorState::description();
+    try {
+        QString sql = QStringLiteral(
+            "SELECT l.IdProv, l.IdRetencion, p.Codigo AS ProvinciaHallada, p.Letra, pa.IdProv AS "
+            "ParametrosHallados, pa.ProvPadronExcel, pa.Percepcion_Min, pa.Percepcion_Default, c.IdCliente "
+            "AS "
+            "ClienteHallado, c.CUIT");
+        if (comprobante) sql += QStringLiteral(", g.Grabadas");
+        sql += QStringLiteral(
+                   " FROM ClientesProvIIBB l LEFT JOIN Provincias p ON p.IdPais = 1 AND p.Codigo = l.IdProv "
+                   "LEFT JOIN ParametrosIIBB pa ON pa.Activa = 'S' AND pa.Empresa = ") +
+               numero(Empresa) +
+               QStringLiteral(" AND pa.IdProv = l.IdProv LEFT JOIN Clientes c ON c.IdCliente = l.IdCliente");
+        if (comprobante)
+            sql += QStringLiteral(" CROSS JOIN (SELECT COUNT(*) AS Grabadas FROM PercepcionesProvincias") +
+                   deComprobante(comprobante->first, comprobante->second) + QStringLiteral(") g");
+        sql += condicionEnlaces(IdCliente, QStringLiteral("l."));
+        Consulta consulta(sql);
+        Enlaces enlaces;
+        for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+            clsRetencionIIBB::ProvinciaLeida leida;
+            leida.provincia = !rs.value(QStringLiteral("ProvinciaHallada")).isNull();
+            leida.Letra = rs.value(QStringLiteral("Letra"));
+            leida.parametros = leida.provincia && !rs.value(QStringLiteral("ParametrosHallados")).isNull();
+            leida.ProvPadronExcel = rs.value(QStringLiteral("ProvPadronExcel"));
+            leida.Minimo = rs.value(QStringLiteral("Percepcion_Min"));
+            leida.PorDefecto = rs.value(QStringLiteral("Percepcion_Default"));
+            enlaces.lista.push_back(
+                {rs.value(QStringLiteral("IdProv")), rs.value(QStringLiteral("IdRetencion")), leida});
+            if (enlaces.cuit) continue;
+            enlaces.cuit.emplace();
+            if (!rs.value(QStringLiteral("ClienteHallado")).isNull())
+                enlaces.cuit->emplace(rs.value(QStringLiteral("CUIT")));
+            if (comprobante)
+                enlaces.grabadas =
+                    consultas::enteroDe(rs.value(QStringLiteral("Grabadas")), QStringLiteral("0"));
+        }
+        return enlaces;
+    } catch (const platform::VbError &) {
+        // A failure that ended the caller's transaction is not one to read around.
+        if (enTransaccion && !TransaccionAbierta(conexion)) throw;
+    }
+    if (numeroPrevio == 0)
+        platform::ErrorState::clear();
+    else
+        platform::ErrorState::set(numeroPrevio, descripcionPrevia);
+    return leerEnlacesSolos(IdCliente);
+}
 
 // True when none of the customer's applying links is of that province and code (a Null code is
 // none).
@@ -132,25 +224,19 @@ std::int32_t codigoProvincia(const QString &patron) {
 
 }  // namespace
 
-std::vector<PercepcionProvincia> clsRetencionesPercepcionesIIBB::CalcularPercepcionesProvincias(
-    std::int32_t IdCliente, Currency base, Currency &total) {
+namespace {
+
+// The amounts of the customer's provinces from its links as read, and their total.
+std::vector<PercepcionProvincia> calcularProvincias(std::int32_t IdCliente, Currency base, Currency &total,
+                                                    const Enlaces &enlaces) {
     mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     clsRetencionIIBB retencion;
     for (int i = 1; i <= 4; ++i) sesion.ParametrosBusqueda[static_cast<size_t>(i)].clear();
     total = Currency();
     std::vector<PercepcionProvincia> provincias;
-    // The links are read once: each province's amount checks them again below.
-    std::vector<Enlace> enlaces;
-    {
-        Consulta consulta(
-            QStringLiteral("SELECT IdProv, IdRetencion FROM ClientesProvIIBB WHERE Afecta = 'S' AND "
-                           "IdCliente = ") +
-            numero(IdCliente));
-        for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext())
-            enlaces.push_back({rs.field(0).value(), rs.field(1).value()});
-    }
-    clsRetencionIIBB::CuitLeido cuit(IdCliente);
-    for (const Enlace &enlace : enlaces) {
+    clsRetencionIIBB::CuitLeido cuit = enlaces.cuit ? clsRetencionIIBB::CuitLeido(IdCliente, *enlaces.cuit)
+                                                    : clsRetencionIIBB::CuitLeido(IdCliente);
+    for (const Enlace &enlace : enlaces.lista) {
         if (enlace.provincia.isNull())
             throw platform::VbError(UsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
         const auto IdProv = static_cast<std::int32_t>(platform::CLng(enlace.provincia));
@@ -159,30 +245,61 @@ std::vector<PercepcionProvincia> clsRetencionesPercepcionesIIBB::CalcularPercepc
         Currency monto;
         if (codigo == 0) {
             monto = Currency::fromDouble(
-                retencion.ObtenerPercepcionRetencionIIBB(cuit, IdProv, sesion.EmpresaActual, base, "P"));
+                enlace.leida ? retencion.ObtenerPercepcionRetencionIIBB(cuit, IdProv, sesion.EmpresaActual,
+                                                                        base, "P", *enlace.leida)
+                             : retencion.ObtenerPercepcionRetencionIIBB(cuit, IdProv, sesion.EmpresaActual,
+                                                                        base, "P"));
             if (monto > Currency(0)) total += monto;
         } else if (codigo > 0) {
             const Currency respuesta = montoDeCodigo(codigo, base);
             total += respuesta;
             if (respuesta > Currency(0)) monto = respuesta;
         }
-        if (sinEnlaceQueAplique(enlaces, IdProv, codigo)) monto = Currency();
+        if (sinEnlaceQueAplique(enlaces.lista, IdProv, codigo)) monto = Currency();
         if (!monto.isZero()) provincias.push_back({IdProv, monto});
     }
     return provincias;
+}
+
+}  // namespace
+
+std::vector<PercepcionProvincia> clsRetencionesPercepcionesIIBB::CalcularPercepcionesProvincias(
+    std::int32_t IdCliente, Currency base, Currency &total) {
+    return calcularProvincias(IdCliente, base, total,
+                              leerEnlaces(IdCliente, mMainTramvale::Sesion().EmpresaActual, std::nullopt));
+}
+
+clsRetencionesPercepcionesIIBB::PlanPercepcion clsRetencionesPercepcionesIIBB::PlanearRetencionIIBB(
+    std::int32_t lngNroInterno, std::int32_t IdCliente, std::int32_t nTipo, Currency curSubtotalSinIVA) {
+    PlanPercepcion plan;
+    if (!esComprobanteDeVenta(nTipo)) return plan;
+    const Enlaces enlaces =
+        leerEnlaces(IdCliente, mMainTramvale::Sesion().EmpresaActual, std::make_pair(lngNroInterno, nTipo));
+    const std::vector<PercepcionProvincia> provincias =
+        calcularProvincias(IdCliente, curSubtotalSinIVA, plan.total, enlaces);
+    planearFilas(provincias, lngNroInterno, nTipo,
+                 enlaces.grabadas == 0L ? std::set<std::int32_t>() : provinciasGrabadas(lngNroInterno, nTipo),
+                 plan);
+    return plan;
+}
+
+void clsRetencionesPercepcionesIIBB::EjecutarPlan(const PlanPercepcion &plan) {
+    for (const QString &sql : plan.sentencias) ejecutar(sql);
+}
+
+QString clsRetencionesPercepcionesIIBB::SentenciaCabecera(std::int32_t lngNroInterno, Currency total) {
+    return QStringLiteral("UPDATE Facturas SET PercepcionIIBB = ") + consultas::importeSql(total) +
+           QStringLiteral(" WHERE NroInterno = ") + numero(lngNroInterno);
 }
 
 Currency clsRetencionesPercepcionesIIBB::CalcularRetencionIIBB(std::int32_t lngNroInterno,
                                                                std::int32_t IdCliente, std::int32_t nTipo,
                                                                Currency curSubtotalSinIVA) {
     if (!esComprobanteDeVenta(nTipo)) return Currency();
-    Currency total;
-    const std::vector<PercepcionProvincia> provincias =
-        CalcularPercepcionesProvincias(IdCliente, curSubtotalSinIVA, total);
-    grabarPercepciones(provincias, lngNroInterno, nTipo);
-    ejecutar(QStringLiteral("UPDATE Facturas SET PercepcionIIBB = ") + consultas::importeSql(total) +
-             QStringLiteral(" WHERE NroInterno = ") + numero(lngNroInterno));
-    return total;
+    const PlanPercepcion plan = PlanearRetencionIIBB(lngNroInterno, IdCliente, nTipo, curSubtotalSinIVA);
+    EjecutarPlan(plan);
+    ejecutar(SentenciaCabecera(lngNroInterno, plan.total));
+    return plan.total;
 }
 
 bool clsRetencionesPercepcionesIIBB::GrabarPercepcionComprobante(std::int32_t lngNroInterno,
@@ -239,7 +356,7 @@ Currency clsRetencionesPercepcionesIIBB::CalcularRetencionIIBB_old(std::int32_t 
         return Currency();
     }
     if (!monto.isZero())
-        grabarPercepcionProvincia({donde, monto}, lngNroInterno, nTipo,
-                                  provinciasGrabadas(lngNroInterno, nTipo).count(donde) > 0);
+        ejecutar(sentenciaProvincia({donde, monto}, lngNroInterno, nTipo,
+                                    provinciasGrabadas(lngNroInterno, nTipo).count(donde) > 0));
     return monto;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Currency.h"
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,21 @@ public:
     // platform::VbError, so the caller's rollback leaves neither rows nor header changed.
     platform::Currency CalcularRetencionIIBB(std::int32_t lngNroInterno, std::int32_t IdCliente,
                                              std::int32_t nTipo, platform::Currency curSubtotalSinIVA);
+    // What CalcularRetencionIIBB writes, worked out by reads alone: the total, and the statements
+    // that bring the voucher's rows to it (none for other types). `deshacer`, when the one statement
+    // creates a row, is the one that takes it back.
+    struct PlanPercepcion {
+        platform::Currency total;
+        std::vector<QString> sentencias;
+        QString deshacer;
+    };
+    PlanPercepcion PlanearRetencionIIBB(std::int32_t lngNroInterno, std::int32_t IdCliente,
+                                        std::int32_t nTipo, platform::Currency curSubtotalSinIVA);
+    // Runs them on ConexionPrincipal, failures thrown.
+    static void EjecutarPlan(const PlanPercepcion &plan);
+    // The header's total, as CalcularRetencionIIBB writes it.
+    static QString SentenciaCabecera(std::int32_t lngNroInterno, platform::Currency total);
+
     // The same in a transaction of its own: false after a failure (left in the error state), with
     // nothing changed.
     bool GrabarPercepcionComprobante(std::int32_t lngNroInterno, std::int32_t IdCliente, std::int32_t nTipo,

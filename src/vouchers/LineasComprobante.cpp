@@ -78,17 +78,14 @@ ValoresLinea desdeItem(const clsComprobantesItems &i, const ContextoGrabacion &c
                          i.IVACompras, i.GNECompras())};
 }
 
-// The output voucher's line rows, added through one recordset that reads no row.
+// The output voucher's line rows, added through one recordset that reads no row and sent together
+// by terminar(), before the hooks of each line run in order: every line is in the table when its
+// hooks run, and nothing reads the voucher's lines before they are all there.
 class EscritorLineas {
 public:
     explicit EscritorLineas(ContextoGrabacion &ctx) : m_ctx(ctx) {
         m_rs.open(QStringLiteral("SELECT * FROM ") + ctx.tabla + QStringLiteral("_Articulos WHERE 1=2"),
-                  ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
-    }
-    // What the hooks left for after the last line.
-    void terminar() {
-        const auto &tras = m_ctx.comprobante.Pasos.TrasLasLineas;
-        if (tras) tras(m_ctx);
+                  ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::BatchOptimistic);
     }
     // The hooks of a grid row pass their failures over; those of a listed line reach the caller.
     void escribir(const ValoresLinea &v, const clsComprobantesItems *item, bool desdeGrilla) {
@@ -109,22 +106,39 @@ public:
         m_rs[QStringLiteral("GNE")] = v.iva.GNE;
         m_rs[QStringLiteral("Cuenta_IVA")] = QString();
         m_rs.update();
-        m_ctx.alicuotaLinea = v.iva.Alic_IVA;
+        m_escritas.push_back(
+            {{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad, v.PRECIO, v.Importe, item, desdeGrilla},
+             v.iva.Alic_IVA});
+    }
+    // The lines written, the hooks of each, and what the hooks left for after the last line.
+    void terminar() {
+        m_rs.updateBatch();
         const auto &ganchos = m_ctx.comprobante.Pasos.GanchosDeLinea;
-        if (!ganchos) return;
-        const LineaGrabada linea{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad,
-                                 v.PRECIO,     v.Importe,       item,      desdeGrilla};
-        if (!desdeGrilla) return ganchos(m_ctx, linea);
-        try {
-            ganchos(m_ctx, linea);
-        } catch (const platform::VbError &) {
-            // The line and the voucher stay as they are.
+        for (const Escrita &e : m_escritas) {
+            m_ctx.alicuotaLinea = e.alicuota;
+            if (!ganchos) continue;
+            if (!e.linea.desdeGrilla) {
+                ganchos(m_ctx, e.linea);
+                continue;
+            }
+            try {
+                ganchos(m_ctx, e.linea);
+            } catch (const platform::VbError &) {
+                // The line and the voucher stay as they are.
+            }
         }
+        const auto &tras = m_ctx.comprobante.Pasos.TrasLasLineas;
+        if (tras) tras(m_ctx);
     }
 
 private:
+    struct Escrita {
+        LineaGrabada linea;
+        Currency alicuota;
+    };
     ContextoGrabacion &m_ctx;
     platform::db::Recordset m_rs;
+    std::vector<Escrita> m_escritas;
 };
 
 SalidaPaso lineasConDespachos(ContextoGrabacion &ctx, DespachosDeGrabacion &despachos) {

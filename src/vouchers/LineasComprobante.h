@@ -3,7 +3,8 @@
 #include "vouchers/PasosGrabacion.h"
 
 // The line step of the voucher writer: the output voucher's lines into Facturas_Articulos (or
-// Presupuestos_Articulos), each followed by the line hooks. Private to the writer's steps.
+// Presupuestos_Articulos), sent together, then the line hooks of each in order. Private to the
+// writer's steps.
 namespace grabacion {
 
 // The stored lines of the output voucher's NroInterno, when the call asks for it.

@@ -89,6 +89,12 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
     return sumasDeLineas(factura);
 }
 
+// The header's amounts and the statement that writes them.
+struct Totales {
+    Currency total;
+    QString sql;
+};
+
 // The caller's transaction the totals run in, or none: a failure that ends it is not passed over.
 thread_local platform::db::Connection *transaccion = nullptr;
 
@@ -231,46 +237,92 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
     }
     // Written with the total when the perception was worked out.
     std::optional<Currency> percepcion;
+    // The perception's rows and the header's total stay or go together: a unit, unless the rows
+    // took one statement that another takes back.
+    std::optional<TransaccionAnidada> unidadPercepcion;
+    clsRetencionesPercepcionesIIBB::PlanPercepcion plan;
+    QVariant percepcionLeida;
     if (letra == QLatin1String("A") || letra == QLatin1String("M")) {
-        oCero([&] {
+        try {
             Currency gravado, neto;
             const Currency subtotal =
                 basfnMontoComprobante::fnNetoComprobante(factura(), true, true, true, gravado, neto, true);
-            // Its province rows and the header's total stay or go together.
-            TransaccionAnidada unidadPercepcion(*mMainTramvale::Sesion().ConexionPrincipal);
-            const Currency monto = clsRetencionesPercepcionesIIBB().CalcularRetencionIIBB(
-                lngIdFactura, idCliente, tipo, subtotal);
-            unidadPercepcion.confirmar();
-            percepcion = monto;
+            plan = clsRetencionesPercepcionesIIBB().PlanearRetencionIIBB(lngIdFactura, idCliente, tipo,
+                                                                         subtotal);
+            if (!plan.sentencias.empty() && plan.deshacer.isEmpty())
+                unidadPercepcion.emplace(*mMainTramvale::Sesion().ConexionPrincipal);
+            clsRetencionesPercepcionesIIBB::EjecutarPlan(plan);
+            percepcion = plan.total;
             // The amounts below count it as the header will hold it.
-            factura().fijar(QStringLiteral("PercepcionIIBB"), monto.toVariant());
-            return monto;
+            percepcionLeida = factura().valor(QStringLiteral("PercepcionIIBB"));
+            factura().fijar(QStringLiteral("PercepcionIIBB"), plan.total.toVariant());
+        } catch (const platform::VbError &e) {
+            unidadPercepcion.reset();
+            PasarPorAlto(e, transaccion);
+        }
+    }
+    const auto calcular = [&] {
+        Totales t;
+        t.total = oCero([&] {
+            Currency gravado, neto;
+            return basfnMontoComprobante::fnMontoComprobante(factura(), true, false, true, true, true, true,
+                                                             gravado, neto, true, true);
         });
+        const Currency tributos = oCero([&] { return GetTotalTributos(factura()); });
+        const SumasDeLineas sumas = oCero([&] { return sumasDeLineas(factura()); });
+        Currency iva = sumas.iva;
+        Currency noGravado = sumas.noGravado;
+        Currency exento = sumas.exento;
+        Currency gravado = sumas.gravado;
+        if (letra == QLatin1String("C")) {
+            // A "C" voucher shows its taxed lines as not taxed; its own not-taxed lines do not count.
+            noGravado = gravado;
+            iva = gravado = exento = Currency();
+        }
+        t.sql =
+            QStringLiteral("UPDATE Facturas SET ") +
+            (percepcion ? QStringLiteral("PercepcionIIBB = ") + importeSql(*percepcion) + QStringLiteral(",")
+                        : QString()) +
+            QStringLiteral("MontoComprobante = ") + importeSql(t.total) + QStringLiteral(",ImpTributos=") +
+            importeSql(tributos) + QStringLiteral(",ImpIVA=") + importeSql(iva) +
+            QStringLiteral(",ImpNoGravado=") + importeSql(noGravado) + QStringLiteral(",ImpExento=") +
+            importeSql(exento) + QStringLiteral(",ImpNeto=") + importeSql(gravado) +
+            QStringLiteral(" WHERE NroInterno=") + numero(lngIdFactura);
+        return t;
+    };
+    Totales totales = calcular();
+    if (!percepcion) {
+        ejecutar(totales.sql);
+    } else if (!ObjetoDB().Execute(totales.sql, false)) {
+        // The perception's total goes into the header with the totals. When that fails, the two go
+        // as they would apart: the perception's own statement, then the totals' (shown).
+        PasarPorAlto(platform::VbError(platform::ErrorState::number(), platform::ErrorState::description()),
+                     transaccion);
+        if (!ObjetoDB().Execute(clsRetencionesPercepcionesIIBB::SentenciaCabecera(lngIdFactura, *percepcion),
+                                false)) {
+            const platform::VbError falla(platform::ErrorState::number(),
+                                          platform::ErrorState::description());
+            // Its rows go with it.
+            if (unidadPercepcion)
+                unidadPercepcion.reset();
+            else if (!plan.deshacer.isEmpty())
+                ObjetoDB().Execute(plan.deshacer, false);
+            PasarPorAlto(falla, transaccion);
+            percepcion.reset();
+            factura().fijar(QStringLiteral("PercepcionIIBB"), percepcionLeida);
+            totales = calcular();
+        }
+        ejecutar(totales.sql);
     }
-    const Currency total = oCero([&] {
-        Currency gravado, neto;
-        return basfnMontoComprobante::fnMontoComprobante(factura(), true, false, true, true, true, true,
-                                                         gravado, neto, true, true);
-    });
-    const Currency tributos = oCero([&] { return GetTotalTributos(factura()); });
-    const SumasDeLineas sumas = oCero([&] { return sumasDeLineas(factura()); });
-    Currency iva = sumas.iva;
-    Currency noGravado = sumas.noGravado;
-    Currency exento = sumas.exento;
-    Currency gravado = sumas.gravado;
-    if (letra == QLatin1String("C")) {
-        // A "C" voucher shows its taxed lines as not taxed; its own not-taxed lines do not count.
-        noGravado = gravado;
-        iva = gravado = exento = Currency();
+    if (unidadPercepcion) {
+        try {
+            unidadPercepcion->confirmar();
+        } catch (const platform::VbError &e) {
+            unidadPercepcion.reset();
+            PasarPorAlto(e, transaccion);
+        }
     }
-    ejecutar(QStringLiteral("UPDATE Facturas SET ") +
-             (percepcion ? QStringLiteral("PercepcionIIBB = ") + importeSql(*percepcion) + QStringLiteral(",")
-                         : QString()) +
-             QStringLiteral("MontoComprobante = ") + importeSql(total) + QStringLiteral(",ImpTributos=") +
-             importeSql(tributos) + QStringLiteral(",ImpIVA=") + importeSql(iva) +
-             QStringLiteral(",ImpNoGravado=") + importeSql(noGravado) + QStringLiteral(",ImpExento=") +
-             importeSql(exento) + QStringLiteral(",ImpNeto=") + importeSql(gravado) +
-             QStringLiteral(" WHERE NroInterno=") + numero(lngIdFactura));
+    const Currency total = totales.total;
     if (lngIdFactura > 0) {
         oCero([&] {
             totalACuentaCorriente(lngIdFactura, total);

@@ -1,6 +1,7 @@
 #include "CuentasFixture.h"
 
 #include "accounts/clsCaja.h"
+#include "support/FalloInyectado.h"
 
 using namespace cuentastest;
 using platform::Currency;
@@ -78,6 +79,21 @@ TEST_P(CajaMovimientos, ACashSaleWritesItsMovementWithStampsInsideTheVouchersTra
     esAhora(rs.value("FechaMOD"), "FechaMOD");
     EXPECT_EQ(rs.value("UserALTA").toInt(), 7);
     EXPECT_EQ(rs.value("UserMOD").toInt(), 7);
+}
+
+// The stamps go with the row: one statement, and no unit around it.
+TEST_P(CajaMovimientos, TheMovementIsOneStatement) {
+    empezarComprobante();
+    QStringList sentencias;
+    conexion->setStatementHook([&](const QString &sql) { sentencias << sql.trimmed(); });
+    EXPECT_GT(nuevo(), 0);
+    conexion->setStatementHook({});
+    confirmarComprobante();
+    EXPECT_EQ(sentencias.filter(QStringLiteral("INSERT INTO Caja")).size(), 1)
+        << sentencias.join('\n').toStdString();
+    EXPECT_EQ(sentencias.filter(QStringLiteral("UPDATE")).size(), 0) << sentencias.join('\n').toStdString();
+    EXPECT_EQ(sentencias.filter(QStringLiteral("SAVEPOINT")).size(), 0)
+        << sentencias.join('\n').toStdString();
 }
 
 TEST_P(CajaMovimientos, AVoucherRolledBackTakesItsCashMovementWithIt) {
@@ -189,8 +205,11 @@ TEST_P(CajaMovimientos, NothingIsWrittenForNoAccountOrAFailureAFreshKeyCannotCur
     EXPECT_EQ(dialogos.shown().size(), 0u);
 }
 
+// The row is written with its stamps: a stamp refused refuses the row.
 TEST_P(CajaMovimientos, AStampThatFailsTakesTheNewRowWithIt) {
-    rechazarCambio("Caja", "UserALTA");
+    testsupport::hacerFallar(*conexion, dir.file(QStringLiteral("SS.mdb")), QStringLiteral("INSERT"),
+                             QStringLiteral("Caja"), QStringLiteral("rechazo"),
+                             QStringLiteral("NEW.UserALTA IS NOT NULL"));
     empezarComprobante();
     movimiento(1, 121, -1);  // what the voucher wrote before stays
     EXPECT_EQ(nuevo(), -1);

@@ -1,6 +1,7 @@
 #include "ImpuestosFixture.h"
 
 #include "data/clsObjetoDB.h"
+#include "taxes/clsRetencionIIBB.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 
 #include <QRegularExpression>
@@ -136,8 +137,8 @@ TEST_P(Percepcion, AFailureLeavesNeitherRowsNorHeader) {
     EXPECT_TRUE(dialogos.shown().empty());
 }
 
-// The customer's links and CUIT are read once for the voucher, each province's parameters and the
-// customer's row of its roll once for that province.
+// One statement reads the customer's links with each province and its parameters, the CUIT and
+// whether the voucher has rows; the customer's row of each province's roll is read once.
 TEST_P(Percepcion, EachRowItNeedsIsReadOnce) {
     enlace(1, 1, 0);
     enlace(1, 2, 0);
@@ -149,12 +150,84 @@ TEST_P(Percepcion, EachRowItNeedsIsReadOnce) {
     });
     EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(325));
     conexion->setStatementHook({});
-    EXPECT_EQ(lecturas["ClientesProvIIBB"], 1);
-    EXPECT_EQ(lecturas["Clientes"], 1);
-    EXPECT_EQ(lecturas["ParametrosIIBB"], 2);
-    EXPECT_EQ(lecturas["TablaRetencionIIBB_PciaBsAs"], 2);
-    EXPECT_EQ(lecturas["Provincias"], 2);
+    EXPECT_EQ(lecturas,
+              (std::map<QString, int>{{"ClientesProvIIBB", 1}, {"TablaRetencionIIBB_PciaBsAs", 2}}));
     EXPECT_EQ(filas(100), (Filas{{1, Currency(250)}, {2, Currency(75)}}));
+    // With rows recorded, they are read to be brought to the result.
+    lecturas.clear();
+    conexion->setStatementHook([&](const QString &sql) {
+        const auto m = tabla.match(sql);
+        if (sql.trimmed().startsWith(QStringLiteral("SELECT")) && m.hasMatch()) ++lecturas[m.captured(1)];
+    });
+    EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(325));
+    conexion->setStatementHook({});
+    EXPECT_EQ(lecturas["PercepcionesProvincias"], 1);
+    EXPECT_EQ(filas(100), (Filas{{1, Currency(250)}, {2, Currency(75)}}));
+}
+
+// Whatever the one read of the links brings, each province's amount is the one its own reads give.
+TEST_P(Percepcion, ProvincesWithMissingRowsOrEmptyValuesGiveWhatTheirOwnReadsGive) {
+    ejecutar({"INSERT INTO Provincias (Codigo, Nombre, idPais, Letra) VALUES (5, 'Mendoza', 1, NULL)",
+              "INSERT INTO Provincias (Codigo, Nombre, idPais, Letra) VALUES (6, 'Salta', 1, 'P')",
+              "INSERT INTO ParametrosIIBB (Empresa, IdProv, Activa, ProvPadronExcel, Percepcion_Min, "
+              "Percepcion_Default) VALUES (1, 5, 'S', NULL, NULL, 4)",
+              "INSERT INTO ParametrosIIBB (Empresa, IdProv, Activa, ProvPadronExcel, Percepcion_Min, "
+              "Percepcion_Default) VALUES (2, 6, 'S', 2, 0, 4)"});
+    struct Caso {
+        const char *nombre;
+        int cliente;
+        std::vector<int> provincias;
+        Filas esperadas;
+    };
+    const std::vector<Caso> casos = {
+        {"sin enlaces", 2, {}, {}},
+        {"varias", 1, {1, 2, 3}, {{1, Currency(250)}, {2, Currency(75)}}},
+        {"letra y minimo Null", 1, {5}, {{5, Currency(400)}}},
+        {"provincia de otro pais", 1, {9}, {}},
+        {"provincia inexistente", 1, {7}, {}},
+        {"parametros inactivos", 1, {4}, {}},
+        {"parametros de otra empresa", 1, {6}, {}},
+        {"cliente inexistente", 99, {2, 5}, {{2, Currency(100)}, {5, Currency(400)}}},
+    };
+    clsRetencionIIBB retencion;
+    for (const Caso &caso : casos) {
+        ejecutar({"DELETE FROM ClientesProvIIBB", "DELETE FROM PercepcionesProvincias"});
+        for (int provincia : caso.provincias) enlace(caso.cliente, provincia, 0);
+        Currency total;
+        for (const auto &[provincia, monto] : caso.esperadas) total += monto;
+        EXPECT_EQ(percibir(100, caso.cliente, 1, "10000"), total) << caso.nombre;
+        EXPECT_EQ(filas(100), caso.esperadas) << caso.nombre;
+        for (int provincia : caso.provincias)
+            EXPECT_EQ(Currency::fromDouble(retencion.ObtenerPercepcionRetencionIIBB(caso.cliente, provincia,
+                                                                                    1, Currency(10000), "P")),
+                      caso.esperadas.count(provincia) ? caso.esperadas.at(provincia) : Currency())
+                << caso.nombre << " " << provincia;
+    }
+}
+
+// A read of the links that fails leaves the amounts to their own reads: the result, or the
+// failure, is theirs.
+TEST_P(Percepcion, WhenTheLinksCannotBeReadWithTheirProvincesEachAmountReadsItsOwn) {
+    enlace(3, 3, 10);  // a withholding code reads no province
+    ejecutar("DROP TABLE ParametrosIIBB");
+    platform::ErrorState::clear();
+    EXPECT_EQ(percibir(101, 3, 1, "10000"), Currency(200));
+    EXPECT_EQ(filas(101), (Filas{{3, Currency(200)}}));
+    EXPECT_EQ(cabecera(101), Currency(200));
+    EXPECT_FALSE(platform::ErrorState::isSet());
+    EXPECT_TRUE(dialogos.shown().empty());
+    // A province's own amount needs the table.
+    enlace(1, 1, 0);
+    ObjetoDB().BeginTrans();
+    try {
+        percepcion.CalcularRetencionIIBB(100, 1, 1, Currency(10000));
+        ADD_FAILURE() << "sin falla";
+    } catch (const platform::VbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("ParametrosIIBB"), Qt::CaseInsensitive))
+            << e.description().toStdString();
+    }
+    ObjetoDB().RollbackTrans();
+    EXPECT_EQ(filas(100), Filas{});
 }
 
 TEST_P(Percepcion, OlderFormFollowsTheSessionsAgentSwitches) {

@@ -182,7 +182,10 @@ TEST_P(GrabacionEfectosTest, TheOptionsRowIsReadOncePerSave) {
     ASSERT_GT(guardar(-1), 0);
     conexion->setStatementHook({});
     EXPECT_EQ(lecturas["Opciones"], 1);
-    EXPECT_EQ(lecturas["ParametrosIIBB"], 1);
+    // The province and its parameters come with the customer's links.
+    EXPECT_EQ(lecturas["ParametrosIIBB"], 0);
+    EXPECT_EQ(lecturas["Provincias"], 0);
+    EXPECT_EQ(lecturas["PercepcionesProvincias"], 0);
     EXPECT_EQ(lecturas["TablaRetencionIIBB_PciaBsAs"], 1);
     EXPECT_EQ(lecturas["ClientesProvIIBB"], 1);
     EXPECT_GT(monto(QStringLiteral("SELECT PercepcionIIBB FROM Facturas")), Currency(0));

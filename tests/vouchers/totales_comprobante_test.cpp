@@ -3,6 +3,8 @@
 #include "support/FalloInyectado.h"
 #include "vouchers/TotalesComprobante.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using consultastest::Base;
@@ -193,6 +195,85 @@ TEST_P(TotalesTest, TheTotalsReadTheVoucherOnce) {
     EXPECT_EQ(lineas, 1);
     EXPECT_EQ(cabecera(70, "MontoComprobante"), cur("1217,5"));
     EXPECT_EQ(cabecera(70, "ImpIVA"), cur("210"));
+}
+
+// The perception's total goes into the header with the totals: one statement on the header, and
+// no unit for the one row it creates.
+TEST_P(TotalesTest, TheHeaderIsWrittenOnceWithItsPerception) {
+    ejecutar("INSERT INTO ClientesProvIIBB (IdCliente, idProv, IdRetencion, Afecta) VALUES (1, 2, 0, 'S')");
+    comprobante(71, 1, "A", 1, {{"1000", "21", "G"}});
+    QStringList sentencias;
+    conexion->setStatementHook([&](const QString &sentencia) { sentencias << sentencia.trimmed(); });
+
+    EXPECT_TRUE(vouchers::GrabarTotales(71));
+    conexion->setStatementHook({});
+
+    EXPECT_EQ(sentencias.filter(QRegularExpression(QStringLiteral("^UPDATE Facturas\\b"))).size(), 1)
+        << sentencias.join('\n').toStdString();
+    EXPECT_EQ(sentencias.filter(QRegularExpression(QStringLiteral("SAVEPOINT"))).size(), 0);
+    // Header, lines, the customer's links with all they need, the roll, the row, the header, the
+    // current account and the cash book.
+    EXPECT_EQ(sentencias.size(), 8) << sentencias.join('\n').toStdString();
+    EXPECT_EQ(cabecera(71, "PercepcionIIBB"), cur("7,5"));
+    EXPECT_EQ(cabecera(71, "MontoComprobante"), cur("1217,5"));
+    EXPECT_EQ(columna("SELECT IIBB FROM PercepcionesProvincias WHERE IdComprobante = 71"), cur("7,5"));
+}
+
+// When the header refuses the statement that carries both, the perception and the totals go as
+// they would apart: the perception's rows stay with its own total, or go without it.
+TEST_P(TotalesTest, AHeaderThatRefusesTheTotalsOrThePerceptionKeepsWhatWouldStandApart) {
+    ejecutar("INSERT INTO ClientesProvIIBB (IdCliente, idProv, IdRetencion, Afecta) VALUES (1, 2, 0, 'S')");
+    struct Caso {
+        const char *columna;  // the header's column whose change is refused
+        bool filasPrevias;    // rows of provinces 1 and 2 were recorded before
+        const char *filas;    // the rows afterwards, province:IIBB
+        const char *percepcion, *total;
+        bool resultado;
+        size_t mensajes;
+    };
+    const Caso casos[] = {
+        {"MontoComprobante", false, "2:7,5", "7,5", "5", false, 1},
+        {"MontoComprobante", true, "2:7,5", "7,5", "5", false, 1},
+        {"PercepcionIIBB", false, "", "0", "1210", true, 0},
+        {"PercepcionIIBB", true, "1:2|2:1", "0", "1210", true, 0},
+    };
+    int nro = 80;
+    for (const Caso &caso : casos) {
+        ++nro;
+        comprobante(nro, 1, "A", 1, {{"1000", "21", "G"}});
+        ejecutar(QStringLiteral("UPDATE Facturas SET MontoComprobante = 5 WHERE NroInterno = %1").arg(nro));
+        if (caso.filasPrevias)
+            for (const char *fila : {"1, %1, 1, 'x', 2", "2, %1, 1, 'y', 1"})
+                ejecutar(
+                    QStringLiteral("INSERT INTO PercepcionesProvincias (IdProvincia, IdComprobante, Tipo, "
+                                   "CuentaContable, IIBB) VALUES (") +
+                    QString::fromLatin1(fila).arg(nro) + QStringLiteral(")"));
+        const QString columnaRechazada = QString::fromLatin1(caso.columna);
+        testsupport::hacerFallar(*conexion, ruta(), QStringLiteral("UPDATE"), QStringLiteral("Facturas"),
+                                 QStringLiteral("fallo_inyectado"),
+                                 GetParam() == Base::MySql
+                                     ? QStringLiteral("NOT (NEW.%1 <=> OLD.%1)").arg(columnaRechazada)
+                                     : QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(columnaRechazada));
+        dialogos.clear();
+
+        EXPECT_EQ(vouchers::GrabarTotales(nro), caso.resultado) << nro;
+
+        testsupport::dejarDeFallar(*conexion, ruta());
+        platform::db::Recordset rs;
+        rs.open(
+            QStringLiteral("SELECT IdProvincia, IIBB FROM PercepcionesProvincias WHERE IdComprobante = %1 "
+                           "ORDER BY IdProvincia")
+                .arg(nro),
+            *conexion);
+        QStringList filas;
+        for (; !rs.EOF_(); rs.moveNext())
+            filas << rs.field(0).value().toString() + QStringLiteral(":") +
+                         platform::CStr(platform::CCur(rs.field(1).value()));
+        EXPECT_EQ(filas.join('|'), QString::fromLatin1(caso.filas)) << nro;
+        EXPECT_EQ(cabecera(nro, "PercepcionIIBB"), cur(caso.percepcion)) << nro;
+        EXPECT_EQ(cabecera(nro, "MontoComprobante"), cur(caso.total)) << nro;
+        EXPECT_EQ(dialogos.shown().size(), caso.mensajes) << nro;
+    }
 }
 
 TEST_P(TotalesTest, InstalmentsShareTheFinalTotalWithTheRemainderOnTheLast) {

@@ -63,6 +63,13 @@ public:
     // Returns the value of the table's auto-increment column for the new row, or Null.
     virtual QVariant insertRow(const QString &table, const QStringList &columns,
                                const std::vector<QVariant> &values) = 0;
+    // Several rows of the same columns in one statement, in order; the rows it stored. The new
+    // rows' counters are not read back.
+    virtual long insertRows(const QString &table, const QStringList &columns,
+                            const std::vector<std::vector<QVariant>> &rows) {
+        for (const std::vector<QVariant> &row : rows) insertRow(table, columns, row);
+        return long(rows.size());
+    }
     virtual long updateRows(const QString &table, const QStringList &columns,
                             const std::vector<QVariant> &values, const QStringList &whereColumns,
                             const std::vector<QVariant> &whereValues) = 0;

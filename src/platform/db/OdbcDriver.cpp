@@ -514,6 +514,28 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
     return id.rows.empty() ? QVariant() : idValue(id.rows.front().front());
 }
 
+long OdbcDriver::insertRows(const QString &table, const QStringList &columns,
+                            const std::vector<std::vector<QVariant>> &rows) {
+    if (rows.empty()) return 0;
+    if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
+    QStringList names, markers;
+    for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
+    const QString tuple = QLatin1String("(") + markers.join(", ") + ')';
+    QString sql = QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") + names.join(", ") +
+                  QLatin1String(") VALUES ") + tuple;
+    std::vector<QVariant> values;
+    values.reserve(rows.size() * size_t(columns.size()));
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (row > 0) sql += QLatin1String(", ") + tuple;
+        values.insert(values.end(), rows[row].begin(), rows[row].begin() + columns.size());
+    }
+    return tracked({}, [&] {
+        odbc::Statement &statement = m_inserts.prepared(connection(), sql);
+        statement.insertRow(values, long(rows.size()));
+        return statement.rowCount();
+    });
+}
+
 long OdbcDriver::updateRows(const QString &table, const QStringList &columns,
                             const std::vector<QVariant> &values, const QStringList &whereColumns,
                             const std::vector<QVariant> &whereValues) {

@@ -31,6 +31,8 @@ public:
     QStringList primaryKey(const QString &table) override;
     QVariant insertRow(const QString &table, const QStringList &columns,
                        const std::vector<QVariant> &values) override;
+    long insertRows(const QString &table, const QStringList &columns,
+                    const std::vector<std::vector<QVariant>> &rows) override;
     long updateRows(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
                     const QStringList &whereColumns, const std::vector<QVariant> &whereValues) override;
     long deleteRows(const QString &table, const QStringList &whereColumns,

@@ -150,9 +150,9 @@ void Statement::run(const std::vector<QVariant> &parameters) {
     check(m_lastRun, SQL_HANDLE_STMT, m_handle);
 }
 
-void Statement::insertRow(const std::vector<QVariant> &parameters) {
+void Statement::insertRow(const std::vector<QVariant> &parameters, long rows) {
     run(parameters);
-    if (m_lastRun == SQL_SUCCESS_WITH_INFO && rowCount() == 0)
+    if (m_lastRun == SQL_SUCCESS_WITH_INFO && rowCount() < rows)
         throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_handle));
 }
 

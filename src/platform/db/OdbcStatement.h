@@ -23,9 +23,9 @@ public:
     // Prepares the text once; run() executes it with each set of parameters.
     void prepare(const QString &sql);
     void run(const std::vector<QVariant> &parameters);
-    // run() for an INSERT of one row: the client library reports a value the server refused for
-    // its column as a mere warning, with no row stored; that is an error here.
-    void insertRow(const std::vector<QVariant> &parameters);
+    // run() for an INSERT of `rows` rows: the client library reports a value the server refused
+    // for its column as a mere warning, with fewer rows stored; that is an error here.
+    void insertRow(const std::vector<QVariant> &parameters, long rows = 1);
     // insertRow() for an INSERT ... RETURNING: the columns it names for the row stored.
     QueryResult insertRowReturning(const std::vector<QVariant> &parameters);
     long rowCount();

@@ -97,6 +97,7 @@ void Recordset::close() {
     d->requireOpen();
     d->open = false;
     d->rows.clear();
+    d->waiting.clear();
     d->edit = RecordsetImpl::Edit::None;
 }
 
@@ -104,6 +105,7 @@ void Recordset::requery() {
     d->requireOpen();
     Driver &engine = d->connection->driver();
     d->connection->reportStatement(d->source);
+    d->waiting.clear();
     d->load(engine.queryStored(d->source));
 }
 

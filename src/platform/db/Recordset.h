@@ -57,7 +57,11 @@ public:
     void find(const QString &criteria, long skip = 0, SearchDirection direction = SearchDirection::Forward);
 
     void addNew();
+    // With LockType::BatchOptimistic a row added waits in the recordset until updateBatch(), which
+    // sends the waiting rows together, as few statements as the engine takes; an edit or delete
+    // goes at once as with the other locks. A recordset closed first drops them.
     void update();
+    void updateBatch();
     void cancelUpdate();
     void deleteCurrent();
     bool editing() const;

@@ -42,6 +42,12 @@ struct RecordsetImpl {
     std::vector<QVariant> buffer;
     std::vector<bool> changed;
     long positionBeforeAdd = -1;
+    // Rows added in batch mode and not sent yet: the columns each names and its values.
+    struct Waiting {
+        QStringList names;
+        std::vector<QVariant> values;
+    };
+    std::vector<Waiting> waiting;
 
     QVariant value(int index) const;
     void setValue(int index, const QVariant &value);

@@ -6,6 +6,8 @@
 #include "platform/db/RecordsetImpl.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
 namespace {
@@ -13,6 +15,22 @@ namespace {
 constexpr long kRowNotFound = -2147217864;  // "Row cannot be located for updating"
 
 using Target = RecordsetImpl::BaseTable;
+
+// Rows and values one statement of waiting rows takes: long vouchers go in a few statements, each
+// well inside what the engines bind.
+constexpr size_t kMostRowsPerStatement = 200;
+constexpr size_t kMostValuesPerStatement = 30000;
+
+// What the connection's statement hook sees of an insert of waiting rows.
+QString insertText(const QString &table, const QStringList &names, size_t rows) {
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), names.size());
+    const QString tuple = '(' + marks.join(", ") + ')';
+    QStringList tuples;
+    tuples.fill(tuple, qsizetype(rows));
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(", ") +
+           QStringLiteral(") VALUES ") + tuples.join(", ");
+}
 
 const Target &baseTable(RecordsetImpl &d) {
     if (d.base) return *d.base;
@@ -67,7 +85,11 @@ void Recordset::update() {
         values.push_back(d->buffer[size_t(i)]);
     }
     Driver &driver = d->connection->driver();
-    if (d->edit == RecordsetImpl::Edit::Adding) {
+    if (d->edit == RecordsetImpl::Edit::Adding && d->lock == LockType::BatchOptimistic) {
+        d->waiting.push_back({std::move(names), std::move(values)});
+        d->rows.push_back(d->buffer);
+        d->position = long(d->rows.size()) - 1;
+    } else if (d->edit == RecordsetImpl::Edit::Adding) {
         const QVariant id = driver.insertRow(t.table, names, values);
         if (!id.isNull())
             for (int i : t.columns)
@@ -86,6 +108,31 @@ void Recordset::update() {
     }
     d->onDeleted = false;
     d->edit = RecordsetImpl::Edit::None;
+}
+
+void Recordset::updateBatch() {
+    d->requireOpen();
+    if (d->edit != RecordsetImpl::Edit::None) update();
+    std::vector<RecordsetImpl::Waiting> waiting;
+    waiting.swap(d->waiting);
+    if (waiting.empty()) return;
+    const QString &table = baseTable(*d).table;
+    Driver &driver = d->connection->driver();
+    for (auto first = waiting.begin(); first != waiting.end();) {
+        // Rows naming the same columns share a statement, a bounded number of them.
+        const QStringList &names = first->names;
+        const size_t most =
+            std::max<size_t>(1, kMostValuesPerStatement / size_t(std::max<qsizetype>(1, names.size())));
+        std::vector<std::vector<QVariant>> rows;
+        auto last = first;
+        for (; last != waiting.end() && last->names == names &&
+               rows.size() < std::min(most, kMostRowsPerStatement);
+             ++last)
+            rows.push_back(std::move(last->values));
+        d->connection->reportStatement(insertText(table, names, rows.size()));
+        driver.insertRows(table, names, rows);
+        first = last;
+    }
 }
 
 void Recordset::deleteCurrent() {

@@ -527,6 +527,22 @@ QVariant SqliteDriver::insertRow(const QString &table, const QStringList &column
     return id >= INT_MIN && id <= INT_MAX ? QVariant(int(id)) : QVariant(qlonglong(id));
 }
 
+long SqliteDriver::insertRows(const QString &table, const QStringList &columns,
+                              const std::vector<std::vector<QVariant>> &rows) {
+    if (rows.empty()) return 0;
+    if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
+    ensureWriteRules(table);
+    const auto shape = writeShape(WriteKind::Insert, table, columns, {}, qsizetype(rows.size()));
+    std::vector<QVariant> params;
+    params.reserve(rows.size() * size_t(columns.size()));
+    for (const std::vector<QVariant> &row : rows)
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            params.push_back(JetTypes::storedValue(row[size_t(i)], shape->types[size_t(i)]));
+    run(shape->sql, params);
+    // One statement: every row went in or the failure was thrown.
+    return long(rows.size());
+}
+
 long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {

@@ -36,6 +36,8 @@ public:
     QStringList primaryKey(const QString &table) override;
     QVariant insertRow(const QString &table, const QStringList &columns,
                        const std::vector<QVariant> &values) override;
+    long insertRows(const QString &table, const QStringList &columns,
+                    const std::vector<std::vector<QVariant>> &rows) override;
     long updateRows(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
                     const QStringList &whereColumns, const std::vector<QVariant> &whereValues) override;
     long deleteRows(const QString &table, const QStringList &whereColumns,
@@ -90,10 +92,12 @@ private:
         std::vector<int> types;
         bool counter = false;  // the table has an auto-increment column
     };
+    // An insert names `rows` rows of the columns.
     std::shared_ptr<const WriteShape> writeShape(WriteKind kind, const QString &table,
-                                                 const QStringList &columns, const QStringList &whereColumns);
+                                                 const QStringList &columns, const QStringList &whereColumns,
+                                                 qsizetype rows = 1);
     WriteShape makeWriteShape(WriteKind kind, const QString &table, const QStringList &columns,
-                              const QStringList &whereColumns);
+                              const QStringList &whereColumns, qsizetype rows);
 
     // What a query's columns are, as its prepared statement gives them: read once while the
     // statement stays prepared as it was.

@@ -73,23 +73,25 @@ int SqliteDriver::columnType(const QString &table, const QString &column) {
 
 std::shared_ptr<const SqliteDriver::WriteShape> SqliteDriver::writeShape(WriteKind kind, const QString &table,
                                                                          const QStringList &columns,
-                                                                         const QStringList &whereColumns) {
+                                                                         const QStringList &whereColumns,
+                                                                         qsizetype rows) {
     QString key;
-    key.reserve(table.size() + 16 * (columns.size() + whereColumns.size()));
+    key.reserve(table.size() + 16 * (columns.size() + whereColumns.size()) + 8);
     key += QChar(char16_t(kind));
+    if (rows != 1) key += QString::number(rows) + u'\x1d';
     key += table;
     for (const QString &c : columns) key += u'\x1f' + c;
     key += u'\x1e';
     for (const QString &c : whereColumns) key += u'\x1f' + c;
     if (const auto it = m_writeShapes.constFind(key); it != m_writeShapes.constEnd()) return *it;
-    auto shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns));
+    auto shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns, rows));
     keepBounded(m_writeShapes, key, std::shared_ptr<const WriteShape>(shape));
     return shape;
 }
 
 SqliteDriver::WriteShape SqliteDriver::makeWriteShape(WriteKind kind, const QString &table,
                                                       const QStringList &columns,
-                                                      const QStringList &whereColumns) {
+                                                      const QStringList &whereColumns, qsizetype rows) {
     WriteShape shape;
     // `pattern` for each column (%1 its name, %2 its parameter number), joined by `separator`.
     const auto join = [&](const QStringList &names, const QString &pattern, const QString &separator) {
@@ -116,15 +118,18 @@ SqliteDriver::WriteShape SqliteDriver::makeWriteShape(WriteKind kind, const QStr
             shape.counter =
                 std::any_of(info.begin(), info.end(), [](const TableColumn &c) { return c.autoIncrement; });
             join(columns, QStringLiteral("%1"), QStringLiteral(","));
-            QStringList names, marks;
-            for (qsizetype i = 0; i < columns.size(); ++i) {
-                names << quoteName(columns[i]);
-                marks << QStringLiteral("?%1").arg(i + 1);
+            QStringList names, tuples;
+            for (const QString &column : columns) names << quoteName(column);
+            for (qsizetype row = 0; row < rows; ++row) {
+                QStringList marks;
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    marks << QStringLiteral("?%1").arg(row * columns.size() + i + 1);
+                tuples << '(' + marks.join(',') + ')';
             }
             shape.sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName(table))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(qualifiedName(table), names.join(','), marks.join(','));
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                  .arg(qualifiedName(table), names.join(','), tuples.join(','));
             break;
         }
         case WriteKind::Update: {
