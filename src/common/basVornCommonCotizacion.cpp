@@ -43,16 +43,41 @@ Currency CotizacionDelDia(std::int32_t &codigoMoneda, QDateTime &dia) {
     return cotizacion;
 }
 
+namespace {
+
+// The newest rate at or before the moment, as the rows read in date order give it; 1 when it
+// is none or zero.
+Currency ultimaHasta(Consulta &consulta, const QDateTime &momento) {
+    Currency cotizacion;
+    for (auto &rs = consulta.rs(); !rs.EOF_(); rs.moveNext())
+        if (platform::CDate(rs.value(Fecha)) <= momento) cotizacion = cotizacionDe(consulta);
+    return cotizacion.isZero() ? Currency(1) : cotizacion;
+}
+
+}  // namespace
+
 Currency CotizacionAlMomento(std::int32_t codigoMoneda, QDateTime momento) {
     try {
         if (momento.time() == QTime(0, 0)) momento.setTime(platform::Clock::now().time());
-        Consulta consulta(QStringLiteral("SELECT Fecha, Cotizacion") +
-                          QStringLiteral(" FROM CotizacionMoneda") + QStringLiteral(" WHERE CodMoneda = ") +
-                          consultas::numero(codigoMoneda) + QStringLiteral(" ORDER BY Fecha"));
-        Currency cotizacion;
-        for (auto &rs = consulta.rs(); !rs.EOF_(); rs.moveNext())
-            if (platform::CDate(rs.value(Fecha)) <= momento) cotizacion = cotizacionDe(consulta);
-        return cotizacion.isZero() ? Currency(1) : cotizacion;
+        const QString moneda = consultas::numero(codigoMoneda);
+        const QString deLaMoneda =
+            QStringLiteral("SELECT Fecha, Cotizacion FROM CotizacionMoneda WHERE CodMoneda = ") + moneda;
+        if (momento.isValid()) {
+            // Only the one rate that can be the answer, the newest up to the moment's next whole
+            // second (a currency has one rate per date): a rate of that second after the moment
+            // leaves the answer to the read of them all.
+            const int milesimas = momento.time().msec();
+            const QDateTime hasta = milesimas == 0 ? momento : momento.addMSecs(1000 - milesimas);
+            Consulta ultima(deLaMoneda +
+                            QStringLiteral(" AND Fecha = (SELECT Max(Fecha) FROM CotizacionMoneda WHERE "
+                                           "CodMoneda = ") +
+                            moneda + QStringLiteral(" AND Fecha <= '") +
+                            hasta.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("')"));
+            if (ultima.vacia()) return Currency(1);
+            if (platform::CDate(ultima.valor(Fecha)) <= momento) return ultimaHasta(ultima, momento);
+        }
+        Consulta todas(deLaMoneda + QStringLiteral(" ORDER BY Fecha"));
+        return ultimaHasta(todas, momento);
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();
         return Currency();

@@ -11,44 +11,48 @@ namespace basMySQL {
 namespace {
 
 struct Substitution {
-    const char *searched;
-    const char *replacement;
+    QLatin1StringView searched;
+    QLatin1StringView replacement;
 };
+
+constexpr Substitution sub(const char *searched, const char *replacement) {
+    return {QLatin1StringView(searched), QLatin1StringView(replacement)};
+}
 
 // Masks and paths live inside quoted values, so these apply everywhere, as plain text.
 // Backslashes stay as they are: the sessions run with NO_BACKSLASH_ESCAPES.
 constexpr std::array<Substitution, 26> kMasksAndPaths{{
-    {"HH:MM:SS", "%H:%i:%S"},   {"hh:mm:ss", "%H:%i:%S"},   {"dd/mm/yyyy", "%d.%m.%Y"},
-    {"DD/MM/YYYY", "%d.%m.%Y"}, {"dd/mm/yy", "%d.%m.%Y"},   {"DD/MM/YY", "%d.%m.%Y"},
-    {"dd-mm-yyyy", "%d.%m.%Y"}, {"DD-MM-YYYY", "%d.%m.%Y"}, {"dd-mm-yy", "%d.%m.%Y"},
-    {"DD-MM-YY", "%d.%m.%Y"},   {"dd.mm.yyyy", "%d.%m.%Y"}, {"DD.MM.YYYY", "%d.%m.%Y"},
-    {"dd.mm.yy", "%d.%m.%Y"},   {"DD.MM.YY", "%d.%m.%Y"},   {"yyyy/dd/mm", "%Y.%d.%m"},
-    {"YYYY/DD/MM", "%Y.%d.%m"}, {"yy/dd/mm", "%Y.%d.%m"},   {"YY/DD/MM", "%Y.%d.%m"},
-    {"yyyy-dd-mm", "%Y.%d.%m"}, {"YYYY-DD-MM", "%Y.%d.%m"}, {"yy-dd-mm", "%Y.%d.%m"},
-    {"YY-DD-MM", "%Y.%d.%m"},   {"yyyy.dd.mm", "%Y.%d.%m"}, {"YYYY.DD.MM", "%Y.%d.%m"},
-    {"yy.dd.mm", "%Y.%d.%m"},   {"YY.DD.MM", "%Y.%d.%m"},
+    sub("HH:MM:SS", "%H:%i:%S"),   sub("hh:mm:ss", "%H:%i:%S"),   sub("dd/mm/yyyy", "%d.%m.%Y"),
+    sub("DD/MM/YYYY", "%d.%m.%Y"), sub("dd/mm/yy", "%d.%m.%Y"),   sub("DD/MM/YY", "%d.%m.%Y"),
+    sub("dd-mm-yyyy", "%d.%m.%Y"), sub("DD-MM-YYYY", "%d.%m.%Y"), sub("dd-mm-yy", "%d.%m.%Y"),
+    sub("DD-MM-YY", "%d.%m.%Y"),   sub("dd.mm.yyyy", "%d.%m.%Y"), sub("DD.MM.YYYY", "%d.%m.%Y"),
+    sub("dd.mm.yy", "%d.%m.%Y"),   sub("DD.MM.YY", "%d.%m.%Y"),   sub("yyyy/dd/mm", "%Y.%d.%m"),
+    sub("YYYY/DD/MM", "%Y.%d.%m"), sub("yy/dd/mm", "%Y.%d.%m"),   sub("YY/DD/MM", "%Y.%d.%m"),
+    sub("yyyy-dd-mm", "%Y.%d.%m"), sub("YYYY-DD-MM", "%Y.%d.%m"), sub("yy-dd-mm", "%Y.%d.%m"),
+    sub("YY-DD-MM", "%Y.%d.%m"),   sub("yyyy.dd.mm", "%Y.%d.%m"), sub("YYYY.DD.MM", "%Y.%d.%m"),
+    sub("yy.dd.mm", "%Y.%d.%m"),   sub("YY.DD.MM", "%Y.%d.%m"),
 }};
 
 // Function names, keywords and column types: whole words outside quoted values only, so a
 // customer "Nowak" or a value 'KNOWN' keeps its letters. A trailing "(" belongs to the word.
 constexpr std::array<Substitution, 17> kWords{{
-    {"FORMAT(", "FORMAT2("},
-    {"format(", "FORMAT2("},
-    {"Format(", "FORMAT2("},
-    {"clng(", "VAL("},
-    {"NOW", "NOW()"},
-    {"now", "now()"},
-    {"Now", "Now()"},
-    {"CDATE", "DATEVALUE"},
-    {"cdate", "DATEVALUE"},
-    {"Cdate", "DATEVALUE"},
-    {"CDate", "DATEVALUE"},
-    {"INTEGER", "INT(12)"},
-    {"LONG", "INT(16)"},
-    {"TEXT(", "VARCHAR("},
-    {"CURRENCY", "DECIMAL(16,4)"},
-    {"DOUBLE", "DOUBLE(20,8)"},
-    {"TEXT (", "VARCHAR("},
+    sub("FORMAT(", "FORMAT2("),
+    sub("format(", "FORMAT2("),
+    sub("Format(", "FORMAT2("),
+    sub("clng(", "VAL("),
+    sub("NOW", "NOW()"),
+    sub("now", "now()"),
+    sub("Now", "Now()"),
+    sub("CDATE", "DATEVALUE"),
+    sub("cdate", "DATEVALUE"),
+    sub("Cdate", "DATEVALUE"),
+    sub("CDate", "DATEVALUE"),
+    sub("INTEGER", "INT(12)"),
+    sub("LONG", "INT(16)"),
+    sub("TEXT(", "VARCHAR("),
+    sub("CURRENCY", "DECIMAL(16,4)"),
+    sub("DOUBLE", "DOUBLE(20,8)"),
+    sub("TEXT (", "VARCHAR("),
 }};
 
 bool isWordChar(QChar c) {
@@ -57,33 +61,37 @@ bool isWordChar(QChar c) {
 
 // Words that already carry what the rewrite would add keep it once: "NOW()" stays "NOW()" and
 // "DOUBLE(20,8)" does not become "DOUBLE(20,8)(20,8)".
-bool alreadyRewritten(const QString &text, qsizetype end, const QString &searched) {
-    if (searched == QLatin1String("NOW") || searched == QLatin1String("now") ||
-        searched == QLatin1String("Now"))
-        return text.mid(end, 2) == QLatin1String("()");
-    if (searched == QLatin1String("DOUBLE")) return text.mid(end, 1) == QLatin1String("(");
+bool alreadyRewritten(QStringView text, qsizetype end, QLatin1StringView searched) {
+    if (searched == QLatin1StringView("NOW") || searched == QLatin1StringView("now") ||
+        searched == QLatin1StringView("Now"))
+        return text.mid(end, 2) == QLatin1StringView("()");
+    if (searched == QLatin1StringView("DOUBLE")) return text.mid(end, 1) == QLatin1StringView("(");
     return false;
 }
 
-QString replaceWholeWords(const QString &text, const QString &searched, const QString &replacement) {
+void replaceWholeWords(QString &text, QLatin1StringView searched, QLatin1StringView replacement) {
+    qsizetype at = text.indexOf(searched, 0, Qt::CaseSensitive);
+    if (at < 0) return;
     QString out;
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(searched, from, Qt::CaseSensitive);
-        if (at < 0) break;
+    for (; at >= 0; at = text.indexOf(searched, from, Qt::CaseSensitive)) {
         const qsizetype end = at + searched.size();
         const bool startsWord = at == 0 || !isWordChar(text[at - 1]);
         const bool endsWord = searched.endsWith('(') || end == text.size() || !isWordChar(text[end]);
         out += QStringView(text).mid(from, at - from);
-        out += startsWord && endsWord && !alreadyRewritten(text, end, searched) ? replacement : searched;
+        if (startsWord && endsWord && !alreadyRewritten(text, end, searched))
+            out += replacement;
+        else
+            out += searched;
         from = end;
     }
     out += QStringView(text).mid(from);
-    return out;
+    text = std::move(out);
 }
 
 // Jet's #month/day/year# literal; MariaDB would read the "#" as the start of a comment.
-QString dateLiterals(const QString &piece) {
+void dateLiterals(QString &piece) {
+    if (!piece.contains('#')) return;
     QString out;
     qsizetype from = 0;
     for (qsizetype open = piece.indexOf('#'); open >= 0; open = piece.indexOf('#', from)) {
@@ -101,18 +109,35 @@ QString dateLiterals(const QString &piece) {
         }
     }
     out += QStringView(piece).mid(from);
-    return out;
+    piece = std::move(out);
 }
 
-QString rewritePiece(QString piece, bool quoted) {
-    if (!quoted) piece = dateLiterals(piece);
-    if (!quoted)
-        for (const Substitution &s : kWords)
-            piece =
-                replaceWholeWords(piece, QString::fromLatin1(s.searched), QString::fromLatin1(s.replacement));
-    for (const Substitution &s : kMasksAndPaths)
-        piece.replace(QString::fromLatin1(s.searched), QString::fromLatin1(s.replacement), Qt::CaseSensitive);
-    return piece;
+// Every mask holds a doubled "H", "h", "D", "d", "Y" or "y", and no replacement does: a text
+// without one has no mask to rewrite, and most statements have none.
+bool mayHoldMask(QStringView text) {
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == text[i - 1].unicode() &&
+            (c == u'H' || c == u'h' || c == u'D' || c == u'd' || c == u'Y' || c == u'y'))
+            return true;
+    }
+    return false;
+}
+
+void rewritePiece(QString &out, QStringView original, bool quoted) {
+    if (quoted && !mayHoldMask(original)) {
+        out += original;
+        return;
+    }
+    QString piece = original.toString();
+    if (!quoted) {
+        dateLiterals(piece);
+        for (const Substitution &s : kWords) replaceWholeWords(piece, s.searched, s.replacement);
+    }
+    if (mayHoldMask(piece))
+        for (const Substitution &s : kMasksAndPaths)
+            piece.replace(s.searched, s.replacement, Qt::CaseSensitive);
+    out += piece;
 }
 
 // Where each quoted value ('...' or "...") ends, from its opening quote at `start`; a doubled
@@ -164,6 +189,7 @@ qsizetype indexOutsideQuotes(const QString &sql, const std::vector<bool> &quoted
 // Brackets inside quoted values are data (a price list named "[ Lista de Precios Principal ]"),
 // so only those outside them mark names.
 void ReemplazarCorchetes(QString &sql) {
+    if (!sql.contains('[')) return;
     for (;;) {
         const std::vector<bool> quoted = PosicionesEntreComillas(sql);
         const qsizetype open = indexOutsideQuotes(sql, quoted, '[');
@@ -180,6 +206,7 @@ void ReemplazarCorchetes(QString &sql) {
 
 QString ReemplazarTerminos(const QString &sql) {
     QString out;
+    out.reserve(sql.size() + 16);
     for (qsizetype start = 0; start < sql.size();) {
         const bool quoted = opensQuotedValue(sql[start]);
         qsizetype end = start;
@@ -187,7 +214,7 @@ QString ReemplazarTerminos(const QString &sql) {
             end = quotedValueEnd(sql, start);
         else
             while (end < sql.size() && !opensQuotedValue(sql[end])) ++end;
-        out += rewritePiece(sql.mid(start, end - start), quoted);
+        rewritePiece(out, QStringView(sql).mid(start, end - start), quoted);
         start = end;
     }
     return out;

@@ -116,7 +116,8 @@ const QString NombresDeOrigen =
 void nombreLeido(DatosDeEtiquetas &etiquetas, const QVariant &origen, const QVariant &estado,
                  const QVariant &valor) {
     if (!estado.isNull()) {
-        etiquetas.nombres[entero(estado, "0")] = basFuncionesCompartidas::NullDefault(valor, QString());
+        const auto [nombre, nuevo] = etiquetas.nombres.try_emplace(entero(estado, "0"));
+        if (nuevo) nombre->second = basFuncionesCompartidas::NullDefault(valor, QString());
         return;
     }
     if (origen.typeId() == QMetaType::Int || origen.typeId() == QMetaType::LongLong)
@@ -187,31 +188,34 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
     std::map<Producto, std::vector<Candidato>> listas;
     std::map<Producto, OrigenComun> origenes;
     for (const Producto &p : productos) listas[p];
+    // Each cell read once; the date only orders the rows.
+    const int nombre = salidas ? 12 : 11;
+    const int columnas = etiquetas ? nombre + 2 : nombre;
+    std::vector<QVariant> fila(columnas);
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
-        const std::int32_t IdDespacho = entero(rs.field(0).value(), "0");
-        const std::int32_t IdProducto = entero(rs.field(5).value(), "0");
+        for (int i = 0; i < columnas; ++i)
+            if (i != 2) fila[i] = rs.field(i).value();
+        const std::int32_t IdDespacho = entero(fila[0], "0");
+        const std::int32_t IdProducto = entero(fila[5], "0");
         if (etiquetas) {
-            etiquetas->encabezados[IdDespacho] = {
-                basFuncionesCompartidas::NullDefault(rs.field(1).value(), QString()), rs.field(3).value()};
-            origenes[{IdDespacho, IdProducto}].sumar(rs.field(7).value(), rs.field(8).value(),
-                                                     entero(rs.field(9).value(), "0"),
-                                                     entero(rs.field(10).value(), "0"));
-            const int nombre = salidas ? 12 : 11;
-            nombreLeido(*etiquetas, rs.field(7).value(), rs.field(nombre).value(),
-                        rs.field(nombre + 1).value());
+            if (!etiquetas->encabezados.count(IdDespacho))
+                etiquetas->encabezados[IdDespacho] = {
+                    basFuncionesCompartidas::NullDefault(fila[1], QString()), fila[3]};
+            origenes[{IdDespacho, IdProducto}].sumar(fila[7], fila[8], entero(fila[9], "0"),
+                                                     entero(fila[10], "0"));
+            nombreLeido(*etiquetas, fila[7], fila[nombre], fila[nombre + 1]);
         }
-        const Producto producto{IdProducto, entero(rs.field(6).value(), "0")};
-        if (salidas && !rs.field(11).value().isNull())
+        const Producto producto{IdProducto, entero(fila[6], "0")};
+        if (salidas && !fila[11].isNull())
             if (const auto deProducto = salidas->find(producto); deProducto != salidas->end())
-                deProducto->second[IdDespacho] =
-                    consultas::monedaDe(rs.field(11).value(), QStringLiteral("0"));
+                deProducto->second[IdDespacho] = consultas::monedaDe(fila[11], QStringLiteral("0"));
         const auto lista = listas.find(producto);
         if (lista == listas.end()) continue;
         Candidato c;
         c.IdDespacho = IdDespacho;
-        c.Numero = rs.field(1).value().isNull() ? QString() : rs.field(1).value().toString();
-        c.Origen = entero(rs.field(3).value(), "-1");
-        c.Entrada = consultas::monedaDe(rs.field(4).value(), QStringLiteral("0"));
+        c.Numero = fila[1].isNull() ? QString() : fila[1].toString();
+        c.Origen = entero(fila[3], "-1");
+        c.Entrada = consultas::monedaDe(fila[4], QStringLiteral("0"));
         lista->second.push_back(c);
     }
     if (etiquetas)

@@ -64,10 +64,20 @@ TEST_P(Cotizaciones, QuoteAtAMomentIsTheLatestAtOrBeforeIt) {
         Currency esperada;
     };
     const Caso casos[] = {
-        {2, momento(5, 3, 10), Currency(11)}, {2, momento(5, 3, 16), Currency(12)},
-        {2, momento(5, 3, 9), Currency(11)},  {2, momento(5, 3, 8, 59), Currency(10)},
-        {2, momento(28, 2, 23), Currency(1)}, {9, momento(5, 3, 12), Currency(1)},
-        {3, momento(4, 3, 9), Currency(1)},   {3, momento(4, 3, 7), Currency(7)},
+        {2, momento(5, 3, 10), Currency(11)},
+        {2, momento(5, 3, 16), Currency(12)},
+        {2, momento(5, 3, 9), Currency(11)},
+        {2, momento(5, 3, 8, 59), Currency(10)},
+        {2, momento(28, 2, 23), Currency(1)},
+        {9, momento(5, 3, 12), Currency(1)},
+        {3, momento(4, 3, 9), Currency(1)},
+        {3, momento(4, 3, 7), Currency(7)},
+        // Within the second of a rate: before it, at it, after it.
+        {2, QDateTime(QDate(2024, 3, 5), QTime(14, 59, 59, 500)), Currency(11)},
+        {2, QDateTime(QDate(2024, 3, 5), QTime(15, 0, 0)), Currency(12)},
+        {2, QDateTime(QDate(2024, 3, 5), QTime(15, 0, 0, 400)), Currency(12)},
+        {3, QDateTime(QDate(2024, 3, 4), QTime(7, 59, 59, 999)), Currency(7)},
+        {4, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 1)), Currency(1)},
     };
     for (const Caso &caso : casos)
         EXPECT_EQ(basVornCommon::CotizacionAlMomento(caso.moneda, caso.momento), caso.esperada)

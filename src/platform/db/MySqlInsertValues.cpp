@@ -23,6 +23,19 @@ std::optional<qsizetype> expressionEnd(const QString &s, qsizetype i) {
     return std::nullopt;
 }
 
+// Whether "CCur" or "DateValue" stands anywhere in the text, in any case. Only "c" and "d" fold
+// to their first letters, so the scan looks no further at any other character.
+bool mentionsFoldedCall(const QString &sql) {
+    const QStringView text(sql);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode() | 0x20;
+        if (c == u'c' && text.sliced(i).startsWith(QLatin1String("CCur"), Qt::CaseInsensitive)) return true;
+        if (c == u'd' && text.sliced(i).startsWith(QLatin1String("DateValue"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<InsertValues> takeInsertValues(const QString &sql) {
@@ -107,9 +120,7 @@ std::optional<InsertValues> takeInsertValues(const QString &sql) {
 }
 
 QString withFoldedCalls(const QString &sql) {
-    if (!sql.contains(QLatin1String("CCur"), Qt::CaseInsensitive) &&
-        !sql.contains(QLatin1String("DateValue"), Qt::CaseInsensitive))
-        return sql;
+    if (!mentionsFoldedCall(sql)) return sql;
     QString out;
     qsizetype i = 0, copied = 0;
     while (i < sql.size()) {

@@ -4,6 +4,7 @@
 
 #include <sqlext.h>
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
 
 namespace platform::db::odbc {
@@ -90,26 +91,26 @@ void classify(ResultColumn &column, SQLSMALLINT sqlType, SQLULEN size, SQLSMALLI
 }
 
 // Long texts and blobs come in pieces; `terminator` is the size of the closing zero (0 for bytes).
-QByteArray readPieces(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, int terminator,
-                      bool &isNull) {
-    QByteArray out;
-    char buffer[8192];
+// A value that fits in the caller's buffer is read there, without a copy: most values do.
+QByteArrayView readPieces(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, int terminator,
+                          bool &isNull, char *buffer, qsizetype bufferSize, QByteArray &longer) {
     isNull = false;
-    for (;;) {
+    for (bool first = true;; first = false) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(statement, number, cType, buffer, sizeof(buffer), &indicator);
+        const SQLRETURN rc = SQLGetData(statement, number, cType, buffer, SQLLEN(bufferSize), &indicator);
         if (rc == SQL_NO_DATA) break;
         check(rc, SQL_HANDLE_STMT, statement);
         if (indicator == SQL_NULL_DATA) {
             isNull = true;
             return {};
         }
-        const qsizetype room = qsizetype(sizeof(buffer)) - terminator;
+        const qsizetype room = bufferSize - terminator;
         const bool truncated = indicator == SQL_NO_TOTAL || indicator > room;
-        out.append(buffer, truncated ? room : qsizetype(indicator));
+        if (first && !truncated) return QByteArrayView(buffer, qsizetype(indicator));
+        longer.append(buffer, truncated ? room : qsizetype(indicator));
         if (!truncated) break;
     }
-    return out;
+    return longer;
 }
 
 template <typename T>
@@ -128,6 +129,35 @@ QVariant decimalValue(const QString &text, int scale) {
     }
     // Money stays within four decimals; the text is the server's exact value.
     const double value = text.toDouble();
+    return scale == 4 ? std::round(value * 10000.0) / 10000.0 : value;
+}
+
+// Whether the text is a plain decimal as the server writes one: an optional "-", digits and
+// optionally a point with more digits. Those read the same without the text conversion.
+bool isPlainDecimal(QByteArrayView text) {
+    qsizetype i = !text.isEmpty() && text[0] == '-' ? 1 : 0;
+    const qsizetype wholeFrom = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == wholeFrom) return false;
+    if (i == text.size()) return true;
+    if (text[i] != '.') return false;
+    const qsizetype fractionFrom = ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i == text.size() && i > fractionFrom;
+}
+
+QVariant decimalValue(QByteArrayView text, int scale) {
+    if (!isPlainDecimal(text)) return decimalValue(QString::fromLatin1(text), scale);
+    const char *begin = text.data(), *end = text.data() + text.size();
+    if (scale == 0) {
+        qlonglong whole = 0;
+        const auto [at, error] = std::from_chars(begin, end, whole);
+        if (error == std::errc() && at == end) return whole;
+    }
+    // Both conversions round to the nearest double.
+    double value = 0;
+    const auto [at, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || at != end) return decimalValue(QString::fromLatin1(text), scale);
     return scale == 4 ? std::round(value * 10000.0) / 10000.0 : value;
 }
 
@@ -190,19 +220,32 @@ QVariant readValue(SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn &
         }
         case ValueKind::Decimal: {
             bool isNull = false;
-            const QByteArray text = readPieces(statement, number, SQL_C_CHAR, 1, isNull);
-            return isNull ? QVariant() : decimalValue(QString::fromLatin1(text), column.scale);
+            char buffer[128];
+            QByteArray longer;
+            const QByteArrayView text =
+                readPieces(statement, number, SQL_C_CHAR, 1, isNull, buffer, sizeof(buffer), longer);
+            return isNull ? QVariant() : decimalValue(text, column.scale);
         }
         case ValueKind::Binary: {
             bool isNull = false;
-            const QByteArray bytes = readPieces(statement, number, SQL_C_BINARY, 0, isNull);
-            return isNull ? QVariant() : QVariant(bytes);
+            char buffer[8192];
+            QByteArray longer;
+            const QByteArrayView bytes =
+                readPieces(statement, number, SQL_C_BINARY, 0, isNull, buffer, sizeof(buffer), longer);
+            if (isNull) return {};
+            // An empty value reads as the empty array the pieces started from.
+            return QVariant(!longer.isEmpty() ? longer
+                            : bytes.isEmpty() ? QByteArray()
+                                              : bytes.toByteArray());
         }
         case ValueKind::Text:
             break;
     }
     bool isNull = false;
-    const QByteArray wide = readPieces(statement, number, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), isNull);
+    alignas(SQLWCHAR) char buffer[8192];
+    QByteArray longer;
+    const QByteArrayView wide = readPieces(statement, number, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), isNull,
+                                           buffer, sizeof(buffer), longer);
     if (isNull) return {};
     return fromWide(reinterpret_cast<const SQLWCHAR *>(wide.constData()),
                     wide.size() / qsizetype(sizeof(SQLWCHAR)));

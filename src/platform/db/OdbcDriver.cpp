@@ -10,6 +10,7 @@
 #include <sqlext.h>
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
 namespace platform::db {
 
@@ -35,21 +36,35 @@ QStringList connectionParts(const QString &text) {
     return parts;
 }
 
-// Whether the statement starts with the keyword, in any case, after blanks.
-bool firstWordIs(const QString &sql, const char *word) {
+// The statement's first word, after blanks.
+QStringView firstWord(const QString &sql) {
     qsizetype i = 0;
     while (i < sql.size() && sql[i].isSpace()) ++i;
-    const QLatin1String keyword(word);
-    if (sql.size() - i < keyword.size()) return false;
-    if (QStringView(sql).mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) != 0) return false;
-    const qsizetype after = i + keyword.size();
-    return after == sql.size() || !(sql[after].isLetterOrNumber() || sql[after] == '_');
+    const qsizetype from = i;
+    while (i < sql.size() && (sql[i].isLetterOrNumber() || sql[i] == '_')) ++i;
+    return QStringView(sql).sliced(from, i - from);
 }
 
+// Whether the statement starts with the keyword, in any case, after blanks.
+bool firstWordIs(const QString &sql, const char *word) {
+    return firstWord(sql).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// Each piece between points in backquotes, a backquote inside doubled.
 QString quoteName(const QString &name) {
-    QStringList pieces = name.split('.');
-    for (QString &piece : pieces) piece = '`' + QString(piece).replace('`', QLatin1String("``")) + '`';
-    return pieces.join('.');
+    QString out;
+    out.reserve(name.size() + 2);
+    out += '`';
+    for (const QChar c : name) {
+        if (c == '.')
+            out += QLatin1String("`.`");
+        else if (c == '`')
+            out += QLatin1String("``");
+        else
+            out += c;
+    }
+    out += '`';
+    return out;
 }
 
 // Null-safe equality, so a row whose key holds Null can still be found.
@@ -296,7 +311,13 @@ long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant>
     return statement.rowCount();
 }
 
+StoredResult OdbcDriver::queryStored(const QString &sql) {
+    QueryResult r = query(sql);
+    return {std::move(r.columns), RowStore(std::move(r.rows)), std::exchange(m_lastNames, {})};
+}
+
 QueryResult OdbcDriver::query(const QString &text) {
+    m_lastNames.clear();
     const bool structure = readsNoRow(text);
     if (structure) {
         const auto kept = m_structures.constFind(text);
@@ -313,6 +334,7 @@ QueryResult OdbcDriver::query(const QString &text) {
                 QueryResult result = statement->readAll();
                 statement->closeCursor();
                 settleTinyIntColumns(result);
+                m_lastNames = statement->names();
                 return result;
             });
         }
@@ -333,6 +355,7 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
         QueryResult result = statement.readAll();
         statement.closeCursor();
         settleTinyIntColumns(result);
+        m_lastNames = statement.names();
         return result;
     } catch (...) {
         m_selects.forget(sql);
@@ -343,8 +366,9 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
 // A kept statement names its tables as they were when it was prepared, under the session's
 // settings and database then: a change of either makes every kept statement stale.
 void OdbcDriver::forgetKeptAfter(const QString &sql) {
+    const QStringView first = firstWord(sql);
     for (const char *word : {"CREATE", "DROP", "ALTER", "RENAME", "TRUNCATE", "USE", "SET"})
-        if (firstWordIs(sql, word)) {
+        if (first.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
             m_inserts.clear();
             m_selects.clear();
             m_shapes.clear();

@@ -22,6 +22,7 @@ public:
     void close() override;
     long execute(const QString &sql) override;
     QueryResult query(const QString &sql) override;
+    StoredResult queryStored(const QString &sql) override;
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -96,6 +97,8 @@ private:
     // fails.
     QHash<QString, QueryResult> m_structures;
     bool m_bindQueryValues = true;
+    // The names of the columns of the last read, when a statement kept prepared had them made.
+    QHash<QString, int> m_lastNames;
     bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id
 };
 

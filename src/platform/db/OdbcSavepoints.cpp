@@ -17,10 +17,25 @@ QString bareName(const QString &name) {
     return name;
 }
 
+// Whether the statement plainly reads or writes rows: its first word is one of those and a blank
+// or the end follows. Nearly every statement is, and needs no splitting into words.
+bool readsOrWritesRows(const QString &sql) {
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    const qsizetype from = i;
+    while (i < sql.size() && sql[i].isLetter()) ++i;
+    if (i < sql.size() && sql[i] != ' ' && sql[i] != '\t' && sql[i] != '\n' && sql[i] != '\r') return false;
+    const QStringView first = QStringView(sql).sliced(from, i - from);
+    for (const char *keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (first.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 SavepointStep Savepoints::stepOf(const QString &sql) {
     using Kind = SavepointStep::Kind;
+    if (readsOrWritesRows(sql)) return {Kind::Plain, {}};
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QString text = sql.trimmed();
     while (text.endsWith(';')) text = text.chopped(1).trimmed();

@@ -129,16 +129,23 @@ void Statement::execute(const QString &sql, const std::vector<QVariant> &paramet
 void Statement::prepare(const QString &sql) {
     std::vector<SQLWCHAR> text = wide(sql);
     m_columns.clear();
+    m_names.clear();
     check(SQLPrepareW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
     m_prepared = true;
 }
 
 void Statement::run(const std::vector<QVariant> &parameters) {
-    if (!m_parameters.empty()) {
+    // Binding a number again replaces its binding: only a run with fewer leaves some to drop.
+    if (m_parameters.size() > parameters.size()) SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
+    m_parameters.clear();
+    try {
+        for (size_t i = 0; i < parameters.size(); ++i) bind(SQLUSMALLINT(i + 1), parameters[i]);
+    } catch (...) {
+        // No binding may be left pointing at the buffers just dropped.
         SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
         m_parameters.clear();
+        throw;
     }
-    for (size_t i = 0; i < parameters.size(); ++i) bind(SQLUSMALLINT(i + 1), parameters[i]);
     m_lastRun = SQLExecute(m_handle);
     check(m_lastRun, SQL_HANDLE_STMT, m_handle);
 }
@@ -172,6 +179,7 @@ void Statement::closeCursor() {
 const std::vector<ResultColumn> &Statement::columns(SQLSMALLINT count) {
     if (m_prepared && m_columns.size() == size_t(count)) return m_columns;
     m_columns.clear();
+    m_names.clear();
     for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) m_columns.push_back(describeColumn(m_handle, i));
     return m_columns;
 }
@@ -182,13 +190,17 @@ QueryResult Statement::readAll() {
     check(SQLNumResultCols(m_handle, &columnCount), SQL_HANDLE_STMT, m_handle);
     while (columnCount == 0) {
         const SQLRETURN rc = SQLMoreResults(m_handle);
-        if (rc == SQL_NO_DATA) return result;
+        if (rc == SQL_NO_DATA) {
+            m_names.clear();
+            return result;
+        }
         check(rc, SQL_HANDLE_STMT, m_handle);
         check(SQLNumResultCols(m_handle, &columnCount), SQL_HANDLE_STMT, m_handle);
     }
     const std::vector<ResultColumn> &columns = this->columns(columnCount);
     result.columns.reserve(columns.size());
     for (const ResultColumn &column : columns) result.columns.push_back(column.info);
+    if (m_prepared && m_names.isEmpty()) m_names = columnNames(result.columns);
     for (;;) {
         const SQLRETURN rc = SQLFetch(m_handle);
         if (rc == SQL_NO_DATA) break;

@@ -33,6 +33,9 @@ public:
     void closeCursor();
     // Reads every row of the first result that has columns (a procedure may send others first).
     QueryResult readAll();
+    // columnNames() of the last result read, made once for a statement kept prepared; empty for
+    // a statement run once.
+    const QHash<QString, int> &names() const { return m_names; }
 
 private:
     struct Parameter {
@@ -47,6 +50,7 @@ private:
 
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
     std::vector<ResultColumn> m_columns;
+    QHash<QString, int> m_names;  // of m_columns, made once for a statement kept prepared
     bool m_prepared = false;
     SQLRETURN m_lastRun = SQL_SUCCESS;
     std::deque<Parameter> m_parameters;  // stable addresses until the statement runs

@@ -148,6 +148,77 @@ TEST_F(OdbcDriverTest, LongTextComesBackWhole) {
     EXPECT_EQ(r.rows[0][0].toString(), text);
 }
 
+// Decimals by scale: whole numbers as integers while they fit, money rounded to four places, and
+// empty values apart from Null, for texts and bytes of any length.
+TEST_F(OdbcDriverTest, DecimalsTextsAndBytesReadAsTheirValues) {
+    driver().execute(QStringLiteral(
+        "CREATE TABLE odbct_valores (Id INT PRIMARY KEY, Entero DECIMAL(19,0), Enorme DECIMAL(30,0),"
+        " Dinero DECIMAL(19,4), Tasa DECIMAL(10,2), Fino DECIMAL(65,30), Texto VARCHAR(20), Bytes BLOB)"));
+    driver().execute(QStringLiteral(
+        "INSERT INTO odbct_valores VALUES (1, -9000000000000000000, 123456789012345678901234, -0.0001,"
+        " -0.5, 0.1, '', ''), (2, 0, -5, 1234.5678, 99999999.99, "
+        "-12345678901234567890.123456789012345678901234567890,"
+        " 'ñ', NULL), (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+    const QByteArray largeBytes(20000, '\x7f');
+    driver().execute(
+        QStringLiteral("INSERT INTO odbct_valores (Id, Bytes) VALUES (4, REPEAT(CHAR(127), 20000))"));
+    const QueryResult r = driver().query(QStringLiteral(
+        "SELECT Entero, Enorme, Dinero, Tasa, Fino, Texto, Bytes FROM odbct_valores ORDER BY Id"));
+    ASSERT_EQ(r.rows.size(), 4u);
+    struct Expected {
+        size_t row, column;
+        QMetaType::Type type;
+        QVariant value;
+    } cases[] = {
+        {0, 0, QMetaType::LongLong, QVariant(qlonglong(-9000000000000000000LL))},
+        {0, 1, QMetaType::Double, QVariant(123456789012345678901234.0)},
+        {0, 2, QMetaType::Double, QVariant(-0.0001)},
+        {0, 3, QMetaType::Double, QVariant(-0.5)},
+        {0, 4, QMetaType::Double, QVariant(0.1)},
+        {1, 0, QMetaType::LongLong, QVariant(qlonglong(0))},
+        {1, 1, QMetaType::LongLong, QVariant(qlonglong(-5))},
+        {1, 2, QMetaType::Double, QVariant(1234.5678)},
+        {1, 3, QMetaType::Double, QVariant(99999999.99)},
+        {1, 4, QMetaType::Double, QVariant(-12345678901234567890.123456789012345678901234567890)},
+        {1, 5, QMetaType::QString, QVariant(QStringLiteral("ñ"))},
+    };
+    for (const Expected &c : cases) {
+        const QVariant &read = r.rows[c.row][c.column];
+        EXPECT_EQ(read.typeId(), int(c.type)) << c.row << "," << c.column;
+        EXPECT_EQ(read, c.value) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(r.rows[0][5].typeId(), QMetaType::QString);
+    EXPECT_TRUE(r.rows[0][5].toString().isEmpty());
+    EXPECT_FALSE(r.rows[0][5].isNull());
+    EXPECT_EQ(r.rows[0][6].typeId(), QMetaType::QByteArray);
+    EXPECT_TRUE(r.rows[0][6].toByteArray().isEmpty());
+    EXPECT_TRUE(r.rows[1][6].isNull());
+    for (size_t column = 0; column < r.rows[2].size(); ++column)
+        EXPECT_TRUE(r.rows[2][column].isNull()) << column;
+    EXPECT_EQ(r.rows[3][6].toByteArray(), largeBytes);
+}
+
+// The names a read gives a recordset are those of the columns it has, also when it runs prepared
+// and after the table changed under it.
+TEST_F(OdbcDriverTest, RepeatedReadNamesTheColumnsItHasNow) {
+    createCustomers();
+    const QString sql = QStringLiteral("SELECT * FROM odbct_clientes");
+    auto readThrice = [&](size_t columns, int nombreAt) {
+        for (int i = 0; i < 3; ++i) {
+            const StoredResult r = driver().queryStored(sql);
+            ASSERT_EQ(r.columns.size(), columns) << i;
+            const QHash<QString, int> names = r.names.isEmpty() ? columnNames(r.columns) : r.names;
+            EXPECT_EQ(names, columnNames(r.columns)) << i;
+            EXPECT_EQ(names.value(QStringLiteral("nombre"), -1), nombreAt) << i;
+        }
+    };
+    readThrice(10, 1);
+    // The column "Nombre" moves to the first place, the count of columns stays.
+    driver().execute(
+        QStringLiteral("ALTER TABLE odbct_clientes DROP COLUMN IdCliente, ADD COLUMN Extra INT"));
+    readThrice(10, 0);
+}
+
 TEST_F(OdbcDriverTest, FailuresCarryTheNumbersTheSystemTests) {
     createCustomers();
     driver().execute(QStringLiteral("INSERT INTO odbct_clientes (IdCliente, Nombre) VALUES (7, 'Ana')"));
