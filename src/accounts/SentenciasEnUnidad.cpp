@@ -23,18 +23,24 @@ bool EjecutarMostrandoError(const QString &sql) {
     return false;
 }
 
-bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos) {
+bool EjecutarSolo(const std::function<bool()> &paso) {
     ErrorState::clear();
     try {
+        return paso();
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+    }
+    return false;
+}
+
+bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos) {
+    return EjecutarSolo([&] {
         TransaccionAnidada unidad(conexion);
         for (const auto &paso : pasos)
             if (!paso()) return false;
         unidad.confirmar();
         return true;
-    } catch (const VbError &e) {
-        ErrorState::set(e);
-    }
-    return false;
+    });
 }
 
 bool Ejecutar(std::initializer_list<std::function<bool()>> pasos) {

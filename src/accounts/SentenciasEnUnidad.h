@@ -23,6 +23,9 @@ bool EjecutarTodas(std::initializer_list<QString> sentencias);
 // a transaction of their own. A step answers false, or throws platform::VbError, with the failure
 // in the error state; the steps before it are undone then. True when every step ran and was kept.
 bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos);
+// One step with no unit of its own, for a single statement, which undoes only itself when it fails:
+// false, with the failure in the error state, when it answers false or throws platform::VbError.
+bool EjecutarSolo(const std::function<bool()> &paso);
 // The same on ConexionPrincipal, where clsObjetoDB::Execute runs.
 bool Ejecutar(std::initializer_list<std::function<bool()>> pasos);
 

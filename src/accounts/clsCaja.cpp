@@ -149,8 +149,7 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
             QStringLiteral(
                 "Empresa, Sucursal, Fecha, Hora, IdCuenta, Concepto, Ingresos, Egresos, Tipo, IdFactura, "
                 "IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja, FechaALTA, "
-                "UserALTA, "
-                "FechaMOD, UserMOD)") +
+                "UserALTA, FechaMOD, UserMOD)") +
             QStringLiteral(" VALUES (") + (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) +
             valores + QStringLiteral(")");
         return TrabajaEnTemporal ? sql : paraLaConexion(sql, db2);
@@ -174,13 +173,7 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
         }
     };
     // One statement writes the row with its stamps: it stands or falls alone.
-    ErrorState::clear();
-    try {
-        return insertar() ? clave : -1;
-    } catch (const VbError &e) {
-        ErrorState::set(e);
-    }
-    return -1;
+    return SentenciasEnUnidad::EjecutarSolo(insertar) ? clave : -1;
 }
 
 bool clsCaja::ModificarMovimiento(std::int32_t iCodCaja, const QString &sFecha, std::int32_t iCuenta,
