@@ -31,13 +31,18 @@ constexpr long ErrorDeAutomatizacion = 440;
 // The date columns whose quoted comparisons are rewritten, in this order.
 const char *const ColumnasFecha[] = {"FechaMOD", "FechaALTA", "FechaBAJA", "FECHA"};
 
-// The first "<column> = '" outside quoted values, or -1.
+// The first "<column> = '" outside quoted values, or -1. Long statements rarely hold one: the
+// plain " = '" is looked for first, and the quoted places are found only for a name before it.
 qsizetype comparacionDeFecha(const QString &texto, const char *columna) {
-    const QString buscado = QLatin1String(columna) + QStringLiteral(" = '");
-    const std::vector<bool> entreComillas = basMySQL::PosicionesEntreComillas(texto);
-    for (qsizetype p = texto.indexOf(buscado, 0, Qt::CaseInsensitive); p >= 0;
-         p = texto.indexOf(buscado, p + 1, Qt::CaseInsensitive))
+    const QLatin1StringView nombre(columna);
+    const QLatin1StringView igual(" = '");
+    std::vector<bool> entreComillas;
+    for (qsizetype q = texto.indexOf(igual, nombre.size()); q >= 0; q = texto.indexOf(igual, q + 1)) {
+        const qsizetype p = q - nombre.size();
+        if (QStringView(texto).sliced(p, nombre.size()).compare(nombre, Qt::CaseInsensitive) != 0) continue;
+        if (entreComillas.empty()) entreComillas = basMySQL::PosicionesEntreComillas(texto);
         if (!entreComillas[size_t(p)]) return p;
+    }
     return -1;
 }
 

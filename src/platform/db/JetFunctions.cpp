@@ -461,27 +461,26 @@ private:
     QVarLengthArray<QChar, 256> m_chars;
 };
 
-bool asciiOnly(const char *s, int n) {
-    for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
-    return true;
-}
-
-// NOCASE that also folds accented capitals (Ñ, Á ...), as Jet compares texts.
+// NOCASE that also folds accented capitals (Ñ, Á ...), as Jet compares texts. Indexes compare
+// texts a million times a save: ASCII is folded here in one pass; a difference at a byte of a
+// wider character takes the whole comparison the Unicode way.
 int compareNoCase(void *, int n1, const void *p1, int n2, const void *p2) {
-    const auto *a = static_cast<const char *>(p1);
-    const auto *b = static_cast<const char *>(p2);
-    if (asciiOnly(a, n1) && asciiOnly(b, n2)) {
-        const int n = std::min(n1, n2);
-        for (int i = 0; i < n; ++i) {
-            const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-            const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-            if (ca != cb) return ca - cb;
+    const auto *a = static_cast<const unsigned char *>(p1);
+    const auto *b = static_cast<const unsigned char *>(p2);
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ca = a[i], cb = b[i];
+        if (ca == cb) continue;
+        if ((ca | cb) >= 0x80) {
+            const Utf16 da(static_cast<const char *>(p1), n1), db(static_cast<const char *>(p2), n2);
+            return da.view().compare(db.view(), Qt::CaseInsensitive);
         }
-        return n1 - n2;
+        const int fa = ca >= 'A' && ca <= 'Z' ? ca + ('a' - 'A') : ca;
+        const int fb = cb >= 'A' && cb <= 'Z' ? cb + ('a' - 'A') : cb;
+        if (fa != fb) return fa - fb;
     }
-    Utf16 da(a, n1), db(b, n2);
-    return da.view().compare(db.view(), Qt::CaseInsensitive);
+    // Equal up to the shorter one, whatever the rest holds: the longer goes after.
+    return n1 - n2;
 }
 
 // LIKE runs once for every row and column a search looks at: texts are read in place, with no

@@ -43,7 +43,9 @@ const Target &baseTable(RecordsetImpl &d) {
     if (t.table.isEmpty())
         throw VbError(3251, QStringLiteral("No se puede actualizar: la consulta no tiene una tabla base."));
     for (size_t i = 0; i < d.columns.size(); ++i)
-        if (d.columns[i].baseTable.compare(t.table, Qt::CaseInsensitive) == 0) t.columns.push_back(int(i));
+        if (d.columns[i].baseTable == t.table ||
+            d.columns[i].baseTable.compare(t.table, Qt::CaseInsensitive) == 0)
+            t.columns.push_back(int(i));
     return d.base.emplace(std::move(t));
 }
 

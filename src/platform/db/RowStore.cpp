@@ -5,6 +5,7 @@
 #include "platform/db/JetValues.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform::db {
@@ -119,9 +120,30 @@ QVariant RowStore::cellValue(const Cell &c, size_t column) const {
             if (adoType == AdoType::Date) return dateValue(c, column);
             return JetTypes::readValue(QVariant(QString::fromUtf8(bytesOf(c))), adoType);
         case Kind::Integer:
-            return JetTypes::readValue(QVariant(qlonglong(c.integer)), adoType);
+            switch (adoType) {
+                case AdoType::Integer:
+                case AdoType::SmallInt:
+                case AdoType::UnsignedTinyInt:
+                    if (c.integer >= INT_MIN && c.integer <= INT_MAX) return QVariant(int(c.integer));
+                    return QVariant(qlonglong(c.integer));
+                case AdoType::BigInt:
+                    return QVariant(qlonglong(c.integer));
+                case AdoType::Boolean:
+                    return QVariant(c.integer != 0);
+                default:
+                    return JetTypes::readValue(QVariant(qlonglong(c.integer)), adoType);
+            }
         case Kind::Real:
-            return JetTypes::readValue(QVariant(c.real), adoType);
+            switch (adoType) {
+                case AdoType::Currency:
+                    return QVariant(JetValues::roundCurrency(c.real));
+                case AdoType::Double:
+                case AdoType::Single:
+                case AdoType::Numeric:
+                    return QVariant(c.real);
+                default:
+                    return JetTypes::readValue(QVariant(c.real), adoType);
+            }
         case Kind::Blob:
             return JetTypes::readValue(QVariant(bytesOf(c).toByteArray()), adoType);
     }

@@ -78,11 +78,20 @@ std::shared_ptr<const SqliteDriver::WriteShape> SqliteDriver::writeShape(WriteKi
     QString key;
     key.reserve(table.size() + 16 * (columns.size() + whereColumns.size()) + 8);
     key += QChar(char16_t(kind));
-    if (rows != 1) key += QString::number(rows) + u'\x1d';
+    if (rows != 1) {
+        key += QString::number(rows);
+        key += u'\x1d';
+    }
     key += table;
-    for (const QString &c : columns) key += u'\x1f' + c;
+    for (const QString &c : columns) {
+        key += u'\x1f';
+        key += c;
+    }
     key += u'\x1e';
-    for (const QString &c : whereColumns) key += u'\x1f' + c;
+    for (const QString &c : whereColumns) {
+        key += u'\x1f';
+        key += c;
+    }
     if (const auto it = m_writeShapes.constFind(key); it != m_writeShapes.constEnd()) return *it;
     auto shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns, rows));
     keepBounded(m_writeShapes, key, std::shared_ptr<const WriteShape>(shape));

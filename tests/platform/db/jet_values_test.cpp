@@ -165,3 +165,51 @@ TEST(JetValues, DeclaredColumnsReadAsTheGeneralConversion) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts compare as Jet does: without regard to case, accented capitals included, and in the order
+// of the lower-case letters (so '[' and '_' come before any letter).
+TEST(JetValues, TextsCompareWithoutCaseAsJet) {
+    dbtest::JetFile f;
+    auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(driver.handle(),
+                                 "SELECT (?1 COLLATE NOCASE) = ?2, (?1 COLLATE NOCASE) < ?2, "
+                                 "(?1 COLLATE NOCASE) > ?2",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    const struct {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {"abc", "ABC", 0},
+        {"abc", "ABD", -1},
+        {"Zeta", "zet", 1},
+        {"a", "B", -1},
+        {"[", "A", -1},
+        {"_x", "Zeta", -1},
+        {"Peña", "PEÑA", 0},
+        {"AÑx", "añX", 0},
+        {"Ñandú", "ñandu", 1},
+        {"ab", "ABÑ", -1},
+        {"abÑ", "AB", 1},
+        {"Á", "b", 1},
+        {"Producto 10", "producto 9", -1},
+        {"", "a", -1},
+        {"", "", 0},
+    };
+    for (const auto &c : cases) {
+        sqlite3_bind_text(st, 1, c.a, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, c.b, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const bool equal = sqlite3_column_int(st, 0), less = sqlite3_column_int(st, 1),
+                   greater = sqlite3_column_int(st, 2);
+        EXPECT_EQ(int(equal) + int(less) + int(greater), 1) << c.a << " / " << c.b;
+        EXPECT_EQ(equal ? 0 : less ? -1 : 1, c.sign) << c.a << " / " << c.b;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+}  // namespace
