@@ -108,6 +108,11 @@ QString importeSql(platform::Currency valor) {
 }
 
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {
+    // Quantities and most amounts are whole: exact without the decimal text of the double.
+    if (valor.typeId() == QMetaType::Double) {
+        const double d = *static_cast<const double *>(valor.constData());
+        if (std::fabs(d) < 1e10 && d == std::trunc(d)) return platform::Currency::fromInteger(qlonglong(d));
+    }
     if (leidoSinTexto(valor)) return platform::CCur(valor);
     return platform::CCur(basFuncionesCompartidas::NullDefault(valor, porDefecto));
 }
