@@ -26,6 +26,9 @@ namespace {
 // The temporary database may be held a moment by another copy's copy or a virus scanner.
 constexpr int IntentosAbrirTemporal = 10;
 constexpr unsigned long EsperaEntreIntentosMs = 100;
+// The exits read ahead go in one part per product and combination; past this many parts one pass
+// over all the products' exits costs less (and SQLite takes 500 at most).
+constexpr std::size_t MaximoDeProductosPorLectura = 50;
 // Descripcion of the grid and Detalle of the voucher lines.
 constexpr qsizetype LargoDescripcion = 255;
 
@@ -230,14 +233,38 @@ std::map<Producto, QVariant> alicuotas(const std::vector<Producto> &productos) {
     return leidas;
 }
 
-// What left (or came back to) each dispatch of each product, with its sign; in one read.
-SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos) {
-    Consulta consulta(
-        QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM "
-                       "DespachosSalidas WHERE IdProducto IN (") +
-        listaDeProductos(productos) + QStringLiteral(") GROUP BY IdProducto, IdCombinacion, IdDespachos"));
+QString listaDe(const std::set<std::int32_t> &valores) {
+    QStringList lista;
+    for (std::int32_t v : valores) lista << numero(v);
+    return lista.join(QLatin1Char(','));
+}
+
+// What left (or came back to) each dispatch of each product, with its sign; in one read. Given
+// `despachos`, of those dispatches of each product alone: one part per product, each naming its
+// product and combination, keeps the read on the exits' covering index (lists of all of them at
+// once made the planner take the index by dispatch, with a lookup of every row).
+SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos,
+                                      const std::map<Producto, std::set<std::int32_t>> *despachos = nullptr) {
+    const QString columnas = QStringLiteral(
+        "SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM DespachosSalidas "
+        "WHERE ");
+    const QString grupos = QStringLiteral(" GROUP BY IdProducto, IdCombinacion, IdDespachos");
+    QStringList partes;
+    if (despachos) {
+        for (const auto &[p, suyos] : *despachos)
+            if (!suyos.empty())
+                partes << columnas + QStringLiteral("IdProducto = ") + numero(p.first) +
+                              QStringLiteral(" AND IdCombinacion = ") + numero(p.second) +
+                              QStringLiteral(" AND IdDespachos IN (") + listaDe(suyos) + QLatin1Char(')') +
+                              grupos;
+    } else {
+        partes << columnas + QStringLiteral("IdProducto IN (") + listaDeProductos(productos) +
+                      QLatin1Char(')') + grupos;
+    }
     SalidasPorProducto salidas;
     for (const Producto &p : productos) salidas[p];
+    if (partes.isEmpty()) return salidas;  // no dispatch to read
+    Consulta consulta(partes.join(QStringLiteral(" UNION ALL ")));
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
         const auto producto =
             salidas.find({entero(rs.field(0).value(), "0"), entero(rs.field(1).value(), "0")});
@@ -246,6 +273,28 @@ SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos) {
                 consultas::monedaDe(rs.field(3).value(), QStringLiteral("0"));
     }
     return salidas;
+}
+
+// The oldest dispatches of each product whose entries cover what the save takes of it: a product's
+// exits sit mostly on dispatches its lines will not reach.
+std::map<Producto, std::set<std::int32_t>> despachosQueCubren(
+    const std::vector<Producto> &productos, const std::map<Producto, Currency> &cantidades,
+    const std::map<Producto, std::vector<Candidato>> &candidatosLeidos) {
+    std::map<Producto, std::set<std::int32_t>> despachos;
+    for (const Producto &p : productos) {
+        std::set<std::int32_t> &suyos = despachos[p];
+        const auto cantidad = cantidades.find(p);
+        const Currency pedida = cantidad == cantidades.end() ? Currency(0) : cantidad->second;
+        const auto lista = candidatosLeidos.find(p);
+        if (lista == candidatosLeidos.end()) continue;
+        Currency cubierta;
+        for (const Candidato &c : lista->second) {
+            suyos.insert(c.IdDespacho);
+            cubierta += c.Entrada;
+            if (cubierta >= pedida && cubierta > Currency(0)) break;
+        }
+    }
+    return despachos;
 }
 
 // The line's description with the dispatch label; the description gives way when the whole
@@ -306,7 +355,8 @@ bool clsDespachos::TerminarCargaGrilla() {
     }
 }
 
-void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos) {
+void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos,
+                                   const std::map<Producto, Currency> &cantidades) {
     std::vector<Producto> nuevos;
     for (const Producto &p : productos)
         if (!m_candidatos.count(p) && std::find(nuevos.begin(), nuevos.end(), p) == nuevos.end())
@@ -318,7 +368,18 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
         m_origenesProducto.merge(etiquetas.origenes);
         m_nombresOrigen.merge(etiquetas.nombres);
     }
-    m_salidasLeidas = salidasPorDespacho(productos);
+    m_despachosConSalidas.clear();
+    if (cantidades.empty()) {
+        m_salidasLeidas = salidasPorDespacho(productos);
+    } else {
+        const auto despachos = despachosQueCubren(productos, cantidades, m_candidatos);
+        if (despachos.size() > MaximoDeProductosPorLectura) {
+            m_salidasLeidas = salidasPorDespacho(productos);  // one pass over them all costs less
+        } else {
+            m_salidasLeidas = salidasPorDespacho(productos, &despachos);
+            m_despachosConSalidas = despachos;
+        }
+    }
     // The codes come with the dispatch flags; without them each line reads its own.
     std::vector<Producto> sinDatos;
     for (const Producto &p : nuevos)
@@ -373,10 +434,14 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
         if (!m_candidatos.count(producto)) m_candidatos[producto] = candidatos({producto})[producto];
         const std::vector<Candidato> &lista = m_candidatos[producto];
         std::map<std::int32_t, Currency> salidas;
-        if (const auto leidas = m_salidasLeidas.find(producto); leidas != m_salidasLeidas.end())
+        const std::set<std::int32_t> *conSalidas = nullptr;
+        if (const auto leidas = m_salidasLeidas.find(producto); leidas != m_salidasLeidas.end()) {
             salidas = leidas->second;
-        else
+            if (const auto parte = m_despachosConSalidas.find(producto); parte != m_despachosConSalidas.end())
+                conSalidas = &parte->second;
+        } else {
             salidas = salidasPorDespacho({producto})[producto];
+        }
         std::map<std::int32_t, Currency> enGrilla;
         if (const auto *filas = FilasConocidas(grilla.Tabla())) {
             for (const RenglonGrillaDespachos &r : *filas)
@@ -397,6 +462,12 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
             AgregarAGrilla(grilla, renglon, true);
         };
         for (const Candidato &c : lista) {
+            if (conSalidas && !conSalidas->count(c.IdDespacho)) {
+                // Past the dispatches read ahead: a dispatch is never taken without its exits.
+                salidas = m_salidasLeidas[producto] = salidasPorDespacho({producto})[producto];
+                m_despachosConSalidas.erase(producto);
+                conSalidas = nullptr;
+            }
             const Currency disponible = c.Entrada - salidas[c.IdDespacho] - enGrilla[c.IdDespacho];
             if (disponible <= Currency(0)) continue;
             if (disponible >= pendiente) {
