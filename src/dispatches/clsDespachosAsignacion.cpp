@@ -108,8 +108,8 @@ struct DatosDeEtiquetas {
 
 // The origin name most labels ask for, with the dispatches: the one of the product's rows (a header's
 // origin, used without one, is read when asked).
-const QString NombresDeOrigen =
-    QStringLiteral(" LEFT JOIN xEstados xp ON xp.Tabla = 'Despachos_Origen' AND xp.Estado = d.OrigenMinimo");
+const QString NombresDeOrigen = QStringLiteral(
+    " LEFT JOIN xEstados xp ON xp.Tabla = 'Despachos_Origen' AND xp.Estado = d.OrigenProducto");
 
 // The name the join gave for the code `origen` (`estado` its key, Null without a row); a code
 // without a row is known to have none only when it is a whole number, as the join compared it.
@@ -124,99 +124,80 @@ void nombreLeido(DatosDeEtiquetas &etiquetas, const QVariant &origen, const QVar
         etiquetas.nombres.try_emplace(origen.toLongLong(), std::nullopt);
 }
 
-// The origin the rows of one dispatch and product share, over the groups of its combinations.
+// The origin every detail row of one dispatch and product shares, over all its combinations: Null
+// when all are Null, nothing when any two differ (a Null and a code differ too).
 class OrigenComun {
 public:
-    void sumar(const QVariant &minimo, const QVariant &maximo, long conOrigen, long filas) {
-        if (conOrigen == 0) {
-            m_nulos = true;
-        } else {
-            if (conOrigen != filas || minimo != maximo || (m_valor.isValid() && m_valor != minimo))
-                m_distintos = true;
-            m_valor = minimo;
+    void sumar(const QVariant &origen) {
+        const QVariant valor = origen.isNull() ? QVariant() : origen;
+        if (!m_visto) {
+            m_visto = true;
+            m_valor = valor;
+        } else if (valor.isNull() != m_valor.isNull() || (!valor.isNull() && valor != m_valor)) {
+            m_distintos = true;
         }
     }
     // Nothing when the rows differ: the label then reads the row as it always did.
     std::optional<QVariant> valor() const {
-        if (m_distintos || (m_nulos && m_valor.isValid())) return std::nullopt;
-        return m_nulos ? QVariant() : m_valor;
+        if (m_distintos) return std::nullopt;
+        return m_valor;
     }
 
 private:
     QVariant m_valor;
-    bool m_nulos = false;
+    bool m_visto = false;
     bool m_distintos = false;
 };
 
 using SalidasPorProducto = std::map<Producto, std::map<std::int32_t, Currency>>;
 
 // One candidate per dispatch of the current company and branch that received each product, oldest
-// first; the products in one read, which also gives what the labels of those dispatches need and,
-// when asked, what left each candidate (as salidasPorDespacho reads it).
+// first; the products in one read, which also gives what the labels of those dispatches need.
+// One row per detail row, summed here: grouping them in the query cost a temporary table and a
+// sort of the groups on every save.
 std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto> &productos,
-                                                      DatosDeEtiquetas *etiquetas = nullptr,
-                                                      SalidasPorProducto *salidas = nullptr) {
+                                                      DatosDeEtiquetas *etiquetas = nullptr) {
     const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
-    const QString lista = listaDeProductos(productos);
-    // Grouped by ids before the join: grouping by the header's texts costs a comparison of
-    // texts per row.
+    // The date only orders the rows: it is not read.
     Consulta consulta(
-        QStringLiteral(
-            "SELECT e.IdDespacho, e.Numero, e.Fecha, e.Origen, d.Cantidad, d.IdProducto, d.IdCombinacion, "
-            "d.OrigenMinimo, d.OrigenMaximo, d.ConOrigen, d.Filas") +
-        // Each candidate's exits summed from the exits' index for that dispatch alone: cheaper than
-        // grouping every exit of the products and joining the groups.
-        (salidas ? QStringLiteral(", (SELECT Sum(x.Cantidad) FROM DespachosSalidas x WHERE x.IdProducto = "
-                                  "d.IdProducto AND x.IdCombinacion = d.IdCombinacion AND x.IdDespachos = "
-                                  "d.IdDespachoEncabezado) AS Suma")
-                 : QString()) +
+        QStringLiteral("SELECT e.IdDespacho, e.Numero, e.Origen, d.Cantidad, d.IdProducto, d.IdCombinacion, "
+                       "d.OrigenProducto") +
         (etiquetas ? QStringLiteral(", xp.Estado, xp.Valor") : QString()) +
         QStringLiteral(
-            " FROM (SELECT IdDespachoEncabezado, IdProducto, IdCombinacion, Sum(Cantidad) AS Cantidad, "
-            "Min(OrigenProducto) AS OrigenMinimo, Max(OrigenProducto) AS OrigenMaximo, "
-            "Count(OrigenProducto) AS ConOrigen, Count(*) AS Filas FROM DespachosDetalle WHERE IdProducto IN "
-            "(") +
-        lista +
-        QStringLiteral(
-            ") GROUP BY IdDespachoEncabezado, IdProducto, IdCombinacion) AS d INNER JOIN DespachosEncabezado "
-            "e ON d.IdDespachoEncabezado = e.IdDespacho") +
-        (etiquetas ? NombresDeOrigen : QString()) + QStringLiteral(" WHERE e.Empresa = ") +
-        numero(sesion.EmpresaActual) + QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
+            " FROM DespachosDetalle d INNER JOIN DespachosEncabezado e ON d.IdDespachoEncabezado = "
+            "e.IdDespacho") +
+        (etiquetas ? NombresDeOrigen : QString()) + QStringLiteral(" WHERE d.IdProducto IN (") +
+        listaDeProductos(productos) + QStringLiteral(") AND e.Empresa = ") + numero(sesion.EmpresaActual) +
+        QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
         QStringLiteral(" ORDER BY e.Fecha, e.IdDespacho"));
-    if (salidas)
-        for (const Producto &p : productos) (*salidas)[p];
     std::map<Producto, std::vector<Candidato>> listas;
     std::map<Producto, OrigenComun> origenes;
     for (const Producto &p : productos) listas[p];
-    // Each cell read once; the date only orders the rows.
-    const int nombre = salidas ? 12 : 11;
-    const int columnas = etiquetas ? nombre + 2 : nombre;
+    const int columnas = etiquetas ? 9 : 7;
     std::vector<QVariant> fila(columnas);
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
-        for (int i = 0; i < columnas; ++i)
-            if (i != 2) fila[i] = rs.field(i).value();
+        for (int i = 0; i < columnas; ++i) fila[i] = rs.field(i).value();
         const std::int32_t IdDespacho = entero(fila[0], "0");
-        const std::int32_t IdProducto = entero(fila[5], "0");
+        const std::int32_t IdProducto = entero(fila[4], "0");
         if (etiquetas) {
             if (!etiquetas->encabezados.count(IdDespacho))
                 etiquetas->encabezados[IdDespacho] = {
-                    basFuncionesCompartidas::NullDefault(fila[1], QString()), fila[3]};
-            origenes[{IdDespacho, IdProducto}].sumar(fila[7], fila[8], entero(fila[9], "0"),
-                                                     entero(fila[10], "0"));
-            nombreLeido(*etiquetas, fila[7], fila[nombre], fila[nombre + 1]);
+                    basFuncionesCompartidas::NullDefault(fila[1], QString()), fila[2]};
+            origenes[{IdDespacho, IdProducto}].sumar(fila[6]);
+            nombreLeido(*etiquetas, fila[6], fila[7], fila[8]);
         }
-        const Producto producto{IdProducto, entero(fila[6], "0")};
-        if (salidas && !fila[11].isNull())
-            if (const auto deProducto = salidas->find(producto); deProducto != salidas->end())
-                deProducto->second[IdDespacho] = consultas::monedaDe(fila[11], QStringLiteral("0"));
-        const auto lista = listas.find(producto);
+        const auto lista = listas.find({IdProducto, entero(fila[5], "0")});
         if (lista == listas.end()) continue;
-        Candidato c;
-        c.IdDespacho = IdDespacho;
-        c.Numero = fila[1].isNull() ? QString() : fila[1].toString();
-        c.Origen = entero(fila[3], "-1");
-        c.Entrada = consultas::monedaDe(fila[4], QStringLiteral("0"));
-        lista->second.push_back(c);
+        // A dispatch's rows come together, so its candidate is the last one of the list.
+        std::vector<Candidato> &deProducto = lista->second;
+        if (deProducto.empty() || deProducto.back().IdDespacho != IdDespacho) {
+            Candidato c;
+            c.IdDespacho = IdDespacho;
+            c.Numero = fila[1].isNull() ? QString() : fila[1].toString();
+            c.Origen = entero(fila[2], "-1");
+            deProducto.push_back(c);
+        }
+        if (!fila[3].isNull()) deProducto.back().Entrada += consultas::monedaDe(fila[3], QStringLiteral("0"));
     }
     if (etiquetas)
         for (const auto &[clave, origen] : origenes)
@@ -330,20 +311,14 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
     for (const Producto &p : productos)
         if (!m_candidatos.count(p) && std::find(nuevos.begin(), nuevos.end(), p) == nuevos.end())
             nuevos.push_back(p);
-    // Every product new (as on a save's first read): its exits come with its dispatches.
-    const bool todosNuevos = std::all_of(productos.begin(), productos.end(), [&nuevos](const Producto &p) {
-        return std::find(nuevos.begin(), nuevos.end(), p) != nuevos.end();
-    });
     if (!nuevos.empty()) {
         DatosDeEtiquetas etiquetas;
-        SalidasPorProducto salidas;
-        m_candidatos.merge(candidatos(nuevos, &etiquetas, todosNuevos ? &salidas : nullptr));
+        m_candidatos.merge(candidatos(nuevos, &etiquetas));
         m_encabezados.merge(etiquetas.encabezados);
         m_origenesProducto.merge(etiquetas.origenes);
         m_nombresOrigen.merge(etiquetas.nombres);
-        if (todosNuevos) m_salidasLeidas = std::move(salidas);
     }
-    if (!todosNuevos || nuevos.empty()) m_salidasLeidas = salidasPorDespacho(productos);
+    m_salidasLeidas = salidasPorDespacho(productos);
     // The codes come with the dispatch flags; without them each line reads its own.
     std::vector<Producto> sinDatos;
     for (const Producto &p : nuevos)

@@ -103,6 +103,36 @@ protected:
         EXPECT_TRUE(d.TerminarCargaGrilla());
     }
 
+    using Tomado = std::vector<std::pair<int, const char *>>;  // dispatch and quantity of each grid row
+    // The rows a case writes (entries or exits), its lines and what they take.
+    template <typename Fila>
+    struct CasoDeStock {
+        const char *nombre;
+        std::vector<Fila> filas;
+        std::vector<Linea> lineas;
+        Tomado tomado;
+    };
+
+    // The lines allocated each reading its own take `tomado`; read at once, as the writer reads
+    // them, they give the same grid rows.
+    void tomanLoMismo(const std::vector<Linea> &lineas, const Tomado &tomado) {
+        clsDespachos porLinea;
+        porLinea.VaciarCrearGrillaDespachosTemporal();
+        for (const Linea &l : lineas) EXPECT_TRUE(asignarLinea(porLinea, l));
+        const std::vector<RenglonGrillaDespachos> esperadas = renglones();
+        std::vector<std::pair<int, Currency>> tomadas;
+        for (const RenglonGrillaDespachos &r : esperadas) tomadas.emplace_back(r.IdDespacho, r.Cant);
+        std::vector<std::pair<int, Currency>> delCaso;
+        for (const auto &[despacho, cantidad] : tomado) delCaso.emplace_back(despacho, cur(cantidad));
+        EXPECT_EQ(tomadas, delCaso);
+
+        clsDespachos deAntemano;
+        deAntemano.VaciarCrearGrillaDespachosTemporal();
+        asignarDeAntemano(deAntemano, lineas);
+        EXPECT_EQ(campos(renglones()), campos(esperadas));
+        EXPECT_TRUE(dialogos.shown().empty());
+    }
+
     void vaciarDespachos() {
         ejecutar({"DELETE FROM DespachosSalidas", "DELETE FROM DespachosDetalle",
                   "DELETE FROM DespachosEncabezado"});
@@ -141,6 +171,18 @@ TEST_P(AsignacionLeidaDeAntemano, GivesTheRowsAndLabelsOfReadingEachLine) {
          {{1, "2", 7, 0, "2"}, {1, "3", 7, 0, "1"}},
          {{7, 0, "4"}},
          {"Art [Brasil - D1] "}},
+        {"one combination, a row without origin",
+         {{1, "2", 7, 0, "2"}, {1, "3", 7, 0, "NULL"}},
+         {{7, 0, "4"}},
+         {}},
+        {"one combination, two rows that agree",
+         {{1, "2", 7, 0, "2"}, {1, "3", 7, 0, "2"}},
+         {{7, 0, "4"}},
+         {"Art [Brasil - D1] "}},
+        {"rows without origin in two combinations",
+         {{1, "2", 7, 0, "NULL"}, {1, "3", 7, 1, "NULL"}, {1, "3", 7, 0, "NULL"}},
+         {{7, 0, "4"}},
+         {"Art [D1] "}},
         {"an origin without a name", {{1, "5", 7, 0, "9"}}, {{7, 0, "1"}}, {"Art [9] "}},
         {"an origin named Null", {{1, "5", 7, 0, "3"}}, {{7, 0, "1"}}, {"Art [D1] "}},
         {"an origin named empty", {{1, "5", 7, 0, "4"}}, {{7, 0, "1"}}, {"Art [D1] "}},
@@ -207,12 +249,7 @@ TEST_P(AsignacionLeidaDeAntemano, TakesTheStockLeftInEachDispatchAsEachLineReads
         const char *cantidad;
         int combinacion;
     };
-    struct Caso {
-        const char *nombre;
-        std::vector<Salida> salidas;
-        std::vector<Linea> lineas;
-        std::vector<std::pair<int, const char *>> tomado;  // dispatch and quantity of each grid row
-    };
+    using Caso = CasoDeStock<Salida>;
     const Caso casos[] = {
         {"no exits", {}, {{7, 0, "4"}}, {{1, "3"}, {2, "1"}}},
         {"exits use up the older dispatch", {{1, "3", 0}}, {{7, 0, "4"}}, {{2, "2"}, {4, "2"}}},
@@ -242,23 +279,67 @@ TEST_P(AsignacionLeidaDeAntemano, TakesTheStockLeftInEachDispatchAsEachLineReads
         entrada(3, "50", 7, 0);
         entrada(4, "10", 7, 0);
         entrada(4, "10", 7, 1);
-        for (const Salida &s : caso.salidas) salida(s.despacho, s.cantidad, 7, s.combinacion);
+        for (const Salida &s : caso.filas) salida(s.despacho, s.cantidad, 7, s.combinacion);
 
-        clsDespachos porLinea;
-        porLinea.VaciarCrearGrillaDespachosTemporal();
-        for (const Linea &l : caso.lineas) EXPECT_TRUE(asignarLinea(porLinea, l));
-        const std::vector<RenglonGrillaDespachos> esperadas = renglones();
-        std::vector<std::pair<int, Currency>> tomado;
-        for (const RenglonGrillaDespachos &r : esperadas) tomado.emplace_back(r.IdDespacho, r.Cant);
-        std::vector<std::pair<int, Currency>> delCaso;
-        for (const auto &[despacho, cantidad] : caso.tomado) delCaso.emplace_back(despacho, cur(cantidad));
-        EXPECT_EQ(tomado, delCaso);
+        tomanLoMismo(caso.lineas, caso.tomado);
+    }
+}
 
-        clsDespachos deAntemano;
-        deAntemano.VaciarCrearGrillaDespachosTemporal();
-        asignarDeAntemano(deAntemano, caso.lineas);
-        EXPECT_EQ(campos(renglones()), campos(esperadas));
-        EXPECT_TRUE(dialogos.shown().empty());
+TEST_P(AsignacionLeidaDeAntemano, SumsEachDispatchsDetailRowsAndTakesThemInDateOrder) {
+    struct Entrada {
+        int despacho;
+        const char *cantidad;  // "NULL" for none
+        int producto;
+        int combinacion;
+    };
+    using Caso = CasoDeStock<Entrada>;
+    const Caso casos[] = {
+        {"two rows of one combination add up",
+         {{1, "2", 7, 0}, {1, "1,5", 7, 0}, {2, "9", 7, 0}},
+         {{7, 0, "4"}},
+         {{1, "3,5"}, {2, "0,5"}}},
+        {"a row without quantity counts nothing",
+         {{1, "NULL", 7, 0}, {1, "2", 7, 0}, {2, "9", 7, 0}},
+         {{7, 0, "3"}},
+         {{1, "2"}, {2, "1"}}},
+        {"rows all without quantity leave the dispatch empty",
+         {{1, "NULL", 7, 0}, {1, "NULL", 7, 0}, {2, "9", 7, 0}},
+         {{7, 0, "3"}},
+         {{2, "3"}}},
+        {"quantities of four decimals add up exactly",
+         {{1, "0,3333", 7, 0}, {1, "0,3333", 7, 0}, {1, "0,3334", 7, 0}, {2, "9", 7, 0}},
+         {{7, 0, "1,5"}},
+         {{1, "1"}, {2, "0,5"}}},
+        {"a dispatch without date goes first",
+         {{1, "2", 7, 0}, {5, "2", 7, 0}},
+         {{7, 0, "3"}},
+         {{5, "2"}, {1, "1"}}},
+        {"two dispatches without date, the lower id first",
+         {{6, "2", 7, 0}, {5, "2", 7, 0}, {1, "9", 7, 0}},
+         {{7, 0, "5"}},
+         {{5, "2"}, {6, "2"}, {1, "1"}}},
+        {"other products and combinations between the rows",
+         {{1, "1", 7, 0}, {1, "4", 8, 0}, {1, "3", 7, 1}, {1, "1", 7, 0}, {2, "9", 7, 1}, {2, "9", 7, 0}},
+         {{7, 0, "3"}, {7, 1, "4"}, {8, 0, "2"}},
+         {{1, "2"}, {2, "1"}, {1, "3"}, {2, "1"}, {1, "2"}}},
+        {"the same product in two lines over summed rows",
+         {{1, "1", 7, 0}, {1, "1", 7, 0}, {2, "1", 7, 0}, {2, "2", 7, 0}},
+         {{7, 0, "1"}, {7, 0, "2"}},
+         {{1, "1"}, {1, "1"}, {2, "1"}}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vaciarDespachos();
+        // D1 older than D2; D5 and D6 without a date.
+        despacho(1, 2, "D1");
+        despacho(2, 20, "D2");
+        despacho(5, 1, "D5");
+        despacho(6, 1, "D6");
+        ejecutar({"UPDATE DespachosEncabezado SET Fecha = NULL WHERE IdDespacho IN (5, 6)"});
+        for (const Entrada &e : caso.filas)
+            entrada(e.despacho, e.cantidad, e.producto, e.combinacion, "0", "1");
+
+        tomanLoMismo(caso.lineas, caso.tomado);
     }
 }
 
