@@ -364,16 +364,21 @@ int clsObjetoDB::CrearDespachoDetalle(int IdDespachoEncabezado, int IdProducto, 
 }
 
 int clsObjetoDB::CrearDespachoSalida(int Cantidad) {
+    return CrearDespachoSalidas(
+        QStringLiteral("IdDespachos,FechaEntrada,FechaSalida,NumeroDespacho,IdProducto,IdCombinacion,"
+                       "IdFacturaSalida,Cantidad,OnEdit"),
+        QStringList(std::max(Cantidad, 1), QStringLiteral("0,NOW,NOW,'',0,0,0,0,'N'")));
+}
+
+int clsObjetoDB::CrearDespachoSalidas(const QString &Columnas, const QStringList &Filas) {
     Insercion insercion;
     insercion.proponer = [] {
         return proximaClave(QStringLiteral("DespachosSalidas"), QStringLiteral("IdDespachoSalida"));
     };
-    insercion.sentencia = [Cantidad](int clave) {
+    insercion.sentencia = [&](int clave) {
         QStringList filas;
-        for (int i = 0; i < std::max(Cantidad, 1); ++i)
-            filas << "(" + numero(clave + i) + ",0,NOW,NOW,'',0,0,0,0,'N')";
-        return "INSERT INTO DespachosSalidas (IdDespachoSalida,IdDespachos,FechaEntrada,FechaSalida,"
-               "NumeroDespacho,IdProducto,IdCombinacion,IdFacturaSalida,Cantidad,OnEdit) VALUES " +
+        for (qsizetype i = 0; i < Filas.size(); ++i) filas << "(" + numero(clave + i) + "," + Filas[i] + ")";
+        return "INSERT INTO DespachosSalidas (IdDespachoSalida," + Columnas + ") VALUES " +
                filas.join(QStringLiteral(", "));
     };
     return InsertarConNuevoId(insercion);

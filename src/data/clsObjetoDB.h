@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,9 @@ public:
                              int MonedaVenta, platform::Currency Cantidad, int OrigenProducto);
     // Exit placeholders under consecutive keys, in one insert; the first key, 0 on a failure.
     int CrearDespachoSalida(int Cantidad = 1);
+    // Exits written whole under consecutive keys, in one insert: the columns after the key, and
+    // each exit's values in their order; the first key, 0 on a failure.
+    int CrearDespachoSalidas(const QString &Columnas, const QStringList &Filas);
 
     // Attempts of one insert: the first key and fresh ones after duplicates. Eight copies that
     // insert into one table without pause take each other's keys about every other attempt; the

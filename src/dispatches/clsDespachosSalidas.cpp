@@ -30,10 +30,6 @@ constexpr long ErrorDeAutomatizacion = 440;
 
 const char *const SalidaIncompleta = "No se pudo completar la salida de despacho ";
 
-QString incompleta(int id) {
-    return QString::fromUtf8(SalidaIncompleta) + QString::number(id);
-}
-
 // Runs a statement that must change exactly `filas` rows; what it changed.
 long ejecutarFilas(QString sql, long filas, const QString &fallo) {
     const long cambiadas = data::ConexionPrincipalAbierta().execute(
@@ -66,11 +62,9 @@ std::vector<std::pair<QString, QString>> columnasSalida(const Salida &s, const Q
 // Exits one statement takes; a longer voucher goes in several.
 constexpr std::size_t SalidasPorSentencia = 200;
 
-// On a server the rows are inserted whole, in order, and the server gives their ids, since the
-// highest id read inside the voucher's transaction is that of its snapshot, which other copies'
-// exits have long passed.
-void grabarEnServidor(const std::vector<Salida> &salidas, const QString &fecha,
-                      std::int32_t NroInternoFactura) {
+// The exits' column names and one parenthesised row of values per exit, in the grid's order.
+std::pair<QStringList, QStringList> filasSalidas(const std::vector<Salida> &salidas, const QString &fecha,
+                                                 std::int32_t NroInternoFactura) {
     QStringList nombres;
     QStringList filas;
     for (const Salida &s : salidas) {
@@ -79,63 +73,31 @@ void grabarEnServidor(const std::vector<Salida> &salidas, const QString &fecha,
             if (filas.isEmpty()) nombres << nombre;
             valores << valor;
         }
-        filas << QStringLiteral("(") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+        filas << valores.join(QStringLiteral(", "));
     }
+    return {nombres, filas};
+}
+
+// On a server the rows are inserted whole, in order, and the server gives their ids, since the
+// highest id read inside the voucher's transaction is that of its snapshot, which other copies'
+// exits have long passed.
+void grabarEnServidor(const std::vector<Salida> &salidas, const QString &fecha,
+                      std::int32_t NroInternoFactura) {
+    const auto [nombres, filas] = filasSalidas(salidas, fecha, NroInternoFactura);
     ejecutarFilas(QStringLiteral("INSERT INTO DespachosSalidas (") + nombres.join(QStringLiteral(", ")) +
-                      QStringLiteral(") VALUES ") + filas.join(QStringLiteral(", ")),
+                      QStringLiteral(") VALUES (") + filas.join(QStringLiteral("), (")) + QStringLiteral(")"),
                   static_cast<long>(salidas.size()), QString::fromUtf8(SalidaIncompleta).trimmed());
 }
 
-// On a Jet file the exits are placeholders inserted together under the highest id plus one (the
-// file's write lock keeps copies apart) and then completed together, each column given per id
-// where the exits differ. A placeholder gone before its completion fails the voucher, naming it.
+// On a Jet file the exits are inserted whole, together, under the highest id plus one (the file's
+// write lock keeps copies apart), retried under a fresh id on a duplicate key.
 void grabarEnArchivo(const std::vector<Salida> &salidas, const QString &fecha,
                      std::int32_t NroInternoFactura) {
-    const int n = static_cast<int>(salidas.size());
-    const int primera = ObjetoDB().CrearDespachoSalida(n);
-    if (primera == 0) {
-        if (!platform::ErrorState::isSet())
-            platform::ErrorState::set(ErrorDeAutomatizacion, QString::fromUtf8(SalidaIncompleta));
-        throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
-    }
-    std::vector<std::vector<std::pair<QString, QString>>> filas;
-    for (const Salida &s : salidas) filas.push_back(columnasSalida(s, fecha, NroInternoFactura));
-    QStringList asignaciones;
-    for (std::size_t c = 0; c < filas.front().size(); ++c) {
-        const auto &[nombre, valor] = filas.front()[c];
-        const bool igual =
-            std::all_of(filas.begin(), filas.end(), [&](const auto &f) { return f[c].second == valor; });
-        QString asignado = valor;
-        if (!igual) {
-            asignado = QStringLiteral("CASE IdDespachoSalida");
-            for (int i = 0; i < n; ++i)
-                asignado += QStringLiteral(" WHEN ") + numero(primera + i) + QStringLiteral(" THEN ") +
-                            filas[static_cast<std::size_t>(i)][c].second;
-            asignado += QStringLiteral(" END");
-        }
-        asignaciones << nombre + QStringLiteral(" = ") + asignado;
-    }
-    const QString ids = n == 1 ? QStringLiteral(" = ") + numero(primera)
-                               : QStringLiteral(" BETWEEN ") + numero(primera) + QStringLiteral(" AND ") +
-                                     numero(primera + n - 1);
-    const QString completar = QStringLiteral("UPDATE DespachosSalidas SET ") +
-                              asignaciones.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE IdDespachoSalida") + ids;
-    if (n == 1) {
-        ejecutarFilas(completar, 1, incompleta(primera));
-        return;
-    }
-    if (ejecutarFilas(completar, n, QString()) == n) return;
-    // The first placeholder that is no longer there.
-    int falta = primera;
-    consultas::Consulta quedan(
-        QStringLiteral("SELECT IdDespachoSalida FROM DespachosSalidas WHERE IdDespachoSalida") + ids +
-        QStringLiteral(" ORDER BY IdDespachoSalida"));
-    for (auto &rs = quedan.rs(); !quedan.vacia() && !rs.EOF_() &&
-                                 consultas::enteroDe(rs.field(0).value(), QStringLiteral("0")) == falta;
-         rs.moveNext())
-        ++falta;
-    throw platform::VbError(ErrorDeAutomatizacion, incompleta(falta));
+    const auto [nombres, filas] = filasSalidas(salidas, fecha, NroInternoFactura);
+    if (ObjetoDB().CrearDespachoSalidas(nombres.join(QStringLiteral(",")), filas) != 0) return;
+    if (!platform::ErrorState::isSet())
+        platform::ErrorState::set(ErrorDeAutomatizacion, QString::fromUtf8(SalidaIncompleta));
+    throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
 }
 
 void registrarFallo(const QDateTime &Fecha, std::int32_t NroInternoFactura, bool EsUnaEntrada,

@@ -1,7 +1,9 @@
 #include "DespachosFixture.h"
 
+#include "common/ConsultasComunes.h"
 #include "data/clsObjetoDB.h"
 #include "dispatches/BaseTemporalGrilla.h"
+#include "platform/db/SqlQuote.h"
 #include "support/SqlCapture.h"
 
 using namespace despachostest;
@@ -128,9 +130,8 @@ TEST_P(Salidas, ExitsCanGoToOneDispatchOrBeFiltered) {
     }
 }
 
-// On a Jet file the exits of a voucher take the ids after the highest, read once, as placeholders
-// inserted together and then completed together; a server numbers them itself, in one insert.
-// Either way the ids follow the grid's order.
+// On a Jet file the exits of a voucher take the ids after the highest, read once, written whole in
+// one insert; a server numbers them itself, in one insert. Either way the ids follow the grid's order.
 TEST_P(Salidas, ExitsTakeTheIdsAfterTheHighestInTheGridsOrder) {
     const bool servidor = GetParam() == Base::MySql;
     // Another product's exit, of a dispatch that holds none of product 7.
@@ -147,7 +148,7 @@ TEST_P(Salidas, ExitsTakeTheIdsAfterTheHighestInTheGridsOrder) {
         EXPECT_TRUE(enTransaccion ? registrar(d, 50) : d.CrearDespachoSalida(Fecha, 50, false));
         EXPECT_EQ(captura.containing("INSERT INTO DespachosSalidas").size(), 1);
         EXPECT_EQ(captura.containing("MAX(IdDespachoSalida)").size(), servidor ? 0 : 1);
-        EXPECT_EQ(captura.containing("UPDATE DespachosSalidas").size(), servidor ? 0 : 1);
+        EXPECT_TRUE(captura.containing("UPDATE DespachosSalidas").isEmpty());
         platform::db::Recordset rs;
         rs.open(
             "SELECT IdDespachoSalida, IdDespachos, NumeroDespacho, Cantidad, OnEdit, IdFacturaSalida, "
@@ -191,34 +192,97 @@ TEST_P(Salidas, AnExitThatCannotBeWrittenFailsTheVoucher) {
     EXPECT_EQ(dialogos.shown()[0].style, 48);
 }
 
-TEST_P(Salidas, AnExitWhosePlaceholderVanishedFailsTheVoucher) {
-    if (GetParam() == Base::MySql) GTEST_SKIP() << "a trigger of MySQL cannot change its own table";
-    // Stands in for a row removed between its insert and its completion.
-    ejecutar(
-        "CREATE TRIGGER quitar AFTER INSERT ON DespachosSalidas BEGIN DELETE FROM DespachosSalidas WHERE "
-        "IdDespachoSalida = NEW.IdDespachoSalida; END");
-    clsDespachos d;
-    d.VaciarCrearGrillaDespachosTemporal();
-    ASSERT_TRUE(asignar(d, "2"));
-    ASSERT_TRUE(d.LeerRenglonGrilla(1, 50));
-    EXPECT_FALSE(d.CrearDespachoSalida(Fecha, 50, false));
-    ASSERT_EQ(dialogos.shown().size(), 1u);
-    EXPECT_EQ(dialogos.shown()[0].text, "No se pudo completar la salida de despacho 1");
+// Every column of the exits as a save leaves them, in id order; the ids themselves only where the
+// program chooses them (a server numbers the rows itself).
+std::vector<QVariantList> columnasDeSalidas(platform::db::Connection &conexion, bool conIds) {
+    platform::db::Recordset rs;
+    rs.open("SELECT * FROM DespachosSalidas WHERE IdDespachoSalida < 1000 ORDER BY IdDespachoSalida",
+            conexion);
+    std::vector<QVariantList> filas;
+    for (; !rs.EOF_(); rs.moveNext()) {
+        QVariantList fila;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            if (conIds || rs.field(c).name().compare("IdDespachoSalida", Qt::CaseInsensitive) != 0)
+                fila << rs.field(c).value();
+        filas.push_back(fila);
+    }
+    return filas;
 }
 
-// Among the exits of a voucher completed together, the failure names the first placeholder gone,
-// and nothing of the voucher's exits is left.
-TEST_P(Salidas, AVoucherWhoseSecondPlaceholderVanishedFailsNamingIt) {
-    if (GetParam() == Base::MySql) GTEST_SKIP() << "a trigger of MySQL cannot change its own table";
+// The exits written whole are the rows a placeholder per grid row, completed by an update of its
+// values, used to leave: column by column, amounts with decimals and the entry's sign included.
+TEST_P(Salidas, ExitsWrittenWholeAreTheRowsTheCompletedPlaceholdersLeft) {
+    const bool servidor = GetParam() == Base::MySql;
+    for (const bool entrada : {false, true}) {
+        SCOPED_TRACE(entrada ? "credit note" : "invoice");
+        ejecutar("DELETE FROM DespachosSalidas");
+        clsDespachos d;
+        // Rows A 2,5, A 3,5 + B 3,75.
+        asignarYLeer(d, {"2,5", "7,25"}, {{1, 50}, {2, 50}, {3, 50}});
+        ASSERT_TRUE(registrar(d, 50, entrada));
+        const std::vector<QVariantList> enteras = columnasDeSalidas(*conexion, !servidor);
+        ASSERT_EQ(enteras.size(), 3u);
+        ejecutar("DELETE FROM DespachosSalidas");
+        ObjetoDB().BeginTrans();
+        for (const RenglonGrillaDespachos &r : renglones()) {
+            const int id = ObjetoDB().CrearDespachoSalida();
+            ASSERT_NE(id, 0);
+            ASSERT_TRUE(ObjetoDB().Execute(
+                "UPDATE DespachosSalidas SET OnEdit='S', IdDespachos=" + QString::number(r.IdDespacho) +
+                    ",FechaEntrada=" + consultas::fechaSql(Fecha) + ",NumeroDespacho=" +
+                    platform::db::SqlQuote::text(r.Numero) + ",IdProducto=" + QString::number(r.IdProducto) +
+                    ",IdCombinacion=" + QString::number(r.IdCombinacion) + ",IdFacturaSalida=50" +
+                    ",FechaSalida=" + consultas::fechaSql(Fecha) +
+                    ",Cantidad=" + consultas::importeSql(entrada ? -r.Cant : r.Cant) +
+                    " WHERE IdDespachoSalida = " + QString::number(id),
+                true));
+        }
+        ObjetoDB().CommitTrans();
+        EXPECT_EQ(enteras, columnasDeSalidas(*conexion, !servidor));
+    }
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+// A failure of any exit fails the voucher, shown once with the file's own words, and leaves none of
+// its exits.
+TEST_P(Salidas, AnExitTheFileRefusesFailsTheVoucherAndLeavesNoneOfItsExits) {
+    if (GetParam() == Base::MySql) GTEST_SKIP() << "the server's rows are covered by its own insert";
     ejecutar(
-        "CREATE TRIGGER quitar AFTER INSERT ON DespachosSalidas WHEN NEW.IdDespachoSalida = 2 BEGIN DELETE "
-        "FROM DespachosSalidas WHERE IdDespachoSalida = NEW.IdDespachoSalida; END");
+        "CREATE TRIGGER rechazar BEFORE INSERT ON DespachosSalidas WHEN NEW.IdDespachoSalida = 2 BEGIN "
+        "SELECT RAISE(ABORT, 'salida rechazada'); END");
     clsDespachos d;
     asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
     EXPECT_FALSE(registrar(d, 50));
     ASSERT_EQ(dialogos.shown().size(), 1u);
-    EXPECT_EQ(dialogos.shown()[0].text, "No se pudo completar la salida de despacho 2");
+    EXPECT_TRUE(dialogos.shown()[0].text.contains("salida rechazada"))
+        << dialogos.shown()[0].text.toStdString();
+    EXPECT_EQ(dialogos.shown()[0].style, 48);
     EXPECT_TRUE(salidas().empty());
+}
+
+// An insert that meets a row under the key of the voucher's second exit fails whole as a duplicate:
+// it is tried again under a fresh key, and every exit is written once, whole.
+TEST_P(Salidas, AVoucherWhoseSecondExitsKeyWasTakenIsWrittenWholeOnTheNextAttempt) {
+    if (GetParam() == Base::MySql) GTEST_SKIP() << "a server numbers the exits itself";
+    clsDespachos d;
+    asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
+    int intentos = 0;
+    bool dentro = false;
+    conexion->setStatementHook([&](const QString &sql) {
+        if (dentro || !sql.startsWith("INSERT INTO DespachosSalidas")) return;
+        // Only the first attempt meets the other copy's row.
+        if (++intentos > 1) return;
+        dentro = true;
+        conexion->execute(
+            "INSERT INTO DespachosSalidas (IdDespachoSalida, IdDespachos, OnEdit) VALUES (2, 9, 'S')");
+        dentro = false;
+    });
+    EXPECT_TRUE(registrar(d, 50));
+    conexion->setStatementHook({});
+    EXPECT_EQ(intentos, 2);
+    EXPECT_TRUE(dialogos.shown().empty());
+    EXPECT_EQ(salidas(), (std::vector<Salida>{{1, "A", 50, Currency(6)}, {2, "B", 50, Currency(4)}}));
+    EXPECT_EQ(consultar("SELECT COUNT(*) FROM DespachosSalidas").toInt(), 2);
 }
 
 TEST_P(Salidas, ShortDispatchesAreReportedEachOnce) {

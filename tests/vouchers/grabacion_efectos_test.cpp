@@ -313,8 +313,8 @@ TEST_P(GrabacionEfectosTest, LinesOfOneProductShareTheStockLeftInItsDispatches) 
 
 // A voucher's grid rows are marked as its own in one statement of the temporary database, read
 // from what the save wrote there; its exits go in one insert on a server, and on a Jet file under
-// one read of the highest id, inserted and completed together. The lines and exits are those the
-// rows give one by one.
+// one read of the highest id, written whole in one insert. The lines and exits are those the rows
+// give one by one.
 TEST_P(GrabacionEfectosTest, AVoucherMarksItsGridRowsAndWritesItsExitsTogether) {
     const bool servidor = GetParam() == Base::MySql;
     ejecutar(
@@ -334,7 +334,7 @@ TEST_P(GrabacionEfectosTest, AVoucherMarksItsGridRowsAndWritesItsExitsTogether) 
     ASSERT_GT(nro, 0);
     EXPECT_EQ(captura.containing("INSERT INTO DespachosSalidas").size(), 1);
     EXPECT_EQ(captura.containing("MAX(IdDespachoSalida)").size(), servidor ? 0 : 1);
-    EXPECT_EQ(captura.containing("UPDATE DespachosSalidas").size(), servidor ? 0 : 1);
+    EXPECT_TRUE(captura.containing("UPDATE DespachosSalidas").isEmpty());
     EXPECT_EQ(temporal.containing("UPDATE GrillaDespachos").size(), 1);
     EXPECT_TRUE(temporal.containing("SELECT * FROM GrillaDespachos").isEmpty());
 
