@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform::db {
@@ -85,8 +86,12 @@ public:
     void ComenzarCargaGrilla();
     bool TerminarCargaGrilla();
     // Reads the dispatches and exits of all the products (and combinations) at once, for the
-    // calls above that follow on this object until it records exits.
-    void LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos);
+    // calls above that follow on this object until it records exits. Given what the save's lines
+    // take of each, only the exits of the oldest dispatches whose entries cover that are read; an
+    // allocation that goes past them reads the rest of its product's first.
+    void LeerExistencias(
+        const std::vector<std::pair<std::int32_t, std::int32_t>> &productos,
+        const std::map<std::pair<std::int32_t, std::int32_t>, platform::Currency> &cantidades = {});
 
     // Records in DespachosSalidas the grid rows that the output voucher wrote as lines (those
     // LeerRenglonesGrilla marked with its NroInterno): the quantity as it left, negated for a
@@ -195,6 +200,8 @@ private:
     // Read ahead by LeerExistencias: per product and combination, its exits by dispatch.
     std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, platform::Currency>>
         m_salidasLeidas;
+    // Of those read in part, the dispatches whose exits are known.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::set<std::int32_t>> m_despachosConSalidas;
     std::map<QString, std::vector<RenglonGrillaDespachos>> m_filasGrilla;  // by table name
     // Per dispatch and product, the OrigenProducto its detail rows agree on, read with the
     // dispatches (rows that disagree are left to be read on their own).

@@ -26,6 +26,9 @@ namespace {
 // The temporary database may be held a moment by another copy's copy or a virus scanner.
 constexpr int IntentosAbrirTemporal = 10;
 constexpr unsigned long EsperaEntreIntentosMs = 100;
+// The exits read ahead are sought per product, combination and dispatch; past this many seeks one
+// pass over all the products' exits is cheaper.
+constexpr std::size_t MaximoDeBusquedasDeSalidas = 1000;
 // Descripcion of the grid and Detalle of the voucher lines.
 constexpr qsizetype LargoDescripcion = 255;
 
@@ -230,12 +233,27 @@ std::map<Producto, QVariant> alicuotas(const std::vector<Producto> &productos) {
     return leidas;
 }
 
-// What left (or came back to) each dispatch of each product, with its sign; in one read.
-SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos) {
-    Consulta consulta(
-        QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM "
-                       "DespachosSalidas WHERE IdProducto IN (") +
-        listaDeProductos(productos) + QStringLiteral(") GROUP BY IdProducto, IdCombinacion, IdDespachos"));
+QString listaDe(const std::set<std::int32_t> &valores) {
+    QStringList lista;
+    for (std::int32_t v : valores) lista << numero(v);
+    return lista.join(QLatin1Char(','));
+}
+
+// What left (or came back to) each dispatch of each product, with its sign; in one read. Given
+// `despachos`, of those dispatches alone: every product, combination and dispatch named in equality
+// lists keeps the read on the exits' covering index.
+SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos,
+                                      const std::set<std::int32_t> *despachos = nullptr) {
+    QString filtro = QStringLiteral("IdProducto IN (") + listaDeProductos(productos) + QLatin1Char(')');
+    if (despachos) {
+        std::set<std::int32_t> combinaciones;
+        for (const Producto &p : productos) combinaciones.insert(p.second);
+        filtro += QStringLiteral(" AND IdCombinacion IN (") + listaDe(combinaciones) +
+                  QStringLiteral(") AND IdDespachos IN (") + listaDe(*despachos) + QLatin1Char(')');
+    }
+    Consulta consulta(QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma "
+                                     "FROM DespachosSalidas WHERE ") +
+                      filtro + QStringLiteral(" GROUP BY IdProducto, IdCombinacion, IdDespachos"));
     SalidasPorProducto salidas;
     for (const Producto &p : productos) salidas[p];
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
@@ -246,6 +264,27 @@ SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos) {
                 consultas::monedaDe(rs.field(3).value(), QStringLiteral("0"));
     }
     return salidas;
+}
+
+// The oldest dispatches of each product whose entries cover what the save takes of it: a product's
+// exits sit mostly on dispatches its lines will not reach.
+std::set<std::int32_t> despachosQueCubren(
+    const std::vector<Producto> &productos, const std::map<Producto, Currency> &cantidades,
+    const std::map<Producto, std::vector<Candidato>> &candidatosLeidos) {
+    std::set<std::int32_t> despachos;
+    for (const Producto &p : productos) {
+        const auto cantidad = cantidades.find(p);
+        const Currency pedida = cantidad == cantidades.end() ? Currency(0) : cantidad->second;
+        const auto lista = candidatosLeidos.find(p);
+        if (lista == candidatosLeidos.end()) continue;
+        Currency cubierta;
+        for (const Candidato &c : lista->second) {
+            despachos.insert(c.IdDespacho);
+            cubierta += c.Entrada;
+            if (cubierta >= pedida && cubierta > Currency(0)) break;
+        }
+    }
+    return despachos;
 }
 
 // The line's description with the dispatch label; the description gives way when the whole
@@ -306,7 +345,8 @@ bool clsDespachos::TerminarCargaGrilla() {
     }
 }
 
-void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos) {
+void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std::int32_t>> &productos,
+                                   const std::map<Producto, Currency> &cantidades) {
     std::vector<Producto> nuevos;
     for (const Producto &p : productos)
         if (!m_candidatos.count(p) && std::find(nuevos.begin(), nuevos.end(), p) == nuevos.end())
@@ -318,7 +358,29 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
         m_origenesProducto.merge(etiquetas.origenes);
         m_nombresOrigen.merge(etiquetas.nombres);
     }
-    m_salidasLeidas = salidasPorDespacho(productos);
+    m_despachosConSalidas.clear();
+    if (cantidades.empty()) {
+        m_salidasLeidas = salidasPorDespacho(productos);
+    } else {
+        const std::set<std::int32_t> despachos = despachosQueCubren(productos, cantidades, m_candidatos);
+        std::set<std::int32_t> ids;
+        std::set<std::int32_t> combinaciones;
+        for (const Producto &p : productos) {
+            ids.insert(p.first);
+            combinaciones.insert(p.second);
+        }
+        if (ids.size() * combinaciones.size() * despachos.size() > MaximoDeBusquedasDeSalidas) {
+            m_salidasLeidas = salidasPorDespacho(productos);  // one pass over them all costs less
+        } else {
+            if (despachos.empty()) {
+                m_salidasLeidas.clear();  // no dispatch to take from: nothing to read
+                for (const Producto &p : productos) m_salidasLeidas[p];
+            } else {
+                m_salidasLeidas = salidasPorDespacho(productos, &despachos);
+            }
+            for (const Producto &p : productos) m_despachosConSalidas[p] = despachos;
+        }
+    }
     // The codes come with the dispatch flags; without them each line reads its own.
     std::vector<Producto> sinDatos;
     for (const Producto &p : nuevos)
@@ -373,10 +435,14 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
         if (!m_candidatos.count(producto)) m_candidatos[producto] = candidatos({producto})[producto];
         const std::vector<Candidato> &lista = m_candidatos[producto];
         std::map<std::int32_t, Currency> salidas;
-        if (const auto leidas = m_salidasLeidas.find(producto); leidas != m_salidasLeidas.end())
+        const std::set<std::int32_t> *conSalidas = nullptr;
+        if (const auto leidas = m_salidasLeidas.find(producto); leidas != m_salidasLeidas.end()) {
             salidas = leidas->second;
-        else
+            if (const auto parte = m_despachosConSalidas.find(producto); parte != m_despachosConSalidas.end())
+                conSalidas = &parte->second;
+        } else {
             salidas = salidasPorDespacho({producto})[producto];
+        }
         std::map<std::int32_t, Currency> enGrilla;
         if (const auto *filas = FilasConocidas(grilla.Tabla())) {
             for (const RenglonGrillaDespachos &r : *filas)
@@ -397,6 +463,12 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
             AgregarAGrilla(grilla, renglon, true);
         };
         for (const Candidato &c : lista) {
+            if (conSalidas && !conSalidas->count(c.IdDespacho)) {
+                // Past the dispatches read ahead: a dispatch is never taken without its exits.
+                salidas = m_salidasLeidas[producto] = salidasPorDespacho({producto})[producto];
+                m_despachosConSalidas.erase(producto);
+                conSalidas = nullptr;
+            }
             const Currency disponible = c.Entrada - salidas[c.IdDespacho] - enGrilla[c.IdDespacho];
             if (disponible <= Currency(0)) continue;
             if (disponible >= pendiente) {

@@ -85,12 +85,17 @@ SalidaPaso AsignarDespachos(ContextoGrabacion &ctx) {
                     productos.push_back(item->IdProducto);
             despachos.LeerManejaDespachos(productos);
             std::vector<std::pair<std::int32_t, std::int32_t>> conDespachos;
+            // What the lines take of each: only the exits of the dispatches that may give it are read.
+            std::map<std::pair<std::int32_t, std::int32_t>, platform::Currency> cantidades;
             for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i)
                 if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
-                    item && despachos.ProductoManejaDespachos(item->IdProducto))
+                    item && despachos.ProductoManejaDespachos(item->IdProducto)) {
                     conDespachos.emplace_back(item->IdProducto, item->IdCombinacion);
+                    platform::Currency &cantidad = cantidades[conDespachos.back()];
+                    if (item->Cantidad > platform::Currency(0)) cantidad += item->Cantidad;
+                }
             try {
-                if (!conDespachos.empty()) despachos.LeerExistencias(conDespachos);
+                if (!conDespachos.empty()) despachos.LeerExistencias(conDespachos, cantidades);
             } catch (const platform::VbError &) {
                 platform::ErrorState::clear();  // each line then reads its own, failing as it does
             }

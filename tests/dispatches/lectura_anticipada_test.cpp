@@ -83,21 +83,24 @@ protected:
                                            "G", Currency(1000));
     }
 
-    // The save's products read at once, as the writer reads them.
-    static void leerDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas) {
+    // The save's products read at once, as the writer reads them (with what its lines take, or
+    // without it: every exit of the products).
+    static void leerDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas, bool conCantidades = true) {
         std::vector<std::int32_t> productos;
         std::vector<std::pair<std::int32_t, std::int32_t>> pares;
+        std::map<std::pair<std::int32_t, std::int32_t>, Currency> cantidades;
         for (const Linea &l : lineas) {
             productos.push_back(l.producto);
             pares.emplace_back(l.producto, l.combinacion);
+            if (conCantidades) cantidades[pares.back()] += cur(l.cantidad);
         }
         d.LeerManejaDespachos(productos);
-        d.LeerExistencias(pares);
+        d.LeerExistencias(pares, cantidades);
     }
 
     // The save's lines allocated as the writer does it.
-    void asignarDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas) {
-        leerDeAntemano(d, lineas);
+    void asignarDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas, bool conCantidades = true) {
+        leerDeAntemano(d, lineas, conCantidades);
         d.ComenzarCargaGrilla();
         for (const Linea &l : lineas) EXPECT_TRUE(asignarLinea(d, l));
         EXPECT_TRUE(d.TerminarCargaGrilla());
@@ -114,8 +117,8 @@ protected:
     };
 
     // The lines allocated each reading its own take `tomado`; read at once, as the writer reads
-    // them, they give the same grid rows.
-    void tomanLoMismo(const std::vector<Linea> &lineas, const Tomado &tomado) {
+    // them, they give the same grid rows. The reads of exits that took, with the lines' quantities.
+    int tomanLoMismo(const std::vector<Linea> &lineas, const Tomado &tomado) {
         clsDespachos porLinea;
         porLinea.VaciarCrearGrillaDespachosTemporal();
         for (const Linea &l : lineas) EXPECT_TRUE(asignarLinea(porLinea, l));
@@ -126,11 +129,21 @@ protected:
         for (const auto &[despacho, cantidad] : tomado) delCaso.emplace_back(despacho, cur(cantidad));
         EXPECT_EQ(tomadas, delCaso);
 
-        clsDespachos deAntemano;
-        deAntemano.VaciarCrearGrillaDespachosTemporal();
-        asignarDeAntemano(deAntemano, lineas);
-        EXPECT_EQ(campos(renglones()), campos(esperadas));
+        int lecturas = 0;
+        for (const bool conCantidades : {false, true}) {
+            SCOPED_TRACE(conCantidades ? "with the quantities" : "without the quantities");
+            clsDespachos deAntemano;
+            deAntemano.VaciarCrearGrillaDespachosTemporal();
+            lecturas = 0;
+            conexion->setStatementHook([&lecturas](const QString &sql) {
+                if (sql.contains(QStringLiteral("FROM DespachosSalidas"))) ++lecturas;
+            });
+            asignarDeAntemano(deAntemano, lineas, conCantidades);
+            conexion->setStatementHook({});
+            EXPECT_EQ(campos(renglones()), campos(esperadas));
+        }
         EXPECT_TRUE(dialogos.shown().empty());
+        return lecturas;
     }
 
     void vaciarDespachos() {
@@ -340,6 +353,66 @@ TEST_P(AsignacionLeidaDeAntemano, SumsEachDispatchsDetailRowsAndTakesThemInDateO
             entrada(e.despacho, e.cantidad, e.producto, e.combinacion, "0", "1");
 
         tomanLoMismo(caso.lineas, caso.tomado);
+    }
+}
+
+TEST_P(AsignacionLeidaDeAntemano, ReadsTheExitsOfTheDispatchesPastTheCoveringOnesOnlyWhenReached) {
+    struct Salida {
+        int despacho;
+        const char *cantidad;
+        int producto;
+        int combinacion;
+    };
+    struct Caso {
+        CasoDeStock<Salida> stock;
+        int lecturas;  // of exits, as the writer reads them
+    };
+    const Caso casos[] = {
+        {{"the oldest dispatch covers the line", {{2, "1", 7, 0}, {3, "2", 7, 0}}, {{7, 0, "2"}}, {{1, "2"}}},
+         1},
+        {{"exits used the oldest up", {{1, "3", 7, 0}}, {{7, 0, "2"}}, {{2, "2"}}}, 2},
+        {{"exits used part of the oldest", {{1, "2", 7, 0}}, {{7, 0, "2"}}, {{1, "1"}, {2, "1"}}}, 2},
+        {{"a return gives units back", {{1, "3", 7, 0}, {1, "-2", 7, 0}}, {{7, 0, "2"}}, {{1, "2"}}}, 1},
+        {{"two lines over the dispatches read",
+          {},
+          {{7, 0, "2"}, {7, 0, "2"}},
+          {{1, "2"}, {1, "1"}, {2, "1"}}},
+         1},
+        {{"two lines past the dispatches read",
+          {{2, "2", 7, 0}},
+          {{7, 0, "2"}, {7, 0, "2"}},
+          {{1, "2"}, {1, "1"}, {3, "1"}}},
+         2},
+        {{"another branch's and company's dispatches",
+          {{4, "40", 7, 0}, {5, "40", 7, 0}},
+          {{7, 0, "3"}},
+          {{1, "3"}}},
+         1},
+        {{"another combination's exits", {{1, "3", 7, 1}}, {{7, 0, "3"}}, {{1, "3"}}}, 1},
+        {{"two products in one read", {{1, "1", 8, 0}}, {{7, 0, "2"}, {8, 0, "4"}}, {{1, "2"}, {1, "4"}}}, 1},
+        {{"the other product's dispatch read too",
+          {{1, "3", 8, 0}, {3, "1", 8, 0}},
+          {{7, 0, "6"}, {8, 0, "3"}},
+          {{1, "3"}, {2, "2"}, {3, "1"}, {1, "2"}, {3, "1"}}},
+         1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.stock.nombre);
+        vaciarDespachos();
+        // D1 the oldest; D4 of another branch and D5 of another company, older still.
+        despacho(1, 2, "D1");
+        despacho(2, 3, "D2");
+        despacho(3, 4, "D3");
+        despacho(4, 1, "D4", 1, 2);
+        despacho(5, 1, "D5", 2, 1);
+        for (const auto &[id, cantidad] :
+             std::vector<std::pair<int, const char *>>{{1, "3"}, {2, "2"}, {3, "10"}, {4, "50"}, {5, "50"}})
+            entrada(id, cantidad, 7, 0);
+        entrada(1, "3", 7, 1);
+        entrada(1, "5", 8, 0);
+        entrada(3, "5", 8, 0);
+        for (const Salida &s : caso.stock.filas) salida(s.despacho, s.cantidad, s.producto, s.combinacion);
+        EXPECT_EQ(tomanLoMismo(caso.stock.lineas, caso.stock.tomado), caso.lecturas);
     }
 }
 
