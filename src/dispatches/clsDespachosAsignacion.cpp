@@ -26,9 +26,9 @@ namespace {
 // The temporary database may be held a moment by another copy's copy or a virus scanner.
 constexpr int IntentosAbrirTemporal = 10;
 constexpr unsigned long EsperaEntreIntentosMs = 100;
-// The exits read ahead are sought per product, combination and dispatch; past this many seeks one
-// pass over all the products' exits is cheaper.
-constexpr std::size_t MaximoDeBusquedasDeSalidas = 1000;
+// The exits read ahead go in one part per product and combination; past this many parts one pass
+// over all the products' exits costs less (and SQLite takes 500 at most).
+constexpr std::size_t MaximoDeProductosPorLectura = 50;
 // Descripcion of the grid and Detalle of the voucher lines.
 constexpr qsizetype LargoDescripcion = 255;
 
@@ -240,22 +240,31 @@ QString listaDe(const std::set<std::int32_t> &valores) {
 }
 
 // What left (or came back to) each dispatch of each product, with its sign; in one read. Given
-// `despachos`, of those dispatches alone: every product, combination and dispatch named in equality
-// lists keeps the read on the exits' covering index.
+// `despachos`, of those dispatches of each product alone: one part per product, each naming its
+// product and combination, keeps the read on the exits' covering index (lists of all of them at
+// once made the planner take the index by dispatch, with a lookup of every row).
 SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos,
-                                      const std::set<std::int32_t> *despachos = nullptr) {
-    QString filtro = QStringLiteral("IdProducto IN (") + listaDeProductos(productos) + QLatin1Char(')');
+                                      const std::map<Producto, std::set<std::int32_t>> *despachos = nullptr) {
+    const QString columnas = QStringLiteral(
+        "SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM DespachosSalidas "
+        "WHERE ");
+    const QString grupos = QStringLiteral(" GROUP BY IdProducto, IdCombinacion, IdDespachos");
+    QStringList partes;
     if (despachos) {
-        std::set<std::int32_t> combinaciones;
-        for (const Producto &p : productos) combinaciones.insert(p.second);
-        filtro += QStringLiteral(" AND IdCombinacion IN (") + listaDe(combinaciones) +
-                  QStringLiteral(") AND IdDespachos IN (") + listaDe(*despachos) + QLatin1Char(')');
+        for (const auto &[p, suyos] : *despachos)
+            if (!suyos.empty())
+                partes << columnas + QStringLiteral("IdProducto = ") + numero(p.first) +
+                              QStringLiteral(" AND IdCombinacion = ") + numero(p.second) +
+                              QStringLiteral(" AND IdDespachos IN (") + listaDe(suyos) + QLatin1Char(')') +
+                              grupos;
+    } else {
+        partes << columnas + QStringLiteral("IdProducto IN (") + listaDeProductos(productos) +
+                      QLatin1Char(')') + grupos;
     }
-    Consulta consulta(QStringLiteral("SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma "
-                                     "FROM DespachosSalidas WHERE ") +
-                      filtro + QStringLiteral(" GROUP BY IdProducto, IdCombinacion, IdDespachos"));
     SalidasPorProducto salidas;
     for (const Producto &p : productos) salidas[p];
+    if (partes.isEmpty()) return salidas;  // no dispatch to read
+    Consulta consulta(partes.join(QStringLiteral(" UNION ALL ")));
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
         const auto producto =
             salidas.find({entero(rs.field(0).value(), "0"), entero(rs.field(1).value(), "0")});
@@ -268,18 +277,19 @@ SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos,
 
 // The oldest dispatches of each product whose entries cover what the save takes of it: a product's
 // exits sit mostly on dispatches its lines will not reach.
-std::set<std::int32_t> despachosQueCubren(
+std::map<Producto, std::set<std::int32_t>> despachosQueCubren(
     const std::vector<Producto> &productos, const std::map<Producto, Currency> &cantidades,
     const std::map<Producto, std::vector<Candidato>> &candidatosLeidos) {
-    std::set<std::int32_t> despachos;
+    std::map<Producto, std::set<std::int32_t>> despachos;
     for (const Producto &p : productos) {
+        std::set<std::int32_t> &suyos = despachos[p];
         const auto cantidad = cantidades.find(p);
         const Currency pedida = cantidad == cantidades.end() ? Currency(0) : cantidad->second;
         const auto lista = candidatosLeidos.find(p);
         if (lista == candidatosLeidos.end()) continue;
         Currency cubierta;
         for (const Candidato &c : lista->second) {
-            despachos.insert(c.IdDespacho);
+            suyos.insert(c.IdDespacho);
             cubierta += c.Entrada;
             if (cubierta >= pedida && cubierta > Currency(0)) break;
         }
@@ -362,23 +372,12 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
     if (cantidades.empty()) {
         m_salidasLeidas = salidasPorDespacho(productos);
     } else {
-        const std::set<std::int32_t> despachos = despachosQueCubren(productos, cantidades, m_candidatos);
-        std::set<std::int32_t> ids;
-        std::set<std::int32_t> combinaciones;
-        for (const Producto &p : productos) {
-            ids.insert(p.first);
-            combinaciones.insert(p.second);
-        }
-        if (ids.size() * combinaciones.size() * despachos.size() > MaximoDeBusquedasDeSalidas) {
+        const auto despachos = despachosQueCubren(productos, cantidades, m_candidatos);
+        if (despachos.size() > MaximoDeProductosPorLectura) {
             m_salidasLeidas = salidasPorDespacho(productos);  // one pass over them all costs less
         } else {
-            if (despachos.empty()) {
-                m_salidasLeidas.clear();  // no dispatch to take from: nothing to read
-                for (const Producto &p : productos) m_salidasLeidas[p];
-            } else {
-                m_salidasLeidas = salidasPorDespacho(productos, &despachos);
-            }
-            for (const Producto &p : productos) m_despachosConSalidas[p] = despachos;
+            m_salidasLeidas = salidasPorDespacho(productos, &despachos);
+            m_despachosConSalidas = despachos;
         }
     }
     // The codes come with the dispatch flags; without them each line reads its own.

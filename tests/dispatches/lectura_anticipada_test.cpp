@@ -390,11 +390,11 @@ TEST_P(AsignacionLeidaDeAntemano, ReadsTheExitsOfTheDispatchesPastTheCoveringOne
          1},
         {{"another combination's exits", {{1, "3", 7, 1}}, {{7, 0, "3"}}, {{1, "3"}}}, 1},
         {{"two products in one read", {{1, "1", 8, 0}}, {{7, 0, "2"}, {8, 0, "4"}}, {{1, "2"}, {1, "4"}}}, 1},
-        {{"the other product's dispatch read too",
+        {{"a product past its own dispatches, though another's reached further",
           {{1, "3", 8, 0}, {3, "1", 8, 0}},
           {{7, 0, "6"}, {8, 0, "3"}},
           {{1, "3"}, {2, "2"}, {3, "1"}, {1, "2"}, {3, "1"}}},
-         1},
+         2},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.stock.nombre);
