@@ -463,9 +463,14 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
         };
         for (const Candidato &c : lista) {
             if (conSalidas && !conSalidas->count(c.IdDespacho)) {
-                // Past the dispatches read ahead: a dispatch is never taken without its exits.
-                salidas = m_salidasLeidas[producto] = salidasPorDespacho({producto})[producto];
-                m_despachosConSalidas.erase(producto);
+                // Past the dispatches read ahead: a dispatch is never taken without its exits. The
+                // other products read in part come in the same read: where the oldest dispatches
+                // are used up, as in a shop they mostly are, their lines go past them too.
+                std::vector<Producto> enParte;
+                for (const auto &[p, suyos] : m_despachosConSalidas) enParte.push_back(p);
+                for (auto &[p, suyas] : salidasPorDespacho(enParte)) m_salidasLeidas[p] = std::move(suyas);
+                m_despachosConSalidas.clear();
+                salidas = m_salidasLeidas[producto];
                 conSalidas = nullptr;
             }
             const Currency disponible = c.Entrada - salidas[c.IdDespacho] - enGrilla[c.IdDespacho];

@@ -395,6 +395,11 @@ TEST_P(AsignacionLeidaDeAntemano, ReadsTheExitsOfTheDispatchesPastTheCoveringOne
           {{7, 0, "6"}, {8, 0, "3"}},
           {{1, "3"}, {2, "2"}, {3, "1"}, {1, "2"}, {3, "1"}}},
          2},
+        {{"two products past their oldest dispatches, read together",
+          {{1, "3", 7, 0}, {1, "5", 8, 0}},
+          {{7, 0, "2"}, {8, 0, "4"}},
+          {{2, "2"}, {3, "4"}}},
+         2},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.stock.nombre);
