@@ -373,6 +373,41 @@ void OpenAndWalkLargeRecordset(benchmark::State &state) {
 }
 BENCHMARK(OpenAndWalkLargeRecordset)->Unit(benchmark::kMillisecond);
 
+// Reads of the sizes the writer makes on the server, through the driver: a hundred reads per
+// iteration of `range(0)` rows of ten columns each (whole numbers, money, texts, dates and Nulls),
+// the read's shape kept prepared as the writer's are.
+void OdbcReadsOfSeveralRows(benchmark::State &state) {
+    if (!MySqlScratch::available()) return state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+    MySqlScratch s;
+    Driver &driver = s.connection.driver();
+    driver.execute(
+        QStringLiteral("CREATE TABLE Lecturas (Id INT PRIMARY KEY, Cantidad INT, Importe DECIMAL(19,4), "
+                       "Precio DECIMAL(19,4),"
+                       " Detalle VARCHAR(50), Codigo VARCHAR(20), Fecha DATETIME, Alta DATE, Nota "
+                       "VARCHAR(30), Tasa DOUBLE)"));
+    const int rows = int(state.range(0));
+    QStringList values;
+    for (int i = 1; i <= rows; ++i)
+        values << QStringLiteral(
+                      "(%1, %2, %1.2575, NULL, 'Artículo %1 ñandú', 'C%1', '2024-02-01 10:20:30',"
+                      " '2023-12-31', %3, 0.21)")
+                      .arg(i)
+                      .arg(i % 7)
+                      .arg(i % 3 ? QStringLiteral("NULL") : QStringLiteral("'nota'"));
+    driver.execute(QStringLiteral("INSERT INTO Lecturas VALUES ") + values.join(','));
+    int cells = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const QueryResult r =
+                driver.query(QStringLiteral("SELECT * FROM Lecturas WHERE Id > %1").arg(i % 2));
+            cells += int(r.rows.size() * r.columns.size());
+        }
+    }
+    benchmark::DoNotOptimize(cells);
+    state.SetItemsProcessed(state.iterations() * 100 * rows);
+}
+BENCHMARK(OdbcReadsOfSeveralRows)->Arg(10)->Arg(300)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

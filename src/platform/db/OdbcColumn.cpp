@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace platform::db::odbc {
 
@@ -113,14 +114,6 @@ QByteArrayView readPieces(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT c
     return longer;
 }
 
-template <typename T>
-bool readFixed(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, T &value) {
-    SQLLEN indicator = 0;
-    check(SQLGetData(statement, number, cType, &value, sizeof(value), &indicator), SQL_HANDLE_STMT,
-          statement);
-    return indicator != SQL_NULL_DATA;
-}
-
 QVariant decimalValue(const QString &text, int scale) {
     if (scale == 0) {
         bool ok = false;
@@ -185,70 +178,160 @@ ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number) {
     return column;
 }
 
-QVariant readValue(SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn &column) {
+namespace {
+
+SQLLEN fixedSize(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Integer:
+            return sizeof(SQLBIGINT);
+        case ValueKind::Real:
+            return sizeof(double);
+        case ValueKind::Bit:
+            return sizeof(unsigned char);
+        case ValueKind::Date:
+            return sizeof(SQL_DATE_STRUCT);
+        case ValueKind::Time:
+            return sizeof(SQL_TIME_STRUCT);
+        case ValueKind::Timestamp:
+            return sizeof(SQL_TIMESTAMP_STRUCT);
+        case ValueKind::Decimal:
+        case ValueKind::Binary:
+        case ValueKind::Text:
+            break;
+    }
+    return 0;
+}
+
+// The closing zero the driver writes after a text.
+int terminatorOf(ValueKind kind) {
+    return kind == ValueKind::Text ? int(sizeof(SQLWCHAR)) : kind == ValueKind::Decimal ? 1 : 0;
+}
+
+template <typename T>
+T copyOf(const char *data) {
+    T value;
+    std::memcpy(&value, data, sizeof(T));
+    return value;
+}
+
+QVariant fixedValue(const ResultColumn &column, const char *data) {
     switch (column.kind) {
-        case ValueKind::Integer: {
-            SQLBIGINT value = 0;
-            return readFixed(statement, number, SQL_C_SBIGINT, value)
-                       ? integerValue(value, column.info.adoType)
-                       : QVariant();
-        }
-        case ValueKind::Real: {
-            double value = 0;
-            return readFixed(statement, number, SQL_C_DOUBLE, value) ? QVariant(value) : QVariant();
-        }
-        case ValueKind::Bit: {
-            unsigned char value = 0;
-            return readFixed(statement, number, SQL_C_BIT, value) ? QVariant(value != 0) : QVariant();
-        }
+        case ValueKind::Integer:
+            return integerValue(copyOf<SQLBIGINT>(data), column.info.adoType);
+        case ValueKind::Real:
+            return copyOf<double>(data);
+        case ValueKind::Bit:
+            return copyOf<unsigned char>(data) != 0;
         case ValueKind::Date: {
-            SQL_DATE_STRUCT d{};
-            if (!readFixed(statement, number, SQL_C_TYPE_DATE, d) || d.year == 0) return {};
+            const auto d = copyOf<SQL_DATE_STRUCT>(data);
+            if (d.year == 0) return {};
             return QDateTime(QDate(d.year, d.month, d.day), QTime(0, 0));
         }
         case ValueKind::Time: {
-            SQL_TIME_STRUCT t{};
-            if (!readFixed(statement, number, SQL_C_TYPE_TIME, t)) return {};
+            const auto t = copyOf<SQL_TIME_STRUCT>(data);
             // A time alone is a time of day on the zero date, as the original's Date type holds it.
             return QDateTime(QDate(1899, 12, 30), QTime(t.hour, t.minute, t.second));
         }
         case ValueKind::Timestamp: {
-            SQL_TIMESTAMP_STRUCT t{};
-            if (!readFixed(statement, number, SQL_C_TYPE_TIMESTAMP, t) || t.year == 0) return {};
+            const auto t = copyOf<SQL_TIMESTAMP_STRUCT>(data);
+            if (t.year == 0) return {};
             return QDateTime(QDate(t.year, t.month, t.day),
                              QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
         }
-        case ValueKind::Decimal: {
-            bool isNull = false;
-            char buffer[128];
-            QByteArray longer;
-            const QByteArrayView text =
-                readPieces(statement, number, SQL_C_CHAR, 1, isNull, buffer, sizeof(buffer), longer);
-            return isNull ? QVariant() : decimalValue(text, column.scale);
-        }
-        case ValueKind::Binary: {
-            bool isNull = false;
-            char buffer[8192];
-            QByteArray longer;
-            const QByteArrayView bytes =
-                readPieces(statement, number, SQL_C_BINARY, 0, isNull, buffer, sizeof(buffer), longer);
-            if (isNull) return {};
-            // An empty value reads as the empty array the pieces started from.
-            return QVariant(!longer.isEmpty() ? longer
-                            : bytes.isEmpty() ? QByteArray()
-                                              : bytes.toByteArray());
-        }
+        case ValueKind::Decimal:
+        case ValueKind::Binary:
         case ValueKind::Text:
             break;
+    }
+    return {};
+}
+
+QVariant variableValue(const ResultColumn &column, QByteArrayView bytes) {
+    switch (column.kind) {
+        case ValueKind::Decimal:
+            return decimalValue(bytes, column.scale);
+        case ValueKind::Binary:
+            return QVariant(bytes.isEmpty() ? QByteArray() : bytes.toByteArray());
+        default:
+            return fromWide(reinterpret_cast<const SQLWCHAR *>(bytes.constData()),
+                            bytes.size() / qsizetype(sizeof(SQLWCHAR)));
+    }
+}
+
+}  // namespace
+
+SQLSMALLINT boundType(const ResultColumn &column) {
+    switch (column.kind) {
+        case ValueKind::Integer:
+            return SQL_C_SBIGINT;
+        case ValueKind::Real:
+            return SQL_C_DOUBLE;
+        case ValueKind::Bit:
+            return SQL_C_BIT;
+        case ValueKind::Date:
+            return SQL_C_TYPE_DATE;
+        case ValueKind::Time:
+            return SQL_C_TYPE_TIME;
+        case ValueKind::Timestamp:
+            return SQL_C_TYPE_TIMESTAMP;
+        case ValueKind::Decimal:
+            return SQL_C_CHAR;
+        case ValueKind::Binary:
+            return SQL_C_BINARY;
+        case ValueKind::Text:
+            break;
+    }
+    return SQL_C_WCHAR;
+}
+
+SQLLEN boundSize(const ResultColumn &column) {
+    // The MariaDB driver loses BIT values in blocks of rows (they read as Null); the family's
+    // yes/no columns are TINYINT(1) anyway.
+    if (column.kind == ValueKind::Bit) return 0;
+    if (const SQLLEN fixed = fixedSize(column.kind)) return fixed;
+    const long size = column.info.definedSize;
+    if (size <= 0 || size > kLongestBoundValue) return 0;
+    switch (column.kind) {
+        case ValueKind::Decimal:  // the digits, a sign, a point, a leading zero and the closing zero
+            return SQLLEN(size) + 4;
+        case ValueKind::Binary:
+            return column.info.adoType == AdoType::LongVarBinary ? 0 : SQLLEN(size);
+        default:
+            // A character outside the basic plane takes two UTF-16 units.
+            return column.info.adoType == AdoType::LongVarWChar
+                       ? 0
+                       : (2 * SQLLEN(size) + 1) * SQLLEN(sizeof(SQLWCHAR));
+    }
+}
+
+bool isCut(const ResultColumn &column, SQLLEN indicator) {
+    if (fixedSize(column.kind) || indicator == SQL_NULL_DATA) return false;
+    return indicator == SQL_NO_TOTAL || indicator > boundSize(column) - terminatorOf(column.kind);
+}
+
+QVariant boundValue(const ResultColumn &column, const char *data, SQLLEN indicator) {
+    if (indicator == SQL_NULL_DATA) return {};
+    if (fixedSize(column.kind)) return fixedValue(column, data);
+    return variableValue(column, QByteArrayView(data, qsizetype(indicator)));
+}
+
+QVariant readValue(SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn &column) {
+    const SQLSMALLINT cType = boundType(column);
+    if (const SQLLEN size = fixedSize(column.kind)) {
+        alignas(SQL_TIMESTAMP_STRUCT) char buffer[sizeof(SQL_TIMESTAMP_STRUCT)];
+        SQLLEN indicator = 0;
+        check(SQLGetData(statement, number, cType, buffer, size, &indicator), SQL_HANDLE_STMT, statement);
+        return boundValue(column, buffer, indicator);
     }
     bool isNull = false;
     alignas(SQLWCHAR) char buffer[8192];
     QByteArray longer;
-    const QByteArrayView wide = readPieces(statement, number, SQL_C_WCHAR, int(sizeof(SQLWCHAR)), isNull,
-                                           buffer, sizeof(buffer), longer);
+    const QByteArrayView bytes = readPieces(statement, number, cType, terminatorOf(column.kind), isNull,
+                                            buffer, sizeof(buffer), longer);
     if (isNull) return {};
-    return fromWide(reinterpret_cast<const SQLWCHAR *>(wide.constData()),
-                    wide.size() / qsizetype(sizeof(SQLWCHAR)));
+    // A value read in pieces is already a whole array of its own.
+    if (column.kind == ValueKind::Binary && !longer.isEmpty()) return QVariant(longer);
+    return variableValue(column, bytes);
 }
 
 }  // namespace platform::db::odbc

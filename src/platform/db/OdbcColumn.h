@@ -20,4 +20,18 @@ ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number);
 // Reads the column's value of the current row (columns must be read in ascending order).
 QVariant readValue(SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn &column);
 
+// Texts and bytes up to this many characters are read into buffers bound to their columns; longer
+// ones come piece by piece.
+inline constexpr long kLongestBoundValue = 1024;
+
+// The C type a bound buffer of the column holds, and the bytes it needs for any value of the
+// column whole; 0 when the column is read piece by piece.
+SQLSMALLINT boundType(const ResultColumn &column);
+SQLLEN boundSize(const ResultColumn &column);
+// The value of a bound buffer: `indicator` is its length in bytes or SQL_NULL_DATA. Reads the same
+// as readValue().
+QVariant boundValue(const ResultColumn &column, const char *data, SQLLEN indicator);
+// Whether a bound buffer of the column holds only the start of the value.
+bool isCut(const ResultColumn &column, SQLLEN indicator);
+
 }  // namespace platform::db::odbc

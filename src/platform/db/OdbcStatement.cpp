@@ -41,6 +41,7 @@ Statement::Statement(SQLHDBC connection) {
 }
 
 Statement::~Statement() {
+    m_block.reset();  // the handle's end drops its bindings
     if (m_handle != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
 }
 
@@ -128,6 +129,7 @@ void Statement::execute(const QString &sql, const std::vector<QVariant> &paramet
 
 void Statement::prepare(const QString &sql) {
     std::vector<SQLWCHAR> text = wide(sql);
+    dropBlock();
     m_columns.clear();
     m_names.clear();
     check(SQLPrepareW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
@@ -178,10 +180,37 @@ void Statement::closeCursor() {
 
 const std::vector<ResultColumn> &Statement::columns(SQLSMALLINT count) {
     if (m_prepared && m_columns.size() == size_t(count)) return m_columns;
+    dropBlock();
     m_columns.clear();
     m_names.clear();
     for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) m_columns.push_back(describeColumn(m_handle, i));
     return m_columns;
+}
+
+void Statement::dropBlock() {
+    if (!m_block) return;
+    m_block->unbind();
+    m_block.reset();
+}
+
+void Statement::readRows(const std::vector<ResultColumn> &columns, Rows &rows) {
+    if (!m_block && !m_blockRefused && RowBlock::fits(columns)) {
+        try {
+            m_block = std::make_unique<RowBlock>(m_handle, columns);
+        } catch (const VbError &) {
+            m_blockRefused = true;  // the driver reads no blocks: cell by cell, as for long values
+        }
+    }
+    if (m_block) return m_block->readInto(columns, rows);
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(m_handle);
+        if (rc == SQL_NO_DATA) break;
+        check(rc, SQL_HANDLE_STMT, m_handle);
+        std::vector<QVariant> &row = rows.emplace_back();
+        row.reserve(columns.size());
+        for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(columns.size()); ++i)
+            row.push_back(readValue(m_handle, SQLUSMALLINT(i + 1), columns[i]));
+    }
 }
 
 QueryResult Statement::readAll() {
@@ -201,16 +230,7 @@ QueryResult Statement::readAll() {
     result.columns.reserve(columns.size());
     for (const ResultColumn &column : columns) result.columns.push_back(column.info);
     if (m_prepared && m_names.isEmpty()) m_names = columnNames(result.columns);
-    for (;;) {
-        const SQLRETURN rc = SQLFetch(m_handle);
-        if (rc == SQL_NO_DATA) break;
-        check(rc, SQL_HANDLE_STMT, m_handle);
-        std::vector<QVariant> row;
-        row.reserve(columns.size());
-        for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(columns.size()); ++i)
-            row.push_back(readValue(m_handle, SQLUSMALLINT(i + 1), columns[i]));
-        result.rows.push_back(std::move(row));
-    }
+    readRows(columns, result.rows);
     // A procedure's call ends with a status result; read it off so the connection stays usable.
     while (SQL_SUCCEEDED(SQLMoreResults(m_handle))) {
     }

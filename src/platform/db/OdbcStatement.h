@@ -2,10 +2,12 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/OdbcColumn.h"
+#include "platform/db/OdbcRowBlock.h"
 
 #include <sql.h>
 #include <QVariant>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace platform::db::odbc {
@@ -36,6 +38,8 @@ public:
     // columnNames() of the last result read, made once for a statement kept prepared; empty for
     // a statement run once.
     const QHash<QString, int> &names() const { return m_names; }
+    // Whether the last result was read a block of rows at a time.
+    bool readsInBlocks() const { return m_block != nullptr; }
 
 private:
     struct Parameter {
@@ -47,6 +51,9 @@ private:
     // The columns of the result, described once for a statement kept prepared: describing costs a
     // conversion of every name the driver gives.
     const std::vector<ResultColumn> &columns(SQLSMALLINT count);
+    // The rows of the current result, a block at a time when its columns allow, else cell by cell.
+    void readRows(const std::vector<ResultColumn> &columns, Rows &rows);
+    void dropBlock();
 
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
     std::vector<ResultColumn> m_columns;
@@ -54,6 +61,8 @@ private:
     bool m_prepared = false;
     SQLRETURN m_lastRun = SQL_SUCCESS;
     std::deque<Parameter> m_parameters;  // stable addresses until the statement runs
+    std::unique_ptr<RowBlock> m_block;   // bound to m_columns
+    bool m_blockRefused = false;
 };
 
 }  // namespace platform::db::odbc

@@ -1,0 +1,197 @@
+#include "platform/db/OdbcColumn.h"
+#include "platform/db/OdbcError.h"
+#include "platform/db/OdbcStatement.h"
+#include "support/OdbcTestDatabase.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+#include <QDateTime>
+
+using namespace platform::db;
+using testsupport::OdbcTestDatabase;
+
+namespace {
+
+// An ODBC connection of the test's own to its database, so a statement can be run and read
+// both a block of rows at a time and cell by cell.
+class RawConnection {
+public:
+    explicit RawConnection(const QString &text) {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
+        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
+        std::u16string wide = text.toStdU16String();
+        odbc::check(SQLDriverConnectW(m_connection, nullptr, reinterpret_cast<SQLWCHAR *>(wide.data()),
+                                      SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+                    SQL_HANDLE_DBC, m_connection);
+    }
+    ~RawConnection() {
+        SQLDisconnect(m_connection);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+    }
+    SQLHDBC handle() const { return m_connection; }
+
+    // The rows of the text read one cell at a time, as every result was read before blocks.
+    Rows cellByCell(const QString &sql) const {
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
+        std::u16string wide = sql.toStdU16String();
+        odbc::check(SQLExecDirectW(statement, reinterpret_cast<SQLWCHAR *>(wide.data()), SQL_NTS),
+                    SQL_HANDLE_STMT, statement);
+        SQLSMALLINT count = 0;
+        SQLNumResultCols(statement, &count);
+        std::vector<odbc::ResultColumn> columns;
+        for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i)
+            columns.push_back(odbc::describeColumn(statement, i));
+        Rows rows;
+        while (SQL_SUCCEEDED(SQLFetch(statement))) {
+            std::vector<QVariant> &row = rows.emplace_back();
+            for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(count); ++i)
+                row.push_back(odbc::readValue(statement, SQLUSMALLINT(i + 1), columns[i]));
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return rows;
+    }
+
+private:
+    SQLHENV m_environment = SQL_NULL_HENV;
+    SQLHDBC m_connection = SQL_NULL_HDBC;
+};
+
+class OdbcRowBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN is not set";
+        db = std::make_unique<OdbcTestDatabase>();
+        raw = std::make_unique<RawConnection>(db->databaseText());
+    }
+    // Reads the text through a statement, as the driver does, and tells whether it read blocks.
+    QueryResult read(const QString &sql, bool &inBlocks, bool prepared = false) {
+        odbc::Statement statement(raw->handle());
+        if (prepared) {
+            statement.prepare(sql);
+            statement.run({});
+        } else {
+            statement.execute(sql);
+        }
+        QueryResult result = statement.readAll();
+        inBlocks = statement.readsInBlocks();
+        return result;
+    }
+    std::unique_ptr<OdbcTestDatabase> db;
+    std::unique_ptr<RawConnection> raw;
+};
+
+void expectSameRows(const Rows &read, const Rows &expected) {
+    ASSERT_EQ(read.size(), expected.size());
+    for (size_t row = 0; row < read.size(); ++row) {
+        ASSERT_EQ(read[row].size(), expected[row].size()) << row;
+        for (size_t column = 0; column < read[row].size(); ++column) {
+            const QVariant &got = read[row][column], &want = expected[row][column];
+            EXPECT_EQ(got.typeId(), want.typeId()) << row << "," << column;
+            EXPECT_EQ(got.isNull(), want.isNull()) << row << "," << column;
+            EXPECT_EQ(got, want) << row << "," << column;
+        }
+    }
+}
+
+}  // namespace
+
+// More rows than a block holds, with every kind of column, a Null in each and empty values apart
+// from Null: read in blocks they come out as read cell by cell, and as written.
+TEST_F(OdbcRowBlockTest, ManyRowsOfEveryKindReadAsCellByCell) {
+    db->driver().execute(QStringLiteral(
+        "CREATE TABLE odbct_bloque (Id INT PRIMARY KEY, Grande BIGINT, Chico TINYINT, Dinero DECIMAL(19,4),"
+        " Tasa DECIMAL(10,2), Entero DECIMAL(19,0), Fino DECIMAL(65,30), Texto VARCHAR(50), Fijo CHAR(3),"
+        " Fecha DATETIME, Dia DATE, Hora TIME, Coef DOUBLE, Simple FLOAT, Bytes VARBINARY(16), Activo "
+        "TINYINT(1))"));
+    const int rows = 700;
+    db->driver().execute(QStringLiteral(
+        "INSERT INTO odbct_bloque SELECT seq, IF(seq % 5 = 0, NULL, seq * 3000000000),"
+        " IF(seq % 5 = 0, NULL, seq % 100), IF(seq % 5 = 0, NULL, seq / 7 - 40),"
+        " IF(seq % 5 = 0, NULL, -seq / 3), IF(seq % 5 = 0, NULL, seq * 1000000007),"
+        " IF(seq % 5 = 0, NULL, seq / 13), CASE seq % 5 WHEN 0 THEN NULL WHEN 1 THEN ''"
+        " ELSE CONCAT('Artículo ñandú ', seq) END, IF(seq % 5 = 0, NULL, 'ab'),"
+        " IF(seq % 5 = 0, NULL, '2024-02-29 23:59:58' - INTERVAL seq HOUR),"
+        " IF(seq % 5 = 0, NULL, '1999-12-31' + INTERVAL seq DAY), IF(seq % 5 = 0, NULL, SEC_TO_TIME(seq * "
+        "61)),"
+        " IF(seq % 5 = 0, NULL, seq / 9), IF(seq % 5 = 0, NULL, 0.25), CASE seq % 5 WHEN 0 THEN NULL"
+        " WHEN 1 THEN '' ELSE UNHEX(HEX(seq)) END, IF(seq % 5 = 0, NULL, seq % 2)"
+        " FROM seq_1_to_700"));
+    const QString sql = QStringLiteral("SELECT * FROM odbct_bloque ORDER BY Id");
+    for (const bool prepared : {false, true}) {
+        bool inBlocks = false;
+        const QueryResult result = read(sql, inBlocks, prepared);
+        EXPECT_TRUE(inBlocks) << prepared;
+        ASSERT_EQ(result.rows.size(), size_t(rows)) << prepared;
+        expectSameRows(result.rows, raw->cellByCell(sql));
+        // Some values as written, apart from the cell reading.
+        const auto &second = result.rows[1];
+        EXPECT_EQ(second[0], QVariant(2));
+        EXPECT_EQ(second[1], QVariant(qlonglong(6000000000LL)));
+        EXPECT_EQ(second[3], QVariant(-39.7143));
+        EXPECT_EQ(second[7], QVariant(QStringLiteral("Artículo ñandú 2")));
+        EXPECT_EQ(second[9].toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(21, 59, 58)));
+        EXPECT_EQ(result.rows[0][7], QVariant(QString(""))) << "empty, not Null";
+        EXPECT_FALSE(result.rows[0][7].isNull());
+        EXPECT_EQ(result.rows[0][14].typeId(), QMetaType::QByteArray);
+        for (size_t column = 1; column < result.rows[4].size(); ++column)
+            EXPECT_TRUE(result.rows[4][column].isNull()) << column;
+        EXPECT_EQ(result.rows[rows - 1][0], QVariant(rows));
+    }
+}
+
+// Texts as long as a bound buffer takes come whole in blocks, also of characters that take two
+// UTF-16 units; a column that may hold longer ones is read cell by cell, whole too.
+TEST_F(OdbcRowBlockTest, TextsAtTheBoundLimitAndPastIt) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char *column;
+        int length;
+        bool inBlocks;
+    } cases[] = {
+        {"VARCHAR(1024)", 1024, true},
+        {"VARCHAR(1025)", 1025, false},
+        {"TEXT", 3000, false},
+    };
+    for (const auto &c : cases) {
+        db->driver().execute(QStringLiteral("DROP TABLE IF EXISTS odbct_largos"));
+        db->driver().execute(
+            QStringLiteral("CREATE TABLE odbct_largos (Id INT PRIMARY KEY, Valor %1)").arg(c.column));
+        db->driver().execute(
+            QStringLiteral("INSERT INTO odbct_largos VALUES (1, REPEAT(_utf8mb4 X'F09F9880', %1)),"
+                           " (2, REPEAT('ñ', %1)), (3, NULL), (4, '')")
+                .arg(c.length));
+        bool inBlocks = false;
+        const QueryResult result =
+            read(QStringLiteral("SELECT Id, Valor FROM odbct_largos ORDER BY Id"), inBlocks);
+        EXPECT_EQ(inBlocks, c.inBlocks) << c.column;
+        ASSERT_EQ(result.rows.size(), 4u) << c.column;
+        EXPECT_EQ(result.rows[0][1].toString(), face.repeated(c.length)) << c.column;
+        EXPECT_EQ(result.rows[1][1].toString(), QString(c.length, QChar(0xF1))) << c.column;
+        EXPECT_TRUE(result.rows[2][1].isNull()) << c.column;
+        EXPECT_FALSE(result.rows[3][1].isNull()) << c.column;
+        EXPECT_TRUE(result.rows[3][1].toString().isEmpty()) << c.column;
+    }
+}
+
+// The driver loses BIT values read in blocks: a result with one is read cell by cell.
+TEST_F(OdbcRowBlockTest, BitColumnsAreReadCellByCell) {
+    db->driver().execute(QStringLiteral("CREATE TABLE odbct_bits (Id INT PRIMARY KEY, Marca BIT(1))"));
+    db->driver().execute(QStringLiteral(
+        "INSERT INTO odbct_bits SELECT seq, IF(seq % 3 = 0, NULL, seq % 2) FROM seq_1_to_300"));
+    bool inBlocks = true;
+    const QueryResult result = read(QStringLiteral("SELECT Id, Marca FROM odbct_bits ORDER BY Id"), inBlocks);
+    EXPECT_FALSE(inBlocks);
+    ASSERT_EQ(result.rows.size(), 300u);
+    for (int seq = 1; seq <= 300; ++seq) {
+        const QVariant &marca = result.rows[size_t(seq - 1)][1];
+        if (seq % 3 == 0)
+            EXPECT_TRUE(marca.isNull()) << seq;
+        else
+            EXPECT_EQ(marca, QVariant(seq % 2 == 1)) << seq;
+    }
+}
