@@ -93,11 +93,16 @@ std::int32_t entero(const QVariant &valor, const char *siNulo) {
     return consultas::enteroDe(valor, QString::fromLatin1(siNulo));
 }
 
-QString listaDeProductos(const std::vector<Producto> &productos) {
+QString listaDe(const std::set<std::int32_t> &valores) {
     QStringList lista;
-    for (const Producto &p : productos) lista << numero(p.first);
-    lista.removeDuplicates();
+    for (std::int32_t v : valores) lista << numero(v);
     return lista.join(QLatin1Char(','));
+}
+
+QString listaDeProductos(const std::vector<Producto> &productos) {
+    std::set<std::int32_t> ids;
+    for (const Producto &p : productos) ids.insert(p.first);
+    return listaDe(ids);
 }
 
 // What the dispatches' read leaves for the labels: per dispatch its number and origin, per dispatch
@@ -231,12 +236,6 @@ std::map<Producto, QVariant> alicuotas(const std::vector<Producto> &productos) {
         }
     }
     return leidas;
-}
-
-QString listaDe(const std::set<std::int32_t> &valores) {
-    QStringList lista;
-    for (std::int32_t v : valores) lista << numero(v);
-    return lista.join(QLatin1Char(','));
 }
 
 // What left (or came back to) each dispatch of each product, with its sign; in one read. Given

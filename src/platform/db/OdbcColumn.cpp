@@ -180,31 +180,40 @@ ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number) {
 
 namespace {
 
-SQLLEN fixedSize(ValueKind kind) {
+// How a value of each kind comes from the driver: its C type, its size when that is fixed (0 when
+// it varies) and the closing zero the driver writes after a varying one.
+struct Layout {
+    SQLSMALLINT cType;
+    SQLLEN fixedSize;
+    int terminator;
+};
+
+Layout layoutOf(ValueKind kind) {
     switch (kind) {
         case ValueKind::Integer:
-            return sizeof(SQLBIGINT);
+            return {SQL_C_SBIGINT, sizeof(SQLBIGINT), 0};
         case ValueKind::Real:
-            return sizeof(double);
+            return {SQL_C_DOUBLE, sizeof(double), 0};
         case ValueKind::Bit:
-            return sizeof(unsigned char);
+            return {SQL_C_BIT, sizeof(unsigned char), 0};
         case ValueKind::Date:
-            return sizeof(SQL_DATE_STRUCT);
+            return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT), 0};
         case ValueKind::Time:
-            return sizeof(SQL_TIME_STRUCT);
+            return {SQL_C_TYPE_TIME, sizeof(SQL_TIME_STRUCT), 0};
         case ValueKind::Timestamp:
-            return sizeof(SQL_TIMESTAMP_STRUCT);
+            return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT), 0};
         case ValueKind::Decimal:
+            return {SQL_C_CHAR, 0, 1};
         case ValueKind::Binary:
+            return {SQL_C_BINARY, 0, 0};
         case ValueKind::Text:
             break;
     }
-    return 0;
+    return {SQL_C_WCHAR, 0, int(sizeof(SQLWCHAR))};
 }
 
-// The closing zero the driver writes after a text.
-int terminatorOf(ValueKind kind) {
-    return kind == ValueKind::Text ? int(sizeof(SQLWCHAR)) : kind == ValueKind::Decimal ? 1 : 0;
+SQLLEN fixedSize(ValueKind kind) {
+    return layoutOf(kind).fixedSize;
 }
 
 template <typename T>
@@ -261,27 +270,7 @@ QVariant variableValue(const ResultColumn &column, QByteArrayView bytes) {
 }  // namespace
 
 SQLSMALLINT boundType(const ResultColumn &column) {
-    switch (column.kind) {
-        case ValueKind::Integer:
-            return SQL_C_SBIGINT;
-        case ValueKind::Real:
-            return SQL_C_DOUBLE;
-        case ValueKind::Bit:
-            return SQL_C_BIT;
-        case ValueKind::Date:
-            return SQL_C_TYPE_DATE;
-        case ValueKind::Time:
-            return SQL_C_TYPE_TIME;
-        case ValueKind::Timestamp:
-            return SQL_C_TYPE_TIMESTAMP;
-        case ValueKind::Decimal:
-            return SQL_C_CHAR;
-        case ValueKind::Binary:
-            return SQL_C_BINARY;
-        case ValueKind::Text:
-            break;
-    }
-    return SQL_C_WCHAR;
+    return layoutOf(column.kind).cType;
 }
 
 SQLLEN boundSize(const ResultColumn &column) {
@@ -306,7 +295,7 @@ SQLLEN boundSize(const ResultColumn &column) {
 
 bool isCut(const ResultColumn &column, SQLLEN indicator) {
     if (fixedSize(column.kind) || indicator == SQL_NULL_DATA) return false;
-    return indicator == SQL_NO_TOTAL || indicator > boundSize(column) - terminatorOf(column.kind);
+    return indicator == SQL_NO_TOTAL || indicator > boundSize(column) - layoutOf(column.kind).terminator;
 }
 
 QVariant boundValue(const ResultColumn &column, const char *data, SQLLEN indicator) {
@@ -326,8 +315,8 @@ QVariant readValue(SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn &
     bool isNull = false;
     alignas(SQLWCHAR) char buffer[8192];
     QByteArray longer;
-    const QByteArrayView bytes = readPieces(statement, number, cType, terminatorOf(column.kind), isNull,
-                                            buffer, sizeof(buffer), longer);
+    const QByteArrayView bytes = readPieces(statement, number, cType, layoutOf(column.kind).terminator,
+                                            isNull, buffer, sizeof(buffer), longer);
     if (isNull) return {};
     // A value read in pieces is already a whole array of its own.
     if (column.kind == ValueKind::Binary && !longer.isEmpty()) return QVariant(longer);
