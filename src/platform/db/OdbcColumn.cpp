@@ -161,7 +161,7 @@ QVariant integerValue(qlonglong value, int adoType) {
 
 }  // namespace
 
-ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number) {
+ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number, TextForm text) {
     ResultColumn column;
     SQLWCHAR name[256] = {};
     SQLSMALLINT nameLength = 0, sqlType = 0, scale = 0, nullable = 0;
@@ -175,6 +175,7 @@ ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number) {
     if (column.info.baseTable.isEmpty()) column.info.baseColumn.clear();
     column.info.autoIncrement = numericAttribute(statement, number, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
     classify(column, sqlType, size, scale);
+    if (column.kind == ValueKind::Text && text == TextForm::Utf8) column.kind = ValueKind::Utf8Text;
     return column;
 }
 
@@ -203,6 +204,7 @@ Layout layoutOf(ValueKind kind) {
         case ValueKind::Timestamp:
             return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT), 0};
         case ValueKind::Decimal:
+        case ValueKind::Utf8Text:
             return {SQL_C_CHAR, 0, 1};
         case ValueKind::Binary:
             return {SQL_C_BINARY, 0, 0};
@@ -250,6 +252,7 @@ QVariant fixedValue(const ResultColumn &column, const char *data) {
         case ValueKind::Decimal:
         case ValueKind::Binary:
         case ValueKind::Text:
+        case ValueKind::Utf8Text:
             break;
     }
     return {};
@@ -261,6 +264,8 @@ QVariant variableValue(const ResultColumn &column, QByteArrayView bytes) {
             return decimalValue(bytes, column.scale);
         case ValueKind::Binary:
             return QVariant(bytes.isEmpty() ? QByteArray() : bytes.toByteArray());
+        case ValueKind::Utf8Text:
+            return QString::fromUtf8(bytes);
         default:
             return fromWide(reinterpret_cast<const SQLWCHAR *>(bytes.constData()),
                             bytes.size() / qsizetype(sizeof(SQLWCHAR)));
@@ -285,6 +290,8 @@ SQLLEN boundSize(const ResultColumn &column) {
             return SQLLEN(size) + 4;
         case ValueKind::Binary:
             return column.info.adoType == AdoType::LongVarBinary ? 0 : SQLLEN(size);
+        case ValueKind::Utf8Text:  // a character takes up to four bytes
+            return column.info.adoType == AdoType::LongVarWChar ? 0 : 4 * SQLLEN(size) + 1;
         default:
             // A character outside the basic plane takes two UTF-16 units.
             return column.info.adoType == AdoType::LongVarWChar

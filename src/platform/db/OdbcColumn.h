@@ -7,8 +7,13 @@
 
 namespace platform::db::odbc {
 
+// How texts pass between the program and the driver: as UTF-16 units the driver converts to and
+// from the connection's character set, or as the UTF-8 bytes a connection that speaks UTF-8 both
+// ways takes and gives as they are (probeTextForm() tells).
+enum class TextForm { Wide, Utf8 };
+
 // How a result column is read back into a QVariant.
-enum class ValueKind { Integer, Real, Decimal, Date, Time, Timestamp, Text, Binary, Bit };
+enum class ValueKind { Integer, Real, Decimal, Date, Time, Timestamp, Text, Utf8Text, Binary, Bit };
 
 struct ResultColumn {
     ColumnInfo info;
@@ -16,7 +21,7 @@ struct ResultColumn {
     int scale = 0;
 };
 
-ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number);
+ResultColumn describeColumn(SQLHSTMT statement, SQLUSMALLINT number, TextForm text = TextForm::Wide);
 // Reads the column's value of the current row (columns must be read in ascending order).
 QVariant readValue(SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn &column);
 

@@ -6,6 +6,7 @@
 #include "platform/db/MySqlQueryValues.h"
 #include "platform/db/OdbcError.h"
 #include "platform/db/OdbcStatement.h"
+#include "platform/db/OdbcTextProbe.h"
 
 #include <sqlext.h>
 #include <QRegularExpression>
@@ -150,9 +151,10 @@ QString OdbcDriver::driverConnectionText(const QString &connectionText) {
     return kept.join(';');
 }
 
-OdbcDriver::OdbcDriver(const QString &connectionText) {
+OdbcDriver::OdbcDriver(const QString &connectionText, odbc::TextForm text) {
     try {
         connect(driverConnectionText(connectionText));
+        if (text == odbc::TextForm::Utf8) m_text = odbc::probeTextForm(m_connection);
         execute(kSessionMode);
         // Each statement of a transaction sees what other copies committed before it (a key read
         // again after a duplicate is fresh), and searches take no gap locks, which deadlock the
@@ -228,7 +230,7 @@ odbc::Statement *OdbcDriver::keptShape(const QString &shape) {
     // A shape met once may never come back: it goes as written, without a preparing of its own.
     if (!m_shapes.holds(shape) && !m_shapes.seen(shape)) return nullptr;
     try {
-        return &m_shapes.prepared(connection(), shape);
+        return &m_shapes.prepared(connection(), m_text, shape);
     } catch (const VbError &) {
         // The server may refuse a marker where the statement's own value stood: that text always
         // goes as written, and reports its own errors.
@@ -306,7 +308,7 @@ long OdbcDriver::executeTracked(const QString &sql) {
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
-    odbc::Statement &statement = m_inserts.prepared(connection(), sql);
+    odbc::Statement &statement = m_inserts.prepared(connection(), m_text, sql);
     statement.insertRow(values);
     return statement.rowCount();
 }
@@ -349,7 +351,7 @@ QueryResult OdbcDriver::query(const QString &text) {
 }
 
 QueryResult OdbcDriver::queryKept(const QString &sql) {
-    odbc::Statement &statement = m_selects.prepared(connection(), sql);
+    odbc::Statement &statement = m_selects.prepared(connection(), m_text, sql);
     try {
         statement.run({});
         QueryResult result = statement.readAll();
@@ -379,13 +381,13 @@ void OdbcDriver::forgetKeptAfter(const QString &sql) {
 }
 
 long OdbcDriver::executeBound(const QString &sql, const std::vector<QVariant> &values) {
-    odbc::Statement statement(connection());
+    odbc::Statement statement(connection(), m_text);
     statement.execute(sql, values);
     return statement.rowCount();
 }
 
 QueryResult OdbcDriver::queryBound(const QString &sql, const std::vector<QVariant> &values) {
-    odbc::Statement statement(connection());
+    odbc::Statement statement(connection(), m_text);
     statement.execute(sql, values);
     QueryResult result = statement.readAll();
     settleTinyIntColumns(result);
@@ -397,7 +399,7 @@ bool OdbcDriver::isYesNoColumn(const ColumnInfo &column) {
     const QString key = (column.baseTable + '.' + column.baseColumn).toLower();
     auto found = m_yesNoColumns.constFind(key);
     if (found != m_yesNoColumns.constEnd()) return *found;
-    odbc::Statement statement(connection());
+    odbc::Statement statement(connection(), m_text);
     statement.execute(QStringLiteral("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA ="
                                      " DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
                       {column.baseTable, column.baseColumn});
@@ -498,7 +500,7 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
     if (!counter.isEmpty() && m_insertReturns) {
         // The server sends the new id back with the statement's own answer: no second round trip.
         const QString returning = sql + QLatin1String(" RETURNING ") + quoteName(counter);
-        odbc::Statement &statement = m_inserts.prepared(connection(), returning);
+        odbc::Statement &statement = m_inserts.prepared(connection(), m_text, returning);
         try {
             const QueryResult id = statement.insertRowReturning(values);
             return id.rows.empty() ? QVariant() : idValue(id.rows.front().front());
@@ -530,7 +532,7 @@ long OdbcDriver::insertRows(const QString &table, const QStringList &columns,
         values.insert(values.end(), rows[row].begin(), rows[row].begin() + columns.size());
     }
     return tracked({}, [&] {
-        odbc::Statement &statement = m_inserts.prepared(connection(), sql);
+        odbc::Statement &statement = m_inserts.prepared(connection(), m_text, sql);
         statement.insertRow(values, long(rows.size()));
         return statement.rowCount();
     });

@@ -15,7 +15,9 @@ namespace platform::db {
 class OdbcDriver final : public Driver {
 public:
     // Throws VbError when the data source cannot be opened; the message never holds the text.
-    explicit OdbcDriver(const QString &connectionText);
+    // Texts pass as UTF-8 when the connection proves it takes and gives them so; `text` Wide
+    // keeps them wide, as on a connection that does not.
+    explicit OdbcDriver(const QString &connectionText, odbc::TextForm text = odbc::TextForm::Utf8);
     ~OdbcDriver() override;
 
     Dialect dialect() const override { return Dialect::MySql; }
@@ -37,6 +39,8 @@ public:
                     const QStringList &whereColumns, const std::vector<QVariant> &whereValues) override;
     long deleteRows(const QString &table, const QStringList &whereColumns,
                     const std::vector<QVariant> &whereValues) override;
+
+    odbc::TextForm textForm() const { return m_text; }
 
     // Off, lookups, updates and deletes go with their values written in: the plain path the
     // shared one is checked against.
@@ -82,6 +86,7 @@ private:
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
+    odbc::TextForm m_text = odbc::TextForm::Wide;
     bool m_inTransaction = false;
     QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters

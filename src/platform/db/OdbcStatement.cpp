@@ -3,7 +3,6 @@
 #include "platform/db/OdbcError.h"
 
 #include <sqlext.h>
-#include <QDateTime>
 #include <cstring>
 #include <optional>
 
@@ -17,26 +16,9 @@ std::vector<SQLWCHAR> wide(const QString &text) {
     return out;
 }
 
-template <typename T>
-std::vector<char> bytesOf(const T &value) {
-    std::vector<char> out(sizeof(T));
-    std::memcpy(out.data(), &value, sizeof(T));
-    return out;
-}
-
-SQL_TIMESTAMP_STRUCT timestampOf(const QDateTime &when) {
-    SQL_TIMESTAMP_STRUCT t{};
-    const QDate d = when.date();
-    const QTime tm = when.time();
-    t.year = SQLSMALLINT(d.year()), t.month = SQLUSMALLINT(d.month()), t.day = SQLUSMALLINT(d.day());
-    t.hour = SQLUSMALLINT(tm.hour()), t.minute = SQLUSMALLINT(tm.minute()),
-    t.second = SQLUSMALLINT(tm.second());
-    return t;
-}
-
 }  // namespace
 
-Statement::Statement(SQLHDBC connection) {
+Statement::Statement(SQLHDBC connection, TextForm text) : m_text(text) {
     check(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_handle), SQL_HANDLE_DBC, connection);
 }
 
@@ -46,74 +28,10 @@ Statement::~Statement() {
 }
 
 void Statement::bind(SQLUSMALLINT number, const QVariant &value) {
-    Parameter &p = m_parameters.emplace_back();
-    SQLSMALLINT cType = SQL_C_WCHAR, sqlType = SQL_WVARCHAR;
-    SQLULEN size = 0;
-    SQLSMALLINT digits = 0;
-    if (value.isNull()) {
-        cType = SQL_C_CHAR, sqlType = SQL_VARCHAR, size = 1;
-        p.data.assign(1, 0);
-        p.indicator = SQL_NULL_DATA;
-    } else {
-        switch (value.typeId()) {
-            case QMetaType::Bool:
-                // MySQL's yes/no columns hold 1, not VB's -1.
-                p.data = bytesOf<SQLINTEGER>(value.toBool() ? 1 : 0), cType = SQL_C_SLONG,
-                sqlType = SQL_INTEGER;
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::Char:
-                p.data = bytesOf<SQLBIGINT>(value.toLongLong()), cType = SQL_C_SBIGINT, sqlType = SQL_BIGINT;
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                p.data = bytesOf<double>(value.toDouble()), cType = SQL_C_DOUBLE, sqlType = SQL_DOUBLE;
-                break;
-            case QMetaType::QDate: {
-                // A date alone goes as a date: a text column then stores it without a time.
-                const QDate d = value.toDate();
-                SQL_DATE_STRUCT date{};
-                date.year = SQLSMALLINT(d.year()), date.month = SQLUSMALLINT(d.month()),
-                date.day = SQLUSMALLINT(d.day());
-                p.data = bytesOf(date), cType = SQL_C_TYPE_DATE, sqlType = SQL_TYPE_DATE, size = 10;
-                break;
-            }
-            case QMetaType::QDateTime:
-                p.data = bytesOf(timestampOf(value.toDateTime())), cType = SQL_C_TYPE_TIMESTAMP,
-                sqlType = SQL_TYPE_TIMESTAMP, size = 19;
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = value.toByteArray();
-                p.data.assign(bytes.begin(), bytes.end());
-                cType = SQL_C_BINARY, sqlType = SQL_LONGVARBINARY, size = SQLULEN(bytes.size());
-                break;
-            }
-            default: {
-                // Money (the runtime's Currency) converts to text with the decimal comma, which
-                // MySQL would not read as a number; its double carries the four decimals intact.
-                if (value.typeId() >= QMetaType::User && value.canConvert<double>()) {
-                    p.data = bytesOf<double>(value.toDouble()), cType = SQL_C_DOUBLE, sqlType = SQL_DOUBLE;
-                    break;
-                }
-                const std::vector<SQLWCHAR> text = wide(value.toString());
-                p.data.resize(text.size() * sizeof(SQLWCHAR));
-                std::memcpy(p.data.data(), text.data(), p.data.size());
-                size = std::max<SQLULEN>(1, text.size() - 1);
-                break;
-            }
-        }
-        p.indicator = value.typeId() == QMetaType::QByteArray ? SQLLEN(p.data.size())
-                      : cType == SQL_C_WCHAR                  ? SQLLEN(p.data.size() - sizeof(SQLWCHAR))
-                                                              : 0;
-    }
-    if (p.data.empty()) p.data.assign(1, 0);
-    check(SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, cType, sqlType, size, digits, p.data.data(),
-                           SQLLEN(p.data.size()), &p.indicator),
-          SQL_HANDLE_STMT, m_handle);
+    const ParameterValue parameter(value, m_text);
+    if (number > m_parameters.size()) return m_parameters.emplace_back().bind(m_handle, number, parameter);
+    BoundParameter &bound = m_parameters[number - 1];
+    if (!bound.reuse(parameter)) bound.bind(m_handle, number, parameter);
 }
 
 void Statement::execute(const QString &sql, const std::vector<QVariant> &parameters) {
@@ -137,9 +55,11 @@ void Statement::prepare(const QString &sql) {
 }
 
 void Statement::run(const std::vector<QVariant> &parameters) {
-    // Binding a number again replaces its binding: only a run with fewer leaves some to drop.
-    if (m_parameters.size() > parameters.size()) SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
-    m_parameters.clear();
+    // A run with fewer parameters than bound leaves some to drop.
+    if (m_parameters.size() > parameters.size()) {
+        SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
+        m_parameters.clear();
+    }
     try {
         for (size_t i = 0; i < parameters.size(); ++i) bind(SQLUSMALLINT(i + 1), parameters[i]);
     } catch (...) {
@@ -183,7 +103,8 @@ const std::vector<ResultColumn> &Statement::columns(SQLSMALLINT count) {
     dropBlock();
     m_columns.clear();
     m_names.clear();
-    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) m_columns.push_back(describeColumn(m_handle, i));
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i)
+        m_columns.push_back(describeColumn(m_handle, i, m_text));
     return m_columns;
 }
 

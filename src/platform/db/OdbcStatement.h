@@ -2,6 +2,7 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/OdbcColumn.h"
+#include "platform/db/OdbcParameter.h"
 #include "platform/db/OdbcRowBlock.h"
 
 #include <sql.h>
@@ -15,7 +16,7 @@ namespace platform::db::odbc {
 // One ODBC statement handle: runs a text (with bound parameters when given) and reads its rows.
 class Statement {
 public:
-    explicit Statement(SQLHDBC connection);
+    explicit Statement(SQLHDBC connection, TextForm text = TextForm::Wide);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -42,10 +43,8 @@ public:
     bool readsInBlocks() const { return m_block != nullptr; }
 
 private:
-    struct Parameter {
-        std::vector<char> data;
-        SQLLEN indicator = 0;
-    };
+    // Binding again costs the driver more than writing a value into the buffer it reads at each
+    // run: a kept statement binds a parameter again only when its types change or it outgrows it.
     void bind(SQLUSMALLINT number, const QVariant &value);
 
     // The columns of the result, described once for a statement kept prepared: describing costs a
@@ -56,12 +55,13 @@ private:
     void dropBlock();
 
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
+    TextForm m_text;
     std::vector<ResultColumn> m_columns;
     QHash<QString, int> m_names;  // of m_columns, made once for a statement kept prepared
     bool m_prepared = false;
     SQLRETURN m_lastRun = SQL_SUCCESS;
-    std::deque<Parameter> m_parameters;  // stable addresses until the statement runs
-    std::unique_ptr<RowBlock> m_block;   // bound to m_columns
+    std::deque<BoundParameter> m_parameters;  // by number, at the addresses the driver was given
+    std::unique_ptr<RowBlock> m_block;        // bound to m_columns
     bool m_blockRefused = false;
 };
 

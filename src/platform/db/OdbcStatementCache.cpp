@@ -13,13 +13,13 @@ StatementCache::StatementCache(size_t capacity) : m_capacity(capacity) {}
 
 StatementCache::~StatementCache() = default;
 
-Statement &StatementCache::prepared(SQLHDBC connection, const QString &sql) {
+Statement &StatementCache::prepared(SQLHDBC connection, TextForm text, const QString &sql) {
     const auto found = m_index.constFind(sql);
     if (found != m_index.constEnd()) {
         m_kept.splice(m_kept.begin(), m_kept, *found);
         return *m_kept.front().second;
     }
-    auto statement = std::make_unique<Statement>(connection);
+    auto statement = std::make_unique<Statement>(connection, text);
     statement->prepare(sql);
     m_kept.emplace_front(sql, std::move(statement));
     m_index.insert(sql, m_kept.begin());

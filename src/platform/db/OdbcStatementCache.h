@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/OdbcColumn.h"
+
 #include <sql.h>
 #include <QHash>
 #include <QSet>
@@ -23,7 +25,7 @@ public:
     StatementCache &operator=(const StatementCache &) = delete;
 
     // The statement kept for the text, prepared now when it is not kept yet.
-    Statement &prepared(SQLHDBC connection, const QString &sql);
+    Statement &prepared(SQLHDBC connection, TextForm text, const QString &sql);
     // Whether the text is kept; seen() also remembers it, so a text that comes back is worth keeping
     // and one that never repeats is not prepared in vain.
     bool holds(const QString &sql) const;

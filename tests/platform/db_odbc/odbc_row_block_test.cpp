@@ -1,6 +1,7 @@
 #include "platform/db/OdbcColumn.h"
 #include "platform/db/OdbcError.h"
 #include "platform/db/OdbcStatement.h"
+#include "support/OdbcRawConnection.h"
 #include "support/OdbcTestDatabase.h"
 
 #include "support/QtPrinters.h"
@@ -14,52 +15,7 @@ using testsupport::OdbcTestDatabase;
 
 namespace {
 
-// An ODBC connection of the test's own to its database, so a statement can be run and read
-// both a block of rows at a time and cell by cell.
-class RawConnection {
-public:
-    explicit RawConnection(const QString &text) {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
-        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-        std::u16string wide = text.toStdU16String();
-        odbc::check(SQLDriverConnectW(m_connection, nullptr, reinterpret_cast<SQLWCHAR *>(wide.data()),
-                                      SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-                    SQL_HANDLE_DBC, m_connection);
-    }
-    ~RawConnection() {
-        SQLDisconnect(m_connection);
-        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
-    }
-    SQLHDBC handle() const { return m_connection; }
-
-    // The rows of the text read one cell at a time, as every result was read before blocks.
-    Rows cellByCell(const QString &sql) const {
-        SQLHSTMT statement = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
-        std::u16string wide = sql.toStdU16String();
-        odbc::check(SQLExecDirectW(statement, reinterpret_cast<SQLWCHAR *>(wide.data()), SQL_NTS),
-                    SQL_HANDLE_STMT, statement);
-        SQLSMALLINT count = 0;
-        SQLNumResultCols(statement, &count);
-        std::vector<odbc::ResultColumn> columns;
-        for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i)
-            columns.push_back(odbc::describeColumn(statement, i));
-        Rows rows;
-        while (SQL_SUCCEEDED(SQLFetch(statement))) {
-            std::vector<QVariant> &row = rows.emplace_back();
-            for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(count); ++i)
-                row.push_back(odbc::readValue(statement, SQLUSMALLINT(i + 1), columns[i]));
-        }
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-        return rows;
-    }
-
-private:
-    SQLHENV m_environment = SQL_NULL_HENV;
-    SQLHDBC m_connection = SQL_NULL_HDBC;
-};
+using RawConnection = testsupport::OdbcRawConnection;
 
 class OdbcRowBlockTest : public ::testing::Test {
 protected:
