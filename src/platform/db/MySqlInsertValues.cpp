@@ -1,6 +1,7 @@
 #include "platform/db/MySqlInsertValues.h"
 
 #include "platform/db/MySqlLiterals.h"
+#include "platform/db/MySqlWords.h"
 
 #include <QDate>
 
@@ -29,11 +30,28 @@ bool mentionsFoldedCall(const QString &sql) {
     const QStringView text(sql);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode() | 0x20;
-        if (c == u'c' && text.sliced(i).startsWith(QLatin1String("CCur"), Qt::CaseInsensitive)) return true;
-        if (c == u'd' && text.sliced(i).startsWith(QLatin1String("DateValue"), Qt::CaseInsensitive))
-            return true;
+        if (c == u'c' && startsIgnoringCase(text.sliced(i), QLatin1String("CCur"))) return true;
+        if (c == u'd' && startsIgnoringCase(text.sliced(i), QLatin1String("DateValue"))) return true;
     }
     return false;
+}
+
+// The date as QDate::toString(Qt::ISODate) writes it, without its cost for the years of four
+// digits that DATEVALUE reads.
+QString isoDate(QDate date) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999) return date.toString(Qt::ISODate);
+    char16_t text[10];
+    const auto digits = [&text](int at, int value, int count) {
+        for (int k = count - 1; k >= 0; --k, value /= 10) text[at + k] = char16_t(u'0' + value % 10);
+    };
+    digits(0, year, 4);
+    text[4] = u'-';
+    digits(5, month, 2);
+    text[7] = u'-';
+    digits(8, day, 2);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 }  // namespace
@@ -142,7 +160,7 @@ QString withFoldedCalls(const QString &sql) {
                 out += QStringView(sql).mid(copied, i - copied);
                 out += money ? QStringLiteral("CAST('") + value->value.toString() +
                                    QStringLiteral("' AS DECIMAL(19,4))")
-                             : QStringLiteral("DATE'") + value->value.toDate().toString(Qt::ISODate) + '\'';
+                             : QStringLiteral("DATE'") + isoDate(value->value.toDate()) + '\'';
                 i = copied = j;
                 continue;
             }
