@@ -4,6 +4,11 @@
 #include "platform/db/MySqlWords.h"
 
 #include <QDate>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::db {
 
@@ -24,14 +29,31 @@ std::optional<qsizetype> expressionEnd(const QString &s, qsizetype i) {
     return std::nullopt;
 }
 
+// The first place from `i` on that holds "c" or "d" in either case, or the end. Most statements
+// name neither call, and this scan runs over every one of them: eight characters at a time.
+qsizetype nextCOrD(QStringView text, qsizetype i) {
+#if defined(__SSE2__)
+    const __m128i lowerCase = _mm_set1_epi16(0x20), c = _mm_set1_epi16(u'c'), d = _mm_set1_epi16(u'd');
+    for (; i + 8 <= text.size(); i += 8) {
+        const __m128i chunk =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text.utf16() + i)), lowerCase);
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, c), _mm_cmpeq_epi16(chunk, d)));
+        if (hits != 0) return i + std::countr_zero(unsigned(hits)) / 2;
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (char16_t((text[i].unicode() | 0x20) - u'c') <= 1) return i;
+    return text.size();
+}
+
 // Whether "CCur" or "DateValue" stands anywhere in the text, in any case. Only "c" and "d" fold
 // to their first letters, so the scan looks no further at any other character.
 bool mentionsFoldedCall(const QString &sql) {
     const QStringView text(sql);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode() | 0x20;
-        if (c == u'c' && startsIgnoringCase(text.sliced(i), QLatin1String("CCur"))) return true;
-        if (c == u'd' && startsIgnoringCase(text.sliced(i), QLatin1String("DateValue"))) return true;
+    for (qsizetype i = nextCOrD(text, 0); i < text.size(); i = nextCOrD(text, i + 1)) {
+        if (startsIgnoringCase(text.sliced(i), QLatin1String("CCur"))) return true;
+        if (startsIgnoringCase(text.sliced(i), QLatin1String("DateValue"))) return true;
     }
     return false;
 }

@@ -138,9 +138,16 @@ std::optional<Taken> takeNumber(const QString &s, qsizetype &i) {
         return Taken{QVariant(text), decimalsMarker(fractionDigits)};
     }
     if (j < s.size() && isWordChar(s[j])) return std::nullopt;
-    bool ok = false;
-    const qlonglong n = QStringView(s).sliced(i, j - i).toLongLong(&ok);
-    if (!ok) return std::nullopt;
+    // Up to 18 digits always fit; longer ones are left to Qt, which says when they do not.
+    qlonglong n = 0;
+    if (wholeDigits <= 18) {
+        for (qsizetype k = wholeFrom; k < j; ++k) n = n * 10 + (s[k].unicode() - u'0');
+        if (negative) n = -n;
+    } else {
+        bool ok = false;
+        n = QStringView(s).sliced(i, j - i).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
     i = j;
     return Taken{QVariant(n)};
 }

@@ -131,7 +131,10 @@ private:
 // Copies the text up to the value and a marker for it.
 bool Scanner::take(const std::optional<Taken> &value, qsizetype from, qsizetype to) {
     if (!value || !allowed()) return false;
-    if (m_out.statement.isEmpty()) m_out.statement.reserve(m_sql.size() + 32);
+    if (m_out.values.empty()) {
+        m_out.statement.reserve(m_sql.size() + 32);
+        m_out.values.reserve(16);
+    }
     m_out.statement += QStringView(m_sql).sliced(m_copied, from - m_copied);
     m_out.statement += value->marker;
     m_out.values.push_back(value->value);
