@@ -120,6 +120,60 @@ TEST_F(WriteRules, BoundWritesKeepJetForms) {
     EXPECT_EQ(stored(f.connection, 1), "integer:10 | text:2024-02-03 00:00:00 | integer:-1 | real:1.2346");
 }
 
+// Bound values the driver cannot store in the kept form, and values the table gives itself, are
+// still normalised by the triggers.
+TEST_F(WriteRules, BoundWritesOfOtherFormsAndDefaultsAreNormalised) {
+    Driver &d = f.connection.driver();
+    // A day number into a date column, as a statement of the dialect writes it too.
+    f.connection.execute("INSERT INTO T (Id, Fecha) VALUES (13, 45306.75)");
+    const std::string day = stored(f.connection, 13);
+    ASSERT_EQ(day, "null: | text:2024-01-15 18:00:00 | null: | null:");
+    d.insertRow("T", {"Id", "Fecha", "Activo", "Costo"}, {3, 45306.75, 0.5, QStringLiteral("12a")});
+    EXPECT_EQ(stored(f.connection, 3), "null: | text:2024-01-15 18:00:00 | integer:-1 | text:12a");
+    d.insertRows("T", {"Id", "Precio", "Fecha"},
+                 {{4, 2.25, QStringLiteral("2024-01-15 00:00:00")}, {5, 1.000049, 45306.75}});
+    EXPECT_EQ(stored(f.connection, 4), "real:2.25 | text:2024-01-15 00:00:00 | null: | null:");
+    EXPECT_EQ(stored(f.connection, 5), "integer:1 | text:2024-01-15 18:00:00 | null: | null:");
+    d.updateRows("T", {"Fecha"}, {45306.75}, {"Id"}, {4});
+    EXPECT_EQ(stored(f.connection, 4), "real:2.25 | text:2024-01-15 18:00:00 | null: | null:");
+
+    auto &driver = dynamic_cast<SqliteDriver &>(d);
+    ASSERT_EQ(sqlite3_exec(driver.handle(),
+                           "CREATE TABLE Def (Id INTEGER, Activo BIT DEFAULT 1, Fecha DATETIME DEFAULT "
+                           "'15/01/2024', Precio CURRENCY DEFAULT 0.123456)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    d.insertRow("Def", {"Id"}, {1});
+    d.insertRow("Def", {"Id", "Activo", "Fecha", "Precio"}, {2, false, QDate(2024, 2, 1), 3});
+    const auto row = [&](int id) {
+        return f
+            .scalar(
+                QStringLiteral("SELECT Activo & '|' & Fecha & '|' & Precio FROM Def WHERE Id = %1").arg(id))
+            .toString()
+            .toStdString();
+    };
+    EXPECT_EQ(row(1), "-1|2024-01-15 00:00:00|0,1235");
+    EXPECT_EQ(row(2), "0|2024-02-01 00:00:00|3");
+}
+
+// A trigger another program keeps in the file still runs on the driver's own writes.
+TEST_F(WriteRules, TriggersOfOtherProgramsRunOnBoundWrites) {
+    auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
+    ASSERT_EQ(sqlite3_exec(driver.handle(),
+                           "CREATE TABLE Registro (Id INTEGER, Precio REAL);"
+                           "CREATE TRIGGER registro AFTER INSERT ON T BEGIN INSERT INTO Registro VALUES "
+                           "(NEW.Id, NEW.Precio); END;"
+                           "CREATE TRIGGER registro_cambio AFTER UPDATE ON T BEGIN INSERT INTO Registro "
+                           "VALUES (-NEW.Id, NEW.Precio); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    driver.insertRow("T", {"Id", "Precio"}, {7, 1.5});
+    driver.insertRows("T", {"Id", "Precio"}, {{8, 2.5}, {9, 3.5}});
+    driver.updateRows("T", {"Precio"}, {4.5}, {"Id"}, {7});
+    EXPECT_EQ(f.scalar("SELECT Count(*) & '|' & Sum(Id) & '|' & Sum(Precio) FROM Registro"),
+              QVariant("4|17|12"));
+}
+
 // A date no one can read fails the whole statement, which leaves every row as it was.
 TEST_F(WriteRules, UnreadableDateFailsTheUpdate) {
     long error = 0;
