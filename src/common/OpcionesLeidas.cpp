@@ -33,6 +33,7 @@ std::optional<QString> OpcionesLeidas::valor(platform::db::Connection &conexion,
             rs.open(QStringLiteral("SELECT * FROM Opciones") + condicion, conexion,
                     platform::db::CursorType::Dynamic, platform::db::LockType::ReadOnly);
             if (!rs.EOF_()) {
+                fila.columnas.reserve(rs.fieldCount());
                 for (int i = 0; i < rs.fieldCount(); ++i)
                     fila.columnas.insert(Nombre{rs.field(i).name()}, Columna{rs.field(i).value(), {}});
                 fila.usable = true;

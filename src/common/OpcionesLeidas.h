@@ -40,7 +40,11 @@ private:
         }
         friend size_t qHash(const Nombre &nombre, size_t seed) {
             size_t h = seed;
-            for (const QChar c : nombre.texto) h = h * 31 + c.toCaseFolded().unicode();
+            // A row has some forty columns, hashed at each read: ASCII letters fold here.
+            for (const QChar c : nombre.texto) {
+                const char16_t u = c.unicode();
+                h = h * 31 + (u >= 128 ? c.toCaseFolded().unicode() : u >= u'A' && u <= u'Z' ? u | 0x20 : u);
+            }
             return h;
         }
     };

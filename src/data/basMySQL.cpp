@@ -1,6 +1,7 @@
 #include "data/basMySQL.h"
 
 #include "platform/db/JetValues.h"
+#include "platform/db/MySqlLiterals.h"
 
 #include <algorithm>
 #include <array>
@@ -55,8 +56,36 @@ constexpr std::array<Substitution, 17> kWords{{
     sub("TEXT (", "VARCHAR("),
 }};
 
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == '_';
+using platform::db::mysql::isWordChar;
+
+// The word each substitution looks for: its text up to a "(" or a blank.
+constexpr QLatin1StringView wordOf(QLatin1StringView searched) {
+    qsizetype n = 0;
+    while (n < searched.size() && searched[n] != '(' && searched[n] != ' ') ++n;
+    return searched.first(n);
+}
+
+constexpr auto kWordsSearched = [] {
+    std::array<QLatin1StringView, kWords.size()> words;
+    for (size_t k = 0; k < kWords.size(); ++k) words[k] = wordOf(kWords[k].searched);
+    return words;
+}();
+
+// Whether one of the words kWords renames stands whole in the text. Most statements hold none,
+// and then the search for each substitution is spared.
+bool holdsWordToRename(QStringView text) {
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isWordChar(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype from = i;
+        while (i < text.size() && isWordChar(text[i])) ++i;
+        const QStringView word = text.sliced(from, i - from);
+        for (QLatin1StringView searched : kWordsSearched)
+            if (searched.size() == word.size() && searched == word) return true;
+    }
+    return false;
 }
 
 // Words that already carry what the rewrite would add keep it once: "NOW()" stays "NOW()" and
@@ -125,15 +154,17 @@ bool mayHoldMask(QStringView text) {
 }
 
 void rewritePiece(QString &out, QStringView original, bool quoted) {
-    if (quoted && !mayHoldMask(original)) {
+    // A Jet date literal gives no word to rename: its "#" only ever becomes "TIMESTAMP'".
+    const bool literals = !quoted && original.contains(u'#');
+    const bool words = !quoted && holdsWordToRename(original);
+    if (!literals && !words && !mayHoldMask(original)) {
         out += original;
         return;
     }
     QString piece = original.toString();
-    if (!quoted) {
-        dateLiterals(piece);
+    if (literals) dateLiterals(piece);
+    if (words)
         for (const Substitution &s : kWords) replaceWholeWords(piece, s.searched, s.replacement);
-    }
     if (mayHoldMask(piece))
         for (const Substitution &s : kMasksAndPaths)
             piece.replace(s.searched, s.replacement, Qt::CaseSensitive);

@@ -190,6 +190,28 @@ bool clsDespachos::ProductoManejaDespachos(std::int32_t IdProducto) {
     return valor && !valor->isNull() && valor->toString() == QLatin1String("S");
 }
 
+namespace {
+
+// The flags and codes of the products; with `conAlicuotas`, one row per combination of each
+// product of the current company that takes dispatches (the rates serve their lines alone), with
+// its sales VAT's key and Alicuota in Impuestos, Null when it has none there; one row with Nulls
+// there for any other product.
+QString lecturaDeProductos(const QString &lista, bool conAlicuotas) {
+    if (!conAlicuotas)
+        return QStringLiteral(
+                   "SELECT IdProducto, ManejaDespachos, Numero FROM Productos WHERE IdProducto IN (") +
+               lista + QStringLiteral(")");
+    return QStringLiteral(
+               "SELECT p.IdProducto, p.ManejaDespachos, p.Numero, pcc.IdCombinacion, i.Numero AS Impuesto, "
+               "i.Alicuota FROM (Productos p LEFT JOIN ProductosCombinacionesCabecera pcc ON p.IdProducto = "
+               "pcc.IdProducto AND p.ManejaDespachos = 'S' AND p.Empresa = ") +
+           numero(mMainTramvale::Sesion().EmpresaActual) +
+           QStringLiteral(") LEFT JOIN Impuestos i ON pcc.IVAVENTAS = i.Numero WHERE p.IdProducto IN (") +
+           lista + QStringLiteral(")");
+}
+
+}  // namespace
+
 void clsDespachos::LeerManejaDespachos(const std::vector<std::int32_t> &IdProductos) {
     QStringList lista;
     for (std::int32_t id : IdProductos)
@@ -199,22 +221,37 @@ void clsDespachos::LeerManejaDespachos(const std::vector<std::int32_t> &IdProduc
         }
     if (lista.isEmpty()) return;
     try {
-        Consulta consulta(
-            QStringLiteral(
-                "SELECT IdProducto, ManejaDespachos, Numero FROM Productos WHERE IdProducto IN (") +
-            lista.join(QLatin1Char(',')) + QStringLiteral(")"));
+        // The rates come along, saving their read; where they cannot be read (an older database),
+        // the flags are read alone and the rates are left to their own read, as before.
+        bool conAlicuotas = true;
+        std::optional<Consulta> leida;
+        try {
+            leida.emplace(lecturaDeProductos(lista.join(QLatin1Char(',')), true));
+        } catch (const platform::VbError &) {
+            platform::ErrorState::clear();
+            conAlicuotas = false;
+            leida.emplace(lecturaDeProductos(lista.join(QLatin1Char(',')), false));
+        }
+        Consulta &consulta = *leida;
         std::map<std::int32_t, QString> codigos;
         for (const QString &id : lista) codigos[id.toInt()];  // a product without a row has no code
         for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
             const QVariant valor = rs.field(1).value();
             const std::int32_t id = consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"));
             m_manejaDespachos[id] = !valor.isNull() && valor.toString() == QLatin1String("S");
+            // The read compares the flag as the database compares texts: of the products it takes
+            // for dispatches, those whose flag is exactly "S" are the ones whose rates it read.
+            if (conAlicuotas && m_manejaDespachos[id] && codigos.count(id))
+                m_alicuotasConProductos.insert(id);
             // The first row's, as the read of one code takes it.
             if (const auto codigo = codigos.find(id);
                 codigo != codigos.end() && !m_codigosProducto.count(id)) {
                 codigo->second = basFuncionesCompartidas::NullDefault(rs.field(2).value(), QString());
                 m_codigosProducto[id] = codigo->second;
             }
+            if (conAlicuotas && !rs.field(4).value().isNull())
+                m_alicuotasLeidas.try_emplace(
+                    {id, consultas::enteroDe(rs.field(3).value(), QStringLiteral("0"))}, rs.field(5).value());
         }
         m_codigosProducto.merge(codigos);
     } catch (...) {
@@ -222,6 +259,9 @@ void clsDespachos::LeerManejaDespachos(const std::vector<std::int32_t> &IdProduc
         for (const QString &id : lista) {
             m_manejaDespachos.erase(id.toInt());
             m_codigosProducto.erase(id.toInt());
+            m_alicuotasConProductos.erase(id.toInt());
+            std::erase_if(m_alicuotasLeidas,
+                          [&](const auto &leida) { return leida.first.first == id.toInt(); });
         }
         throw;
     }

@@ -111,7 +111,8 @@ public:
 
     // True when the product's ManejaDespachos is exactly "S".
     bool ProductoManejaDespachos(std::int32_t IdProducto);
-    // Reads the flag of all the products at once, for the calls above that follow on this object.
+    // Reads the flag of all the products at once, for the calls above that follow on this object;
+    // with it their codes and, for those that take dispatches, their sales VAT rates.
     void LeerManejaDespachos(const std::vector<std::int32_t> &IdProductos);
     bool DespachoTieneSalidas(std::int32_t IdDespacho);
     bool ProductoPerteneceAlDespacho(std::int32_t IdProducto, std::int32_t IdDespacho);
@@ -197,6 +198,10 @@ private:
     std::map<long, std::optional<QString>> m_nombresOrigen;
     std::map<std::int32_t, bool> m_manejaDespachos;     // read ahead by LeerManejaDespachos
     std::map<std::int32_t, QString> m_codigosProducto;  // with them, the products' codes
+    // and, of those that take dispatches, the Alicuota of each combination's sales VAT found in
+    // Impuestos, as read (LeerExistencias makes it the grid's rate).
+    std::set<std::int32_t> m_alicuotasConProductos;
+    std::map<std::pair<std::int32_t, std::int32_t>, QVariant> m_alicuotasLeidas;
     // Read ahead by LeerExistencias: per product and combination, its exits by dispatch.
     std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, platform::Currency>>
         m_salidasLeidas;

@@ -26,9 +26,10 @@ namespace {
 // The temporary database may be held a moment by another copy's copy or a virus scanner.
 constexpr int IntentosAbrirTemporal = 10;
 constexpr unsigned long EsperaEntreIntentosMs = 100;
-// The exits read ahead go in one part per product and combination; past this many parts one pass
-// over all the products' exits costs less (and SQLite takes 500 at most).
+// The exits read ahead go in one part per product and dispatch; past this many products, or
+// parts, one pass over all the products' exits costs less (and SQLite takes 500 parts at most).
 constexpr std::size_t MaximoDeProductosPorLectura = 50;
+constexpr std::size_t MaximoDePartesPorLectura = 250;
 // Descripcion of the grid and Detalle of the voucher lines.
 constexpr qsizetype LargoDescripcion = 255;
 
@@ -213,6 +214,16 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
     return listas;
 }
 
+// The grid's rate of an Alicuota read from the product's row, as alicuotaProducto gives it.
+QVariant alicuotaLeida(const QVariant &alicuota) {
+    try {
+        return comoAlicuota(basFuncionesCompartidas::NullDefault(alicuota, QStringLiteral("21")));
+    } catch (const platform::VbError &) {
+        platform::ErrorState::clear();  // a rate that is not a number is none
+        return {};
+    }
+}
+
 // The sales VAT rate of each product and combination, as alicuotaProducto gives it; those the
 // read does not name have none.
 std::map<Producto, QVariant> alicuotas(const std::vector<Producto> &productos) {
@@ -228,50 +239,62 @@ std::map<Producto, QVariant> alicuotas(const std::vector<Producto> &productos) {
         const Producto p{entero(rs.field(0).value(), "0"), entero(rs.field(1).value(), "0")};
         // The first row of each, as the read of one product takes it.
         if (!leidas.count(p) || !vistas.insert(p).second) continue;
-        try {
-            leidas[p] =
-                comoAlicuota(basFuncionesCompartidas::NullDefault(rs.field(2).value(), QStringLiteral("21")));
-        } catch (const platform::VbError &) {
-            platform::ErrorState::clear();  // a rate that is not a number is none
-        }
+        leidas[p] = alicuotaLeida(rs.field(2).value());
     }
     return leidas;
 }
 
 // What left (or came back to) each dispatch of each product, with its sign; in one read. Given
-// `despachos`, of those dispatches of each product alone: one part per product, each naming its
-// product and combination, keeps the read on the exits' covering index (lists of all of them at
-// once made the planner take the index by dispatch, with a lookup of every row).
+// `despachos`, of those dispatches of each product alone: one part per product and dispatch, each
+// naming its product, combination and dispatch, keeps the read on the exits' covering index (lists
+// of all of them at once made the planner take the index by dispatch, with a lookup of every row)
+// and needs no grouping: a sum without GROUP BY is one row, Null for a dispatch without exits.
 SalidasPorProducto salidasPorDespacho(const std::vector<Producto> &productos,
                                       const std::map<Producto, std::set<std::int32_t>> *despachos = nullptr) {
-    const QString columnas = QStringLiteral(
-        "SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM DespachosSalidas "
-        "WHERE ");
-    const QString grupos = QStringLiteral(" GROUP BY IdProducto, IdCombinacion, IdDespachos");
     QStringList partes;
     if (despachos) {
-        for (const auto &[p, suyos] : *despachos)
-            if (!suyos.empty())
-                partes << columnas + QStringLiteral("IdProducto = ") + numero(p.first) +
-                              QStringLiteral(" AND IdCombinacion = ") + numero(p.second) +
-                              QStringLiteral(" AND IdDespachos IN (") + listaDe(suyos) + QLatin1Char(')') +
-                              grupos;
+        for (const auto &[p, suyos] : *despachos) {
+            const QString producto = numero(p.first), combinacion = numero(p.second);
+            for (std::int32_t d : suyos) {
+                // The part's own numbers as its columns: nothing more to work out per row.
+                const QString despacho = numero(d);
+                partes << QStringLiteral("SELECT ") + producto + QStringLiteral(" AS IdProducto, ") +
+                              combinacion + QStringLiteral(" AS IdCombinacion, ") + despacho +
+                              QStringLiteral(
+                                  " AS IdDespachos, Sum(Cantidad) AS Suma FROM DespachosSalidas WHERE "
+                                  "IdProducto = ") +
+                              producto + QStringLiteral(" AND IdCombinacion = ") + combinacion +
+                              QStringLiteral(" AND IdDespachos = ") + despacho;
+            }
+        }
     } else {
-        partes << columnas + QStringLiteral("IdProducto IN (") + listaDeProductos(productos) +
-                      QLatin1Char(')') + grupos;
+        partes << QStringLiteral(
+                      "SELECT IdProducto, IdCombinacion, IdDespachos, Sum(Cantidad) AS Suma FROM "
+                      "DespachosSalidas WHERE IdProducto IN (") +
+                      listaDeProductos(productos) +
+                      QStringLiteral(") GROUP BY IdProducto, IdCombinacion, IdDespachos");
     }
     SalidasPorProducto salidas;
     for (const Producto &p : productos) salidas[p];
     if (partes.isEmpty()) return salidas;  // no dispatch to read
     Consulta consulta(partes.join(QStringLiteral(" UNION ALL ")));
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+        const QVariant suma = rs.field(3).value();
+        if (suma.isNull()) continue;  // no exits: the dispatch gave nothing
         const auto producto =
             salidas.find({entero(rs.field(0).value(), "0"), entero(rs.field(1).value(), "0")});
         if (producto != salidas.end())
             producto->second[entero(rs.field(2).value(), "0")] =
-                consultas::monedaDe(rs.field(3).value(), QStringLiteral("0"));
+                consultas::monedaDe(suma, QStringLiteral("0"));
     }
     return salidas;
+}
+
+// How many dispatches of the products read in part.
+std::size_t partesDe(const std::map<Producto, std::set<std::int32_t>> &despachos) {
+    std::size_t partes = 0;
+    for (const auto &[p, suyos] : despachos) partes += suyos.size();
+    return partes;
 }
 
 // The oldest dispatches of each product whose entries cover what the save takes of it: a product's
@@ -372,18 +395,28 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
         m_salidasLeidas = salidasPorDespacho(productos);
     } else {
         const auto despachos = despachosQueCubren(productos, cantidades, m_candidatos);
-        if (despachos.size() > MaximoDeProductosPorLectura) {
+        if (despachos.size() > MaximoDeProductosPorLectura ||
+            partesDe(despachos) > MaximoDePartesPorLectura) {
             m_salidasLeidas = salidasPorDespacho(productos);  // one pass over them all costs less
         } else {
             m_salidasLeidas = salidasPorDespacho(productos, &despachos);
             m_despachosConSalidas = despachos;
         }
     }
-    // The codes come with the dispatch flags; without them each line reads its own.
+    // The codes come with the dispatch flags, and mostly the rates too; without them each line
+    // reads its own.
     std::vector<Producto> sinDatos;
-    for (const Producto &p : nuevos)
-        if (!m_datosProducto.count(p) && p.first != 0 && m_codigosProducto.count(p.first))
+    for (const Producto &p : nuevos) {
+        if (m_datosProducto.count(p) || p.first == 0 || !m_codigosProducto.count(p.first)) continue;
+        if (!m_alicuotasConProductos.count(p.first)) {
             sinDatos.push_back(p);
+            continue;
+        }
+        const auto alicuota = m_alicuotasLeidas.find(p);
+        m_datosProducto[p] = {m_codigosProducto[p.first], alicuota == m_alicuotasLeidas.end()
+                                                              ? QVariant()
+                                                              : alicuotaLeida(alicuota->second)};
+    }
     if (sinDatos.empty()) return;
     try {
         for (const auto &[p, alicuota] : alicuotas(sinDatos))

@@ -103,6 +103,29 @@ TEST(ConvertirSQL, OnlyWholeWordsOutsideQuotedValuesAreRenamed) {
     for (const Translation &c : cases) EXPECT_EQ(convertForMySql(c.jet), u(c.mysql)) << c.jet;
 }
 
+// A word is renamed only where it stands whole: the letters, digits and "_" around it decide, in
+// any alphabet; "$" and "." do not join it to a name.
+TEST(ConvertirSQL, WordsAreRenamedWhereTheyStandAlone) {
+    const Translation cases[] = {
+        {"SELECT $NOW, a.NOW, NOW_x, 1NOW, ÑNOW, NOWÑ, (NOW) FROM t",
+         "SELECT $NOW(), a.NOW(), NOW_x, 1NOW, ÑNOW, NOWÑ, (NOW()) FROM t"},
+        {"SELECT FORMAT (a, 'x'), Formato(b), MiFormat(c), FORMAT2(d), Format(e, 'dd/mm/yy') FROM t",
+         "SELECT FORMAT (a, 'x'), Formato(b), MiFormat(c), FORMAT2(d), FORMAT2(e, '%d.%m.%Y') FROM t"},
+        {"CREATE TABLE x (a LONGITUD, b TEXTO(5), c DOUBLEX, d CURRENCY_X, e TEXT  (5), f CLNG(1), g clng "
+         "(2))",
+         "CREATE TABLE x (a LONGITUD, b TEXTO(5), c DOUBLEX, d CURRENCY_X, e TEXT  (5), f CLNG(1), g clng "
+         "(2))"},
+        {"UPDATE t SET F = NOW, D = #1/2/2024#, M = Format(x, 'dd/mm/yyyy') WHERE Nota = 'NOW #1/2/2024#' "
+         "AND Largo = LONG",
+         "UPDATE t SET F = NOW(), D = TIMESTAMP'2024-01-02 00:00:00', M = FORMAT2(x, '%d.%m.%Y') WHERE Nota "
+         "= "
+         "'NOW #1/2/2024#' AND Largo = INT(16)"},
+        {"SELECT Nombre, Codigo FROM Clientes WHERE Nombre = 'Addison' AND Clave = \"HH:MM:SS\"",
+         "SELECT Nombre, Codigo FROM Clientes WHERE Nombre = 'Addison' AND Clave = \"%H:%i:%S\""},
+    };
+    for (const Translation &c : cases) EXPECT_EQ(convertForMySql(c.jet), u(c.mysql)) << c.jet;
+}
+
 // Jet column types followed by a comma, a parenthesis or the end of the text are types all the
 // same; left alone, MySQL would read LONG as a text column.
 TEST(ConvertirSQL, ColumnTypesAtAnyWordBoundary) {

@@ -400,6 +400,21 @@ TEST_P(AsignacionLeidaDeAntemano, ReadsTheExitsOfTheDispatchesPastTheCoveringOne
           {{7, 0, "2"}, {8, 0, "4"}},
           {{2, "2"}, {3, "4"}}},
          2},
+        {{"a covering dispatch without exits beside one with them",
+          {{2, "1", 7, 0}},
+          {{7, 0, "4"}},
+          {{1, "3"}, {2, "1"}}},
+         1},
+        {{"a return that brings a dispatch's exits to nothing",
+          {{1, "3", 7, 0}, {1, "-3", 7, 0}},
+          {{7, 0, "3"}},
+          {{1, "3"}}},
+         1},
+        {{"several covering dispatches of one product, each with exits",
+          {{1, "1", 7, 0}, {2, "1", 7, 0}, {3, "2", 7, 0}, {3, "1", 7, 1}},
+          {{7, 0, "9"}},
+          {{1, "2"}, {2, "1"}, {3, "6"}}},
+         1},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.stock.nombre);
@@ -419,6 +434,109 @@ TEST_P(AsignacionLeidaDeAntemano, ReadsTheExitsOfTheDispatchesPastTheCoveringOne
         for (const Salida &s : caso.stock.filas) salida(s.despacho, s.cantidad, s.producto, s.combinacion);
         EXPECT_EQ(tomanLoMismo(caso.stock.lineas, caso.stock.tomado), caso.lecturas);
     }
+}
+
+TEST_P(AsignacionLeidaDeAntemano, TheRatesComeWithTheProductsAsEachLineReadsThem) {
+    // 12: a combination whose tax is not in Impuestos; 13 (SQLite alone: MySQL refuses it) a rate
+    // stored as a text that is not a number, which a money column reads as 0.
+    const bool jet = GetParam() == Base::Jet;
+    ejecutar(
+        {"INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos) VALUES "
+         "(12, 1, 'SIN-IMPUESTO', 'Cinta', 'S')",
+         "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+         "(12, 0, '99')"});
+    if (jet)
+        ejecutar({"INSERT INTO Impuestos (Numero, Alicuota, IVA) VALUES ('4', 'x', 'G')",
+                  "INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos) VALUES "
+                  "(13, 1, 'TEXTO', 'Clavo', 'S')",
+                  "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+                  "(13, 0, '4')"});
+    const struct {
+        int producto;
+        int combinacion;
+        const char *tasa;  // nullptr: Null
+    } casos[] = {{7, 0, "21"},  {7, 1, "10.5"},  {8, 0, "21"},     {9, 0, nullptr}, {10, 0, nullptr},
+                 {11, 0, "21"}, {11, 1, "10.5"}, {12, 0, nullptr}, {13, 0, "0"}};
+    despacho(1, 1, "D1");
+    std::vector<Linea> lineas;
+    std::vector<const char *> tasas;
+    for (const auto &c : casos)
+        if (jet || c.producto != 13) {
+            entrada(1, "5", c.producto, c.combinacion, "0", "1");
+            lineas.push_back({c.producto, c.combinacion, "1"});
+            tasas.push_back(c.tasa);
+        }
+
+    clsDespachos d;
+    d.VaciarCrearGrillaDespachosTemporal();
+    QStringList lecturas;
+    conexion->setStatementHook([&lecturas](const QString &sql) { lecturas << sql; });
+    leerDeAntemano(d, lineas);
+    conexion->setStatementHook({});
+    // The products with their rates, their dispatches, their exits.
+    EXPECT_EQ(lecturas.size(), 3) << lecturas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lecturas.filter(QStringLiteral("Impuestos")).size(), 1);
+    d.ComenzarCargaGrilla();
+    for (const Linea &l : lineas) EXPECT_TRUE(asignarLinea(d, l));
+    EXPECT_TRUE(d.TerminarCargaGrilla());
+    const std::vector<RenglonGrillaDespachos> filas = renglones();
+    ASSERT_EQ(filas.size(), lineas.size());
+    for (size_t i = 0; i < filas.size(); ++i) {
+        SCOPED_TRACE(filas[i].IdProducto * 10 + filas[i].IdCombinacion);
+        if (!tasas[i])
+            EXPECT_TRUE(filas[i].AlicIva.isNull()) << filas[i].AlicIva.toString().toStdString();
+        else
+            EXPECT_EQ(filas[i].AlicIva, QVariant(QString::fromLatin1(tasas[i]).toDouble()));
+    }
+
+    clsDespachos porLinea;
+    porLinea.VaciarCrearGrillaDespachosTemporal();
+    for (const Linea &l : lineas) EXPECT_TRUE(asignarLinea(porLinea, l));
+    EXPECT_EQ(campos(renglones()), campos(filas));
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_P(AsignacionLeidaDeAntemano, AProductNotTakenForDispatchesReadsItsRateAsEachLine) {
+    // The read takes the rates of the products flagged "S" alone; a line of another is still given
+    // its rate.
+    ejecutar(
+        {"INSERT INTO Productos (IdProducto, Empresa, Numero, Nombre, ManejaDespachos) VALUES "
+         "(14, 1, 'SIN-DESPACHO', 'Tenaza', 's')",
+         "INSERT INTO ProductosCombinacionesCabecera (IdProducto, IdCombinacion, IVAVentas) VALUES "
+         "(14, 0, '3')"});
+    despacho(1, 1, "D1");
+    entrada(1, "5", 7, 0, "0", "1");
+    entrada(1, "5", 14, 0, "0", "1");
+    const std::vector<Linea> lineas = {{7, 0, "1"}, {14, 0, "1"}};
+    clsDespachos d;
+    d.VaciarCrearGrillaDespachosTemporal();
+    asignarDeAntemano(d, lineas);
+    EXPECT_FALSE(d.ProductoManejaDespachos(14));
+    const std::vector<RenglonGrillaDespachos> filas = renglones();
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0].AlicIva, QVariant(21.0));
+    EXPECT_EQ(filas[1].AlicIva, QVariant(10.5));
+}
+
+TEST_P(AsignacionLeidaDeAntemano, ADatabaseWithoutRatesGivesTheFlagsAndNoRate) {
+    despacho(1, 1, "D1");
+    entrada(1, "5", 7, 0, "0", "1");
+    ejecutar({"DROP TABLE Impuestos"});
+    clsDespachos porLinea;
+    porLinea.VaciarCrearGrillaDespachosTemporal();
+    EXPECT_TRUE(asignarLinea(porLinea, {7, 0, "2"}));
+    const std::vector<RenglonGrillaDespachos> esperadas = renglones();
+    ASSERT_EQ(esperadas.size(), 1u);
+    EXPECT_TRUE(esperadas.front().AlicIva.isNull());
+
+    clsDespachos d;
+    d.VaciarCrearGrillaDespachosTemporal();
+    leerDeAntemano(d, {{7, 0, "2"}, {99, 0, "1"}});
+    EXPECT_EQ(platform::ErrorState::number(), 0);
+    EXPECT_TRUE(d.ProductoManejaDespachos(7));
+    EXPECT_FALSE(d.ProductoManejaDespachos(99));
+    EXPECT_TRUE(asignarLinea(d, {7, 0, "2"}));
+    EXPECT_EQ(campos(renglones()), campos(esperadas));
 }
 
 TEST_P(AsignacionLeidaDeAntemano, RowsAddedOrDeletedAroundTheAllocationAreCountedFromTheTable) {

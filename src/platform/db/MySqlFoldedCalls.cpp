@@ -1,6 +1,8 @@
 #include "platform/db/MySqlFoldedCalls.h"
 
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 
 namespace platform::db {
 
@@ -63,10 +65,15 @@ std::optional<QString> mySqlMoneyOf(QStringView text) {
     if (scaled >= kLimit) return std::nullopt;
     // The server's zero carries no sign.
     if (scaled == 0) negative = false;
-    return QStringLiteral("%1%2.%3")
-        .arg(negative ? QStringLiteral("-") : QString())
-        .arg(scaled / 10000)
-        .arg(scaled % 10000, 4, 10, QLatin1Char('0'));
+    // Written out by hand: each INSERT of a voucher carries several amounts.
+    char written[32];
+    char *end = written;
+    if (negative) *end++ = '-';
+    end = std::to_chars(end, std::end(written), scaled / 10000).ptr;
+    *end++ = '.';
+    const auto tenThousandths = unsigned(scaled % 10000);
+    for (unsigned unit = 1000; unit > 0; unit /= 10) *end++ = char('0' + tenThousandths / unit % 10);
+    return QString::fromLatin1(written, end - written);
 }
 
 std::optional<QDate> mySqlDateValueOf(QStringView text) {

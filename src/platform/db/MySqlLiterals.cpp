@@ -1,8 +1,11 @@
 #include "platform/db/MySqlLiterals.h"
 
 #include "platform/db/MySqlFoldedCalls.h"
+#include "platform/db/MySqlWords.h"
 
 #include <QDateTime>
+#include <array>
+#include <cassert>
 
 namespace platform::db::mysql {
 
@@ -14,15 +17,29 @@ QString decimalMarker(qsizetype precision, qsizetype scale) {
     return QStringLiteral("CAST(? AS DECIMAL(%1,%2))").arg(precision).arg(scale);
 }
 
+// The markers written most, made once: money, and decimals of up to 30 digits.
+constexpr qsizetype kMostDecimals = 30;
+
+const QString &moneyMarker() {
+    static const QString marker = decimalMarker(19, 4);
+    return marker;
+}
+
+const QString &decimalsMarker(qsizetype scale) {
+    static const auto markers = [] {
+        std::array<QString, kMostDecimals + 1> all;
+        for (qsizetype n = 0; n <= kMostDecimals; ++n) all[size_t(n)] = decimalMarker(65, n);
+        return all;
+    }();
+    assert(scale >= 0 && scale <= kMostDecimals);
+    return markers[size_t(scale)];
+}
+
 bool isDigit(QChar c) {
     return c >= '0' && c <= '9';
 }
 
 }  // namespace
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == '_';
-}
 
 void skipSpaces(const QString &s, qsizetype &i) {
     while (i < s.size() && s[i].isSpace()) ++i;
@@ -30,7 +47,7 @@ void skipSpaces(const QString &s, qsizetype &i) {
 
 // The word at `i` when it is `word` (without regard to case); moves past it.
 bool takeWord(const QString &s, qsizetype &i, QLatin1String word) {
-    if (QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
+    if (i > s.size() || !startsIgnoringCase(QStringView(s).sliced(i), word)) return false;
     const qsizetype end = i + word.size();
     if (end < s.size() && isWordChar(s[end])) return false;
     i = end;
@@ -41,14 +58,13 @@ bool takeWord(const QString &s, qsizetype &i, QLatin1String word) {
 std::optional<QString> takeQuoted(const QString &s, qsizetype &i) {
     const QChar quote = s[i];
     QString text;
-    for (qsizetype j = i + 1; j < s.size(); ++j) {
-        if (s[j] != quote) {
-            text += s[j];
-            continue;
-        }
+    qsizetype from = i + 1;  // the first character not yet copied
+    for (qsizetype j = from; j < s.size(); ++j) {
+        if (s[j] != quote) continue;
+        if (j > from) text += QStringView(s).sliced(from, j - from);
         if (j + 1 < s.size() && s[j + 1] == quote) {
             text += quote;
-            ++j;
+            from = ++j + 1;
             continue;
         }
         i = j + 1;
@@ -72,7 +88,7 @@ std::optional<Taken> takeFoldedCall(const QString &s, qsizetype &i, bool money) 
     std::optional<Taken> value;
     if (money) {
         // CCUR gives DECIMAL(19,4).
-        if (auto text = mySqlMoneyOf(*argument)) value = Taken{QVariant(*text), decimalMarker(19, 4)};
+        if (auto text = mySqlMoneyOf(*argument)) value = Taken{QVariant(*text), moneyMarker()};
     } else if (auto date = mySqlDateValueOf(*argument)) {
         value = Taken{QVariant(*date)};
     }
@@ -113,17 +129,25 @@ std::optional<Taken> takeNumber(const QString &s, qsizetype &i) {
         if (j < s.size() && (isWordChar(s[j]) || s[j] == '.')) return std::nullopt;
         const QStringView digits = QStringView(s).mid(wholeFrom, j - wholeFrom);
         const bool zero = digits.count(u'0') == digits.size() - 1;
-        const bool canonical = s[i] != '+' && fractionDigits > 0 && wholeDigits + fractionDigits <= 30 &&
+        const bool canonical = s[i] != '+' && fractionDigits > 0 &&
+                               wholeDigits + fractionDigits <= kMostDecimals &&
                                (wholeDigits == 1 || s[wholeFrom] != '0') && !(negative && zero);
         if (!canonical) return std::nullopt;
         const QString text = s.mid(i, j - i);
         i = j;
-        return Taken{QVariant(text), decimalMarker(65, fractionDigits)};
+        return Taken{QVariant(text), decimalsMarker(fractionDigits)};
     }
     if (j < s.size() && isWordChar(s[j])) return std::nullopt;
-    bool ok = false;
-    const qlonglong n = s.mid(i, j - i).toLongLong(&ok);
-    if (!ok) return std::nullopt;
+    // Up to 18 digits always fit; longer ones are left to Qt, which says when they do not.
+    qlonglong n = 0;
+    if (wholeDigits <= 18) {
+        for (qsizetype k = wholeFrom; k < j; ++k) n = n * 10 + (s[k].unicode() - u'0');
+        if (negative) n = -n;
+    } else {
+        bool ok = false;
+        n = QStringView(s).sliced(i, j - i).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
     i = j;
     return Taken{QVariant(n)};
 }

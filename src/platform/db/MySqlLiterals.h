@@ -22,7 +22,9 @@ struct Taken {
     QString marker = QStringLiteral("?");
 };
 
-bool isWordChar(QChar c);
+inline bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 void skipSpaces(const QString &s, qsizetype &i);
 // The word at `i` when it is `word` (without regard to case); moves past it.
 bool takeWord(const QString &s, qsizetype &i, QLatin1String word);

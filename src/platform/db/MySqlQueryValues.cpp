@@ -1,5 +1,9 @@
 #include "platform/db/MySqlQueryValues.h"
 
+#include "platform/db/MySqlWords.h"
+
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace platform::db {
@@ -19,10 +23,81 @@ struct Level {
     bool listOfValues = false;  // a plain parenthesis, an IN list or what CAST converts
 };
 
-bool isOneOf(QStringView word, std::initializer_list<const char *> words) {
-    for (const char *w : words)
-        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
-    return false;
+// What a word does to the scan. Every word of every statement is looked up, so the words are
+// kept by length and a word of another length is no keyword at once.
+enum class Keyword { None, Date, Timestamp, OpensCondition, OpensFixed, BeforeValue, BeforeList };
+
+struct KeywordName {
+    QLatin1StringView name;
+    Keyword keyword;
+};
+
+constexpr KeywordName kw(const char *name, Keyword keyword) {
+    return {QLatin1StringView(name), keyword};
+}
+
+// By length, shortest first.
+constexpr KeywordName kKeywords[] = {
+    kw("ON", Keyword::OpensCondition),
+    kw("OR", Keyword::BeforeValue),
+    kw("IN", Keyword::BeforeList),
+    kw("SET", Keyword::OpensCondition),
+    kw("FOR", Keyword::OpensFixed),
+    kw("AND", Keyword::BeforeValue),
+    kw("NOT", Keyword::BeforeValue),
+    kw("XOR", Keyword::BeforeValue),
+    kw("DATE", Keyword::Date),
+    kw("FROM", Keyword::OpensFixed),
+    kw("JOIN", Keyword::OpensFixed),
+    kw("INTO", Keyword::OpensFixed),
+    kw("OVER", Keyword::OpensFixed),
+    kw("LIKE", Keyword::BeforeValue),
+    kw("WHEN", Keyword::BeforeValue),
+    kw("THEN", Keyword::BeforeValue),
+    kw("ELSE", Keyword::BeforeValue),
+    kw("CAST", Keyword::BeforeList),
+    kw("WHERE", Keyword::OpensCondition),
+    kw("USING", Keyword::OpensFixed),
+    kw("GROUP", Keyword::OpensFixed),
+    kw("ORDER", Keyword::OpensFixed),
+    kw("LIMIT", Keyword::OpensFixed),
+    kw("UNION", Keyword::OpensFixed),
+    kw("HAVING", Keyword::OpensCondition),
+    kw("SELECT", Keyword::OpensFixed),
+    kw("VALUES", Keyword::OpensFixed),
+    kw("WINDOW", Keyword::OpensFixed),
+    kw("BETWEEN", Keyword::BeforeValue),
+    kw("PARTITION", Keyword::OpensFixed),
+    kw("TIMESTAMP", Keyword::Timestamp),
+};
+constexpr qsizetype kLongestKeyword = 9;
+static_assert([] {
+    for (size_t k = 1; k < std::size(kKeywords); ++k)
+        if (kKeywords[k].name.size() < kKeywords[k - 1].name.size()) return false;
+    return kKeywords[std::size(kKeywords) - 1].name.size() == kLongestKeyword;
+}());
+
+// Where the words of each length begin in kKeywords; those of length n end where n + 1 begin.
+constexpr auto kFirstOfLength = [] {
+    std::array<qsizetype, kLongestKeyword + 2> first{};
+    for (qsizetype n = 0; n <= kLongestKeyword + 1; ++n) {
+        qsizetype k = 0;
+        while (k < qsizetype(std::size(kKeywords)) && kKeywords[k].name.size() < n) ++k;
+        first[size_t(n)] = k;
+    }
+    return first;
+}();
+
+Keyword keywordOf(QStringView word) {
+    if (word.size() > kLongestKeyword) return Keyword::None;
+    const qsizetype end = kFirstOfLength[size_t(word.size()) + 1];
+    for (qsizetype k = kFirstOfLength[size_t(word.size())]; k < end; ++k)
+        if (sameIgnoringCase(word, kKeywords[k].name)) return kKeywords[k].keyword;
+    return Keyword::None;
+}
+
+bool isOperator(QChar c) {
+    return std::u16string_view(u"=<>!+-*/%").find(c.unicode()) != std::u16string_view::npos;
 }
 
 QChar nextSignificant(const QString &s, qsizetype i) {
@@ -50,12 +125,16 @@ private:
     qsizetype m_copied = 0;
     std::vector<Level> m_levels{Level{}};
     Before m_before = Before::Other;
-    QStringView m_lastWord;  // the word just before, when nothing else came between
+    bool m_beforeList = false;  // IN or CAST just before, with nothing else between
 };
 
 // Copies the text up to the value and a marker for it.
 bool Scanner::take(const std::optional<Taken> &value, qsizetype from, qsizetype to) {
     if (!value || !allowed()) return false;
+    if (m_out.values.empty()) {
+        m_out.statement.reserve(m_sql.size() + 32);
+        m_out.values.reserve(16);
+    }
     m_out.statement += QStringView(m_sql).sliced(m_copied, from - m_copied);
     m_out.statement += value->marker;
     m_out.values.push_back(value->value);
@@ -68,14 +147,14 @@ bool Scanner::take(const std::optional<Taken> &value, qsizetype from, qsizetype 
 bool Scanner::word(qsizetype &i) {
     const qsizetype from = i;
     while (i < m_sql.size() && (isWordChar(m_sql[i]) || m_sql[i] == '$')) ++i;
-    const QStringView w = QStringView(m_sql).sliced(from, i - from);
+    const Keyword keyword = keywordOf(QStringView(m_sql).sliced(from, i - from));
     if (i < m_sql.size() && (m_sql[i] == '\'' || m_sql[i] == '"')) {
         // DATE'...', TIMESTAMP'...'; an introducer such as _utf8mb4'...' or X'...' stays.
         qsizetype end = i;
         std::optional<Taken> value;
-        if (isOneOf(w, {"DATE"}))
+        if (keyword == Keyword::Date)
             value = takeDate(m_sql, end);
-        else if (isOneOf(w, {"TIMESTAMP"}))
+        else if (keyword == Keyword::Timestamp)
             value = takeTimestamp(m_sql, end);
         if (!value || !take(value, from, end)) {
             end = i;
@@ -83,19 +162,18 @@ bool Scanner::word(qsizetype &i) {
         }
         i = end;
         m_before = Before::Other;
-        m_lastWord = {};
+        m_beforeList = false;
         return true;
     }
     Level &level = m_levels.back();
     m_before = Before::Other;
-    m_lastWord = w;
-    if (isOneOf(w, {"WHERE", "HAVING", "ON", "SET"})) {
+    m_beforeList = keyword == Keyword::BeforeList;
+    if (keyword == Keyword::OpensCondition) {
         level.clause = Clause::Condition;
         m_before = Before::Keyword;
-    } else if (isOneOf(w, {"SELECT", "FROM", "JOIN", "USING", "GROUP", "ORDER", "LIMIT", "UNION", "FOR",
-                           "INTO", "VALUES", "WINDOW", "OVER", "PARTITION"})) {
+    } else if (keyword == Keyword::OpensFixed) {
         level.clause = Clause::Fixed;
-    } else if (isOneOf(w, {"AND", "OR", "NOT", "XOR", "BETWEEN", "LIKE", "WHEN", "THEN", "ELSE"})) {
+    } else if (keyword == Keyword::BeforeValue) {
         m_before = Before::Keyword;
     }
     return true;
@@ -128,7 +206,7 @@ std::optional<StatementValues> Scanner::run() {
             if (!text) return std::nullopt;
             take(Taken{QVariant(*text)}, from, i);
             m_before = Before::Other;
-            m_lastWord = {};
+            m_beforeList = false;
             continue;
         }
         if (c == '`') {
@@ -136,7 +214,7 @@ std::optional<StatementValues> Scanner::run() {
             if (end < 0) return std::nullopt;
             i = end + 1;
             m_before = Before::Other;
-            m_lastWord = {};
+            m_beforeList = false;
             continue;
         }
         if (c.isDigit() && c.unicode() < 128) {
@@ -154,7 +232,7 @@ std::optional<StatementValues> Scanner::run() {
             }
             i = end;
             m_before = Before::Other;
-            m_lastWord = {};
+            m_beforeList = false;
             continue;
         }
         if (isWordChar(c) || c == '$') {
@@ -166,7 +244,7 @@ std::optional<StatementValues> Scanner::run() {
             // arguments and a type's size stay.
             bool values = m_before == Before::Operator || m_before == Before::Keyword;
             if (m_before == Before::Open || m_before == Before::Comma) values = m_levels.back().listOfValues;
-            if (!m_lastWord.isNull()) values = values || isOneOf(m_lastWord, {"IN", "CAST"});
+            values = values || m_beforeList;
             m_levels.push_back(Level{m_levels.back().clause, values});
             m_before = Before::Open;
         } else if (c == ')') {
@@ -175,12 +253,12 @@ std::optional<StatementValues> Scanner::run() {
             m_before = Before::Other;
         } else if (c == ',') {
             m_before = Before::Comma;
-        } else if (QStringView(u"=<>!+-*/%").contains(c)) {
+        } else if (isOperator(c)) {
             m_before = Before::Operator;
         } else {
             m_before = Before::Other;
         }
-        m_lastWord = {};
+        m_beforeList = false;
         ++i;
     }
     if (m_levels.size() != 1 || m_out.values.empty()) return std::nullopt;

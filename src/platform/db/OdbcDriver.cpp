@@ -4,6 +4,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlInsertValues.h"
 #include "platform/db/MySqlQueryValues.h"
+#include "platform/db/MySqlWords.h"
 #include "platform/db/OdbcError.h"
 #include "platform/db/OdbcStatement.h"
 #include "platform/db/OdbcTextProbe.h"
@@ -113,8 +114,7 @@ bool insertCanReturn(const QString &version) {
 
 // A read whose condition compares two different numbers gives its columns and never a row.
 bool readsNoRow(const QString &sql) {
-    if (!firstWordIs(sql, "SELECT") || sql.contains(QLatin1String("UNION"), Qt::CaseInsensitive))
-        return false;
+    if (!firstWordIs(sql, "SELECT") || mysql::containsIgnoringCase(sql, QLatin1String("UNION"))) return false;
     static const QRegularExpression falseCondition(
         QStringLiteral("^[^']*?\\bWHERE\\s+(\\d+)\\s*=\\s*(\\d+)\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);

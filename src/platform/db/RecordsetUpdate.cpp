@@ -70,6 +70,37 @@ void locate(RecordsetImpl &d, const Target &t, QStringList &names, std::vector<Q
     }
 }
 
+// The value a fresh read gives for what a column was set to. A text in a text column, a whole number
+// in a number column and a yes/no in a yes/no one read back as they are: most of what a voucher
+// writes, spared the conversion there and back.
+QVariant asRead(const QVariant &v, int type) {
+    if (!v.isNull()) {
+        const int kind = v.userType();
+        switch (type) {
+            case AdoType::VarWChar:
+            case AdoType::LongVarWChar:
+                if (kind == QMetaType::QString) return v;
+                break;
+            case AdoType::Integer:
+            case AdoType::SmallInt:
+            case AdoType::UnsignedTinyInt:
+                if (kind == QMetaType::Int) return v;
+                break;
+            case AdoType::Double:
+            case AdoType::Single:
+            case AdoType::Numeric:
+                if (kind == QMetaType::Double) return v;
+                break;
+            case AdoType::Boolean:
+                if (kind == QMetaType::Bool) return v;
+                break;
+            default:
+                break;
+        }
+    }
+    return JetTypes::readValue(JetTypes::storedValue(v, type), type);
+}
+
 }  // namespace
 
 void Recordset::update() {
@@ -78,11 +109,13 @@ void Recordset::update() {
     const Target &t = baseTable(*d);
     QStringList names;
     std::vector<QVariant> values;
+    names.reserve(qsizetype(t.columns.size()));
+    values.reserve(t.columns.size());
     for (int i : t.columns) {
         if (!d->changed[size_t(i)]) continue;
         const int type = d->columns[size_t(i)].adoType;
         // The row keeps values as a fresh read would give them.
-        d->buffer[size_t(i)] = JetTypes::readValue(JetTypes::storedValue(d->buffer[size_t(i)], type), type);
+        d->buffer[size_t(i)] = asRead(d->buffer[size_t(i)], type);
         names << d->columns[size_t(i)].baseColumn;
         values.push_back(d->buffer[size_t(i)]);
     }

@@ -130,6 +130,13 @@ QVariant RowStore::cellValue(const Cell &c, size_t column) const {
                     return QVariant(qlonglong(c.integer));
                 case AdoType::Boolean:
                     return QVariant(c.integer != 0);
+                // Whole amounts are kept as integers: most money cells come this way.
+                case AdoType::Currency:
+                    return QVariant(JetValues::roundCurrency(double(c.integer)));
+                case AdoType::Double:
+                case AdoType::Single:
+                case AdoType::Numeric:
+                    return QVariant(double(c.integer));
                 default:
                     return JetTypes::readValue(QVariant(qlonglong(c.integer)), adoType);
             }

@@ -14,9 +14,11 @@ using namespace sqlitenames;
 // Precio * 1.21, a date written as '15/01/2024'): triggers normalise money, dates and yes/no after
 // each write. They call functions only this program registers, so they are TEMP triggers of this
 // connection and never stored in the file, which any other SQLite client then reads and writes.
+// An update looks only at the columns whose value it changed: a value left as it was is already kept
+// as Jet keeps it, and comparing it with the old one costs far less than a call.
 void SqliteDriver::writeRules(const QString &table) {
     m_ruled.insert(table);
-    QStringList columns, changed, normalising;
+    QStringList columns, inserted, changed, normalising;
     for (const TableColumn &c : tableColumns(table)) {
         const char *rule = c.adoType == AdoType::Currency  ? "jet_round_money"
                            : c.adoType == AdoType::Date    ? "jet_store_date"
@@ -25,7 +27,8 @@ void SqliteDriver::writeRules(const QString &table) {
         if (!rule) continue;
         const QString column = quoteName(c.name);
         columns << column;
-        changed << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(column, QLatin1String(rule));
+        inserted << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(column, QLatin1String(rule));
+        changed << QStringLiteral("(NEW.%1 IS NOT OLD.%1 AND %2)").arg(column, inserted.last());
         normalising << QStringLiteral("%1 = %2(%1)").arg(column, QLatin1String(rule));
     }
     const auto [schema, name] = splitTable(table);
@@ -40,11 +43,12 @@ void SqliteDriver::writeRules(const QString &table) {
         sqlite3_table_column_metadata(m_db, "main", name.toUtf8().constData(), nullptr, nullptr, nullptr,
                                       nullptr, nullptr, nullptr) == SQLITE_OK)
         return;
-    const QString body =
-        QStringLiteral(" ON %1.%2 WHEN %3 BEGIN UPDATE %2 SET %4 WHERE rowid = NEW.rowid; END")
-            .arg(schema, quoteName(name), changed.join(" OR "), normalising.join(", "));
-    run("CREATE TEMP TRIGGER " + insertTrigger + " AFTER INSERT" + body);
-    run("CREATE TEMP TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns.join(", ") + body);
+    const auto body = [&](const QStringList &conditions) {
+        return QStringLiteral(" ON %1.%2 WHEN %3 BEGIN UPDATE %2 SET %4 WHERE rowid = NEW.rowid; END")
+            .arg(schema, quoteName(name), conditions.join(" OR "), normalising.join(", "));
+    };
+    run("CREATE TEMP TRIGGER " + insertTrigger + " AFTER INSERT" + body(inserted));
+    run("CREATE TEMP TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns.join(", ") + body(changed));
 }
 
 void SqliteDriver::ensureWriteRules(const QString &table) {

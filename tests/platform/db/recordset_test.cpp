@@ -47,6 +47,45 @@ TEST_F(RecordsetTest, AddNewGetsTheCounterAndKeepsTypedValues) {
     EXPECT_EQ(f.scalar("SELECT Activo FROM Clientes WHERE IdCliente = 4"), QVariant(true));
 }
 
+// What a row keeps after Update is what reading it again gives, value and type, whatever was set.
+TEST_F(RecordsetTest, UpdatedRowKeepsWhatAFreshReadGives) {
+    f.run({"CREATE TABLE Tipos (Id COUNTER, T TEXT(20), L LONG, D DOUBLE, B BIT, M CURRENCY)"});
+    const QVariant values[] = {QStringLiteral("12"),
+                               QStringLiteral("Zoe"),
+                               QStringLiteral("1,5"),
+                               7,
+                               qlonglong(5000000000LL),
+                               2.5,
+                               1.234567,
+                               true,
+                               false,
+                               QVariant(),
+                               QString()};
+    const char *columns[] = {"T", "L", "D", "B", "M"};
+    for (const QVariant &value : values) {
+        Recordset rs;
+        open(rs, "SELECT * FROM Tipos");
+        rs.addNew();
+        for (const char *c : columns) rs[c] = value;
+        rs.update();
+        Recordset fresh;
+        open(fresh, "SELECT * FROM Tipos WHERE Id = " + rs.value("Id").toString());
+        ASSERT_FALSE(fresh.EOF_());
+        for (const char *c : columns) {
+            EXPECT_EQ(rs.value(c).userType(), fresh.value(c).userType())
+                << c << " " << value.toString().toStdString();
+            EXPECT_EQ(rs.value(c), fresh.value(c)) << c << " " << value.toString().toStdString();
+        }
+        // An edit keeps it the same way.
+        rs["L"] = 41;
+        rs["T"] = QStringLiteral("otro");
+        rs.update();
+        Recordset again;
+        open(again, "SELECT * FROM Tipos WHERE Id = " + rs.value("Id").toString());
+        for (const char *c : columns) EXPECT_EQ(rs.value(c), again.value(c)) << c;
+    }
+}
+
 TEST_F(RecordsetTest, EditIsWrittenBackByKeyAndOnMove) {
     Recordset rs;
     open(rs, "SELECT IdCliente, Nombre FROM Clientes ORDER BY IdCliente");

@@ -1,10 +1,12 @@
 // Rows kept as engine cells give the values of their column's type, and rows written by a
 // recordset sit among them in order.
 #include "platform/db/AdoTypes.h"
+#include "platform/db/JetTypes.h"
 #include "platform/db/RowStore.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <functional>
 
 using namespace platform::db;
 
@@ -77,6 +79,42 @@ TEST(RowStore, CellTakesTheValueOfItsColumnType) {
     EXPECT_EQ(rows.value(0, 1).toString().toLatin1(), longText);
     EXPECT_EQ(rows.value(1, 0).toString().toLatin1(), longText);
     EXPECT_EQ(rows.row(1), (std::vector<QVariant>{QVariant(QString::fromLatin1(longText)), text("otro")}));
+}
+
+// The short ways give each kind of cell in each column type what the general conversion gives.
+TEST(RowStore, EveryCellOfEveryTypeReadsAsTheGeneralConversion) {
+    const int types[] = {AdoType::Integer,      AdoType::SmallInt, AdoType::UnsignedTinyInt,
+                         AdoType::BigInt,       AdoType::Currency, AdoType::Double,
+                         AdoType::Single,       AdoType::Numeric,  AdoType::Boolean,
+                         AdoType::Date,         AdoType::VarWChar, AdoType::LongVarWChar,
+                         AdoType::LongVarBinary};
+    const std::function<void(RowStore &)> cells[] = {
+        [](RowStore &r) { r.appendInteger(0); },
+        [](RowStore &r) { r.appendInteger(-7); },
+        [](RowStore &r) { r.appendInteger(5000000000LL); },
+        [](RowStore &r) { r.appendInteger(9007199254740993LL); },
+        [](RowStore &r) { r.appendReal(1.23456); },
+        [](RowStore &r) { r.appendReal(-0.00005); },
+        [](RowStore &r) { r.appendText("12,5"); },
+        [](RowStore &r) { r.appendText("2024-01-02 03:04:05"); },
+        [](RowStore &r) { r.appendText(""); },
+        [](RowStore &r) { r.appendBlob(QByteArray("\0a", 2)); },
+        [](RowStore &r) { r.appendNull(); },
+    };
+    for (const int type : types) {
+        RowStore rows;
+        rows.setColumnTypes({type});
+        for (const auto &append : cells) {
+            append(rows);
+            rows.endRow();
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QVariant expected = JetTypes::readValue(rows.raw(i, 0), type);
+            const QVariant v = rows.value(i, 0);
+            EXPECT_EQ(v.userType(), expected.userType()) << type << " " << i;
+            EXPECT_EQ(v, expected) << type << " " << i;
+        }
+    }
 }
 
 TEST(RowStore, RawCellIsTheEngineValueBeforeTheType) {

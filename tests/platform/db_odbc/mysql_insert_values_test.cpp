@@ -39,6 +39,12 @@ TEST(MySqlInsertValues, ValuesWrittenInTheTextAreTakenOutBehindMarkers) {
         {"INSERT INTO T (d, e) VALUES (TIMESTAMP'2024-02-01 10:20:30', 1e3)",
          "INSERT INTO T (d, e) VALUES (?, 1e3)",
          {QVariant(QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30), Qt::UTC))}},
+        // Its words in any case; names that merely hold them are names.
+        {"InSeRt InTo T (VALUESX, xSELECT, c, d) VaLuEs (NuLl, TimeStamp'2024-02-01 10:20:30', cCuR('1'), "
+         "DATEVALUE('1/2/24'))",
+         "InSeRt InTo T (VALUESX, xSELECT, c, d) VaLuEs (?, ?, CAST(? AS DECIMAL(19,4)), ?)",
+         {QVariant(), QVariant(QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30), Qt::UTC)), QVariant("1.0000"),
+          QVariant(QDate(2024, 2, 1))}},
         // Decimals written otherwise than the server prints them stay in the text.
         {"INSERT INTO T (a, b, c, d, e, f) VALUES (+1.5, 007.5, -0.0, 12, -3, 0.0)",
          "INSERT INTO T (a, b, c, d, e, f) VALUES (+1.5, 007.5, -0.0, ?, ?, CAST(? AS DECIMAL(65,1)))",
@@ -93,6 +99,10 @@ TEST(MySqlInsertValues, CallsOfTextsAreWorkedOutInAnyStatement) {
          "UPDATE T SET a = \"x\", b = CCur('1') WHERE c = 'sin cerrar"},
         {"DELETE FROM T WHERE a = \"O'Brien\" AND m = CCur('2,5')",
          "DELETE FROM T WHERE a = \"O'Brien\" AND m = CAST('2.5000' AS DECIMAL(19,4))"},
+        {"UPDATE T SET a = DATEVALUE('1/2/0150'), b = datevalue('31-12-9999'), c = "
+         "CCUR('-123456789012345,67891'), d = cCuR('10')",
+         "UPDATE T SET a = DATE'0150-02-01', b = DATE'9999-12-31', c = CAST('-123456789012345.6789' AS "
+         "DECIMAL(19,4)), d = CAST('10.0000' AS DECIMAL(19,4))"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(withFoldedCalls(QString::fromUtf8(c.sql)), QString::fromUtf8(c.folded)) << c.sql;
@@ -106,6 +116,11 @@ TEST(MySqlInsertValues, FoldedCallsGiveWhatTheServerFunctionsGive) {
         std::optional<QString> money;
     } money[] = {
         {"7", "7.0000"},
+        {"0", "0.0000"},
+        {"100,05", "100.0500"},
+        {"1,001", "1.0010"},
+        {"1,0001", "1.0001"},
+        {"-123456789012345", "-123456789012345.0000"},
         {"1.234,56", "1234.5600"},
         {" $ -1.234,5 ", "-1234.5000"},
         {"12.5", "12.5000"},  // no comma: a single point is the decimal point

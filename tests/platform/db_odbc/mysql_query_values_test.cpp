@@ -20,12 +20,24 @@ QVariant whole(qlonglong n) {
     return QVariant(n);
 }
 
+// A statement, and the text and values takeQueryValues makes of it.
+struct Shaped {
+    const char *sql;
+    const char *statement;
+    std::vector<QVariant> values;
+};
+
+void expectTakenOut(const std::vector<Shaped> &cases) {
+    for (const Shaped &c : cases) {
+        const auto taken = takeQueryValues(QString::fromUtf8(c.sql));
+        ASSERT_TRUE(taken) << c.sql;
+        EXPECT_EQ(taken->statement, QString::fromUtf8(c.statement)) << c.sql;
+        EXPECT_EQ(taken->values, c.values) << c.sql;
+    }
+}
+
 TEST(MySqlQueryValues, ComparedAndAssignedValuesAreTakenOut) {
-    const struct {
-        const char *sql;
-        const char *statement;
-        std::vector<QVariant> values;
-    } cases[] = {
+    expectTakenOut({
         {"SELECT Nombre FROM T WHERE Id = 2 AND Nombre <> 'O''Brien'",
          "SELECT Nombre FROM T WHERE Id = ? AND Nombre <> ?",
          {whole(2), QVariant("O'Brien")}},
@@ -70,13 +82,57 @@ TEST(MySqlQueryValues, ComparedAndAssignedValuesAreTakenOut) {
         {"SELECT CASE WHEN a = 1 THEN 'x' END FROM t WHERE CASE WHEN b = 2 THEN 'y' ELSE 'z' END = c",
          "SELECT CASE WHEN a = 1 THEN 'x' END FROM t WHERE CASE WHEN b = ? THEN ? ELSE ? END = c",
          {whole(2), QVariant("y"), QVariant("z")}},
-    };
-    for (const auto &c : cases) {
-        const auto taken = takeQueryValues(QString::fromUtf8(c.sql));
-        ASSERT_TRUE(taken) << c.sql;
-        EXPECT_EQ(taken->statement, QString::fromUtf8(c.statement)) << c.sql;
-        EXPECT_EQ(taken->values, c.values) << c.sql;
-    }
+    });
+}
+
+// Keywords count whole and in any case; a longer name, a name with other letters glued on, and
+// quoted or backquoted text that holds a keyword change nothing.
+TEST(MySqlQueryValues, KeywordsAreWholeWordsInAnyCase) {
+    expectTakenOut({
+        {"sElEcT a fRoM t wHeRe b = 1 aNd c BeTwEeN 2 AnD 3 oR d LiKe 'x%'",
+         "sElEcT a fRoM t wHeRe b = ? aNd c BeTwEeN ? AnD ? oR d LiKe ?",
+         {whole(1), whole(2), whole(3), QVariant("x%")}},
+        {"update t set a = 1 where b = 'y'", "update t set a = ? where b = ?", {whole(1), QVariant("y")}},
+        {"Delete From t Where x = 3 Xor y = 4", "Delete From t Where x = ? Xor y = ?", {whole(3), whole(4)}},
+        // Longer names that begin or end with a keyword open no clause and join no value.
+        {"SELECT SETTING + 1, WHEREAS * 2, ONE - 3 FROM t WHERE a = 4",
+         "SELECT SETTING + 1, WHEREAS * 2, ONE - 3 FROM t WHERE a = ?",
+         {whole(4)}},
+        {"UPDATE t SET a = 1, INTO_X = 2, FROMage = 3, xLIMIT = 4 WHERE b = 5",
+         "UPDATE t SET a = ?, INTO_X = ?, FROMage = ?, xLIMIT = ? WHERE b = ?",
+         {whole(1), whole(2), whole(3), whole(4), whole(5)}},
+        {"SELECT a FROM t WHERE b = Fecha_IN(2, 3) AND c = CASTING(4) AND d = 5",
+         "SELECT a FROM t WHERE b = Fecha_IN(2, 3) AND c = CASTING(4) AND d = ?",
+         {whole(5)}},
+        {"SELECT a FROM t WHERE ORDERS = 1 AND GROUPS_ = 2 AND UNIONES = 3 AND ELSEWHERE = 4",
+         "SELECT a FROM t WHERE ORDERS = ? AND GROUPS_ = ? AND UNIONES = ? AND ELSEWHERE = ?",
+         {whole(1), whole(2), whole(3), whole(4)}},
+        // Letters outside ASCII belong to the name.
+        {"SELECT a FROM t WHERE Peña = 'ñ' AND Año = 4 ORDER BY CañON - 1, ÑSET - 2, ÓN - 3 LIMIT 4",
+         "SELECT a FROM t WHERE Peña = ? AND Año = ? ORDER BY CañON - 1, ÑSET - 2, ÓN - 3 LIMIT 4",
+         {QVariant("ñ"), whole(4)}},
+        // Quoted values and backquoted names hold no keyword.
+        {"SELECT `WHERE` + 1, 'WHERE x = 2' FROM t WHERE `SET` = 3 AND c = \"ON\" AND `b LIMIT` = 'AND'",
+         "SELECT `WHERE` + 1, 'WHERE x = 2' FROM t WHERE `SET` = ? AND c = ? AND `b LIMIT` = ?",
+         {whole(3), QVariant("ON"), QVariant("AND")}},
+        // A keyword right before "(" or a quote.
+        {"SELECT a FROM t WHERE b iN(1,2) AND CASE cAsT('5' AS SIGNED) WHEN 5 THEN 'a' END = 'a'",
+         "SELECT a FROM t WHERE b iN(?,?) AND CASE cAsT(? AS SIGNED) WHEN ? THEN ? END = ?",
+         {whole(1), whole(2), QVariant("5"), whole(5), QVariant("a"), QVariant("a")}},
+        // A quote right after a word other than DATE or TIMESTAMP is read as that word's text.
+        {"SELECT a FROM t WHERE(b = 1)AND(c = 2)OR'x' = d",
+         "SELECT a FROM t WHERE(b = ?)AND(c = ?)OR'x' = d",
+         {whole(1), whole(2)}},
+        {"SELECT a FROM t WHERE f = date'2024-01-31' OR g = TimeStamp'2024-02-01 10:20:30'",
+         "SELECT a FROM t WHERE f = ? OR g = ?",
+         {QVariant(QDate(2024, 1, 31)), QVariant(QDateTime(QDate(2024, 2, 1), QTime(10, 20, 30), Qt::UTC))}},
+        // A name that merely ends in DATE, and DATE apart from its quote, read no date.
+        {"SELECT a FROM t WHERE f = UPDATE'2024-01-31' OR f = xDATE'2024-01-31' OR g = DATE '2024-01-31' "
+         "OR h = 'z'",
+         "SELECT a FROM t WHERE f = UPDATE'2024-01-31' OR f = xDATE'2024-01-31' OR g = DATE '2024-01-31' "
+         "OR h = ?",
+         {QVariant("z")}},
+    });
 }
 
 TEST(MySqlQueryValues, OtherStatementsAreLeftAsWritten) {
@@ -88,6 +144,10 @@ TEST(MySqlQueryValues, OtherStatementsAreLeftAsWritten) {
              "SELECT a FROM t WHERE b = 1 # nota",
              "SELECT a FROM t WHERE b = /* c */ 1",
              "SELECT a FROM t WHERE b = 1; DELETE FROM t",
+             "SELECTED a FROM t WHERE b = 1",
+             "UPDATES t SET a = 1",
+             "DELETEx FROM t WHERE b = 1",
+             "Añadir SELECT a FROM t WHERE b = 1",
              "SELECT a FROM t WHERE b = 'abierto",
              "SELECT a FROM t WHERE (b = 1",
              "SELECT a FROM t WHERE b = 1)",

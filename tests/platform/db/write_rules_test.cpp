@@ -1,0 +1,190 @@
+// Money, dates and yes/no are kept as Jet keeps them whatever statement writes them, read here as
+// SQLite holds them (storage class and text), past the conversions of a recordset.
+#include "JetFile.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/SqliteDriver.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+// Each column of the row as "class:text", joined by " | ".
+std::string stored(Connection &c, int id) {
+    auto &driver = dynamic_cast<SqliteDriver &>(c.driver());
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(driver.handle(), "SELECT Precio, Fecha, Activo, Costo FROM T WHERE Id = ?", -1,
+                           &st, nullptr) != SQLITE_OK)
+        return "no statement";
+    sqlite3_bind_int(st, 1, id);
+    QStringList cells;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const char *kind[] = {"", "integer", "real", "text", "blob", "null"};
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            cells << QString::fromLatin1(kind[sqlite3_column_type(st, i)]) + ':' +
+                         (text ? QString::fromUtf8(text) : QString());
+        }
+    }
+    sqlite3_finalize(st);
+    return cells.join(QStringLiteral(" | ")).toStdString();
+}
+
+struct Case {
+    const char *name;
+    std::vector<const char *> statements;
+    int id;
+    const char *expected;
+};
+
+class WriteRules : public ::testing::Test {
+protected:
+    void SetUp() override { makeTable(); }
+    void makeTable() {
+        f.run(
+            {"CREATE TABLE T (Id LONG, Precio CURRENCY, Fecha DATETIME, Activo BIT, Costo CURRENCY, "
+             "Nota TEXT(20))",
+             "INSERT INTO T VALUES (1, 10, '2024-01-15 00:00:00', 0, 2, 'a')",
+             "INSERT INTO T VALUES (2, 2.5, NULL, -1, NULL, 'b')"});
+    }
+    dbtest::JetFile f;
+};
+
+TEST_F(WriteRules, EveryKindOfWriteKeepsJetForms) {
+    const Case cases[] = {
+        {"insert of money, a date as text and a yes/no as a number",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo) VALUES (3, 1.234567, '15/01/2024', 1)"},
+         3,
+         "real:1.2346 | text:2024-01-15 00:00:00 | integer:-1 | null:"},
+        {"insert of a yes/no as text and a date with its time",
+         {"INSERT INTO T (Id, Fecha, Activo, Costo) VALUES (3, '17/01/2024 10:30', '5', 0.00005)"},
+         3,
+         "null: | text:2024-01-17 10:30:00 | integer:-1 | integer:0"},
+        {"insert from a select computing the values",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo) SELECT Id + 10, Precio / 3, '16/01/2024', 7 FROM T "
+          "WHERE Id = 1"},
+         11,
+         "real:3.3333 | text:2024-01-16 00:00:00 | integer:-1 | null:"},
+        {"update with an expression",
+         {"UPDATE T SET Precio = Precio * 1.2345678 WHERE Id = 1"},
+         1,
+         "real:12.3457 | text:2024-01-15 00:00:00 | integer:0 | integer:2"},
+        {"update of a date as text and a yes/no as a number",
+         {"UPDATE T SET Fecha = '17/01/2024 10:30', Activo = 3 WHERE Id = 1"},
+         1,
+         "integer:10 | text:2024-01-17 10:30:00 | integer:-1 | integer:2"},
+        {"update naming an unchanged column beside a changed one",
+         {"UPDATE T SET Precio = Precio, Costo = 1 / 3 WHERE Id = 1"},
+         1,
+         "integer:10 | text:2024-01-15 00:00:00 | integer:0 | real:0.3333"},
+        {"update changing one row and leaving the other",
+         {"UPDATE T SET Costo = IIf(Id = 1, Costo, 7.777777)"},
+         2,
+         "real:2.5 | null: | integer:-1 | real:7.7778"},
+        {"update of every row",
+         {"UPDATE T SET Precio = Precio / 3"},
+         2,
+         "real:0.8333 | null: | integer:-1 | null:"},
+        {"update of a Null to a value",
+         {"UPDATE T SET Fecha = '02/03/2024', Costo = 1.00005 WHERE Id = 2"},
+         2,
+         "real:2.5 | text:2024-03-02 00:00:00 | integer:-1 | integer:1"},
+        {"update of another column only",
+         {"UPDATE T SET Nota = 'c' WHERE Id = 2"},
+         2,
+         "real:2.5 | null: | integer:-1 | null:"},
+        {"update of a value written again after a change",
+         {"UPDATE T SET Precio = 1.23456 WHERE Id = 1", "UPDATE T SET Precio = 10 WHERE Id = 1",
+          "UPDATE T SET Precio = 1.23456 WHERE Id = 1"},
+         1,
+         "real:1.2346 | text:2024-01-15 00:00:00 | integer:0 | integer:2"},
+    };
+    for (const Case &c : cases) {
+        f.connection.execute("DROP TABLE T");
+        makeTable();
+        for (const char *sql : c.statements) f.connection.execute(QString::fromUtf8(sql));
+        EXPECT_EQ(stored(f.connection, c.id), c.expected) << c.name;
+    }
+}
+
+TEST_F(WriteRules, BoundWritesKeepJetForms) {
+    Driver &d = f.connection.driver();
+    d.insertRow("T", {"Id", "Precio", "Fecha", "Activo"}, {3, 1.234567, QStringLiteral("15/01/2024"), true});
+    EXPECT_EQ(stored(f.connection, 3), "real:1.2346 | text:2024-01-15 00:00:00 | integer:-1 | null:");
+    d.updateRows("T", {"Costo", "Fecha", "Activo"}, {QStringLiteral("1,234567"), QDate(2024, 2, 3), 4},
+                 {"Id"}, {1});
+    EXPECT_EQ(stored(f.connection, 1), "integer:10 | text:2024-02-03 00:00:00 | integer:-1 | real:1.2346");
+}
+
+// Bound values the driver cannot store in the kept form, and values the table gives itself, are
+// still normalised by the triggers.
+TEST_F(WriteRules, BoundWritesOfOtherFormsAndDefaultsAreNormalised) {
+    Driver &d = f.connection.driver();
+    // A day number into a date column, as a statement of the dialect writes it too.
+    f.connection.execute("INSERT INTO T (Id, Fecha) VALUES (13, 45306.75)");
+    const std::string day = stored(f.connection, 13);
+    ASSERT_EQ(day, "null: | text:2024-01-15 18:00:00 | null: | null:");
+    d.insertRow("T", {"Id", "Fecha", "Activo", "Costo"}, {3, 45306.75, 0.5, QStringLiteral("12a")});
+    EXPECT_EQ(stored(f.connection, 3), "null: | text:2024-01-15 18:00:00 | integer:-1 | text:12a");
+    d.insertRows("T", {"Id", "Precio", "Fecha"},
+                 {{4, 2.25, QStringLiteral("2024-01-15 00:00:00")}, {5, 1.000049, 45306.75}});
+    EXPECT_EQ(stored(f.connection, 4), "real:2.25 | text:2024-01-15 00:00:00 | null: | null:");
+    EXPECT_EQ(stored(f.connection, 5), "integer:1 | text:2024-01-15 18:00:00 | null: | null:");
+    d.updateRows("T", {"Fecha"}, {45306.75}, {"Id"}, {4});
+    EXPECT_EQ(stored(f.connection, 4), "real:2.25 | text:2024-01-15 18:00:00 | null: | null:");
+
+    auto &driver = dynamic_cast<SqliteDriver &>(d);
+    ASSERT_EQ(sqlite3_exec(driver.handle(),
+                           "CREATE TABLE Def (Id INTEGER, Activo BIT DEFAULT 1, Fecha DATETIME DEFAULT "
+                           "'15/01/2024', Precio CURRENCY DEFAULT 0.123456)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    d.insertRow("Def", {"Id"}, {1});
+    d.insertRow("Def", {"Id", "Activo", "Fecha", "Precio"}, {2, false, QDate(2024, 2, 1), 3});
+    const auto row = [&](int id) {
+        return f
+            .scalar(
+                QStringLiteral("SELECT Activo & '|' & Fecha & '|' & Precio FROM Def WHERE Id = %1").arg(id))
+            .toString()
+            .toStdString();
+    };
+    EXPECT_EQ(row(1), "-1|2024-01-15 00:00:00|0,1235");
+    EXPECT_EQ(row(2), "0|2024-02-01 00:00:00|3");
+}
+
+// A trigger another program keeps in the file still runs on the driver's own writes.
+TEST_F(WriteRules, TriggersOfOtherProgramsRunOnBoundWrites) {
+    auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
+    ASSERT_EQ(sqlite3_exec(driver.handle(),
+                           "CREATE TABLE Registro (Id INTEGER, Precio REAL);"
+                           "CREATE TRIGGER registro AFTER INSERT ON T BEGIN INSERT INTO Registro VALUES "
+                           "(NEW.Id, NEW.Precio); END;"
+                           "CREATE TRIGGER registro_cambio AFTER UPDATE ON T BEGIN INSERT INTO Registro "
+                           "VALUES (-NEW.Id, NEW.Precio); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    driver.insertRow("T", {"Id", "Precio"}, {7, 1.5});
+    driver.insertRows("T", {"Id", "Precio"}, {{8, 2.5}, {9, 3.5}});
+    driver.updateRows("T", {"Precio"}, {4.5}, {"Id"}, {7});
+    EXPECT_EQ(f.scalar("SELECT Count(*) & '|' & Sum(Id) & '|' & Sum(Precio) FROM Registro"),
+              QVariant("4|17|12"));
+}
+
+// A date no one can read fails the whole statement, which leaves every row as it was.
+TEST_F(WriteRules, UnreadableDateFailsTheUpdate) {
+    long error = 0;
+    try {
+        f.connection.execute("UPDATE T SET Fecha = IIf(Id = 1, '20/01/2024', 'mañana')");
+    } catch (const VbError &e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, ErrorCode::TypeMismatch);
+    EXPECT_EQ(stored(f.connection, 1), "integer:10 | text:2024-01-15 00:00:00 | integer:0 | integer:2");
+    EXPECT_EQ(stored(f.connection, 2), "real:2.5 | null: | integer:-1 | null:");
+}
+
+}  // namespace
