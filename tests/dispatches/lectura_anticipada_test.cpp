@@ -539,6 +539,19 @@ TEST_P(AsignacionLeidaDeAntemano, ADatabaseWithoutRatesGivesTheFlagsAndNoRate) {
     EXPECT_EQ(campos(renglones()), campos(esperadas));
 }
 
+TEST_P(AsignacionLeidaDeAntemano, ALineOverMoreDispatchesThanOneReadTakesReadsAllTheirExitsAtOnce) {
+    // One unit in each of 300 dispatches of one date, the lower id first; the oldest used up.
+    constexpr int cuantos = 300;
+    for (int id = 1; id <= cuantos; ++id) {
+        despacho(id, 1, QStringLiteral("D%1").arg(id).toUtf8().constData());
+        entrada(id, "1", 7, 0, "0", "1");
+    }
+    salida(1, "1");
+    Tomado tomado;
+    for (int id = 2; id <= cuantos; ++id) tomado.emplace_back(id, "1");
+    EXPECT_EQ(tomanLoMismo({{7, 0, "299"}}, tomado), 1);
+}
+
 TEST_P(AsignacionLeidaDeAntemano, RowsAddedOrDeletedAroundTheAllocationAreCountedFromTheTable) {
     despacho(1, 1, "D1");
     despacho(2, 2, "D2");

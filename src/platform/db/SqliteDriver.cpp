@@ -289,7 +289,11 @@ long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) 
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
-    return long(sqlite3_total_changes64(m_db) - before);
+    // The rows the statement itself changed, as Jet counts them: not those the triggers that keep
+    // values in Jet's forms change again. A statement that changed none leaves the count of the
+    // one before, which is not its own.
+    if (sqlite3_total_changes64(m_db) == before) return 0;
+    return long(sqlite3_changes64(m_db));
 }
 
 void SqliteDriver::attach(const QStringList &files) {

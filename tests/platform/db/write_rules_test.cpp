@@ -174,6 +174,25 @@ TEST_F(WriteRules, TriggersOfOtherProgramsRunOnBoundWrites) {
               QVariant("4|17|12"));
 }
 
+// A statement reports the rows it changed, whether or not the triggers had to change them again.
+TEST_F(WriteRules, ChangedRowsAreThoseOfTheStatement) {
+    const std::pair<const char *, long> cases[] = {
+        {"UPDATE T SET Precio = Precio / 3", 2},
+        {"UPDATE T SET Precio = 5", 2},
+        {"UPDATE T SET Fecha = '20/01/2024' WHERE Id = 1", 1},
+        {"INSERT INTO T (Id, Precio, Fecha, Activo) VALUES (3, 1.234567, '15/01/2024', 1)", 1},
+        {"INSERT INTO T (Id, Precio) SELECT Id + 10, Precio / 7 FROM T", 3},
+        {"UPDATE T SET Nota = 'x' WHERE Id = 99", 0},
+        {"CREATE TABLE Otra (Id LONG)", 0},
+        {"DELETE FROM T WHERE Id > 10", 3},
+        {"DROP TABLE Otra", 0},
+    };
+    for (const auto &[sql, expected] : cases) EXPECT_EQ(f.connection.execute(sql), expected) << sql;
+    Driver &d = f.connection.driver();
+    EXPECT_EQ(d.updateRows("T", {"Costo"}, {QStringLiteral("1,234567")}, {"Id"}, {1}), 1);
+    EXPECT_EQ(d.insertRows("T", {"Id", "Fecha"}, {{20, 45306.75}, {21, 45307.5}}), 2);
+}
+
 // A date no one can read fails the whole statement, which leaves every row as it was.
 TEST_F(WriteRules, UnreadableDateFailsTheUpdate) {
     long error = 0;
