@@ -1,6 +1,7 @@
 #include "support/OdbcTestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace testsupport {
@@ -21,7 +22,13 @@ OdbcTestDatabase::OdbcTestDatabase() {
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     QString name = QStringLiteral("odbct_%1_%2").arg(test->test_suite_name(), test->name()).toLower();
     name.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
-    m_name = name.left(64);
+    // The server takes 64 characters: a longer name keeps a digest of the whole, so that the cases
+    // of one parameterised test, which differ only at the end, never share a database.
+    if (name.size() > 64)
+        name = name.left(55) + '_' +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+    m_name = name;
     m_driver = std::make_unique<platform::db::OdbcDriver>(connectionText());
     m_driver->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name);
     m_driver->execute(QStringLiteral("CREATE DATABASE ") + m_name +
