@@ -1,14 +1,10 @@
 #include "platform/db/MySqlInsertValues.h"
 
+#include "platform/db/JetValues.h"
 #include "platform/db/MySqlLiterals.h"
 #include "platform/db/MySqlWords.h"
 
 #include <QDate>
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform::db {
 
@@ -29,19 +25,9 @@ std::optional<qsizetype> expressionEnd(const QString &s, qsizetype i) {
     return std::nullopt;
 }
 
-// The first place from `i` on that holds "c" or "d" in either case, or the end. Most statements
-// name neither call, and this scan runs over every one of them: eight characters at a time.
+// The first place from `i` on that holds "c" or "d" in either case, or the end: most statements
+// name neither call, and this scan runs over every one of them.
 qsizetype nextCOrD(QStringView text, qsizetype i) {
-#if defined(__SSE2__)
-    const __m128i lowerCase = _mm_set1_epi16(0x20), c = _mm_set1_epi16(u'c'), d = _mm_set1_epi16(u'd');
-    for (; i + 8 <= text.size(); i += 8) {
-        const __m128i chunk =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text.utf16() + i)), lowerCase);
-        const int hits =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, c), _mm_cmpeq_epi16(chunk, d)));
-        if (hits != 0) return i + std::countr_zero(unsigned(hits)) / 2;
-    }
-#endif
     for (; i < text.size(); ++i)
         if (char16_t((text[i].unicode() | 0x20) - u'c') <= 1) return i;
     return text.size();
@@ -58,22 +44,11 @@ bool mentionsFoldedCall(const QString &sql) {
     return false;
 }
 
-// The date as QDate::toString(Qt::ISODate) writes it, without its cost for the years of four
-// digits that DATEVALUE reads.
+// The date as QDate::toString(Qt::ISODate) writes it: the stored form begins with it for the years
+// it writes by hand, without the format's cost.
 QString isoDate(QDate date) {
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 0 || year > 9999) return date.toString(Qt::ISODate);
-    char16_t text[10];
-    const auto digits = [&text](int at, int value, int count) {
-        for (int k = count - 1; k >= 0; --k, value /= 10) text[at + k] = char16_t(u'0' + value % 10);
-    };
-    digits(0, year, 4);
-    text[4] = u'-';
-    digits(5, month, 2);
-    text[7] = u'-';
-    digits(8, day, 2);
-    return QString(reinterpret_cast<const QChar *>(text), 10);
+    if (date.year() < 1000 || date.year() > 9999) return date.toString(Qt::ISODate);
+    return JetValues::storedDate(date).left(10);
 }
 
 }  // namespace
