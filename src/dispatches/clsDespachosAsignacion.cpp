@@ -4,6 +4,7 @@
 #include "common/basVornCommonDecimales.h"
 #include "common/basVornCommonImpuestos.h"
 #include "dispatches/clsDespachos.h"
+#include "dispatches/clsDespachosCandidatos.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -100,20 +101,15 @@ QString listaDe(const std::set<std::int32_t> &valores) {
     return lista.join(QLatin1Char(','));
 }
 
-QString listaDeProductos(const std::vector<Producto> &productos) {
+std::set<std::int32_t> idsDe(const std::vector<Producto> &productos) {
     std::set<std::int32_t> ids;
     for (const Producto &p : productos) ids.insert(p.first);
-    return listaDe(ids);
+    return ids;
 }
 
-// What the dispatches' read leaves for the labels: per dispatch its number and origin, per dispatch
-// and product the origin its rows agree on (Null when all are Null).
-struct DatosDeEtiquetas {
-    std::map<std::int32_t, std::pair<QString, QVariant>> encabezados;
-    std::map<Producto, QVariant> origenes;
-    // The origin names of those codes, as NombreOrigen reads them: nothing for a code without a row.
-    std::map<long, std::optional<QString>> nombres;
-};
+QString listaDeProductos(const std::vector<Producto> &productos) {
+    return listaDe(idsDe(productos));
+}
 
 // The origin name most labels ask for, with the dispatches: the one of the product's rows (a header's
 // origin, used without one, is read when asked).
@@ -122,15 +118,15 @@ const QString NombresDeOrigen = QStringLiteral(
 
 // The name the join gave for the code `origen` (`estado` its key, Null without a row); a code
 // without a row is known to have none only when it is a whole number, as the join compared it.
-void nombreLeido(DatosDeEtiquetas &etiquetas, const QVariant &origen, const QVariant &estado,
-                 const QVariant &valor) {
+void nombreLeido(std::map<long, std::optional<QString>> &nombres, const QVariant &origen,
+                 const QVariant &estado, const QVariant &valor) {
     if (!estado.isNull()) {
-        const auto [nombre, nuevo] = etiquetas.nombres.try_emplace(entero(estado, "0"));
+        const auto [nombre, nuevo] = nombres.try_emplace(entero(estado, "0"));
         if (nuevo) nombre->second = basFuncionesCompartidas::NullDefault(valor, QString());
         return;
     }
     if (origen.typeId() == QMetaType::Int || origen.typeId() == QMetaType::LongLong)
-        etiquetas.nombres.try_emplace(origen.toLongLong(), std::nullopt);
+        nombres.try_emplace(origen.toLongLong(), std::nullopt);
 }
 
 // The origin every detail row of one dispatch and product shares, over all its combinations: Null
@@ -160,45 +156,46 @@ private:
 
 using SalidasPorProducto = std::map<Producto, std::map<std::int32_t, Currency>>;
 
-// One candidate per dispatch of the current company and branch that received each product, oldest
-// first; the products in one read, which also gives what the labels of those dispatches need.
-// One row per detail row, summed here: grouping them in the query cost a temporary table and a
-// sort of the groups on every save.
-std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto> &productos,
-                                                      DatosDeEtiquetas *etiquetas = nullptr) {
+// The dispatches of the current company and branch that received each product, per combination
+// one candidate per dispatch, oldest first; the products in one read, which also gives what the
+// labels of those dispatches need. One row per detail row, summed here: grouping them in the query
+// cost a temporary table and a sort of the groups on every save.
+DespachosPorProducto leerDespachos(const std::set<std::int32_t> &productos, bool conEtiquetas) {
     const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
     // The date only orders the rows: it is not read.
     Consulta consulta(
         QStringLiteral("SELECT e.IdDespacho, e.Numero, e.Origen, d.Cantidad, d.IdProducto, d.IdCombinacion, "
                        "d.OrigenProducto") +
-        (etiquetas ? QStringLiteral(", xp.Estado, xp.Valor") : QString()) +
+        (conEtiquetas ? QStringLiteral(", xp.Estado, xp.Valor") : QString()) +
         QStringLiteral(
             " FROM DespachosDetalle d INNER JOIN DespachosEncabezado e ON d.IdDespachoEncabezado = "
             "e.IdDespacho") +
-        (etiquetas ? NombresDeOrigen : QString()) + QStringLiteral(" WHERE d.IdProducto IN (") +
-        listaDeProductos(productos) + QStringLiteral(") AND e.Empresa = ") + numero(sesion.EmpresaActual) +
+        (conEtiquetas ? NombresDeOrigen : QString()) + QStringLiteral(" WHERE d.IdProducto IN (") +
+        listaDe(productos) + QStringLiteral(") AND e.Empresa = ") + numero(sesion.EmpresaActual) +
         QStringLiteral(" AND e.Sucursal = ") + numero(sesion.SucursalActual) +
         QStringLiteral(" ORDER BY e.Fecha, e.IdDespacho"));
-    std::map<Producto, std::vector<Candidato>> listas;
-    std::map<Producto, OrigenComun> origenes;
-    for (const Producto &p : productos) listas[p];
-    const int columnas = etiquetas ? 9 : 7;
+    std::map<std::int32_t, DespachosDeProducto> leidos;
+    std::map<Producto, OrigenComun> origenes;  // by dispatch and product
+    for (std::int32_t p : productos) leidos[p];
+    const int columnas = conEtiquetas ? 9 : 7;
     std::vector<QVariant> fila(columnas);
     for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
         for (int i = 0; i < columnas; ++i) fila[i] = rs.field(i).value();
         const std::int32_t IdDespacho = entero(fila[0], "0");
         const std::int32_t IdProducto = entero(fila[4], "0");
-        if (etiquetas) {
-            if (!etiquetas->encabezados.count(IdDespacho))
-                etiquetas->encabezados[IdDespacho] = {
-                    basFuncionesCompartidas::NullDefault(fila[1], QString()), fila[2]};
+        // The list names whole numbers: a row of another product is none it names.
+        const auto leido = leidos.find(IdProducto);
+        if (leido == leidos.end()) continue;
+        DespachosDeProducto &despachos = leido->second;
+        if (conEtiquetas) {
+            if (!despachos.encabezados.count(IdDespacho))
+                despachos.encabezados[IdDespacho] = {basFuncionesCompartidas::NullDefault(fila[1], QString()),
+                                                     fila[2]};
             origenes[{IdDespacho, IdProducto}].sumar(fila[6]);
-            nombreLeido(*etiquetas, fila[6], fila[7], fila[8]);
+            nombreLeido(despachos.nombres, fila[6], fila[7], fila[8]);
         }
-        const auto lista = listas.find({IdProducto, entero(fila[5], "0")});
-        if (lista == listas.end()) continue;
         // A dispatch's rows come together, so its candidate is the last one of the list.
-        std::vector<Candidato> &deProducto = lista->second;
+        std::vector<Candidato> &deProducto = despachos.candidatos[entero(fila[5], "0")];
         if (deProducto.empty() || deProducto.back().IdDespacho != IdDespacho) {
             Candidato c;
             c.IdDespacho = IdDespacho;
@@ -208,10 +205,20 @@ std::map<Producto, std::vector<Candidato>> candidatos(const std::vector<Producto
         }
         if (!fila[3].isNull()) deProducto.back().Entrada += consultas::monedaDe(fila[3], QStringLiteral("0"));
     }
-    if (etiquetas)
-        for (const auto &[clave, origen] : origenes)
-            if (const auto comun = origen.valor()) etiquetas->origenes[clave] = *comun;
-    return listas;
+    for (const auto &[clave, origen] : origenes)
+        if (const auto comun = origen.valor()) leidos[clave.second].origenes[clave.first] = *comun;
+    DespachosPorProducto compartidos;
+    for (auto &[p, despachos] : leidos)
+        compartidos.emplace(p, std::make_shared<const DespachosDeProducto>(std::move(despachos)));
+    return compartidos;
+}
+
+// The product's candidates of the read, none when the read found none.
+std::vector<Candidato> candidatosDe(const DespachosPorProducto &leidos, const Producto &p) {
+    const auto despachos = leidos.find(p.first);
+    if (despachos == leidos.end()) return {};
+    const auto lista = despachos->second->candidatos.find(p.second);
+    return lista == despachos->second->candidatos.end() ? std::vector<Candidato>() : lista->second;
 }
 
 // The grid's rate of an Alicuota read from the product's row, as alicuotaProducto gives it.
@@ -384,11 +391,15 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
         if (!m_candidatos.count(p) && std::find(nuevos.begin(), nuevos.end(), p) == nuevos.end())
             nuevos.push_back(p);
     if (!nuevos.empty()) {
-        DatosDeEtiquetas etiquetas;
-        m_candidatos.merge(candidatos(nuevos, &etiquetas));
-        m_encabezados.merge(etiquetas.encabezados);
-        m_origenesProducto.merge(etiquetas.origenes);
-        m_nombresOrigen.merge(etiquetas.nombres);
+        const DespachosPorProducto leidos = clsDespachosCandidatos::Leer(idsDe(nuevos), true, leerDespachos);
+        for (const Producto &p : nuevos) m_candidatos[p] = candidatosDe(leidos, p);
+        // What the object knows already stays, as a read gives the same.
+        for (const auto &[IdProducto, despachos] : leidos) {
+            m_encabezados.insert(despachos->encabezados.begin(), despachos->encabezados.end());
+            for (const auto &[IdDespacho, origen] : despachos->origenes)
+                m_origenesProducto.try_emplace({IdDespacho, IdProducto}, origen);
+            m_nombresOrigen.insert(despachos->nombres.begin(), despachos->nombres.end());
+        }
     }
     m_despachosConSalidas.clear();
     if (cantidades.empty()) {
@@ -463,7 +474,9 @@ bool clsDespachos::CargarProductoAGrillaPEPS(
     Currency pendiente = platform::roundHalfAwayFromZero(curCant, decimales);
     try {
         GrillaDespachos grilla = Grilla(strInstancia);
-        if (!m_candidatos.count(producto)) m_candidatos[producto] = candidatos({producto})[producto];
+        if (!m_candidatos.count(producto))
+            m_candidatos[producto] =
+                candidatosDe(clsDespachosCandidatos::Leer({IdProducto}, false, leerDespachos), producto);
         const std::vector<Candidato> &lista = m_candidatos[producto];
         std::map<std::int32_t, Currency> salidas;
         const std::set<std::int32_t> *conSalidas = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/runtime/Conversions.h"
 
 #include <QDate>
+#include <map>
 #include <vector>
 
 namespace despachostest {
@@ -29,6 +30,13 @@ inline std::ostream &operator<<(std::ostream &os, const Fila &f) {
     return os << "{" << f.despacho << ", " << f.cant.toString().toStdString() << ", \""
               << f.descripcion.toStdString() << "\"}";
 }
+
+// A line of a save: product, combination and quantity.
+struct Linea {
+    int producto;
+    int combinacion;
+    const char *cantidad;
+};
 
 // The family database of either base with product 7 (code HER001, VAT 21 %, handled by dispatch)
 // in company 1, branch 1; the origins China (1) and Brasil (2); the per-user temporary database.
@@ -91,6 +99,27 @@ protected:
         return d.CargarProductoAGrillaPEPS(1, producto, 0, cur(cantidad), descripcion, Currency(100),
                                            Currency(5), false, "A", "1", "0", cur("1,5"), "21", "G",
                                            Currency(1000));
+    }
+    // The allocation of a line as the voucher writer makes it, under the description given.
+    static bool asignarLinea(clsDespachos &d, const Linea &l,
+                             const QString &descripcion = QStringLiteral("Art")) {
+        return d.CargarProductoAGrillaPEPS(1, l.producto, l.combinacion, cur(l.cantidad), descripcion,
+                                           Currency(100), Currency(5), false, "A", "1", "0", cur("1,5"), "21",
+                                           "G", Currency(1000));
+    }
+    // The save's products read at once, as the writer reads them (with what its lines take, or
+    // without it: every exit of the products).
+    static void leerDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas, bool conCantidades = true) {
+        std::vector<std::int32_t> productos;
+        std::vector<std::pair<std::int32_t, std::int32_t>> pares;
+        std::map<std::pair<std::int32_t, std::int32_t>, Currency> cantidades;
+        for (const Linea &l : lineas) {
+            productos.push_back(l.producto);
+            pares.emplace_back(l.producto, l.combinacion);
+            if (conCantidades) cantidades[pares.back()] += cur(l.cantidad);
+        }
+        d.LeerManejaDespachos(productos);
+        d.LeerExistencias(pares, cantidades);
     }
     // The grid's rows in order, read as the voucher writer reads them (without marking them).
     std::vector<Fila> grilla() {

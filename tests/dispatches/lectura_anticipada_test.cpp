@@ -40,12 +40,6 @@ std::vector<QStringList> campos(const std::vector<RenglonGrillaDespachos> &filas
     return todos;
 }
 
-struct Linea {
-    int producto;
-    int combinacion;
-    const char *cantidad;
-};
-
 class AsignacionLeidaDeAntemano : public DespachosTest {
 protected:
     void cargar() override {
@@ -75,27 +69,6 @@ protected:
                   "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Despachos_Origen', 3, NULL)",
                   "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Despachos_Origen', 4, '')",
                   "INSERT INTO xEstados (Tabla, Estado, Valor) VALUES ('Otra_Tabla', 9, 'Ajeno')"});
-    }
-
-    bool asignarLinea(clsDespachos &d, const Linea &l) {
-        return d.CargarProductoAGrillaPEPS(1, l.producto, l.combinacion, cur(l.cantidad), "Art",
-                                           Currency(100), Currency(5), false, "A", "1", "0", cur("1,5"), "21",
-                                           "G", Currency(1000));
-    }
-
-    // The save's products read at once, as the writer reads them (with what its lines take, or
-    // without it: every exit of the products).
-    static void leerDeAntemano(clsDespachos &d, const std::vector<Linea> &lineas, bool conCantidades = true) {
-        std::vector<std::int32_t> productos;
-        std::vector<std::pair<std::int32_t, std::int32_t>> pares;
-        std::map<std::pair<std::int32_t, std::int32_t>, Currency> cantidades;
-        for (const Linea &l : lineas) {
-            productos.push_back(l.producto);
-            pares.emplace_back(l.producto, l.combinacion);
-            if (conCantidades) cantidades[pares.back()] += cur(l.cantidad);
-        }
-        d.LeerManejaDespachos(productos);
-        d.LeerExistencias(pares, cantidades);
     }
 
     // The save's lines allocated as the writer does it.

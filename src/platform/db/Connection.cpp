@@ -96,5 +96,9 @@ void Connection::rollbackTrans() {
 bool Connection::inTransaction() const {
     return m_driver && m_driver->inTransaction();
 }
+std::optional<std::uint64_t> Connection::changeStamp(const QStringList &tables) {
+    if (!m_driver) return std::nullopt;
+    return m_driver->changeStamp(tables);
+}
 
 }  // namespace platform::db

@@ -43,6 +43,8 @@ public:
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
+    // Driver::changeStamp of the open connection; nothing when closed.
+    std::optional<std::uint64_t> changeStamp(const QStringList &tables);
 
     Driver &driver();
 

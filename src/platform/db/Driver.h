@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -57,6 +59,10 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // A value that stays the same exactly while nothing can have changed the tables for this
+    // connection (its own writes, a rollback, another connection's commit), never given by another
+    // connection; nothing when the engine cannot tell, and then whatever was read must be read again.
+    virtual std::optional<std::uint64_t> changeStamp(const QStringList &) { return std::nullopt; }
 
     // Write-back of recordset rows, values bound as parameters.
     virtual QStringList primaryKey(const QString &table) = 0;

@@ -207,6 +207,8 @@ SqliteDriver::SqliteDriver(const QString &path, Durability durability) : m_durab
         closeAndRaise(failed, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Before any statement: every one is then compiled while watched.
+    m_changes.watch(m_db);
     // As in Jet, a name that matches no column is an error, never a text.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int *>(nullptr));
@@ -249,16 +251,21 @@ void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
 
-sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
+sqlite3_stmt *SqliteDriver::prepare(const QString &sql, SqliteWrites &writes) {
     requireOpen();
-    if (sqlite3_stmt *kept = m_statements.take(sql)) return kept;
+    if (sqlite3_stmt *kept = m_statements.take(sql, &writes)) return kept;
     // A statement made again may read otherwise than the one whose columns were kept.
     m_resultColumns.remove(sql);
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    int rc;
+    {
+        const SqliteChangeStamps::Following compiling(m_changes, writes,
+                                                      SqliteChangeStamps::Phase::Compiling);
+        rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                &tail);
+    }
     if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
     // One statement per call, as Jet: a second one is never run silently.
     if (tail && !QByteArray(tail).trimmed().isEmpty()) {
@@ -270,14 +277,19 @@ sqlite3_stmt *SqliteDriver::prepare(const QString &sql) {
     return st;
 }
 
-void SqliteDriver::release(sqlite3_stmt *st, const QString &sql) {
+void SqliteDriver::release(sqlite3_stmt *st, const QString &sql, SqliteWrites writes) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (!m_db) {
         sqlite3_finalize(st);
         return;
     }
-    m_statements.keep(sql, st);
+    m_statements.keep(sql, st, std::move(writes));
+}
+
+int SqliteDriver::Statement::step() {
+    const SqliteChangeStamps::Following running(driver.m_changes, writes, SqliteChangeStamps::Phase::Running);
+    return sqlite3_step(st);
 }
 
 long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) {
@@ -286,7 +298,7 @@ long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) 
     bindParams(s.st, params, texts);
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    while ((rc = s.step()) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
     // The rows the statement itself changed, as Jet counts them: not those the triggers that keep
@@ -411,14 +423,14 @@ StoredResult SqliteDriver::queryStored(const QString &sql) {
     bindParams(s.st, p.params, texts);
     // Columns read after the first step: one made again for a schema another copy changed gives
     // its new columns then.
-    int rc = sqlite3_step(s.st);
+    int rc = s.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
     const auto columns = resultColumns(s);
     const int n = int(columns->columns.size());
     result.columns = columns->columns;
     result.names = columns->names;
     result.rows.setColumnTypes(columns->types);
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(s.st)) {
+    for (; rc == SQLITE_ROW; rc = s.step()) {
         for (int i = 0; i < n; ++i) appendCell(result.rows, s.st, i);
         result.rows.endRow();
     }
@@ -483,6 +495,14 @@ bool SqliteDriver::inTransaction() const {
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
+std::optional<std::uint64_t> SqliteDriver::changeStamp(const QStringList &tables) {
+    // Another connection's commit to an attached file moves no data_version of the main one.
+    if (!m_db || !m_attached.isEmpty()) return std::nullopt;
+    Statement s(*this, QStringLiteral("PRAGMA data_version"));
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return m_changes.stamp(tables, sqlite3_column_int64(s.st, 0));
+}
+
 QStringList SqliteDriver::primaryKey(const QString &table) {
     QStringList key;
     for (const TableColumn &c : tableColumns(table))
@@ -493,13 +513,13 @@ QStringList SqliteDriver::primaryKey(const QString &table) {
     QStringList uniqueIndexes;
     {
         Statement s(*this, QStringLiteral("PRAGMA %1.index_list(%2)").arg(schema, quoteName(name)));
-        while (sqlite3_step(s.st) == SQLITE_ROW)
+        while (s.step() == SQLITE_ROW)
             if (sqlite3_column_int(s.st, 2)) uniqueIndexes << columnText(s.st, 1);
     }
     if (uniqueIndexes.isEmpty()) return key;
     Statement s(*this,
                 QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, quoteName(uniqueIndexes.last())));
-    while (sqlite3_step(s.st) == SQLITE_ROW) key << columnText(s.st, 2);
+    while (s.step() == SQLITE_ROW) key << columnText(s.st, 2);
     return key;
 }
 

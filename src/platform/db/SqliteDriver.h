@@ -2,6 +2,7 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/JetPlanCache.h"
+#include "platform/db/SqliteChangeStamps.h"
 #include "platform/db/SqliteHandleSettings.h"
 #include "platform/db/SqliteStatementCache.h"
 
@@ -32,6 +33,7 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    std::optional<std::uint64_t> changeStamp(const QStringList &tables) override;
 
     QStringList primaryKey(const QString &table) override;
     QVariant insertRow(const QString &table, const QStringList &columns,
@@ -63,19 +65,22 @@ public:
     };
 
 private:
-    // A statement of the cache, reset and given back whatever happens while it runs.
+    // A statement of the cache, reset and given back whatever happens while it runs. Every step
+    // goes through step(), which moves the change stamps of what the statement writes.
     struct Statement {
-        Statement(SqliteDriver &d, const QString &text) : driver(d), sql(text), st(d.prepare(text)) {}
-        ~Statement() { driver.release(st, sql); }
+        Statement(SqliteDriver &d, const QString &text) : driver(d), sql(text), st(d.prepare(text, writes)) {}
+        ~Statement() { driver.release(st, sql, std::move(writes)); }
         Statement(const Statement &) = delete;
         Statement &operator=(const Statement &) = delete;
+        int step();
         SqliteDriver &driver;
         QString sql;
+        SqliteWrites writes;  // before st: prepare fills it
         sqlite3_stmt *st;
     };
 
-    sqlite3_stmt *prepare(const QString &sql);
-    void release(sqlite3_stmt *stmt, const QString &sql);
+    sqlite3_stmt *prepare(const QString &sql, SqliteWrites &writes);
+    void release(sqlite3_stmt *stmt, const QString &sql, SqliteWrites writes);
     void attach(const QStringList &files);
     long run(const QString &sql, const std::vector<QVariant> &params = {});
     long runSelectInto(const jet::Plan &p);
@@ -120,6 +125,7 @@ private:
     void requireOpen() const;
 
     sqlite3 *m_db = nullptr;
+    SqliteChangeStamps m_changes;
     Durability m_durability;
     int m_transactionDepth = 0;
     jet::PlanCache m_plans;

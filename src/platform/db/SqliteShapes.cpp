@@ -43,7 +43,7 @@ const SqliteDriver::Columns &SqliteDriver::tableColumns(const QString &table) {
     auto columns = std::make_shared<Columns>();
     {
         Statement s(*this, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoteName(name)));
-        while (sqlite3_step(s.st) == SQLITE_ROW) {
+        while (s.step() == SQLITE_ROW) {
             TableColumn c;
             c.name = columnText(s.st, 1);
             const auto type = JetTypes::fromDeclaration(columnText(s.st, 2));

@@ -10,22 +10,25 @@ SqliteStatementCache::Position SqliteStatementCache::find(const QString &sql) {
     return found == m_index.constEnd() ? m_recent.end() : *found;
 }
 
-sqlite3_stmt *SqliteStatementCache::take(const QString &sql) {
+sqlite3_stmt *SqliteStatementCache::take(const QString &sql, SqliteWrites *writes) {
     const Position at = find(sql);
     if (at == m_recent.end() || at->taken) return nullptr;
     at->taken = true;
+    if (writes) *writes = std::move(at->writes);
     m_recent.splice(m_recent.begin(), m_recent, at);
     return at->st;
 }
 
-void SqliteStatementCache::keep(const QString &sql, sqlite3_stmt *st) {
+void SqliteStatementCache::keep(const QString &sql, sqlite3_stmt *st, SqliteWrites writes) {
     if (!m_recent.empty() && m_recent.front().st == st) {
         m_recent.front().taken = false;
+        m_recent.front().writes = std::move(writes);
         return;
     }
     if (const Position at = find(sql); at != m_recent.end()) {
         if (at->st == st) {
             at->taken = false;
+            at->writes = std::move(writes);
         } else {
             sqlite3_finalize(st);
         }
@@ -43,7 +46,7 @@ void SqliteStatementCache::keep(const QString &sql, sqlite3_stmt *st) {
         m_index.remove(last->sql);
         m_recent.erase(last);
     }
-    m_recent.push_front({sql, st, false});
+    m_recent.push_front({sql, st, false, std::move(writes)});
     m_index.insert(sql, m_recent.begin());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/SqliteChangeStamps.h"
+
 #include <QHash>
 #include <QString>
 #include <list>
@@ -17,11 +19,13 @@ public:
     SqliteStatementCache(const SqliteStatementCache &) = delete;
     SqliteStatementCache &operator=(const SqliteStatementCache &) = delete;
 
-    // The statement kept for `sql`, now the caller's until it is kept again; null when there is
-    // none or it is the caller's already (a statement run while the same one steps).
-    sqlite3_stmt *take(const QString &sql);
-    // Keeps a reset statement as the most recently used; one already kept for `sql` stays instead.
-    void keep(const QString &sql, sqlite3_stmt *st);
+    // The statement kept for `sql`, now the caller's until it is kept again, with what it writes
+    // (into `writes` when given); null when there is none or it is the caller's already (a
+    // statement run while the same one steps).
+    sqlite3_stmt *take(const QString &sql, SqliteWrites *writes = nullptr);
+    // Keeps a reset statement as the most recently used, with what it writes; one already kept for
+    // `sql` stays instead.
+    void keep(const QString &sql, sqlite3_stmt *st, SqliteWrites writes = {});
     // Finalizes every statement kept; one taken is left to its caller.
     void clear();
     qsizetype size() const { return m_index.size(); }
@@ -31,6 +35,7 @@ private:
         QString sql;
         sqlite3_stmt *st;
         bool taken;
+        SqliteWrites writes;
     };
     using Position = std::list<Entry>::iterator;
     // A statement taken stays in its place, so the one run row after row costs no reordering.

@@ -68,7 +68,7 @@ void SqliteDriver::dropStoredRules(const QString &schema) {
         Statement s(*this, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger' AND "
                                           "substr(name, 1, 11) = 'jet_values_'")
                                .arg(schema));
-        while (sqlite3_step(s.st) == SQLITE_ROW) names << columnText(s.st, 0);
+        while (s.step() == SQLITE_ROW) names << columnText(s.st, 0);
     }
     if (names.isEmpty()) return;
     run(QStringLiteral("SAVEPOINT jet_stored_rules"));
