@@ -137,6 +137,27 @@ TEST_P(CandidatosGuardados, ASecondSaveTakesWhatTheFirstReadAndAllocatesAsAFresh
     EXPECT_EQ(grilla(), (std::vector<Fila>{parcial(1, "3", "China - D1"), ultima(2, "2", "China - D2")}));
 }
 
+// Another copy commits while the save reads the products it does not hold: what it held of the
+// others is of before that commit, and all of them are read again as one read gives them.
+TEST_P(CandidatosGuardados, AChangeWhileTheMissingProductsAreReadIsSeenForEveryProduct) {
+    reiniciar();
+    entrada(2, "4", 8, 0, "0", "2");
+    EXPECT_EQ(grabar().lecturas, 1);  // product 7 kept
+    int lecturas = 0;
+    conexion->setStatementHook([this, &lecturas](const QString &sql) {
+        if (!sql.contains(QStringLiteral("FROM DespachosDetalle d INNER JOIN")) || ++lecturas > 1) return;
+        otraConexion()->execute(
+            QStringLiteral("UPDATE DespachosDetalle SET Cantidad = 8 WHERE IdDespachoEncabezado = 1"));
+    });
+    clsDespachos d;
+    d.VaciarCrearGrillaDespachosTemporal();
+    leerDeAntemano(d, {{7, 0, "5"}, {8, 0, "1"}});
+    conexion->setStatementHook({});
+    EXPECT_TRUE(asignarLinea(d, {7, 0, "5"}, QStringLiteral("Martillo")));
+    EXPECT_TRUE(asignarLinea(d, {8, 0, "1"}, QStringLiteral("Martillo")));
+    EXPECT_EQ(grilla(), (std::vector<Fila>{ultima(1, "5", "China - D1"), ultima(2, "1", "Brasil - D2")}));
+}
+
 TEST_P(CandidatosGuardados, EveryChangeOfTheDispatchesBetweenSavesIsReadByTheNext) {
     struct Cambio {
         const char *nombre;

@@ -2,6 +2,7 @@
 // the table stays valid exactly while the stamp stays.
 #include "JetFile.h"
 #include "platform/db/SqliteDriver.h"
+#include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -175,6 +176,28 @@ TEST(ChangeStamp, MovesWithAStatementThatATriggerAddedLaterMakesWriteTheTable) {
     // And every run of it after.
     f.run({"UPDATE U SET V = V + 1 WHERE Id = 1"});
     EXPECT_NE(f.stamp(), after);
+}
+
+// A trigger's RAISE(ROLLBACK) takes back the whole transaction, the write of the table before it
+// included, without any ROLLBACK statement.
+TEST(ChangeStamp, MovesWhenSQLiteRollsBackATransactionItself) {
+    StampFile f;
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(f.path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "CREATE TRIGGER u_refused BEFORE DELETE ON U BEGIN SELECT RAISE(ROLLBACK, 'no'); END",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+    f.connection.beginTrans();
+    f.run({"UPDATE T SET V = 99 WHERE Id = 1"});
+    const auto written = f.stamp();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_THROW(f.run({"DELETE FROM U"}), platform::VbError);
+    EXPECT_FALSE(f.connection.inTransaction());
+    EXPECT_EQ(f.scalar("SELECT V FROM T WHERE Id = 1"), QVariant(10));
+    EXPECT_NE(f.stamp(), written);
 }
 
 TEST(ChangeStamp, NoTwoConnectionsNorAConnectionOpenedAgainShareOne) {
