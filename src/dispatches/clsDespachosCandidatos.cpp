@@ -25,7 +25,20 @@ struct Memoria {
     std::mutex mutex;
     std::optional<Contexto> contexto;
     DespachosPorProducto productos;
+    std::size_t filas = 0;  // filasDe of them all
+
+    void vaciar() {
+        productos.clear();
+        filas = 0;
+    }
 };
+
+// What a product's read holds, in the rows of its lists and maps.
+std::size_t filasDe(const DespachosDeProducto &despachos) {
+    std::size_t filas = despachos.encabezados.size() + despachos.origenes.size() + despachos.nombres.size();
+    for (const auto &[combinacion, lista] : despachos.candidatos) filas += lista.size();
+    return filas;
+}
 
 Memoria &memoria() {
     static Memoria m;
@@ -47,7 +60,7 @@ DespachosPorProducto clsDespachosCandidatos::Leer(const std::set<std::int32_t> &
     {
         const std::lock_guard<std::mutex> bloqueo(m.mutex);
         if (m.contexto != contexto) {
-            m.productos.clear();
+            m.vaciar();
             m.contexto = contexto;
         }
         for (std::int32_t p : productos) {
@@ -66,9 +79,13 @@ DespachosPorProducto clsDespachosCandidatos::Leer(const std::set<std::int32_t> &
         return guardados.empty() ? leidos : leer(productos, true);
     {
         const std::lock_guard<std::mutex> bloqueo(m.mutex);
-        if (m.contexto == contexto && leidos.size() <= MaximoDeProductos) {
-            if (m.productos.size() + leidos.size() > MaximoDeProductos) m.productos.clear();
+        std::size_t filas = 0;
+        for (const auto &[p, despachos] : leidos) filas += filasDe(*despachos);
+        if (m.contexto == contexto && leidos.size() <= MaximoDeProductos && filas <= MaximoDeFilas) {
+            if (m.productos.size() + leidos.size() > MaximoDeProductos || m.filas + filas > MaximoDeFilas)
+                m.vaciar();
             m.productos.insert(leidos.begin(), leidos.end());
+            m.filas += filas;
         }
     }
     guardados.merge(leidos);
@@ -78,6 +95,6 @@ DespachosPorProducto clsDespachosCandidatos::Leer(const std::set<std::int32_t> &
 void clsDespachosCandidatos::Olvidar() {
     Memoria &m = memoria();
     const std::lock_guard<std::mutex> bloqueo(m.mutex);
-    m.productos.clear();
+    m.vaciar();
     m.contexto.reset();
 }

@@ -41,6 +41,8 @@ public:
     // Forgets every read kept.
     static void Olvidar();
 
-    // Products kept at most; one read more empties the memory first.
+    // Products, and rows of their lists and maps, kept at most; a read that would pass either
+    // empties the memory first.
     static constexpr std::size_t MaximoDeProductos = 4096;
+    static constexpr std::size_t MaximoDeFilas = 50000;
 };

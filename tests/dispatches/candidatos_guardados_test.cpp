@@ -158,6 +158,36 @@ TEST_P(CandidatosGuardados, AChangeWhileTheMissingProductsAreReadIsSeenForEveryP
     EXPECT_EQ(grilla(), (std::vector<Fila>{ultima(1, "5", "China - D1"), ultima(2, "1", "Brasil - D2")}));
 }
 
+// The memory holds a bounded number of products: a read of more is not kept, and one that would
+// pass the bound empties it first.
+TEST_P(CandidatosGuardados, KeepsABoundedNumberOfProducts) {
+    if (sinMemoria()) GTEST_SKIP() << "MySQL keeps nothing";
+    reiniciar();
+    const auto leerProductos = [this](std::int32_t cuantos) {
+        std::vector<Linea> lineas = {{7, 0, "1"}};
+        for (std::int32_t p = 1; lineas.size() < std::size_t(cuantos); ++p)
+            lineas.push_back({1000 + p, 0, "1"});
+        clsDespachos d;
+        leerDeAntemano(d, lineas);
+    };
+    struct Caso {
+        std::int32_t productos;
+        int lecturasDespues;  // of a save of product 7 after them
+    };
+    const std::int32_t maximo = std::int32_t(clsDespachosCandidatos::MaximoDeProductos);
+    for (const Caso &caso : {Caso{maximo, 0}, Caso{maximo + 1, 1}}) {
+        SCOPED_TRACE(caso.productos);
+        clsDespachosCandidatos::Olvidar();
+        leerProductos(caso.productos);
+        EXPECT_EQ(grabar().lecturas, caso.lecturasDespues);
+    }
+    // Full with product 7 among the rest, one product more empties it.
+    clsDespachosCandidatos::Olvidar();
+    leerProductos(maximo);
+    EXPECT_EQ(grabar({{8, 0, "0"}}).lecturas, 1);
+    EXPECT_EQ(grabar().lecturas, 1);
+}
+
 TEST_P(CandidatosGuardados, EveryChangeOfTheDispatchesBetweenSavesIsReadByTheNext) {
     struct Cambio {
         const char *nombre;
