@@ -176,6 +176,7 @@ DespachosPorProducto leerDespachos(const std::set<std::int32_t> &productos, bool
         QStringLiteral(" ORDER BY e.Fecha, e.IdDespacho"));
     std::map<std::int32_t, DespachosDeProducto> leidos;
     std::map<Producto, OrigenComun> origenes;  // by dispatch and product
+    std::map<std::int32_t, std::pair<QString, QVariant>> encabezados;
     for (std::int32_t p : productos) leidos[p];
     const int columnas = conEtiquetas ? 9 : 7;
     std::vector<QVariant> fila(columnas);
@@ -188,9 +189,13 @@ DespachosPorProducto leerDespachos(const std::set<std::int32_t> &productos, bool
         if (leido == leidos.end()) continue;
         DespachosDeProducto &despachos = leido->second;
         if (conEtiquetas) {
-            if (!despachos.encabezados.count(IdDespacho))
-                despachos.encabezados[IdDespacho] = {basFuncionesCompartidas::NullDefault(fila[1], QString()),
-                                                     fila[2]};
+            // A dispatch's header is the same on every row: worked out once per read.
+            if (!despachos.encabezados.count(IdDespacho)) {
+                auto [encabezado, nuevo] = encabezados.try_emplace(IdDespacho);
+                if (nuevo)
+                    encabezado->second = {basFuncionesCompartidas::NullDefault(fila[1], QString()), fila[2]};
+                despachos.encabezados.emplace(IdDespacho, encabezado->second);
+            }
             origenes[{IdDespacho, IdProducto}].sumar(fila[6]);
             nombreLeido(despachos.nombres, fila[6], fila[7], fila[8]);
         }
@@ -206,19 +211,22 @@ DespachosPorProducto leerDespachos(const std::set<std::int32_t> &productos, bool
         if (!fila[3].isNull()) deProducto.back().Entrada += consultas::monedaDe(fila[3], QStringLiteral("0"));
     }
     for (const auto &[clave, origen] : origenes)
-        if (const auto comun = origen.valor()) leidos[clave.second].origenes[clave.first] = *comun;
+        if (const auto comun = origen.valor()) leidos[clave.second].origenes[clave] = *comun;
     DespachosPorProducto compartidos;
     for (auto &[p, despachos] : leidos)
-        compartidos.emplace(p, std::make_shared<const DespachosDeProducto>(std::move(despachos)));
+        compartidos.emplace(p, std::make_shared<DespachosDeProducto>(std::move(despachos)));
     return compartidos;
 }
 
-// The product's candidates of the read, none when the read found none.
+// The product's candidates of the read, none when the read found none; taken out of a read the
+// memory does not hold.
 std::vector<Candidato> candidatosDe(const DespachosPorProducto &leidos, const Producto &p) {
     const auto despachos = leidos.find(p.first);
     if (despachos == leidos.end()) return {};
     const auto lista = despachos->second->candidatos.find(p.second);
-    return lista == despachos->second->candidatos.end() ? std::vector<Candidato>() : lista->second;
+    if (lista == despachos->second->candidatos.end()) return {};
+    if (despachos->second.use_count() == 1) return std::move(lista->second);
+    return lista->second;
 }
 
 // The grid's rate of an Alicuota read from the product's row, as alicuotaProducto gives it.
@@ -395,9 +403,15 @@ void clsDespachos::LeerExistencias(const std::vector<std::pair<std::int32_t, std
         for (const Producto &p : nuevos) m_candidatos[p] = candidatosDe(leidos, p);
         // What the object knows already stays, as a read gives the same.
         for (const auto &[IdProducto, despachos] : leidos) {
+            // A read the memory does not hold gives its nodes up.
+            if (despachos.use_count() == 1) {
+                m_encabezados.merge(despachos->encabezados);
+                m_origenesProducto.merge(despachos->origenes);
+                m_nombresOrigen.merge(despachos->nombres);
+                continue;
+            }
             m_encabezados.insert(despachos->encabezados.begin(), despachos->encabezados.end());
-            for (const auto &[IdDespacho, origen] : despachos->origenes)
-                m_origenesProducto.try_emplace({IdDespacho, IdProducto}, origen);
+            m_origenesProducto.insert(despachos->origenes.begin(), despachos->origenes.end());
             m_nombresOrigen.insert(despachos->nombres.begin(), despachos->nombres.end());
         }
     }

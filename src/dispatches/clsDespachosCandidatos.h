@@ -17,13 +17,15 @@
 // labels of those dispatches need.
 struct DespachosDeProducto {
     std::map<std::int32_t, std::vector<clsDespachos::CandidatoDespacho>> candidatos;  // by combination
-    // Per dispatch its number and origin; per dispatch the origin the product's rows agree on (none
-    // when they differ); per origin code its name (nothing for a code without a row).
+    // Per dispatch its number and origin; per dispatch and this product the origin the product's
+    // rows agree on (none when they differ); per origin code its name (nothing for a code without a
+    // row).
     std::map<std::int32_t, std::pair<QString, QVariant>> encabezados;
-    std::map<std::int32_t, QVariant> origenes;
+    std::map<std::pair<std::int32_t, std::int32_t>, QVariant> origenes;
     std::map<long, std::optional<QString>> nombres;
 };
-using DespachosPorProducto = std::map<std::int32_t, std::shared_ptr<const DespachosDeProducto>>;
+// Shared with the memory when kept: a read it does not hold (use_count 1) is its caller's alone.
+using DespachosPorProducto = std::map<std::int32_t, std::shared_ptr<DespachosDeProducto>>;
 
 // Every save reads the same dispatches again (one object per save), although nothing on the voucher
 // path writes DespachosDetalle, DespachosEncabezado or xEstados: on a connection that can tell
