@@ -223,14 +223,15 @@ void clsDespachos::LeerManejaDespachos(const std::vector<std::int32_t> &IdProduc
     try {
         // The rates come along, saving their read; where they cannot be read (an older database),
         // the flags are read alone and the rates are left to their own read, as before.
+        const QString ids = lista.join(QLatin1Char(','));
         bool conAlicuotas = true;
         std::optional<Consulta> leida;
         try {
-            leida.emplace(lecturaDeProductos(lista.join(QLatin1Char(',')), true));
+            leida.emplace(lecturaDeProductos(ids, true));
         } catch (const platform::VbError &) {
             platform::ErrorState::clear();
             conAlicuotas = false;
-            leida.emplace(lecturaDeProductos(lista.join(QLatin1Char(',')), false));
+            leida.emplace(lecturaDeProductos(ids, false));
         }
         Consulta &consulta = *leida;
         std::map<std::int32_t, QString> codigos;
