@@ -13,9 +13,6 @@
 #include "session/EstadoSesion.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
-#include <chrono>
 
 namespace EsperaCAE {
 
@@ -57,21 +54,6 @@ bool SigueMarcada(platform::db::Connection &conexion, std::int32_t nroInterno) {
 }
 
 }  // namespace
-
-Reloj RelojDelPrograma() {
-    Reloj r;
-    r.milisegundos = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
-    r.pausa = [](int ms) {
-        QEventLoop espera;
-        QTimer::singleShot(ms, &espera, &QEventLoop::quit);
-        espera.exec();
-    };
-    return r;
-}
 
 std::int64_t Segundos(const QString &tiempo) {
     const QStringList partes = tiempo.split(QLatin1Char(':'));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/RelojMonotono.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -18,15 +20,11 @@ namespace EsperaCAE {
 inline const QString TextoEspera = QStringLiteral("Esperando obtencion de CAE...");
 inline const QString PreguntaReintento = QStringLiteral("No se pudo obtener el CAE. ¿Reintenta o Cancela?");
 
-// How the wait tells time and lets time pass. The time is monotonic, so a wait across midnight or
-// a change of the system clock measures what really passed.
-struct Reloj {
-    std::function<std::int64_t()> milisegundos;
-    // Serves the program's events for that long before the next pass.
-    std::function<void(int milisegundos)> pausa;
-};
-// The program's: a steady clock, and a pause that keeps the windows answering.
-Reloj RelojDelPrograma();
+// How the wait tells time and lets time pass between passes.
+using Reloj = platform::RelojMonotono;
+inline Reloj RelojDelPrograma() {
+    return platform::RelojDelPrograma();
+}
 // Between two passes: the authorising program needs seconds, and the database need not be asked
 // back to back.
 constexpr int PausaEntrePasadas = 500;

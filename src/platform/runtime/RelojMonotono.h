@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// How waits tell time and let time pass. The time is monotonic, so a wait across midnight or a
+// change of the system clock measures what really passed.
+struct RelojMonotono {
+    std::function<std::int64_t()> milisegundos;
+    // Serves the program's events for that long.
+    std::function<void(int milisegundos)> pausa;
+};
+
+// The program's: a steady clock, and a pause that keeps the windows answering.
+RelojMonotono RelojDelPrograma();
+
+// The clock waits use unless they are given one: the program's unless a test installed another.
+const RelojMonotono &RelojEnUso();
+// Installs a clock (not owned); nullptr goes back to the program's.
+void FijarReloj(const RelojMonotono *reloj);
+
+}  // namespace platform
