@@ -6,8 +6,10 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/TextCodec.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace basFuncionesCompartidasADO {
 
@@ -199,6 +201,25 @@ QString TextoNumeroComprobante(int NroInterno, bool ConLetra, bool ConBoca, bool
     }
     CerrarRecordset(rs);
     return texto;
+}
+
+}  // namespace basFuncionesCompartidasADO
+
+namespace basFuncionesCompartidasADO {
+
+QString CalcularCodigoNumerico(const QString &texto) {
+    // The addend and factors are part of the stored form: the family's programs must agree on them.
+    constexpr std::int16_t Sumando = 17;
+    double suma = 0;
+    for (const char c : platform::TextCodec::toWindows1252(texto)) {
+        const auto codigo = static_cast<std::int16_t>(static_cast<unsigned char>(c) + Sumando);
+        suma += codigo;
+    }
+    suma = suma * 21;
+    suma = suma / 3;
+    suma = suma * 11;
+    suma = suma * 13;
+    return platform::CStr(suma);
 }
 
 }  // namespace basFuncionesCompartidasADO

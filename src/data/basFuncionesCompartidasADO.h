@@ -39,4 +39,8 @@ QString ValorComodin(const QString &IdComodin, int IdCampo, const QString &Tabla
 int MonedaComprobante(const QString &Tabla, int NroInterno);
 QString TextoNumeroComprobante(int NroInterno, bool ConLetra, bool ConBoca, bool Formateado);
 
+// The family's numeric digest of a text: only the sum of the character codes counts, so it is no
+// protection; kept for the programs that still compare it. Access codes are not stored with it.
+QString CalcularCodigoNumerico(const QString &texto);
+
 }  // namespace basFuncionesCompartidasADO
