@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+
+namespace testsupport {
+
+// Saves what the user would see of a window as <name>.png in the folder TRAMVALE_CAPTURAS names;
+// nothing when it is not set. The window is laid out first, at most 1,024 x 768.
+inline void Capturar(QWidget *ventana, const QString &nombre) {
+    const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    ventana->ensurePolished();
+    ventana->adjustSize();
+    if (ventana->width() > 1024 || ventana->height() > 768)
+        ventana->resize(qMin(ventana->width(), 1024), qMin(ventana->height(), 768));
+    ventana->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
+}  // namespace testsupport
