@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+// The sound server's client library keeps a context for the life of the process; the leak checker
+// is told it is no leak of ours.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libpulse.so\n";
+}
+
 // Every test binary runs with a QApplication (windows are tested offscreen) and with the test
 // form of ending the program, and with the layers linked as start-up links them.
 int main(int argc, char **argv) {
