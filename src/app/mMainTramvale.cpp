@@ -28,6 +28,7 @@
 #include "platform/runtime/LocalZone.h"
 #include "platform/runtime/ProgramEnd.h"
 #include "printing/basImpresorasFiscales.h"
+#include "products/clsCarritoCompras.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/RegistroActividad.h"
@@ -60,6 +61,7 @@ struct Objetos {
     std::unique_ptr<clsCaja> caja;
     std::unique_ptr<clsBanco> banco;
     std::unique_ptr<clsCtaCte> ctaCte;
+    std::unique_ptr<clsCarritoCompras> carrito;
 };
 Objetos &objetos() {
     static Objetos o;
@@ -270,9 +272,11 @@ void arrancar() {
     o.caja = std::make_unique<clsCaja>();
     o.banco = std::make_unique<clsBanco>();
     o.ctaCte = std::make_unique<clsCtaCte>();
+    o.carrito = std::make_unique<clsCarritoCompras>();
     s.oCaja = o.caja.get();
     s.oBanco = o.banco.get();
     s.oCtaCte = o.ctaCte.get();
+    oCarritoCompras() = o.carrito.get();
 
     paso([&] {
         s.LogActividad->setFile(enPrograma(QStringLiteral("\\Log.log")));

@@ -11,7 +11,29 @@ EscritorBarraEstado &barraEstado() {
     static EscritorBarraEstado actual;
     return actual;
 }
+LectorBarraEstado &lectorBarraEstado() {
+    static LectorBarraEstado actual;
+    return actual;
+}
 }  // namespace
+
+void EstablecerLectorBarraEstado(LectorBarraEstado lector) {
+    lectorBarraEstado() = std::move(lector);
+}
+
+QString TextoBarraEstado(int panel) {
+    if (!lectorBarraEstado()) return QString();
+    try {
+        return lectorBarraEstado()(panel);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+void MostrarEnBarraEstado(int panel, const QString &texto) {
+    QString copia = texto;
+    MostrarEnBarraEstado(panel, copia);
+}
 
 void EstablecerBarraEstado(EscritorBarraEstado escritor) {
     barraEstado() = std::move(escritor);

@@ -158,6 +158,7 @@ frmMain &frmMain::Instancia() {
         g_instancia = new frmMain();
         mMainTramvale::EstablecerBarraEstado(
             [](int panel, const QString &texto) { g_instancia->SetPanelText(panel, texto); });
+        mMainTramvale::EstablecerLectorBarraEstado([](int panel) { return g_instancia->PanelText(panel); });
         g_instancia->Form_Load();
     }
     return *g_instancia;
@@ -169,6 +170,7 @@ bool frmMain::Existe() {
 
 void frmMain::Destruir() {
     mMainTramvale::EstablecerBarraEstado(nullptr);
+    mMainTramvale::EstablecerLectorBarraEstado(nullptr);
     delete g_instancia;
     g_instancia = nullptr;
 }

@@ -151,6 +151,8 @@ public:
     // The values the run reads, as the screen holds them now.
     ValoresVentanaPrincipal ValoresActuales() const;
     void GenerarComprobantes();
+    // Marks an origin voucher as delivered and processed (MarcarEntregado.cpp).
+    void MarcarComoEntregado(std::int16_t Tipo, std::int32_t NroInterno);
 
     // Reactions.
     void cboEmpresa_Click();

@@ -90,17 +90,24 @@ QString codigo(long valor) {
     return QStringLiteral("VAL(") + SqlQuote::text(QString::number(valor)) + QStringLiteral(")");
 }
 
-// Voucher lines that still name the product keep it from being deleted.
-bool productoEnComprobantes(std::int32_t IdProducto) {
-    for (const char *tabla : {"Facturas_Articulos", "Presupuestos_Articulos"}) {
-        const auto lineas = primerValor(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(tabla) +
-                                        QStringLiteral(" WHERE IdProducto = ") + numero(IdProducto));
-        if (lineas && consultas::enteroDe(*lineas, QStringLiteral("0")) > 0) return true;
+// What still names the product keeps it from being deleted: the reason, or nothing when it is free.
+std::optional<QString> productoEnUso(std::int32_t IdProducto) {
+    static const std::pair<const char *, const char *> usos[] = {
+        {"Facturas_Articulos", "figura en comprobantes"},
+        {"Presupuestos_Articulos", "figura en comprobantes"},
+        {"Precios_Venta", "tiene precios de venta"},
+        {"ProductosProveedores", "tiene proveedores asociados"},
+        {"DespachosDetalle", "figura en despachos de aduana"},
+        {"ProductosNroSerie", "tiene números de serie"}};
+    for (const auto &[tabla, motivo] : usos) {
+        const auto filas = primerValor(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(tabla) +
+                                       QStringLiteral(" WHERE IdProducto = ") + numero(IdProducto));
+        if (filas && consultas::enteroDe(*filas, QStringLiteral("0")) > 0)
+            return QStringLiteral("El producto no se puede eliminar porque ") + QString::fromUtf8(motivo) +
+                   QLatin1Char('.');
     }
-    return false;
+    return std::nullopt;
 }
-
-const char *const MensajeProductoEnUso = "El producto no se puede eliminar porque figura en comprobantes.";
 
 }  // namespace
 
@@ -169,10 +176,9 @@ bool clsProductos::EliminarProdcuto(std::int32_t IdProducto) {
     db.BeginTrans();
     bool eliminado = false;
     try {
-        if (productoEnComprobantes(IdProducto)) {
+        if (const auto motivo = productoEnUso(IdProducto)) {
             db.RollbackTrans();
-            mMainTramvale::MsgBoxTraducido(QString::fromUtf8(MensajeProductoEnUso),
-                                           platform::MsgStyle::Exclamation);
+            mMainTramvale::MsgBoxTraducido(*motivo, platform::MsgStyle::Exclamation);
             return false;
         }
         eliminado = true;

@@ -24,7 +24,8 @@ public:
     bool QuitarProveedor(std::int32_t IdProducto, std::int32_t IdCombinacion,
                          std::int32_t IdProveedorCliente);
     // Deletes the product with its combinations and their details in one transaction; refuses
-    // (deleting nothing) a product that voucher lines still name. True when it was deleted.
+    // (deleting nothing) a product that voucher lines, sale prices, supplier links, dispatches or
+    // serial numbers still name. True when it was deleted.
     bool EliminarProdcuto(std::int32_t IdProducto);
     bool AgregarCombinacion(std::int32_t IdProducto, std::int32_t IdCombinacion, const QString &Descripcion,
                             const QString &IVACompras, const QString &IVAVentas, const QString &CodBarras,
@@ -38,6 +39,23 @@ public:
     // Both billing limits on every combination of every product of the current company.
     bool AplicarLimitesFacturacionATodosLosProductos(platform::Currency CantidadMaxima,
                                                      platform::Currency PrecioMaximo);
+
+    // What the combination really costs: the cost base the company option "CostoCalculadoPor"
+    // names, plus its internal taxes, less its calculation supplier's bonus; with Mostrar "CON IVA"
+    // or "SIN IVA" in that VAT form. A failure is shown and gives 0.
+    platform::Currency ObtenerCostoReal(std::int32_t IdProducto, std::int32_t IdCombinacion,
+                                        const QString &Mostrar);
+    // What one supplier charges for the combination, less its bonus, in the current currency when
+    // asked; 0 without the link. A failure is shown and gives 0.
+    platform::Currency ObtenerCostoConDescuento(std::int32_t IdProducto, std::int32_t IdCombinacion,
+                                                std::int32_t IdProveedor, bool ConvertirAMonedaCorriente);
+    // The sale price the combination should have: the cost of the base chosen (0 standard, 1
+    // weighted average, 2 last purchase) with its taxes in cascade and the supplier bonus, into
+    // curCostoReal; plus its margin and its discount or surcharge, rounded to the price decimals. A
+    // failure is shown and gives 0.
+    platform::Currency PrecioSugeridoVenta(std::int32_t IdProducto, std::int32_t IdCombinacion,
+                                           std::int16_t intCostoCalculadoPor,
+                                           platform::Currency &curCostoReal);
 
     // The product's stock per branch of the current company (Sucursal -1) or in one branch, as a
     // text of lines ending in the total; shown in a message when MostrarAlert is set.

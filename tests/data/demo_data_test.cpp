@@ -76,7 +76,11 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Productos", 12},
         {"SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdCombinacion = 0", 12},
         {"SELECT COUNT(*) FROM Listas_Precios WHERE Nombre = '[ Lista de Precios Principal ]'", 2},
-        {"SELECT COUNT(*) FROM Precios_Venta", 24},
+        // The main and second lists, two lists that follow the main one in the first company and one in the
+        // second, and one list of cost plus a margin in each.
+        {"SELECT COUNT(*) FROM Precios_Venta", 54},
+        {"SELECT COUNT(*) FROM ActualizarPreciosVenta", 3},
+        {"SELECT COUNT(*) FROM Precios_Venta WHERE Ganancia > 0", 12},
         {"SELECT COUNT(*) FROM Impuestos", 4},
         {"SELECT COUNT(*) FROM EstadoDeComprobantes", 5},
         // Three of them the orders of Santa Fe for both destination rows.

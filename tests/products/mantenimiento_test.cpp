@@ -124,29 +124,51 @@ TEST_P(Mantenimiento, BillingLimitsReachOnlyTheCurrentCompanysProducts) {
     EXPECT_TRUE(productos.AplicarLimitesFacturacionATodosLosProductos(Currency(1), Currency(1)));
 }
 
-TEST_P(Mantenimiento, ProductIsDeletedWholeOrNotAtAll) {
-    EXPECT_TRUE(productos.AgregarProveedor(7, 0, 6, "16/11/2026", Currency(0), 0, "", ""));
-    // A voucher line still names it: nothing goes.
-    ejecutar("INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, IdCombinacion) VALUES (1, 7, 0)");
-    EXPECT_FALSE(productos.EliminarProdcuto(7));
-    EXPECT_EQ(dialogos.texts(),
-              QStringList{"El producto no se puede eliminar porque figura en comprobantes."});
-    EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdProducto = 7").toInt(),
-              2);
-    EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesDetalles").toInt(), 1);
-    ejecutar("DELETE FROM Presupuestos_Articulos");
+TEST_P(Mantenimiento, AProductStillInUseIsNotDeleted) {
+    const std::pair<const char *, const char *> usos[] = {
+        {"INSERT INTO Facturas_Articulos (NroInterno, IdProducto, IdCombinacion) VALUES (1, 7, 0)",
+         "El producto no se puede eliminar porque figura en comprobantes."},
+        {"INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, IdCombinacion) VALUES (1, 7, 0)",
+         "El producto no se puede eliminar porque figura en comprobantes."},
+        {"INSERT INTO Precios_Venta (IdLista, IdProducto, IdCombinacion, Precio) VALUES (1, 7, 1, 100)",
+         "El producto no se puede eliminar porque tiene precios de venta."},
+        {"INSERT INTO ProductosProveedores (IdCliente, IdProducto, IdCombinacion) VALUES (6, 7, 0)",
+         "El producto no se puede eliminar porque tiene proveedores asociados."},
+        {"INSERT INTO DespachosDetalle (IdDespachoDetalle, IdProducto, IdCombinacion) VALUES (1, 7, 0)",
+         "El producto no se puede eliminar porque figura en despachos de aduana."},
+        {"INSERT INTO ProductosNroSerie (IdProducto, IdCombinacion, NroSerie) VALUES (7, 0, 'S1')",
+         "El producto no se puede eliminar porque tiene números de serie."},
+    };
+    ejecutar("DELETE FROM Precios_Venta");
+    for (const auto &[uso, mensaje] : usos) {
+        ejecutar(QString::fromUtf8(uso));
+        dialogos.clear();
+        EXPECT_FALSE(productos.EliminarProdcuto(7)) << uso;
+        EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8(mensaje)});
+        EXPECT_EQ(
+            consultar("SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdProducto = 7").toInt(), 2);
+        EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesDetalles").toInt(), 1);
+        for (const char *tabla : {"Facturas_Articulos", "Presupuestos_Articulos", "Precios_Venta",
+                                  "ProductosProveedores", "DespachosDetalle", "ProductosNroSerie"})
+            ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+    }
+}
+
+TEST_P(Mantenimiento, AFreeProductIsDeletedWhole) {
+    ejecutar("DELETE FROM Precios_Venta");
+    // Another product's prices do not count.
+    ejecutar("INSERT INTO Precios_Venta (IdLista, IdProducto, IdCombinacion, Precio) VALUES (1, 9, 0, 100)");
     EXPECT_TRUE(productos.EliminarProdcuto(7));
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM Productos WHERE IdProducto = 7").toInt(), 0);
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdProducto = 7").toInt(),
               0);
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesDetalles").toInt(), 0);
-    // Supplier links and prices stay, as they always have.
-    EXPECT_EQ(enlaces(), 1);
-    EXPECT_EQ(consultar("SELECT COUNT(*) FROM Precios_Venta").toInt(), 1);
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM Productos").toInt(), 1);
+    EXPECT_TRUE(dialogos.shown().empty());
 }
 
 TEST_P(Mantenimiento, AFailedDeleteUndoesTheOthers) {
+    ejecutar("DELETE FROM Precios_Venta");
     // A trigger stands in for a delete the database refuses halfway.
     if (GetParam() == Base::MySql)
         ejecutar(
@@ -162,6 +184,7 @@ TEST_P(Mantenimiento, AFailedDeleteUndoesTheOthers) {
               2);
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesDetalles").toInt(), 1);
     EXPECT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_FALSE(dialogos.texts().join("").contains("no se puede eliminar"));
 }
 
 TEST_F(ConsultasTest, StockTextListsEveryBranchOfTheCompanyAndItsTotal) {

@@ -340,6 +340,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarEmpresas(connection);
         cargarClientesYVendedores(connection);
         cargarProductos(connection);
+        cargarListasEnlazadas(connection);
         cargarComodines(connection);
         cargarSelectores(connection);
         cargarDespachosYPercepciones(connection);

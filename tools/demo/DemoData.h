@@ -14,6 +14,8 @@ namespace demo {
 void cargarDatosFamilia(platform::db::Connection &connection);
 // Fills the translation tables of an empty IDIOMAS database.
 void cargarIdiomas(platform::db::Connection &connection);
+// The price lists that follow each company's main list, and those priced as cost plus a margin.
+void cargarListasEnlazadas(platform::db::Connection &connection);
 // The origins (pedidos and presupuestos in Presupuestos, remitos in Facturas), mostly pending,
 // and a delivery note and invoice made from a processed order, with lines and counters.
 void cargarComprobantes(platform::db::Connection &connection);
