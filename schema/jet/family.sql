@@ -71,6 +71,12 @@ CREATE TABLE ImpresorasFiscales (
     CONSTRAINT pk_ImpresorasFiscales PRIMARY KEY (ImpresoraID)
 )
 ;
+CREATE TABLE motivos_factura_electronica (
+    Codigo TEXT(20) NOT NULL,
+    Descripcion TEXT(255),
+    CONSTRAINT pk_motivos_factura_electronica PRIMARY KEY (Codigo)
+)
+;
 CREATE TABLE Provincias (
     Codigo LONG NOT NULL,
     Nombre TEXT(100),
@@ -351,6 +357,7 @@ CREATE TABLE Facturas (
     YaSeImprimio TEXT(1),
     CAE TEXT(20),
     CAE_Vencimiento DATETIME,
+    cod_rece TEXT(20),
     PAIS TEXT(50),
     DESTINO TEXT(50),
     CONDITIONS TEXT(50),

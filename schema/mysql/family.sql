@@ -69,6 +69,12 @@ CREATE TABLE ImpresorasFiscales (
     CONSTRAINT pk_ImpresorasFiscales PRIMARY KEY (ImpresoraID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
+CREATE TABLE motivos_factura_electronica (
+    Codigo VARCHAR(20) NOT NULL,
+    Descripcion VARCHAR(255),
+    CONSTRAINT pk_motivos_factura_electronica PRIMARY KEY (Codigo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
 CREATE TABLE Provincias (
     Codigo INT NOT NULL,
     Nombre VARCHAR(100),
@@ -349,6 +355,7 @@ CREATE TABLE Facturas (
     YaSeImprimio VARCHAR(1),
     CAE VARCHAR(20),
     CAE_Vencimiento DATETIME,
+    cod_rece VARCHAR(20),
     PAIS VARCHAR(50),
     DESTINO VARCHAR(50),
     CONDITIONS VARCHAR(50),

@@ -49,4 +49,20 @@ QString dosDecimales(platform::Currency monto) {
     return platform::Format(monto, QStringLiteral("#0.00"));
 }
 
+namespace {
+const char *const kTipos[] = {"FACTURA ", "NOTA DE DEBITO ", "NOTA DE CREDITO "};
+}
+
+QString tipoEnPalabrasTodas(int tipo, const QString &letra) {
+    if (tipo < 1 || tipo > 3) return {};
+    return (QString::fromLatin1(kTipos[tipo - 1]) + letra).trimmed();
+}
+
+std::optional<QString> tipoEnPalabras(int tipo, const QString &letra) {
+    if (tipo < 1 || tipo > 3) return QString();
+    if (letra != QLatin1String("A") && letra != QLatin1String("B") && letra != QLatin1String("M"))
+        return std::nullopt;
+    return tipoEnPalabrasTodas(tipo, letra);
+}
+
 }  // namespace campos

@@ -7,6 +7,7 @@ class clsImpresion;
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // What every field group does alike: read a column of the voucher through NullDefault, and run a
 // statement whose failure is recorded and passed over, as the print run does from its first voucher.
@@ -27,6 +28,12 @@ void imprimirDesplazado(ContextoImpresion &ctx, const QString &clave, QString te
 
 // The first `largo` characters of the text, the raw way; nothing at all for a length below 1.
 void imprimirCortado(clsImpresion &motor, const QString &texto, int largo);
+
+// "FACTURA A", "NOTA DE DEBITO B", "NOTA DE CREDITO M" by Tipo 1 to 3 and the letter in capitals:
+// only for the letters A, B and M (nothing for another letter), an empty text for other types.
+std::optional<QString> tipoEnPalabras(int tipo, const QString &letra);
+// The same for every letter, so that any voucher names its kind; empty for other types.
+QString tipoEnPalabrasTodas(int tipo, const QString &letra);
 
 // "#0.00" of a money amount: two decimals, no thousands separator.
 QString dosDecimales(platform::Currency monto);

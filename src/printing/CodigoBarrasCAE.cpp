@@ -101,6 +101,9 @@ std::optional<QString> construir(std::int32_t nroInterno) {
 int CodigoTipoComprobante(int tipo, const QString &letra) {
     if (tipo < 1 || tipo > 3) return 0;
     if (letra.trimmed().toUpper() == QLatin1String("C")) return 10 + tipo;
+    // The authority numbers export (E) and M vouchers apart from A.
+    if (letra == QLatin1String("E")) return 18 + tipo;
+    if (letra == QLatin1String("M")) return 50 + tipo;
     if (QStringLiteral("AME").contains(letra)) return tipo;
     if (QStringLiteral("BCT").contains(letra)) return 5 + tipo;
     return 0;

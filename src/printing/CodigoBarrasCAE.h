@@ -8,7 +8,7 @@
 namespace CodigoBarrasCAE {
 
 // The voucher type code by Tipo (1 invoice, 2 debit note, 3 credit note) and letter: "C" 11/12/13,
-// a letter of "AME" 1/2/3, of "BCT" 6/7/8; 0 otherwise.
+// "E" 19/20/21, "M" 51/52/53, any other letter of "AME" 1/2/3, of "BCT" 6/7/8; 0 otherwise.
 int CodigoTipoComprobante(int tipo, const QString &letra);
 
 // Three times the digits at odd positions plus those at even positions, completed to a multiple of

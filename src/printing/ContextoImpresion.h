@@ -2,12 +2,14 @@
 
 #include "platform/runtime/Currency.h"
 #include "printing/DisenoComprobante.h"
+#include "printing/ImportesImpresos.h"
 #include "printing/clsNum2Let.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class clsImpresion;
 namespace platform::db {
@@ -42,14 +44,6 @@ struct ParametrosImpresion {
     platform::db::Recordset *rubros = nullptr;
 };
 
-// One rate of the voucher's VAT, as the item lines add it up.
-struct EntradaIVA {
-    platform::Currency alicuota;
-    platform::Currency monto;
-};
-constexpr int kEntradasTablaIVA = 20;
-using TablaIVA = std::array<EntradaIVA, kEntradasTablaIVA>;
-
 // What the field groups of one voucher read and fill: the voucher, the layout, the printer and
 // the values the print run sets once per run, per voucher and per copy on the sheet.
 struct ContextoImpresion {
@@ -76,8 +70,11 @@ struct ContextoImpresion {
     QString cae, caeVencimiento;
     // The VAT rate of the voucher's lines when they carry one; empty when they carry none or several.
     QString alicuotaLineas;
-    // A rate that did not fit in the VAT table is said once per voucher.
-    bool alicuotaExcedidaAvisada = false;
+    // The amounts the voucher prints; unread when reading them failed, and then it is not marked
+    // printed.
+    std::optional<ImportesImpresos> importes;
+    // Lines of the voucher that did not fit in the layout's body.
+    int lineasOmitidas = 0;
     clsNum2Let palabras;
 
     // Per copy on the sheet, from 1.

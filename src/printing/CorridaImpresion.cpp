@@ -251,6 +251,13 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     proteger([&] { ctx.cae = nulo(c.value(QStringLiteral("CAE"))); });
     proteger([&] { ctx.caeVencimiento = nulo(c.value(QStringLiteral("CAE_Vencimiento"))); });
     proteger([&] { ctx.alicuotaLineas = DesgloseIVA::AlicuotaUnicaLineas(ctx.nroInterno); });
+    proteger([&] { ctx.importes = importesimpresos::Leer(ctx.nroInterno); });
+    if (ctx.importes && !ctx.importes->alicuotaExcedida.isZero())
+        MsgBoxTraducido(
+            QStringLiteral("El comprobante tiene más de 20 alícuotas de IVA: el IVA de la alícuota ") +
+                platform::CStr(ctx.importes->alicuotaExcedida) +
+                QStringLiteral(" no figura en el desglose de IVA."),
+            platform::MsgStyle::Exclamation);
 
     bool impreso = false, pendiente = false, fallo = false;
     for (int repeticion = 1; repeticion <= ctx.repeticionesImpresion; ++repeticion) {
@@ -283,6 +290,21 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     if (fallo) {
         MsgBoxTraducido(QStringLiteral("Hubo un error al intentar imprimir"),
                         platform::MsgStyle::Information);
+    } else if (!ctx.importes) {
+        // Without its stored amounts the page has no trustworthy totals.
+        MsgBoxTraducido(QStringLiteral("No se pudieron leer los importes del comprobante ") +
+                            ctx.impresora.nombreTrabajo() +
+                            QStringLiteral(": sus totales no se imprimieron y no se marcó como impreso."),
+                        platform::MsgStyle::Exclamation);
+    } else if (ctx.lineasOmitidas > 0) {
+        MsgBoxTraducido(
+            QStringLiteral("El comprobante ") + ctx.impresora.nombreTrabajo() +
+                (ctx.lineasOmitidas == 1 ? QStringLiteral(" tiene 1 línea que no entra")
+                                         : QStringLiteral(" tiene ") + QString::number(ctx.lineasOmitidas) +
+                                               QStringLiteral(" líneas que no entran")) +
+                QStringLiteral(" en el cuerpo del diseño y no se imprimieron. No se marcó como impreso: "
+                               "amplíe el cuerpo desde Herramientas, Configuracion de Comprobantes."),
+            platform::MsgStyle::Exclamation);
     } else if (pendiente) {
         m_pendientes.push_back(ctx.nroInterno);
     } else if (impreso) {
@@ -296,6 +318,15 @@ void CorridaImpresion::ValoresDeCopia(ContextoImpresion &ctx) {
     ctx.tablaIVA = {};
     ctx.subtotalItems = ctx.ivaItems = ctx.ivaNoInscriptoItems = {};
     ctx.totalPercepciones = ctx.subtotalAjustado = ctx.totalComprobante = {};
+    if (ctx.importes) {
+        const ImportesImpresos &i = *ctx.importes;
+        ctx.tablaIVA = i.tabla;
+        ctx.ivaItems = i.iva;
+        ctx.ivaNoInscriptoItems = i.ivaNoInscripto;
+        ctx.totalPercepciones = i.percepciones;
+        ctx.subtotalAjustado = i.neto;
+        ctx.totalComprobante = i.total;
+    }
     ctx.cliente.reset();
     ctx.clienteEncontrado = false;
     proteger([&] { ctx.sBonif_AMostrar = nulo(c.value(QStringLiteral("DescuentoTotal"))); });

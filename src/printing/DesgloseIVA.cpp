@@ -1,9 +1,7 @@
 #include "printing/DesgloseIVA.h"
 
 #include "common/ConsultasComunes.h"
-#include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommonDecimales.h"
-#include "common/fnGeneralesImportes.h"
 #include "platform/db/Recordset.h"
 #include "platform/printer/Impresora.h"
 #include "platform/runtime/Conversions.h"
@@ -24,50 +22,7 @@ QString alDerecha(const QString &texto, int ancho) {
     return texto.size() >= ancho ? texto.left(ancho) : texto.rightJustified(ancho);
 }
 
-platform::Currency redondeoGeneral(platform::Currency monto) {
-    return platform::CCur(platform::Format(monto, basVornCommon::FormatoGeneral()));
-}
-
-platform::Currency menosPorcentaje(platform::Currency v, double porcentaje) {
-    return v - platform::Currency::fromDouble(v.toDouble() * porcentaje / 100);
-}
-
 }  // namespace
-
-bool AcumularIVA(TablaIVA &tabla, const QString &letra, platform::Currency alicuota,
-                 platform::Currency importe) {
-    const platform::Currency iva = redondeoGeneral(
-        QStringLiteral("AME").contains(letra) ? importe * alicuota / 100
-                                              : importe - fnGenerales::ImporteSinIVA(importe, alicuota));
-    for (EntradaIVA &e : tabla)
-        if (e.alicuota.raw() == alicuota.raw()) {
-            e.monto += iva;
-            return true;
-        }
-    for (EntradaIVA &e : tabla)
-        if (e.alicuota.isZero()) {
-            e.alicuota = alicuota;
-            e.monto = iva;
-            return true;
-        }
-    return false;
-}
-
-platform::Currency ConDescuentos(platform::Currency v, const QString &sBonif_AMostrar, bool multiples,
-                                 double cBonif_Real, double dblrecargo) {
-    if (multiples) {
-        for (const QString &parte : sBonif_AMostrar.split(QLatin1Char('y'))) {
-            if (parte.isEmpty()) break;
-            v = menosPorcentaje(v, basFuncionesCompartidasADO::PorcentajeEncadenado(parte, false));
-        }
-        return v;
-    }
-    const double d = platform::Currency::fromDouble(cBonif_Real).toDouble() -
-                     platform::Currency::fromDouble(
-                         basFuncionesCompartidasADO::PorcentajeEncadenado(platform::CStr(dblrecargo), true))
-                         .toDouble();
-    return menosPorcentaje(v, d);
-}
 
 QString LineaDesglose(platform::Currency alicuota, platform::Currency iva) {
     return QStringLiteral("IVA ") + alDerecha(platform::Format(alicuota, QStringLiteral("###,##0.00")), 6) +
@@ -88,10 +43,8 @@ void ImprimirDesgloseIVA(ContextoImpresion &ctx, std::int16_t &maxLenght) {
         impresora.setCurrentY(impresora.currentY() + kPasoLineas);
         if (i >= ctx.tablaIVA.size() || ctx.tablaIVA[i].alicuota.isZero()) break;
         const EntradaIVA &e = ctx.tablaIVA[i];
-        const platform::Currency iva = ConDescuentos(
-            e.monto, ctx.sBonif_AMostrar, ctx.imprimeMultiplesDescuentos, ctx.cBonif_Real, ctx.dblrecargo);
         impresora.setCurrentX(x);
-        motor.ImprimirTexto(LineaDesglose(e.alicuota, iva), 0);
+        motor.ImprimirTexto(LineaDesglose(e.alicuota, e.monto), 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/Conversions.h"
 #include "session/EstadoSesion.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace DisenoComprobante {
@@ -43,6 +44,39 @@ TamanoHoja LeerTamanoHoja(int nroDiseno) {
     return {
         static_cast<double>(consultas::enteroDe(c.valor(QStringLiteral("HojaAlto")), QStringLiteral("0"))),
         static_cast<double>(consultas::enteroDe(c.valor(QStringLiteral("HojaAncho")), QStringLiteral("0")))};
+}
+
+CuerpoDiseno Cuerpo(int nroDiseno, const QString &filtroEmpresaSucursal, int copia, double alto) {
+    consultas::Consulta c(
+        QStringLiteral("SELECT Descripcion, X, Y FROM ComprobantesItems WHERE NroInterno = ") +
+        consultas::numero(nroDiseno) + QStringLiteral(" AND ") + filtroEmpresaSucursal +
+        QStringLiteral(" AND CopiaCampo = ") + consultas::numero(copia));
+    std::vector<std::pair<GrupoCampos, double>> ubicados;
+    for (; !c.rs().EOF_(); c.rs().moveNext()) {
+        const QString clave = c.valor(QStringLiteral("Descripcion")).toString();
+        const double x = platform::Val(c.valor(QStringLiteral("X")).toString());
+        const double y = platform::Val(c.valor(QStringLiteral("Y")).toString());
+        if (!EsItemUbicado(x, y)) continue;
+        for (const CampoComprobante &campo : CamposComprobante()) {
+            if (campo.clave != clave) continue;
+            // Pictures may cover the whole sheet; they bound nothing.
+            if (campo.grupo == GrupoCampos::ImagenesYFacturaElectronica &&
+                clave.contains(QLatin1String("IMAGEN")))
+                break;
+            ubicados.push_back({campo.grupo, y});
+            break;
+        }
+    }
+    CuerpoDiseno cuerpo;
+    for (const auto &[grupo, y] : ubicados)
+        if (grupo == GrupoCampos::Items) cuerpo.arriba = std::max(cuerpo.arriba, y);
+    cuerpo.abajo = alto;
+    for (const auto &[grupo, y] : ubicados) {
+        const bool debajo = grupo == GrupoCampos::SumasItems || grupo == GrupoCampos::Totales ||
+                            grupo == GrupoCampos::Pie || grupo == GrupoCampos::ImagenesYFacturaElectronica;
+        if (debajo && y > cuerpo.arriba) cuerpo.abajo = std::min(cuerpo.abajo, y);
+    }
+    return cuerpo;
 }
 
 namespace {

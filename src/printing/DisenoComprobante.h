@@ -35,6 +35,14 @@ struct TamanoHoja {
 };
 TamanoHoja LeerTamanoHoja(int nroDiseno);
 
+// The body of one copy of a layout, in item twips: from the lowest Y of the placed item columns down
+// to the highest placed item below them among the totals, the footer and the electronic block,
+// else down to `alto`. Errors reach the caller.
+struct CuerpoDiseno {
+    double arriba = 0, abajo = 1e9;
+};
+CuerpoDiseno Cuerpo(int nroDiseno, const QString &filtroEmpresaSucursal, int copia, double alto);
+
 // The groups of field keys, in the order the print run prints them.
 enum class GrupoCampos {
     ImagenesYFacturaElectronica,

@@ -71,7 +71,17 @@ void GrupoCabecera(ContextoImpresion &ctx) {
                         platform::Format(saldo, basVornCommon::FormatoGeneral()).trimmed());
     });
     proteger([&] { m.ImprimirCampo(QStringLiteral("LETRA_ETIQUETA"), valor(ctx, "Letra").toUpper()); });
-    proteger([&] { m.ImprimirCampo(QStringLiteral("TIPO_COMPROBANTE"), QString()); });
+    proteger([&] {
+        // A layout that gives the item no label of its own gets the voucher's kind in words, so a
+        // credit note never prints like an invoice.
+        m.PosicionarCampo(QStringLiteral("TIPO_COMPROBANTE"));
+        QString texto =
+            m.EtiquetaCampo.isEmpty()
+                ? campos::tipoEnPalabrasTodas(static_cast<int>(platform::Val(valor(ctx, "Tipo", 0))),
+                                              valor(ctx, "Letra").toUpper())
+                : QString();
+        m.ImprimirValor(texto, 0, true);
+    });
     proteger([&] {
         m.ImprimirCampo(QStringLiteral("FECHA"),
                         p.imprimirFechasOriginales ? fechaGuardada(ctx, "Fecha") : ctx.fechaEmision);

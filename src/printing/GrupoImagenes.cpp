@@ -42,15 +42,6 @@ void dibujarImagen(ContextoImpresion &ctx, const QString &clave) {
         impresora.paintPicture(imagen, x, y);
 }
 
-// "FACTURA A", "NOTA DE DEBITO B", ...: only for the letters A, B and M; other types print the label alone.
-std::optional<QString> tipoEnPalabras(int tipo, const QString &letra) {
-    static const char *const kTipos[] = {"FACTURA ", "NOTA DE DEBITO ", "NOTA DE CREDITO "};
-    if (tipo < 1 || tipo > 3) return QString();
-    if (letra != QLatin1String("A") && letra != QLatin1String("B") && letra != QLatin1String("M"))
-        return std::nullopt;
-    return QString::fromLatin1(kTipos[tipo - 1]) + letra;
-}
-
 void imprimirMotivo(ContextoImpresion &ctx) {
     const QString codigo = valor(ctx, "cod_rece");
     if (codigo.trimmed().isEmpty()) return;
@@ -103,7 +94,7 @@ void bloqueElectronico(ContextoImpresion &ctx) {
     });
     proteger([&] {
         const auto texto =
-            tipoEnPalabras(static_cast<int>(platform::Val(valor(ctx, "Tipo", 0))), letra.toUpper());
+            campos::tipoEnPalabras(static_cast<int>(platform::Val(valor(ctx, "Tipo", 0))), letra.toUpper());
         if (texto) m.ImprimirCampo(QStringLiteral("FACTELECTIPO_COMPROBANTE"), *texto);
     });
     for (int n = 1; n <= kLineasElectronicas; ++n)

@@ -31,7 +31,6 @@ constexpr int kConRubros = 100;
 constexpr int kCortarDescripcion = 102;
 constexpr double kPasoContinuacion = 240;
 constexpr double kSeparacionPiezas = 100;
-constexpr int kIvaTipoNoInscripto = 5;
 
 platform::db::Connection &conexion() {
     return *mMainTramvale::Sesion().ConexionPrincipal;
@@ -44,6 +43,13 @@ public:
     ContextoImpresion &ctx;
     double desplazamiento;
     std::unique_ptr<Recordset> rubrosPropios;
+    DisenoComprobante::CuerpoDiseno cuerpo;
+    int omitidas = 0;
+
+    // The next line, one spacing lower, still ends above the first item under the body.
+    bool cabe() const {
+        return cuerpo.arriba + desplazamiento + 2.0 * ctx.espacioEntreLineas <= cuerpo.abajo;
+    }
 
     clsImpresion &motor() { return ctx.motor; }
 
@@ -88,31 +94,9 @@ public:
             });
     }
 
+    // The printed lines' sum; the VAT and the totals come from the voucher's stored amounts.
     void sumar(Recordset &linea) {
-        Recordset &c = ctx.comprobante;
         proteger([&] { ctx.subtotalItems += importe(linea, "Importe"); });
-        proteger([&] {
-            const Currency monto = importe(linea, "Importe");
-            const Currency ajuste = importe(c, "DescuentoPorc") - importe(c, "RecargoPorc");
-            const Currency neto = monto - monto * ajuste / 100;
-            const QString letra = valor(c, "Letra");
-            if (letra == QLatin1String("A") || letra == QLatin1String("M") || letra == QLatin1String("E"))
-                ctx.ivaItems += importe(linea, "Alic_IVA") * neto / 100;
-            else
-                ctx.ivaItems = {};
-        });
-        proteger([&] {
-            if (platform::Val(valor(c, "IVA_Tipo", -1)) != kIvaTipoNoInscripto) return;
-            if (QStringLiteral("AMEBCT").contains(valor(c, "Letra").toUpper()) &&
-                !valor(c, "Letra").isEmpty()) {
-                const QVariant monto = linea.value(QStringLiteral("Importe"));
-                const QVariant alicuota = linea.value(QStringLiteral("Alic_IVA"));
-                if (!monto.isNull() && !alicuota.isNull())
-                    ctx.ivaNoInscriptoItems += platform::CCur(monto) * platform::CCur(alicuota) / 2 / 100;
-            } else {
-                ctx.ivaNoInscriptoItems = {};
-            }
-        });
     }
 
     void columnas(Recordset &linea, const QString &codigo) {
@@ -183,20 +167,6 @@ public:
         });
     }
 
-    void acumular(Recordset &linea) {
-        proteger([&] {
-            const bool cupo = DesgloseIVA::AcumularIVA(ctx.tablaIVA, valor(ctx, "Letra").toUpper(),
-                                                       importe(linea, "Alic_IVA"), importe(linea, "Importe"));
-            if (cupo || ctx.alicuotaExcedidaAvisada) return;
-            ctx.alicuotaExcedidaAvisada = true;
-            mMainTramvale::MsgBoxTraducido(
-                QStringLiteral("El comprobante tiene más de 20 alícuotas de IVA: el IVA de la alícuota ") +
-                    platform::CStr(importe(linea, "Alic_IVA")) +
-                    QStringLiteral(" no figura en el desglose de IVA."),
-                platform::MsgStyle::Exclamation);
-        });
-    }
-
     void imprimirLinea(Recordset &linea) {
         Recordset producto;
         producto.open(QStringLiteral("SELECT * FROM Productos") + QStringLiteral(" WHERE IdProducto = ") +
@@ -204,6 +174,11 @@ public:
                           QStringLiteral(" ORDER BY IdProducto"),
                       conexion());
         if (producto.EOF_()) return;
+        // Once a line does not fit above the totals, neither do the ones after it.
+        if (omitidas > 0 || !cabe()) {
+            ++omitidas;
+            return;
+        }
         desplazamiento += ctx.espacioEntreLineas;
         sumar(linea);
         QString codigo = valor(producto, "Numero");
@@ -215,7 +190,6 @@ public:
         });
         if (!importe(linea, "PRECIO").isZero() || !ctx.imprimeSoloDescripcion) columnas(linea, codigo);
         descripcion(linea, producto);
-        acumular(linea);
     }
 };
 
@@ -223,16 +197,21 @@ public:
 
 void GrupoItems(ContextoImpresion &ctx) {
     Bloque b(ctx);
-    ctx.ivaNoInscriptoItems = {};
+    proteger([&] {
+        b.cuerpo = DisenoComprobante::Cuerpo(ctx.nroDiseno, ctx.parametros.filtroEmpresaSucursal,
+                                             ctx.copiaActual, ctx.altoHoja - ctx.margenTop);
+    });
     b.encabezados();
     Recordset lineas;
     lineas.open(QStringLiteral("SELECT * FROM Facturas_Articulos") + QStringLiteral(" WHERE NroInterno = ") +
                     consultas::numero(ctx.nroInterno) + QStringLiteral(" ORDER BY ID"),
                 conexion());
     for (; !lineas.EOF_(); lineas.moveNext()) proteger([&] { b.imprimirLinea(lineas); });
+    ctx.lineasOmitidas = std::max(ctx.lineasOmitidas, b.omitidas);
 }
 
 void GrupoSumasItems(ContextoImpresion &ctx) {
+    if (!ctx.importes) return;
     ctx.motor.ImprimirCampo(QStringLiteral("IVANOINSC"),
                             platform::Format(ctx.ivaNoInscriptoItems, basVornCommon::FormatoGeneral()));
 }

@@ -33,6 +33,7 @@ std::pair<QString, QString> partirPalabras(const QString &palabras, int n) {
 }
 
 void imprimirPalabras(ContextoImpresion &ctx) {
+    if (!ctx.importes) return;
     clsImpresion &m = ctx.motor;
     m.PosicionarCampo(QStringLiteral("SONPESOS1"));
     const int n = m.ExtraCampo;

@@ -38,7 +38,7 @@ void imprimirPercepciones(ContextoImpresion &ctx) {
 // The amount ends at the item's X; a label stands further right.
 void imprimirTotal(ContextoImpresion &ctx) {
     ctx.motor.PosicionarCampo(QStringLiteral("TOTALIMP"));
-    QString texto = dosDecimales(ctx.totalComprobante + ctx.ivaNoInscriptoItems);
+    QString texto = dosDecimales(ctx.totalComprobante);
     ctx.impresora.setCurrentX(ctx.impresora.currentX() - ctx.impresora.textWidth(texto));
     ctx.motor.ImprimirValor(texto, 0, true);
 }
@@ -53,24 +53,17 @@ Currency totalSegundoVencimiento(Currency total) {
 
 }  // namespace
 
+// The amounts are the voucher's stored ones (set with the copy): the total is what the current
+// account charges, and the parts printed here add up to it.
 void GrupoTotales(ContextoImpresion &ctx) {
-    Currency descuentoMonto, recargoMonto;
-    proteger([&] {
-        Currency suma;
-        for (const char *columna :
-             {"PercepcionIIBB", "PercepcionIVA", "ConceptosNoGrav", "ImpuestosInternos"})
-            suma += importe(ctx.comprobante, columna);
-        ctx.totalPercepciones = suma;
-    });
+    if (!ctx.importes) return;
+    Currency descuentoMonto;
     proteger([&] {
         descuentoMonto = importe(ctx.comprobante, "DescuentoMonto");
         ctx.cBonif_Real = importe(ctx.comprobante, "DescuentoPorc").toDouble();
-        recargoMonto = importe(ctx.comprobante, "RecargoMonto");
         ctx.dblrecargo = importe(ctx.comprobante, "RecargoPorc").toDouble();
     });
-    ctx.subtotalAjustado = ctx.subtotalItems - descuentoMonto + recargoMonto;
     proteger([&] { imprimirPercepciones(ctx); });
-    ctx.totalComprobante = ctx.subtotalAjustado + ctx.ivaItems + ctx.totalPercepciones;
     proteger([&] {
         if (!ctx.parametros.fechasVisibles) return;
         const Currency producto =

@@ -111,9 +111,10 @@ TEST(TipoComprobanteCAE, PorTipoYLetraConLaCComparadaEnMayusculasYLosGruposExact
         const char *letra;
         int codigo;
     } casos[] = {
-        {1, "A", 1}, {2, "A", 2}, {3, "A", 3},  {1, "M", 1},  {1, "E", 1},  {1, "B", 6},  {2, "B", 7},
-        {3, "B", 8}, {1, "T", 6}, {1, "C", 11}, {2, "C", 12}, {3, "C", 13}, {1, "c", 11}, {1, " C ", 11},
-        {1, "a", 0}, {1, "X", 0}, {6, "A", 0},  {7, "B", 0},  {0, "A", 0},
+        {1, "A", 1},    {2, "A", 2},  {3, "A", 3},  {1, "M", 51}, {2, "M", 52}, {3, "M", 53},
+        {1, "E", 19},   {2, "E", 20}, {3, "E", 21}, {6, "E", 0},  {1, "B", 6},  {2, "B", 7},
+        {3, "B", 8},    {1, "T", 6},  {1, "C", 11}, {2, "C", 12}, {3, "C", 13}, {1, "c", 11},
+        {1, " C ", 11}, {1, "a", 0},  {1, "X", 0},  {6, "A", 0},  {7, "B", 0},  {0, "A", 0},
     };
     for (const auto &c : casos)
         EXPECT_EQ(CodigoBarrasCAE::CodigoTipoComprobante(c.tipo, QString::fromLatin1(c.letra)), c.codigo)

@@ -251,7 +251,7 @@ TEST_F(Corrida, EachCopyStartsItsValuesAfresh) {
         vistos,
         (QStringList{"copia 1/2 iva 0 bonif 5+2 cae 71234567890123 02/12/2026 fechas 20/11/2026 20/11/2026",
                      "copia 2/2 iva 0 bonif 5+2 cae 71234567890123 02/12/2026 fechas 20/11/2026 20/11/2026",
-                     "copia 1/1 iva 0 bonif  cae   fechas 12/11/2026 12/12/2026"}))
+                     "copia 1/1 iva 5865,3 bonif  cae   fechas 12/11/2026 12/12/2026"}))
         << "without an instalment the due date is the voucher's own; with one, the instalment's";
 }
 

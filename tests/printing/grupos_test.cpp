@@ -4,9 +4,11 @@
 #include "printing/CodigoBarrasCAE.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/DesgloseIVA.h"
+#include "printing/ImportesImpresos.h"
 #include "printing/basInterleaved2Of5.h"
 #include "session/mMainTramvaleIni.h"
 #include "support/Golden.h"
+#include "vouchers/TotalesComprobante.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -56,28 +58,34 @@ protected:
     QString filtro = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
 };
 
-struct CasoDescuento {
-    double iva;
-    const char *descuentos;
-    bool multiples;
-    double descuento, recargo;
-    double esperado;
-};
-
-TEST_F(Grupos, ElIvaDelDesgloseBajaConLosDescuentosYSubeConElRecargo) {
-    const CasoDescuento casos[] = {
-        {210, "", false, 10, 0, 189},        {210, "", false, 0, 5, 220.5},
-        {210, "", false, 10, 5, 199.5},      {210, "", false, 5, 10, 220.5},
-        {1000, "10 y 5", true, 0, 0, 855},   {1000, "10+10 y 5", true, 0, 0, 769.5},
-        {1000, "", true, 10, 0, 1000},       {1234.5, "", false, 0, 0, 1234.5},
-        {100, "10 y 5", true, 50, 50, 85.5},
+TEST_F(Grupos, ElIvaSeRepartePorAlicuotaAlCentavoYElCentavoQueSobraVaALaMayor) {
+    const struct {
+        std::vector<std::pair<double, double>> alicuotasYBases;  // rate, VAT before the discount
+        double total;
+        std::vector<double> esperado;
+    } casos[] = {
+        // Three thirds of 100: 33,33 each and the cent left over to the largest (the first of equals).
+        {{{21, 10}, {10.5, 10}, {27, 10}}, 100, {33.34, 33.33, 33.33}},
+        // 95 % of 210 and of 21: 199,50 and 19,95.
+        {{{21, 210}, {10.5, 21}}, 219.45, {199.5, 19.95}},
+        // Shares that round up together give a cent back from the largest.
+        {{{21, 5}, {10.5, 1}, {27, 1}, {5, 1}}, 0.04, {0.01, 0.01, 0.01, 0.01}},
+        {{{21, 300}, {10.5, 1}}, 0, {0, 0}},
     };
-    for (const auto &c : casos)
-        EXPECT_EQ(DesgloseIVA::ConDescuentos(Currency::fromDouble(c.iva), QString::fromLatin1(c.descuentos),
-                                             c.multiples, c.descuento, c.recargo)
-                      .toDouble(),
-                  c.esperado)
-            << c.iva << " " << c.descuentos << " " << c.descuento << " " << c.recargo;
+    for (const auto &c : casos) {
+        TablaIVA tabla{};
+        for (std::size_t i = 0; i < c.alicuotasYBases.size(); ++i)
+            tabla[i] = {Currency::fromDouble(c.alicuotasYBases[i].first),
+                        Currency::fromDouble(c.alicuotasYBases[i].second)};
+        importesimpresos::Repartir(tabla, Currency::fromDouble(c.total));
+        Currency suma;
+        for (std::size_t i = 0; i < c.esperado.size(); ++i) {
+            EXPECT_EQ(tabla[i].monto.toDouble(), c.esperado[i]) << c.total << " slot " << i;
+            suma += tabla[i].monto;
+        }
+        EXPECT_EQ(suma.toDouble(), c.total);
+        EXPECT_TRUE(tabla[c.esperado.size()].alicuota.isZero());
+    }
 }
 
 TEST_F(Grupos, CadaLineaDelDesgloseLlevaLaAlicuotaYElImporteAlineadosALaDerecha) {
@@ -87,30 +95,6 @@ TEST_F(Grupos, CadaLineaDelDesgloseLlevaLaAlicuotaYElImporteAlineadosALaDerecha)
               QStringLiteral("IVA  10,50         21,00"));
     EXPECT_EQ(DesgloseIVA::LineaDesglose(Currency(100), Currency(1000000000)),
               QStringLiteral("IVA 100,00 1.000.000.000"));
-}
-
-TEST_F(Grupos, ElIvaDeCadaLineaSeSumaALaAlicuotaEnElOrdenEnQueAparecen) {
-    TablaIVA tabla{};
-    EXPECT_TRUE(DesgloseIVA::AcumularIVA(tabla, QStringLiteral("A"), Currency(21), Currency(1000)));
-    EXPECT_TRUE(
-        DesgloseIVA::AcumularIVA(tabla, QStringLiteral("A"), Currency::fromDouble(10.5), Currency(200)));
-    EXPECT_TRUE(DesgloseIVA::AcumularIVA(tabla, QStringLiteral("B"), Currency(21), Currency(1210)));
-    EXPECT_TRUE(DesgloseIVA::AcumularIVA(tabla, QStringLiteral("A"), Currency(0), Currency(500)));
-    EXPECT_TRUE(DesgloseIVA::AcumularIVA(tabla, QString(), Currency(27), Currency(100)));
-    EXPECT_EQ(tabla[0].alicuota.toDouble(), 21);
-    EXPECT_EQ(tabla[0].monto.toDouble(), 420) << "210 on top of 1000 and 210 inside 1210";
-    EXPECT_EQ(tabla[1].alicuota.toDouble(), 10.5);
-    EXPECT_EQ(tabla[1].monto.toDouble(), 21);
-    EXPECT_EQ(tabla[2].alicuota.toDouble(), 27) << "a rate of 0 leaves no slot";
-    EXPECT_EQ(tabla[2].monto.toDouble(), 27) << "an empty letter adds VAT on top";
-    EXPECT_TRUE(tabla[3].alicuota.isZero());
-
-    TablaIVA llena{};
-    for (int i = 1; i <= kEntradasTablaIVA; ++i)
-        ASSERT_TRUE(DesgloseIVA::AcumularIVA(llena, QStringLiteral("A"), Currency(i), Currency(100)));
-    const TablaIVA antes = llena;
-    EXPECT_FALSE(DesgloseIVA::AcumularIVA(llena, QStringLiteral("A"), Currency(99), Currency(100)));
-    for (int i = 0; i < kEntradasTablaIVA; ++i) EXPECT_EQ(llena[i].monto.raw(), antes[i].monto.raw());
 }
 
 class GruposLineas : public Grupos {
@@ -135,9 +119,10 @@ protected:
 TEST_F(GruposLineas, ElDesgloseImpresoLlevaElIvaDeCadaAlicuotaTrasDescuentoYRecargo) {
     const int nro = nroInterno(QStringLiteral("A"), 123);
     lineas(nro, {{1000, 21}, {200, 10.5}, {500, 21}});
-    ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoPorc = 10, RecargoPorc = 5, DescuentoTotal = '10' "
-                            "WHERE NroInterno = %1")
+    ejecutar(QStringLiteral("UPDATE Facturas SET DescuentoPorc = 10, RecargoPorc = 5, DescuentoTotal = '10', "
+                            "DescuentoMonto = 170, RecargoMonto = 85 WHERE NroInterno = %1")
                  .arg(nro));
+    ASSERT_TRUE(vouchers::GrabarTotales(nro));
     imprimir(automatico(QStringLiteral("A"), 123));
     EXPECT_EQ(lineasDesglose(), (QStringList{"IVA  21,00        299,25", "IVA  10,50         19,95"}));
     // The lines' VAT after the header discount less the surcharge: 950 at 21, 190 at 10,5, 475 at 21.
@@ -149,13 +134,13 @@ TEST_F(GruposLineas, LaDescripcionLargaSeCortaOSeReparteEnRenglonesYLasLineasSig
     const struct {
         int maximo, extra;
         QStringList piezas;
-        int ySegundaLinea;  // 4600 + heading and two lines of 240, plus 240 per wrapped piece
+        int ySegundaLinea;  // 4250 + heading and two lines of 240, plus 240 per wrapped piece
     } casos[] = {
-        {20, 0, {"ABCDEFGHIJABCDEFGHIJ", "ABCDEFGHIJABCDEFGHIJ", "KLMNO"}, 4600 + 720 + 3 * 240},
-        {20, 102, {"ABCDEFGHIJABCDEFGHIJ"}, 4600 + 720},
-        {0, 102, {}, 4600 + 720},
-        {0, 0, {larga}, 4600 + 720},
-        {50, 0, {larga}, 4600 + 720},
+        {20, 0, {"ABCDEFGHIJABCDEFGHIJ", "ABCDEFGHIJABCDEFGHIJ", "KLMNO"}, 4250 + 720 + 3 * 240},
+        {20, 102, {"ABCDEFGHIJABCDEFGHIJ"}, 4250 + 720},
+        {0, 102, {}, 4250 + 720},
+        {0, 0, {larga}, 4250 + 720},
+        {50, 0, {larga}, 4250 + 720},
     };
     const int nro = nroInterno(QStringLiteral("A"), 123);
     lineas(nro, {{100, 21}, {200, 21}});
@@ -173,11 +158,11 @@ TEST_F(GruposLineas, LaDescripcionLargaSeCortaOSeReparteEnRenglonesYLasLineasSig
         imprimir(automatico(QStringLiteral("A"), 123));
         const QStringList nuevas = impresoras.registro().mid(antes);
         QStringList piezas;
-        for (const QString &l : nuevas.filter(QRegularExpression(QStringLiteral("^texto 3400,"))))
+        for (const QString &l : nuevas.filter(QRegularExpression(QStringLiteral("^texto 2400,"))))
             if (!l.contains(QStringLiteral("Descripción")) && !l.contains(QStringLiteral("Yerba")))
                 piezas << l.section(QLatin1Char('"'), 3, 3);
         EXPECT_EQ(piezas, c.piezas);
-        EXPECT_EQ(nuevas.filter(QStringLiteral("texto 900,%1 ").arg(c.ySegundaLinea)).size(), 1)
+        EXPECT_EQ(nuevas.filter(QStringLiteral("texto 700,%1 ").arg(c.ySegundaLinea)).size(), 1)
             << nuevas.join('\n').toStdString();
     }
 }
@@ -187,7 +172,8 @@ TEST_F(GruposLineas, UnaAlicuotaQueNoEntraEnLaTablaSeAvisaUnaVezYLasOtrasSeImpri
     std::vector<std::pair<double, double>> muchas;
     for (int i = 1; i <= kEntradasTablaIVA + 1; ++i) muchas.push_back({100, i});
     lineas(nro, muchas);
-    ejecutar(QStringLiteral("UPDATE ComprobantesItems SET Y = 5000 WHERE Descripcion = 'DESGLOSE_IVA'"));
+    ejecutar(
+        QStringLiteral("UPDATE ComprobantesItems SET X = 300, Y = 300 WHERE Descripcion = 'DESGLOSE_IVA'"));
     imprimir(automatico(QStringLiteral("A"), 123));
     ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogos.shown()[0].text,
@@ -207,6 +193,12 @@ TEST_F(GruposLineas, LaAlicuotaImpresaEsLaDeLasLineasYQuedaVaciaConVariasAlicuot
         {{{100, 21}, {100, 10.5}}, "Alícuota IVA:"},
     };
     const int nro = nroInterno(QStringLiteral("A"), 123);
+    ejecutar(QStringLiteral(
+        "INSERT INTO ComprobantesItems (NroInterno, Empresa, Sucursal, [Index], Descripcion, X, Y, "
+        "Visible, FontName, FontSize, FontBold, FontItalic, FontStrikethru, FontUnderline, Extra, "
+        "Etiqueta, CopiaCampo, Decimales, MaxLenght) VALUES (26, 1, 2, 9001, 'IVAINSC_PORC', "
+        "8500, 14700, TRUE, 'Courier New', 9, FALSE, FALSE, FALSE, FALSE, 0, 'Alícuota IVA: ', "
+        "1, 0, 0)"));
     for (const auto &c : casos) {
         lineas(nro, c.lineas);
         const auto antes = textos().size();
@@ -276,7 +268,7 @@ TEST_F(CodigoCAE, CuarentaDigitosConCuitTipoPuntoDeVentaCaeVencimientoYDigitoVer
     const QString codigo = CodigoBarrasCAE::ObtenerCodigoBarras(nro);
     EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
     ASSERT_EQ(codigo.size(), 40) << codigo.toStdString();
-    EXPECT_EQ(codigo.left(39), QStringLiteral("20123456786") + QStringLiteral("01") + QStringLiteral("0002") +
+    EXPECT_EQ(codigo.left(39), QStringLiteral("20123456786") + QStringLiteral("19") + QStringLiteral("0002") +
                                    QStringLiteral("76451238904512") + QStringLiteral("20261213"));
     EXPECT_EQ(codigo.right(1), CodigoBarrasCAE::ObtenerDigitoVerificadorModulo10(codigo.left(39)));
     // The company's own key wins over the machine's.

@@ -68,9 +68,9 @@ TEST_F(Motor, AKeyTheLayoutLacksGetsANotPlacedRowAndPrintsNothing) {
         "SELECT MAX([Index]) FROM ComprobantesItems WHERE NroInterno = 26 AND Empresa = 1 "
         "AND Sucursal = 2");
     positionedValue(QStringLiteral("CLIENTE_WEB"), QStringLiteral("www.dontito.com.ar"));
-    rawText(QStringLiteral("LINEA7"), QStringLiteral("Gracias por su compra"), 3);
+    rawText(QStringLiteral("LINEA17"), QStringLiteral("Gracias por su compra"), 3);
     positionedValue(QStringLiteral("CLIENTE_WEB"), QStringLiteral("www.dontito.com.ar"));
-    rawText(QStringLiteral("LINEA7"), QStringLiteral("Gracias por su compra"), 3);
+    rawText(QStringLiteral("LINEA17"), QStringLiteral("Gracias por su compra"), 3);
     EXPECT_TRUE(impreso().isEmpty());
     EXPECT_TRUE(dialogos.shown().empty());
 
@@ -79,7 +79,7 @@ TEST_F(Motor, AKeyTheLayoutLacksGetsANotPlacedRowAndPrintsNothing) {
         int copia;
         int index;
         const char *decimales;
-    } agregadas[] = {{"CLIENTE_WEB", 1, maximo + 1, ""}, {"LINEA7", 3, maximo + 2, "0"}};
+    } agregadas[] = {{"CLIENTE_WEB", 1, maximo + 1, ""}, {"LINEA17", 3, maximo + 2, "0"}};
     for (const auto &a : agregadas) {
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM ComprobantesItems WHERE Descripcion = '%1'").arg(a.clave),

@@ -56,10 +56,10 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
         const char *campo;
         int x, y, ancho, alto;  // twips
     } campos[] = {
-        {"LETRA_ETIQUETA, centred on 5700", 5500, 700, 400, 400},
-        {"NUMERO_FACTURA", 9100, 900, 1200, 250},
-        {"CONDICIONVENTA", 900, 3600, 4000, 200},
-        {"TOTALIMP, ending at 10700", 8600, 15200, 2100, 250},
+        {"LETRA_ETIQUETA, centred on 5750", 5550, 700, 400, 400},
+        {"NUMERO_FACTURA", 7650, 1050, 1200, 250},
+        {"CONDICIONVENTA", 700, 3680, 4000, 200},
+        {"TOTALIMP, ending at 10100", 8600, 14350, 1500, 250},
     };
     for (const auto &c : campos) EXPECT_TRUE(hayTinta(pagina, c.x, c.y, c.ancho, c.alto)) << c.campo;
     const struct {
@@ -67,7 +67,7 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
         int x, y, ancho, alto;
     } vacios[] = {
         {"the items' place, no item group printing", 900, 4600, 10000, 9000},
-        {"right of the total", 10800, 15100, 1000, 400},
+        {"below the total", 700, 14800, 10000, 1500},
         {"left of the letter", 4000, 600, 1400, 500},
     };
     for (const auto &v : vacios) EXPECT_FALSE(hayTinta(pagina, v.x, v.y, v.ancho, v.alto)) << v.donde;
@@ -120,13 +120,32 @@ TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
         const QString carpeta = qEnvironmentVariable("TRAMVALE_PAGINAS_PDF");
         if (!carpeta.isEmpty()) pagina.save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 
-        const bool mitad = QLatin1String(c.letra) == QLatin1String("X");  // two copies, each on half a page
-        const auto y = [&](int twips) { return mitad ? twips / 2 : twips; };
-        EXPECT_TRUE(hayTinta(pagina, 900, y(4600) + 240, 9800, 240)) << "the item headings";
-        EXPECT_TRUE(hayTinta(pagina, 900, y(4600) + 480, 9800, 240)) << "the first item line";
-        EXPECT_TRUE(hayTinta(pagina, 900, y(13700), 3000, 200)) << "the amount in words";
-        EXPECT_TRUE(hayTinta(pagina, 900, y(14800), 3000, 200)) << "the VAT breakdown's heading";
-        EXPECT_EQ(hayTinta(pagina, 900, y(16000), 3000, 300), c.electronica) << "the CAE barcode";
+        const bool interno = QLatin1String(c.letra) == QLatin1String("X");  // two copies, each on half a page
+        for (int copia = 0; copia < (interno ? 2 : 1); ++copia) {
+            const int y0 = copia * 16838 / 2;
+            const int titulos = y0 + (interno ? 2250 : 4250) + 240;
+            EXPECT_TRUE(hayTinta(pagina, 700, y0 + 600, 4000, 400)) << "the issuer's name, copy " << copia;
+            EXPECT_TRUE(hayTinta(pagina, 6700, y0 + 600, 2000, 300)) << "the kind of voucher, copy " << copia;
+            EXPECT_TRUE(hayTinta(pagina, 9900, y0 + 600, 1000, 250))
+                << "ORIGINAL or DUPLICADO, copy " << copia;
+            EXPECT_TRUE(hayTinta(pagina, 700, titulos, 9800, 240)) << "the item headings";
+            EXPECT_TRUE(hayTinta(pagina, 700, titulos + 240, 9800, 240)) << "the first item line";
+            EXPECT_TRUE(hayTinta(pagina, 700, y0 + (interno ? 6800 : 12750), 3000, 200))
+                << "the amount in words";
+        }
+        if (!interno) {
+            EXPECT_TRUE(hayTinta(pagina, 6700, 1900, 3000, 700)) << "CUIT, gross income, start";
+        }
+        EXPECT_EQ(hayTinta(pagina, 700, 13300, 3000, 200), !interno) << "the VAT breakdown's heading";
+        if (!interno) {
+            EXPECT_EQ(hayTinta(pagina, 700, 15550, 4000, 400), c.electronica) << "the CAE barcode";
+        }
+        // Nothing within 6 mm of the sheet's edges.
+        constexpr int kBorde = 340;
+        EXPECT_FALSE(hayTinta(pagina, 0, 0, 11906, kBorde)) << "top edge";
+        EXPECT_FALSE(hayTinta(pagina, 0, 16838 - kBorde, 11906, kBorde)) << "bottom edge";
+        EXPECT_FALSE(hayTinta(pagina, 0, 0, kBorde, 16838)) << "left edge";
+        EXPECT_FALSE(hayTinta(pagina, 11906 - kBorde, 0, kBorde, 16838)) << "right edge";
     }
 }
 

@@ -61,7 +61,8 @@ TEST_F(Ventana, AutomaticModePrintsWithoutAskingMarksAndCloses) {
     v().Mostrar();
     EXPECT_EQ(impresoras.registro().filter("documento"),
               QStringList{"documento \"F/V X-0001-00000010\" copias 1"});
-    EXPECT_EQ(impresoras.registro().filter("texto").size(), 14) << "both copies of layout 28";
+    // Six of the test groups' keys on each copy of layout 28 (it has no purchase order).
+    EXPECT_EQ(impresoras.registro().filter("texto").size(), 12) << "both copies of layout 28";
 
     impresoras.limpiar();
     automatico(QStringLiteral("A"), 123, 2);
