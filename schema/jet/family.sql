@@ -53,6 +53,15 @@ CREATE TABLE Opciones (
     ControlaOrigenAduanadelosProductos TEXT(255),
     CostoCalculadoPor TEXT(255),
     GenerarAsientosPorPeriodo TEXT(255),
+    CodBarrasBandera TEXT(50),
+    CodBarrasProducto TEXT(50),
+    CodBarrasVerificador TEXT(50),
+    CodBarrasPrecioEnteros TEXT(50),
+    CodBarrasPrecioDecimales TEXT(50),
+    CodBarrasCantidades TEXT(50),
+    CodBarrasCustom TEXT(50),
+    CodBarrasFlag TEXT(50),
+    UsarCantidades TEXT(50),
     CONSTRAINT pk_Opciones PRIMARY KEY (Empresa, Sucursal)
 )
 ;

@@ -51,6 +51,15 @@ CREATE TABLE Opciones (
     ControlaOrigenAduanadelosProductos VARCHAR(255),
     CostoCalculadoPor VARCHAR(255),
     GenerarAsientosPorPeriodo VARCHAR(255),
+    CodBarrasBandera VARCHAR(50),
+    CodBarrasProducto VARCHAR(50),
+    CodBarrasVerificador VARCHAR(50),
+    CodBarrasPrecioEnteros VARCHAR(50),
+    CodBarrasPrecioDecimales VARCHAR(50),
+    CodBarrasCantidades VARCHAR(50),
+    CodBarrasCustom VARCHAR(50),
+    CodBarrasFlag VARCHAR(50),
+    UsarCantidades VARCHAR(50),
     CONSTRAINT pk_Opciones PRIMARY KEY (Empresa, Sucursal)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;

@@ -1,9 +1,8 @@
 #include "controls/PropertyBag.h"
 
+#include "controls/ColorVb.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <QApplication>
-#include <QPalette>
 #include <QStringList>
 #include <algorithm>
 
@@ -13,19 +12,6 @@ namespace {
 
 [[noreturn]] void TiposNoCoinciden() {
     throw platform::VbError(13, "No coinciden los tipos");
-}
-
-// The system colours the windows store: window background, window text, button face.
-QColor ColorDeSistema(qint64 indice) {
-    const QPalette paleta = QApplication::palette();
-    switch (indice) {
-        case 5:
-            return paleta.color(QPalette::Base);
-        case 8:
-            return paleta.color(QPalette::Text);
-        default:
-            return paleta.color(QPalette::Button);
-    }
 }
 
 }  // namespace
@@ -72,9 +58,7 @@ QColor PropertyBag::ReadColor(const QString &name, const QColor &defaultValue) c
     bool ok = false;
     const qint64 numero = value.toLongLong(&ok);
     if (!ok) TiposNoCoinciden();
-    const quint32 color = static_cast<quint32>(numero);
-    if (color & 0x80000000u) return ColorDeSistema(color & 0xFFFFFFu);
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    return ColorVb::AColor(long(numero));
 }
 
 bool PropertyBag::contains(const QString &name) const {

@@ -2,6 +2,7 @@
 
 #include "generation/CorridaGeneracion.h"
 #include "mainwindow/OpcionesGeneracion.h"
+#include "platform/report/CrystalReport.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -113,6 +114,8 @@ public:
     QAction *mnuParametrosGrales;
     QAction *mnuImpresoras;
     QStatusBar *StatusBar1;
+    // The program-wide older report control.
+    platform::report::CrystalReport cr;
     // Pictures other windows take; outside the visible area.
     QLabel *imgLogo;
     QLabel *imgOkM;

@@ -414,6 +414,7 @@ void hacerInstalacion(const QString &carpeta, const QString &dsn) {
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
     configurarSelectores(servidor);
     configurarVentanaPrincipal(programa);
+    escribirInformes(programa);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 

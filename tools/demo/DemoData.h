@@ -41,6 +41,9 @@ void cargarVentanaPrincipal(platform::db::Connection &connection);
 // The main window's saved options of the demo machine (VornLocal.ini in the program folder).
 void configurarVentanaPrincipal(const QString &programa);
 
+// The report files of the two withholding certificates, RetenIIBB.Rpt and RetenImp.Rpt.
+void escribirInformes(const QString &programa);
+
 // Creates <carpeta>/programa (Temporal.mdb, IDIOMAS.MDB, Bases.ini) and <carpeta>/servidor (SS.mdb
 // with the demo data). With an ODBC data source the family database is that source's database
 // instead (it must hold no family tables yet), Bases.ini names it and the server folder gets the

@@ -25,6 +25,9 @@ QString describir(const Fuente &f) {
 
 QString describir(const Trazo &t) {
     const QString posicion = entero(t.x) + QLatin1Char(',') + entero(t.y);
+    if (t.tipo == Trazo::Tipo::Rectangulo)
+        return QStringLiteral("rectangulo ") + posicion + QLatin1Char(' ') + entero(t.ancho) +
+               QLatin1Char('x') + entero(t.alto) + QLatin1Char(' ') + t.color.name();
     if (t.tipo == Trazo::Tipo::Imagen)
         return QStringLiteral("imagen ") + posicion + QLatin1Char(' ') + entero(t.ancho) + QLatin1Char('x') +
                entero(t.alto) + QLatin1Char(' ') + comillas(t.texto);

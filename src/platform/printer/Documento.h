@@ -11,15 +11,16 @@
 namespace platform::printer {
 
 // One thing drawn on a page, at a position in twips from the top left corner of the printable
-// page: a text from the top of its line, or a picture in a rectangle.
+// page: a text from the top of its line, a picture in a rectangle, or a rectangle filled with the
+// colour.
 struct Trazo {
-    enum class Tipo { Texto, Imagen };
+    enum class Tipo { Texto, Imagen, Rectangulo };
     Tipo tipo = Tipo::Texto;
     double x = 0, y = 0;
     QString texto;  // the text, or the picture's file name
     Fuente fuente;
     QColor color = Qt::black;
-    double ancho = 0, alto = 0;  // pictures only
+    double ancho = 0, alto = 0;  // pictures and rectangles
     QImage imagen;
 };
 
@@ -38,6 +39,7 @@ struct Documento {
     //   pagina 1
     //   texto 900,2700 "Courier New" 10 negrita "Señor(es): ..."
     //   imagen 0,0 11906x16838 "logo.png"
+    //   rectangulo 10,10 9000x490 #ff80ff
     //   fin
     QStringList lineas() const;
 };

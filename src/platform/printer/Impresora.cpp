@@ -65,6 +65,17 @@ void Impresora::paintPicture(const Imagen &imagen, double x, double y, double an
     trazar(std::move(t));
 }
 
+void Impresora::rectangulo(double x, double y, double ancho, double alto, const QColor &color) {
+    Trazo t;
+    t.tipo = Trazo::Tipo::Rectangulo;
+    t.x = x;
+    t.y = y;
+    t.ancho = ancho;
+    t.alto = alto;
+    t.color = color;
+    trazar(std::move(t));
+}
+
 void Impresora::newPage() {
     paginaActual();
     m_documento->paginas.emplace_back();

@@ -66,6 +66,8 @@ public:
     // Draws a picture with its top left corner at (x, y), in its own size or scaled to the given
     // width and height (a size of 0 or less keeps the picture's own).
     void paintPicture(const Imagen &imagen, double x, double y, double ancho = 0, double alto = 0);
+    // Fills a rectangle with the colour, in twips.
+    void rectangulo(double x, double y, double ancho, double alto, const QColor &color);
     void newPage();
     // Ends the document. Errors of the printer reach the caller (error 482).
     Entrega endDoc();

@@ -11,6 +11,34 @@ namespace {
 
 constexpr double kTwipsPorPulgada = 1440;
 
+void pintarBarras(QPainter &pintor, const Trazo &t) {
+    const double alto = MedidaTexto::alto(t.fuente);
+    double x = t.x;
+    for (const QChar c : t.texto) {
+        const double ancho = MedidaTexto::anchoElementoBarras(t.fuente, c);
+        if (MedidaTexto::esBarra(c)) pintor.fillRect(QRectF(x, t.y, ancho, alto), t.color);
+        x += ancho;
+    }
+}
+
+void pintarTrazo(QPainter &pintor, const Trazo &t) {
+    if (t.tipo == Trazo::Tipo::Imagen) {
+        pintor.drawImage(QRectF(t.x, t.y, t.ancho, t.alto), t.imagen);
+        return;
+    }
+    if (t.tipo == Trazo::Tipo::Rectangulo) {
+        pintor.fillRect(QRectF(t.x, t.y, t.ancho, t.alto), t.color);
+        return;
+    }
+    if (esFuenteBarras(t.fuente)) {
+        pintarBarras(pintor, t);
+        return;
+    }
+    pintor.setFont(MedidaTexto::fuenteQt(t.fuente));
+    pintor.setPen(t.color);
+    pintor.drawText(QPointF(t.x, t.y + MedidaTexto::ascenso(t.fuente)), t.texto);
+}
+
 }  // namespace
 
 PintorDocumento::PintorDocumento(QPagedPaintDevice &dispositivo) : m_dispositivo(dispositivo) {
@@ -27,7 +55,7 @@ void PintorDocumento::pintar(const Documento &documento) {
     for (const Pagina &pagina : documento.paginas) {
         if (!m_primeraPagina) m_dispositivo.newPage();
         m_primeraPagina = false;
-        for (const Trazo &t : pagina.trazos) pintar(t);
+        pintarPagina(m_pintor, pagina);
     }
 }
 
@@ -35,28 +63,8 @@ bool PintorDocumento::terminar() {
     return m_pintor.end();
 }
 
-void PintorDocumento::pintar(const Trazo &t) {
-    if (t.tipo == Trazo::Tipo::Imagen) {
-        m_pintor.drawImage(QRectF(t.x, t.y, t.ancho, t.alto), t.imagen);
-        return;
-    }
-    if (esFuenteBarras(t.fuente)) {
-        pintarBarras(t);
-        return;
-    }
-    m_pintor.setFont(MedidaTexto::fuenteQt(t.fuente));
-    m_pintor.setPen(t.color);
-    m_pintor.drawText(QPointF(t.x, t.y + MedidaTexto::ascenso(t.fuente)), t.texto);
-}
-
-void PintorDocumento::pintarBarras(const Trazo &t) {
-    const double alto = MedidaTexto::alto(t.fuente);
-    double x = t.x;
-    for (const QChar c : t.texto) {
-        const double ancho = MedidaTexto::anchoElementoBarras(t.fuente, c);
-        if (MedidaTexto::esBarra(c)) m_pintor.fillRect(QRectF(x, t.y, ancho, alto), t.color);
-        x += ancho;
-    }
+void PintorDocumento::pintarPagina(QPainter &pintor, const Pagina &pagina) {
+    for (const Trazo &t : pagina.trazos) pintarTrazo(pintor, t);
 }
 
 }  // namespace platform::printer

@@ -19,13 +19,12 @@ public:
     PintorDocumento &operator=(const PintorDocumento &) = delete;
 
     void pintar(const Documento &documento);
+    // Draws one page with a painter already scaled to twips (a screen view of the pages).
+    static void pintarPagina(QPainter &pintor, const Pagina &pagina);
     // Ends the painting; false when the device failed to take it.
     bool terminar();
 
 private:
-    void pintar(const Trazo &trazo);
-    void pintarBarras(const Trazo &trazo);
-
     QPagedPaintDevice &m_dispositivo;
     QPainter m_pintor;
     bool m_primeraPagina = true;

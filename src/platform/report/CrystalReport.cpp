@@ -1,0 +1,67 @@
+#include "platform/report/CrystalReport.h"
+
+#include "platform/dialogs/DialogService.h"
+#include "platform/printer/PintorDocumento.h"
+#include "platform/printer/ServicioImpresoras.h"
+#include "platform/report/EntradasInforme.h"
+#include "platform/report/ExportarInforme.h"
+#include "platform/report/FuenteDatos.h"
+#include "platform/report/Informe.h"
+#include "platform/report/ResultadoInforme.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace platform::report {
+
+void CrystalReport::PrintReport() {
+    m_errorNumero = 0;
+    m_errorTexto.clear();
+    try {
+        imprimir();
+    } catch (const VbError &e) {
+        m_errorNumero = e.number();
+        m_errorTexto = e.description();
+        ErrorState::set(e);
+        throw;
+    }
+}
+
+void CrystalReport::imprimir() {
+    auto informe = Informe::Abrir(ReportFileName);
+    if (!DataFiles[0].trimmed().isEmpty())
+        informe->setDatos(LeerTabla(DataFiles[0], informe->diseno().tabla));
+    if (!WindowTitle.isEmpty()) informe->setTitulo(WindowTitle);
+    // Unlike the window, the control answers for every entry: a refused one stops the request.
+    for (const QString &entrada : Formulas) {
+        ErrorState::clear();
+        AplicarFormula(*informe, entrada);
+        if (ErrorState::isSet()) throw VbError(ErrorState::number(), ErrorState::description());
+    }
+    for (const QString &entrada : SortFields) AplicarOrden(*informe, entrada);
+    for (const QString &entrada : SectionFormat) AplicarSeccion(*informe, entrada);
+    ErrorState::clear();
+    informe->setSeleccion(SelectionFormula);
+    informe->setOrientacion(PaperOrientation);
+    informe->setTamanoPapel(PaperSize);
+    const ResultadoInforme resultado = Renderizar(*informe);
+    switch (Destination) {
+        case 1: {
+            printer::ServicioImpresoras &servicio = printer::Impresoras();
+            auto impresora = servicio.abrir(servicio.predeterminada());
+            if (!impresora) throw VbError(482, QStringLiteral("Error de impresora"));
+            Imprimir(resultado.documento, *impresora);
+            impresora->terminar();
+            return;
+        }
+        case 2:
+            Exportar(resultado, FormatoExportacion::Pdf, PrintFileName);
+            return;
+        default:
+            Dialogs().printPreview(informe->titulo(), [&resultado](QPagedPaintDevice &dispositivo) {
+                printer::PintorDocumento pintor(dispositivo);
+                pintor.pintar(resultado.documento);
+                pintor.terminar();
+            });
+    }
+}
+
+}  // namespace platform::report

@@ -1,0 +1,200 @@
+#include "platform/report/ExportarInforme.h"
+
+#include "platform/files/Paths.h"
+#include "platform/printer/Impresora.h"
+#include "platform/printer/PintorDocumento.h"
+#include "platform/report/ArchivoZip.h"
+#include "platform/report/ErroresInforme.h"
+#include "platform/report/Informe.h"
+#include "platform/report/ResultadoInforme.h"
+#include "platform/runtime/ErrorState.h"
+#include "platform/spreadsheet/XlsxWorkbook.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <map>
+
+namespace platform::report {
+
+namespace {
+
+[[noreturn]] void fallaArchivo(const QString &ruta) {
+    throw VbError(kErrorExportacion, QStringLiteral("No se pudo escribir el archivo ") + ruta);
+}
+
+void escribir(const QString &ruta, const QByteArray &bytes) {
+    if (!Paths::replaceFile(ruta, bytes)) fallaArchivo(ruta);
+}
+
+QString comillas(const QString &texto) {
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
+QString xml(const QString &texto) {
+    return texto.toHtmlEscaped();
+}
+
+// The lines of a page: its texts by their top, left to right.
+QStringList lineasPagina(const printer::Pagina &pagina) {
+    std::map<long long, std::map<long long, QString>> lineas;
+    for (const printer::Trazo &t : pagina.trazos)
+        if (t.tipo == printer::Trazo::Tipo::Texto) {
+            QString &celda = lineas[qRound64(t.y)][qRound64(t.x)];
+            celda += t.texto;
+        }
+    QStringList r;
+    for (const auto &[y, textos] : lineas) {
+        QStringList partes;
+        for (const auto &[x, texto] : textos) partes << texto;
+        r << partes.join(QLatin1Char('\t'));
+    }
+    return r;
+}
+
+void exportarXlsx(const ResultadoInforme &r, const QString &ruta) {
+    XlsxWorkbook libro;
+    libro.addSheet(QStringLiteral("Informe"));
+    int fila = 0;
+    for (const SeccionImpresa &s : r.secciones) {
+        if (s.area != Area::Detail) continue;
+        std::vector<const ValorImpreso *> datos;
+        for (const ValorImpreso &v : s.valores)
+            if (v.dato) datos.push_back(&v);
+        if (fila == 0) {
+            for (std::size_t c = 0; c < datos.size(); ++c) libro.write(0, int(c), datos[c]->titulo);
+            fila = 1;
+        }
+        for (std::size_t c = 0; c < datos.size(); ++c) libro.write(fila, int(c), datos[c]->valor);
+        ++fila;
+    }
+    libro.save(ruta);
+}
+
+}  // namespace
+
+QByteArray BytesPdf(const ResultadoInforme &r) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(1200);
+        const QPageSize::PageSizeId id = r.tamanoPapel == 1   ? QPageSize::Letter
+                                         : r.tamanoPapel == 5 ? QPageSize::Legal
+                                                              : QPageSize::A4;
+        pdf.setPageLayout(QPageLayout(QPageSize(id),
+                                      r.orientacion == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+        pdf.setTitle(r.documento.nombre);
+        pdf.setCreator(QStringLiteral("Tramvale"));
+        printer::PintorDocumento pintor(pdf);
+        pintor.pintar(r.documento);
+        if (!pintor.terminar()) throw VbError(kErrorExportacion, QStringLiteral("No se pudo generar el PDF"));
+    }
+    return buffer.data();
+}
+
+QByteArray BytesOdt(const ResultadoInforme &r) {
+    static const QByteArray tipo = "application/vnd.oasis.opendocument.text";
+    QString cuerpo;
+    for (std::size_t p = 0; p < r.documento.paginas.size(); ++p) {
+        const QString estilo = p == 0 ? QStringLiteral("Standard") : QStringLiteral("Salto");
+        bool primera = true;
+        for (const QString &linea : lineasPagina(r.documento.paginas[p])) {
+            cuerpo += QStringLiteral("<text:p text:style-name=\"%1\">")
+                          .arg(primera ? estilo : QStringLiteral("Standard"));
+            const QStringList partes = linea.split(QLatin1Char('\t'));
+            for (qsizetype i = 0; i < partes.size(); ++i) {
+                if (i) cuerpo += QStringLiteral("<text:tab/>");
+                cuerpo += xml(partes[i]);
+            }
+            cuerpo += QStringLiteral("</text:p>\n");
+            primera = false;
+        }
+    }
+    const QString contenido =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+            "office:version=\"1.2\">\n"
+            "<office:automatic-styles><style:style style:name=\"Salto\" style:family=\"paragraph\">"
+            "<style:paragraph-properties fo:break-before=\"page\"/></style:style></office:automatic-styles>\n"
+            "<office:body><office:text>\n") +
+        cuerpo + QStringLiteral("</office:text></office:body></office:document-content>\n");
+    const QByteArray manifiesto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.2\">\n"
+        " <manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>\n"
+        " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
+        "</manifest:manifest>\n";
+    ArchivoZip zip;
+    zip.agregar(QStringLiteral("mimetype"), tipo);
+    zip.agregar(QStringLiteral("META-INF/manifest.xml"), manifiesto);
+    zip.agregar(QStringLiteral("content.xml"), contenido.toUtf8());
+    return zip.bytes();
+}
+
+QByteArray BytesTexto(const ResultadoInforme &r, const QString &delimitador) {
+    QString texto;
+    for (const SeccionImpresa &s : r.secciones) {
+        QStringList campos;
+        for (const ValorImpreso &v : s.valores) campos << (v.esTexto ? comillas(v.texto) : v.texto);
+        texto += campos.join(delimitador) + QStringLiteral("\r\n");
+    }
+    return texto.toUtf8();
+}
+
+void Exportar(const ResultadoInforme &r, int formato, const QString &ruta, const QString &delimitador) {
+    switch (formato) {
+        case FormatoExportacion::Pdf:
+            escribir(ruta, BytesPdf(r));
+            return;
+        case FormatoExportacion::Xlsx:
+            exportarXlsx(r, ruta);
+            return;
+        case FormatoExportacion::Odt:
+            escribir(ruta, BytesOdt(r));
+            return;
+        case FormatoExportacion::TextoTabulado:
+            escribir(ruta, BytesTexto(r, QStringLiteral("\t")));
+            return;
+        case FormatoExportacion::Delimitado:
+            escribir(ruta, BytesTexto(r, delimitador.isEmpty() ? QStringLiteral(",") : delimitador));
+            return;
+        default:
+            throw VbError(kErrorExportacion,
+                          QStringLiteral("Formato de exportación desconocido: ") + QString::number(formato));
+    }
+}
+
+void Exportar(const Informe &informe, int formato, const QString &ruta, const QString &delimitador) {
+    Exportar(Renderizar(informe), formato, ruta, delimitador);
+}
+
+void Imprimir(const printer::Documento &documento, printer::Impresora &impresora) {
+    impresora.setNombreTrabajo(documento.nombre);
+    for (std::size_t p = 0; p < documento.paginas.size(); ++p) {
+        if (p) impresora.newPage();
+        for (const printer::Trazo &t : documento.paginas[p].trazos) {
+            if (t.tipo == printer::Trazo::Tipo::Rectangulo) {
+                impresora.rectangulo(t.x, t.y, t.ancho, t.alto, t.color);
+                continue;
+            }
+            if (t.tipo == printer::Trazo::Tipo::Imagen) continue;
+            impresora.setCurrentX(t.x);
+            impresora.setCurrentY(t.y);
+            impresora.setFuente(t.fuente);
+            impresora.setForeColor(t.color);
+            impresora.print(t.texto);
+        }
+    }
+    impresora.endDoc();
+}
+
+}  // namespace platform::report

@@ -1,0 +1,125 @@
+#include "InformePrueba.h"
+
+#include "data/SchemaInstaller.h"
+#include "platform/db/Connection.h"
+#include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/printer/ImpresorasGrabadas.h"
+#include "platform/report/CrystalReport.h"
+#include "platform/report/ErroresInforme.h"
+#include "platform/runtime/ErrorState.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace informetest;
+using namespace platform::report;
+using platform::VbError;
+
+namespace {
+
+// The report file and a database file whose table Informe holds the four invoices.
+class ControlAnterior : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile f(rpt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kDiseno);
+        f.close();
+        platform::db::Connection c;
+        schema::createJetDatabase(c, mdb);
+        c.execute(QStringLiteral(
+            "CREATE TABLE Informe (Cliente LONG, Nombre TEXT(50), Importe CURRENCY, Fecha DATETIME)"));
+        c.execute(QStringLiteral("INSERT INTO Informe VALUES (2, 'Beta', 30.5, #11/03/2026#)"));
+        c.execute(QStringLiteral("INSERT INTO Informe VALUES (1, 'Alfa', 10, #11/01/2026#)"));
+        c.execute(QStringLiteral("INSERT INTO Informe VALUES (2, 'Gama', 1234.5, #11/02/2026#)"));
+        c.close();
+        cr.ReportFileName = rpt;
+        cr.DataFiles[0] = mdb;
+        cr.Formulas.fill(QStringLiteral("''"));
+        cr.Formulas[0] = QStringLiteral("Error = 'Sin errores'");
+    }
+
+    testsupport::TempDir dir;
+    QString rpt = dir.file(QStringLiteral("Ventas.Rpt")), mdb = dir.file(QStringLiteral("Temporal.mdb"));
+    QString pdf = dir.file(QStringLiteral("salida.pdf"));
+    CrystalReport cr;
+    platform::ScriptedDialogService dialogos;
+};
+
+TEST_F(ControlAnterior, DestinationTwoWritesThePdfOfTheRequest) {
+    cr.Destination = 2;
+    cr.PrintFileName = pdf;
+    cr.SortFields[3] = QStringLiteral("-{Informe.Importe}");
+    cr.SelectionFormula = QStringLiteral("{Informe.Importe} > 10");
+    cr.SectionFormat[7] = QStringLiteral("GF1;F;F;F;");
+    cr.PrintReport();
+    EXPECT_EQ(cr.LastErrorNumber(), 0);
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Sin errores"))) << texto.toStdString();
+    EXPECT_LT(texto.indexOf(QStringLiteral("Gama")), texto.indexOf(QStringLiteral("Beta"))) << "descending";
+    EXPECT_FALSE(texto.contains(QStringLiteral("Alfa")));
+    EXPECT_EQ(texto.count(QStringLiteral("1.265,00")), 1)
+        << "the report's sum; the group footers are suppressed";
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_F(ControlAnterior, FailuresReachTheCallerAndStayInTheControl) {
+    const struct {
+        const char *que;
+        std::function<void(CrystalReport &)> romper;
+        long numero;
+        QString descripcion;
+    } casos[] = {
+        {"report", [this](CrystalReport &c) { c.ReportFileName = dir.file(QStringLiteral("No.Rpt")); },
+         kErrorArchivoNoEncontrado, "No se encuentra el archivo " + dir.file(QStringLiteral("No.Rpt"))},
+        {"data", [this](CrystalReport &c) { c.DataFiles[0] = dir.file(QStringLiteral("No.mdb")); },
+         kErrorArchivoNoEncontrado, "No se encuentra el archivo " + dir.file(QStringLiteral("No.mdb"))},
+        {"formula",
+         [](CrystalReport &c) { c.Formulas[40] = QStringLiteral("Falta = 'x'"); },
+         kErrorNoExiste,
+         {}},
+        {"selection",
+         [](CrystalReport &c) { c.SelectionFormula = QStringLiteral("{Informe.X} = 1"); },
+         kErrorFormula,
+         {}},
+    };
+    for (const auto &c : casos) {
+        CrystalReport control = cr;
+        control.Destination = 2;
+        control.PrintFileName = pdf;
+        c.romper(control);
+        try {
+            control.PrintReport();
+            ADD_FAILURE() << c.que;
+        } catch (const VbError &e) {
+            EXPECT_EQ(e.number(), c.numero) << c.que;
+            if (!c.descripcion.isEmpty()) {
+                EXPECT_EQ(e.description(), c.descripcion) << c.que;
+            }
+        }
+        EXPECT_EQ(control.LastErrorNumber(), c.numero) << c.que;
+        EXPECT_FALSE(QFile::exists(pdf)) << c.que;
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("No.mdb")))) << "a missing database is not created";
+}
+
+TEST_F(ControlAnterior, DestinationZeroShowsTheViewerAndOnePrints) {
+    dialogos.answerPreview(false);
+    cr.Destination = 0;
+    cr.WindowTitle = QStringLiteral("Constancia");
+    cr.PrintReport();
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].kind, "preview");
+    EXPECT_EQ(dialogos.shown()[0].text, "Constancia");
+    EXPECT_EQ(dialogos.previewPages(), 1);
+
+    platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("HP")}, QStringLiteral("HP"));
+    cr.Destination = 1;
+    cr.PrintReport();
+    EXPECT_TRUE(impresoras.registro().join('\n').contains(QStringLiteral("\"Gama\"")))
+        << "one job on the default";
+}
+
+}  // namespace

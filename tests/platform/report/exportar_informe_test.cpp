@@ -1,0 +1,102 @@
+#include "InformePrueba.h"
+
+#include "platform/report/ExportarInforme.h"
+#include "platform/report/ResultadoInforme.h"
+#include "platform/runtime/ErrorState.h"
+#include "support/TempDir.h"
+#include "support/XlsxReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace informetest;
+using namespace platform::report;
+
+namespace {
+
+QByteArray leer(const QString &ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Exportacion : public ::testing::Test {
+protected:
+    void SetUp() override { i->setSeleccion(QStringLiteral("{Informe.Nombre} <> 'Delta'")); }
+    testsupport::TempDir dir;
+    std::unique_ptr<Informe> i = informe();
+};
+
+TEST_F(Exportacion, PdfHoldsThePagesText) {
+    const QString ruta = dir.file(QStringLiteral("ventas.pdf"));
+    Exportar(*i, FormatoExportacion::Pdf, ruta);
+    const QString texto = textoPdf(ruta);
+    for (const char *esperado : {"Ventas", "Alfa", "1.234,50", "1.265,00", "02/11/2026"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Delta")));
+}
+
+TEST_F(Exportacion, WorkbookHasTheDetailCaptionsAndOneTypedRowPerRecord) {
+    const QString ruta = dir.file(QStringLiteral("ventas.xlsx"));
+    Exportar(*i, FormatoExportacion::Xlsx, ruta);
+    testsupport::XlsxReader libro(ruta);
+    ASSERT_TRUE(libro.isValidZip());
+    const auto celdas = libro.sheet();
+    const QStringList cabecera{celdas["A1"].value, celdas["B1"].value, celdas["C1"].value};
+    EXPECT_EQ(cabecera, QStringList({"Nombre", "Importe", "Fecha"})) << "the fields left to right";
+    EXPECT_EQ(celdas["A2"].value, "Alfa");
+    EXPECT_EQ(celdas["B4"].value, "1234.5");
+    EXPECT_EQ(celdas["B4"].type, "") << "a number";
+    EXPECT_EQ(celdas["C2"].numberFormat, "dd/mm/yyyy");
+    EXPECT_EQ(celdas.count("A5"), 0) << "three records";
+    EXPECT_EQ(celdas.count("D1"), 0) << "fixed texts are no column";
+}
+
+TEST_F(Exportacion, OdtHoldsThePageTextInAValidPackage) {
+    const QString ruta = dir.file(QStringLiteral("ventas.odt"));
+    Exportar(*i, FormatoExportacion::Odt, ruta);
+    testsupport::XlsxReader paquete(ruta);
+    ASSERT_TRUE(paquete.isValidZip());
+    EXPECT_EQ(paquete.entries().first(), "mimetype");
+    EXPECT_EQ(paquete.entry(QStringLiteral("mimetype")), "application/vnd.oasis.opendocument.text");
+    const QString contenido = QString::fromUtf8(paquete.entry(QStringLiteral("content.xml")));
+    EXPECT_TRUE(
+        contenido.contains(QStringLiteral("Fijo<text:tab/>Gama<text:tab/>1.234,50<text:tab/>02/11/2026")))
+        << contenido.toStdString();
+}
+
+TEST_F(Exportacion, TextHasOneLinePerPrintedSectionWithTextsQuoted) {
+    const QString tab = dir.file(QStringLiteral("ventas.txt"));
+    Exportar(*i, FormatoExportacion::TextoTabulado, tab);
+    const QStringList lineas = QString::fromUtf8(leer(tab)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lineas.size(), 12) << "eleven sections and the end";
+    EXPECT_EQ(lineas[0], "\"Ventas\"");
+    EXPECT_EQ(lineas[1], "") << "a page header with nothing in it";
+    EXPECT_EQ(lineas[2], "1");
+    EXPECT_EQ(lineas[3], "\"Fijo\"\t\"Alfa\"\t10,00\t01/11/2026");
+    const QString delimitado = dir.file(QStringLiteral("ventas.csv"));
+    Exportar(*i, FormatoExportacion::Delimitado, delimitado, QStringLiteral(";"));
+    EXPECT_EQ(QString::fromUtf8(leer(delimitado)).split(QStringLiteral("\r\n"))[3],
+              "\"Fijo\";\"Alfa\";10,00;01/11/2026");
+}
+
+TEST_F(Exportacion, AFailedExportKeepsTheEarlierFile) {
+    const QString ruta = dir.file(QStringLiteral("ventas.pdf"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior");
+    f.close();
+    i->setFormula(QStringLiteral("Error"), QStringLiteral("{Informe.Nombre}"));
+    i->setDatos([] {
+        DatosInforme d = datos();
+        d.campos[1] = QStringLiteral("Otro");
+        return d;
+    }());
+    for (int formato : {FormatoExportacion::Pdf, FormatoExportacion::Xlsx, FormatoExportacion::Odt,
+                        FormatoExportacion::TextoTabulado, 99}) {
+        EXPECT_THROW(Exportar(*i, formato, ruta), platform::VbError) << formato;
+        EXPECT_EQ(leer(ruta), "anterior") << formato;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "platform/dialogs/ScriptedDialogService.h"
+#include "printing/frmHTML.h"
+#include "support/ProgramFolderScope.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextBrowser>
+
+namespace {
+
+TEST(InformeHtml, TheCopyNameLosesTheCharactersAFileNameCannotHold) {
+    const std::pair<const char *, const char *> casos[] = {
+        {"Ventas 2024/05", "Ventas 2024#05"},
+        {"informe.html", "informe"},
+        {"informe.HTML", "informe.HTML"},
+        {"a\\b:c*d?e\"f'g<h>i|j", "a#b#c#d#e#f#g#h#i#j"},
+        {"", ""},
+    };
+    for (const auto &[respuesta, nombre] : casos)
+        EXPECT_EQ(frmHTML::NombreCopia(QString::fromUtf8(respuesta)), nombre);
+}
+
+class GuardarHtml : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile f(origen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h1>Ventas</h1></body></html>");
+        f.close();
+        ventana.Cargar(origen);
+    }
+    QByteArray copia(const QString &nombre) {
+        QFile f(programa.file(QStringLiteral("Historico/") + nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    testsupport::ProgramFolderScope programa;
+    QString origen = programa.file(QStringLiteral("ventas.html"));
+    platform::ScriptedDialogService dialogos;
+    frmHTML ventana;
+};
+
+TEST_F(GuardarHtml, SavesACopyInHistoricoReplacingOneOfTheSameName) {
+    EXPECT_TRUE(ventana.wbrHTML->toPlainText().contains(QStringLiteral("Ventas")));
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos.answerInput(QStringLiteral("Ventas 2024/05"));
+        ventana.cmdSave_Click();
+    }
+    EXPECT_EQ(copia(QStringLiteral("Ventas 2024#05.html")), "<html><body><h1>Ventas</h1></body></html>");
+    ASSERT_EQ(dialogos.shown().size(), 4u);
+    EXPECT_EQ(dialogos.shown()[0].text, "Ingrese un Nombre para el Informe");
+    EXPECT_EQ(dialogos.shown()[0].title, "Guardar Informe");
+    EXPECT_EQ(dialogos.shown()[1].text, "Informe Guardado");
+    EXPECT_EQ(dialogos.shown()[1].style, 64);
+}
+
+TEST_F(GuardarHtml, ACancelSavesNothingAndAFailedCopySaysWhy) {
+    dialogos.answerInput(std::nullopt);
+    ventana.cmdSave_Click();
+    EXPECT_EQ(dialogos.shown().size(), 1u);
+    QFile::remove(origen);
+    dialogos.answerInput(QStringLiteral("otro"));
+    ventana.cmdSave_Click();
+    ASSERT_EQ(dialogos.shown().size(), 3u);
+    EXPECT_EQ(dialogos.shown()[2].style, 48);
+    EXPECT_NE(dialogos.shown()[2].text, "Informe Guardado");
+    EXPECT_FALSE(QFile::exists(programa.file(QStringLiteral("Historico/otro.html"))));
+}
+
+}  // namespace
