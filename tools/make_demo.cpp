@@ -1,9 +1,11 @@
 // make_demo <carpeta> [--dsn <origen ODBC>]: creates a demo installation, <carpeta>/programa and
 // <carpeta>/servidor; with --dsn the family database is the (empty) database of that data source.
 #include "demo/DemoData.h"
+#include "demo/DemoRows.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <cstdio>
 #include <exception>
@@ -37,6 +39,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QString carpeta = QDir(args.at(1)).absolutePath();
+    // The vouchers fall in this month, where the search windows look first.
+    demo::fecharRespectoDe(QDate::currentDate());
     try {
         demo::crearInstalacion(carpeta, conDsn ? args.at(3) : QString());
     } catch (const platform::VbError &e) {

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 #include <memory>
 
 namespace mMainTramvale {
@@ -103,6 +104,12 @@ void configurarRegionalYTerminar() {
     Sesion().LogActividad->AddLog(
         AccionLog::Edicion, QStringLiteral("Se modifico la configuracion regional de Windows al formato "
                                            "Español (Argentina)"));
+    // Whoever started the program by hand sees why it ended without a window.
+    std::fputs(
+        "Tramvale: se establecieron los formatos regionales de Español (Argentina) para este usuario. "
+        "El programa termina ahora (código 3); vuelva a iniciarlo.\n",
+        stderr);
+    std::fflush(stderr);
     platform::ProgramEnd::end(kSalidaConfiguracionRegional);
 }
 

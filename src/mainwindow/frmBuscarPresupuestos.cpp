@@ -5,6 +5,7 @@
 #include "common/mMainTramvaleConsultas.h"
 #include "controls/Botones.h"
 #include "controls/InputBox.h"
+#include "controls/NombresDeControles.h"
 #include "controls/Twips.h"
 #include "controls/frmMess.h"
 #include "data/basFuncionesCompartidasADO.h"
@@ -46,6 +47,9 @@
 
 namespace {
 
+// The filter and action panel under the list.
+constexpr int kAltoPanel = 226;
+
 using controls::APixeles;
 using platform::MsgStyle::Exclamation;
 using platform::MsgStyle::Information;
@@ -77,7 +81,8 @@ InputBox *caja(QWidget *padre, const QString &titulo, int tipo, int x, int y, in
     c->SetTipo(tipo);
     c->SetCaption(titulo);
     c->setGeometry(x, y, ancho, APixeles(315));
-    c->SetTextLeft(600);
+    // Room for "Desde:" and "Hasta:" before the box.
+    c->SetTextLeft(720);
     return c;
 }
 
@@ -124,8 +129,40 @@ frmBuscarPresupuestos::frmBuscarPresupuestos() : m_modelo(new ModeloBusqueda(thi
     setWindowTitle(QStringLiteral("Buscar"));
     setModal(true);
     CrearControles();
+    NombresDeControles::Nombrar({
+        {"lblTitulo", lblTitulo},
+        {"chkMarcar", chkMarcar},
+        {"lblSubtitulo", lblSubtitulo},
+        {"grdDataGrid", grdDataGrid},
+        {"chkPeriodo", chkPeriodo},
+        {"fraFechas", fraFechas},
+        {"chkPeriodoVenc", chkPeriodoVenc},
+        {"fraVenc", fraVenc},
+        {"EstadosComprobante1", EstadosComprobante1},
+        {"CamposAdicionales1", CamposAdicionales1},
+        {"txtBuscarCampoAdic", txtBuscarCampoAdic},
+        {"lblBuscar", lblBuscar},
+        {"cboFields", cboFields},
+        {"txtSearch", txtSearch},
+        {"Categorias1", Categorias1},
+        {"ibxLetra", ibxLetra},
+        {"Botones1", Botones1},
+        {"frFiltroxxx", frFiltroxxx},
+        {"lblCantItems", lblCantItems},
+        {"lblTotalFactura", lblTotalFactura},
+        {"lblModificarEstado", lblModificarEstado},
+        {"EstadoaCambiar", EstadoaCambiar},
+        {"cmdModificarEstados", cmdModificarEstados},
+        {"cmdImprimir", cmdImprimir},
+        {"ibxCopiasImpresion", ibxCopiasImpresion},
+        {"cmdFacturarSeleccionados", cmdFacturarSeleccionados},
+    });
+    NombresDeControles::NombrarArreglo("ibxFecha", ibxFecha);
+    NombresDeControles::NombrarArreglo("ibxVenc", ibxVenc);
+    NombresDeControles::NombrarArreglo("optFiltro", optFiltro);
     Conectar();
-    resize(900, 620);
+    // Fits a 1,024 x 768 screen with every filter and action of the panel in sight.
+    resize(980, 660);
 }
 
 frmBuscarPresupuestos::~frmBuscarPresupuestos() = default;
@@ -153,7 +190,7 @@ void frmBuscarPresupuestos::CrearControles() {
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("picStatBox"));
-    panel->setFixedHeight(190);
+    panel->setFixedHeight(kAltoPanel);
     auto *cabecera = new QLabel(QStringLiteral("Filtro de Búsqueda"), panel);
     cabecera->setGeometry(8, 2, 200, 18);
 
@@ -189,12 +226,12 @@ void frmBuscarPresupuestos::CrearControles() {
 
     Categorias1 = new Categorias(panel);
     Categorias1->move(444, 116);
-    ibxLetra = caja(panel, QStringLiteral("Filtrar x Letra"), TipoTexto, 652, 116, 160);
-    ibxLetra->SetTextLeft(1100);
+    ibxLetra = caja(panel, QStringLiteral("Filtrar x Letra"), TipoTexto, 652, 116, 170);
+    ibxLetra->SetTextLeft(1560);
     ibxLetra->SetMaxLenght(1);
 
     Botones1 = new Botones(panel);
-    Botones1->move(820, 22);
+    Botones1->move(830, 22);
     Botones1->SetVisibleAdd(false);
     Botones1->SetVisibleEdit(false);
     Botones1->SetVisibleDel(false);
@@ -203,6 +240,8 @@ void frmBuscarPresupuestos::CrearControles() {
     Botones1->SetVisibleAyuda(false);
     Botones1->SetVisibleFind(true);
     Botones1->SetVisibleExit(true);
+    // As wide as the buttons it shows.
+    Botones1->resize(Botones1->childrenRect().right() + 4, Botones1->height());
 
     frFiltroxxx = new QGroupBox(panel);
     frFiltroxxx->hide();
@@ -213,20 +252,22 @@ void frmBuscarPresupuestos::CrearControles() {
     lblCantItems = new QLabel(QStringLiteral("Cant. de Items:"), panel);
     lblCantItems->setGeometry(8, 150, 160, 20);
     lblTotalFactura = new QLabel(panel);
-    lblTotalFactura->setGeometry(176, 150, 300, 20);
+    lblTotalFactura->setGeometry(176, 150, 290, 20);
 
+    // The actions on the marked vouchers, on a line of their own.
     lblModificarEstado = new QLabel(QStringLiteral("Modificar estado a"), panel);
-    lblModificarEstado->setGeometry(480, 150, 110, 20);
+    lblModificarEstado->setGeometry(8, 186, 130, 20);
     EstadoaCambiar = new EstadosComprobante(panel);
-    EstadoaCambiar->move(590, 144);
+    EstadoaCambiar->move(140, 174);
     cmdModificarEstados = new QPushButton(QStringLiteral("Cambiar estado"), panel);
-    cmdModificarEstados->setGeometry(820, 150, 100, 26);
+    cmdModificarEstados->setGeometry(372, 184, 130, 26);
     cmdImprimir = new QPushButton(QStringLiteral("Imprimir"), panel);
-    cmdImprimir->setGeometry(924, 150, 80, 26);
+    cmdImprimir->setGeometry(520, 184, 90, 26);
     cmdImprimir->setEnabled(false);
-    ibxCopiasImpresion = caja(panel, QStringLiteral("Copias:"), TipoDigitos, 1008, 150, 110);
+    ibxCopiasImpresion = caja(panel, QStringLiteral("Copias:"), TipoDigitos, 616, 186, 120);
+    ibxCopiasImpresion->SetTextLeft(840);
     cmdFacturarSeleccionados = new QPushButton(QStringLiteral("Facturar"), panel);
-    cmdFacturarSeleccionados->setGeometry(1122, 150, 90, 26);
+    cmdFacturarSeleccionados->setGeometry(746, 184, 100, 26);
     cmdFacturarSeleccionados->setStyleSheet(QStringLiteral("background-color: #2e8b3a; color: white;"));
     for (QPushButton *b : {cmdModificarEstados, cmdImprimir, cmdFacturarSeleccionados})
         b->setAutoDefault(false);
@@ -247,7 +288,7 @@ void frmBuscarPresupuestos::CrearControles() {
     superior->setGeometry(0, 0, width(), 36);
     subtitulo->setGeometry(0, 36, width(), 24);
     panel->setObjectName(QStringLiteral("picStatBox"));
-    panel->setGeometry(0, 0, width(), 190);
+    panel->setGeometry(0, 0, width(), kAltoPanel);
 }
 
 void frmBuscarPresupuestos::Conectar() {

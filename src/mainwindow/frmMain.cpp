@@ -7,6 +7,7 @@
 #include "common/fnGeneralesADO.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "controls/InputBox.h"
+#include "controls/NombresDeControles.h"
 #include "controls/basVornCommon.h"
 #include "controls/frmMess.h"
 #include "mainwindow/BuscarComprobantes.h"
@@ -37,6 +38,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -51,6 +53,13 @@ frmMain *g_instancia = nullptr;
 
 constexpr int kPaneles = 3;
 constexpr int kAlto = 22;  // one line of controls, in pixels
+// Wide enough for a 1,024 x 768 screen: the origin on the left, the options on the right, the
+// destination rows across.
+constexpr int kAnchoVentana = 1000, kAltoVentana = 628;
+constexpr int kXOpciones = 480;
+// Captions of the origin column, and where its lists and boxes start after them.
+constexpr int kAnchoEtiqueta = 126, kXLista = 140;
+constexpr int kTextoCajas = kXLista * 15 - 150;  // twips inside a box placed at x 10
 constexpr std::int32_t kTipoPedido = 13, kTipoRemito = 11, kTipoPresupuesto = 10, kTipoFactura = 1;
 
 const QString kComenzar = QStringLiteral("C&rear Comprobantes");
@@ -199,133 +208,156 @@ frmMain::frmMain() : m_corrida(CorridaGeneracion::GenerarComprobantes) {
     CrearDestino(marco);
     CrearOcultos(marco);
     CrearMenuYBarra();
+    NombrarControles();
     Conectar();
     EstablecerBusquedaOrigen([](std::int32_t tipo) { frmBuscarPresupuestos::Mostrar(tipo == kTipoPedido); });
-    setFixedSize(828, 612);
+    setFixedSize(kAnchoVentana, kAltoVentana);
 }
 
 void frmMain::CrearOrigen(QWidget *m) {
     lblComprobantesOrigen = etiqueta(m, QStringLiteral("Comprobantes de Origen"), {10, 6, 300, 20}, true);
-    lblEmpresa = etiqueta(m, QStringLiteral("Empresa:"), {10, 30, 110, kAlto});
-    cboEmpresa = lista(m, {124, 30, 270, 24});
-    lblSucursal = etiqueta(m, QStringLiteral("Sucursal:"), {10, 58, 110, kAlto});
-    cboSucursal = lista(m, {124, 58, 270, 24});
+    lblEmpresa = etiqueta(m, QStringLiteral("Empresa:"), {10, 30, kAnchoEtiqueta, kAlto});
+    cboEmpresa = lista(m, {kXLista, 30, 320, 24});
+    lblSucursal = etiqueta(m, QStringLiteral("Sucursal:"), {10, 58, kAnchoEtiqueta, kAlto});
+    cboSucursal = lista(m, {kXLista, 58, 320, 24});
     EstadosFiltro = new EstadosComprobante(m);
     EstadosFiltro->move(6, 84);
 
     fraElejirComp = new QFrame(m);
-    fraElejirComp->setGeometry(10, 134, 384, 48);
+    fraElejirComp->setGeometry(10, 134, 450, 48);
     optUno = new QRadioButton(QStringLiteral("De a Un Comprobante"), fraElejirComp);
-    optUno->setGeometry(0, 2, 380, kAlto);
+    optUno->setGeometry(0, 2, 440, kAlto);
     optUno->setChecked(true);
     OptVarios = new QRadioButton(QStringLiteral("Agrupar Varios Comprobantes x Cliente"), fraElejirComp);
-    OptVarios->setGeometry(0, 24, 380, kAlto);
+    OptVarios->setGeometry(0, 24, 440, kAlto);
 
-    lblTipoComp = etiqueta(m, QStringLiteral("Tipo Comprobante:"), {10, 188, 110, kAlto});
-    cboTipoComp = lista(m, {124, 188, 170, 24});
-    ibxNroComprobante = caja(m, QStringLiteral("Nro Comprobante"), TipoDigitos, {10, 218, 220, kAlto}, 1710);
-    cmdBuscarComp = boton(m, QStringLiteral("..."), {234, 218, 28, kAlto});
-    cmdGrupal = boton(m, QStringLiteral("Seleccionar Comprobantes"), {10, 216, 250, 26});
+    lblTipoComp = etiqueta(m, QStringLiteral("Tipo Comprobante:"), {10, 188, kAnchoEtiqueta, kAlto});
+    cboTipoComp = lista(m, {kXLista, 188, 170, 24});
+    ibxNroComprobante =
+        caja(m, QStringLiteral("Nro Comprobante"), TipoDigitos, {10, 218, 250, kAlto}, kTextoCajas);
+    cmdBuscarComp = boton(m, QStringLiteral("..."), {264, 218, 28, kAlto});
+    cmdGrupal = boton(m, QStringLiteral("Seleccionar Comprobantes"), {10, 216, 282, 26});
     cmdGrupal->hide();
-    ibxFiltroLetra = caja(m, QStringLiteral("Letra:"), TipoTexto, {274, 218, 100, kAlto}, 600, 1);
-    lblCliente = etiqueta(m, QString(), {10, 246, 384, kAlto}, true);
+    ibxFiltroLetra = caja(m, QStringLiteral("Letra:"), TipoTexto, {310, 218, 110, kAlto}, 750, 1);
+    lblCliente = etiqueta(m, QString(), {10, 246, 450, kAlto}, true);
     SetTag(lblCliente, QStringLiteral("-1"));
-    ibxVendedor = caja(m, QStringLiteral("Vendedor"), TipoTexto, {10, 272, 200, kAlto}, 1710);
-    cmdFind[0] = boton(m, QStringLiteral(".."), {214, 272, 28, kAlto});
-    lblVendedor = etiqueta(m, QString(), {248, 272, 146, kAlto});
+    ibxVendedor = caja(m, QStringLiteral("Vendedor"), TipoTexto, {10, 272, 220, kAlto}, kTextoCajas);
+    cmdFind[0] = boton(m, QStringLiteral(".."), {234, 272, 28, kAlto});
+    lblVendedor = etiqueta(m, QString(), {268, 272, 192, kAlto});
 
-    ibxFecha = caja(m, QStringLiteral("Fecha Factura:"), TipoFecha, {10, 302, 220, kAlto}, 1710);
+    ibxFecha = caja(m, QStringLiteral("Fecha Factura:"), TipoFecha, {10, 302, 250, kAlto}, kTextoCajas);
     ibxAgruparLenCod = caja(m, QStringLiteral("Agrupar por primeros caracteres:"), TipoDigitos,
-                            {10, 328, 270, kAlto}, 3300, 3);
+                            {10, 328, 290, kAlto}, 3600, 3);
     ibxAgruparLenCod->SetText(QStringLiteral("6"));
-    Chkusarcomo = casilla(m, QStringLiteral("Usar Comodin"), {290, 328, 110, kAlto});
-    chkElectronica = casilla(m, QStringLiteral("Factura Electrónica"), {10, 354, 150, kAlto});
-    chkLetraAutomatica = casilla(m, QStringLiteral("Letra Automatica según Cliente"), {166, 354, 230, kAlto});
+    Chkusarcomo = casilla(m, QStringLiteral("Usar Comodin"), {310, 328, 150, kAlto});
+    chkElectronica = casilla(m, QStringLiteral("Factura Electrónica"), {10, 354, 170, kAlto});
+    chkLetraAutomatica = casilla(m, QStringLiteral("Letra Automatica según Cliente"), {186, 354, 274, kAlto});
     chkLetraAutomatica->setChecked(true);
     chkUnComprobante = casilla(m, QStringLiteral("Solo restringir cantidad de Items"), {10, 378, 300, kAlto});
 
-    ibxLetraTic = caja(m, QStringLiteral("Categoría"), TipoLetras, {250, 302, 140, kAlto}, 900);
+    ibxLetraTic = caja(m, QStringLiteral("Categoría"), TipoLetras, {270, 302, 150, kAlto}, 1100);
     ibxLetraTic->hide();
-    ibxPorcentajeRecargo = caja(m, QStringLiteral("recargo r/"), TipoDecimal, {250, 302, 140, kAlto}, 900);
+    ibxPorcentajeRecargo = caja(m, QStringLiteral("recargo r/"), TipoDecimal, {270, 302, 150, kAlto}, 1100);
     ibxPorcentajeRecargo->hide();
 }
 
 void frmMain::CrearOpciones(QWidget *m) {
+    constexpr int x = kXOpciones, ancho = kAnchoVentana - kXOpciones - 10;
     auto *fraTipoComprobante = new QFrame(m);
-    fraTipoComprobante->setGeometry(414, 6, 404, 46);
+    fraTipoComprobante->setGeometry(x, 6, ancho, 46);
     optTipoComprobante[0] = new QRadioButton(QStringLiteral("Generar Comprobantes"), fraTipoComprobante);
-    optTipoComprobante[0]->setGeometry(0, 0, 400, kAlto);
+    optTipoComprobante[0]->setGeometry(0, 0, ancho, kAlto);
     optTipoComprobante[0]->setChecked(true);
     optTipoComprobante[1] = new QRadioButton(
         QStringLiteral("Duplica Comprobantes / Genera 1 solo item (subtotal 2)"), fraTipoComprobante);
-    optTipoComprobante[1]->setGeometry(0, 22, 400, kAlto);
-    chkDuplicaComp_Porc = casilla(m, QStringLiteral("Aplica %"), {434, 54, 90, kAlto});
-    ibxDuplicaComp_Porc = caja(m, QString(), TipoDecimal, {528, 54, 80, kAlto}, 0);
+    optTipoComprobante[1]->setGeometry(0, 22, ancho, kAlto);
+    chkDuplicaComp_Porc = casilla(m, QStringLiteral("Aplica %"), {x + 20, 54, 100, kAlto});
+    ibxDuplicaComp_Porc = caja(m, QString(), TipoDecimal, {x + 124, 54, 80, kAlto}, 0);
     chkUnoDeCada =
-        casilla(m, QStringLiteral("Crea 1 comp. destino por cada comp. origen"), {414, 80, 404, kAlto});
-    ibxObs = caja(m, QStringLiteral("Obs:"), TipoTexto, {414, 106, 404, kAlto}, 600, 100);
-    chkDescuento = casilla(m, QStringLiteral("Asignar % Descuento Manual"), {414, 132, 210, kAlto});
-    ibxDtoGral = caja(m, QStringLiteral("Dto. Gral %"), TipoDecimal, {630, 132, 170, kAlto}, 1200);
+        casilla(m, QStringLiteral("Crea 1 comp. destino por cada comp. origen"), {x, 80, ancho, kAlto});
+    ibxObs = caja(m, QStringLiteral("Obs:"), TipoTexto, {x, 106, ancho, kAlto}, 600, 100);
+    chkDescuento = casilla(m, QStringLiteral("Asignar % Descuento Manual"), {x, 132, 230, kAlto});
+    ibxDtoGral = caja(m, QStringLiteral("Dto. Gral %"), TipoDecimal, {x + 236, 132, 190, kAlto}, 1350);
     ibxDtoGral->hide();
     lblEstadoGenerados = etiqueta(m, QStringLiteral("Asignar el siguiente estado a las facturas generadas"),
-                                  {414, 160, 404, 20}, true);
+                                  {x, 160, ancho, 18}, true);
     EstadosComprobante1 = new EstadosComprobante(m);
-    EstadosComprobante1->move(410, 178);
-    chkRevisarArt = casilla(m, QStringLiteral("Revisar articulos previo a crear"), {414, 230, 260, kAlto});
-    chkAnalisis = casilla(m, QStringLiteral("Analisis facturacion"), {414, 254, 260, kAlto});
+    EstadosComprobante1->move(x - 4, 178);
+    chkRevisarArt = casilla(m, QStringLiteral("Revisar articulos previo a crear"), {x, 230, 300, kAlto});
+    chkAnalisis = casilla(m, QStringLiteral("Analisis facturacion"), {x, 254, 300, kAlto});
     chkAnalisis->setStyleSheet(
         QStringLiteral("QCheckBox { background-color: %1; }").arg(kRojoAnalisis.name()));
-    chkIgualarNumero = casilla(m, QStringLiteral("Igualar Nros. Origen y Destino"), {414, 278, 260, kAlto});
-    cboDirecciones = lista(m, {414, 306, 404, 24});
-    cmdComenzar2 = boton(m, kComenzar, {414, 340, 160, 32});
-    cmdGuardarConf = boton(m, QStringLiteral("Guardar Configuración"), {582, 340, 150, 32});
-    cmdSalir = boton(m, QStringLiteral("Salir"), {740, 340, 78, 32});
+    chkIgualarNumero = casilla(m, QStringLiteral("Igualar Nros. Origen y Destino"), {x, 278, 300, kAlto});
+    m_lblDirecciones = etiqueta(m, QStringLiteral("Domicilio de entrega:"), {x, 306, 150, 24});
+    cboDirecciones = lista(m, {x + 154, 306, ancho - 154, 24});
+    m_lblDirecciones->setBuddy(cboDirecciones);
+    // The list is shown only where the company keeps delivery addresses; its caption goes with it.
+    cboDirecciones->installEventFilter(this);
+    cmdComenzar2 = boton(m, kComenzar, {x, 340, 170, 32});
+    cmdGuardarConf = boton(m, QStringLiteral("Guardar Configuración"), {x + 178, 340, 170, 32});
+    cmdSalir = boton(m, QStringLiteral("Salir"), {x + 356, 340, 90, 32});
 }
 
 void frmMain::CrearDestino(QWidget *m) {
     lblComprobDestino = etiqueta(m, QStringLiteral("Comprob. Destino:"), {10, 410, 300, 20}, true);
     Frame2 = new QFrame(m);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(10, 430, 808, 84);
-    struct Columna {
-        const char *titulo;
-        int x, ancho;
+    Frame2->setGeometry(10, 430, kAnchoVentana - 20, 100);
+    // The columns take the width of their titles and of the names their lists hold (companies and
+    // branches are the longest); the grid gives each its place.
+    auto *grilla = new QGridLayout(Frame2);
+    grilla->setContentsMargins(4, 2, 4, 2);
+    grilla->setHorizontalSpacing(6);
+    grilla->setVerticalSpacing(4);
+    const char *titulos[] = {
+        "Tipo de Comprobante", "Empresa",   "Sucursal", "Nº Caja", "Letra", "Cant.", "Boca",
+        "Items por Comp.",     "Medio Pago"};
+    QLabel *etiquetas[9];
+    for (int c = 0; c < 9; ++c) {
+        etiquetas[c] = new QLabel(QString::fromUtf8(titulos[c]), Frame2);
+        // A long title takes two lines rather than widen its column.
+        etiquetas[c]->setWordWrap(true);
+        etiquetas[c]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        grilla->addWidget(etiquetas[c], 0, c);
+    }
+    lblNroCaja = etiquetas[3];
+    Label11 = etiquetas[5];
+    const auto listaDestino = [this] {
+        auto *c = new QComboBox(Frame2);
+        c->setEditable(false);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        return c;
     };
-    const Columna columnas[] = {{"Tipo de Comprobante", 4, 128},
-                                {"Empresa", 140, 132},
-                                {"Sucursal", 275, 121},
-                                {"Nº Caja", 399, 50},
-                                {"Letra", 452, 40},
-                                {"Cant.", 495, 48},
-                                {"Boca", 546, 50},
-                                {"Items por Comp.", 599, 98},
-                                {"Medio Pago", 700, 102}};
-    QLabel *titulos[9];
-    for (int c = 0; c < 9; ++c)
-        titulos[c] = etiqueta(Frame2, QString::fromUtf8(columnas[c].titulo),
-                              {columnas[c].x, 2, columnas[c].ancho + 4, 20});
-    lblNroCaja = titulos[3];
-    Label11 = titulos[5];
-    const auto lugar = [&](int c, int fila) {
-        return QRect(columnas[c].x, 24 + 28 * fila, columnas[c].ancho, 24);
+    const auto cajaDestino = [this](int tipo, int maximo, int ancho) {
+        InputBox *c = caja(Frame2, QString(), tipo, {0, 0, ancho, 24}, 0, maximo);
+        c->setFixedSize(ancho, 24);
+        return c;
     };
     for (int f = 0; f < 2; ++f) {
-        cboTipoDestino[f] = lista(Frame2, lugar(0, f));
-        cboDestinoEmp[f] = lista(Frame2, lugar(1, f));
-        cboDestinoSuc[f] = lista(Frame2, lugar(2, f));
-        cboNroCaja[f] = lista(Frame2, lugar(3, f));
-        ibxDestinoLetra[f] = caja(Frame2, QString(), TipoTexto, lugar(4, f), 0, 1);
-        cboDiferencia[f] = lista(Frame2, lugar(5, f));
-        ibxDestinoBoca[f] = caja(Frame2, QString(), TipoDigitos, lugar(6, f), 0, 4);
-        ibxItemsPorCom[f] = caja(Frame2, QString(), TipoDigitos, lugar(7, f), 0, 3);
+        cboTipoDestino[f] = listaDestino();
+        cboDestinoEmp[f] = listaDestino();
+        cboDestinoSuc[f] = listaDestino();
+        cboNroCaja[f] = listaDestino();
+        ibxDestinoLetra[f] = cajaDestino(TipoTexto, 1, 40);
+        cboDiferencia[f] = listaDestino();
+        ibxDestinoBoca[f] = cajaDestino(TipoDigitos, 4, 50);
+        ibxItemsPorCom[f] = cajaDestino(TipoDigitos, 3, 60);
         ibxItemsPorCom[f]->SetText(QStringLiteral("0"));
-        cboMediodePago[f] = lista(Frame2, lugar(8, f));
+        cboMediodePago[f] = listaDestino();
+        QWidget *fila[] = {cboTipoDestino[f], cboDestinoEmp[f],   cboDestinoSuc[f],
+                           cboNroCaja[f],     ibxDestinoLetra[f], cboDiferencia[f],
+                           ibxDestinoBoca[f], ibxItemsPorCom[f],  cboMediodePago[f]};
+        for (int c = 0; c < 9; ++c) grilla->addWidget(fila[c], f + 1, c);
     }
-    chkAfectaStock = casilla(m, QStringLiteral("Afecta Stock"), {10, 520, 808, kAlto});
+    // What is left stays at the right.
+    grilla->setColumnStretch(9, 1);
+    // Its caption grows with the reasons it cannot be changed.
+    chkAfectaStock = casilla(m, QStringLiteral("Afecta Stock"), {10, 536, kAnchoVentana - 20, kAlto});
     chkAfectaStock->setChecked(true);
     chkAfectaStock->setEnabled(false);
     chkGenerarSalida =
-        casilla(m, QStringLiteral("Generar salida de stock de los comp. de origen"), {10, 544, 400, kAlto});
+        casilla(m, QStringLiteral("Generar salida de stock de los comp. de origen"), {10, 560, 400, kAlto});
 }
 
 void frmMain::CrearOcultos(QWidget *m) {
@@ -345,12 +377,91 @@ void frmMain::CrearOcultos(QWidget *m) {
     imgLogo = new QLabel(this);
     imgLogo->setPixmap(dibujarLogo());
     imgLogo->setGeometry(-200, -200, 97, 69);
+    imgLogo->hide();
     imgOkM = new QLabel(this);
     imgOkM->setPixmap(style()->standardIcon(QStyle::SP_DialogOkButton).pixmap(32, 26));
     imgOkM->hide();
     imgOK = new QLabel(this);
     imgOK->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
     imgOK->hide();
+}
+
+void frmMain::NombrarControles() {
+    NombresDeControles::Nombrar({
+        {"lblComprobantesOrigen", lblComprobantesOrigen},
+        {"lblEmpresa", lblEmpresa},
+        {"cboEmpresa", cboEmpresa},
+        {"lblSucursal", lblSucursal},
+        {"cboSucursal", cboSucursal},
+        {"EstadosFiltro", EstadosFiltro},
+        {"fraElejirComp", fraElejirComp},
+        {"optUno", optUno},
+        {"OptVarios", OptVarios},
+        {"lblTipoComp", lblTipoComp},
+        {"cboTipoComp", cboTipoComp},
+        {"ibxNroComprobante", ibxNroComprobante},
+        {"cmdBuscarComp", cmdBuscarComp},
+        {"cmdGrupal", cmdGrupal},
+        {"ibxFiltroLetra", ibxFiltroLetra},
+        {"lblCliente", lblCliente},
+        {"ibxVendedor", ibxVendedor},
+        {"lblVendedor", lblVendedor},
+        {"ibxLetraTic", ibxLetraTic},
+        {"ibxPorcentajeRecargo", ibxPorcentajeRecargo},
+        {"ibxFecha", ibxFecha},
+        {"ibxAgruparLenCod", ibxAgruparLenCod},
+        {"Chkusarcomo", Chkusarcomo},
+        {"chkElectronica", chkElectronica},
+        {"chkUnComprobante", chkUnComprobante},
+        {"chkLetraAutomatica", chkLetraAutomatica},
+        {"lblComprobDestino", lblComprobDestino},
+        {"Frame2", Frame2},
+        {"lblNroCaja", lblNroCaja},
+        {"Label11", Label11},
+        {"chkDuplicaComp_Porc", chkDuplicaComp_Porc},
+        {"ibxDuplicaComp_Porc", ibxDuplicaComp_Porc},
+        {"chkUnoDeCada", chkUnoDeCada},
+        {"chkAfectaStock", chkAfectaStock},
+        {"chkGenerarSalida", chkGenerarSalida},
+        {"ibxObs", ibxObs},
+        {"chkDescuento", chkDescuento},
+        {"ibxDtoGral", ibxDtoGral},
+        {"lblEstadoGenerados", lblEstadoGenerados},
+        {"EstadosComprobante1", EstadosComprobante1},
+        {"chkRevisarArt", chkRevisarArt},
+        {"chkAnalisis", chkAnalisis},
+        {"chkIgualarNumero", chkIgualarNumero},
+        {"cboDirecciones", cboDirecciones},
+        {"cmdComenzar2", cmdComenzar2},
+        {"cmdGuardarConf", cmdGuardarConf},
+        {"cmdSalir", cmdSalir},
+        {"ibxBoca", ibxBoca},
+        {"ibxItemsPorComrpobante", ibxItemsPorComrpobante},
+        {"Label6", Label6},
+        {"ibxLetra", ibxLetra},
+        {"chkNotaCredito", chkNotaCredito},
+        {"chkNotaDebito", chkNotaDebito},
+        {"mnuHerramientas", mnuHerramientas},
+        {"mnuParametrosGrales", mnuParametrosGrales},
+        {"mnuImpresoras", mnuImpresoras},
+        {"StatusBar1", StatusBar1},
+        {"imgLogo", imgLogo},
+        {"imgOkM", imgOkM},
+        {"imgOK", imgOK},
+        {"lblDirecciones", m_lblDirecciones},
+    });
+    using NombresDeControles::NombrarArreglo;
+    NombrarArreglo("cmdFind", cmdFind);
+    NombrarArreglo("optTipoComprobante", optTipoComprobante);
+    NombrarArreglo("cboTipoDestino", cboTipoDestino);
+    NombrarArreglo("cboDestinoEmp", cboDestinoEmp);
+    NombrarArreglo("cboDestinoSuc", cboDestinoSuc);
+    NombrarArreglo("cboNroCaja", cboNroCaja);
+    NombrarArreglo("ibxDestinoLetra", ibxDestinoLetra);
+    NombrarArreglo("cboDiferencia", cboDiferencia);
+    NombrarArreglo("ibxDestinoBoca", ibxDestinoBoca);
+    NombrarArreglo("ibxItemsPorCom", ibxItemsPorCom);
+    NombrarArreglo("cboMediodePago", cboMediodePago);
 }
 
 void frmMain::CrearMenuYBarra() {
@@ -1352,6 +1463,13 @@ void frmMain::cmdGuardarConf_Click() {
 
 void frmMain::cmdSalir_Click() {
     close();
+}
+
+bool frmMain::eventFilter(QObject *objeto, QEvent *evento) {
+    if (objeto == cboDirecciones && m_lblDirecciones &&
+        (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent))
+        m_lblDirecciones->setVisible(evento->type() == QEvent::ShowToParent);
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void frmMain::closeEvent(QCloseEvent *evento) {

@@ -218,6 +218,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     frmMain();
@@ -226,6 +227,7 @@ private:
     void CrearOpciones(QWidget *marco);
     void CrearOcultos(QWidget *marco);
     void CrearMenuYBarra();
+    void NombrarControles();
     void Conectar();
     // Connects the user's change of the control to its reaction and keeps the reaction for the
     // changes made by code.
@@ -241,6 +243,7 @@ private:
     QHash<QObject *, std::function<void()>> m_reacciones;
     QList<QLabel *> m_paneles;
     Corrida m_corrida;
+    QLabel *m_lblDirecciones = nullptr;  // the caption of cboDirecciones, shown with it
     BusquedaOrigen m_busquedaOrigen;
     AlAbrirFiltro m_alAbrirFiltro;
     bool m_corriendo = false;

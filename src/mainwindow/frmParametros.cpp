@@ -4,6 +4,7 @@
 #include "common/basFuncionesCompartidasADOVentanas.h"
 #include "controls/Botones.h"
 #include "controls/InputBox.h"
+#include "controls/NombresDeControles.h"
 #include "controls/Twips.h"
 #include "platform/dialogs/DialogService.h"
 #include "session/MsgBoxTraducido.h"
@@ -77,6 +78,16 @@ frmParametros::frmParametros(QWidget *parent)
     Botones1->SetVisibleAyuda(false);
     Botones1->move(APixeles(120), APixeles(5160));
     connect(Botones1, &Botones::OnClick, this, [this](QString &boton) { Botones1_OnClick(boton); });
+    NombresDeControles::Nombrar({{"Frame1", Frame1},
+                                 {"ibxLetra", ibxLetra},
+                                 {"lblImpresora", lblImpresora},
+                                 {"cboImpresoras", cboImpresoras},
+                                 {"ibxCantidad", ibxCantidad},
+                                 {"lstImpresoras", lstImpresoras},
+                                 {"lblTiempo", lblTiempo},
+                                 {"TxtTiempo", TxtTiempo},
+                                 {"Botones1", Botones1}});
+    NombresDeControles::NombrarArreglo("cmdAdd", cmdAdd);
     setFixedSize(APixeles(6975), APixeles(6120));
 }
 

@@ -3,6 +3,7 @@
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonDecimales.h"
 #include "controls/InputBox.h"
+#include "controls/NombresDeControles.h"
 #include "controls/Twips.h"
 #include "generation/RevisionGeneracion.h"
 #include "mainwindow/AnalisisFacturacion.h"
@@ -34,6 +35,7 @@ constexpr int AnchoColumnaAnalisis = 1000;  // twips
 constexpr int MargenDetalle = 1500;
 constexpr int AnchoImporteRevision = 800;
 constexpr int MargenGrilla = 150;
+constexpr int kAltoBoton = 360;  // twips
 
 const QString ConfirmaEliminacion = QStringLiteral("¿ Confirma eliminacion ?");
 const QString SinLista = QStringLiteral("Debe seleccionar una lista de precios");
@@ -81,12 +83,13 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
         if (m_analisis && celda.column() == m_modelo.columnCount() - 1) dg_ButtonClick(celda.column());
     });
 
-    cmdBoton[1] = boton(this, "Eliminar Articulo", 120, 6360, 1335, 255);
-    cmdBoton[2] = boton(this, "Editar Articulo", 1560, 6360, 1335, 255);
-    cmdBoton[4] = boton(this, "Tildar todos", 8760, 6360, 1695, 255);
-    cmdBoton[5] = boton(this, "Destildar todos", 10560, 6360, 1695, 255);
-    cmdBoton[0] = boton(this, "Aceptar", 120, 6840, 1335, 495);
-    cmdBoton[3] = boton(this, "Cancelar", 1560, 6840, 1335, 495);
+    // The small buttons are one line of text high and as wide as their captions.
+    cmdBoton[1] = boton(this, "Eliminar Articulo", 120, 6360, 1800, kAltoBoton);
+    cmdBoton[2] = boton(this, "Editar Articulo", 1980, 6360, 1800, kAltoBoton);
+    cmdBoton[4] = boton(this, "Tildar todos", 8760, 6360, 1695, kAltoBoton);
+    cmdBoton[5] = boton(this, "Destildar todos", 10560, 6360, 1695, kAltoBoton);
+    cmdBoton[0] = boton(this, "Aceptar", 120, 6840, 1800, 495);
+    cmdBoton[3] = boton(this, "Cancelar", 1980, 6840, 1800, 495);
 
     lblREcordcount = etiqueta(this, QStringLiteral("0"), 8760, 6840);
     QFont negrita = lblREcordcount->font();
@@ -96,10 +99,10 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
     Label1->resize(APixeles(2775), Label1->height());
 
     Frame1 = new QGroupBox(QStringLiteral("Cotizar"), this);
-    Frame1->setGeometry(APixeles(3000), APixeles(6360), APixeles(5655), APixeles(1335));
+    Frame1->setGeometry(APixeles(3900), APixeles(6360), APixeles(4755), APixeles(1440));
     ListasPrecio1 = new ListasPrecio(Frame1);
     ListasPrecio1->move(APixeles(120), APixeles(240));
-    cmdBoton[6] = boton(Frame1, "Calcular...", 120, 1020, 1695, 255);
+    cmdBoton[6] = boton(Frame1, "Calcular...", 120, 1020, 1695, kAltoBoton);
     lblTotal = etiqueta(Frame1, QStringLiteral("0,00"), 1920, 1020);
     QFont total = negrita;
     total.setPointSizeF(9.75);
@@ -107,13 +110,13 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
     lblTotal->adjustSize();
 
     Frame2 = new QGroupBox(QStringLiteral("Filtro"), this);
-    Frame2->setGeometry(APixeles(120), APixeles(7800), APixeles(8055), APixeles(1575));
-    chkVerPositivos = casilla(Frame2, "Ver Positivos", 360);
-    chkVerNegativos = casilla(Frame2, "Ver Negativos", 600);
-    chkVerCero = casilla(Frame2, "Ver en Cero", 840);
+    Frame2->setGeometry(APixeles(120), APixeles(7800), APixeles(8055), APixeles(1875));
+    chkVerPositivos = casilla(Frame2, "Ver Positivos", 300);
+    chkVerNegativos = casilla(Frame2, "Ver Negativos", 630);
+    chkVerCero = casilla(Frame2, "Ver en Cero", 960);
     SRubros1 = new SRubros(Frame2);
     SRubros1->setGeometry(APixeles(2040), APixeles(160), APixeles(5295), APixeles(975));
-    cmdBoton[7] = boton(Frame2, "Filtrar...", 120, 1200, 1695, 255);
+    cmdBoton[7] = boton(Frame2, "Filtrar...", 120, 1320, 1695, kAltoBoton);
     Frame2->hide();
 
     Frame3 = new QGroupBox(QStringLiteral("Formulas"), this);
@@ -130,6 +133,20 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
 
     for (std::size_t i = 0; i < cmdBoton.size(); ++i)
         connect(cmdBoton[i], &QPushButton::clicked, this, [this, i] { cmdBoton_Click(static_cast<int>(i)); });
+    NombresDeControles::Nombrar({{"dg", dg},
+                                 {"lblREcordcount", lblREcordcount},
+                                 {"Label1", Label1},
+                                 {"Frame1", Frame1},
+                                 {"ListasPrecio1", ListasPrecio1},
+                                 {"lblTotal", lblTotal},
+                                 {"Frame2", Frame2},
+                                 {"chkVerPositivos", chkVerPositivos},
+                                 {"chkVerNegativos", chkVerNegativos},
+                                 {"chkVerCero", chkVerCero},
+                                 {"SRubros1", SRubros1},
+                                 {"Frame3", Frame3}});
+    NombresDeControles::NombrarArreglo("cmdBoton", cmdBoton);
+    NombresDeControles::NombrarArreglo("Label2", Label2);
     resize(APixeles(12500), APixeles(9800));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/files/Paths.h"
 #include "platform/printer/Impresora.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/runtime/Clock.h"
@@ -21,13 +22,16 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
 #include "printing/DesgloseIVA.h"
+#include "printing/ImpresorasPorLetra.h"
 #include "printing/clsImpresion.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
+#include <optional>
 
 using platform::VbError;
 using platform::db::Recordset;
@@ -35,6 +39,8 @@ namespace ErrorState = platform::ErrorState;
 using mMainTramvale::MsgBoxTraducido;
 
 namespace {
+
+constexpr long kErrorImpresora = 482;
 
 QString nulo(const QVariant &valor, const QVariant &porDefecto = QString()) {
     return basFuncionesCompartidas::NullDefault(valor, porDefecto);
@@ -73,14 +79,27 @@ void avisarNoEncontrada(const QString &nombre) {
         platform::MsgStyle::Exclamation);
 }
 
+// The folder of the "PDF" printer as this machine names it.
+QString carpetaPdf() {
+    QString carpeta = mMainTramvale::LeerIniLocal(ImpresorasPorLetra::kClaveCarpetaPdf,
+                                                  ImpresorasPorLetra::kCarpetaPdfPredeterminada)
+                          .trimmed();
+    if (carpeta.isEmpty()) carpeta = ImpresorasPorLetra::kCarpetaPdfPredeterminada;
+    if (QDir::isAbsolutePath(carpeta)) return platform::Paths::resolve(carpeta);
+    return platform::Paths::join(platform::Paths::programFolder(), carpeta);
+}
+
 }  // namespace
 
 CorridaImpresion::CorridaImpresion(GruposImpresion grupos) : m_grupos(std::move(grupos)) {}
 
 QString CorridaImpresion::NombreTrabajo(Recordset &c) {
     const auto tipo = static_cast<short>(platform::Val(nulo(c.value(QStringLiteral("Tipo")), 0)));
-    return basVornCommon::TipoComprobanteTexto(tipo, false) + QLatin1Char(' ') +
-           nulo(c.value(QStringLiteral("Letra"))) + QLatin1Char('-') +
+    return basVornCommon::TipoComprobanteTexto(tipo, false) + QLatin1Char(' ') + NombreArchivo(c);
+}
+
+QString CorridaImpresion::NombreArchivo(Recordset &c) {
+    return nulo(c.value(QStringLiteral("Letra"))) + QLatin1Char('-') +
            platform::Format(platform::Val(nulo(c.value(QStringLiteral("Boca")), 0)), QStringLiteral("0000")) +
            QLatin1Char('-') +
            platform::Format(platform::Val(nulo(c.value(QStringLiteral("Numero")), 0)),
@@ -91,6 +110,7 @@ QString CorridaImpresion::NombreTrabajo(Recordset &c) {
 // default until one is chosen). A printer that is not installed is reported and nothing prints.
 std::unique_ptr<platform::printer::Impresora> CorridaImpresion::ElegirImpresora(const QString &entrada) {
     auto &servicio = platform::printer::Impresoras();
+    platform::printer::setCarpetaPdf(carpetaPdf());
     if (entrada.trimmed() == kVistaPrevia) return servicio.abrirVistaPrevia(kVistaPrevia);
     QString nombre = entrada.trimmed();
     if (nombre.isEmpty()) {
@@ -248,6 +268,7 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     Recordset &c = ctx.comprobante;
     proteger([&] { ctx.nroInterno = platform::CLng(c.value(QStringLiteral("NroInterno"))); });
     proteger([&] { ctx.impresora.setNombreTrabajo(NombreTrabajo(c)); });
+    proteger([&] { ctx.impresora.setNombreArchivo(NombreArchivo(c)); });
     proteger([&] { ctx.cae = nulo(c.value(QStringLiteral("CAE"))); });
     proteger([&] { ctx.caeVencimiento = nulo(c.value(QStringLiteral("CAE_Vencimiento"))); });
     proteger([&] { ctx.alicuotaLineas = DesgloseIVA::AlicuotaUnicaLineas(ctx.nroInterno); });
@@ -259,7 +280,8 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
                 QStringLiteral(" no figura en el desglose de IVA."),
             platform::MsgStyle::Exclamation);
 
-    bool impreso = false, pendiente = false, fallo = false;
+    bool impreso = false, pendiente = false;
+    std::optional<VbError> fallo;
     for (int repeticion = 1; repeticion <= ctx.repeticionesImpresion; ++repeticion) {
         for (int copia = 1; copia <= ctx.copiasPorHoja; ++copia) {
             ctx.copiaActual = copia;
@@ -280,15 +302,19 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
                     break;
             }
         } catch (const VbError &e) {
-            fallo = true;
+            if (!fallo) fallo = e;
             clsLog().AddLog(AccionLog::Error, QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") +
                                                   ctx.impresora.nombreTrabajo() + QStringLiteral(". <") +
                                                   QString::number(e.number()) + QStringLiteral("> ") +
                                                   e.description());
         }
     }
+    // A printer's own failure is said in general; any other (a file that could not be written)
+    // names its cause, so the user can mend it.
     if (fallo) {
-        MsgBoxTraducido(QStringLiteral("Hubo un error al intentar imprimir"),
+        MsgBoxTraducido(fallo->number() == kErrorImpresora
+                            ? QStringLiteral("Hubo un error al intentar imprimir")
+                            : fallo->description(),
                         platform::MsgStyle::Information);
     } else if (!ctx.importes) {
         // Without its stored amounts the page has no trustworthy totals.

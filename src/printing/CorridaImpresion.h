@@ -30,6 +30,9 @@ public:
     // "F/V A-0001-00000123": the type abbreviation, the letter, the point of sale and the number of
     // the voucher row; the name of its print job.
     static QString NombreTrabajo(platform::db::Recordset &comprobante);
+    // "A-0001-00000123": the letter, the point of sale and the number; the name of the voucher's
+    // file on a printer that writes files.
+    static QString NombreArchivo(platform::db::Recordset &comprobante);
 
 private:
     std::unique_ptr<platform::printer::Impresora> ElegirImpresora(const QString &entrada);

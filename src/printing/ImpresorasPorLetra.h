@@ -14,4 +14,9 @@ inline QString ClaveCantidad(const QString &letra) {
     return QStringLiteral("PC_Impresora_Cantidad") + letra;
 }
 
+// The folder where the "PDF" printer writes one file per voucher, "<letra>-<boca>-<número>.pdf":
+// a path, or a folder name taken in the program folder.
+inline const QString kClaveCarpetaPdf = QStringLiteral("PC_CarpetaPDF");
+inline const QString kCarpetaPdfPredeterminada = QStringLiteral("Comprobantes");
+
 }  // namespace ImpresorasPorLetra

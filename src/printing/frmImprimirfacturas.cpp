@@ -6,6 +6,7 @@
 #include "common/basVornCommonTraduccion.h"
 #include "common/mABM.h"
 #include "controls/InputBox.h"
+#include "controls/NombresDeControles.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -192,6 +193,27 @@ frmImprimirfacturas::frmImprimirfacturas() {
             [this] { reaccion([this] { chkImprimirFechas_Click(); }); });
     connect(chkMostrarNoImpresas, &QCheckBox::clicked, this,
             [this] { reaccion([this] { chkMostrarNoImpresas_Click(); }); });
+    NombresDeControles::Nombrar({{"Label6", Label6},
+                                 {"ibxLetra", ibxLetra},
+                                 {"ibxSucursal", ibxSucursal},
+                                 {"EstadosComprobante2", EstadosComprobante2},
+                                 {"lblDesdeNumero", lblDesdeNumero},
+                                 {"ibxDesdeNumero", ibxDesdeNumero},
+                                 {"lblHastaNumero", lblHastaNumero},
+                                 {"ibxHastaNumero", ibxHastaNumero},
+                                 {"chkMostrarNoImpresas", chkMostrarNoImpresas},
+                                 {"Label4", Label4},
+                                 {"txtCantCopias", txtCantCopias},
+                                 {"chkImprimirFechas", chkImprimirFechas},
+                                 {"fraFechas", fraFechas},
+                                 {"txtPorcentaje", txtPorcentaje},
+                                 {"chkImprimirFechasOriginales", chkImprimirFechasOriginales},
+                                 {"Label5", Label5},
+                                 {"EstadosComprobante1", EstadosComprobante1},
+                                 {"Label1(1)", Label1_1},
+                                 {"cboImpresoras", cboImpresoras}});
+    NombresDeControles::NombrarArreglo("med", med);
+    NombresDeControles::NombrarArreglo("cmdBotones", cmdBotones);
 }
 
 void frmImprimirfacturas::SetCantidad(std::int32_t copias) {

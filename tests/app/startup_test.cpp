@@ -22,7 +22,9 @@
 #include "support/TestInstallation.h"
 #include "support/UserConfigScope.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,8 @@
 #include <QMap>
 #include <QSettings>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -61,6 +65,24 @@ std::optional<int> correrMain() {
                       << e.description().toStdString();
         return -1;
     }
+}
+
+// What the action writes on the standard error, read back from a file put in its place.
+QString salidaDeErrores(const std::function<void()> &accion) {
+    testsupport::TempDir dir;
+    const QByteArray ruta = QFile::encodeName(dir.file(QStringLiteral("stderr.txt")));
+    std::fflush(stderr);
+    const int original = ::dup(2);
+    const int archivo = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(archivo, 2);
+    accion();
+    std::fflush(stderr);
+    ::dup2(original, 2);
+    ::close(original);
+    ::close(archivo);
+    QFile leido(QString::fromLocal8Bit(ruta));
+    leido.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(leido.readAll());
 }
 
 QStringList lineasLog(const QString &programa) {
@@ -94,7 +116,13 @@ protected:
 TEST_F(Arranque, FirstStartSetsTheRegionalFormatsLogsAndEndsThenTheCheckPasses) {
     TestInstallation inst(TestInstallation::Demo);
     ASSERT_FALSE(fnGenerales::VerificarConfiguracionRegional(false));
-    EXPECT_EQ(correrMain(), mMainTramvale::kSalidaConfiguracionRegional);
+    std::optional<int> salida;
+    const QString aviso = salidaDeErrores([&] { salida = correrMain(); });
+    EXPECT_EQ(salida, mMainTramvale::kSalidaConfiguracionRegional);
+    // Started by hand, the program says why it ended.
+    EXPECT_TRUE(aviso.contains(QStringLiteral("formatos regionales de Español (Argentina)")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("vuelva a iniciarlo"))) << aviso.toStdString();
     EXPECT_TRUE(fnGenerales::VerificarConfiguracionRegional(false));
     EXPECT_FALSE(
         platform::IniStore::read(inst.programa() + "/VornLocal.ini", "Opciones", "LOCALE_SDECIMAL", "")

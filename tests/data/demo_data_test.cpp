@@ -1,6 +1,7 @@
 #include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
 #include "demo/DemoOrigen.h"
+#include "demo/DemoRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
@@ -489,3 +490,26 @@ TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheSer
 }
 
 }  // namespace
+
+// A demo made for use dates its newest origin voucher today, the others as far before it as ever.
+TEST(DemoFechas, ADemoMadeTodayHasItsNewestOriginVoucherDatedTodayAndKeepsTheDistances) {
+    testsupport::TempDir dir;
+    const auto hechaComoSiempre = testsupport::createFamilyDatabase(dir.file("antes.mdb"), true);
+    if (!hechaComoSiempre) GTEST_SKIP() << "no SQLite driver";
+    const QDate hoy(2027, 3, 2);
+    demo::fecharRespectoDe(hoy);
+    const auto hechaHoy = testsupport::createFamilyDatabase(dir.file("hoy.mdb"), true);
+    demo::fecharRespectoDe(QDate(2026, 11, 27));
+    ASSERT_EQ(demo::diasDesplazados(), 0) << "back to the dates as written";
+    const auto fecha = [](Connection &c, const char *sql) { return scalar(c, sql).toDateTime().date(); };
+    EXPECT_EQ(fecha(*hechaHoy, "SELECT MAX(Fecha) FROM Presupuestos"), hoy);
+    const char *const consultas[] = {
+        "SELECT Fecha FROM Presupuestos WHERE NroInterno = 1",
+        "SELECT Vencimiento1 FROM Presupuestos WHERE NroInterno = 1",
+        "SELECT MIN(Fecha) FROM Facturas",
+        "SELECT MAX(FechaVencimiento) FROM CtaCte",
+    };
+    const qint64 dias = QDate(2026, 11, 27).daysTo(hoy);
+    for (const char *sql : consultas)
+        EXPECT_EQ(fecha(*hechaComoSiempre, sql).addDays(dias), fecha(*hechaHoy, sql)) << sql;
+}

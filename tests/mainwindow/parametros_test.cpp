@@ -5,6 +5,7 @@
 #include "mainwindow/frmParametros.h"
 #include "mainwindow/frmParametrosGenerales.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/GeometriaVentana.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
 
@@ -84,6 +85,15 @@ protected:
     testsupport::ProgramFolderScope programa;
     std::unique_ptr<frmParametros> ventana;
 };
+
+TEST_P(ImpresorasTest, FitsTheScreenWithEveryCaptionWhole) {
+    frmParametros &v = cargar();
+    testsupport::MostrarEnPantalla(v);
+    testsupport::CapturarVentana(v, QStringLiteral("frmParametros"));
+    const QStringList problemas = testsupport::ProblemasDeGeometria(v);
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    v.hide();
+}
 
 TEST_P(ImpresorasTest, OpensWithThePrintersTheLettersOfTheVouchersAndTheCaeWait) {
     EscribirIniLocal("PC_Impresora_B", "HP LaserJet");

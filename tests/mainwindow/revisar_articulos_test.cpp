@@ -8,6 +8,7 @@
 #include "mainwindow/frmRevisarArt_Edit.h"
 #include "selectors/ListasPrecio.h"
 #include "selectors/SRubros.h"
+#include "support/GeometriaVentana.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,26 @@ TEST_F(RevisionTest, TheRunsEntryShowsTheWindowAndGivesItsAnswer) {
               "Cancelar");
     // Both loads added the review's columns; the second found them there.
     EXPECT_EQ(filas("SELECT CodProdPrincipal, Selec, Importe FROM Tramelo"), QStringList("P1|<null>|<null>"));
+}
+
+// On a 1,024 x 768 screen, with every button and caption whole, in both of its modes.
+void comprobarPantalla(frmRevisarArt &v, const QString &nombre) {
+    testsupport::MostrarEnPantalla(v);
+    testsupport::CapturarVentana(v, nombre);
+    EXPECT_LE(v.width(), 1024);
+    EXPECT_LE(v.height(), 768 - 60);
+    const QStringList problemas = testsupport::ProblemasDeGeometria(v);
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    v.hide();
+}
+
+TEST_F(RevisionTest, ThePlainReviewFitsTheScreen) {
+    fila(1, "P1", "Yerba", 200);
+    comprobarPantalla(cargar(false), QStringLiteral("frmRevisarArt"));
+}
+
+TEST_F(RevisionAnalisisTest, TheAnalysisReviewFitsTheScreen) {
+    comprobarPantalla(cargar(true), QStringLiteral("frmRevisarArt_analisis"));
 }
 
 }  // namespace

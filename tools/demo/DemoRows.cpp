@@ -2,11 +2,36 @@
 
 #include "platform/db/Connection.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <stdexcept>
 #include <vector>
 
 namespace demo {
+
+namespace {
+
+qint64 g_dias = 0;
+
+QVariant desplazar(const QVariant &valor) {
+    if (g_dias == 0) return valor;
+    if (valor.typeId() == QMetaType::QDate) return valor.toDate().addDays(g_dias);
+    if (valor.typeId() == QMetaType::QDateTime) {
+        const QDateTime momento = valor.toDateTime();
+        return QDateTime(momento.date().addDays(g_dias), momento.time());
+    }
+    return valor;
+}
+
+}  // namespace
+
+void fecharRespectoDe(const QDate &hoy) {
+    g_dias = QDate(2026, 11, 27).daysTo(hoy);
+}
+
+qint64 diasDesplazados() {
+    return g_dias;
+}
 
 void insertar(platform::db::Connection &connection, const QString &tabla, Valores valores) {
     QStringList columnas;
@@ -14,7 +39,7 @@ void insertar(platform::db::Connection &connection, const QString &tabla, Valore
     datos.reserve(valores.size());
     for (const auto &[columna, valor] : valores) {
         columnas << QString::fromLatin1(columna);
-        datos.push_back(valor);
+        datos.push_back(desplazar(valor));
     }
     connection.driver().insertRow(tabla, columnas, datos);
 }

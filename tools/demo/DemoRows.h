@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
@@ -14,7 +15,16 @@ namespace demo {
 
 using Valores = std::initializer_list<std::pair<const char *, QVariant>>;
 
-// Inserts one row with the given columns.
+// The demo's vouchers and movements are written as of November 2026, the newest origin voucher on
+// the 27th. A demo made for use moves every date it writes by whole days so that this voucher is
+// dated `hoy` and the others keep their distance to it: the search windows, which open on the
+// current month up to today, then list the newest ones. Tests leave it unset and get the dates as
+// written.
+void fecharRespectoDe(const QDate &hoy);
+// The days dates move; 0 unless fecharRespectoDe was called.
+qint64 diasDesplazados();
+
+// Inserts one row with the given columns; dates move by diasDesplazados().
 void insertar(platform::db::Connection &connection, const QString &tabla, Valores valores);
 
 // A money amount given in centavos, as the database layer binds money: a double that the drivers

@@ -92,14 +92,17 @@ void configurarVentanaPrincipal(const QString &programa) {
         {"PF_GENERA_DUPLICA", "GENERA"},
         // The surcharge of the category "R/".
         {"PF_Recargo", "10"},
-        // The generated vouchers of every demo letter are shown on screen before they are printed.
-        {"PC_Impresora_A", "Vista Previa"},
+        // The generated vouchers of every demo letter are printed to PDF files in the folder
+        // Comprobantes of the program folder, "<letra>-<boca>-<número>.pdf": no printer needed.
+        {"PC_Impresora_A", "PDF"},
         {"PC_Impresora_CantidadA", "1"},
-        {"PC_Impresora_B", "Vista Previa"},
+        {"PC_Impresora_B", "PDF"},
         {"PC_Impresora_CantidadB", "1"},
-        {"PC_Impresora_E", "Vista Previa"},
+        {"PC_Impresora_E", "PDF"},
         {"PC_Impresora_CantidadE", "1"},
-        {"PC_Impresora_X", "Vista Previa"},
+        {"PC_Impresora_M", "PDF"},
+        {"PC_Impresora_CantidadM", "1"},
+        {"PC_Impresora_X", "PDF"},
         {"PC_Impresora_CantidadX", "1"}};
     for (const auto &[clave, valor] : opciones)
         if (!platform::IniStore::write(archivo, QStringLiteral("Opciones"), QString::fromLatin1(clave),

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace platform {
 
@@ -31,14 +32,23 @@ public:
     virtual QString saveFile(const QString &title, const QString &filter, const QString &start) = 0;
     virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
                                              const QString &defaultText) = 0;
-    // Printer name and copies in and out; false when cancelled.
-    virtual bool choosePrinter(QString &printerName, int &copies) = 0;
+    // The print dialog on that printer: what the user sets there (the printer, copies, printing to
+    // a file and its name) stays in it. False when cancelled.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
     // Shows pages for the user to look at before printing; `paint` draws them on whatever device it
     // is given (the preview, or the printer the user then picks). True when the user printed them.
     virtual bool printPreview(const QString &title,
                               const std::function<void(QPagedPaintDevice &)> &paint) = 0;
 };
+
+// Printing pages the user looked at: asks for the printer (`dialogs.choosePrinter`) and draws the
+// pages on it as the dialog left it: an installed printer or a PDF file, written whole under a
+// temporary name and then put in place. True when the pages reached the printer or the file; false
+// when the user cancelled. A file that cannot be written is error 75 naming the file and the
+// reason; any other failure of the printer is error 482.
+bool printFromPreview(DialogService &dialogs, const QString &title,
+                      const std::function<void(QPagedPaintDevice &)> &paint);
 
 // The service in force: the Qt one unless another was installed.
 DialogService &Dialogs();

@@ -12,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -140,16 +139,10 @@ std::optional<QString> QtDialogService::inputText(const QString &prompt, const Q
     return dialog.textValue();
 }
 
-bool QtDialogService::choosePrinter(QString &printerName, int &copies) {
-    QPrinter printer;
-    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
-    printer.setCopyCount(copies);
+bool QtDialogService::choosePrinter(QPrinter &printer) {
     QPrintDialog dialog(&printer);
     showAboveWaitWindow(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    printerName = printer.printerName();
-    copies = printer.copyCount();
-    return true;
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<QColor> QtDialogService::chooseColor(const QColor &initial) {
@@ -190,15 +183,7 @@ bool QtDialogService::printPreview(const QString &title,
     if (ventana.exec() != QDialog::Accepted) return false;
 
     // Printing from the preview asks for the printer like any print, then draws the same pages.
-    QString nombre = QPrinterInfo::defaultPrinterName();
-    int copias = 1;
-    if (!Dialogs().choosePrinter(nombre, copias)) return false;
-    QPrinter papel(QPrinter::HighResolution);
-    papel.setPrinterName(nombre);
-    papel.setCopyCount(copias);
-    papel.setDocName(title);
-    paint(papel);
-    return true;
+    return printFromPreview(*this, title, paint);
 }
 
 namespace {

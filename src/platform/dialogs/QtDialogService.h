@@ -18,7 +18,7 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
-    bool choosePrinter(QString &printerName, int &copies) override;
+    bool choosePrinter(QPrinter &printer) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     bool printPreview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) override;
 };

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <stdexcept>
 
 namespace platform {
@@ -62,11 +63,15 @@ std::optional<QString> ScriptedDialogService::inputText(const QString &prompt, c
     return take<std::optional<QString>>({"input", prompt, 0, title});
 }
 
-bool ScriptedDialogService::choosePrinter(QString &printerName, int &copies) {
-    const auto a = take<PrinterAnswer>({"printer", printerName, copies, {}});
+bool ScriptedDialogService::choosePrinter(QPrinter &printer) {
+    const auto a = take<PrinterAnswer>({"printer", printer.printerName(), printer.copyCount(), {}});
     if (!a.accepted) return false;
-    printerName = a.printerName;
-    copies = a.copies;
+    if (!a.printerName.isEmpty()) printer.setPrinterName(a.printerName);
+    printer.setCopyCount(a.copies);
+    if (!a.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(a.outputFile);
+    }
     return true;
 }
 
@@ -97,7 +102,7 @@ bool ScriptedDialogService::printPreview(const QString &title,
     PdfContado pdf(&buffer);
     paint(pdf);
     m_previewPages = pdf.paginas;
-    return a.printed;
+    return a.printed && printFromPreview(*this, title, paint);
 }
 
 }  // namespace platform

@@ -21,10 +21,13 @@ public:
         int style = 0;
         QString title;
     };
+    // What the user sets in the print dialog: a printer (empty: the one offered stays), the copies
+    // and, to print to a PDF file, its path.
     struct PrinterAnswer {
         bool accepted = true;
         QString printerName;
         int copies = 1;
+        QString outputFile;
     };
     struct PreviewAnswer {
         bool printed = false;  // the user printed from the preview
@@ -56,10 +59,11 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
-    bool choosePrinter(QString &printerName, int &copies) override;
+    bool choosePrinter(QPrinter &printer) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     // Paints the pages into a PDF in memory, so the drawing runs as it would on screen; the pages
-    // painted are counted in previewPages().
+    // painted are counted in previewPages(). A preview answered as printed then asks for the
+    // printer and prints as the program's own preview does.
     bool printPreview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) override;
     int previewPages() const { return m_previewPages; }
 

@@ -1,5 +1,6 @@
 #include "platform/files/Paths.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +82,50 @@ bool replaceFile(const QString &path, const QByteArray &content) {
         return false;
     }
     return file.commit();
+}
+
+QString writeFailureReason(const QString &path) {
+    const QFileInfo info(resolve(path));
+    const QString carpeta = info.absolutePath();
+    // The nearest part of the path that exists says whether the folder is missing or blocked.
+    QFileInfo existente(carpeta);
+    while (!existente.exists() && existente.absoluteFilePath() != existente.absolutePath())
+        existente = QFileInfo(existente.absolutePath());
+    if (existente.exists() && !existente.isDir())
+        return existente.absoluteFilePath() + QStringLiteral(" no es una carpeta");
+    if (!QFileInfo::exists(carpeta))
+        return QStringLiteral("la carpeta ") + carpeta + QStringLiteral(" no existe");
+    if (info.isDir()) return info.absoluteFilePath() + QStringLiteral(" es una carpeta");
+    // A probe file beside the target says what the system refuses.
+    const QByteArray prueba = QFile::encodeName(temporaryBeside(info.absoluteFilePath()));
+    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(prueba.constData());
+        return QString();
+    }
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("no hay permiso para escribir en la carpeta ") + carpeta;
+        case EROFS:
+            return QStringLiteral("la carpeta ") + carpeta +
+                   QStringLiteral(" está en un disco de solo lectura");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("no queda espacio en el disco de la carpeta ") + carpeta;
+        default:
+            return QStringLiteral("el sistema no deja escribir en la carpeta ") + carpeta +
+                   QStringLiteral(" (error ") + QString::number(error) + QLatin1Char(')');
+    }
+}
+
+QString writeFailureMessage(const QString &path) {
+    QString motivo = writeFailureReason(path);
+    if (motivo.isEmpty()) motivo = QStringLiteral("no se pudo completar la escritura");
+    return QStringLiteral("No se pudo escribir el archivo ") + resolve(path) + QStringLiteral(": ") + motivo +
+           QLatin1Char('.');
 }
 
 QString temporaryBeside(const QString &target) {

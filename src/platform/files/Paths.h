@@ -23,6 +23,12 @@ bool exists(const QString &path);
 // never loses the old content.
 bool replaceFile(const QString &path, const QByteArray &content);
 
+// Why a file cannot be written at that path, in Spanish words for the user ("no hay permiso para
+// escribir en la carpeta /x"); empty when nothing stops it.
+QString writeFailureReason(const QString &path);
+// "No se pudo escribir el archivo <path>: <reason>.", for a write that failed.
+QString writeFailureMessage(const QString &path);
+
 // A name for a temporary file in the folder of `target`, unique to this process and call.
 QString temporaryBeside(const QString &target);
 

@@ -30,7 +30,8 @@ struct Pagina {
 
 // A print job: what was printed between two ends of document.
 struct Documento {
-    QString nombre;  // the job name in the printer queue
+    QString nombre;   // the job name in the printer queue
+    QString archivo;  // the file name, without extension, for printers that write each job to a file
     int copias = 1;
     std::vector<Pagina> paginas;
 

@@ -25,6 +25,7 @@ Pagina &Impresora::paginaActual() {
     if (!m_documento) {
         m_documento.emplace();
         m_documento->nombre = m_nombreTrabajo;
+        m_documento->archivo = m_nombreArchivo;
         m_documento->copias = m_copias;
         m_documento->paginas.emplace_back();
     }

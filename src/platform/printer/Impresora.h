@@ -39,6 +39,9 @@ public:
     // The name of the next documents in the printer queue.
     void setNombreTrabajo(const QString &nombre) { m_nombreTrabajo = nombre; }
     const QString &nombreTrabajo() const { return m_nombreTrabajo; }
+    // The file name, without extension, of the next documents on a printer that writes each
+    // document to a file of its own.
+    void setNombreArchivo(const QString &nombre) { m_nombreArchivo = nombre; }
 
     double currentX() const { return m_x; }
     double currentY() const { return m_y; }
@@ -86,6 +89,7 @@ private:
 
     std::optional<Documento> m_documento;
     QString m_nombreTrabajo;
+    QString m_nombreArchivo;
     int m_copias = 1;
     double m_x = 0, m_y = 0;
     Fuente m_fuente;

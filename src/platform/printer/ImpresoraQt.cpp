@@ -5,6 +5,7 @@
 #include "platform/printer/PintorDocumento.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -53,8 +54,36 @@ std::unique_ptr<ImpresoraQt> ImpresoraQt::VistaPrevia(const QString &titulo) {
     return std::unique_ptr<ImpresoraQt>(new ImpresoraQt(Destino::VistaPrevia, titulo));
 }
 
+std::unique_ptr<ImpresoraQt> ImpresoraQt::CarpetaPdf(const QString &carpeta) {
+    auto impresora = std::unique_ptr<ImpresoraQt>(new ImpresoraQt(Destino::CarpetaPdf, carpeta));
+    // The copies go into the one file: printed again, the voucher's file would only be replaced.
+    impresora->m_copiasPropias = true;
+    return impresora;
+}
+
 bool ImpresoraQt::aceptaCopias(int) const {
     return m_copiasPropias;
+}
+
+void ImpresoraQt::escribirArchivo(const Documento &documento) {
+    QString nombre = documento.archivo.isEmpty() ? documento.nombre : documento.archivo;
+    nombre.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (nombre.trimmed().isEmpty()) nombre = QStringLiteral("documento");
+    QDir().mkpath(m_nombre);
+    const QString ruta = QDir(m_nombre).filePath(nombre + QStringLiteral(".pdf"));
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setResolution(kResolucionPdf);
+        pdf.setPageLayout(paginaA4());
+        pdf.setTitle(documento.nombre);
+        pdf.setCreator(QStringLiteral("Tramvale"));
+        PintorDocumento pintor(pdf);
+        for (int i = 0; i < documento.copias; ++i) pintor.pintar(documento);
+        if (!pintor.terminar()) throw errorImpresora();
+    }
+    if (!Paths::replaceFile(ruta, bytes.data())) throw VbError(75, Paths::writeFailureMessage(ruta));
 }
 
 Entrega ImpresoraQt::entregar(Documento &&documento) {
@@ -82,6 +111,9 @@ Entrega ImpresoraQt::entregar(Documento &&documento) {
             }
             for (int i = 0; i < documento.copias; ++i) m_pintorPdf->pintar(documento);
             return Entrega::Impreso;
+        case Destino::CarpetaPdf:
+            escribirArchivo(documento);
+            return Entrega::Impreso;
         case Destino::VistaPrevia:
             m_retenidos.push_back(std::move(documento));
             return Entrega::Pendiente;
@@ -96,7 +128,7 @@ bool ImpresoraQt::terminar() {
         m_pintorPdf.reset();
         m_pdf.reset();
         if (!pintado || !Paths::replaceFile(m_nombre, m_bytes.data()))
-            throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + m_nombre);
+            throw VbError(75, Paths::writeFailureMessage(m_nombre));
         return false;
     }
     if (m_destino != Destino::VistaPrevia || m_retenidos.empty()) return false;
@@ -106,7 +138,7 @@ bool ImpresoraQt::terminar() {
         PintorDocumento pintor(dispositivo);
         for (const Documento &d : documentos)
             for (int i = 0; i < d.copias; ++i) pintor.pintar(d);
-        pintor.terminar();
+        if (!pintor.terminar()) throw errorImpresora();
     });
 }
 

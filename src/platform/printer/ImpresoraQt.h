@@ -14,13 +14,17 @@ class PintorDocumento;
 
 // The printers of Qt print support: an installed (CUPS) printer by its device name, where every
 // document is one job in its queue; a PDF file, where the documents follow one another and the
-// file is written when the printer is finished; and the preview, which shows the documents when
-// the printer is finished and lets the user print them.
+// file is written when the printer is finished; a folder of PDF files, where every document
+// becomes its own file, named by the document, as soon as it ends; and the preview, which shows
+// the documents when the printer is finished and lets the user print them.
 class ImpresoraQt : public Impresora {
 public:
     static std::unique_ptr<ImpresoraQt> Dispositivo(const QString &nombre);
     static std::unique_ptr<ImpresoraQt> ArchivoPdf(const QString &ruta);
     static std::unique_ptr<ImpresoraQt> VistaPrevia(const QString &titulo);
+    // Each document is written to "<archivo>.pdf" in the folder (made when missing), whole or not
+    // at all; a file that cannot be written is error 75 naming it and the reason.
+    static std::unique_ptr<ImpresoraQt> CarpetaPdf(const QString &carpeta);
     ~ImpresoraQt() override;
 
     QString nombreDispositivo() const override { return m_nombre; }
@@ -33,11 +37,13 @@ protected:
     Entrega entregar(Documento &&documento) override;
 
 private:
-    enum class Destino { Dispositivo, Pdf, VistaPrevia };
+    void escribirArchivo(const Documento &documento);
+
+    enum class Destino { Dispositivo, Pdf, CarpetaPdf, VistaPrevia };
     ImpresoraQt(Destino destino, const QString &nombre);
 
     Destino m_destino;
-    QString m_nombre;  // device name, file path or preview title
+    QString m_nombre;  // device name, file path, folder or preview title
     double m_alto = 0, m_ancho = 0;
     bool m_copiasPropias = false;
     // PDF: the pages painted so far, in memory until the file is written whole.

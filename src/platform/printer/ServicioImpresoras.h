@@ -7,6 +7,14 @@
 
 namespace platform::printer {
 
+// The printer that writes every document to a PDF file of its own in the folder of PDF files; it
+// stands among the installed printers, so it can be chosen for a letter like any of them.
+inline const QString kImpresoraPdf = QStringLiteral("PDF");
+
+// Where the "PDF" printer writes: the folder set last, else "Comprobantes" in the program folder.
+QString carpetaPdf();
+void setCarpetaPdf(const QString &carpeta);
+
 // Where printers come from: the installed ones by device name, and the preview. Qt print support
 // in the program; tests install a service of recording printers.
 class ServicioImpresoras {
@@ -21,7 +29,8 @@ public:
     virtual std::unique_ptr<Impresora> abrirVistaPrevia(const QString &titulo) = 0;
 };
 
-// The service in force: Qt print support unless another was installed.
+// The service in force: Qt print support, with the "PDF" printer after the installed printers,
+// unless another was installed.
 ServicioImpresoras &Impresoras();
 // Installs a service (not owned); nullptr goes back to Qt print support.
 void setImpresoras(ServicioImpresoras *servicio);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -171,6 +172,8 @@ TEST(ImpresoraQt, APdfFileGetsEveryDocumentAsPagesWhenThePrinterIsFinished) {
 
 TEST(ImpresoraQt, ThePreviewShowsEveryDocumentWhenFinishedAndSaysWhetherTheUserPrinted) {
     platform::ScriptedDialogService dialogos;
+    testsupport::TempDir dir;
+    const QString archivo = dir.file(QStringLiteral("vista.pdf"));
     for (const bool imprimio : {false, true}) {
         dialogos.clear();
         auto vista = ImpresoraQt::VistaPrevia(QStringLiteral("Vista Previa"));
@@ -181,11 +184,53 @@ TEST(ImpresoraQt, ThePreviewShowsEveryDocumentWhenFinishedAndSaysWhetherTheUserP
         }
         EXPECT_TRUE(dialogos.shown().empty()) << "nothing is shown before the last document";
         dialogos.answerPreview(imprimio);
+        // Printing from the preview goes where its print dialog was set: here a PDF file.
+        if (imprimio) dialogos.answerPrinter({true, {}, 1, archivo});
         EXPECT_EQ(vista->terminar(), imprimio);
-        ASSERT_EQ(dialogos.shown().size(), 1u);
+        ASSERT_EQ(dialogos.shown().size(), imprimio ? 2u : 1u);
         EXPECT_EQ(dialogos.shown()[0].kind, "preview");
         EXPECT_EQ(dialogos.shown()[0].text, "Vista Previa");
         EXPECT_EQ(dialogos.previewPages(), 2);
+        EXPECT_EQ(QFile::exists(archivo), imprimio);
+    }
+    QFile leido(archivo);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(paginasDelPdf(leido.readAll()), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vista.pdf"});
+}
+
+TEST(ImpresoraQt, TheFolderPrinterWritesEachDocumentToAFileOfItsOwnWithItsCopies) {
+    testsupport::TempDir dir;
+    const QString carpeta = dir.file(QStringLiteral("Comprobantes"));
+    auto pdf = ImpresoraQt::CarpetaPdf(carpeta);
+    EXPECT_TRUE(pdf->setCopias(3));
+    for (const char *nombre : {"A-0001-00000001", "B-0002-00000002"}) {
+        pdf->setNombreTrabajo(QStringLiteral("F/V ") + QLatin1String(nombre));
+        pdf->setNombreArchivo(QLatin1String(nombre));
+        pdf->print(QLatin1String(nombre));
+        EXPECT_EQ(pdf->endDoc(), Entrega::Impreso);
+        QFile leido(QDir(carpeta).filePath(QLatin1String(nombre) + QStringLiteral(".pdf")));
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly)) << "written when the document ends";
+        EXPECT_EQ(paginasDelPdf(leido.readAll()), 3);
+    }
+    EXPECT_FALSE(pdf->terminar());
+
+    // A folder that cannot be made: error 75, naming the file and why.
+    QFile estorbo(dir.file(QStringLiteral("archivo")));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    auto bloqueada = ImpresoraQt::CarpetaPdf(dir.file(QStringLiteral("archivo/sub")));
+    bloqueada->setNombreArchivo(QStringLiteral("A-0001-00000003"));
+    bloqueada->print(QStringLiteral("x"));
+    try {
+        bloqueada->endDoc();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::VbError &e) {
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_TRUE(e.description().contains(dir.file(QStringLiteral("archivo/sub/A-0001-00000003.pdf"))))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("no es una carpeta")))
+            << e.description().toStdString();
     }
 }
 
