@@ -33,7 +33,7 @@ TEST_F(ImpresionMySql, TheRunPrintsAddsTheMissingKeysAndMarksTheVouchers) {
     g[0] = [](ContextoImpresion &ctx) {
         std::int32_t extra;
         std::int16_t decimales, maximo;
-        ctx.motor.BuscaXY(QStringLiteral("LINEA1"), extra, 1, decimales, maximo);
+        ctx.motor.BuscaXY(QStringLiteral("LINEA19"), extra, 1, decimales, maximo);
         ctx.motor.ImprimirTexto(ctx.motor.EtiquetaXY, maximo);
     };
     CorridaImpresion(g).Ejecutar(p);
@@ -45,7 +45,7 @@ TEST_F(ImpresionMySql, TheRunPrintsAddsTheMissingKeysAndMarksTheVouchers) {
                "IdEstado = 4"),
         3);
     EXPECT_EQ(
-        contar("SELECT COUNT(*) FROM ComprobantesItems WHERE NroInterno = 26 AND Descripcion = 'LINEA1' AND "
+        contar("SELECT COUNT(*) FROM ComprobantesItems WHERE NroInterno = 26 AND Descripcion = 'LINEA19' AND "
                "X = 20000 AND Empresa = 1 AND Sucursal = 2"),
         1)
         << "added once, found by the next vouchers";

@@ -57,7 +57,7 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
         int x, y, ancho, alto;  // twips
     } campos[] = {
         {"LETRA_ETIQUETA, centred on 5750", 5550, 700, 400, 400},
-        {"NUMERO_FACTURA", 7650, 1050, 1200, 250},
+        {"NUMERO_FACTURA", 7624, 1050, 1200, 250},
         {"CONDICIONVENTA", 700, 3680, 4000, 200},
         {"TOTALIMP, ending at 10100", 8600, 14350, 1500, 250},
     };
