@@ -4,6 +4,8 @@
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/report/CrystalReport.h"
+#include "platform/report/ExportarInforme.h"
+#include "platform/report/FuenteDatos.h"
 #include "platform/report/Informe.h"
 #include "platform/report/ResultadoInforme.h"
 
@@ -81,6 +83,20 @@ void DiezMilRegistrosPaginas(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(platform::report::Renderizar(*informe));
 }
 BENCHMARK(DiezMilRegistrosPaginas)->Unit(benchmark::kMillisecond);
+
+void DiezMilRegistrosLeerTabla(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::report::LeerTabla(datos().mdb, QStringLiteral("Informe")));
+}
+BENCHMARK(DiezMilRegistrosLeerTabla)->Unit(benchmark::kMillisecond);
+
+void DiezMilRegistrosSoloPdf(benchmark::State &state) {
+    auto informe = platform::report::Informe::Abrir(datos().rpt);
+    informe->setDatos(platform::report::LeerTabla(datos().mdb, QStringLiteral("Informe")));
+    const auto resultado = platform::report::Renderizar(*informe);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::report::BytesPdf(resultado));
+}
+BENCHMARK(DiezMilRegistrosSoloPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

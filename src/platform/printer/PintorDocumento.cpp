@@ -4,6 +4,7 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <QPagedPaintDevice>
+#include <optional>
 
 namespace platform::printer {
 
@@ -21,7 +22,14 @@ void pintarBarras(QPainter &pintor, const Trazo &t) {
     }
 }
 
-void pintarTrazo(QPainter &pintor, const Trazo &t) {
+// The font last set on the painter: setting a font and measuring its ascent cost more than drawing
+// a short text, and a page sets the same few fonts again and again.
+struct FuenteActual {
+    std::optional<Fuente> fuente;
+    double ascenso = 0;
+};
+
+void pintarTrazo(QPainter &pintor, const Trazo &t, FuenteActual &actual) {
     if (t.tipo == Trazo::Tipo::Imagen) {
         pintor.drawImage(QRectF(t.x, t.y, t.ancho, t.alto), t.imagen);
         return;
@@ -34,9 +42,13 @@ void pintarTrazo(QPainter &pintor, const Trazo &t) {
         pintarBarras(pintor, t);
         return;
     }
-    pintor.setFont(MedidaTexto::fuenteQt(t.fuente));
-    pintor.setPen(t.color);
-    pintor.drawText(QPointF(t.x, t.y + MedidaTexto::ascenso(t.fuente)), t.texto);
+    if (actual.fuente != t.fuente) {
+        pintor.setFont(MedidaTexto::fuenteQt(t.fuente));
+        actual.fuente = t.fuente;
+        actual.ascenso = MedidaTexto::ascenso(t.fuente);
+    }
+    if (pintor.pen().color() != t.color) pintor.setPen(t.color);
+    pintor.drawText(QPointF(t.x, t.y + actual.ascenso), t.texto);
 }
 
 }  // namespace
@@ -64,7 +76,8 @@ bool PintorDocumento::terminar() {
 }
 
 void PintorDocumento::pintarPagina(QPainter &pintor, const Pagina &pagina) {
-    for (const Trazo &t : pagina.trazos) pintarTrazo(pintor, t);
+    FuenteActual actual;
+    for (const Trazo &t : pagina.trazos) pintarTrazo(pintor, t, actual);
 }
 
 }  // namespace platform::printer
