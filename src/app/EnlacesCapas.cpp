@@ -1,8 +1,10 @@
 #include "app/EnlacesCapas.h"
 
+#include "common/basVornCommonCorreo.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
 #include "mainwindow/InstalarRevision.h"
+#include "printing/EnvioCorreo.h"
 #include "selectors/InstalarControles.h"
 #include "session/AvisoEspera.h"
 #include "session/MsgBoxTraducido.h"
@@ -20,6 +22,10 @@ void InstalarEnlacesCapas() {
     });
     selectors::InstalarControles();
     mainwindow::InstalarRevision();
+    // The report window mails its exports through the family's mail client.
+    EnvioCorreo::Instalar([](QString para, QString asunto, QString cuerpo, QString adjuntos) {
+        return basVornCommon::EnviarCorreoMAPI(para, asunto, cuerpo, adjuntos);
+    });
 }
 
 }  // namespace mMainTramvale

@@ -4,6 +4,7 @@
 #include "controls/frmMess.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/ImpresoraQt.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/report/EntradasInforme.h"
 #include "platform/report/ErroresInforme.h"
@@ -17,6 +18,7 @@
 #include "session/mMainTramvaleIni.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -323,12 +325,17 @@ void CR10::verInforme() {
 void CR10::cmdPrint_Click() {
     paso([this] {
         if (!m_Report) return;
-        QString impresora = platform::printer::Impresoras().predeterminada();
-        int copias = 1;
-        if (!platform::Dialogs().choosePrinter(impresora, copias)) return;
-        auto destino = platform::printer::Impresoras().abrir(impresora);
+        QPrinter elegida;
+        elegida.setPrinterName(platform::printer::Impresoras().predeterminada());
+        if (!platform::Dialogs().choosePrinter(elegida)) return;
+        // The dialog may have turned the printer into a PDF file of the user's choosing.
+        std::unique_ptr<platform::printer::Impresora> destino;
+        if (elegida.outputFormat() == QPrinter::PdfFormat && !elegida.outputFileName().isEmpty())
+            destino = platform::printer::ImpresoraQt::ArchivoPdf(elegida.outputFileName());
+        else
+            destino = platform::printer::Impresoras().abrir(elegida.printerName());
         if (!destino) throw VbError(482, QStringLiteral("Error de impresora"));
-        destino->setCopias(copias);
+        destino->setCopias(elegida.copyCount());
         report::Imprimir(CRViewer1->resultado().documento, *destino);
         destino->terminar();
     });
