@@ -6,7 +6,9 @@
 #include "platform/runtime/ErrorState.h"
 #include "session/MsgBoxTraducido.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,13 @@ using platform::db::Dialect;
 
 // Nested units on one thread need names of their own; the depth gives them.
 thread_local int profundidadMySql = 0;
+
+// The connections whose transaction a unit began, each with what waits for its end.
+struct Pendientes {
+    Connection *conexion;
+    std::vector<std::function<void()>> acciones;
+};
+thread_local std::vector<Pendientes> pendientes;
 
 // On a data source the caller may have opened the transaction with a "BEGIN" statement, which the
 // connection itself does not see: the server tells.
@@ -38,9 +47,22 @@ TransaccionAnidada::TransaccionAnidada(Connection &conexion) : m_conexion(conexi
         conexion.execute(QStringLiteral("SAVEPOINT ") + m_punto);
         ++profundidadMySql;
     } else {
+        m_exterior = conexion.dialect() == Dialect::MySql || !conexion.inTransaction();
         conexion.beginTrans();
+        if (m_exterior) pendientes.push_back({&conexion, {}});
     }
     m_abierta = true;
+}
+
+void TransaccionAnidada::terminar() {
+    if (!m_exterior) return;
+    m_exterior = false;
+    const auto propias = std::find_if(pendientes.rbegin(), pendientes.rend(),
+                                      [this](const Pendientes &p) { return p.conexion == &m_conexion; });
+    if (propias == pendientes.rend()) return;
+    std::vector<std::function<void()>> acciones = std::move(propias->acciones);
+    pendientes.erase(std::next(propias).base());
+    for (const auto &accion : acciones) accion();
 }
 
 TransaccionAnidada::~TransaccionAnidada() {
@@ -56,6 +78,7 @@ void TransaccionAnidada::confirmar() {
         m_conexion.commitTrans();
     }
     m_abierta = false;
+    terminar();
 }
 
 bool TransaccionAnidada::deshacer() {
@@ -69,12 +92,24 @@ bool TransaccionAnidada::deshacer() {
         } else {
             m_conexion.rollbackTrans();
         }
+        terminar();
         return true;
     } catch (const VbError &) {
         // The savepoint went with the transaction the server ended; the caller reads the failure
         // that brought us here, not this one.
+        terminar();
         return false;
     }
+}
+
+void AlTerminarLaTransaccion(Connection &conexion, std::function<void()> accion) {
+    const auto propias = std::find_if(pendientes.rbegin(), pendientes.rend(),
+                                      [&conexion](const Pendientes &p) { return p.conexion == &conexion; });
+    if (propias == pendientes.rend()) {
+        accion();
+        return;
+    }
+    propias->acciones.push_back(std::move(accion));
 }
 
 bool TransaccionAbierta(Connection &conexion) {

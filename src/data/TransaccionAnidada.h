@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 class VbError;
@@ -29,11 +30,20 @@ public:
 
 private:
     enum class Forma { Propia, PuntoDeGuardado };
+    void terminar();
+
     platform::db::Connection &m_conexion;
     Forma m_forma = Forma::Propia;
     QString m_punto;
     bool m_abierta = false;
+    // This unit began the connection's transaction: what waits for its end runs when it ends.
+    bool m_exterior = false;
 };
+
+// Runs `accion` once the unit that began the connection's transaction ends, committed or undone
+// (at once when no such unit is open): a server lock that keeps other copies from reading rows
+// this transaction wrote must outlive every nested unit. Never throws; `accion` must not either.
+void AlTerminarLaTransaccion(platform::db::Connection &conexion, std::function<void()> accion);
 
 // Whether the connection's transaction is still open. The server ends a transaction by itself at a
 // deadlock, which the connection does not see: a data source is asked.

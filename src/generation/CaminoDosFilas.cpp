@@ -1,23 +1,24 @@
 // The two-row path: each group becomes the vouchers of destination row 0 and then of row 1, each
-// row taking the share of every work row that its rule gives; the group's origins are marked inside
-// the transaction of the first voucher written for it, or on their own when neither row has a line.
+// row taking the share of every work row that its rule gives; the group's origins are marked in the
+// group's unit before its vouchers.
 #include "data/ConexionPrincipal.h"
 #include "generation/CabeceraDestino.h"
 #include "generation/ComprobanteDiferencia.h"
 #include "generation/Corrida.h"
 #include "generation/DivisionFilas.h"
+#include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
 #include "generation/LlenadoComprobante.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/NumeracionDosFilas.h"
 #include "generation/PrecioConIvaLista.h"
+#include "generation/PreparacionCorrida.h"
 #include "generation/RecargoCadena.h"
 #include "generation/RenumeracionX.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
-#include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
 #include "vouchers/EnlaceComprobante.h"
@@ -26,24 +27,10 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
 using platform::db::Recordset;
-
-// The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
-constexpr int ModuloDespachos = 61;
-
-// A statement after the save whose failure must not stop the run: it is passed over.
-template <class F>
-void Pasando(F &&paso) {
-    try {
-        paso();
-    } catch (const platform::VbError &error) {
-        platform::ErrorState::set(error);
-    }
-}
 
 }  // namespace
 
@@ -54,6 +41,7 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
 
     MarcasOrigen::Marcas marcas;
     marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
+    marcas.lineasEnPresupuestos = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp);
     marcas.optUno = m_valores.optUno;
     marcas.estado = m_estado.EstadoOrigenProcesado;
     // As on the one-row path: a batch origin found marked was taken by another copy meanwhile.
@@ -62,28 +50,37 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
         const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
         if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
             marcas.origenes.push_back(origen);
+        // Both rows and the difference voucher together deliver the whole line.
+        marcas.entregas.emplace_back(platform::CLng(grupo.value(QStringLiteral("id2"))),
+                                     platform::CCur(grupo.value(QStringLiteral("CantidadTotal"))));
     }
+    // The origins are marked in the group's unit, with whatever vouchers it writes, also when
+    // neither row has a line; first, so that a copy that took them meanwhile is found at once.
+    if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas))
+        throw MarcasOrigen::OrigenesTomados();
 
-    bool marcadas = false;
-    std::vector<std::int32_t> segunda;
+    std::vector<std::int32_t> primera, segunda;
     for (int fila = 0; fila < 2; ++fila) {
         grupo.moveFirst();
-        std::optional<std::vector<std::int32_t>> escritos = FilaDestino(fila, grupo, marcas, marcadas);
+        std::vector<std::int32_t> escritos = FilaDestino(fila, grupo, marcas);
         if (m_cancelada) return;
-        if (!escritos) {
-            // Another copy took the group: it writes its vouchers, this run none.
-            MarcasOrigen::AvisarOrigenesTomados();
-            return;
-        }
-        if (fila == 1) segunda = std::move(*escritos);
+        (fila == 0 ? primera : segunda) = std::move(escritos);
     }
-    // Neither row had a line: the origins are still processed.
-    if (!marcadas && !MarcasOrigen::MarcarOrigenesSolas(data::ConexionPrincipalAbierta(), marcas)) return;
-    if (m_valores.chkIgualarNumero)
+    if (m_valores.chkIgualarNumero) {
+        // The number row 0's voucher was stored with: another copy may have taken the one found
+        // before its save.
+        const std::int32_t numeroFila0 =
+            primera.empty() ? m_numeroFila0
+                            : RenumeracionX::NumeroGuardado(data::ConexionPrincipalAbierta(),
+                                                            m_estado.blnDestinoPresupuesto[0]
+                                                                ? EnlaceComprobante::TablaPresupuestos
+                                                                : EnlaceComprobante::TablaFacturas,
+                                                            primera.front());
         RenumeracionX::Renumerar(data::ConexionPrincipalAbierta(),
                                  m_estado.blnDestinoPresupuesto[1] ? EnlaceComprobante::TablaPresupuestos
                                                                    : EnlaceComprobante::TablaFacturas,
-                                 segunda.empty() ? 0 : segunda.front(), m_numeroFila0);
+                                 segunda.empty() ? 0 : segunda.front(), numeroFila0);
+    }
     if (!m_estado.HayDiferencia) return;
     const std::size_t antes = m_estado.NroInternosGenerados.size();
     Diferencia(numero, marcas.origenes.back());
@@ -93,9 +90,8 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
             m_estado.blnDestinoPresupuesto[0]);
 }
 
-std::optional<std::vector<std::int32_t>> Corrida::FilaDestino(int fila, Recordset &grupo,
-                                                              const MarcasOrigen::Marcas &marcas,
-                                                              bool &marcadas) {
+std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo,
+                                               const MarcasOrigen::Marcas &marcas) {
     const CabeceraDestino::FilaTramelo primera = LlenadoComprobante::FilaDe(grupo);
     if (fila == 0 && m_valores.chkIgualarNumero)
         NumeracionDosFilas::Numerar(data::ConexionPrincipalAbierta(), *m_trabajo, m_valores, 0, m_ventana,
@@ -141,20 +137,10 @@ std::optional<std::vector<std::int32_t>> Corrida::FilaDestino(int fila, Recordse
     }
     if (RecargoCadena::ConCadena(m_valores.cboTipoComp))
         a.strAnterior = RecargoCadena::Anterior(marcas.origenes.back());
-    const bool marcar = !marcadas;
-    const std::function<void(ContextoGrabacion &)> enSalida = [&](ContextoGrabacion &ctx) {
-        if (marcar && ctx.salida == ctx.salidas && !MarcasOrigen::MarcarOrigenes(ctx.db2, marcas))
-            throw MarcasOrigen::OrigenesTomados();
-    };
     const std::size_t antes = m_estado.NroInternosGenerados.size();
-    try {
-        if (!Grabar(comprobante, a, fila, enSalida)) return std::vector<std::int32_t>();
-    } catch (const MarcasOrigen::OrigenesTomados &) {
-        return std::nullopt;
-    }
+    if (!Grabar(comprobante, a, fila, nullptr)) return std::vector<std::int32_t>();
     std::vector<std::int32_t> escritos(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),
                                        m_estado.NroInternosGenerados.end());
-    if (!escritos.empty()) marcadas = marcadas || marcar;
     // The category's surcharge goes on top of the one the writer stored with the voucher.
     Recargo(escritos, m_estado.blnDestinoPresupuesto.at(fila));
     return escritos;
@@ -162,11 +148,10 @@ std::optional<std::vector<std::int32_t>> Corrida::FilaDestino(int fila, Recordse
 
 void Corrida::Recargo(const std::vector<std::int32_t> &vouchers, bool enPresupuestos) {
     if (!RecargoCadena::ConRecargo(m_valores.ibxLetraTic)) return;
+    // Inside the group's unit: a surcharge that cannot be written fails the group.
     for (const std::int32_t voucher : vouchers)
-        Pasando([&] {
-            RecargoCadena::AplicarRecargo(data::ConexionPrincipalAbierta(), voucher, enPresupuestos,
-                                          m_valores.ibxPorcentajeRecargo);
-        });
+        RecargoCadena::AplicarRecargo(data::ConexionPrincipalAbierta(), voucher, enPresupuestos,
+                                      m_valores.ibxPorcentajeRecargo);
 }
 
 void Corrida::Diferencia(std::int32_t numero, std::int32_t ultimoOrigen) {
@@ -174,6 +159,5 @@ void Corrida::Diferencia(std::int32_t numero, std::int32_t ultimoOrigen) {
     ComprobanteDiferencia::Grabar({m_valores, m_estado, *m_trabajo, *m_comprobante}, numero,
                                   m_estado.IdsDiferencia,
                                   RecargoCadena::ConCadena(m_valores.cboTipoComp) ? ultimoOrigen : -1);
-    if (mMainTramvale::Sesion().ModulosActivos[ModuloDespachos] && m_comprobante->m_blnCancelarSinStock)
-        m_cancelada = true;
+    if (GrabacionFila::CanceladaSinStock(*m_comprobante)) m_cancelada = true;
 }

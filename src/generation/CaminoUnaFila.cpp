@@ -1,5 +1,6 @@
 // The one-row path: each group becomes the vouchers of the first destination row, saved through
-// the voucher writer; the group's origins are marked inside the transaction of its last voucher.
+// the voucher writer; the group's origins are marked inside the transaction of its last voucher,
+// itself inside the group's unit.
 #include "common/basVornCommonListaPrecios.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
@@ -76,7 +77,8 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     }
     if (!conCantidad) {
         // Nothing to invoice: no voucher, and the origins are marked as processed on their own.
-        MarcasOrigen::MarcarOrigenesSolas(data::ConexionPrincipalAbierta(), marcas);
+        if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas))
+            throw MarcasOrigen::OrigenesTomados();
         return;
     }
     Guardar(comprobante, strAnterior, marcas);
@@ -109,12 +111,7 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
         if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) throw MarcasOrigen::OrigenesTomados();
         MarcasOrigen::MarcarCadena(ctx.db2, alFinal, ctx.tabla, ctx.NroInterno);
     };
-    try {
-        if (!Grabar(comprobante, a, 0, marcar)) return;
-    } catch (const MarcasOrigen::OrigenesTomados &) {
-        MarcasOrigen::AvisarOrigenesTomados();
-        return;
-    }
+    if (!Grabar(comprobante, a, 0, marcar)) return;
     if (m_valores.chkAnalisis)
         NotasCreditoAnalisis(
             std::vector<std::int32_t>(m_estado.NroInternosGenerados.begin() + std::ptrdiff_t(antes),

@@ -2,9 +2,12 @@
 
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
 #include "generation/CargaTramelo.h"
 #include "generation/DeshacerCorrida.h"
+#include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
+#include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
 #include "generation/PunteroCorrida.h"
 #include "generation/RevisionGeneracion.h"
@@ -12,6 +15,7 @@
 #include "generation/SqlCorrida.h"
 #include "generation/TablasTrabajo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
@@ -32,6 +36,10 @@ using platform::MsgAnswer::Yes;
 using platform::MsgStyle::Exclamation;
 using platform::MsgStyle::Information;
 constexpr int Pregunta = platform::MsgStyle::YesNo | platform::MsgStyle::Question;
+// The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
+constexpr int ModuloDespachos = 61;
+const QString MensajeGrupoDeshecho =
+    QStringLiteral("La base de datos deshizo la transacción del grupo por su cuenta.");
 
 void Barra(int panel, const QString &texto) {
     QString t = texto;
@@ -97,15 +105,19 @@ void Corrida::Ejecutar() {
         CorridaGeneracion::PrepararComprobante(*m_comprobante);
         if (!ProductosGenericos()) return;
         GruposTramelo::Agrupar(*m_trabajo, m_valores.chkUnoDeCada);
-        if (m_valores.chkUnComprobante) RecordarOrigenes();
-        for (const std::int32_t numero : GruposTramelo::Grupos(*m_trabajo)) {
-            Grupo(numero);
+        // Only a save at a customs dispatch without stock can cancel the run, on either path.
+        if (m_valores.chkUnComprobante || mMainTramvale::Sesion().ModulosActivos[ModuloDespachos])
+            RecordarOrigenes();
+        const std::vector<std::int32_t> grupos = GruposTramelo::Grupos(*m_trabajo);
+        for (std::size_t i = 0; i < grupos.size(); ++i) {
+            const bool seguir = Grupo(grupos[i], i + 1 < grupos.size());
             if (m_cancelada) {
                 PunteroCorrida::Normal();
                 DeshacerCorrida();
                 m_ventana.LimpiarPantalla();
                 return;
             }
+            if (!seguir) break;
         }
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
         if (m_valores.optDuplica) ModoDuplicado();
@@ -259,8 +271,50 @@ bool Corrida::ProductosGenericos() {
     return false;
 }
 
-void Corrida::Grupo(std::int32_t numero) {
+bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
     PunteroCorrida::Reloj();
+    const std::size_t generados = m_estado.NroInternosGenerados.size();
+    const std::int32_t ultimo = m_estado.UltimoComprobante;
+    // What the run keeps in memory of the group goes with it when the group is undone.
+    const auto olvidarGrupo = [&] {
+        m_estado.NroInternosGenerados.resize(generados);
+        m_estado.UltimoComprobante = ultimo;
+    };
+    QString causa;
+    try {
+        platform::db::Connection &principal = data::ConexionPrincipalAbierta();
+        TransaccionAnidada unidad(principal);
+        CaminoDelGrupo(numero);
+        if (m_cancelada) {
+            unidad.deshacer();
+            olvidarGrupo();
+            return false;
+        }
+        // A server that ended the transaction by itself (a deadlock) took the group with it.
+        if (!TransaccionAbierta(principal))
+            throw platform::VbError(platform::db::ErrorCode::ProviderFailure, MensajeGrupoDeshecho);
+        unidad.confirmar();
+        ++m_gruposEscritos;
+        return true;
+    } catch (const MarcasOrigen::OrigenesTomados &) {
+        // Another copy writes this group: nothing went wrong, nothing to ask.
+        olvidarGrupo();
+        ++m_gruposFallidos;
+        MarcasOrigen::AvisarOrigenesTomados();
+        return true;
+    } catch (const GrabacionFila::ComprobanteNoGenerado &) {
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        causa = QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(": ") +
+                error.description();
+    }
+    olvidarGrupo();
+    ++m_gruposFallidos;
+    return AvisarGrupoFallido(numero, causa, hayOtro);
+}
+
+void Corrida::CaminoDelGrupo(std::int32_t numero) {
+    const std::size_t generados = m_estado.NroInternosGenerados.size();
     if (m_valores.chkUnComprobante) {
         CaminoUnaFila(numero);
         if (m_cancelada) return;
@@ -269,15 +323,39 @@ void Corrida::Grupo(std::int32_t numero) {
         CaminoDosFilas(numero);
         if (m_cancelada) return;
     }
-    if (m_valores.chkGenerarSalida) SalidaDeStock(numero);
+    // The stock leaves only with a voucher of the group: a group that wrote none delivered nothing.
+    if (m_valores.chkGenerarSalida && m_estado.NroInternosGenerados.size() > generados) SalidaDeStock(numero);
+}
+
+bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro) {
+    PunteroCorrida::Normal();
+    QString origen;
+    try {
+        platform::db::Recordset grupo;
+        grupo.open(GruposTramelo::ConsultaGrupo(numero), *m_trabajo);
+        if (!grupo.EOF_())
+            origen = TextoNumeroOrigen(platform::CLng(grupo.value(QStringLiteral("NroInterno"))));
+    } catch (const platform::VbError &) {
+        // The message goes without the origin's number rather than not at all.
+    }
+    QString texto = CorridaGeneracion::MensajeGrupoNoGenerado + origen + QStringLiteral(".");
+    if (!causa.isEmpty()) texto += QStringLiteral("\r\n") + causa;
+    if (!hayOtro) {
+        platform::Dialogs().messageBox(texto, Exclamation, QString());
+        return false;
+    }
+    texto += QStringLiteral("\r\n\r\n") + CorridaGeneracion::PreguntaSeguirConGrupos;
+    return platform::Dialogs().messageBox(texto, platform::MsgStyle::YesNo | Exclamation, QString()) == Yes;
 }
 
 void Corrida::Finalizar() {
     Barra(1, QString());
     Barra(2, QString());
     PunteroCorrida::Normal();
-    if (mMainTramvale::MsgBoxTraducido(CorridaGeneracion::PreguntaImprimir, Pregunta,
-                                       QStringLiteral("Ejecutable")) == Yes) {
+    const QString pregunta = m_gruposFallidos == 0 ? CorridaGeneracion::PreguntaImprimir
+                                                   : CorridaGeneracion::PreguntaImprimirConFallidos(
+                                                         m_gruposEscritos, m_gruposFallidos);
+    if (mMainTramvale::MsgBoxTraducido(pregunta, Pregunta, QStringLiteral("Ejecutable")) == Yes) {
         EsperarCAE();
         ImprimirGenerados();
     }

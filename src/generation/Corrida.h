@@ -46,7 +46,14 @@ private:
     bool Analizar();
     bool HayPendientes();
     bool ProductosGenericos();
-    void Grupo(std::int32_t numero);
+    // One group as one unit of work: its vouchers, their effects and the origin marks are kept
+    // together or not at all. A failure is told with the group's origin; answers whether the run
+    // goes on (asked of the user while `hayOtro`).
+    bool Grupo(std::int32_t numero, bool hayOtro);
+    // The group's path and its stock exit, inside the group's unit. Failures reach the caller.
+    void CaminoDelGrupo(std::int32_t numero);
+    // Tells of a group that was not written and asks whether the run goes on.
+    bool AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro);
     void Finalizar();
 
     // The phases that follow, each run where the frame says.
@@ -66,10 +73,9 @@ private:
     void RecordarOrigenes();
     void DeshacerCorrida();
     void CaminoDosFilas(std::int32_t numero);
-    // One destination row of the two-row path over the group; answers the vouchers it wrote, or
-    // nothing when another copy took the group's batch origins first (its voucher is undone).
-    std::optional<std::vector<std::int32_t>> FilaDestino(int fila, platform::db::Recordset &grupo,
-                                                         const MarcasOrigen::Marcas &marcas, bool &marcadas);
+    // One destination row of the two-row path over the group; answers the vouchers it wrote.
+    std::vector<std::int32_t> FilaDestino(int fila, platform::db::Recordset &grupo,
+                                          const MarcasOrigen::Marcas &marcas);
     // The category surcharge on vouchers already written.
     void Recargo(const std::vector<std::int32_t> &vouchers, bool enPresupuestos);
     // The difference voucher of the group, when the division left remainders, linked to
@@ -97,4 +103,6 @@ private:
     std::unique_ptr<DeshacerGeneracion::Previo> m_previo;
     // The number found for the first destination row of the latest group (two-row path).
     std::int32_t m_numeroFila0 = 0;
+    int m_gruposEscritos = 0;
+    int m_gruposFallidos = 0;
 };

@@ -45,6 +45,14 @@ void PrepararComprobante(clsComprobantes &comprobante) {
     if (modulo().alCrear) modulo().alCrear(comprobante);
 }
 
+QString PreguntaImprimirConFallidos(int escritos, int fallidos) {
+    return QStringLiteral(
+               "Proceso Finalizado. Grupos generados: %1. Grupos no generados: %2. ¿Desea Imprimir "
+               "los Comprobantes?")
+        .arg(escritos)
+        .arg(fallidos);
+}
+
 platform::db::Connection *ConexionGeneracion() {
     return modulo().conexion.get();
 }

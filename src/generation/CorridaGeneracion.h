@@ -53,5 +53,11 @@ inline const QString PreguntaAnalisis =
     QStringLiteral("¿ Genera las Facturas y NC 'X' correspondientes al analisis ?");
 inline const QString PreguntaImprimir =
     QStringLiteral("Proceso Finalizado. ¿Desea Imprimir los Comprobantes?");
+// A group whose vouchers could not all be written leaves nothing behind; the user is told of it
+// by its first origin, and asked whether the run goes on while groups remain.
+inline const QString MensajeGrupoNoGenerado = QStringLiteral("No se generó el comprobante del grupo ");
+inline const QString PreguntaSeguirConGrupos = QStringLiteral("¿Desea continuar con el grupo siguiente?");
+// The end question of a run in which some group was not written.
+QString PreguntaImprimirConFallidos(int escritos, int fallidos);
 
 }  // namespace CorridaGeneracion

@@ -3,6 +3,7 @@
 #include "data/ConexionPrincipal.h"
 #include "generation/PunteroCorrida.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -16,6 +17,23 @@ namespace {
 constexpr int ModuloDespachos = 61;
 
 }  // namespace
+
+std::int32_t GrabarExigiendo(clsComprobantes &comprobante, ArgumentosGrabacion &a) {
+    // What the error state and the stop flag hold afterwards are this save's own.
+    platform::ErrorState::clear();
+    comprobante.m_blnCancelarSinStock = false;
+    const std::int32_t resultado = comprobante.SaveComprobante(data::ConexionPrincipalAbierta(), a);
+    if (resultado != -1) return resultado;
+    if (platform::ErrorState::isSet())
+        throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
+    throw ComprobanteNoGenerado();
+}
+
+bool CanceladaSinStock(const clsComprobantes &comprobante) {
+    if (!comprobante.m_blnCancelarSinStock) return false;
+    if (mMainTramvale::Sesion().ModulosActivos[ModuloDespachos]) return true;
+    throw ComprobanteNoGenerado();
+}
 
 ArgumentosGrabacion Argumentos(const ValoresVentanaPrincipal &v, ValoresCorrida &estado, int fila) {
     ArgumentosGrabacion a;
@@ -54,9 +72,9 @@ bool Grabar(const ValoresVentanaPrincipal &v, ValoresCorrida &estado, clsComprob
     sesion.SucursalActual = v.cboDestinoSuc.at(fila);
     PunteroCorrida::Reloj();
     QCoreApplication::processEvents();
-    estado.UltimoComprobante = comprobante.SaveComprobante(data::ConexionPrincipalAbierta(), a);
+    estado.UltimoComprobante = GrabarExigiendo(comprobante, a);
     QCoreApplication::processEvents();
-    return !(sesion.ModulosActivos[ModuloDespachos] && comprobante.m_blnCancelarSinStock);
+    return !CanceladaSinStock(comprobante);
 }
 
 }  // namespace GrabacionFila

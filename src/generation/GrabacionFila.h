@@ -4,6 +4,7 @@
 #include "generation/ValoresVentanaPrincipal.h"
 #include "vouchers/PasosGrabacion.h"
 
+#include <cstdint>
 #include <functional>
 
 class clsComprobantes;
@@ -15,10 +16,24 @@ namespace GrabacionFila {
 // The writer's arguments for destination row `fila`; the written vouchers go to the run's list.
 ArgumentosGrabacion Argumentos(const ValoresVentanaPrincipal &valores, ValoresCorrida &estado, int fila);
 
+// The writer rolled a voucher back without keeping an error: the group is not generated.
+struct ComprobanteNoGenerado {};
+
+// Saves a voucher of the group through the writer, which answers -1 when it rolled it back: that
+// never passes unseen. The writer's kept error reaches the caller as platform::VbError, or
+// ComprobanteNoGenerado when it kept none.
+std::int32_t GrabarExigiendo(clsComprobantes &comprobante, ArgumentosGrabacion &argumentos);
+
+// After a save: whether the user cancelled at a customs dispatch without stock, which undoes the
+// run. Without the customs-dispatch module such a stop only means the voucher was not written: it
+// reaches the caller as ComprobanteNoGenerado.
+bool CanceladaSinStock(const clsComprobantes &comprobante);
+
 // Saves under the company and branch of destination row `fila`, set back afterwards whatever the
 // writer does, with `enSalida` run inside the transaction of each voucher the writer cuts: what it
 // leaves on the origins is kept only with that voucher. The writer's result goes to
-// estado.UltimoComprobante. False when the user cancelled at a customs dispatch without stock.
+// estado.UltimoComprobante; a rollback reaches the caller as GrabarExigiendo says. False when the user
+// cancelled at a customs dispatch without stock.
 bool Grabar(const ValoresVentanaPrincipal &valores, ValoresCorrida &estado, clsComprobantes &comprobante,
             ArgumentosGrabacion &argumentos, int fila,
             const std::function<void(ContextoGrabacion &)> &enSalida);

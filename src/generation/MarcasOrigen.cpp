@@ -1,6 +1,5 @@
 #include "generation/MarcasOrigen.h"
 
-#include "data/TransaccionAnidada.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -47,17 +46,6 @@ bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {
             conexion.execute(QStringLiteral("UPDATE ") + lineas +
                              QStringLiteral(" SET Entregado = Cantidad  WHERE NroInterno = ") + Numero(n));
     }
-    return true;
-}
-
-bool MarcarOrigenesSolas(platform::db::Connection &conexion, const Marcas &marcas) {
-    TransaccionAnidada unidad(conexion);
-    if (!MarcarOrigenes(conexion, marcas)) {
-        unidad.deshacer();
-        AvisarOrigenesTomados();
-        return false;
-    }
-    unidad.confirmar();
     return true;
 }
 

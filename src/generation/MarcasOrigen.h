@@ -43,14 +43,10 @@ inline const QString MensajeOrigenesTomados = QStringLiteral(
     "Otra terminal ya procesó los comprobantes de origen de este grupo. No se generó el "
     "comprobante.");
 
-// Thrown from inside a save whose batch origins another copy marked meanwhile: the writer undoes the
-// voucher, and the path that catches it tells the user and leaves the group.
+// Thrown where a group finds its batch origins marked by another copy meanwhile: the group's unit is
+// undone, and the run tells the user and goes on with the next group.
 struct OrigenesTomados {};
 void AvisarOrigenesTomados();
-
-// The origins of a group that writes no voucher, marked in a unit of their own. False, with the unit
-// undone and the user told, when another copy took a batch origin first.
-bool MarcarOrigenesSolas(platform::db::Connection &conexion, const Marcas &marcas);
 
 // After the voucher `guardado` of `tablaDestino` was written: its Anterior names the group's last
 // origin (orders and quotations), and the last row's origin names it in Siguiente.

@@ -6,6 +6,7 @@
 #include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
 #include "generation/Corrida.h"
+#include "generation/GrabacionFila.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
@@ -14,7 +15,7 @@
 #include "vouchers/basfnMontoComprobante.h"
 #include "vouchers/clsComprobantes.h"
 
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -36,44 +37,38 @@ struct NotaCredito {
     QString descripcion;
 };
 
+// The failure the error state keeps reaches the caller; without one, the group is not generated.
+[[noreturn]] void FalloDeLaNota() {
+    if (platform::ErrorState::isSet())
+        throw platform::VbError(platform::ErrorState::number(), platform::ErrorState::description());
+    throw GrabacionFila::ComprobanteNoGenerado();
+}
+
 // Copies the invoice as the next credit note of the series and moves it to the destination
-// company and branch, as one unit: a failure leaves no credit note and answers none (the failure
-// already shown).
-std::optional<NotaCredito> CopiarComoNotaCredito(clsComprobantes &comprobante, std::int32_t factura,
-                                                 bool agregarIva, std::int32_t empresa,
-                                                 std::int32_t sucursal) {
-    const auto fallo = [] {
-        if (platform::ErrorState::number() != 0)
-            platform::Dialogs().messageBox(platform::ErrorState::description(),
-                                           platform::MsgStyle::Exclamation, QString());
-        return std::nullopt;
-    };
+// company and branch, as one unit: a failure leaves no credit note and reaches the caller.
+NotaCredito CopiarComoNotaCredito(clsComprobantes &comprobante, std::int32_t factura, bool agregarIva,
+                                  std::int32_t empresa, std::int32_t sucursal) {
     platform::ErrorState::clear();
-    try {
-        NotaCredito nota;
-        platform::db::Connection &principal = Principal();
-        data::BloqueoNombrado serie(principal, BloqueoSerie);
-        TransaccionAnidada unidad(principal);
-        const std::int32_t numero = comprobante.ObtenerUltimoNumeroReal(TipoNotaCredito, BocaAnalisis,
-                                                                        LetraAnalisis, empresa, sucursal) +
-                                    1;
-        nota.NroInterno = comprobante.CopiarComprobante(
-            factura, TipoFactura, LetraAnalisis, BocaAnalisis, numero, TipoNotaCredito, QString(), -1,
-            platform::Currency(1), agregarIva, false, nota.descripcion);
-        if (nota.NroInterno == 0) return fallo();
-        // Execute shows its own failure.
-        if (!ObjetoDB().Execute(QStringLiteral("UPDATE Facturas SET Empresa=") + SqlCorrida::Numero(empresa) +
-                                    QStringLiteral(", Sucursal=") + SqlCorrida::Numero(sucursal) +
-                                    QStringLiteral(" WHERE NroInterno=") +
-                                    SqlCorrida::Numero(nota.NroInterno),
-                                true))
-            return std::nullopt;
-        unidad.confirmar();
-        return nota;
-    } catch (const platform::VbError &error) {
-        platform::ErrorState::set(error);
-        return fallo();
-    }
+    NotaCredito nota;
+    platform::db::Connection &principal = Principal();
+    auto serie = std::make_shared<data::BloqueoNombrado>(principal, BloqueoSerie);
+    TransaccionAnidada unidad(principal);
+    const std::int32_t numero =
+        comprobante.ObtenerUltimoNumeroReal(TipoNotaCredito, BocaAnalisis, LetraAnalisis, empresa, sucursal) +
+        1;
+    nota.NroInterno = comprobante.CopiarComprobante(factura, TipoFactura, LetraAnalisis, BocaAnalisis, numero,
+                                                    TipoNotaCredito, QString(), -1, platform::Currency(1),
+                                                    agregarIva, false, nota.descripcion);
+    if (nota.NroInterno == 0) FalloDeLaNota();
+    if (!ObjetoDB().Execute(QStringLiteral("UPDATE Facturas SET Empresa=") + SqlCorrida::Numero(empresa) +
+                                QStringLiteral(", Sucursal=") + SqlCorrida::Numero(sucursal) +
+                                QStringLiteral(" WHERE NroInterno=") + SqlCorrida::Numero(nota.NroInterno),
+                            false))
+        FalloDeLaNota();
+    unidad.confirmar();
+    // The number stays unseen by the other copies until the group's transaction ends.
+    AlTerminarLaTransaccion(principal, [serie] {});
+    return nota;
 }
 
 }  // namespace
@@ -87,20 +82,22 @@ void Corrida::NotasCreditoAnalisis(const std::vector<std::int32_t> &facturas) {
     clsCtaCte propia;  // it keeps nothing between calls: any instance posts alike
     clsCtaCte &ctaCte = sesion.oCtaCte ? *sesion.oCtaCte : propia;
     for (const std::int32_t factura : facturas) {
-        const std::optional<NotaCredito> nota =
+        // Inside the group's unit: a credit note or a credit that cannot be written fails the group.
+        const NotaCredito nota =
             CopiarComoNotaCredito(*m_comprobante, factura, agregarIva, empresa, sucursal);
-        // No credit goes on without its own credit note: the step ends at the first failure.
-        if (!nota) break;
-        m_estado.NotasCreditoGeneradas += QStringLiteral("\r\n") + nota->descripcion;
+        m_estado.NotasCreditoGeneradas += QStringLiteral("\r\n") + nota.descripcion;
         platform::Currency gravado, neto;
         const platform::Currency monto = basfnMontoComprobante::fnMontoComprobante(
-            nota->NroInterno, true, false, false, true, true, true, true, gravado, neto, false, false);
+            nota.NroInterno, true, false, false, true, true, true, true, gravado, neto, false, false);
         std::int32_t empresaMovimiento = -1, sucursalMovimiento = -1;
         QString anulada = QStringLiteral("N");
-        ctaCte.AgregarMovimiento(m_valores.IdClienteAnalisis, QStringLiteral("CC"), m_valores.ibxFecha,
-                                 m_valores.ibxFecha, m_valores.ibxFecha, 0, nota->NroInterno, 0, 0, 0,
-                                 platform::Currency(), monto, QString(), Principal(), platform::Currency(),
-                                 empresaMovimiento, sucursalMovimiento, anulada, QStringLiteral("N"));
+        platform::ErrorState::clear();
+        if (!ctaCte.AgregarMovimiento(m_valores.IdClienteAnalisis, QStringLiteral("CC"), m_valores.ibxFecha,
+                                      m_valores.ibxFecha, m_valores.ibxFecha, 0, nota.NroInterno, 0, 0, 0,
+                                      platform::Currency(), monto, QString(), Principal(),
+                                      platform::Currency(), empresaMovimiento, sucursalMovimiento, anulada,
+                                      QStringLiteral("N")))
+            FalloDeLaNota();
     }
     platform::Dialogs().messageBox(m_estado.NotasCreditoGeneradas, platform::MsgStyle::Information,
                                    QStringLiteral("NC Generadas"));

@@ -62,4 +62,13 @@ bool Renumerar(platform::db::Connection &principal, const QString &tabla, std::i
     return hecho;
 }
 
+std::int32_t NumeroGuardado(platform::db::Connection &principal, const QString &tabla,
+                            std::int32_t nroInterno) {
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT Numero FROM ") + tabla + QStringLiteral(" WHERE NroInterno = ") +
+                SqlCorrida::Numero(nroInterno),
+            principal);
+    return rs.EOF_() ? 0 : platform::CLng(rs.value(QStringLiteral("Numero")));
+}
+
 }  // namespace RenumeracionX

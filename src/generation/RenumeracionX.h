@@ -19,4 +19,8 @@ inline const QString MensajeNoRenumerado = QStringLiteral("No se pudo renumerar 
 bool Renumerar(platform::db::Connection &principal, const QString &tabla, std::int32_t nroInterno,
                std::int32_t numero);
 
+// The number voucher `nroInterno` of `tabla` is stored with; 0 when it is not stored.
+std::int32_t NumeroGuardado(platform::db::Connection &principal, const QString &tabla,
+                            std::int32_t nroInterno);
+
 }  // namespace RenumeracionX

@@ -5,6 +5,7 @@
 #include "data/basFuncionesCompartidasValores.h"
 #include "generation/CamposCorrida.h"
 #include "generation/Corrida.h"
+#include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
 #include "generation/NumeroLibre.h"
 #include "generation/SqlCorrida.h"
@@ -25,7 +26,6 @@ using platform::Currency;
 using platform::db::Recordset;
 
 constexpr std::int16_t TipoSalida = 5, BocaSalida = 9999;
-constexpr int ModuloDespachos = 61;
 const QString LetraSalida = QStringLiteral("X");
 
 using CamposCorrida::Monto;
@@ -153,7 +153,6 @@ void Corrida::SalidaDeStock(std::int32_t numero) {
     a.NroCaja = -1;
     a.DomicilioEntrega = m_valores.cboDirecciones;
     a.NroInternosGenerados = &m_estado.NroInternosGenerados;
-    m_estado.UltimoComprobante = c.SaveComprobante(data::ConexionPrincipalAbierta(), a);
-    if (mMainTramvale::Sesion().ModulosActivos[ModuloDespachos] && c.m_blnCancelarSinStock)
-        m_cancelada = true;
+    m_estado.UltimoComprobante = GrabacionFila::GrabarExigiendo(c, a);
+    if (GrabacionFila::CanceladaSinStock(c)) m_cancelada = true;
 }

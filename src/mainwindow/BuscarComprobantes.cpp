@@ -61,7 +61,9 @@ void Crear(platform::db::Connection &temporal, platform::db::Recordset &origen) 
     // One transaction: a list of thousands of rows is copied at once, and never half.
     temporal.beginTrans();
     try {
-        for (origen.moveFirst(); !origen.BOF() && !origen.EOF_(); origen.moveNext()) {
+        // An empty list has no first row to move to: the table stays empty, with its columns.
+        const bool vacia = origen.BOF() && origen.EOF_();
+        for (vacia ? void() : origen.moveFirst(); !vacia && !origen.EOF_(); origen.moveNext()) {
             destino.addNew();
             for (int i = 0; i < origen.fieldCount(); ++i)
                 destino.field(origen.field(i).name()).setValue(origen.field(i).value());

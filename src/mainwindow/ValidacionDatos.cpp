@@ -38,7 +38,8 @@ std::optional<Fallo> Validar(const Entrada &e) {
             QStringLiteral("La funcionalidad de 'Agrupar por primeros caracteres' no es compatible con "
                            "version Access. Solo SQL"),
             Exclamation};
-    if (e.direccionesVisibles && !e.direccionElegida)
+    // A batch has no one customer whose addresses fill the list: an empty list cannot block it.
+    if (e.direccionesVisibles && !e.direccionElegida && (e.optUno || !e.direccionesVacias))
         return Fallo{QStringLiteral("Debe seleccionar un domicilio de entrega"), Exclamation,
                      Foco::Direcciones, false};
     return std::nullopt;

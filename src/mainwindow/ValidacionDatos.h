@@ -25,6 +25,7 @@ struct Entrada {
     bool esMySQL = false;
     bool direccionesVisibles = false;
     bool direccionElegida = false;
+    bool direccionesVacias = false;  // the list holds no address (a batch has no customer to read)
 };
 
 enum class Foco { Ninguno, NroComprobante, Boca, Vendedor, ItemsPorCom0, ItemsPorCom1, Direcciones };

@@ -487,19 +487,24 @@ void frmBuscarPresupuestos::CargarGrilla() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString sql = Consulta;
     const QString traducida = basMySQL::ConvertirSQL(sql, sesion.TipoBase);
-    if (SeleccionMultiple) {
-        m_columnas = {1, 3, 4, 5, 6};
-        pasarPorAlto([&] {
+    // A list that cannot be loaded is told once, with its cause, instead of leaving a grid without
+    // columns that every search then refuses.
+    try {
+        if (SeleccionMultiple) {
+            m_columnas = {1, 3, 4, 5, 6};
             platform::db::Recordset origen;
             origen.open(traducida, *sesion.ConexionPrincipal);
             BuscarComprobantes::Crear(*sesion.ConexionTemporal, origen);
             AbrirMarcados();
-        });
-    } else {
-        pasarPorAlto([&] {
+        } else {
             m_rs->open(traducida, *sesion.ConexionPrincipal);
             m_modelo->Cargar(*m_rs, nullptr);
-        });
+        }
+    } catch (const platform::VbError &e) {
+        platform::ErrorState::set(e);
+        QApplication::restoreOverrideCursor();
+        mMainTramvale::MsgBoxTraducido(e.description(), Exclamation, QString());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     const int columnas = m_modelo->columnCount();
     for (int c = 0; c < columnas; ++c) grdDataGrid->setColumnHidden(c, c == m_columnas[0]);

@@ -1282,6 +1282,7 @@ bool frmMain::ValidarDatos() {
     e.esMySQL = mMainTramvale::Sesion().EsMySQL();
     e.direccionesVisibles = !cboDirecciones->isHidden();
     e.direccionElegida = cboDirecciones->currentIndex() >= 0;
+    e.direccionesVacias = cboDirecciones->count() == 0;
     const auto fallo = ValidacionDatos::Validar(e);
     if (!fallo) {
         platform::ErrorState::clear();

@@ -136,7 +136,9 @@ SalidaPaso Caja(ContextoGrabacion &ctx) {
     if (lado == LadoCaja::Ninguno || c.CondicionVenta != 0) return SalidaPaso::Seguir;
     clsCaja cajaPropia;
     clsCaja &caja = sesion.oCaja ? *sesion.oCaja : cajaPropia;
-    if (!caja.EliminarMovimientoXIdFactura(ctx.NroInterno)) return SalidaPaso::Seguir;
+    // A sale paid in cash is never kept without its cash row: when the earlier rows cannot be
+    // cleared the voucher goes back, with the failure kept for the caller.
+    if (!caja.EliminarMovimientoXIdFactura(ctx.NroInterno)) return SalidaPaso::Deshacer;
     const Currency total = ctx.preparacion.Total;
     QString concepto = basVornCommon::TipoComprobanteTexto(short(c.Tipo), false) + QStringLiteral(" ") +
                        c.Letra() + QStringLiteral(" ") + platform::Format(c.Boca, QStringLiteral("0000")) +

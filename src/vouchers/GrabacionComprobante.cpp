@@ -129,18 +129,23 @@ void GrabacionComprobante::comenzarTransaccion() {
                 QStringLiteral("No se pudo tomar la numeración de ") + m_ctx.tabla + QStringLiteral("."));
         m_bloqueoSerie = true;
     }
-    m_ctx.db2.beginTrans();
+    m_unidad = std::make_unique<TransaccionAnidada>(m_ctx.db2);
 }
 
 void GrabacionComprobante::deshacer() {
-    try {
-        if (m_ctx.db2.inTransaction()) m_ctx.db2.rollbackTrans();
-    } catch (const VbError &e) {
-        platform::ErrorState::set(e);
-    }
+    if (m_unidad) m_unidad->deshacer();
+    m_unidad.reset();
     m_cabecera.reset();
-    if (m_bloqueoSerie) soltarBloqueo(m_ctx.db2, m_ctx.tabla);
+    soltarSerie();
+}
+
+// Inside a caller's transaction the numbers this voucher took stay unseen by the other copies until
+// that transaction ends: the series stays locked until then, or another copy would take them too.
+void GrabacionComprobante::soltarSerie() {
+    if (!m_bloqueoSerie) return;
     m_bloqueoSerie = false;
+    Connection &db2 = m_ctx.db2;
+    AlTerminarLaTransaccion(db2, [&db2, tabla = m_ctx.tabla] { soltarBloqueo(db2, tabla); });
 }
 
 GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
@@ -164,14 +169,14 @@ GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
         }
         monedaCuentaCorriente();
         if (m_efectosDentro) efectosDeLaSalida();
-        m_ctx.db2.commitTrans();
+        m_unidad->confirmar();
+        m_unidad.reset();
     } catch (...) {
         deshacer();
         throw;
     }
     m_cabecera.reset();
-    if (m_bloqueoSerie) soltarBloqueo(m_ctx.db2, m_ctx.tabla);
-    m_bloqueoSerie = false;
+    soltarSerie();
     despuesDeConfirmar();
     return Fin::Confirmada;
 }

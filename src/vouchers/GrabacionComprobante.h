@@ -9,6 +9,7 @@
 namespace platform::db {
 class Recordset;
 }
+class TransaccionAnidada;
 
 // One call of clsComprobantes::SaveComprobante: the cut into output vouchers and the run of the
 // steps of each, one transaction per output voucher. Private to the writer.
@@ -28,6 +29,7 @@ private:
     Fin grabarSalida();
     void comenzarTransaccion();
     void deshacer();
+    void soltarSerie();
     void cabeceraConReintentos();
     SalidaPaso correrPaso(const PasosGrabacion::Paso &paso);
     void monedaCuentaCorriente();
@@ -43,6 +45,9 @@ private:
     QString m_textoLista;
     std::int32_t m_ultimoNroInterno = 0;
     std::unique_ptr<platform::db::Recordset> m_cabecera;
+    // The output voucher's own unit: a savepoint when the caller holds a transaction (a group of a
+    // generation run), so that the caller can still undo it whole.
+    std::unique_ptr<TransaccionAnidada> m_unidad;
     bool m_bloqueoSerie = false;
     // The updates after the voucher's steps share its transaction: they run on ConexionPrincipal,
     // which is the connection of the transaction.

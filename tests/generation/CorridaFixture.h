@@ -77,6 +77,30 @@ inline ValoresVentanaPrincipal valoresUnaFila() {
     return v;
 }
 
+// `cantidad` pending orders of company 1, branch 2 with two lines (products 1 and 2 by 2), row ids
+// from `primerNroInterno` and numbers from `primerNumero`; the line `(pedido, linea)` of
+// `distinta` (from 0) takes 77 units instead, for a failure aimed at it alone.
+inline void cargarPedidos(platform::db::Connection &conexion, int cantidad, int primerNroInterno,
+                          int primerNumero, std::pair<int, int> distinta = {-1, -1}) {
+    conexion.beginTrans();
+    for (int p = 0; p < cantidad; ++p) {
+        const QString nro = QString::number(primerNroInterno + p);
+        conexion.execute(
+            "INSERT INTO Presupuestos (NroInterno, Empresa, Sucursal, Tipo, Letra, Boca, Numero, Fecha, "
+            "IdCliente, IdVendedor, IdLista, IVA_Tipo, IdEstado, Anulada, Siguiente) VALUES (" +
+            nro + ", 1, 2, 13, 'X', 1, " + QString::number(primerNumero + p) +
+            ", DATEVALUE('20/11/2026'), 1, 1, 1, 0, 1, 'N', '')");
+        for (int l = 0; l < 2; ++l)
+            conexion.execute(
+                "INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, IdCombinacion, Cantidad, "
+                "PRECIO, "
+                "Alic_IVA, Entregado) VALUES (" +
+                nro + ", " + QString::number(1 + l) + ", 0, " +
+                (std::pair{p, l} == distinta ? QStringLiteral("77") : QStringLiteral("2")) + ", 100, 21, 0)");
+    }
+    conexion.commitTrans();
+}
+
 // The window as the run sees it: what it was told, in order.
 class VentanaFalsa : public VentanaGeneracion {
 public:

@@ -4,6 +4,7 @@
 #include "CorridaFixture.h"
 #include "demo/DemoRows.h"
 #include "generation/ComprobanteDiferencia.h"
+#include "generation/GrabacionFila.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Conversions.h"
 #include "session/mMainTramvaleIni.h"
@@ -119,7 +120,9 @@ TEST_P(Diferencia, TheOddUnitsOfAGroupBecomeOneVoucherOfRowZeroWithItsOriginsMar
 TEST_P(Diferencia, AVoucherRolledBackLeavesTheOriginsUnmarked) {
     fila(1, 9001, 1, "ALM001", 1, 700, 10000);
     comprobante.Pasos.Despachos = [](ContextoGrabacion &) { return SalidaPaso::Deshacer; };
-    EXPECT_EQ(ComprobanteDiferencia::Grabar(entrada(), 1, deudas(1)), -1);
+    // A rollback without a kept error never passes unseen.
+    EXPECT_THROW(ComprobanteDiferencia::Grabar(entrada(), 1, deudas(1)),
+                 GrabacionFila::ComprobanteNoGenerado);
     EXPECT_EQ(
         filas("SELECT COUNT(*) FROM Facturas WHERE Empresa = 1 AND Sucursal = 2 AND Obs LIKE 'PC Dif%'"),
         QStringList{"0"});

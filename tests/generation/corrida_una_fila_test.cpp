@@ -139,8 +139,14 @@ TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
             return SalidaPaso::Seguir;
         };
     });
+    dialogos.answer(MsgAnswer::No);
     correr();
-    EXPECT_EQ(mostrados().last(), "48||falla inyectada");
+    // The group is told with its error; the first voucher went back with the second.
+    const QStringList vistos = mostrados();
+    ASSERT_GE(vistos.size(), 2);
+    EXPECT_TRUE(vistos[vistos.size() - 2].endsWith("\r\nError 3022: falla inyectada"));
+    EXPECT_EQ(vistos.last(), "36|Ejecutable|" + CorridaGeneracion::PreguntaImprimirConFallidos(0, 1));
+    EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 1u);
     EXPECT_EQ(
         base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " + QString::number(pedido)),
         QStringList{"|1"});
@@ -148,7 +154,7 @@ TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
                    QString::number(pedido)),
               QStringList{"0"});
     EXPECT_EQ(sesion.EmpresaActual, 7);
-    EXPECT_TRUE(ventana.llamadas.isEmpty());
+    EXPECT_EQ(ventana.llamadas, QStringList{"LimpiarPantalla"});
 }
 
 // The pointer's shape now: the hourglass, or -1 for the normal pointer.
@@ -184,8 +190,10 @@ TEST_P(UnaFila, AFailedRunDoesNotLeaveTheHourglass) {
             throw platform::VbError(3022, "falla inyectada");
         };
     });
+    dialogos.answer(MsgAnswer::No);
     correr();
-    EXPECT_EQ(mostrados().last(), "48||falla inyectada");
+    EXPECT_TRUE(mostrados().filter("Error 3022: falla inyectada").size() == 1)
+        << mostrados().join('\n').toStdString();
     EXPECT_EQ(puntero(), -1);
 }
 

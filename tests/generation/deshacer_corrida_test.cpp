@@ -2,8 +2,8 @@
 // it found it, on SQLite and on the MySQL test server.
 #include "CorridaFixture.h"
 #include "generation/DeshacerCorrida.h"
-#include "platform/db/Driver.h"
 #include "support/FalloInyectado.h"
+#include "support/TablasBase.h"
 
 #include <QFile>
 #include <map>
@@ -13,29 +13,8 @@ namespace {
 using corridatest::CorridaTest;
 namespace MsgAnswer = platform::MsgAnswer;
 
-// Every table of the database, each as its rows' texts in order.
 std::map<QString, QStringList> tablas(platform::db::Connection &conexion) {
-    const bool mysql = conexion.dialect() == platform::db::Dialect::MySql;
-    const auto nombres = conexion.driver().query(
-        mysql ? QStringLiteral(
-                    "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()")
-              : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    std::map<QString, QStringList> resultado;
-    for (const auto &fila : nombres.rows) {
-        const QString tabla = fila.at(0).toString();
-        // SQLite's own record of the highest row ids, not data of the family.
-        if (tabla == QLatin1String("sqlite_sequence")) continue;
-        QStringList filas;
-        for (const auto &valores : conexion.driver().query(QStringLiteral("SELECT * FROM ") + tabla).rows) {
-            QStringList columnas;
-            for (const QVariant &v : valores)
-                columnas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            filas << columnas.join('|');
-        }
-        filas.sort();
-        resultado[tabla.toLower()] = filas;
-    }
-    return resultado;
+    return testsupport::tablasDeLaBase(conexion);
 }
 
 class Deshacer : public CorridaTest {

@@ -97,23 +97,20 @@ TEST_P(NotasCredito, ALetterBInvoiceKeepsItsPricesAndNoAnalysisCustomerIsCredite
               QStringList{"-1|" + QString::number(notas[0])});
 }
 
-TEST_P(NotasCredito, AFailedCopyEndsTheStepWithoutCreditingAnEarlierNote) {
+TEST_P(NotasCredito, AFailedCopyFailsTheWholeGroup) {
     v.ibxItemsPorCom[0] = "2";
     testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", "Facturas", "fallo_inyectado",
                              "NEW.Boca = 9999 AND NEW.Numero = 9");
     correrAnalisis();
-    ASSERT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 3u) << mostrados().join('\n').toStdString();
-    const std::vector<int> notas = notasNuevas();
-    ASSERT_EQ(notas.size(), 1u);
-    EXPECT_EQ(base("SELECT IdFactura FROM CtaCte WHERE Operacion = 'CC'"),
-              QStringList{QString::number(notas[0])});
+    // The second credit note fails: the group's invoices, the first note and its credit go too.
+    ASSERT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 1u) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(notasNuevas().empty());
+    EXPECT_EQ(base("SELECT COUNT(*) FROM CtaCte WHERE Operacion = 'CC'"), QStringList{"0"});
     const QStringList vistos = mostrados();
-    EXPECT_TRUE(vistos.contains("64|NC Generadas|\r\nN/C X 9999-00000008"))
-        << vistos.join('\n').toStdString();
     EXPECT_TRUE(std::any_of(vistos.begin(), vistos.end(), [](const QString &m) {
-        return m.startsWith("48||") && m.contains("rechazado");
+        return m.startsWith("48||" + CorridaGeneracion::MensajeGrupoNoGenerado) && m.contains("rechazado");
     })) << vistos.join('\n').toStdString();
-    EXPECT_EQ(vistos.last(), "36|Ejecutable|Proceso Finalizado. ¿Desea Imprimir los Comprobantes?");
+    EXPECT_EQ(vistos.last(), "36|Ejecutable|" + CorridaGeneracion::PreguntaImprimirConFallidos(0, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, NotasCredito,

@@ -262,6 +262,31 @@ TEST_P(Ventana, TheMarkedSetLivesInTheWorkTable) {
     EXPECT_EQ(ModoBusqueda, "FacturarSeleccionados");
 }
 
+TEST_P(Ventana, AnEmptyFirstListOfTheMarkedSetIsAnEmptyGridWithItsColumns) {
+    // No order pending: the first list of the marked set is empty.
+    ejecutar("UPDATE Presupuestos SET Siguiente = 'F1' WHERE Tipo = 13");
+    abrir("13", "RemitirPedido", "0", true, [&](V &v) {
+        sinPeriodo(v);
+        v.Buscar();
+        EXPECT_EQ(v.Modelo().Titulos().mid(0, 3), QStringList({"X", "NroInterno", "Pedido"}));
+        EXPECT_EQ(v.Modelo().rowCount(), 0);
+        EXPECT_TRUE(marcas().isEmpty());
+        EXPECT_FALSE(v.cboFields->currentText().isEmpty());
+        // A search is still taken, not refused for want of a field.
+        v.Buscar();
+        EXPECT_TRUE(dialogos.texts().filter("Seleccione una busqueda").isEmpty())
+            << dialogos.texts().join('\n').toStdString();
+        // A list that cannot be loaded is told once, with its cause.
+        sesion.ConexionTemporal->close();
+        const auto antes = dialogos.shown().size();
+        v.Buscar();
+        ASSERT_EQ(dialogos.shown().size(), antes + 1) << dialogos.texts().join('\n').toStdString();
+        EXPECT_FALSE(dialogos.shown().back().text.isEmpty());
+        EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
+        v.reject();
+    });
+}
+
 class Formulario : public FormularioImpresion {
 public:
     bool NoImprimirCopiaRemito() const override { return m_copia; }

@@ -250,6 +250,10 @@ TEST_F(Validacion, WhatPassesTheChecks) {
     v->OptVarios->click();
     v->ibxNroComprobante->SetText("");
     EXPECT_TRUE(v->ValidarDatos());
+    // A batch has no one customer whose addresses fill the list: a list shown empty does not block it.
+    v->cboDirecciones->show();
+    v->cboDirecciones->clear();
+    EXPECT_TRUE(v->ValidarDatos());
     EXPECT_TRUE(dialogos.shown().empty());
 }
 
