@@ -1253,10 +1253,37 @@ CREATE TABLE CobrosPagos_Medios (
     Importe CURRENCY,
     CodMoneda LONG,
     Cotizacion CURRENCY,
+    IdDetalle LONG,
     CONSTRAINT pk_CobrosPagos_Medios PRIMARY KEY (IdMedio)
 )
 ;
 CREATE INDEX ix_CobrosPagos_Medios_CobroPago ON CobrosPagos_Medios (IdCobroPago)
+;
+CREATE INDEX ix_CobrosPagos_Medios_Detalle ON CobrosPagos_Medios (IdDetalle)
+;
+-- Further rows of a means of payment; they go with it.
+CREATE TABLE CobrosPagos_Medios_Detalles (
+    Id COUNTER,
+    IdMedio LONG,
+    Descripcion TEXT(100),
+    Importe CURRENCY
+)
+;
+CREATE INDEX ix_CobrosPagos_Medios_Detalles_Medio ON CobrosPagos_Medios_Detalles (IdMedio)
+;
+-- The means of payment: 0, 1, 3 and 4 pass through the cash book, 2 is the cheque, 3 the card.
+CREATE TABLE Medios_Pago (
+    IdMedioPago LONG NOT NULL,
+    Nombre TEXT(50),
+    CONSTRAINT pk_Medios_Pago PRIMARY KEY (IdMedioPago)
+)
+;
+-- The company's bank accounts, named as the bank book's totals select them.
+CREATE TABLE MovimientosBancoCuentas (
+    IdCuenta LONG NOT NULL,
+    Descripcion TEXT(100),
+    CONSTRAINT pk_MovimientosBancoCuentas PRIMARY KEY (IdCuenta)
+)
 ;
 CREATE TABLE RegistroDepositos (
     Id COUNTER,

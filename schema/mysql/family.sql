@@ -947,7 +947,7 @@ CREATE TABLE CobrosPagos (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE TABLE CobrosPagos_Detalles (
-    IdDetalle INT NOT NULL,
+    IdDetalle INT NOT NULL AUTO_INCREMENT,
     FechaFac DATETIME,
     IdCobroPago INT,
     IdFactura INT,
@@ -997,7 +997,7 @@ CREATE TABLE RegistroCheques (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE TABLE MovimientosBanco (
-    IdMovBanco INT NOT NULL,
+    IdMovBanco INT NOT NULL AUTO_INCREMENT,
     CodCaja INT,
     CodBanco VARCHAR(20),
     Empresa INT,
@@ -1255,10 +1255,37 @@ CREATE TABLE CobrosPagos_Medios (
     Importe DECIMAL(19,4),
     CodMoneda INT,
     Cotizacion DECIMAL(19,4),
+    IdDetalle INT,
     CONSTRAINT pk_CobrosPagos_Medios PRIMARY KEY (IdMedio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE INDEX ix_CobrosPagos_Medios_CobroPago ON CobrosPagos_Medios (IdCobroPago)
+;
+CREATE INDEX ix_CobrosPagos_Medios_Detalle ON CobrosPagos_Medios (IdDetalle)
+;
+-- Further rows of a means of payment; they go with it.
+CREATE TABLE CobrosPagos_Medios_Detalles (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdMedio INT,
+    Descripcion VARCHAR(100),
+    Importe DECIMAL(19,4)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_CobrosPagos_Medios_Detalles_Medio ON CobrosPagos_Medios_Detalles (IdMedio)
+;
+-- The means of payment: 0, 1, 3 and 4 pass through the cash book, 2 is the cheque, 3 the card.
+CREATE TABLE Medios_Pago (
+    IdMedioPago INT NOT NULL,
+    Nombre VARCHAR(50),
+    CONSTRAINT pk_Medios_Pago PRIMARY KEY (IdMedioPago)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+-- The company's bank accounts, named as the bank book's totals select them.
+CREATE TABLE MovimientosBancoCuentas (
+    IdCuenta INT NOT NULL,
+    Descripcion VARCHAR(100),
+    CONSTRAINT pk_MovimientosBancoCuentas PRIMARY KEY (IdCuenta)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE TABLE RegistroDepositos (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

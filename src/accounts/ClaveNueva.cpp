@@ -33,4 +33,21 @@ void EsperarTrasDuplicado(int intento) {
     data::PausaAntesDeReintentar(intento);
 }
 
+std::int32_t Insertar(const QString &tabla, const QString &campo, platform::db::Connection &db,
+                      const std::function<void(std::int32_t clave)> &insertar) {
+    const bool delServidor = LaAsignaElServidor(db);
+    std::int32_t clave = 0;
+    for (int intento = 1;; ++intento) {
+        if (!delServidor) clave = Proponer(tabla, campo, db, clave);
+        try {
+            insertar(delServidor ? 0 : clave);
+            return delServidor ? AsignadaPorElServidor(db) : clave;
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);
+            if (!FueClaveDuplicada() || intento == IntentosPorClaveDuplicada) throw;
+        }
+        EsperarTrasDuplicado(intento);
+    }
+}
+
 }  // namespace ClaveNueva

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace platform::db {
 class Connection;
@@ -33,5 +34,12 @@ bool FueClaveDuplicada();
 
 // A short random pause that grows with the attempt, so copies that collided do not meet again.
 void EsperarTrasDuplicado(int intento);
+
+// Inserts one row keyed by campo on db: `insertar` runs the insert under the key it is given, or
+// leaves the key out when it is given 0 (the server assigns it). A duplicate key is tried again
+// under a fresh one, at most IntentosPorClaveDuplicada times; any other failure ends it at once.
+// Answers the new row's key; the last failure reaches the caller as platform::VbError.
+std::int32_t Insertar(const QString &tabla, const QString &campo, platform::db::Connection &db,
+                      const std::function<void(std::int32_t clave)> &insertar);
 
 }  // namespace ClaveNueva

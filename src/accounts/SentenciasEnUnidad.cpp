@@ -2,7 +2,9 @@
 
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
+#include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
+#include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/MsgBoxTraducido.h"
@@ -14,12 +16,27 @@ namespace SentenciasEnUnidad {
 namespace ErrorState = platform::ErrorState;
 using platform::VbError;
 
-bool EjecutarMostrandoError(const QString &sql) {
-    if (ObjetoDB().Execute(sql, false)) return true;
+QString ParaLaConexion(const QString &sql, platform::db::Connection &conexion) {
+    if (conexion.dialect() != platform::db::Dialect::MySql) return sql;
+    QString traducida = sql;
+    return basMySQL::ConvertirSQL(traducida, basMySQL::TipoBaseMySQL);
+}
+
+void MostrarError() {
     const long numero = ErrorState::number();
     const QString descripcion = ErrorState::description();
     mMainTramvale::MsgBoxTraducido(descripcion, platform::MsgStyle::Exclamation);
     ErrorState::set(numero, descripcion);
+}
+
+QString TextoDelError() {
+    return QStringLiteral(" <") + QString::number(ErrorState::number()) + QStringLiteral("> ") +
+           ErrorState::description();
+}
+
+bool EjecutarMostrandoError(const QString &sql) {
+    if (ObjetoDB().Execute(sql, false)) return true;
+    MostrarError();
     return false;
 }
 

@@ -11,6 +11,16 @@ class Connection;
 // How the ledgers run their data-changing statements.
 namespace SentenciasEnUnidad {
 
+// A statement in the Jet dialect as the connection takes it: rewritten for a MySQL data source.
+// The dialect is the connection's own: the local copy is a Jet file in either mode.
+QString ParaLaConexion(const QString &sql, platform::db::Connection &conexion);
+
+// The failure in the error state, shown to the user as the database gave it; it stays there for
+// the caller's log line.
+void MostrarError();
+// " <number> description" of the failure in the error state, for the log.
+QString TextoDelError();
+
 // One statement through clsObjetoDB::Execute (translated, on ConexionPrincipal). A failure is
 // shown to the user as Execute shows it and stays in the error state for the caller's log line.
 bool EjecutarMostrandoError(const QString &sql);

@@ -2,11 +2,12 @@
 
 #include "accounts/ClaveNueva.h"
 #include "accounts/SentenciasEnUnidad.h"
+#include "accounts/SumasDeCaja.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonTablas.h"
+#include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
-#include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Clock.h"
@@ -55,12 +56,6 @@ Currency cotizacion(Currency dada, std::int32_t moneda) {
     if (dada != Currency()) return dada;
     const Currency alMomento = basVornCommon::CotizacionAlMomento(moneda, platform::Clock::now());
     return alMomento == Currency() ? Currency(1) : alMomento;
-}
-
-// Statements in the Jet dialect, rewritten when the connection is a MySQL data source.
-QString paraLaConexion(QString sql, platform::db::Connection &conexion) {
-    if (conexion.dialect() != platform::db::Dialect::MySql) return sql;
-    return basMySQL::ConvertirSQL(sql, basMySQL::TipoBaseMySQL);
 }
 
 // The time of day as the local copy keeps it: a date-time on 30/12/1899, as Jet stores a bare time.
@@ -129,10 +124,11 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
         QStringLiteral("DATEVALUE(") +
         texto(TrabajaEnTemporal ? sFecha : platform::Format(QVariant(sFecha), QStringLiteral("dd/mm/yyyy"))) +
         QStringLiteral(")");
-    const QString hora = TrabajaEnTemporal
-                             ? QStringLiteral("CDate(") + texto(horaDelDia()) + QStringLiteral(")")
-                             : QStringLiteral("NOW");
-    const bool delServidor = ClaveNueva::LaAsignaElServidor(db2);
+    // The local copy is a Jet file in either mode; on a MySQL connection the statement is
+    // translated whatever the caller says, or the stamps' NOW would fail there.
+    const bool copiaLocal = TrabajaEnTemporal && db2.dialect() != platform::db::Dialect::MySql;
+    const QString hora = copiaLocal ? QStringLiteral("CDate(") + texto(horaDelDia()) + QStringLiteral(")")
+                                    : QStringLiteral("NOW");
     const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
     const QString valores =
         QStringList{numero(mMainTramvale::Sesion().EmpresaActual),
@@ -144,6 +140,7 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
                     QStringLiteral("NOW"), usuario, QStringLiteral("NOW"), usuario}
             .join(QStringLiteral(", "));
     const auto insercion = [&](std::int32_t clave) {
+        const bool delServidor = clave == 0;
         const QString sql =
             QStringLiteral(" INSERT INTO Caja (") + (delServidor ? QString() : QStringLiteral("CodCaja, ")) +
             QStringLiteral(
@@ -152,27 +149,15 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
                 "UserALTA, FechaMOD, UserMOD)") +
             QStringLiteral(" VALUES (") + (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) +
             valores + QStringLiteral(")");
-        return TrabajaEnTemporal ? sql : paraLaConexion(sql, db2);
+        return SentenciasEnUnidad::ParaLaConexion(sql, db2);
     };
 
-    std::int32_t clave = 0;
+    std::int32_t clave = -1;
     const auto insertar = [&] {
-        for (int intento = 1;; ++intento) {
-            if (!delServidor)
-                clave = ClaveNueva::Proponer(QStringLiteral("Caja"), QStringLiteral("CodCaja"), db2, clave);
-            try {
-                db2.execute(insercion(clave));
-                if (delServidor) clave = ClaveNueva::AsignadaPorElServidor(db2);
-                return true;
-            } catch (const VbError &e) {
-                ErrorState::set(e);
-            }
-            if (!ClaveNueva::FueClaveDuplicada() || intento == ClaveNueva::IntentosPorClaveDuplicada)
-                return false;
-            ClaveNueva::EsperarTrasDuplicado(intento);
-        }
+        clave = ClaveNueva::Insertar(QStringLiteral("Caja"), QStringLiteral("CodCaja"), db2,
+                                     [&](std::int32_t propuesta) { db2.execute(insercion(propuesta)); });
+        return true;
     };
-    // One statement writes the row with its stamps: it stands or falls alone.
     return SentenciasEnUnidad::EjecutarSolo(insertar) ? clave : -1;
 }
 
@@ -231,4 +216,95 @@ bool clsCaja::ModificarMovimiento2(std::int32_t IdCaja, const QDateTime &Fecha, 
              return true;
          },
          [&] { return SentenciasEnUnidad::EjecutarMostrandoError(sellarCambio(IdCaja)); }});
+}
+
+namespace {
+
+// " AND c.IdCuenta = cc.IdCuenta" and the prefix, when one is given.
+QString cuentasQueEmpiezanCon(const QString &prefijo) {
+    return QStringLiteral(" AND c.IdCuenta = cc.IdCuenta") +
+           SumasDeCaja::CuentaQueEmpiezaCon(QStringLiteral("cc"), prefijo);
+}
+
+QString rangoDeDias(const QDateTime &desde, const QDateTime &hasta) {
+    return QStringLiteral("c.Fecha BETWEEN ") + consultas::fechaSql(desde) + QStringLiteral(" AND ") +
+           consultas::fechaSql(hasta);
+}
+
+}  // namespace
+
+Currency clsCaja::DevolverSaldo() {
+    const auto &s = mMainTramvale::Sesion();
+    const QString moneda = numero(platform::CLng(platform::Val(
+        fnGeneralesADO::GetOption(QStringLiteral("MonedaCorriente"), s.EmpresaActual, s.SucursalActual))));
+    const QString empresa = SumasDeCaja::DeLaEmpresaActual(QStringLiteral("c."));
+    platform::db::Connection &db = data::ConexionPrincipalAbierta();
+    consultas::Consulta propias(SentenciasEnUnidad::ParaLaConexion(
+        QStringLiteral(
+            "SELECT SUM(c.Ingresos) AS TotalIngresos, SUM(c.Egresos) AS TotalEgresos FROM Caja c") +
+            QStringLiteral(" WHERE (c.Moneda = ") + moneda + QStringLiteral(" OR c.Moneda = 0 )") + empresa,
+        db));
+    Currency saldo;
+    if (!propias.vacia())
+        saldo = consultas::monedaDe(propias.valor(QStringLiteral("TotalIngresos")), QStringLiteral("0")) -
+                consultas::monedaDe(propias.valor(QStringLiteral("TotalEgresos")), QStringLiteral("0"));
+    // Other currencies at the rate each row was written with.
+    consultas::Consulta otras(
+        QStringLiteral("SELECT c.Ingresos, c.Egresos, c.Moneda, c.CotizacionMoneda FROM Caja c") +
+        QStringLiteral(" WHERE c.Moneda <> ") + moneda + QStringLiteral(" AND c.Moneda <> 0 ") + empresa);
+    for (auto &rs = otras.rs(); !otras.vacia() && !rs.EOF_(); rs.moveNext()) {
+        const Currency tasa =
+            consultas::monedaDe(rs.value(QStringLiteral("CotizacionMoneda")), QStringLiteral("1"));
+        saldo = saldo +
+                consultas::monedaDe(rs.value(QStringLiteral("Ingresos")), QStringLiteral("0")) * tasa -
+                consultas::monedaDe(rs.value(QStringLiteral("Egresos")), QStringLiteral("0")) * tasa;
+    }
+    return consultas::redondeoGeneral(saldo);
+}
+
+Currency clsCaja::TotalMedio(std::int16_t iMedio, const QString &sCuenta, const QDateTime &dtFechaDesde,
+                             const QDateTime &dtFechaHasta, std::int16_t intVendedor) {
+    const bool conVendedor = intVendedor != 0 && intVendedor != -1;
+    const QString tablaVendedor = conVendedor ? QStringLiteral(", Facturas fac") : QString();
+    const QString vendedor =
+        conVendedor
+            ? QStringLiteral(" AND c.IdFactura = fac.NroInterno AND fac.IdVendedor = ") + numero(intVendedor)
+            : QString();
+    const QString medio = QStringLiteral(" AND c.IdMedioPago = ") + numero(iMedio);
+    const QString sql = sCuenta.isEmpty()
+                            ? QStringLiteral(" FROM Caja c") + tablaVendedor + QStringLiteral(" WHERE ") +
+                                  rangoDeDias(dtFechaDesde, dtFechaHasta) + medio
+                            : QStringLiteral(" FROM Caja c, CajaCuentas cc") + tablaVendedor +
+                                  QStringLiteral(" WHERE (") + rangoDeDias(dtFechaDesde, dtFechaHasta) +
+                                  QStringLiteral(")") + medio + cuentasQueEmpiezanCon(sCuenta);
+    return SumasDeCaja::Suma(QStringLiteral("SELECT SUM(c.Ingresos - c.Egresos) AS ImpTotal") + sql +
+                                 SumasDeCaja::DeLaEmpresaActual(QStringLiteral("c.")) + vendedor,
+                             QStringLiteral("ImpTotal"));
+}
+
+Currency clsCaja::EgresosMedio(std::int16_t iMedio, std::int16_t iCuenta, const QDateTime &dtFechaDesde,
+                               const QDateTime &dtFechaHasta) {
+    return SumasDeCaja::DeMedio(QStringLiteral("Egresos"), iMedio, iCuenta, dtFechaDesde, dtFechaHasta);
+}
+
+Currency clsCaja::IngresosMedio(std::int16_t iMedio, std::int16_t iCuenta, const QDateTime &dtFechaDesde,
+                                const QDateTime &dtFechaHasta) {
+    return SumasDeCaja::DeMedio(QStringLiteral("Ingresos"), iMedio, iCuenta, dtFechaDesde, dtFechaHasta);
+}
+
+Currency clsCaja::TotalMoneda(const QString &Cuenta, std::int16_t Moneda, const QDateTime &FechaDesde,
+                              const QDateTime &FechaHasta) {
+    const QString moneda = QStringLiteral(" AND c.Moneda = ") + numero(Moneda);
+    consultas::Consulta filas(
+        QStringLiteral("SELECT c.CodCaja, c.IdCobroPago, c.Ingresos, c.Egresos") +
+        (Cuenta.isEmpty()
+             ? QStringLiteral(" FROM Caja c WHERE ") + rangoDeDias(FechaDesde, FechaHasta) + moneda
+             : QStringLiteral(" FROM Caja c, CajaCuentas cc WHERE (") + rangoDeDias(FechaDesde, FechaHasta) +
+                   QStringLiteral(")") + moneda + cuentasQueEmpiezanCon(Cuenta)) +
+        SumasDeCaja::DeLaEmpresaActual(QStringLiteral("c.")));
+    Currency total;
+    for (auto &rs = filas.rs(); !filas.vacia() && !rs.EOF_(); rs.moveNext())
+        total = total + consultas::monedaDe(rs.value(QStringLiteral("Ingresos")), QStringLiteral("0")) -
+                consultas::monedaDe(rs.value(QStringLiteral("Egresos")), QStringLiteral("0"));
+    return total;
 }

@@ -54,4 +54,22 @@ public:
                               const QString &Concepto, platform::Currency Ingresos,
                               platform::Currency Egresos, const QString &Tipo, std::int16_t Moneda,
                               platform::Currency CotizacionMoneda, bool TrabajaEnTemporal);
+
+    // The read side. Failures reach the caller; a sum over no rows is 0. Ranges of days include
+    // both ends; an account prefix selects the CajaCuentas whose Descripcion begins with it.
+    // The balance of the current company and branch: rows of the current currency (option
+    // MonedaCorriente) or of currency 0 at face value, the others at their own rate; rounded to
+    // the general decimals.
+    platform::Currency DevolverSaldo();
+    // Income minus expense of one means; of one seller's vouchers unless intVendedor is 0 or -1.
+    platform::Currency TotalMedio(std::int16_t iMedio, const QString &sCuenta, const QDateTime &dtFechaDesde,
+                                  const QDateTime &dtFechaHasta, std::int16_t intVendedor);
+    // Expense or income of one means; of one account, or of all with iCuenta -1.
+    platform::Currency EgresosMedio(std::int16_t iMedio, std::int16_t iCuenta, const QDateTime &dtFechaDesde,
+                                    const QDateTime &dtFechaHasta);
+    platform::Currency IngresosMedio(std::int16_t iMedio, std::int16_t iCuenta, const QDateTime &dtFechaDesde,
+                                     const QDateTime &dtFechaHasta);
+    // Income minus expense in one currency.
+    platform::Currency TotalMoneda(const QString &Cuenta, std::int16_t Moneda, const QDateTime &FechaDesde,
+                                   const QDateTime &FechaHasta);
 };

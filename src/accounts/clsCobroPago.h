@@ -1,13 +1,30 @@
 #pragma once
 
+#include "platform/runtime/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
 #include <cstdint>
+
+namespace platform::db {
+class Connection;
+}
 
 // Receipts (Tipo 8) and payment orders (Tipo 9): a header row in CobrosPagos with its imputations,
 // means, current-account and cash-book rows and the registers of cheques, card slips, deposits,
-// tickets and other means. Keeps nothing between calls.
+// tickets and other means. Keeps only the cash register number between calls. Rows that belong
+// together are written or removed as one unit: a failure leaves none of them.
 class clsCobroPago {
 public:
     clsCobroPago() = default;
+
+    // The cash register stamped on the cash-book rows of the means.
+    std::int16_t NroCaja() const { return m_NroCaja; }
+    void NroCaja(std::int16_t nro) { m_NroCaja = nro; }
+
+    // Deletes one imputation with its means and their further rows, on db2, as one unit.
+    bool EliminarDetalle(std::int32_t lIdDetalle, platform::db::Connection &db2);
 
     // Deletes a receipt or payment with everything that hangs from it; its cheques stay in the
     // register, unlinked, and cheques it endorsed go back to the portfolio. The notice about
@@ -15,4 +32,53 @@ public:
     // changes are one unit on ConexionPrincipal, inside the caller's transaction when there is one.
     // True when the header row was deleted; false, with nothing changed, when a step failed.
     bool Eliminar(std::int32_t lIdCobroPago, bool Preguntar, bool Aviso);
+
+    // Annuls a receipt or payment: its current-account rows and header marked annulled, its cash
+    // rows deleted, the cheques it endorsed back in the portfolio and its own cheques deleted; the
+    // rest stays. One unit, as Eliminar; false, with nothing changed, for a missing header, one
+    // without type or customer, or a failed step.
+    bool Anular(std::int32_t lIdCobroPago);
+
+    // Adds on db2 an imputation to a voucher's instalment with its current-account movement ("PA"
+    // on the debit side, "CO" on the credit side), as one unit. Answers the imputation's key; 0
+    // when nothing was written (the failure logged and shown).
+    std::int32_t NuevaImputacion(const QDateTime &dtFecha, std::int32_t lIdCobroPago, std::int32_t iCliente,
+                                 const QString &sOper, platform::Currency cImporte,
+                                 platform::db::Connection &db2, std::int32_t iFactura, std::int16_t nCuota,
+                                 const QString &FechaDeuda, const QString &FechaVencimiento);
+
+    // Adds on db2 a means of the receipt (nTipoComp 8, income in cash account 1) or payment
+    // (expense in account 2) under the caller's iMedio. Means 0, 1, 3 and 4 also get a cash-book
+    // row, whose key comes back in iCaja; a card (3) not while the option EnviarTarjetaACaja is "N".
+    // The two rows are one unit: false, with neither written and iCaja -1 when a cash row was due,
+    // after a message, when one fails.
+    bool NuevoMedio(std::int32_t iMedio, std::int16_t iMedioPago, platform::Currency cImporte,
+                    const QString &sFecha, std::int16_t nTipoComp, std::int32_t lIdCobroPago,
+                    std::int32_t &iCaja, const QString &strNombreCliProv, platform::db::Connection &db2,
+                    const QVariant &nCodMoneda, const QVariant &cCotizacion);
+
+    // Deletes a means from the local copy, with its cash row (EliminarCaja) and its further rows
+    // and, for a cheque, the cheque and its bank movement in the family database (EliminarDetalles).
+    // One unit on the local copy: false, with nothing deleted there, when a step fails, the bank
+    // movement's deletion included.
+    bool EliminarMedio(std::int32_t iMedio, bool EliminarDetalles, bool EliminarCaja);
+
+    // "COB X 0002 00000012", read on db2, with the observation in strObservacion; empty texts when
+    // there is no such header. Failures reach the caller.
+    QString GetNumeroComprobante(std::int32_t iCobroPago, platform::db::Connection &db2,
+                                 QString &strObservacion);
+
+    // Accepts a header's data and writes nothing: headers are written elsewhere.
+    std::int32_t Nuevo(const QString &sFecha, std::int16_t nTipoComp, std::int32_t IdCliente,
+                       std::int32_t Empresa, std::int32_t Sucursal, std::int16_t Caja, std::int16_t Boca,
+                       std::int32_t Recibo, const QString &Obs, platform::Currency RetIIBB,
+                       platform::Currency RetIVA, platform::Currency RetGanancias,
+                       platform::Currency RetSUSS);
+
+    // Writes the note of a voucher's instalment, replacing the one it had.
+    bool ModificarObservacionDeCuota(const QString &strObservacion, std::int32_t IdFactura,
+                                     std::int16_t Cuota);
+
+private:
+    std::int16_t m_NroCaja = 0;
 };

@@ -5,9 +5,11 @@
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCodigos.h"
 #include "controls/frmMess.h"
+#include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -17,6 +19,7 @@
 #include "session/RegistroActividad.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <optional>
 
 namespace {
@@ -33,8 +36,8 @@ const QString kCancelado =
     QStringLiteral("clsCtaCte.AgregarMovimiento. Se cancelo reintento de grabado en cuenta corriente");
 const QString kClaveCero = QStringLiteral(
     "No se elimino el registro de CtaCte porque lIdFactura es cero y modificaria masivamente la tabla");
-// Only rows marked 'S' are annulled; every balance counts the rest.
-const QString kNoAnulado = QStringLiteral(" AND Anulado <> 'S'");
+// Only rows marked 'S' are annulled; every balance counts the rest, an empty or missing mark too.
+const QString kNoAnulado = QStringLiteral(" AND (Anulado IS NULL OR Anulado <> 'S')");
 
 constexpr long kAccionError = 3;
 constexpr long kErrorDeAutomatizacion = 440;  // VB's number for a failure that came without one
@@ -43,10 +46,8 @@ void registrar(const QString &texto) {
     mMainTramvale::RegistrarActividad(kAccionError, texto);
 }
 
-// " <number> description" of the failure in the error state.
 QString errorActual() {
-    return QStringLiteral(" <") + QString::number(ErrorState::number()) + QStringLiteral("> ") +
-           ErrorState::description();
+    return SentenciasEnUnidad::TextoDelError();
 }
 
 // The column that keys an operation's movements, with its value; no column when the operation
@@ -321,4 +322,123 @@ Currency clsCtaCte::ObtenerSaldoClientesEntreFechas(const QDateTime &FechaDesde,
     return saldoClientes(QStringLiteral("Fecha BETWEEN ") + consultas::fechaSql(FechaDesde) +
                              QStringLiteral(" AND ") + consultas::fechaSql(FechaHasta),
                          IdCliente);
+}
+
+namespace {
+
+// A column of the source row written into the copy: Null for a missing date, 0 or an empty text
+// for a missing number or text.
+QString fechaCopiada(const QVariant &valor) {
+    return valor.isNull() ? QStringLiteral("NULL") : consultas::fechaSql(valor.toDateTime());
+}
+QString enteroCopiado(const QVariant &valor) {
+    return numero(consultas::enteroDe(valor, QStringLiteral("0")));
+}
+QString importeCopiado(const QVariant &valor) {
+    return consultas::importeSql(consultas::monedaDe(valor, QStringLiteral("0")));
+}
+// A text of fixed width, as the copy holds it: cut or filled with blanks.
+QString textoCopiado(const QVariant &valor, qsizetype ancho) {
+    const QString texto = valor.isNull() ? QString() : valor.toString();
+    return platform::db::SqlQuote::text(ancho > 0 ? texto.leftJustified(ancho, QLatin1Char(' '), true)
+                                                  : texto);
+}
+
+}  // namespace
+
+std::int32_t clsCtaCte::DuplicarMovimiento(std::int32_t IdCtaCte) {
+    static const char *const kColumnas[] = {
+        "IdCliente",    "Operacion",        "Fecha", "Empresa",   "Sucursal",
+        "FechaDeuda",   "FechaVencimiento", "Cuota", "IdFactura", "IdFactura2",
+        "IdCobroPago",  "IdCobroPago2",     "Debe",  "Haber",     "Obs",
+        "InteresMonto", "Anulado"};
+    QStringList valores;
+    bool hay = false;
+    if (!SentenciasEnUnidad::Leer([&] {
+            consultas::Consulta rs(QStringLiteral("SELECT * FROM CtaCte WHERE IdCtaCte = ") +
+                                   numero(IdCtaCte));
+            if ((hay = !rs.vacia()))
+                for (const char *columna : kColumnas) {
+                    const QString nombre = QLatin1String(columna);
+                    const QVariant v = rs.valor(nombre);
+                    if (nombre.startsWith(QLatin1String("Fecha")))
+                        valores << fechaCopiada(v);
+                    else if (nombre == QLatin1String("Debe") || nombre == QLatin1String("Haber") ||
+                             nombre == QLatin1String("InteresMonto"))
+                        valores << importeCopiado(v);
+                    else if (nombre == QLatin1String("Operacion"))
+                        valores << textoCopiado(v, 2);
+                    else if (nombre == QLatin1String("Anulado"))
+                        valores << textoCopiado(v, 1);
+                    else if (nombre == QLatin1String("Obs"))
+                        valores << textoCopiado(v, 0);
+                    else
+                        valores << enteroCopiado(v);
+                }
+        })) {
+        registrar(QStringLiteral("clsCtaCte.DuplicarMovimiento.") + errorActual());
+        return 0;
+    }
+    if (!hay) return 0;
+    QStringList columnas;
+    for (const char *columna : kColumnas) columnas << QLatin1String(columna);
+    std::int32_t copia = 0;
+    platform::db::Connection *db = nullptr;
+    const bool hecho = SentenciasEnUnidad::EjecutarSolo([&] {
+        db = &data::ConexionPrincipalAbierta();
+        copia = ClaveNueva::Insertar(
+            QStringLiteral("CtaCte"), QStringLiteral("IdCtaCte"), *db, [&](std::int32_t clave) {
+                const bool conClave = clave != 0;
+                db->execute(SentenciasEnUnidad::ParaLaConexion(
+                    QStringLiteral("INSERT INTO CtaCte (") +
+                        (conClave ? QStringLiteral("IdCtaCte, ") : QString()) +
+                        columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        (conClave ? numero(clave) + QStringLiteral(", ") : QString()) +
+                        valores.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                    *db));
+            });
+        return true;
+    });
+    if (hecho) return copia;
+    registrar(QStringLiteral("clsCtaCte.DuplicarMovimiento.") + errorActual());
+    return 0;
+}
+
+bool clsCtaCte::AgregarMovimientoDeResguardo(std::int32_t lIdCliente, const QString &sOperacion,
+                                             const QString &sFechaDeuda, const QString &sFechaVencimiento,
+                                             std::int16_t nCuota, std::int32_t lIdFactura, Currency &curDebe,
+                                             Currency &curHaber, std::int32_t &Empresa,
+                                             std::int32_t &Sucursal) {
+    if (Empresa == -1) Empresa = mMainTramvale::Sesion().EmpresaActual;
+    if (Sucursal == -1) Sucursal = mMainTramvale::Sesion().SucursalActual;
+    curDebe = consultas::redondeoGeneral(curDebe);
+    curHaber = consultas::redondeoGeneral(curHaber);
+    const Currency guardado = curDebe != Currency() ? curDebe : curHaber;
+    const auto fecha = [](const QString &texto) {
+        return platform::IsDate(texto) ? consultas::fechaSql(platform::CDate(texto)) : QStringLiteral("NULL");
+    };
+    const QString sql =
+        QStringLiteral(
+            "INSERT INTO FinanciacionRegistro (IdCliente, Operacion, Empresa, Sucursal, FechaDeuda, "
+            "FechaVencimiento, Cuota, IdFactura, Importe) VALUES (") +
+        QStringList{numero(lIdCliente),
+                    platform::db::SqlQuote::text(sOperacion),
+                    numero(Empresa),
+                    numero(Sucursal),
+                    fecha(sFechaDeuda),
+                    fecha(sFechaVencimiento),
+                    numero(nCuota),
+                    numero(lIdFactura),
+                    consultas::importeSql(guardado)}
+            .join(QStringLiteral(", ")) +
+        QStringLiteral(")");
+    // One row under a counter of the table: nothing a retry could cure.
+    if (SentenciasEnUnidad::EjecutarSolo([&] {
+            platform::db::Connection &db = data::ConexionPrincipalAbierta();
+            db.execute(SentenciasEnUnidad::ParaLaConexion(sql, db));
+            return true;
+        }))
+        return true;
+    registrar(QStringLiteral("clsCtaCte.AgregarMovimientoDeResguardo.") + errorActual());
+    return false;
 }

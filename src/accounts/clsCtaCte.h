@@ -49,7 +49,7 @@ public:
     bool AnularMovimiento(std::int32_t lIdCliente, const QString &sOperacion, std::int32_t lIdFactura,
                           std::int32_t lIdCobroPago, bool bHabilitar);
 
-    // Balances over the movements not annulled. Failures reach the caller.
+    // Balances over the movements not annulled (every one not marked 'S'). Failures reach the caller.
     // One account before a day, every operation counted.
     platform::Currency SaldoAnterior(std::int32_t iCliente, const QDateTime &dFecha);
     // Customers ("DC", "CO", "CC") of the current company and branch up to and including a day;
@@ -58,4 +58,19 @@ public:
     // The same over the movements of a range of days, both included.
     platform::Currency ObtenerSaldoClientesEntreFechas(const QDateTime &FechaDesde,
                                                        const QDateTime &FechaHasta, std::int32_t IdCliente);
+
+    // Adds a copy of the movement under a new key and answers that key; 0 when there is no such
+    // movement or the copy could not be written. The opening-balance mark, currency and rate are
+    // not copied; an empty annulment mark becomes one blank.
+    std::int32_t DuplicarMovimiento(std::int32_t IdCtaCte);
+
+    // Keeps a movement in the financing register. The amounts come back rounded to the general
+    // decimals and -1 company or branch as the current one, in the caller's variables. The amount
+    // kept is the debit, or the credit when the rounded debit is 0. False, with the failure
+    // logged, when the row could not be written.
+    bool AgregarMovimientoDeResguardo(std::int32_t lIdCliente, const QString &sOperacion,
+                                      const QString &sFechaDeuda, const QString &sFechaVencimiento,
+                                      std::int16_t nCuota, std::int32_t lIdFactura,
+                                      platform::Currency &curDebe, platform::Currency &curHaber,
+                                      std::int32_t &Empresa, std::int32_t &Sucursal);
 };

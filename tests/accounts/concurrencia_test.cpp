@@ -1,6 +1,7 @@
 #include "CuentasFixture.h"
 
 #include "accounts/clsCaja.h"
+#include "accounts/clsCobroPago.h"
 #include "accounts/clsCtaCte.h"
 
 #include "common/SesionDeCopia.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int Procesos = 8;
 constexpr int ComprobantesPorProceso = 60;
+constexpr int RecibosPorProceso = 30;
 const char *const VariableConexion = "TRAMVALE_CUENTAS_CONEXION";
 
 std::int32_t factura(int proceso, int i) {
@@ -57,6 +59,38 @@ TEST(CuentasConcurrentes, DISABLED_Escritor) {
     mMainTramvale::ReiniciarSesion();
 }
 
+// One copy of the program writing receipts: each one an imputation and a cash means, in one
+// transaction as the receipt window writes them. Started by the test below, never on its own.
+TEST(CuentasConcurrentes, DISABLED_EscritorDeRecibos) {
+    const QString textoConexion = qEnvironmentVariable(VariableConexion);
+    const int proceso = testsupport::numeroDeCopia();
+    ASSERT_FALSE(textoConexion.isEmpty());
+    ASSERT_GT(proceso, 0);
+    platform::ScriptedDialogService dialogos;  // a question would throw: none may come
+    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    clsCobroPago cobroPago;
+    testsupport::esperarSalidaComun();
+    int fallidos = 0;
+    for (int i = 0; i < RecibosPorProceso; ++i) {
+        const std::int32_t id = factura(proceso, i);
+        std::int32_t caja = -1;
+        ObjetoDB().BeginTrans();
+        const bool bien = cobroPago.NuevaImputacion(QDateTime(QDate(2024, 3, 10), QTime(0, 0)), id, proceso,
+                                                    "CO", Currency(i + 1), *conexion, id, 1, "", "") > 0 &&
+                          cobroPago.NuevoMedio(id, 0, Currency(i + 1), "10/03/2024", 8, id, caja,
+                                               "LOPEZ HNOS", *conexion, 1, 1);
+        if (bien) {
+            ObjetoDB().CommitTrans();
+        } else {
+            ++fallidos;
+            ADD_FAILURE() << id << ": " << platform::ErrorState::description().toStdString();
+            ObjetoDB().RollbackTrans();
+        }
+    }
+    EXPECT_EQ(fallidos, 0);
+    mMainTramvale::ReiniciarSesion();
+}
+
 class CuentasConcurrentes : public CuentasTest {
 protected:
     QString textoConexion() {
@@ -64,10 +98,12 @@ protected:
                    ? baseMySql->databaseText()
                    : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
     }
-    // Every voucher of every copy, once, under keys of its own.
-    void comprobar(const char *tabla, const char *clave, const char *importe) {
+    // Every voucher (or receipt) of every copy, once, under keys of its own.
+    void comprobar(const char *tabla, const char *clave, const char *importe,
+                   int porProceso = ComprobantesPorProceso, const char *referencia = "IdFactura") {
         platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT %1, IdFactura, %2 FROM %3").arg(clave, importe, tabla), *conexion);
+        rs.open(QStringLiteral("SELECT %1, %4, %2 FROM %3").arg(clave, importe, tabla, referencia),
+                *conexion);
         std::set<long long> claves, facturas;
         for (; !rs.EOF_(); rs.moveNext()) {
             claves.insert(rs.field(0).value().toLongLong());
@@ -75,9 +111,9 @@ protected:
             facturas.insert(id);
             EXPECT_EQ(platform::CCur(rs.field(2).value()), Currency(id % 1000 + 1)) << tabla << " " << id;
         }
-        EXPECT_EQ(rs.recordCount(), Procesos * ComprobantesPorProceso) << tabla;
-        EXPECT_EQ(claves.size(), size_t(Procesos * ComprobantesPorProceso)) << tabla;
-        EXPECT_EQ(facturas.size(), size_t(Procesos * ComprobantesPorProceso)) << tabla;
+        EXPECT_EQ(rs.recordCount(), Procesos * porProceso) << tabla;
+        EXPECT_EQ(claves.size(), size_t(Procesos * porProceso)) << tabla;
+        EXPECT_EQ(facturas.size(), size_t(Procesos * porProceso)) << tabla;
     }
 };
 
@@ -88,6 +124,17 @@ TEST_P(CuentasConcurrentes, EightCopiesPostingTheirVouchersLoseNothingAndShareNo
     EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
     comprobar("CtaCte", "IdCtaCte", "Debe");
     comprobar("Caja", "CodCaja", "Ingresos");
+}
+
+TEST_P(CuentasConcurrentes, EightCopiesWritingReceiptsLoseNothingAndShareNoKey) {
+    const std::vector<int> salidas = testsupport::correrCopiasAlMismoTiempo(
+        QStringLiteral("CuentasConcurrentes.DISABLED_EscritorDeRecibos"), Procesos,
+        {{VariableConexion, textoConexion()}});
+    EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
+    comprobar("CobrosPagos_Detalles", "IdDetalle", "Importe", RecibosPorProceso);
+    comprobar("CtaCte", "IdCtaCte", "Haber", RecibosPorProceso);
+    comprobar("Caja", "CodCaja", "Ingresos", RecibosPorProceso, "IdCobroPago");
+    comprobar("CobrosPagos_Medios", "IdMedio", "Importe", RecibosPorProceso, "IdCobroPago");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, CuentasConcurrentes, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

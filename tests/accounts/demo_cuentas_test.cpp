@@ -1,6 +1,8 @@
 #include "CuentasFixture.h"
 
+#include "accounts/clsBanco.h"
 #include "accounts/clsCaja.h"
+#include "accounts/clsCobroPago.h"
 #include "accounts/clsCtaCte.h"
 #include "demo/DemoData.h"
 
@@ -49,8 +51,38 @@ TEST_P(DemoCuentas, OpeningBalancesAreReadAndNewMovementsFollowThem) {
     EXPECT_EQ(caja.NuevoMovimiento("02/11/2026", 1, concepto, Currency(500), Currency(), "A", 1, 0, *conexion,
                                    Currency(), 1, -1, 0, -1, false),
               ultimaCaja + 1);
+    // The opening cash, the cash and card of the receipts of the 3rd, and this movement.
     EXPECT_EQ(importe("SELECT SUM(Ingresos - Egresos) FROM Caja WHERE Empresa = 1 AND Sucursal = 2"),
-              Currency(150500));
+              platform::CCur(QStringLiteral("170150,5")));
+}
+
+TEST_P(DemoCuentas, TheDemoReceiptsLeaveTheLedgersWithTheirMeans) {
+    const QDateTime desde(QDate(2026, 11, 1), QTime(0, 0)), hasta(QDate(2026, 11, 30), QTime(0, 0));
+    clsCtaCte ctaCte;
+    clsCaja caja;
+    clsBanco banco;
+    const Currency cuenta = ctaCte.ObtenerSaldoClientesHastaFecha(hasta, 3);
+    const Currency tarjetas = caja.IngresosMedio(3, -1, desde, hasta);
+    const Currency enBanco = banco.ObtenerSaldoHastaFecha(hasta, -1);
+    EXPECT_EQ(tarjetas, Currency(4600));
+    EXPECT_EQ(enBanco, Currency(5000 - 200000 - 50000));
+    const auto recibo = [&](const char *cliente) {
+        return static_cast<std::int32_t>(
+            contar(QStringLiteral("SELECT IdCobroPago FROM CobrosPagos WHERE IdCliente = ") +
+                   QLatin1String(cliente)));
+    };
+
+    dialogos.answer(platform::MsgAnswer::Yes);  // its deposit goes too
+    ASSERT_TRUE(clsCobroPago().Eliminar(recibo("3"), true, true));
+    EXPECT_EQ(ctaCte.ObtenerSaldoClientesHastaFecha(hasta, 3), cuenta + Currency(9600));
+    EXPECT_EQ(caja.IngresosMedio(3, -1, desde, hasta), Currency());
+    EXPECT_EQ(banco.ObtenerSaldoHastaFecha(hasta, -1), enBanco - Currency(5000));
+
+    // The payment order annulled: its own cheque is no longer owed; the bank book keeps its rows.
+    ASSERT_TRUE(clsCobroPago().Anular(recibo("6")));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RegistroCheques WHERE ChPropio = 'S'"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RegistroCheques"), 2);
+    EXPECT_EQ(banco.ObtenerSaldoHastaFecha(hasta, -1), enBanco - Currency(5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, DemoCuentas, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

@@ -109,11 +109,11 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM CtaCte WHERE SaldoInicial = 'S' AND Anulado = 'N'", 10},
         {"SELECT COUNT(*) FROM CtaCte c, Clientes k WHERE c.IdCliente = k.IdCliente AND c.Empresa = "
          "k.Empresa",
-         12},
+         16},  // with the four receipts and payments of the 3rd
         {"SELECT COUNT(*) FROM Caja WHERE Concepto = 'Saldo inicial de caja'", 4},
         {"SELECT COUNT(*) FROM Caja c, Empresas e WHERE c.Sucursal = e.CodEmpresa AND c.Empresa = "
          "e.Referencia",
-         4},
+         7},  // the opening cash and the cash and card of the receipts
         {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 2", 4},
     };
     for (const Case &c : cases) EXPECT_EQ(count(c.sql), c.expected) << c.sql;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+// The sums over the cash book that the cash and bank books both give: read on ConexionPrincipal,
+// failures reach the caller, a sum over no rows is 0.
+namespace SumasDeCaja {
+
+// The one field of the first row, Null read as 0; 0 without rows.
+platform::Currency Suma(const QString &sql, const QString &campo);
+
+// SUM(columna) of one means of payment over a range of days, both included, in the current company
+// and branch; of one cash account, or of all with iCuenta -1.
+platform::Currency DeMedio(const QString &columna, std::int16_t iMedio, std::int16_t iCuenta,
+                           const QDateTime &desde, const QDateTime &hasta);
+
+// " AND LEFT(<alias>.Descripcion, n) = '<prefijo>'": the accounts whose name begins with the
+// prefix, quoted.
+QString CuentaQueEmpiezaCon(const QString &alias, const QString &prefijo);
+
+// " AND <prefijo>Empresa = e AND <prefijo>Sucursal = s" of the current company and branch.
+QString DeLaEmpresaActual(const QString &prefijo);
+
+}  // namespace SumasDeCaja
