@@ -171,7 +171,8 @@ bool EntreFechas::Validated() {
 
 QString EntreFechas::TextoHasta(const InputBox *campo) const {
     if (!m_usaFechaLarga) return campo->Text();
-    return platform::DateMask::format(QDateTime(Fecha(campo).addDays(1), QTime()), QStringLiteral("dd/mm/yyyy"));
+    return platform::DateMask::format(QDateTime(Fecha(campo).addDays(1), QTime()),
+                                      QStringLiteral("dd/mm/yyyy"));
 }
 
 QString EntreFechas::GetSQL(QString Prefix, const QString &SqlField) const {

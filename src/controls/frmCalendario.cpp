@@ -194,7 +194,8 @@ void frmCalendario::ClickDia(int celda) {
 }
 
 void frmCalendario::DobleClickMarcador() {
-    ModoBusqueda = platform::DateMask::format(QDateTime(SelectedDate(), QTime()), QStringLiteral("dd/mm/yyyy"));
+    ModoBusqueda =
+        platform::DateMask::format(QDateTime(SelectedDate(), QTime()), QStringLiteral("dd/mm/yyyy"));
     m_seleccionoAlgo = true;
     accept();
 }

@@ -18,7 +18,6 @@
 #include "session/mMainTramvaleIni.h"
 
 #include <QAction>
-#include <QPrinter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,6 +27,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>

@@ -5,8 +5,8 @@
 #include "controls/PropertyBag.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
-#include "support/QtPrinters.h"
 #include "support/Captura.h"
+#include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
-#include "support/QtPrinters.h"
 #include "support/Captura.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // The older single-pick lookup over ParametrosBusqueda, on SQLite and on the MySQL test server.
 #include "common/ConsultasFixture.h"
 #include "controls/frmBuscar.h"
-#include "support/QtPrinters.h"
 #include "support/Captura.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -74,9 +74,11 @@ TEST_P(Buscar, SearchingNarrowsOverTheFirstTwoColumns) {
         QStringList codigos;
     };
     const Caso casos[] = {
-        {"  may ", "may", {"MAY"}}, {"rista", "rista", {"MAY", "MIN"}},
+        {"  may ", "may", {"MAY"}},
+        {"rista", "rista", {"MAY", "MIN"}},
         {"O'Br", "O_Br", {"OBR"}},  // the apostrophe is a one-character wildcard now
-        {"<x>", "_x_", {}},         {"", "", {"MAY", "MIN", "OBR", "MUE"}},  // by the find column, the last one
+        {"<x>", "_x_", {}},
+        {"", "", {"MAY", "MIN", "OBR", "MUE"}},  // by the find column, the last one
     };
     for (const Caso &caso : casos) {
         f.txtBuscar->setText(QString::fromUtf8(caso.texto));

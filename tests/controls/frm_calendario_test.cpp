@@ -3,8 +3,8 @@
 #include "controls/frmCalendario.h"
 #include "platform/runtime/Clock.h"
 #include "session/TextosCompartidos.h"
-#include "support/QtPrinters.h"
 #include "support/Captura.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>

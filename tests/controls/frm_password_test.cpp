@@ -6,9 +6,9 @@
 #include "controls/frmPassword.h"
 #include "platform/crypto/ClaveHash.h"
 #include "session/cInifile.h"
-#include "support/QtPrinters.h"
 #include "support/Captura.h"
 #include "support/ProgramFolderScope.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "controls/frmInputFecha.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "session/TextosCompartidos.h"
-#include "support/QtPrinters.h"
 #include "support/Captura.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>

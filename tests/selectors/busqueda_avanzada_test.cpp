@@ -5,8 +5,8 @@
 #include "selectors/Actividad.h"
 #include "selectors/Provincias.h"
 #include "selectors/frmClientesBusquedaAvanzada.h"
-#include "support/QtPrinters.h"
 #include "support/Captura.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
