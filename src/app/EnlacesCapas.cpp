@@ -1,5 +1,6 @@
 #include "app/EnlacesCapas.h"
 
+#include "app/AvisoOtraTerminal.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
 #include "mainwindow/InstalarRevision.h"
@@ -18,6 +19,7 @@ void InstalarEnlacesCapas() {
         linea->setText(texto);
         linea->repaint();
     });
+    InstalarAvisoOtraTerminal();
     selectors::InstalarControles();
     mainwindow::InstalarRevision();
 }
