@@ -21,9 +21,9 @@ bool fechaEscrita(const QString &texto) {
     return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// One letter of a series; an empty box only where the customer gives the letter.
-bool letraValida(const QString &letra, bool automatica) {
-    if (letra.isEmpty()) return automatica;
+// One letter of a series, or none typed (the customer's or the series' own then).
+bool letraValida(const QString &letra) {
+    if (letra.isEmpty()) return true;
     return letra.size() == 1 && LetrasDeSerie.contains(letra.at(0).toUpper());
 }
 
@@ -56,7 +56,7 @@ std::optional<Fallo> Validar(const Entrada &e) {
             return Fallo{QStringLiteral("No se puede ingresar menos de 1 item por comprobante"), OkOnly,
                          fila == 0 ? Foco::ItemsPorCom0 : Foco::ItemsPorCom1};
     for (int fila = 0; fila < (e.segundaFila ? 2 : 1); ++fila)
-        if (!letraValida(e.destinoLetra[fila], e.letraAutomatica))
+        if (!letraValida(e.destinoLetra[fila]))
             return Fallo{MensajeLetra(fila), Exclamation,
                          fila == 0 ? Foco::DestinoLetra0 : Foco::DestinoLetra1};
     if (porcentajeFuera(e.dtoGral)) return Fallo{MensajeDescuento, Exclamation, Foco::DtoGral};

@@ -235,11 +235,6 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
              v.ibxDestinoLetra[1]->SetText("9");
          },
          "La Letra del segundo comprobante destino debe ser A, B, C, E, M, R, X o T", 48},
-        {[](frmMain &v) {
-             v.Marcar(v.chkLetraAutomatica, false);
-             v.ibxDestinoLetra[0]->SetText(" ");
-         },
-         "La Letra del comprobante destino debe ser A, B, C, E, M, R, X o T", 48},
         // Percentages outside 0 to 100.
         {[](frmMain &v) { v.ibxDtoGral->SetText("150"); }, "El Dto. Gral % debe estar entre 0 y 100", 48},
         {[](frmMain &v) { v.ibxDtoGral->SetText("-1"); }, "El Dto. Gral % debe estar entre 0 y 100", 48},
