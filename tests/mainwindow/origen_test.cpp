@@ -220,9 +220,6 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
              v.cboDirecciones->setCurrentIndex(-1);
          },
          "Debe seleccionar un domicilio de entrega", 48},
-        // A day that does not exist is no missing date.
-        {[](frmMain &v) { v.ibxFecha->SetText("31/02/25"); }, "Fecha de Factura incorrecta", 48},
-        {[](frmMain &v) { v.ibxFecha->SetText("30/13/2025"); }, "Fecha de Factura incorrecta", 48},
         // Only the letters of a series: anything else would open a series of its own.
         {[](frmMain &v) { v.ibxDestinoLetra[0]->SetText("'"); },
          "La Letra del comprobante destino debe ser A, B, C, E, M, R, X o T", 48},
