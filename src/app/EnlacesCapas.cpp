@@ -1,5 +1,6 @@
 #include "app/EnlacesCapas.h"
 
+#include "app/AvisoOtraTerminal.h"
 #include "common/basVornCommonCorreo.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
@@ -20,6 +21,7 @@ void InstalarEnlacesCapas() {
         linea->setText(texto);
         linea->repaint();
     });
+    InstalarAvisoOtraTerminal();
     selectors::InstalarControles();
     mainwindow::InstalarRevision();
     // The report window mails its exports through the family's mail client.

@@ -281,6 +281,9 @@ void CrearBaseTemporal() {
         }
     }
     if (ErrorState::number() == kErrorArchivoEnUso) ErrorState::clear();
+    // A template that is not a database: a plain file copy would have put it in place, and the
+    // open would have told so. Its error stays for the caller, and no missing file is reported.
+    if (ErrorState::number() == kErrorNoEsBase) return;
     if (!QFile::exists(s.RutaBaseTemporal))
         MsgBoxTraducido(QStringLiteral("No se encuentra el archivo ") + s.RutaBaseTemporal,
                         platform::MsgStyle::Exclamation);

@@ -10,6 +10,7 @@
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -86,6 +87,8 @@ std::int32_t AsegurarListaPrincipal(QString &numeroLista, bool &creada) {
     Connection &conexion = data::ConexionPrincipalAbierta();
     // Inside the caller's transaction the caller owns the outcome.
     const bool propia = !conexion.inTransaction();
+    // Every attempt waits for other copies' locks within one bound, not one bound each.
+    const platform::db::LockWait::Operation espera;
     for (int intento = 1;; ++intento) {
         creada = false;
         try {
@@ -104,7 +107,7 @@ std::int32_t AsegurarListaPrincipal(QString &numeroLista, bool &creada) {
             if (!propia || !otraCopia) throw;
             // Another copy still held the list, or the server chose this one to undo: worth
             // another look, but not for ever.
-            if (intento >= clsObjetoDB::IntentosPorClaveDuplicada) {
+            if (intento >= clsObjetoDB::IntentosPorClaveDuplicada || espera.exhausted()) {
                 platform::ErrorState::set(e);
                 return 0;
             }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 using controls::APixeles;
@@ -61,6 +62,25 @@ frmMess::frmMess(QWidget *parent)
     prBar = new QProgressBar(this);
     prBar->setGeometry(0, APixeles(1800), APixeles(7545), APixeles(195));
     prBar->hide();
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), Frame1);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setGeometry(APixeles(4335), APixeles(90), APixeles(1215), APixeles(375));
+    cmdCancelar->hide();
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        m_cancelado = true;
+        cmdCancelar->setEnabled(false);
+    });
+}
+
+void frmMess::PermitirCancelar() {
+    m_cancelado = false;
+    cmdCancelar->setEnabled(true);
+    cmdCancelar->show();
+}
+
+void frmMess::hideEvent(QHideEvent *event) {
+    cmdCancelar->hide();
+    QDialog::hideEvent(event);
 }
 
 frmMess &frmMess::Instancia() {

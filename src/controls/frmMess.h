@@ -5,6 +5,7 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The modeless please-wait window of long operations: a logo, a message line and a sub-text line.
 class frmMess : public QDialog {
@@ -20,10 +21,15 @@ public:
     QLabel *Label1;
     QLabel *Label2;
     QProgressBar *prBar;
+    QPushButton *cmdCancelar;  // shown only for a wait the user may end
 
     void Mostrar();
     void Cerrar();
     void Mensaje(const QString &sMensaje);
+    // Shows "Cancelar" for the next wait (hidden again when the window hides); Cancelado() tells
+    // whether the user pressed it since.
+    void PermitirCancelar();
+    bool Cancelado() const { return m_cancelado; }
     bool ExitOnESC() const { return m_exitOnEsc; }
     void SetExitOnESC(bool value) { m_exitOnEsc = value; }
 
@@ -33,8 +39,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     bool m_exitOnEsc = false;
+    bool m_cancelado = false;
 };

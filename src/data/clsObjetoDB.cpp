@@ -7,6 +7,7 @@
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
@@ -212,12 +213,14 @@ bool clsObjetoDB::IntentarInsercion(const Insercion &insercion, int intento, int
 // where a fresh key cannot help: the attempts are bounded and the last failure is kept.
 int clsObjetoDB::InsertarConNuevoId(const Insercion &insercion) {
     int clave = 0;
+    // Every attempt waits for other copies' locks within one bound, not one bound each.
+    const platform::db::LockWait::Operation espera;
     for (int intento = 1;; ++intento) {
         if (IntentarInsercion(insercion, intento, clave)) return clave;
-        const bool otraCopia =
-            ErrorClaveDuplicada(ErrorState::number()) ||
+        const bool bloqueo =
             platform::db::ErrorCode::isLockConflict(ErrorState::number(), ErrorState::description());
-        if (!otraCopia || intento == IntentosPorClaveDuplicada) break;
+        const bool otraCopia = ErrorClaveDuplicada(ErrorState::number()) || bloqueo;
+        if (!otraCopia || intento == IntentosPorClaveDuplicada || (bloqueo && espera.exhausted())) break;
         data::PausaAntesDeReintentar(intento);
     }
     if (insercion.mostrarFallo)

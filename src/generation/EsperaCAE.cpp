@@ -20,13 +20,16 @@ namespace {
 
 constexpr std::int32_t TipoFactura = 1;
 
-// The wait window, shown only where there are windows, and closed on every way out.
+// The wait window with its "Cancelar", shown only where there are windows, and closed on every
+// way out.
 class VentanaEspera {
 public:
     VentanaEspera() {
         if (!hayVentanas()) return;
-        frmMess::Instancia().Mensaje(TextoEspera);
-        frmMess::Instancia().Mostrar();
+        frmMess &ventana = frmMess::Instancia();
+        ventana.Mensaje(TextoEspera);
+        ventana.PermitirCancelar();
+        ventana.Mostrar();
         m_abierta = true;
     }
     ~VentanaEspera() {
@@ -34,6 +37,7 @@ public:
     }
     VentanaEspera(const VentanaEspera &) = delete;
     VentanaEspera &operator=(const VentanaEspera &) = delete;
+    bool cancelada() const { return m_abierta && frmMess::Instancia().Cancelado(); }
 
 private:
     static bool hayVentanas() {
@@ -42,15 +46,24 @@ private:
     bool m_abierta = false;
 };
 
-bool SigueMarcada(platform::db::Connection &conexion, std::int32_t nroInterno) {
-    platform::db::Recordset rs;
-    rs.open(QStringLiteral("SELECT CAE FROM Facturas WHERE Tipo = ") + SqlCorrida::Numero(TipoFactura) +
-                QStringLiteral(" AND NroInterno = ") + SqlCorrida::Numero(nroInterno) +
-                QStringLiteral(" AND LETRA <> 'X'"),
-            conexion);
-    if (rs.EOF_()) return false;
-    const QVariant cae = rs.value(QStringLiteral("CAE"));
-    return !cae.isNull() && cae.toString() == MarcasElectronicas::Marca;
+// Ids per statement: a run of hundreds of invoices is asked about in a few statements per pass.
+constexpr std::size_t IdsPorConsulta = 200;
+
+// Whether any of the run's invoices still carries the mark.
+bool AlgunaMarcada(platform::db::Connection &conexion, const std::vector<std::int32_t> &generados) {
+    for (std::size_t desde = 1; desde < generados.size(); desde += IdsPorConsulta) {
+        QStringList ids;
+        for (std::size_t i = desde; i < std::min(generados.size(), desde + IdsPorConsulta); ++i)
+            ids << SqlCorrida::Numero(generados[i]);
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT NroInterno FROM Facturas WHERE Tipo = ") +
+                    SqlCorrida::Numero(TipoFactura) + QStringLiteral(" AND LETRA <> 'X' AND CAE = ") +
+                    SqlCorrida::Texto(MarcasElectronicas::Marca) + QStringLiteral(" AND NroInterno IN (") +
+                    ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+                conexion);
+        if (!rs.EOF_()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -66,35 +79,33 @@ bool HayFacturas(const std::array<std::int32_t, 2> &tiposDestino) {
     return tiposDestino[0] == TipoFactura || tiposDestino[1] == TipoFactura;
 }
 
-void Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t> &generados,
+bool Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t> &generados,
              const QString &tiempoEspera, const Reloj &reloj) {
     VentanaEspera ventana;
     const std::int64_t limite = Segundos(tiempoEspera) * 1000;
     std::int64_t inicio = reloj.milisegundos();
     try {
-        for (bool listo = false; !listo;) {
-            listo = true;
+        for (;;) {
             QCoreApplication::processEvents();
-            for (std::size_t i = 1; i < generados.size(); ++i) {
-                if (SigueMarcada(conexion, generados[i])) listo = false;
-                // Asked after every poll once the time is over, also after a voucher already
-                // authorised; the answer after the pass's last voucher decides.
-                if (reloj.milisegundos() - inicio <= limite) continue;
+            if (ventana.cancelada()) return false;
+            if (!AlgunaMarcada(conexion, generados)) return true;
+            // Asked once per pass, whatever the number of invoices still waiting.
+            if (reloj.milisegundos() - inicio > limite) {
                 const int respuesta = platform::Dialogs().messageBox(
                     PreguntaReintento, platform::MsgStyle::RetryCancel | platform::MsgStyle::Question,
                     QString());
-                if (respuesta == platform::MsgAnswer::Retry)
-                    inicio = reloj.milisegundos();
-                else
-                    listo = true;
+                if (respuesta != platform::MsgAnswer::Retry) return false;
+                inicio = reloj.milisegundos();
             }
-            if (!listo) reloj.pausa(PausaEntrePasadas);
+            reloj.pausa(PausaEntrePasadas);
+            if (ventana.cancelada()) return false;
         }
     } catch (const platform::VbError &error) {
         // The printing goes on; it holds back the invoices still waiting.
         platform::ErrorState::set(error);
         platform::Dialogs().messageBox(error.description(), platform::MsgStyle::Exclamation, QString());
     }
+    return true;
 }
 
 }  // namespace EsperaCAE

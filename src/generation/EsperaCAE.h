@@ -14,7 +14,8 @@ class Connection;
 
 // The wait, before printing, until the authorising program has replaced the mark of every invoice
 // of the run with its code. Passes over the run's vouchers with a pause between them; once the
-// waiting time is over the user is asked after each poll whether to go on waiting.
+// waiting time is over the user is asked, once per pass, whether to go on waiting. "Cancelar", on
+// the wait window at any moment or as that answer, ends the wait for the whole run.
 namespace EsperaCAE {
 
 inline const QString TextoEspera = QStringLiteral("Esperando obtencion de CAE...");
@@ -37,7 +38,8 @@ bool HayFacturas(const std::array<std::int32_t, 2> &tiposDestino);
 
 // Waits for the invoices (type 1, letter other than "X") among entries 1 on of `generados`. A
 // failing statement ends the wait and is shown; the wait window is closed whatever way it ends.
-void Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t> &generados,
+// Returns false when the user cancelled it.
+bool Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t> &generados,
              const QString &tiempoEspera, const Reloj &reloj);
 
 }  // namespace EsperaCAE

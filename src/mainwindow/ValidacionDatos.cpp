@@ -3,6 +3,8 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 
+#include <algorithm>
+
 namespace ValidacionDatos {
 
 namespace {
@@ -14,11 +16,31 @@ bool idResuelto(const QString &tag) {
     return platform::Val(tag) > 0;
 }
 
+// A box that holds some of a date: what the user typed names a day that does not exist.
+bool fechaEscrita(const QString &texto) {
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// One letter of a series, or none typed (the customer's or the series' own then).
+bool letraValida(const QString &letra) {
+    if (letra.isEmpty()) return true;
+    return letra.size() == 1 && LetrasDeSerie.contains(letra.at(0).toUpper());
+}
+
+// A percentage typed as a number outside 0 to 100; what is no number is another check's.
+bool porcentajeFuera(const QString &texto) {
+    if (!platform::IsNumeric(texto)) return false;
+    const double valor = platform::CDbl(texto);
+    return valor < 0 || valor > 100;
+}
+
 }  // namespace
 
 std::optional<Fallo> Validar(const Entrada &e) {
     if (!platform::IsDate(e.fecha))
-        return Fallo{QStringLiteral("Debe definir una Fecha de Factura"), Exclamation};
+        return Fallo{fechaEscrita(e.fecha) ? MensajeFechaIncorrecta
+                                           : QStringLiteral("Debe definir una Fecha de Factura"),
+                     Exclamation};
     if (e.optUno && !platform::IsNumeric(e.nroComprobante))
         return Fallo{QStringLiteral("Debe ingresar un numero de comprobante"), Information,
                      Foco::NroComprobante};
@@ -33,6 +55,12 @@ std::optional<Fallo> Validar(const Entrada &e) {
         if (e.itemsVisibles[fila] && platform::Val(e.items[fila]) <= 0)
             return Fallo{QStringLiteral("No se puede ingresar menos de 1 item por comprobante"), OkOnly,
                          fila == 0 ? Foco::ItemsPorCom0 : Foco::ItemsPorCom1};
+    for (int fila = 0; fila < (e.segundaFila ? 2 : 1); ++fila)
+        if (!letraValida(e.destinoLetra[fila]))
+            return Fallo{MensajeLetra(fila), Exclamation,
+                         fila == 0 ? Foco::DestinoLetra0 : Foco::DestinoLetra1};
+    if (porcentajeFuera(e.dtoGral)) return Fallo{MensajeDescuento, Exclamation, Foco::DtoGral};
+    if (e.conRecargo && porcentajeFuera(e.recargo)) return Fallo{MensajeRecargo, Exclamation};
     if (platform::Val(e.agruparLenCod) > 0 && !e.esMySQL)
         return Fallo{
             QStringLiteral("La funcionalidad de 'Agrupar por primeros caracteres' no es compatible con "
@@ -43,6 +71,11 @@ std::optional<Fallo> Validar(const Entrada &e) {
         return Fallo{QStringLiteral("Debe seleccionar un domicilio de entrega"), Exclamation,
                      Foco::Direcciones, false};
     return std::nullopt;
+}
+
+QString MensajeLetra(int fila) {
+    return QStringLiteral("La Letra del ") + (fila == 0 ? QString() : QStringLiteral("segundo ")) +
+           QStringLiteral("comprobante destino debe ser A, B, C, E, M, R, X o T");
 }
 
 }  // namespace ValidacionDatos

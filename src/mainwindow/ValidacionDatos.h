@@ -22,13 +22,32 @@ struct Entrada {
     std::array<bool, 2> itemsVisibles{};
     std::array<QString, 2> items;
     QString agruparLenCod;
+    // The destination rows: letters as typed, whether the second row is used, whether the letter
+    // may come from the customer instead.
+    std::array<QString, 2> destinoLetra;
+    bool segundaFila = false;
+    bool letraAutomatica = false;
+    QString dtoGral;          // "Dto. Gral %"
+    QString recargo;          // "recargo r/"
+    bool conRecargo = false;  // the category asks for the surcharge
     bool esMySQL = false;
     bool direccionesVisibles = false;
     bool direccionElegida = false;
     bool direccionesVacias = false;  // the list holds no address (a batch has no customer to read)
 };
 
-enum class Foco { Ninguno, NroComprobante, Boca, Vendedor, ItemsPorCom0, ItemsPorCom1, Direcciones };
+enum class Foco {
+    Ninguno,
+    NroComprobante,
+    Boca,
+    Vendedor,
+    ItemsPorCom0,
+    ItemsPorCom1,
+    DestinoLetra0,
+    DestinoLetra1,
+    DtoGral,
+    Direcciones
+};
 
 struct Fallo {
     QString mensaje;
@@ -38,6 +57,13 @@ struct Fallo {
 };
 
 std::optional<Fallo> Validar(const Entrada &entrada);
+
+// The letters of the voucher series: any other character would open a series of its own.
+inline const QString LetrasDeSerie = QStringLiteral("ABCEMRXT");
+inline const QString MensajeFechaIncorrecta = QStringLiteral("Fecha de Factura incorrecta");
+QString MensajeLetra(int fila);
+inline const QString MensajeDescuento = QStringLiteral("El Dto. Gral % debe estar entre 0 y 100");
+inline const QString MensajeRecargo = QStringLiteral("El recargo r/ debe estar entre 0 y 100");
 
 inline const QString MensajeVendedor = QStringLiteral("Debe selecciona un vendedor");
 inline const QString MensajeCliente =

@@ -10,6 +10,7 @@
 #include "controls/NombresDeControles.h"
 #include "controls/basVornCommon.h"
 #include "controls/frmMess.h"
+#include "generation/RecargoCadena.h"
 #include "mainwindow/BuscarComprobantes.h"
 #include "mainwindow/CategoriaComprobante.h"
 #include "mainwindow/ComprobanteOrigen.h"
@@ -1279,6 +1280,12 @@ bool frmMain::ValidarDatos() {
         e.items[f] = ibxItemsPorCom[f]->Text();
     }
     e.agruparLenCod = ibxAgruparLenCod->Text();
+    for (int f = 0; f < 2; ++f) e.destinoLetra[f] = ibxDestinoLetra[f]->Text().trimmed();
+    e.segundaFila = !chkUnComprobante->isChecked();
+    e.letraAutomatica = chkLetraAutomatica->isChecked();
+    e.dtoGral = ibxDtoGral->Text();
+    e.recargo = ibxPorcentajeRecargo->Text();
+    e.conRecargo = RecargoCadena::ConRecargo(ibxLetraTic->Text());
     e.esMySQL = mMainTramvale::Sesion().EsMySQL();
     e.direccionesVisibles = !cboDirecciones->isHidden();
     e.direccionElegida = cboDirecciones->currentIndex() >= 0;
@@ -1312,6 +1319,15 @@ bool frmMain::ValidarDatos() {
             break;
         case Foco::Direcciones:
             foco = cboDirecciones;
+            break;
+        case Foco::DestinoLetra0:
+            foco = ibxDestinoLetra[0];
+            break;
+        case Foco::DestinoLetra1:
+            foco = ibxDestinoLetra[1];
+            break;
+        case Foco::DtoGral:
+            foco = ibxDtoGral;
             break;
         case Foco::Ninguno:
             break;

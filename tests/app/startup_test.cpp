@@ -440,6 +440,19 @@ TEST_F(ArranqueMySql, MissingCpMdbEnds) {
     EXPECT_EQ(dialogos.shown().back().text, "No se encuentra el archivo " + inst.servidor() + "/CP.mdb");
 }
 
+// A data source whose server does not answer (its socket leads nowhere): no message for 15 seconds,
+// then the QD3005 question; Cancel ends the program.
+TEST_F(ArranqueMySql, ADataSourceThatDoesNotAnswerIsAskedAboutAfterTheWait) {
+    ASSERT_TRUE(testsupport::createFamilyDatabase(inst.servidor() + "/CP.mdb", false));
+    escribirOrigen("vorn_mudo", {{"Database", base->name()}, {"Socket", inst.raiz() + "/nadie.sock"}});
+    dialogos.answer(MsgAnswer::Cancel);
+    EXPECT_EQ(correrMain(), 0);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown().back().text,
+              "Error QD3005 - No se pudo conectar a la base de datos\r\n¿Qué desea hacer?");
+    EXPECT_EQ(dialogos.shown().back().style, 53);
+}
+
 // Damaged files and folders: start-up shows why and ends cleanly, or mends what it made itself.
 class ArchivosDanados : public Arranque {
 protected:
@@ -484,6 +497,18 @@ TEST_F(ArchivosDanados, AServerFileThatIsNoDatabaseEndsWithItsMessageOnTheFirstS
         EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/COBROSPAGOS.MDB"));
         EXPECT_TRUE(restosEnTemporal().isEmpty()) << restosEnTemporal().join(" ").toStdString();
     }
+}
+
+// The template of the temporary database is no database: the format message, as the open of a
+// copied template would give it, and no word of a missing file.
+TEST_F(ArchivosDanados, ATemplateThatIsNoDatabaseEndsWithTheFormatMessage) {
+    escribir(inst.programa() + "/Temporal.mdb", QByteArray(8192, 'x'));
+    EXPECT_EQ(correrMain(), 0);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown().back().text, "No se reconoce el formato de la base de datos.");
+    EXPECT_EQ(dialogos.shown().back().style, 64);
+    EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/Temporal.mdb"));
+    EXPECT_TRUE(restosEnTemporal().isEmpty()) << restosEnTemporal().join(" ").toStdString();
 }
 
 TEST_F(ArchivosDanados, AProgramFolderWhereNothingCanBeMadeEndsWithItsMessage) {

@@ -2,9 +2,12 @@
 // with the stand-in authoriser on the other side, on SQLite and on the MySQL test server.
 #include "CorridaFixture.h"
 #include "autorizador/AutorizadorCae.h"
+#include "controls/frmMess.h"
 #include "generation/EsperaCAE.h"
 #include "generation/MarcasElectronicas.h"
 #include "platform/runtime/Clock.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -94,7 +97,7 @@ public:
         comprobante(9103, 1, "E", "FACTELEC");
     }
     // Runs the wait; with a delay the authoriser looks at the database at every pause.
-    void esperar(const QString &tiempo, std::optional<int> demoraAutorizador) {
+    bool esperar(const QString &tiempo, std::optional<int> demoraAutorizador) {
         autorizador::AutorizadorCae autorizador(*conexion,
                                                 std::chrono::milliseconds(demoraAutorizador.value_or(0)));
         const auto comienzo = autorizador::Reloj::now();
@@ -107,7 +110,7 @@ public:
                 autorizador.Pasada(comienzo + std::chrono::milliseconds(ms), QDate(2026, 11, 30));
         };
         if (demoraAutorizador) autorizador.Pasada(comienzo, QDate(2026, 11, 30));
-        EsperaCAE::Esperar(*conexion, {-1, 9101, 9102, 9103, 9104}, tiempo, reloj);
+        return EsperaCAE::Esperar(*conexion, {-1, 9101, 9102, 9103, 9104}, tiempo, reloj);
     }
     QStringList caes() {
         return base("SELECT CAE FROM Facturas WHERE NroInterno BETWEEN 9101 AND 9103 ORDER BY NroInterno");
@@ -139,34 +142,66 @@ TEST_P(Espera, OnlyInvoicesOfALetterOtherThanXHoldTheWait) {
     EXPECT_EQ(caes(), QStringList({"FACTELEC", "FACTELEC", "FACTELEC"}));
 }
 
-TEST_P(Espera, OverTheTimeTheUserIsAskedAfterEachPollAndCancelEndsThePass) {
-    // Three invoices still marked when the time is over: asked after each poll of the pass, also
-    // after the entry that has no voucher.
-    for (int i = 0; i < 4; ++i) dialogos.answer(MsgAnswer::Cancel);
-    esperar("00:00:03", std::nullopt);
-    EXPECT_EQ(preguntas(), QStringList({"37", "37", "37", "37"}));
+TEST_P(Espera, OverTheTimeTheUserIsAskedOnceAndCancelEndsTheWait) {
+    // Three invoices still marked when the time is over: one question for the pass, not one per
+    // invoice, and one Cancel ends it.
+    dialogos.answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(esperar("00:00:03", std::nullopt));
+    EXPECT_EQ(preguntas(), QStringList({"37"}));
     EXPECT_EQ(ms, 3500);
     EXPECT_EQ(caes(), QStringList({"FACTELEC", "FACTELEC", "FACTELEC"}));
 }
 
 TEST_P(Espera, RetryWaitsTheWholeTimeAgain) {
     dialogos.answer(MsgAnswer::Retry);
-    for (int i = 0; i < 4; ++i) dialogos.answer(MsgAnswer::Cancel);
-    esperar("00:00:03", std::nullopt);
+    dialogos.answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(esperar("00:00:03", std::nullopt));
     // Asked first at 3.5 s; the clock starts again there and runs out once more at 7 s.
-    EXPECT_EQ(preguntas().size(), 5);
+    EXPECT_EQ(preguntas(), QStringList({"37", "37"}));
     EXPECT_EQ(ms, 7000);
 }
 
-TEST_P(Espera, ACancelBeforeTheLastPollOfAPassDoesNotEndTheWaitWhileALaterOneIsMarked) {
-    // At 3.5 s: Cancel after the first two polls, but the third still reads the mark and Retry
-    // after it starts the clock again; at 7 s four Cancels end it.
-    for (const int respuesta : {MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Retry, MsgAnswer::Cancel,
-                                MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Cancel})
-        dialogos.answer(respuesta);
-    esperar("00:00:03", std::nullopt);
-    EXPECT_EQ(preguntas().size(), 7);
-    EXPECT_EQ(ms, 7000);
+TEST_P(Espera, HundredsOfInvoicesAreOneQuestionAndAFewStatementsPerPass) {
+    std::vector<std::int32_t> generados{-1};
+    // Only the last 50 still wait: every pass reads all three blocks of ids.
+    for (int i = 0; i < 450; ++i) {
+        comprobante(9200 + i, 1, "A", i < 400 ? "12345678901234" : "FACTELEC");
+        generados.push_back(9200 + i);
+    }
+    int consultas = 0;
+    conexion->setStatementHook([&](const QString &sql) {
+        if (sql.contains(QLatin1String("FROM Facturas"))) ++consultas;
+    });
+    dialogos.answer(MsgAnswer::Cancel);
+    EsperaCAE::Reloj reloj;
+    reloj.milisegundos = [this] { return ms; };
+    reloj.pausa = [this](int pausa) { ms += pausa; };
+    EXPECT_FALSE(EsperaCAE::Esperar(*conexion, generados, "00:00:01", reloj));
+    conexion->setStatementHook({});
+    EXPECT_EQ(preguntas(), QStringList({"37"}));
+    // Passes at 0, 0.5, 1 and 1.5 s, the question after the last; each pass a statement per 200
+    // invoices.
+    EXPECT_EQ(ms, 1500);
+    EXPECT_EQ(consultas, 4 * 3);
+}
+
+// The wait window's "Cancelar" ends the wait at once, before the waiting time is over, without a
+// question.
+TEST_P(Espera, TheWaitWindowsCancelEndsTheWaitBeforeItsTime) {
+    EsperaCAE::Reloj reloj;
+    reloj.milisegundos = [this] { return ms; };
+    reloj.pausa = [this](int pausa) {
+        ms += pausa;
+        ++pausas;
+        QPushButton *cancelar = frmMess::Instancia().cmdCancelar;
+        EXPECT_TRUE(cancelar->isVisible());
+        if (ms == 1000) cancelar->click();
+    };
+    EXPECT_FALSE(EsperaCAE::Esperar(*conexion, {-1, 9101, 9102, 9103}, "00:00:30", reloj));
+    EXPECT_EQ(ms, 1000);
+    EXPECT_TRUE(preguntas().isEmpty());
+    EXPECT_FALSE(frmMess::Instancia().isVisible());
+    EXPECT_FALSE(frmMess::Instancia().cmdCancelar->isVisible());
 }
 
 TEST_P(Espera, AFailingStatementEndsTheWaitAndIsShown) {

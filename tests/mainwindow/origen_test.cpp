@@ -220,6 +220,31 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
              v.cboDirecciones->setCurrentIndex(-1);
          },
          "Debe seleccionar un domicilio de entrega", 48},
+        // Only the letters of a series: anything else would open a series of its own.
+        {[](frmMain &v) { v.ibxDestinoLetra[0]->SetText("'"); },
+         "La Letra del comprobante destino debe ser A, B, C, E, M, R, X o T", 48},
+        {[](frmMain &v) { v.ibxDestinoLetra[0]->SetText("%"); },
+         "La Letra del comprobante destino debe ser A, B, C, E, M, R, X o T", 48},
+        {[](frmMain &v) { v.ibxDestinoLetra[0]->SetText("Z"); },
+         "La Letra del comprobante destino debe ser A, B, C, E, M, R, X o T", 48},
+        {[](frmMain &v) {
+             v.Marcar(v.chkUnComprobante, false);
+             v.ibxDestinoLetra[1]->SetText("9");
+         },
+         "La Letra del segundo comprobante destino debe ser A, B, C, E, M, R, X o T", 48},
+        // Percentages outside 0 to 100.
+        {[](frmMain &v) { v.ibxDtoGral->SetText("150"); }, "El Dto. Gral % debe estar entre 0 y 100", 48},
+        {[](frmMain &v) { v.ibxDtoGral->SetText("-1"); }, "El Dto. Gral % debe estar entre 0 y 100", 48},
+        {[](frmMain &v) {
+             v.ibxLetraTic->SetText("R/");
+             v.ibxPorcentajeRecargo->SetText("-100");
+         },
+         "El recargo r/ debe estar entre 0 y 100", 48},
+        {[](frmMain &v) {
+             v.ibxLetraTic->SetText("r/");
+             v.ibxPorcentajeRecargo->SetText("100,5");
+         },
+         "El recargo r/ debe estar entre 0 y 100", 48},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.mensaje);
@@ -240,6 +265,24 @@ TEST_F(Validacion, WhatPassesTheChecks) {
     v->ibxDtoGral->SetText("abc");
     EXPECT_TRUE(v->ValidarDatos());
     EXPECT_EQ(v->ibxDtoGral->Text(), "0");
+    // The letters of every series, in either case, and the ends of the percentages.
+    for (const char *letra : {"A", "B", "C", "E", "M", "R", "X", "T", "a", "x"}) {
+        v->ibxDestinoLetra[0]->SetText(letra);
+        EXPECT_TRUE(v->ValidarDatos()) << letra;
+    }
+    for (const char *porcentaje : {"0", "100", "12,5"}) {
+        v->ibxDtoGral->SetText(porcentaje);
+        v->ibxLetraTic->SetText("R/");
+        v->ibxPorcentajeRecargo->SetText(porcentaje);
+        EXPECT_TRUE(v->ValidarDatos()) << porcentaje;
+    }
+    // The surcharge box counts only for the category that asks for it; the letter may be empty
+    // where the customer gives it.
+    v->ibxLetraTic->SetText("");
+    v->ibxPorcentajeRecargo->SetText("-100");
+    v->Marcar(v->chkLetraAutomatica, true);
+    v->ibxDestinoLetra[0]->SetText("");
+    EXPECT_TRUE(v->ValidarDatos());
     // The second row's items are not checked while the row is hidden.
     v->ibxItemsPorCom[1]->SetText("0");
     v->chkUnComprobante->click();

@@ -13,6 +13,7 @@ constexpr long NotADatabase = 3343;
 constexpr long ItemNotFound = 3265;         // no such field in the collection
 constexpr long NoCurrentRecord = 3021;      // BOF or EOF
 constexpr long FileLocked = 3050;           // could not lock the file
+constexpr long RecordLocked = 3218;         // could not update; currently locked (rows of a server)
 constexpr long ObjectClosed = 3704;         // operation on a closed object
 constexpr long TypeMismatch = -2147217913;  // "Data type mismatch in criteria expression"
 constexpr long InvalidUseOfNull = 94;
@@ -33,7 +34,7 @@ constexpr const char *NoCurrentRecordText =
     "actual.";
 
 // How a lock that another connection holds begins its description on a data source (a deadlock or
-// a lock wait that timed out); the Jet file's own number for it is FileLocked.
+// a lock wait that timed out, RecordLocked); the Jet file's own number for it is FileLocked.
 constexpr const char *LockedText = "No se pudo actualizar; bloqueado actualmente.";
 
 // The description of a duplicate key, with the engine's own words in brackets.
@@ -48,7 +49,7 @@ inline bool isDuplicateKey(long number, const QString &description) {
 
 // True when another connection held what the statement needed: trying again later can succeed.
 inline bool isLockConflict(long number, const QString &description) {
-    return number == FileLocked ||
+    return number == FileLocked || number == RecordLocked ||
            (number == ProviderFailure && description.startsWith(QString::fromUtf8(LockedText)));
 }
 }  // namespace platform::db::ErrorCode

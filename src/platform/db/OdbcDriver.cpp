@@ -2,6 +2,7 @@
 
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 #include "platform/db/MySqlInsertValues.h"
 #include "platform/db/MySqlQueryValues.h"
 #include "platform/db/MySqlWords.h"
@@ -112,6 +113,12 @@ bool insertCanReturn(const QString &version) {
     return major > 10 || (major == 10 && minor >= 5);
 }
 
+// COMMIT, or ROLLBACK of the whole transaction (not to a savepoint).
+bool endsTransaction(const QString &sql) {
+    return firstWordIs(sql, "COMMIT") ||
+           (firstWordIs(sql, "ROLLBACK") && !mysql::containsIgnoringCase(sql, QLatin1String(" TO ")));
+}
+
 // A read whose condition compares two different numbers gives its columns and never a row.
 bool readsNoRow(const QString &sql) {
     if (!firstWordIs(sql, "SELECT") || mysql::containsIgnoringCase(sql, QLatin1String("UNION"))) return false;
@@ -151,22 +158,104 @@ QString OdbcDriver::driverConnectionText(const QString &connectionText) {
     return kept.join(';');
 }
 
-OdbcDriver::OdbcDriver(const QString &connectionText, odbc::TextForm text) {
+OdbcDriver::OdbcDriver(const QString &connectionText, odbc::TextForm text)
+    : m_connectionText(connectionText), m_requestedText(text) {
     try {
         connect(driverConnectionText(connectionText));
-        if (text == odbc::TextForm::Utf8) m_text = odbc::probeTextForm(m_connection);
-        execute(kSessionMode);
-        // Each statement of a transaction sees what other copies committed before it (a key read
-        // again after a duplicate is fresh), and searches take no gap locks, which deadlock the
-        // inserts of copies that write at once.
-        execute(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-        // Month and day names of date masks, as the regional settings of Argentina give them.
-        execute(QStringLiteral("SET lc_time_names = 'es_AR'"));
-        const QueryResult version = queryBound(QStringLiteral("SELECT VERSION()"), {});
-        m_insertReturns = !version.rows.empty() && insertCanReturn(version.rows.front().front().toString());
+        prepareSession();
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void OdbcDriver::prepareSession() {
+    m_text =
+        m_requestedText == odbc::TextForm::Utf8 ? odbc::probeTextForm(m_connection) : odbc::TextForm::Wide;
+    executeBound(kSessionMode, {});
+    // Each statement of a transaction sees what other copies committed before it (a key read
+    // again after a duplicate is fresh), and searches take no gap locks, which deadlock the
+    // inserts of copies that write at once.
+    executeBound(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"), {});
+    // Month and day names of date masks, as the regional settings of Argentina give them.
+    executeBound(QStringLiteral("SET lc_time_names = 'es_AR'"), {});
+    // The server's own waits for locks (a day for a table another session locked) are cut into
+    // short tries: between two the window is served, and the statement gives up at its bound.
+    executeBound(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                     .arg(kLockSliceSeconds),
+                 {});
+    const QueryResult version =
+        queryBound(QStringLiteral("SELECT VERSION(), @@innodb_rollback_on_timeout"), {});
+    m_insertReturns = !version.rows.empty() && insertCanReturn(version.rows.front().front().toString());
+    m_rollbackOnTimeout = !version.rows.empty() && version.rows.front().at(1).toInt() != 0;
+}
+
+void OdbcDriver::reconnect() {
+    releaseSession();
+    try {
+        connect(driverConnectionText(m_connectionText));
+        prepareSession();
+        if (!m_database.isEmpty()) executeBound(QStringLiteral("USE ") + m_database, {});
+    } catch (const VbError &) {
+        // The server still does not answer: the next statement tries again.
+        throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
+    }
+    m_lost = false;
+    m_inTransaction = m_serverTransaction = false;
+}
+
+void OdbcDriver::recover() {
+    if (m_inTransaction || m_serverTransaction)
+        throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
+    reconnect();
+}
+
+bool OdbcDriver::forgetLostTransaction() {
+    if (!m_lost) return false;
+    m_inTransaction = m_serverTransaction = false;
+    m_savepoints.clear();
+    return true;
+}
+
+void OdbcDriver::followTransaction(const QString &sql) {
+    // A new session starts in the data source's database: the one chosen since is chosen again.
+    if (firstWordIs(sql, "USE")) m_database = sql.trimmed().mid(3).trimmed();
+    if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START"))
+        m_serverTransaction = true;
+    else if (endsTransaction(sql))
+        m_serverTransaction = false;
+}
+
+namespace {
+
+bool isFailure(const VbError &e, ErrorTranslation::Failure failure) {
+    return e.number() == ErrorTranslation::number(failure) &&
+           e.description() == ErrorTranslation::text(failure);
+}
+
+}  // namespace
+
+template <typename Work>
+auto OdbcDriver::attempt(LockWait::Statement &waits, bool openBefore, Work &work) {
+    using ErrorTranslation::Failure;
+    bool reconnected = false;
+    for (;;) {
+        try {
+            return work();
+        } catch (const VbError &e) {
+            if (isFailure(e, Failure::RecordLocked)) {
+                const int bound = m_lockWaitMs > 0 ? m_lockWaitMs : LockWait::limitMs();
+                // A transaction the server undid at the timeout must not go on in pieces.
+                if (m_serverTransaction && m_rollbackOnTimeout) throw;
+                if (!waits.again(bound, std::chrono::seconds(kLockSliceSeconds))) throw;
+                continue;
+            }
+            if (!isFailure(e, Failure::ConnectionLost)) throw;
+            m_lost = true;
+            if (openBefore || reconnected) throw;
+            reconnect();
+            reconnected = true;
+        }
     }
 }
 
@@ -177,6 +266,10 @@ void OdbcDriver::connect(const QString &text) {
         SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
         SQL_HANDLE_ENV, m_environment);
     odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection), SQL_HANDLE_ENV, m_environment);
+    // A server that does not answer is given up in seconds, not left to the network's own timeout;
+    // a driver that cannot bound it still connects.
+    SQLSetConnectAttr(m_connection, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(SQLULEN(kLoginSeconds)), 0);
     std::vector<SQLWCHAR> wide(size_t(text.size()) + 1, 0);
     std::copy(text.utf16(), text.utf16() + text.size(), wide.begin());
     SQLWCHAR completed[1024];
@@ -195,19 +288,25 @@ OdbcDriver::~OdbcDriver() {
 }
 
 void OdbcDriver::close() {
+    if (m_connection != SQL_NULL_HDBC && m_inTransaction) {
+        try {
+            executeBound(QStringLiteral("ROLLBACK"), {});
+        } catch (const VbError &) {
+            // The server rolls back what a closed connection left open.
+        }
+    }
+    releaseSession();
+    m_inTransaction = false;
+}
+
+void OdbcDriver::releaseSession() {
     m_inserts.clear();
     m_selects.clear();
     m_shapes.clear();
+    m_unpreparable.clear();
     m_structures.clear();
     m_savepoints.clear();
     if (m_connection != SQL_NULL_HDBC) {
-        if (m_inTransaction) {
-            try {
-                executeBound(QStringLiteral("ROLLBACK"), {});
-            } catch (const VbError &) {
-                // The server rolls back what a closed connection left open.
-            }
-        }
         SQLDisconnect(m_connection);
         SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
         m_connection = SQL_NULL_HDBC;
@@ -216,7 +315,6 @@ void OdbcDriver::close() {
         SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
         m_environment = SQL_NULL_HENV;
     }
-    m_inTransaction = false;
 }
 
 SQLHDBC OdbcDriver::connection() const {
@@ -252,11 +350,15 @@ auto OdbcDriver::runShaped(const QString &shape, Work &&work) {
 template <typename Work>
 auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work) {
     using Kind = odbc::SavepointStep::Kind;
+    LockWait::refuseWhileServing();
+    LockWait::Statement waits;
     try {
+        if (m_lost) recover();
+        const bool openBefore = m_serverTransaction;
         // Ending the transaction releases every savepoint; what else names one, or may end the
         // transaction by itself, finds the held releases done.
         if (step.kind != Kind::Plain && step.kind != Kind::EndsTransaction) sendHeldReleases();
-        auto result = work();
+        auto result = attempt(waits, openBefore, work);
         m_savepoints.ran(step);
         return result;
     } catch (...) {
@@ -275,6 +377,10 @@ void OdbcDriver::sendHeldReleases() {
 void OdbcDriver::afterFailure() {
     m_structures.clear();
     m_savepoints.forgetKnown();
+    if (m_lost) {
+        m_savepoints.takeHeld();
+        return;
+    }
     for (const QString &name : m_savepoints.takeHeld()) {
         try {
             executeBound(QLatin1String("RELEASE SAVEPOINT ") + name, {});
@@ -287,6 +393,21 @@ void OdbcDriver::afterFailure() {
 long OdbcDriver::execute(const QString &sql) {
     const odbc::SavepointStep step = odbc::Savepoints::stepOf(sql);
     if (step.kind == odbc::SavepointStep::Kind::Release && m_savepoints.hold(step.name)) return 0;
+    // The transaction the server dropped with the session: its rollback has nothing to do, its
+    // commit never went through.
+    if (m_lost && endsTransaction(sql)) {
+        const bool wasOpen = m_serverTransaction || m_inTransaction;
+        forgetLostTransaction();
+        if (wasOpen && firstWordIs(sql, "COMMIT"))
+            throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
+        if (firstWordIs(sql, "ROLLBACK")) return 0;
+    }
+    const long changed = runStatement(sql, step);
+    followTransaction(sql);
+    return changed;
+}
+
+long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &step) {
     return tracked(step, [&] {
         forgetKeptAfter(sql);
         // The system writes every row with its values in the text: sent so, the server parses
@@ -304,7 +425,9 @@ long OdbcDriver::execute(const QString &sql) {
 }
 
 long OdbcDriver::executeTracked(const QString &sql) {
-    return tracked(odbc::Savepoints::stepOf(sql), [&] { return executeBound(sql, {}); });
+    const long changed = tracked(odbc::Savepoints::stepOf(sql), [&] { return executeBound(sql, {}); });
+    followTransaction(sql);
+    return changed;
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
@@ -432,9 +555,13 @@ void OdbcDriver::begin() {
 }
 
 void OdbcDriver::commit() {
+    // What the transaction wrote went with the session: never reported as committed.
+    if (m_inTransaction && forgetLostTransaction())
+        throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
     endTransaction(QStringLiteral("COMMIT"));
 }
 void OdbcDriver::rollback() {
+    if (forgetLostTransaction()) return;
     endTransaction(QStringLiteral("ROLLBACK"));
 }
 
@@ -442,7 +569,14 @@ void OdbcDriver::rollback() {
 void OdbcDriver::endTransaction(const QString &completion) {
     if (!m_inTransaction) return;
     m_inTransaction = false;
-    executeTracked(completion);
+    try {
+        executeTracked(completion);
+    } catch (...) {
+        // Whatever became of it, the server holds the transaction open no longer when the session
+        // went away.
+        if (m_lost) m_serverTransaction = false;
+        throw;
+    }
 }
 
 QStringList OdbcDriver::primaryKey(const QString &table) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
 
@@ -42,6 +43,14 @@ public:
 
     odbc::TextForm textForm() const { return m_text; }
 
+    // How long a statement waits in all for another session's locks (0: LockWait::limitMs()).
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    // The server waits this long for a lock before the statement is sent again: the window is served
+    // between two tries, never during one.
+    static constexpr int kLockSliceSeconds = 1;
+    // How long a connect waits for a server that does not answer.
+    static constexpr int kLoginSeconds = 15;
+
     // Off, lookups, updates and deletes go with their values written in: the plain path the
     // shared one is checked against.
     void bindQueryValues(bool on) { m_bindQueryValues = on; }
@@ -59,6 +68,24 @@ public:
 
 private:
     void connect(const QString &driverText);
+    // What every session of the program is set to; run at the first connect and at a reconnect.
+    void prepareSession();
+    // Forgets what was kept for the session and lets its handles go.
+    void releaseSession();
+    // The server went away: a new session, or the ConnectionLost failure when none can be had.
+    void reconnect();
+    // Before a statement on a session that went away: a new one when no transaction was open on it,
+    // else the ConnectionLost failure (what the transaction wrote is gone).
+    void recover();
+    // A lost session ends the transaction without a word to the server.
+    bool forgetLostTransaction();
+    // BEGIN, COMMIT and ROLLBACK sent as statements open and end transactions too; USE chooses the
+    // database a new session goes back to.
+    void followTransaction(const QString &sql);
+    // The work of one statement, sent again while another session's lock keeps it waiting (within
+    // the bound) and once on a new session when the server went away outside a transaction.
+    template <typename Work>
+    auto attempt(LockWait::Statement &waits, bool openBefore, Work &work);
     SQLHDBC connection() const;
     void endTransaction(const QString &completion);
     QString autoIncrementColumn(const QString &table);
@@ -76,6 +103,7 @@ private:
     template <typename Work>
     auto tracked(const odbc::SavepointStep &step, Work &&work);
     long executeTracked(const QString &sql);
+    long runStatement(const QString &sql, const odbc::SavepointStep &step);
     void sendHeldReleases();
     QVariant insertRowUntracked(const QString &table, const QStringList &columns,
                                 const std::vector<QVariant> &values);
@@ -86,8 +114,18 @@ private:
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
+    QString m_connectionText;  // kept for a reconnect; never shown
+    QString m_database;        // as the last USE named it
+    odbc::TextForm m_requestedText = odbc::TextForm::Utf8;
     odbc::TextForm m_text = odbc::TextForm::Wide;
     bool m_inTransaction = false;
+    // A transaction is open on the server, however it was begun (the system also sends "BEGIN").
+    bool m_serverTransaction = false;
+    bool m_lost = false;  // the server went away from this session
+    // The server undoes the whole transaction when a lock wait times out: no statement is sent
+    // again inside one then.
+    bool m_rollbackOnTimeout = false;
+    int m_lockWaitMs = 0;
     QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.

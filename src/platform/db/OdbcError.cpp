@@ -1,8 +1,10 @@
 #include "platform/db/OdbcError.h"
 
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 
 #include <sqlext.h>
+#include <QRegularExpression>
 
 namespace platform::db::odbc {
 
@@ -31,10 +33,12 @@ bool isDuplicateEntry(const Diagnostic &d) {
     return d.nativeError == 1062 || d.nativeError == 1022 || d.nativeError == 1586;
 }
 
-// A deadlock (the server rolled the transaction back), or a wait for another connection's lock that
-// timed out.
-bool isLockConflict(const Diagnostic &d) {
-    return d.nativeError == 1213 || d.nativeError == 1205;
+// "Duplicate entry 'x' for key 'y'" said in Spanish; the value and the key are what help.
+QString duplicateDetail(const QString &message) {
+    static const QRegularExpression entry(QStringLiteral("^Duplicate entry '(.*)' for key '([^']*)'"));
+    const QRegularExpressionMatch m = entry.match(message);
+    if (!m.hasMatch()) return QStringLiteral("valor repetido");
+    return QStringLiteral("valor '%1' repetido en la clave '%2'").arg(m.captured(1), m.captured(2));
 }
 
 }  // namespace
@@ -61,11 +65,11 @@ VbError toVbError(const Diagnostic &d) {
         return VbError(ErrorCode::DataSourceNotFound,
                        QStringLiteral("No se encontró el nombre del origen de datos ODBC. ") + d.message);
     if (isDuplicateEntry(d))
-        return VbError(ErrorCode::DuplicateKey, ErrorCode::duplicateKeyDescription(d.message));
+        return VbError(ErrorCode::DuplicateKey,
+                       ErrorCode::duplicateKeyDescription(duplicateDetail(d.message)));
     if (d.sqlState == QLatin1String("23000")) return VbError(ErrorCode::DuplicateKey, d.message);
-    if (isLockConflict(d))
-        return VbError(ErrorCode::ProviderFailure,
-                       QString::fromUtf8(ErrorCode::LockedText) + QStringLiteral(" (") + d.message + ')');
+    if (const auto failure = ErrorTranslation::fromMySql(d.nativeError, d.sqlState))
+        return ErrorTranslation::error(*failure);
     if (isSyntaxOrUnknownObject(d)) return VbError(ErrorCode::CannotPrepare, d.message);
     return VbError(ErrorCode::DuplicateKey,
                    d.message.isEmpty() ? QStringLiteral("Error de ODBC") : d.message);

@@ -249,6 +249,7 @@ void SqliteDriver::setBusyTimeout(int milliseconds) {
 
 void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
+    LockWait::refuseWhileServing();
 }
 
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql, SqliteWrites &writes) {
@@ -338,6 +339,7 @@ void SqliteDriver::forgetSchema() {
 
 long SqliteDriver::execute(const QString &sql) {
     requireOpen();
+    const LockWait::Statement waits;
     const jet::Plan p = m_plans.plan(sql);
     attach(p.attachments);
     ensureWriteRules(p.writtenTable);
@@ -410,6 +412,7 @@ long SqliteDriver::runInsertByName(const jet::Plan &p) {
 
 StoredResult SqliteDriver::queryStored(const QString &sql) {
     requireOpen();
+    const LockWait::Statement waits;
     const jet::Plan p = m_plans.plan(sql);
     if (p.kind != jet::Plan::Kind::Plain) {
         execute(sql);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/JetPlanCache.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/SqliteChangeStamps.h"
 #include "platform/db/SqliteHandleSettings.h"
 #include "platform/db/SqliteStatementCache.h"
@@ -75,7 +76,8 @@ private:
         int step();
         SqliteDriver &driver;
         QString sql;
-        SqliteWrites writes;  // before st: prepare fills it
+        LockWait::Statement waits;  // before st: preparing may wait too
+        SqliteWrites writes;        // before st: prepare fills it
         sqlite3_stmt *st;
     };
 

@@ -1,6 +1,7 @@
 #include "platform/db/SqliteErrors.h"
 
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
@@ -10,6 +11,13 @@ namespace platform::db::SqliteErrors {
 namespace {
 // A failing Jet function writes "<number>|<description>" as its SQLite error text.
 constexpr QChar kSeparator = '|';
+
+// "UNIQUE constraint failed: T.a, T.b" said in Spanish: the columns are what help.
+QString duplicateDetail(const QString &message) {
+    const qsizetype colon = message.indexOf(':');
+    if (colon < 0) return QStringLiteral("valor repetido");
+    return QStringLiteral("valor repetido en ") + message.mid(colon + 1).trimmed();
+}
 }  // namespace
 
 QString functionError(long number, const QString &description) {
@@ -20,27 +28,23 @@ void raise(sqlite3 *db, int rc) {
     const int primary = rc & 0xff;
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (const auto failure = ErrorTranslation::fromSqlite(rc, db ? sqlite3_system_errno(db) : 0))
+        throw ErrorTranslation::error(*failure);
     switch (primary) {
         case SQLITE_CONSTRAINT:
             if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ||
                 rc == SQLITE_CONSTRAINT_ROWID)
-                throw VbError(ErrorCode::DuplicateKey, ErrorCode::duplicateKeyDescription(message));
+                throw VbError(ErrorCode::DuplicateKey,
+                              ErrorCode::duplicateKeyDescription(duplicateDetail(message)));
             throw VbError(ErrorCode::ProviderFailure,
                           QStringLiteral("No se pudo guardar el registro: %1").arg(message));
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
             throw VbError(ErrorCode::NotADatabase,
                           QStringLiteral("No se reconoce el formato de la base de datos."));
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            throw VbError(ErrorCode::FileLocked,
-                          QStringLiteral("No se pudo bloquear el archivo: otro usuario lo está usando."));
         case SQLITE_CANTOPEN:
             throw VbError(ErrorCode::ProviderFailure,
                           QStringLiteral("No se pudo abrir el archivo de base de datos."));
-        case SQLITE_READONLY:
-            throw VbError(ErrorCode::ProviderFailure,
-                          QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
         default:
             break;
     }

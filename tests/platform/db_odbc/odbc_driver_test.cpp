@@ -300,7 +300,7 @@ TEST_F(OdbcDriverTest, LockHeldByAnotherSessionIsALockConflict) {
     other.execute(QStringLiteral("USE ") + db->name());
     other.begin();
     other.execute(QStringLiteral("UPDATE odbct_clientes SET Coef = 1 WHERE IdCliente = 1"));
-    driver().execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    driver().setLockWait(1000);
     QString description;
     const long number = vbErrorNumberOf(
         [&] { driver().execute(QStringLiteral("UPDATE odbct_clientes SET Coef = 2 WHERE IdCliente = 1")); },

@@ -18,15 +18,17 @@ TEST(OdbcErrorMapping, StatesAndServerCodesBecomeTheNumbersTheSystemTests) {
         {"42000", 1064, ErrorCode::CannotPrepare, false}, {"42S02", 1146, ErrorCode::CannotPrepare, false},
         {"42S22", 1054, ErrorCode::CannotPrepare, false}, {"HY000", 1146, ErrorCode::CannotPrepare, false},
         {"42S01", 1050, ErrorCode::CannotPrepare, false}, {"IM002", 0, ErrorCode::DataSourceNotFound, false},
-        {"HY000", 1644, ErrorCode::DuplicateKey, false},  {"08S01", 2006, ErrorCode::DuplicateKey, false},
-        {"40001", 1213, ErrorCode::DuplicateKey, false},  {"HY000", 1205, ErrorCode::DuplicateKey, false},
+        {"HY000", 1644, ErrorCode::DuplicateKey, false},
     };
     for (const Case &c : cases) {
         const odbc::Diagnostic d{QString::fromLatin1(c.state), c.native,
                                  QStringLiteral("mensaje del servidor")};
         const platform::VbError e = odbc::toVbError(d);
         EXPECT_EQ(e.number(), c.number) << c.state << " " << c.native;
-        EXPECT_TRUE(e.description().contains(QLatin1String("mensaje del servidor"))) << c.state;
+        // A duplicate is said in Spanish; the server's words of other failures are kept.
+        EXPECT_TRUE(e.description().contains(c.duplicate ? QLatin1String("repetido")
+                                                         : QLatin1String("mensaje del servidor")))
+            << c.state;
         EXPECT_EQ(ErrorCode::isDuplicateKey(e.number(), e.description()), c.duplicate) << c.native;
     }
 }

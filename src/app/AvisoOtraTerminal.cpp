@@ -1,0 +1,63 @@
+#include "app/AvisoOtraTerminal.h"
+
+#include "controls/frmMess.h"
+#include "mainwindow/frmMain.h"
+#include "platform/db/LockWait.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+
+namespace mMainTramvale {
+
+namespace {
+
+namespace LockWait = platform::db::LockWait;
+
+// The texts the notice covered, given back when the wait ends.
+struct Tapados {
+    QString barra;
+    QString espera;
+    bool esperaVisible = false;
+};
+
+Tapados &tapados() {
+    static Tapados t;
+    return t;
+}
+
+void mostrar(bool mostrado) {
+    Tapados &t = tapados();
+    // The please-wait window always exists (start-up shows it first).
+    QLabel *detalle = frmMess::Instancia().Label2;
+    if (mostrado) {
+        if (frmMain::Existe()) {
+            t.barra = frmMain::Instancia().PanelText(1);
+            frmMain::Instancia().SetPanelText(1, LockWait::NoticeText);
+        }
+        t.esperaVisible = frmMess::Instancia().isVisible();
+        if (t.esperaVisible) {
+            t.espera = detalle->text();
+            detalle->setText(LockWait::NoticeText);
+            detalle->repaint();
+        }
+        return;
+    }
+    if (frmMain::Existe() && frmMain::Instancia().PanelText(1) == LockWait::NoticeText)
+        frmMain::Instancia().SetPanelText(1, t.barra);
+    if (t.esperaVisible && detalle->text() == LockWait::NoticeText) detalle->setText(t.espera);
+    t = Tapados{};
+}
+
+// Paints and timers only: a click or a key would start work inside the statement that waits.
+void servir() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+void InstalarAvisoOtraTerminal() {
+    LockWait::installNotice({mostrar, servir});
+}
+
+}  // namespace mMainTramvale

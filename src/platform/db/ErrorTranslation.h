@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/runtime/ErrorState.h"
+
+#include <QString>
+#include <optional>
+
+// The one table from the engines' own failures (SQLite's result codes, the MySQL server's numbers)
+// to the number Jet gave for the same condition and the Spanish text the user reads. The engines'
+// English never reaches a message for these conditions.
+namespace platform::db::ErrorTranslation {
+
+enum class Failure {
+    DiskFull,         // no room left for the file (or the file may grow no more)
+    ReadOnly,         // the file or the server takes no writes
+    DataTooLong,      // a text that does not fit its column
+    NumericOverflow,  // a number outside its column's range
+    FileLocked,       // another program held the file's write lock for the whole wait
+    RecordLocked,     // another session held the rows for the whole wait
+    Deadlock,         // two sessions waited for each other; the server undid this one's transaction
+    ConnectionLost,   // the server went away in the middle of a transaction
+};
+
+// Jet's number for the condition.
+long number(Failure failure);
+// The Spanish text: what happened and what to do.
+QString text(Failure failure);
+VbError error(Failure failure);
+
+// The condition of a SQLite result code (extended codes too); `systemErrno` is the operating
+// system's error of the last file operation, which tells a full disk from other write failures.
+std::optional<Failure> fromSqlite(int resultCode, int systemErrno = 0);
+// The condition of a MySQL server error number or ODBC state.
+std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState);
+
+}  // namespace platform::db::ErrorTranslation

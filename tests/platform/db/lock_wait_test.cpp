@@ -1,0 +1,205 @@
+// Waits for another copy's lock on the Jet file: bounded for the whole statement and for the
+// attempts of one operation, shown once they grow long, and ended with the Spanish lock message;
+// and a disk that fills up in the middle of a transaction.
+#include "JetFile.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
+#include "platform/db/LockWait.h"
+#include "platform/db/SqliteDriver.h"
+#include "platform/runtime/ErrorState.h"
+#include "support/AvisoRegistrado.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <csignal>
+#include <optional>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+using testsupport::AvisoRegistrado;
+using testsupport::EsperaAcotada;
+
+// Another copy of the program holding the file's write lock.
+struct HeldFile : dbtest::JetFile {
+    HeldFile() {
+        run({"CREATE TABLE T (Id LONG)"});
+        other.open(path);
+        other.beginTrans();
+        other.execute("INSERT INTO T VALUES (1)");
+    }
+    Connection other;
+};
+
+long failureOf(const std::function<void()> &action, QString *text) {
+    try {
+        action();
+    } catch (const VbError &e) {
+        *text = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(LockWait, TheBoundIsThirtySecondsUnlessATestShortensIt) {
+    EXPECT_EQ(LockWait::limitMs(), 30000);
+    {
+        const EsperaAcotada corto(1200);
+        EXPECT_EQ(LockWait::limitMs(), 1200);
+    }
+    EXPECT_EQ(LockWait::limitMs(), 30000);
+}
+
+// The file's lock held past the bound: the statement ends at the bound, with the Spanish text,
+// after showing the notice from the second second on and serving the windows meanwhile.
+TEST(LockWait, AStatementWaitsItsBoundShowsTheNoticeAndEndsInSpanish) {
+    const EsperaAcotada corto(3000);
+    HeldFile f;
+    AvisoRegistrado notice;
+    QElapsedTimer reloj;
+    reloj.start();
+    QString text;
+    EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
+              ErrorCode::FileLocked);
+    const qint64 ms = reloj.elapsed();
+    EXPECT_GE(ms, 3000);
+    EXPECT_LT(ms, 4500);
+    EXPECT_EQ(text, ErrorTranslation::text(ErrorTranslation::Failure::FileLocked));
+    EXPECT_TRUE(text.contains(QStringLiteral("Otra terminal")));
+    EXPECT_EQ(notice.eventos, QStringList({"mostrar", "ocultar"}));
+    // About every 50 ms for the second that followed the notice.
+    EXPECT_GT(notice.servidos, 5);
+    f.other.rollbackTrans();
+    EXPECT_EQ(f.connection.execute("INSERT INTO T VALUES (2)"), 1);
+}
+
+// A short wait shows nothing; a lock freed during the wait is no failure.
+TEST(LockWait, ALockFreedDuringTheWaitIsNoFailureAndAShortWaitShowsNothing) {
+    HeldFile f;
+    AvisoRegistrado notice;
+    QThread *liberar = QThread::create([&] {
+        QThread::msleep(300);
+        f.other.rollbackTrans();
+    });
+    liberar->start();
+    EXPECT_EQ(f.connection.execute("INSERT INTO T VALUES (2)"), 1);
+    liberar->wait();
+    delete liberar;
+    EXPECT_TRUE(notice.eventos.isEmpty());
+}
+
+// The attempts of one operation that retries share one bound: a second attempt after the first
+// waited it all fails at once.
+TEST(LockWait, TheAttemptsOfOneOperationShareOneBound) {
+    const EsperaAcotada corto(500);
+    HeldFile f;
+    const LockWait::Operation operacion;
+    QElapsedTimer reloj;
+    reloj.start();
+    QString text;
+    EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
+              ErrorCode::FileLocked);
+    EXPECT_GE(reloj.elapsed(), 500);
+    EXPECT_TRUE(operacion.exhausted());
+    reloj.restart();
+    for (int intento = 0; intento < 5; ++intento)
+        EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
+                  ErrorCode::FileLocked);
+    EXPECT_LT(reloj.elapsed(), 200);
+    f.other.rollbackTrans();
+}
+
+// What the notice serves must not run a statement inside the one that waits.
+TEST(LockWait, AStatementFromTheServedWindowsIsRefusedAndTheWaitGoesOn) {
+    const EsperaAcotada corto(2500);
+    HeldFile f;
+    QString refused;
+    LockWait::installNotice({[](bool) {},
+                             [&] {
+                                 if (!refused.isEmpty()) return;
+                                 try {
+                                     f.connection.execute("SELECT Count(*) FROM T");
+                                     refused = "ran";
+                                 } catch (const VbError &e) {
+                                     refused = e.description();
+                                 }
+                             }});
+    QString text;
+    EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
+              ErrorCode::FileLocked);
+    mMainTramvale::InstalarAvisoOtraTerminal();
+    EXPECT_EQ(refused, "La base de datos está ocupada esperando a otra terminal.");
+    f.other.rollbackTrans();
+}
+
+// The disk fills up (the file may grow no further) in the middle of a transaction: the Spanish
+// text, and nothing of it in the file.
+TEST(DiskFull, ATransactionThatFillsTheDiskFailsInSpanishAndWritesNothing) {
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG, Texto MEMO)", "INSERT INTO T VALUES (1, 'antes')"});
+    const QString row = QStringLiteral("INSERT INTO T VALUES (2, '%1')").arg(QString(4000, 'x'));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    // Past the limit a write fails with EFBIG instead of ending the process.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = before;
+    limited.rlim_cur = rlim_t(QFileInfo(f.path).size() + 256 * 1024);
+    long number = 0;
+    QString text;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    try {
+        f.connection.beginTrans();
+        for (int i = 0; i < 2000; ++i) f.connection.execute(row);
+        f.connection.commitTrans();
+    } catch (const VbError &e) {
+        number = e.number();
+        text = e.description();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    if (f.connection.inTransaction()) f.connection.rollbackTrans();
+    EXPECT_EQ(number, 3026);
+    EXPECT_EQ(text, ErrorTranslation::text(ErrorTranslation::Failure::DiskFull));
+    EXPECT_EQ(f.scalar("SELECT Count(*) FROM T"), QVariant(1));
+    // The file works on once there is room again.
+    f.run({"INSERT INTO T VALUES (3, 'despues')"});
+    EXPECT_EQ(f.scalar("SELECT Count(*) FROM T"), QVariant(2));
+}
+
+TEST(ErrorTranslation, SqliteCodesBecomeJetNumbersAndSpanishTexts) {
+    using ErrorTranslation::Failure;
+    const struct {
+        int code;
+        int systemErrno;
+        std::optional<Failure> failure;
+        long number;
+    } casos[] = {
+        {SQLITE_FULL, 0, Failure::DiskFull, 3026},
+        {SQLITE_IOERR_WRITE, 0, Failure::DiskFull, 3026},
+        {SQLITE_IOERR_TRUNCATE, ENOSPC, Failure::DiskFull, 3026},
+        {SQLITE_IOERR_FSYNC, EDQUOT, Failure::DiskFull, 3026},
+        {SQLITE_READONLY, 0, Failure::ReadOnly, 3027},
+        {SQLITE_READONLY_DBMOVED, 0, Failure::ReadOnly, 3027},
+        {SQLITE_TOOBIG, 0, Failure::DataTooLong, 3163},
+        {SQLITE_BUSY, 0, Failure::FileLocked, 3050},
+        {SQLITE_BUSY_SNAPSHOT, 0, Failure::FileLocked, 3050},
+        {SQLITE_IOERR_READ, EIO, std::nullopt, 0},
+        {SQLITE_CONSTRAINT_UNIQUE, 0, std::nullopt, 0},
+    };
+    for (const auto &c : casos) {
+        const auto failure = ErrorTranslation::fromSqlite(c.code, c.systemErrno);
+        EXPECT_EQ(failure, c.failure) << c.code;
+        if (!failure) continue;
+        EXPECT_EQ(ErrorTranslation::number(*failure), c.number) << c.code;
+        EXPECT_FALSE(ErrorTranslation::text(*failure).isEmpty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "support/ServidorMariaDbPrivado.h"
+
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QSettings>
+
+namespace testsupport {
+
+ServidorMariaDbPrivado::ServidorMariaDbPrivado() {
+    iniciar();
+}
+
+ServidorMariaDbPrivado::~ServidorMariaDbPrivado() {
+    if (iniciado()) detener();
+}
+
+void ServidorMariaDbPrivado::script(const QString &orden, QString *salida) {
+    QProcess proceso;
+    proceso.start(QStringLiteral("bash"), {carpetaDePruebas() + QStringLiteral("/../scripts/mariadb"), orden,
+                                           m_carpeta.file(QStringLiteral("servidor"))});
+    // A first start makes the server's data folder: some seconds.
+    if (!proceso.waitForFinished(120000)) {
+        proceso.kill();
+        proceso.waitForFinished();
+    }
+    if (salida) *salida = QString::fromUtf8(proceso.readAllStandardOutput());
+}
+
+void ServidorMariaDbPrivado::iniciar() {
+    QString salida;
+    script(QStringLiteral("start"), &salida);
+    QString odbcIni;
+    for (const QString &linea : salida.split('\n')) {
+        const QString valor = linea.section('=', 1);
+        if (linea.startsWith(QLatin1String("export ODBCINI="))) odbcIni = valor;
+        if (linea.startsWith(QLatin1String("export TRAMVALE_TEST_MYSQL_SOCKET="))) m_socket = valor;
+    }
+    if (!odbcIni.isEmpty()) {
+        QSettings ini(odbcIni, QSettings::IniFormat);
+        m_driver = ini.value(QStringLiteral("tramvale_test/Driver")).toString();
+    }
+    if (m_driver.isEmpty()) m_socket.clear();
+}
+
+void ServidorMariaDbPrivado::detener() {
+    script(QStringLiteral("stop"));
+    m_socket.clear();
+}
+
+QString ServidorMariaDbPrivado::textoConexion() const {
+    return QStringLiteral(
+               "Driver=%1;Server=localhost;Socket=%2;Database=tramvale;User=tramvale;"
+               "Password=tramvale;Option=3;CHARSET=utf8mb4")
+        .arg(m_driver, m_socket);
+}
+
+}  // namespace testsupport
