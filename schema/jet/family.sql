@@ -483,6 +483,7 @@ CREATE TABLE Presupuestos (
     YaSeImprimio TEXT(1),
     CAE TEXT(20),
     CAE_Vencimiento DATETIME,
+    cod_rece TEXT(20),
     PAIS TEXT(50),
     DESTINO TEXT(50),
     CONDITIONS TEXT(50),

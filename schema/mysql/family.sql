@@ -481,6 +481,7 @@ CREATE TABLE Presupuestos (
     YaSeImprimio VARCHAR(1),
     CAE VARCHAR(20),
     CAE_Vencimiento DATETIME,
+    cod_rece VARCHAR(20),
     PAIS VARCHAR(50),
     DESTINO VARCHAR(50),
     CONDITIONS VARCHAR(50),

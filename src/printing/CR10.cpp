@@ -325,15 +325,18 @@ void CR10::verInforme() {
 void CR10::cmdPrint_Click() {
     paso([this] {
         if (!m_Report) return;
+        const QString predeterminada = platform::printer::Impresoras().predeterminada();
         QPrinter elegida;
-        elegida.setPrinterName(platform::printer::Impresoras().predeterminada());
+        elegida.setPrinterName(predeterminada);
         if (!platform::Dialogs().choosePrinter(elegida)) return;
+        // Qt forgets a name the system does not know; ours may still know it.
+        const QString nombre = elegida.printerName().isEmpty() ? predeterminada : elegida.printerName();
         // The dialog may have turned the printer into a PDF file of the user's choosing.
         std::unique_ptr<platform::printer::Impresora> destino;
         if (elegida.outputFormat() == QPrinter::PdfFormat && !elegida.outputFileName().isEmpty())
             destino = platform::printer::ImpresoraQt::ArchivoPdf(elegida.outputFileName());
         else
-            destino = platform::printer::Impresoras().abrir(elegida.printerName());
+            destino = platform::printer::Impresoras().abrir(nombre);
         if (!destino) throw VbError(482, QStringLiteral("Error de impresora"));
         destino->setCopias(elegida.copyCount());
         report::Imprimir(CRViewer1->resultado().documento, *destino);
