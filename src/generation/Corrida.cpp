@@ -119,6 +119,7 @@ void Corrida::Ejecutar() {
             }
             if (!seguir) break;
         }
+        MarcasOrigen::AvisarOrigenesTomados(m_gruposTomados);
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
         if (m_valores.optDuplica) ModoDuplicado();
         Finalizar();
@@ -298,15 +299,21 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
         return true;
     } catch (const MarcasOrigen::OrigenesTomados &) {
         // Another copy writes this group: nothing went wrong, nothing to ask.
+        // Told once, at the end of the run: with several copies at work there may be hundreds.
         olvidarGrupo();
         ++m_gruposFallidos;
-        MarcasOrigen::AvisarOrigenesTomados();
+        ++m_gruposTomados;
         return true;
     } catch (const GrabacionFila::ComprobanteNoGenerado &) {
+    } catch (const GrabacionFila::ComprobanteRechazado &rechazo) {
+        causa = rechazo.causa;
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
-        causa = QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(": ") +
-                error.description();
+        // An amount beyond the money type, wherever the group met it, is said as such.
+        causa = error.number() == platform::RuntimeErrors::Overflow
+                    ? GrabacionFila::MensajeImporteFueraDeRango
+                    : QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(": ") +
+                          error.description();
     }
     olvidarGrupo();
     ++m_gruposFallidos;

@@ -105,4 +105,5 @@ private:
     std::int32_t m_numeroFila0 = 0;
     int m_gruposEscritos = 0;
     int m_gruposFallidos = 0;
+    int m_gruposTomados = 0;  // of the failed ones, taken by another copy first
 };

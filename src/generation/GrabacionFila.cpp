@@ -4,6 +4,7 @@
 #include "generation/PunteroCorrida.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -16,9 +17,25 @@ namespace {
 // The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
 constexpr int ModuloDespachos = 61;
 
+// Lines whose amounts the money type cannot hold, or that add up below zero, would write a voucher
+// no one could have meant.
+void RevisarImportes(const clsComprobantes &comprobante) {
+    platform::Currency total;
+    try {
+        for (std::int16_t i = 0; i <= comprobante.UltimoIndice(); ++i)
+            if (const clsComprobantesItems *item = comprobante.items(i)) total = total + item->Importe();
+    } catch (const platform::VbError &e) {
+        if (e.number() == platform::RuntimeErrors::Overflow)
+            throw ComprobanteRechazado{MensajeImporteFueraDeRango};
+        throw;
+    }
+    if (total < platform::Currency()) throw ComprobanteRechazado{MensajeTotalNegativo};
+}
+
 }  // namespace
 
 std::int32_t GrabarExigiendo(clsComprobantes &comprobante, ArgumentosGrabacion &a) {
+    RevisarImportes(comprobante);
     // What the error state and the stop flag hold afterwards are this save's own.
     platform::ErrorState::clear();
     comprobante.m_blnCancelarSinStock = false;

@@ -4,6 +4,7 @@
 #include "generation/ValoresVentanaPrincipal.h"
 #include "vouchers/PasosGrabacion.h"
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -19,7 +20,18 @@ ArgumentosGrabacion Argumentos(const ValoresVentanaPrincipal &valores, ValoresCo
 // The writer rolled a voucher back without keeping an error: the group is not generated.
 struct ComprobanteNoGenerado {};
 
-// Saves a voucher of the group through the writer, which answers -1 when it rolled it back: that
+// A voucher the run must not write: its group fails with the cause, and the run goes on.
+struct ComprobanteRechazado {
+    QString causa;
+};
+inline const QString MensajeImporteFueraDeRango = QStringLiteral(
+    "El importe de una línea excede el máximo que admite el sistema: revise la cantidad y el precio "
+    "en el comprobante de origen.");
+inline const QString MensajeTotalNegativo = QStringLiteral(
+    "El total del comprobante sería negativo: revise las cantidades del comprobante de origen.");
+
+// Saves a voucher of the group through the writer (ComprobanteRechazado first, for a line out of the
+// money range or a negative total), which answers -1 when it rolled it back: that
 // never passes unseen. The writer's kept error reaches the caller as platform::VbError, or
 // ComprobanteNoGenerado when it kept none.
 std::int32_t GrabarExigiendo(clsComprobantes &comprobante, ArgumentosGrabacion &argumentos);

@@ -15,8 +15,14 @@ QString SinAlias(const QString &tabla) {
     return tabla.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
 }
 
-void AvisarOrigenesTomados() {
-    mMainTramvale::MsgBoxTraducido(MensajeOrigenesTomados, platform::MsgStyle::Exclamation, QString());
+void AvisarOrigenesTomados(int grupos) {
+    if (grupos <= 0) return;
+    const QString texto = grupos == 1
+                              ? MensajeOrigenesTomados
+                              : QStringLiteral("Otra terminal ya procesó los comprobantes de origen de ") +
+                                    QString::number(grupos) +
+                                    QStringLiteral(" grupos. No se generaron sus comprobantes.");
+    mMainTramvale::MsgBoxTraducido(texto, platform::MsgStyle::Exclamation, QString());
 }
 
 bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {

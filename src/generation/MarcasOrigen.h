@@ -46,7 +46,8 @@ inline const QString MensajeOrigenesTomados = QStringLiteral(
 // Thrown where a group finds its batch origins marked by another copy meanwhile: the group's unit is
 // undone, and the run tells the user and goes on with the next group.
 struct OrigenesTomados {};
-void AvisarOrigenesTomados();
+// One notice for every group of a run that other copies took (none when `grupos` is 0).
+void AvisarOrigenesTomados(int grupos);
 
 // After the voucher `guardado` of `tablaDestino` was written: its Anterior names the group's last
 // origin (orders and quotations), and the last row's origin names it in Siguiente.

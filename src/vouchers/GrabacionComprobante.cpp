@@ -5,6 +5,7 @@
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
@@ -35,17 +36,17 @@ QString nombreBloqueo(const QString &tabla) {
     return QStringLiteral("Tramvale.Numeracion.") + tabla;
 }
 constexpr int SegundosPorIntento = 1;
-constexpr int IntentosDeBloqueo = 120;
 
+// Short tries on one clock: the wait is shown and bounded as every other wait for another copy.
 bool tomarBloqueo(Connection &db2, const QString &tabla) {
-    for (int intento = 0; intento < IntentosDeBloqueo; ++intento) {
+    platform::db::LockWait::Statement espera;
+    do {
         Recordset rs;
         rs.open(QStringLiteral("SELECT GET_LOCK(") + platform::db::SqlQuote::text(nombreBloqueo(tabla)) +
                     QStringLiteral(", ") + consultas::numero(SegundosPorIntento) + QStringLiteral(")"),
                 db2);
         if (!rs.EOF_() && rs.field(0).value().toInt() == 1) return true;
-        ServirEventos();
-    }
+    } while (espera.again(platform::db::LockWait::limitMs(), std::chrono::seconds(SegundosPorIntento)));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/ConsultasComunes.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LockWait.h"
 #include "session/EstadoSesion.h"
 #include "vouchers/ConflictoDeBloqueo.h"
 #include "vouchers/ServirEventos.h"
@@ -23,7 +24,9 @@ void deshacer() {
 }  // namespace
 
 bool clsBloquear::Bloquear() {
-    for (int intento = 1; intento <= Intentos; ++intento) {
+    // The tries share one bound: each alone may wait the whole of it.
+    const platform::db::LockWait::Operation espera;
+    for (int intento = 1; intento <= Intentos && !espera.exhausted(); ++intento) {
         try {
             conexion().beginTrans();
             // The update holds the row until the commit.

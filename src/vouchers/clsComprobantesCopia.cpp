@@ -129,7 +129,7 @@ void copiarLineas(const Copia &c, std::int32_t nuevo, platform::db::Connection &
         if (c.AgregarIVAEnPrecio) {
             const Currency alicuota =
                 consultas::monedaDe(origen.value(QStringLiteral("Alic_IVA")), QStringLiteral("0"));
-            for (const QString columna : {QStringLiteral("PRECIO"), QStringLiteral("Importe")}) {
+            for (const QString &columna : {QStringLiteral("PRECIO"), QStringLiteral("Importe")}) {
                 const Currency neto = consultas::monedaDe(origen.value(columna), QStringLiteral("0"));
                 destino.field(columna).setValue(fnGenerales::ImporteConIVA(neto, alicuota).toVariant());
             }

@@ -7,6 +7,7 @@
 #include "common/SesionDeCopia.h"
 #include "support/CopiasSimultaneas.h"
 
+#include <functional>
 #include <set>
 
 using namespace cuentastest;
@@ -23,6 +24,26 @@ std::int32_t factura(int proceso, int i) {
     return proceso * 1000 + i;
 }
 
+// Writes `cantidad` documents of this copy, each in its own transaction as the program does; a
+// failed one is rolled back and reported with the failure kept.
+void escribirEnTransacciones(int proceso, int cantidad,
+                             const std::function<bool(std::int32_t id, int i)> &escribir) {
+    int fallidos = 0;
+    for (int i = 0; i < cantidad; ++i) {
+        const std::int32_t id = factura(proceso, i);
+        ObjetoDB().BeginTrans();
+        if (escribir(id, i)) {
+            ObjetoDB().CommitTrans();
+        } else {
+            ++fallidos;
+            ADD_FAILURE() << id << ": " << platform::ErrorState::description().toStdString();
+            ObjetoDB().RollbackTrans();
+        }
+    }
+    EXPECT_EQ(fallidos, 0);
+    mMainTramvale::ReiniciarSesion();
+}
+
 // One copy of the program writing credit and cash sales: started by the test below as a copy of
 // this binary, never on its own. Every voucher is one transaction, as the voucher writer makes it.
 TEST(CuentasConcurrentes, DISABLED_Escritor) {
@@ -35,28 +56,16 @@ TEST(CuentasConcurrentes, DISABLED_Escritor) {
     clsCtaCte ctaCte;
     clsCaja caja;
     testsupport::esperarSalidaComun();
-    int fallidos = 0;
-    for (int i = 0; i < ComprobantesPorProceso; ++i) {
-        const std::int32_t id = factura(proceso, i);
+    escribirEnTransacciones(proceso, ComprobantesPorProceso, [&](std::int32_t id, int i) {
         std::int32_t empresa = -1, sucursal = -1;
         QString anulada, concepto = QStringLiteral("F/V A 0001-%1").arg(id);
-        ObjetoDB().BeginTrans();
-        const bool bien = ctaCte.AgregarMovimiento(proceso, "DC", "10/03/2024", "10/04/2024", "10/04/2024", 1,
-                                                   id, 0, 0, 0, Currency(i + 1), Currency(), QString(),
-                                                   *conexion, Currency(), empresa, sucursal, anulada, "N") &&
-                          caja.EliminarMovimientoXIdFactura(id) &&
-                          caja.NuevoMovimiento("10/03/2024", 1, concepto, Currency(i + 1), Currency(), "A", 1,
-                                               0, *conexion, Currency(1), id, -1, 0, proceso, false) > 0;
-        if (bien) {
-            ObjetoDB().CommitTrans();
-        } else {
-            ++fallidos;
-            ADD_FAILURE() << id << ": " << platform::ErrorState::description().toStdString();
-            ObjetoDB().RollbackTrans();
-        }
-    }
-    EXPECT_EQ(fallidos, 0);
-    mMainTramvale::ReiniciarSesion();
+        return ctaCte.AgregarMovimiento(proceso, "DC", "10/03/2024", "10/04/2024", "10/04/2024", 1, id, 0, 0,
+                                        0, Currency(i + 1), Currency(), QString(), *conexion, Currency(),
+                                        empresa, sucursal, anulada, "N") &&
+               caja.EliminarMovimientoXIdFactura(id) &&
+               caja.NuevoMovimiento("10/03/2024", 1, concepto, Currency(i + 1), Currency(), "A", 1, 0,
+                                    *conexion, Currency(1), id, -1, 0, proceso, false) > 0;
+    });
 }
 
 // One copy of the program writing receipts: each one an imputation and a cash means, in one
@@ -70,25 +79,13 @@ TEST(CuentasConcurrentes, DISABLED_EscritorDeRecibos) {
     auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
     clsCobroPago cobroPago;
     testsupport::esperarSalidaComun();
-    int fallidos = 0;
-    for (int i = 0; i < RecibosPorProceso; ++i) {
-        const std::int32_t id = factura(proceso, i);
+    escribirEnTransacciones(proceso, RecibosPorProceso, [&](std::int32_t id, int i) {
         std::int32_t caja = -1;
-        ObjetoDB().BeginTrans();
-        const bool bien = cobroPago.NuevaImputacion(QDateTime(QDate(2024, 3, 10), QTime(0, 0)), id, proceso,
-                                                    "CO", Currency(i + 1), *conexion, id, 1, "", "") > 0 &&
-                          cobroPago.NuevoMedio(id, 0, Currency(i + 1), "10/03/2024", 8, id, caja,
-                                               "LOPEZ HNOS", *conexion, 1, 1);
-        if (bien) {
-            ObjetoDB().CommitTrans();
-        } else {
-            ++fallidos;
-            ADD_FAILURE() << id << ": " << platform::ErrorState::description().toStdString();
-            ObjetoDB().RollbackTrans();
-        }
-    }
-    EXPECT_EQ(fallidos, 0);
-    mMainTramvale::ReiniciarSesion();
+        return cobroPago.NuevaImputacion(QDateTime(QDate(2024, 3, 10), QTime(0, 0)), id, proceso, "CO",
+                                         Currency(i + 1), *conexion, id, 1, "", "") > 0 &&
+               cobroPago.NuevoMedio(id, 0, Currency(i + 1), "10/03/2024", 8, id, caja, "LOPEZ HNOS",
+                                    *conexion, 1, 1);
+    });
 }
 
 class CuentasConcurrentes : public CuentasTest {

@@ -119,6 +119,12 @@ public:
     using ConsultasTest::dialogos;
     using ConsultasTest::dir;
     using ConsultasTest::sesion;
+    // The writer records the second row's vouchers in the temporary database.
+    void abrirTemporal() {
+        sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
+        sesion.ConexionTemporal->open(
+            platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+    }
     void SetUp() override {
         if (GetParam() == Base::MySql && !testsupport::OdbcTestDatabase::available())
             GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";

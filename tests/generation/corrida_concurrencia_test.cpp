@@ -60,10 +60,15 @@ TEST(CorridaConcurrente, DISABLED_Copia) {
     corridatest::VentanaFalsa ventana;
     testsupport::esperarSalidaComun();
     CorridaGeneracion::GenerarComprobantes(v, ventana);
-    // Only the writer's lists, a batch another copy took first, and the print question.
-    for (const auto &m : dialogos.shown())
-        EXPECT_TRUE(m.title == QStringLiteral("Ejecutable") || m.text == MarcasOrigen::MensajeOrigenesTomados)
-            << m.text.toStdString();
+    // Only the writer's lists, one summary of the batches other copies took first, and the print
+    // question.
+    int resumenes = 0;
+    for (const auto &m : dialogos.shown()) {
+        const bool resumen = m.text.startsWith(QStringLiteral("Otra terminal ya procesó"));
+        resumenes += resumen ? 1 : 0;
+        EXPECT_TRUE(m.title == QStringLiteral("Ejecutable") || resumen) << m.text.toStdString();
+    }
+    EXPECT_LE(resumenes, 1);
     EXPECT_EQ(dialogos.pendingAnswers(), 0u);
     EXPECT_EQ(ventana.llamadas, QStringList{QStringLiteral("LimpiarPantalla")});
     mMainTramvale::ReiniciarSesion();

@@ -20,10 +20,7 @@ public:
     void SetUp() override {
         CorridaTest::SetUp();
         if (IsSkipped()) return;
-        // The writer records the second row's vouchers in the temporary database.
-        sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
-        sesion.ConexionTemporal->open(
-            platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+        abrirTemporal();
         // Order 103: product 6 by 3 and product 2 by 10, customer 3.
         pedido = pedidoDemo(103);
         v.ibxNroComprobanteTag = QString::number(pedido);

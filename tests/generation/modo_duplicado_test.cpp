@@ -118,7 +118,9 @@ TEST_P(Duplicado, AVoucherWithoutItsOriginOrProductOrWhoseStatementFailsStaysAsI
         ModoDuplicado::Duplicar({-1, 9202, 9999}, entrada);
         ASSERT_EQ(dialogos.shown().size(), 1u) << mostrados().join('\n').toStdString();
         EXPECT_EQ(dialogos.shown().front().style, platform::MsgStyle::Exclamation);
-        if (!caso.mensaje.isEmpty()) EXPECT_EQ(dialogos.shown().front().text, caso.mensaje);
+        if (!caso.mensaje.isEmpty()) {
+            EXPECT_EQ(dialogos.shown().front().text, caso.mensaje);
+        }
         EXPECT_EQ(lineas(), antes);
         EXPECT_EQ(base("SELECT DescuentoPorc, MontoComprobante FROM Facturas WHERE NroInterno = 9202"),
                   QStringList{"5|240"});

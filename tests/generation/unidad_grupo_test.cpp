@@ -4,6 +4,7 @@
 // as it was before the group, and the user is told which origin failed and why.
 #include "CorridaFixture.h"
 #include "generation/CorridaGeneracion.h"
+#include "generation/GrabacionFila.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
@@ -30,10 +31,7 @@ public:
     void SetUp() override {
         CorridaTest::SetUp();
         if (IsSkipped()) return;
-        // The writer records the second row's vouchers in the temporary database.
-        sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
-        sesion.ConexionTemporal->open(
-            platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+        abrirTemporal();
     }
     void TearDown() override {
         CorridaGeneracion::EstablecerAlCrearComprobante(nullptr);
@@ -231,6 +229,39 @@ TEST_P(UnidadGrupo, ARunOfTwentyGroupsWithOneFailureWritesNineteenAndSaysSo) {
         << fallas.front().toStdString();
     EXPECT_EQ(vistos.last(),
               QStringLiteral("36|Ejecutable|") + CorridaGeneracion::PreguntaImprimirConFallidos(19, 1));
+}
+
+TEST_P(UnidadGrupo, ALineOutOfTheMoneyRangeOrANegativeTotalFailsItsGroupAloneNamingTheOrigin) {
+    // Three pending orders: the second has a price no amount can hold, the third a negative
+    // quantity; each fails alone and the run goes on.
+    corridatest::cargarPedidos(*conexion, 3, 600001, 6001);
+    conexion->execute(
+        QStringLiteral("UPDATE Presupuestos_Articulos SET PRECIO = 900000000000000 WHERE NroInterno = 600002 "
+                       "AND IdProducto = 1"));
+    conexion->execute(QStringLiteral(
+        "UPDATE Presupuestos_Articulos SET Cantidad = -5 WHERE NroInterno = 600003 AND IdProducto = 1"));
+    v.optUno = false;
+    v.OptVarios = true;
+    v.chkUnoDeCada = true;
+    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "6001", "6003", "", "-1", ""};
+    dialogos.answer(MsgAnswer::Yes);  // go on after the first failed group
+    dialogos.answer(MsgAnswer::No);   // no printing
+    correr();
+    const QStringList vistos = mostrados();
+    EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 2u) << vistos.join('\n').toStdString();
+    const QStringList fallas = vistos.filter(CorridaGeneracion::MensajeGrupoNoGenerado);
+    ASSERT_EQ(fallas.size(), 2) << vistos.join('\n').toStdString();
+    EXPECT_TRUE(fallas[0].contains(numeroPedido(6002))) << fallas[0].toStdString();
+    EXPECT_TRUE(fallas[0].contains(GrabacionFila::MensajeImporteFueraDeRango)) << fallas[0].toStdString();
+    EXPECT_TRUE(fallas[1].contains(numeroPedido(6003))) << fallas[1].toStdString();
+    EXPECT_TRUE(fallas[1].contains(GrabacionFila::MensajeTotalNegativo)) << fallas[1].toStdString();
+    EXPECT_EQ(corridatest::filasTexto(*conexion,
+                                      "SELECT Numero FROM Presupuestos WHERE NroInterno BETWEEN "
+                                      "600001 AND 600003 AND (Siguiente IS NULL OR Siguiente = '') "
+                                      "ORDER BY Numero"),
+              (QStringList{"6002", "6003"}));
+    EXPECT_EQ(vistos.last(),
+              QStringLiteral("36|Ejecutable|") + CorridaGeneracion::PreguntaImprimirConFallidos(1, 2));
 }
 
 TEST_P(UnidadGrupo, AnAnswerNotToGoOnEndsTheRunAfterTheFailedGroup) {

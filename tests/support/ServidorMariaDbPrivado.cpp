@@ -31,6 +31,11 @@ void ServidorMariaDbPrivado::script(const QString &orden, QString *salida) {
 void ServidorMariaDbPrivado::iniciar() {
     QString salida;
     script(QStringLiteral("start"), &salida);
+    // Under a full test load a first start can outlast the script's wait: one more try.
+    if (!salida.contains(QLatin1String("export ODBCINI="))) {
+        script(QStringLiteral("stop"));
+        script(QStringLiteral("start"), &salida);
+    }
     QString odbcIni;
     for (const QString &linea : salida.split('\n')) {
         const QString valor = linea.section('=', 1);

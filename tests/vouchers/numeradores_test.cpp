@@ -1,10 +1,11 @@
 #include "GrabacionFixture.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqliteDriver.h"
+#include "support/AvisoRegistrado.h"
 #include "vouchers/clsBloquear.h"
 #include "vouchers/clsNumeradores.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace grabaciontest;
@@ -118,15 +119,17 @@ TEST_P(Numeradores, AnotherCopyWaitsForTheGlobalLockAndGivesUpOnlyAfterItsBound)
     otra->open(GetParam() == Base::MySql
                    ? baseMySql->databaseText()
                    : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb"))));
-    // Short waits, so that the bound is reached quickly.
-    if (GetParam() == Base::MySql)
-        otra->execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
-    else
-        static_cast<platform::db::SqliteDriver &>(otra->driver()).setBusyTimeout(50);
+    // A short bound, so that it is reached quickly; the tries of one lock share it.
+    constexpr int Limite = 1500;
+    const testsupport::EsperaAcotada acotada(Limite);
     auto propia = sesion.ConexionPrincipal;
     sesion.ConexionPrincipal = otra;
     clsBloquear segunda;
+    QElapsedTimer reloj;
+    reloj.start();
     EXPECT_FALSE(segunda.Bloquear());
+    EXPECT_GE(reloj.elapsed(), Limite);
+    EXPECT_LT(reloj.elapsed(), 4 * Limite);
     EXPECT_FALSE(otra->inTransaction());
     sesion.ConexionPrincipal = propia;
     EXPECT_TRUE(b.Desbloquear());

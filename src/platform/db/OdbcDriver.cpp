@@ -236,7 +236,7 @@ bool isFailure(const VbError &e, ErrorTranslation::Failure failure) {
 }  // namespace
 
 template <typename Work>
-auto OdbcDriver::attempt(LockWait::Statement &waits, bool openBefore, Work &work) {
+auto OdbcDriver::attempt(LockWait::Statement &waits, bool resendable, Work &work) {
     using ErrorTranslation::Failure;
     bool reconnected = false;
     for (;;) {
@@ -252,7 +252,7 @@ auto OdbcDriver::attempt(LockWait::Statement &waits, bool openBefore, Work &work
             }
             if (!isFailure(e, Failure::ConnectionLost)) throw;
             m_lost = true;
-            if (openBefore || reconnected) throw;
+            if (!resendable || reconnected) throw;
             reconnect();
             reconnected = true;
         }
@@ -348,22 +348,36 @@ auto OdbcDriver::runShaped(const QString &shape, Work &&work) {
 }
 
 template <typename Work>
-auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work) {
+auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sends) {
     using Kind = odbc::SavepointStep::Kind;
     LockWait::refuseWhileServing();
     LockWait::Statement waits;
     try {
         if (m_lost) recover();
         const bool openBefore = m_serverTransaction;
+        if (sends == Sends::Writes && !openBefore) renewIfDropped();
         // Ending the transaction releases every savepoint; what else names one, or may end the
         // transaction by itself, finds the held releases done.
         if (step.kind != Kind::Plain && step.kind != Kind::EndsTransaction) sendHeldReleases();
-        auto result = attempt(waits, openBefore, work);
+        auto result = attempt(waits, !openBefore && sends == Sends::Reads, work);
+        m_lastAnswer = std::chrono::steady_clock::now();
         m_savepoints.ran(step);
         return result;
     } catch (...) {
         afterFailure();
         throw;
+    }
+}
+
+void OdbcDriver::renewIfDropped() {
+    // A session in use moments ago is taken as alive: the question costs a round trip.
+    constexpr auto kPause = std::chrono::milliseconds(500);
+    if (std::chrono::steady_clock::now() - m_lastAnswer < kPause) return;
+    try {
+        queryBound(QStringLiteral("SELECT 1"), {});
+    } catch (const VbError &e) {
+        if (!isFailure(e, ErrorTranslation::Failure::ConnectionLost)) throw;
+        reconnect();
     }
 }
 
@@ -448,27 +462,30 @@ QueryResult OdbcDriver::query(const QString &text) {
         const auto kept = m_structures.constFind(text);
         if (kept != m_structures.constEnd()) return *kept;
     }
-    QueryResult result = tracked(odbc::Savepoints::stepOf(text), [&] {
-        forgetKeptAfter(text);
-        const QString sql = withFoldedCalls(text);
-        if (auto shaped = m_bindQueryValues ? takeQueryValues(sql) : std::nullopt) {
-            odbc::Statement *statement = keptShape(shaped->statement);
-            if (!statement) return queryBound(sql, {});
-            return runShaped(shaped->statement, [&] {
-                statement->run(shaped->values);
-                QueryResult result = statement->readAll();
-                statement->closeCursor();
-                settleTinyIntColumns(result);
-                m_lastNames = statement->names();
-                return result;
-            });
-        }
-        // A read the program repeats word for word (a setting, the id of the row just added) runs
-        // prepared from its second time on.
-        if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql)))
-            return queryKept(sql);
-        return queryBound(sql, {});
-    });
+    QueryResult result = tracked(
+        odbc::Savepoints::stepOf(text),
+        [&] {
+            forgetKeptAfter(text);
+            const QString sql = withFoldedCalls(text);
+            if (auto shaped = m_bindQueryValues ? takeQueryValues(sql) : std::nullopt) {
+                odbc::Statement *statement = keptShape(shaped->statement);
+                if (!statement) return queryBound(sql, {});
+                return runShaped(shaped->statement, [&] {
+                    statement->run(shaped->values);
+                    QueryResult result = statement->readAll();
+                    statement->closeCursor();
+                    settleTinyIntColumns(result);
+                    m_lastNames = statement->names();
+                    return result;
+                });
+            }
+            // A read the program repeats word for word (a setting, the id of the row just added) runs
+            // prepared from its second time on.
+            if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql)))
+                return queryKept(sql);
+            return queryBound(sql, {});
+        },
+        firstWordIs(text, "SELECT") ? Sends::Reads : Sends::Writes);
     if (structure && result.rows.empty()) m_structures.insert(text, result);
     return result;
 }

@@ -83,9 +83,12 @@ private:
     // database a new session goes back to.
     void followTransaction(const QString &sql);
     // The work of one statement, sent again while another session's lock keeps it waiting (within
-    // the bound) and once on a new session when the server went away outside a transaction.
+    // the bound) and, when `resendable`, once on a new session after the server went away.
     template <typename Work>
-    auto attempt(LockWait::Statement &waits, bool openBefore, Work &work);
+    auto attempt(LockWait::Statement &waits, bool resendable, Work &work);
+    // Before a write outside a transaction after a pause: a session the server dropped meanwhile is
+    // found by a question that changes nothing, and replaced before the write is sent.
+    void renewIfDropped();
     SQLHDBC connection() const;
     void endTransaction(const QString &completion);
     QString autoIncrementColumn(const QString &table);
@@ -100,8 +103,10 @@ private:
     auto runShaped(const QString &shape, Work &&work);
     // Runs the work of one statement with the savepoints kept in step and what a failure may
     // have made stale dropped.
+    // A write is never sent twice: lost in the middle, it may have been done.
+    enum class Sends { Reads, Writes };
     template <typename Work>
-    auto tracked(const odbc::SavepointStep &step, Work &&work);
+    auto tracked(const odbc::SavepointStep &step, Work &&work, Sends sends = Sends::Writes);
     long executeTracked(const QString &sql);
     long runStatement(const QString &sql, const odbc::SavepointStep &step);
     void sendHeldReleases();
@@ -122,6 +127,7 @@ private:
     // A transaction is open on the server, however it was begun (the system also sends "BEGIN").
     bool m_serverTransaction = false;
     bool m_lost = false;  // the server went away from this session
+    std::chrono::steady_clock::time_point m_lastAnswer = std::chrono::steady_clock::now();
     // The server undoes the whole transaction when a lock wait times out: no statement is sent
     // again inside one then.
     bool m_rollbackOnTimeout = false;

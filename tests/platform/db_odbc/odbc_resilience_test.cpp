@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QThread>
+#include <thread>
 
 using namespace platform::db;
 using ErrorTranslation::Failure;
@@ -267,6 +268,29 @@ TEST_F(OdbcReinicio, WhileTheServerIsDownTheLossIsSaidAndItsReturnIsFound) {
     EXPECT_EQ(vbErrorNumberOf([&] { filas(); }), 3146);
     servidor->iniciar();
     ASSERT_TRUE(servidor->iniciado());
+    EXPECT_EQ(filas(), 1);
+}
+
+TEST_F(OdbcReinicio, AWriteLostOnTheWayIsSaidAndNotSentAgain) {
+    // Another session holds the key our insert needs; while the insert waits, its session is
+    // killed: the insert may as well have been done, so it is said lost and never sent twice.
+    OdbcDriver otra(servidor->textoConexion());
+    otra.begin();
+    otra.execute(QStringLiteral("INSERT INTO r VALUES (7)"));
+    const QString id = driver->query(QStringLiteral("SELECT CONNECTION_ID()")).rows.at(0).at(0).toString();
+    std::thread verdugo([&] {
+        OdbcDriver tercera(servidor->textoConexion());
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        tercera.execute(QStringLiteral("KILL ") + id);
+    });
+    QString texto;
+    const long numero =
+        vbErrorNumberOf([&] { driver->execute(QStringLiteral("INSERT INTO r VALUES (7)")); }, &texto);
+    verdugo.join();
+    EXPECT_EQ(numero, 3146);
+    EXPECT_EQ(texto, ErrorTranslation::text(Failure::ConnectionLost));
+    otra.rollback();
+    // The next statement runs on a new session; the lost insert did not come back.
     EXPECT_EQ(filas(), 1);
 }
 
