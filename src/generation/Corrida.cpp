@@ -7,6 +7,7 @@
 #include "generation/DeshacerCorrida.h"
 #include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
+#include "generation/LoteGrupos.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
 #include "generation/PunteroCorrida.h"
@@ -109,20 +110,28 @@ void Corrida::Ejecutar() {
         if (m_valores.chkUnComprobante || mMainTramvale::Sesion().ModulosActivos[ModuloDespachos])
             RecordarOrigenes();
         const std::vector<std::int32_t> grupos = GruposTramelo::Grupos(*m_trabajo);
+        m_lote = std::make_unique<LoteGrupos>(data::ConexionPrincipalAbierta());
+        m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
         for (std::size_t i = 0; i < grupos.size(); ++i) {
+            m_lote->abrir();
             const bool seguir = Grupo(grupos[i], i + 1 < grupos.size());
             if (m_cancelada) {
+                ConfirmarLote();
                 PunteroCorrida::Normal();
                 DeshacerCorrida();
                 m_ventana.LimpiarPantalla();
                 return;
             }
             if (!seguir) break;
+            GrupoHecho();
         }
+        ConfirmarLote();
+        m_lote.reset();
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
         if (m_valores.optDuplica) ModoDuplicado();
         Finalizar();
     } catch (const platform::VbError &error) {
+        m_lote.reset();  // the groups written so far stay, as each would have
         platform::ErrorState::set(error);
         PunteroCorrida::Normal();
         Fallo(error.description());
@@ -300,6 +309,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
         // Another copy writes this group: nothing went wrong, nothing to ask.
         olvidarGrupo();
         ++m_gruposFallidos;
+        ConfirmarLote();  // no other copy waits on the batch while the message is up
         MarcasOrigen::AvisarOrigenesTomados();
         return true;
     } catch (const GrabacionFila::ComprobanteNoGenerado &) {
@@ -329,6 +339,7 @@ void Corrida::CaminoDelGrupo(std::int32_t numero) {
 
 bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro) {
     PunteroCorrida::Normal();
+    ConfirmarLote();  // no other copy waits on the batch while the user answers
     QString origen;
     try {
         platform::db::Recordset grupo;
@@ -346,6 +357,24 @@ bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool
     }
     texto += QStringLiteral("\r\n\r\n") + CorridaGeneracion::PreguntaSeguirConGrupos;
     return platform::Dialogs().messageBox(texto, platform::MsgStyle::YesNo | Exclamation, QString()) == Yes;
+}
+
+void Corrida::ConfirmarLote() {
+    if (!m_lote) return;
+    try {
+        m_lote->confirmar();
+    } catch (const platform::VbError &) {
+        m_estado.NroInternosGenerados.resize(m_confirmado.generados);
+        m_estado.UltimoComprobante = m_confirmado.ultimo;
+        m_gruposFallidos += m_gruposEscritos - m_confirmado.grupos;
+        m_gruposEscritos = m_confirmado.grupos;
+        throw;
+    }
+    m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
+}
+
+void Corrida::GrupoHecho() {
+    if (m_lote && m_lote->grupoHecho()) ConfirmarLote();
 }
 
 void Corrida::Finalizar() {
