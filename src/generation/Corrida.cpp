@@ -101,6 +101,7 @@ void Corrida::Ejecutar() {
         if (m_valores.chkRevisarArt && !Revisar()) return;
         if (m_valores.chkAnalisis && !Analizar()) return;
         if (!HayPendientes()) return;
+        m_items.reset();  // its lines are in Tramelo now: a long run does not hold them twice
         m_productos = std::make_unique<clsProductos>();
         m_comprobante = std::make_unique<clsComprobantes>();
         CorridaGeneracion::PrepararComprobante(*m_comprobante);
