@@ -16,7 +16,12 @@
 
 namespace {
 
-constexpr int Pedidos = 1000;
+// TRAMVALE_BENCH_PEDIDOS asks for another count (10000: whether the cost per voucher stays flat).
+const int Pedidos = [] {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TRAMVALE_BENCH_PEDIDOS", &ok);
+    return ok && n > 0 ? n : 1000;
+}();
 constexpr int LineasPorPedido = 10;
 constexpr int PrimerNroInterno = 500001;
 constexpr int PrimerNumero = 5001;
@@ -86,6 +91,12 @@ public:
         mMainTramvale::ReiniciarSesion();
         platform::Clock::reset();
     }
+    // The statements the server has answered so far, from every connection (MySQL only; 0 else).
+    std::int64_t preguntas() {
+        if (!m_mySql) return 0;
+        const auto r = m_conexion->driver().query(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'"));
+        return r.rows.empty() ? 0 : r.rows.front().at(1).toLongLong();
+    }
     // The orders pending again.
     void reponer() {
         m_conexion->execute(
@@ -107,15 +118,8 @@ ValoresVentanaPrincipal valores() {
     v.cboEmpresa = 1;
     v.cboSucursal = 2;
     v.cboTipoComp = 13;
-    v.OptVarios = true;
-    v.FiltroSeleccionGlobal = {"1",
-                               "01/11/2026",
-                               "30/11/2026",
-                               QString::number(PrimerNumero),
-                               QString::number(PrimerNumero + Pedidos - 1),
-                               "",
-                               "-1",
-                               ""};
+    testsupport::lotePorNumeros(v, PrimerNumero, Pedidos);
+    v.FiltroSeleccionGlobal[0] = "1";
     v.ibxFecha = "30/11/26";
     v.ibxItemsPorComrpobante = "0";
     v.ibxAgruparLenCod = "0";
@@ -127,7 +131,6 @@ ValoresVentanaPrincipal valores() {
     v.ibxItemsPorCom = {"30", ""};
     v.cboMediodePago = {0, -1};
     v.chkUnComprobante = true;
-    v.chkUnoDeCada = true;
     v.optGenerar = true;
     return v;
 }
@@ -136,17 +139,25 @@ ValoresVentanaPrincipal valores() {
 void correr(benchmark::State &state, Base &base, const ValoresVentanaPrincipal &v, std::size_t esperados) {
     platform::ScriptedDialogService dialogos;
     VentanaQuieta ventana;
+    std::int64_t preguntas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         base.reponer();
         dialogos.clear();
         dialogos.answer(platform::MsgAnswer::No);  // no printing
+        const std::int64_t antes = base.preguntas();
         state.ResumeTiming();
         CorridaGeneracion::GenerarComprobantes(v, ventana);
+        state.PauseTiming();
+        if (antes > 0) preguntas += base.preguntas() - antes - 1;  // less the read of the counter itself
+        state.ResumeTiming();
         if (CorridaGeneracion::NroInternosGenerados().size() != esperados + 1)
             state.SkipWithError("no se escribieron todos los comprobantes");
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(esperados));
+    // The statements (round trips) the server answered per voucher written, on MySQL.
+    state.counters["sentencias_por_comprobante"] =
+        double(preguntas) / double(state.iterations() * static_cast<std::int64_t>(esperados));
 }
 
 void BM_MilPedidosDeDiezLineasPorLaFilaUnica(benchmark::State &state) {
@@ -163,6 +174,7 @@ BENCHMARK(BM_MilPedidosDeDiezLineasPorLaFilaUnica)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(1);
 
 // The same orders through both destination rows, A and X: ">" / "<" gives two vouchers per order;
@@ -189,6 +201,7 @@ BENCHMARK(BM_MilPedidosDeDiezLineasPorDosFilas)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(1);
 
 }  // namespace

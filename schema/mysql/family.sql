@@ -613,7 +613,9 @@ CREATE TABLE Caja (
     CONSTRAINT pk_Caja PRIMARY KEY (CodCaja)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
-CREATE INDEX ix_Caja_Factura ON Caja (IdFactura)
+-- Every automatic cash row has IdCobroPago = -1: a voucher's own row is found by all three, not
+-- by walking the automatic rows of every voucher before it.
+CREATE INDEX ix_Caja_Factura ON Caja (IdFactura, IdCobroPago, Tipo)
 ;
 CREATE INDEX ix_Caja_CobroPago ON Caja (IdCobroPago)
 ;

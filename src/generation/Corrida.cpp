@@ -7,6 +7,7 @@
 #include "generation/DeshacerCorrida.h"
 #include "generation/GrabacionFila.h"
 #include "generation/GruposTramelo.h"
+#include "generation/LoteGrupos.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
 #include "generation/PunteroCorrida.h"
@@ -100,6 +101,7 @@ void Corrida::Ejecutar() {
         if (m_valores.chkRevisarArt && !Revisar()) return;
         if (m_valores.chkAnalisis && !Analizar()) return;
         if (!HayPendientes()) return;
+        m_items.reset();  // its lines are in Tramelo now: a long run does not hold them twice
         m_productos = std::make_unique<clsProductos>();
         m_comprobante = std::make_unique<clsComprobantes>();
         CorridaGeneracion::PrepararComprobante(*m_comprobante);
@@ -109,21 +111,29 @@ void Corrida::Ejecutar() {
         if (m_valores.chkUnComprobante || mMainTramvale::Sesion().ModulosActivos[ModuloDespachos])
             RecordarOrigenes();
         const std::vector<std::int32_t> grupos = GruposTramelo::Grupos(*m_trabajo);
+        m_lote = std::make_unique<LoteGrupos>(data::ConexionPrincipalAbierta());
+        m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
         for (std::size_t i = 0; i < grupos.size(); ++i) {
+            m_lote->abrir();
             const bool seguir = Grupo(grupos[i], i + 1 < grupos.size());
             if (m_cancelada) {
+                ConfirmarLote();
                 PunteroCorrida::Normal();
                 DeshacerCorrida();
                 m_ventana.LimpiarPantalla();
                 return;
             }
             if (!seguir) break;
+            GrupoHecho();
         }
+        ConfirmarLote();
+        m_lote.reset();
         MarcasOrigen::AvisarOrigenesTomados(m_gruposTomados);
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
         if (m_valores.optDuplica) ModoDuplicado();
         Finalizar();
     } catch (const platform::VbError &error) {
+        m_lote.reset();  // the groups written so far stay, as each would have
         platform::ErrorState::set(error);
         PunteroCorrida::Normal();
         Fallo(error.description());
@@ -298,8 +308,8 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
         ++m_gruposEscritos;
         return true;
     } catch (const MarcasOrigen::OrigenesTomados &) {
-        // Another copy writes this group: nothing went wrong, nothing to ask.
-        // Told once, at the end of the run: with several copies at work there may be hundreds.
+        // Another copy writes this group: nothing went wrong, nothing to ask. Told once, at the end
+        // of the run: with several copies at work there may be hundreds.
         olvidarGrupo();
         ++m_gruposFallidos;
         ++m_gruposTomados;
@@ -336,6 +346,7 @@ void Corrida::CaminoDelGrupo(std::int32_t numero) {
 
 bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro) {
     PunteroCorrida::Normal();
+    ConfirmarLote();  // no other copy waits on the batch while the user answers
     QString origen;
     try {
         platform::db::Recordset grupo;
@@ -353,6 +364,24 @@ bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool
     }
     texto += QStringLiteral("\r\n\r\n") + CorridaGeneracion::PreguntaSeguirConGrupos;
     return platform::Dialogs().messageBox(texto, platform::MsgStyle::YesNo | Exclamation, QString()) == Yes;
+}
+
+void Corrida::ConfirmarLote() {
+    if (!m_lote) return;
+    try {
+        m_lote->confirmar();
+    } catch (const platform::VbError &) {
+        m_estado.NroInternosGenerados.resize(m_confirmado.generados);
+        m_estado.UltimoComprobante = m_confirmado.ultimo;
+        m_gruposFallidos += m_gruposEscritos - m_confirmado.grupos;
+        m_gruposEscritos = m_confirmado.grupos;
+        throw;
+    }
+    m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
+}
+
+void Corrida::GrupoHecho() {
+    if (m_lote && m_lote->grupoHecho()) ConfirmarLote();
 }
 
 void Corrida::Finalizar() {

@@ -17,6 +17,7 @@ class Recordset;
 }  // namespace platform::db
 class clsProductos;
 class clsComprobantes;
+class LoteGrupos;
 struct ArgumentosGrabacion;
 struct ContextoGrabacion;
 namespace MarcasOrigen {
@@ -55,6 +56,11 @@ private:
     // Tells of a group that was not written and asks whether the run goes on.
     bool AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro);
     void Finalizar();
+    // Makes the groups of the open batch durable; when that fails, the run forgets them (they
+    // stay pending) and the failure reaches the caller.
+    void ConfirmarLote();
+    // After a group: the batch is committed when due, as above.
+    void GrupoHecho();
 
     // The phases that follow, each run where the frame says.
     void CaminoUnaFila(std::int32_t numero);
@@ -106,4 +112,11 @@ private:
     int m_gruposEscritos = 0;
     int m_gruposFallidos = 0;
     int m_gruposTomados = 0;  // of the failed ones, taken by another copy first
+    // The groups' batch, while the groups are written; what the run knew at its last commit.
+    std::unique_ptr<LoteGrupos> m_lote;
+    struct Confirmado {
+        std::size_t generados = 0;
+        std::int32_t ultimo = 0;
+        int grupos = 0;
+    } m_confirmado;
 };

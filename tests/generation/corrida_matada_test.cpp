@@ -8,6 +8,7 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
+#include "support/ValoresDosFilas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,19 +39,9 @@ int entero(const char *variable, int porDefecto) {
 // The batch of the loaded orders, one invoice of letter A each.
 ValoresVentanaPrincipal lote(int pedidos) {
     ValoresVentanaPrincipal v = corridatest::valoresUnaFila();
-    v.optUno = false;
-    v.OptVarios = true;
-    v.chkUnoDeCada = true;
+    testsupport::lotePorNumeros(v, PrimerNumero, pedidos);
     v.ibxVendedor = v.ibxVendedorTag = QStringLiteral("1");
     v.ibxVendedorVisible = true;
-    v.FiltroSeleccionGlobal = {"0",
-                               "01/11/2026",
-                               "30/11/2026",
-                               QString::number(PrimerNumero),
-                               QString::number(PrimerNumero + pedidos - 1),
-                               "",
-                               "-1",
-                               ""};
     return v;
 }
 

@@ -18,4 +18,19 @@ inline void dosFilas(ValoresVentanaPrincipal &v) {
     v.cboDiferencia = {QStringLiteral(">"), QStringLiteral("<")};
 }
 
+// A batch over the orders numbered from `primerNumero` on, `cantidad` of them, one group each.
+inline void lotePorNumeros(ValoresVentanaPrincipal &v, int primerNumero, int cantidad) {
+    v.optUno = false;
+    v.OptVarios = true;
+    v.chkUnoDeCada = true;
+    v.FiltroSeleccionGlobal = {"0",
+                               "01/11/2026",
+                               "30/11/2026",
+                               QString::number(primerNumero),
+                               QString::number(primerNumero + cantidad - 1),
+                               "",
+                               "-1",
+                               ""};
+}
+
 }  // namespace testsupport

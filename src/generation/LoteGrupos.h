@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <memory>
+
+namespace platform::db {
+class Connection;
+}
+class TransaccionAnidada;
+
+// The groups of a run made durable together: one transaction on the main connection across
+// groups, each group a savepoint inside it, committed once 100 ms have passed or 50 groups are
+// done. A crash loses only whole groups with their origin marks, which a later run writes again;
+// each commit waits for the disk as any other. On a data source each group stays its own
+// transaction: a deadlock there ends the whole transaction, and would take earlier groups with it.
+class LoteGrupos {
+public:
+    static constexpr int GruposPorLote = 50;
+    static constexpr int MilisegundosPorLote = 100;
+
+    explicit LoteGrupos(platform::db::Connection &conexion);
+    // Commits what is still open; a failure then undoes the batch and stays in the error state.
+    ~LoteGrupos();
+    LoteGrupos(const LoteGrupos &) = delete;
+    LoteGrupos &operator=(const LoteGrupos &) = delete;
+
+    // Before a group: opens the batch when none is open and the connection batches.
+    void abrir();
+    // Counts a group done; answers whether the batch is due for its commit.
+    bool grupoHecho();
+    // Commits the open batch, if any. On failure the batch is undone and the failure
+    // (platform::VbError) reaches the caller: its groups are gone.
+    void confirmar();
+    bool abierto() const { return static_cast<bool>(m_unidad); }
+
+    // The time a batch stays open (tests give a longer one to count commits); 0: the usual.
+    static void EstablecerPlazo(int milisegundos);
+
+private:
+    platform::db::Connection &m_conexion;
+    std::unique_ptr<TransaccionAnidada> m_unidad;
+    QElapsedTimer m_reloj;
+    int m_grupos = 0;
+};

@@ -1,0 +1,86 @@
+// The groups of a run are made durable in batches on SQLite, each group a unit of its own inside
+// them; on the MySQL test server each group stays its own transaction. Either way the groups done
+// are durable, seen by other copies, before the user is asked about a failed one.
+#include "CorridaFixture.h"
+#include "generation/CorridaGeneracion.h"
+#include "generation/LoteGrupos.h"
+#include "platform/db/Connection.h"
+#include "support/FalloInyectado.h"
+#include "support/ValoresDosFilas.h"
+
+namespace {
+
+using corridatest::CorridaTest;
+namespace MsgAnswer = platform::MsgAnswer;
+
+constexpr int Pedidos = 80;
+constexpr int Fallido = 10;  // from 1: its second line is refused
+constexpr int PrimerNroInterno = 610001;
+constexpr int PrimerNumero = 6101;
+
+class LoteGruposTest : public CorridaTest {
+public:
+    // Only the count of groups and the question end a batch here.
+    void SetUp() override {
+        CorridaTest::SetUp();
+        LoteGrupos::EstablecerPlazo(600000);
+    }
+    void TearDown() override {
+        LoteGrupos::EstablecerPlazo(0);
+        CorridaTest::TearDown();
+    }
+    // Orders marked as processed among the first `cantidad`, as another copy reads them.
+    int marcadosVistosDeAfuera(int cantidad) {
+        platform::db::Connection otra;
+        otra.open(GetParam() == consultastest::Base::MySql ? baseMySql->databaseText() : dir.file("SS.mdb"));
+        return corridatest::filasTexto(
+                   otra,
+                   QStringLiteral("SELECT COUNT(*) FROM Presupuestos WHERE NroInterno BETWEEN %1 AND %2 "
+                                  "AND Siguiente LIKE 'F%'")
+                       .arg(PrimerNroInterno)
+                       .arg(PrimerNroInterno + cantidad - 1))
+            .value(0)
+            .toInt();
+    }
+};
+
+TEST_P(LoteGruposTest, GroupsCommitInBatchesAndTheDoneOnesAreDurableBeforeTheQuestion) {
+    corridatest::cargarPedidos(*conexion, Pedidos, PrimerNroInterno, PrimerNumero, {Fallido - 1, 1});
+    testsupport::lotePorNumeros(v, PrimerNumero, Pedidos);
+    testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", "Facturas_Articulos", "fallo_inyectado",
+                             "NEW.Cantidad = 77");
+    int antesDeLaPregunta = -1;
+    bool transaccionAlPreguntar = true;
+    dialogos.onShown([&](const platform::ScriptedDialogService::Shown &m) {
+        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        const bool seguir = m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos);
+        if (seguir) {
+            transaccionAlPreguntar = conexion->inTransaction();
+            antesDeLaPregunta = marcadosVistosDeAfuera(Pedidos);
+        }
+        dialogos.answer(seguir ? MsgAnswer::Yes : MsgAnswer::No);
+    });
+    int confirmaciones = 0;
+    conexion->setCommitHook([&](bool exterior) { confirmaciones += exterior ? 1 : 0; });
+    correr();
+    conexion->setCommitHook({});
+    testsupport::dejarDeFallar(*conexion, dir.file("SS.mdb"));
+
+    EXPECT_FALSE(transaccionAlPreguntar);
+    EXPECT_EQ(antesDeLaPregunta, Fallido - 1);
+    EXPECT_EQ(marcadosVistosDeAfuera(Pedidos), Pedidos - 1);
+    EXPECT_FALSE(conexion->inTransaction());
+    EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), std::size_t(Pedidos));
+    if (GetParam() == consultastest::Base::MySql) {
+        EXPECT_GE(confirmaciones, Pedidos - 1);
+    } else {
+        // The groups before the question, the first full batch after it, the rest at the end.
+        EXPECT_EQ(confirmaciones, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, LoteGruposTest,
+                         ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
+                         consultastest::nombreBase);
+
+}  // namespace
