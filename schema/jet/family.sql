@@ -1313,8 +1313,8 @@ CREATE TABLE RegistroTarjetasCredito (
 CREATE TABLE Turnos_Detalles (
     Id COUNTER,
     NroInterno LONG,
-    Medio TEXT(50),
-    Codigo LONG,
+    Medio LONG,
+    Codigo TEXT(50),
     Importe CURRENCY
 )
 ;
@@ -1327,6 +1327,40 @@ CREATE TABLE Cuotas_Observaciones (
 )
 ;
 CREATE INDEX ix_Cuotas_Observaciones_Factura ON Cuotas_Observaciones (IdFactura, Cuota)
+;
+-- Waiting periods: customers registered under a product, the days each product grants by months of
+-- seniority (HastaMes 9999 the open-ended row), and the days used.
+CREATE TABLE Carencias (
+    IdCarencia LONG NOT NULL,
+    IdCliente LONG,
+    IdProducto LONG,
+    CODIGO TEXT(30),
+    Descripcion TEXT(100),
+    FechaALTA DATETIME,
+    IdProductoAunActivo LONG,
+    FechaActivacionIdProducto DATETIME,
+    CONSTRAINT pk_Carencias PRIMARY KEY (IdCarencia)
+)
+;
+CREATE TABLE Carencias_Tablas (
+    Id COUNTER,
+    IdProducto LONG,
+    DesdeMes LONG,
+    HastaMes LONG,
+    Dias LONG
+)
+;
+CREATE INDEX ix_Carencias_Tablas_Producto ON Carencias_Tablas (IdProducto)
+;
+CREATE TABLE Carencias_Usadas (
+    Id COUNTER,
+    IdCliente LONG,
+    IdProducto LONG,
+    Fecha DATETIME,
+    DiasUsados LONG
+)
+;
+CREATE INDEX ix_Carencias_Usadas_Cliente ON Carencias_Usadas (IdCliente, IdProducto)
 ;
 -- Subscription charges billed with a voucher.
 CREATE TABLE AbonosEmitidos (

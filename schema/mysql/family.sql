@@ -1315,8 +1315,8 @@ CREATE TABLE RegistroTarjetasCredito (
 CREATE TABLE Turnos_Detalles (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     NroInterno INT,
-    Medio VARCHAR(50),
-    Codigo INT,
+    Medio INT,
+    Codigo VARCHAR(50),
     Importe DECIMAL(19,4)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
@@ -1329,6 +1329,40 @@ CREATE TABLE Cuotas_Observaciones (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 ;
 CREATE INDEX ix_Cuotas_Observaciones_Factura ON Cuotas_Observaciones (IdFactura, Cuota)
+;
+-- Waiting periods: customers registered under a product, the days each product grants by months of
+-- seniority (HastaMes 9999 the open-ended row), and the days used.
+CREATE TABLE Carencias (
+    IdCarencia INT NOT NULL,
+    IdCliente INT,
+    IdProducto INT,
+    CODIGO VARCHAR(30),
+    Descripcion VARCHAR(100),
+    FechaALTA DATETIME,
+    IdProductoAunActivo INT,
+    FechaActivacionIdProducto DATETIME,
+    CONSTRAINT pk_Carencias PRIMARY KEY (IdCarencia)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE TABLE Carencias_Tablas (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdProducto INT,
+    DesdeMes INT,
+    HastaMes INT,
+    Dias INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_Carencias_Tablas_Producto ON Carencias_Tablas (IdProducto)
+;
+CREATE TABLE Carencias_Usadas (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IdCliente INT,
+    IdProducto INT,
+    Fecha DATETIME,
+    DiasUsados INT
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+;
+CREATE INDEX ix_Carencias_Usadas_Cliente ON Carencias_Usadas (IdCliente, IdProducto)
 ;
 -- Subscription charges billed with a voucher.
 CREATE TABLE AbonosEmitidos (

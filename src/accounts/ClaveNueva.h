@@ -41,5 +41,13 @@ void EsperarTrasDuplicado(int intento);
 // Answers the new row's key; the last failure reaches the caller as platform::VbError.
 std::int32_t Insertar(const QString &tabla, const QString &campo, platform::db::Connection &db,
                       const std::function<void(std::int32_t clave)> &insertar);
+// The same for a table whose key no server assigns (the family's registers number their rows
+// themselves), on ConexionPrincipal: every key is the highest plus one as ProximoId reads it (1 for
+// an empty table), and above the key that failed before.
+std::int32_t InsertarConClavePropia(const QString &tabla, const QString &campo,
+                                    const std::function<void(std::int32_t clave)> &insertar);
+// The same with the next key read by `siguiente`, on the connection `insertar` writes to.
+std::int32_t InsertarConClavePropia(const std::function<std::int32_t()> &siguiente,
+                                    const std::function<void(std::int32_t clave)> &insertar);
 
 }  // namespace ClaveNueva

@@ -30,6 +30,12 @@ QString CuentaQueEmpiezaCon(const QString &alias, const QString &prefijo) {
            QStringLiteral(") = ") + platform::db::SqlQuote::text(prefijo);
 }
 
+QString DiasEnteros(const QString &columna, const QDateTime &desde, const QDateTime &hasta) {
+    return QStringLiteral(" AND ") + columna + QStringLiteral(" >= ") + consultas::fechaSql(desde) +
+           QStringLiteral(" AND ") + columna + QStringLiteral(" < ") +
+           consultas::fechaSql(QDateTime(hasta.date().addDays(1), QTime(0, 0)));
+}
+
 QString DeLaEmpresaActual(const QString &prefijo) {
     const auto &s = mMainTramvale::Sesion();
     return QStringLiteral(" AND ") + prefijo + QStringLiteral("Empresa = ") + numero(s.EmpresaActual) +

@@ -22,6 +22,10 @@ platform::Currency DeMedio(const QString &columna, std::int16_t iMedio, std::int
 // prefix, quoted.
 QString CuentaQueEmpiezaCon(const QString &alias, const QString &prefijo);
 
+// " AND <columna> >= DateValue(desde) AND <columna> < DateValue(the day after hasta)": whole days,
+// both included, whatever time of day the column carries, on either back end.
+QString DiasEnteros(const QString &columna, const QDateTime &desde, const QDateTime &hasta);
+
 // " AND <prefijo>Empresa = e AND <prefijo>Sucursal = s" of the current company and branch.
 QString DeLaEmpresaActual(const QString &prefijo);
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace platform::db {
 class Connection;
@@ -67,6 +68,32 @@ public:
     // there is no such header. Failures reach the caller.
     QString GetNumeroComprobante(std::int32_t iCobroPago, platform::db::Connection &db2,
                                  QString &strObservacion);
+
+    // Period totals of a cash-flow summary in the current company and branch, over whole days
+    // from dtDesde to dtHasta, both included, whatever time of day the rows carry. Amounts as
+    // stored, in any currency; 0 over no rows. The three that look a cheque state up in xEstados
+    // ('DEPOSITADO', 'CARTERA') answer nothing, and sum nothing, when its row is missing; the
+    // others always answer an amount. Failures reach the caller.
+    // Cheques of receipts dated in the range, in the state 'DEPOSITADO'.
+    std::optional<platform::Currency> TotalDepositado(const QDateTime &dtDesde, const QDateTime &dtHasta);
+    // Received cheques (ChPropio 'N') in the state 'CARTERA' that came in during the range.
+    std::optional<platform::Currency> TotalCartera(const QDateTime &dtDesde, const QDateTime &dtHasta);
+    // Cheques in state 0 that are not the company's own and came in during the range.
+    std::optional<platform::Currency> TotalChequesEnCartera(const QDateTime &dtDesde,
+                                                            const QDateTime &dtHasta);
+    // Other means (9) of receipts, minus (blnCobrosMenosPagos) or plus those of payment orders.
+    platform::Currency TotalVarios(const QDateTime &dtDesde, const QDateTime &dtHasta,
+                                   bool blnCobrosMenosPagos);
+    // Card slips of receipts, minus or plus those of payment orders.
+    std::optional<platform::Currency> TotalTarjetas(const QDateTime &dtDesde, const QDateTime &dtHasta,
+                                                    bool blnCobrosMenosPagos);
+    // Cheques credited (state 2) or endorsed (4) whose last change falls in the range.
+    std::optional<platform::Currency> TotalChequesAcreditados(const QDateTime &dtDesde,
+                                                              const QDateTime &dtHasta);
+    std::optional<platform::Currency> TotalChequesEndosados(const QDateTime &dtDesde,
+                                                            const QDateTime &dtHasta);
+    // The company's own cheques, whatever their state, entered during the range.
+    std::optional<platform::Currency> TotalChequesPropios(const QDateTime &dtDesde, const QDateTime &dtHasta);
 
     // Accepts a header's data and writes nothing: headers are written elsewhere.
     std::int32_t Nuevo(const QString &sFecha, std::int16_t nTipoComp, std::int32_t IdCliente,

@@ -102,6 +102,10 @@ QString fechaSql(const QDateTime &fecha) {
     return QStringLiteral("DateValue(") + fechaCorta(fecha) + QStringLiteral(")");
 }
 
+QString momentoSql(const QDateTime &momento) {
+    return platform::db::SqlQuote::text(momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
 QString importeSql(platform::Currency valor) {
     return QStringLiteral("CCur(") + platform::db::SqlQuote::text(platform::CStr(valor)) +
            QStringLiteral(")");

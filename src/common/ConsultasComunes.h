@@ -40,6 +40,9 @@ QString numero(long long valor);
 QString fechaCorta(const QDateTime &fecha);
 // DateValue('dd/mm/yyyy'): a date as the statements write it.
 QString fechaSql(const QDateTime &fecha);
+// 'yyyy-mm-dd hh:nn:ss': a moment with its time of day, as both back ends store it (the Jet
+// dialect's CDate loses the time when translated for MySQL).
+QString momentoSql(const QDateTime &momento);
 // CCur('1521,28'): money as the statements write it, the regional text CCur reads back.
 QString importeSql(platform::Currency valor);
 // The text of a field value through NullDefault, then read as money or as a whole number.

@@ -38,6 +38,9 @@ struct EstadoSesion {
     std::shared_ptr<platform::db::Connection> ConexionTemporal;
     std::shared_ptr<platform::db::Connection> ConexionCobrosPagos;
     std::shared_ptr<platform::db::Connection> ConexionLog;
+    // The accounting journal (Asientos, Asientos_Items): a Jet file that a host program using the
+    // journal opens itself; no start-up step opens it.
+    std::shared_ptr<platform::db::Connection> BaseContabilidad;
 
     // Company and branch with their SQL fragments. FiltroEmpresa keeps the company of the end of
     // start-up; FiltroEmpresaSucursal follows the main window.

@@ -329,7 +329,16 @@ void cargarRecibos(platform::db::Connection &c) {
 
 }  // namespace
 
+// The cheque states by name, which the cash-flow totals look up.
+void cargarEstadosDeCheques(platform::db::Connection &c) {
+    const std::pair<int, const char *> estados[] = {
+        {0, "CARTERA"}, {1, "DEPOSITADO"}, {2, "ACREDITADO"}, {4, "ENDOSADO"}, {5, "PROPIO"}};
+    for (const auto &[estado, valor] : estados)
+        insertar(c, "xEstados", {{"Tabla", "CHEQUES"}, {"Estado", estado}, {"Valor", valor}});
+}
+
 void cargarCuentas(platform::db::Connection &connection) {
+    cargarEstadosDeCheques(connection);
     cargarSaldosIniciales(connection);
     cargarCajas(connection);
     cargarRecibos(connection);
