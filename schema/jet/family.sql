@@ -940,6 +940,7 @@ CREATE TABLE CobrosPagos (
     RetIIBB CURRENCY,
     RetIVA CURRENCY,
     RetGanancias CURRENCY,
+    MontoImponible CURRENCY,
     FechaALTA DATETIME,
     UserALTA LONG,
     FechaMOD DATETIME,

@@ -942,6 +942,7 @@ CREATE TABLE CobrosPagos (
     RetIIBB DECIMAL(19,4),
     RetIVA DECIMAL(19,4),
     RetGanancias DECIMAL(19,4),
+    MontoImponible DECIMAL(19,4),
     FechaALTA DATETIME,
     UserALTA INT,
     FechaMOD DATETIME,

@@ -5,10 +5,13 @@
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
 #include "mainwindow/InstalarRevision.h"
+#include "mainwindow/frmMain.h"
+#include "printing/CR10.h"
 #include "printing/EnvioCorreo.h"
 #include "selectors/InstalarControles.h"
 #include "session/AvisoEspera.h"
 #include "session/MsgBoxTraducido.h"
+#include "taxes/PedidoInforme.h"
 
 #include <QLabel>
 
@@ -27,6 +30,19 @@ void InstalarEnlacesCapas() {
     // The report window mails its exports through the family's mail client.
     EnvioCorreo::Instalar([](QString para, QString asunto, QString cuerpo, QString adjuntos) {
         return basVornCommon::EnviarCorreoMAPI(para, asunto, cuerpo, adjuntos);
+    });
+    // The withholding certificates print through the report window and the main window's older
+    // report control.
+    PedidosInforme::EstablecerVentanaInformes([](const PedidoInforme &p) {
+        CR10 &cr = CR10::Instancia();
+        PedidosInforme::Llenar(cr, p);
+        cr.PrintReport();
+    });
+    PedidosInforme::EstablecerControlInformes([](const PedidoInforme &p) {
+        platform::report::CrystalReport &cr = frmMain::Instancia().cr;
+        PedidosInforme::Llenar(cr, p);
+        cr.WindowState = p.WindowState;
+        cr.PrintReport();
     });
 }
 

@@ -163,6 +163,37 @@ public:
     QString ObtenerUltimoDespachoCargadodelProducto(std::int32_t lngIdProducto,
                                                     std::int32_t lngidcombinacion);
 
+    // Maintenance of the exits against the voucher lines, for vouchers edited, annulled or deleted
+    // by the family's other programs. Every change is a unit of its own on ConexionPrincipal (an
+    // added exit, a group rewritten); a failing statement reaches the caller as platform::VbError
+    // unless the member says otherwise.
+    //
+    // Adds the exits the voucher's dispatch lines lack, deletes those no line explains and gives
+    // a line without a dispatch the dispatch of an exit of its quantity. True when no exit had to
+    // be added.
+    bool ControlSalidaDespacho(std::int32_t IdFactura);
+    // Rewrites the exits of every (dispatch, product, voucher) whose total differs from the lines'
+    // and lists them in DespachosMal of the temporary database. A group that cannot be rewritten
+    // is left as it was.
+    void CorregirSalidasVsFacturas();
+    // Rewrites the dispatch text between brackets in the lines of one voucher, or of every exit of
+    // the current company and branch (NroInterno below 1); the lines changed are listed in
+    // "Log-Tervosk-NumerosDespachos.txt" of the program folder. Always false.
+    bool CorregirNumeroDespachoEnFacturasArticulos(std::int32_t NroInterno = 0);
+    // Sets to 0 every exit whose voucher no longer has a line of its product. Always true.
+    bool ControlSalidaDespachoAnulados();
+
+    // Divides a line's quantity over the dispatches of the current company and branch that
+    // received most of the product and combination first, without looking at the grid; asks
+    // nothing. blnSeAgregoRegistro turns true when a row is written. True when the quantity was
+    // covered or was not positive. A temporary database that cannot be opened reaches the caller.
+    bool CargarProductoAGrillaMayorAMenorCantidad(std::int32_t lngNumeroFactura, std::int32_t IdProducto,
+                                                  std::int32_t IdCombinacion, platform::Currency curCant,
+                                                  const QString &Descripcion, platform::Currency PRECIO,
+                                                  platform::Currency BON, const QDateTime &Fecha,
+                                                  bool &blnSeAgregoRegistro,
+                                                  const QString &strInstancia = {});
+
     // The text that names the dispatch between brackets in the description of a line of the
     // product: the product's origin in the dispatch, else the dispatch's origin (with the origin
     // switch on), else the lots legend, with the dispatch number.

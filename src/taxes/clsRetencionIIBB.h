@@ -107,6 +107,34 @@ public:
     // the company with automatic links and to every withholding code, leaving existing links.
     void ActualizarProvCliente(std::int32_t IdCliente);
 
+    // Withholdings recorded on payments (Retenciones_IIBB), numbered per company and branch.
+    //
+    // Records one under the next free number of the current company and branch, retrying a number
+    // another copy took meanwhile within ClaveNueva's bound; the number given, or 0 when no row
+    // was written (the failure shown).
+    std::int32_t GrabarRetencion(const QVariant &lngIdCobroPago, double Monto, std::int16_t IdProv);
+    // The rows of one payment that has more than one, 0 when none has.
+    std::int32_t CantidadRetencionesDuplicadas();
+    // Deletes the payment's rows; false when the statement failed (shown).
+    bool Eliminar_Retencion(std::int32_t lngIdCobroPago);
+    // The payment's certificate number, -1 when none.
+    std::int32_t ObtenerNroRetencioDelPago(std::int32_t lngIdCobroPago);
+
+    // The rate rolls of the city (CABA) and the province (ARBA) of Buenos Aires, read into
+    // TablaRetencionIIBB_PciaBsAs in one transaction that replaces the roll's rows. A roll is read
+    // as Windows-1252 with CRLF or LF lines; blank lines are skipped. The first line that cannot be
+    // stored stops the import, which is undone and shown with its line number. True when committed.
+    bool ImportarPadronAltoRiesgo_CABA(QString &Archivo);
+    // The kind (RET withholdings, PER perceptions) and period come from the file's name.
+    bool ImportarPadronAltoRiesgo_ARBA(QString &Archivo);
+    long ImportarPadronAltoRiesgo_ARBA_ContarRenglonesArchivo(QString &Archivo);
+
+    // The certificate of one withholding of the current company and branch, through the report
+    // window over the work table Informe of the temporary database. Monto of 0 or less prints the
+    // payment's RetIIBB; IdProv 0 is looked up in the record and written back. False when the
+    // record is missing or the user gave up after a failure.
+    bool ImprimirRetencion(std::int32_t &NroRetencion, double &Monto, std::int16_t &IdProv);
+
 private:
     clsProductos m_productos;
 };

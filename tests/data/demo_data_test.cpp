@@ -72,7 +72,7 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM Empresas WHERE Referencia > 0", 4},
         {"SELECT COUNT(*) FROM Opciones", 4},
         {"SELECT COUNT(*) FROM Clientes WHERE Tipo = 'C'", 10},
-        {"SELECT COUNT(*) FROM Clientes WHERE Tipo = 'P'", 2},
+        {"SELECT COUNT(*) FROM Clientes WHERE Tipo = 'P'", 3},
         {"SELECT COUNT(*) FROM Vendedores", 4},
         {"SELECT COUNT(*) FROM Productos", 12},
         {"SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdCombinacion = 0", 12},

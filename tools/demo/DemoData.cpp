@@ -347,6 +347,7 @@ void cargarDatosFamilia(platform::db::Connection &connection) {
         cargarComprobantes(connection);
         cargarCuotas(connection);
         cargarCuentas(connection);
+        cargarRetenciones(connection);
         cargarAnalisis(connection);
         cargarDisenos(connection);
         cargarVentanaPrincipal(connection);

@@ -36,6 +36,10 @@ void cargarAnalisis(platform::db::Connection &connection);
 // The server folder's options of the selection controls (Vorn.ini).
 void configurarSelectores(const QString &servidor);
 
+// A supplier with an income-tax regime and scale, two payment orders of one month to it and the
+// withholdings made on them.
+void cargarRetenciones(platform::db::Connection &connection);
+
 // The main window's rows: the voucher field that carries the origins' category, with values.
 void cargarVentanaPrincipal(platform::db::Connection &connection);
 // The main window's saved options of the demo machine (VornLocal.ini in the program folder).
