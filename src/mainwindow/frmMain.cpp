@@ -29,6 +29,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
 #include "selectors/EstadosComprobante.h"
+#include "selectors/clsComodines.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
@@ -474,6 +475,16 @@ void frmMain::CrearMenuYBarra() {
             [this] { proteger([this] { frmParametrosGenerales::Mostrar(this); }); });
     connect(mnuImpresoras, &QAction::triggered, this,
             [this] { proteger([this] { frmParametros::Mostrar(this); }); });
+    // The customers' additional fields, among them the delivery addresses the window offers.
+    QAction *campos = mnuHerramientas->addAction(QStringLiteral("Campos Adicionales de Clientes"));
+    campos->setObjectName(QStringLiteral("mnuCamposAdicionales"));
+    connect(campos, &QAction::triggered, this, [] {
+        proteger([] {
+            clsComodines comodines;
+            comodines.OpenClass(mMainTramvale::Sesion().EmpresaActual, QStringLiteral("CLIENTES"));
+            comodines.ShowAdministrationTool();
+        });
+    });
 
     StatusBar1 = new QStatusBar(this);
     for (int i = 0; i < kPaneles; ++i) {

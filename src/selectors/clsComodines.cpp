@@ -1,4 +1,5 @@
 #include "selectors/clsComodines.h"
+#include "selectors/frmComodines.h"
 
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
@@ -394,4 +395,11 @@ void clsComodines::ComodinXItemsDelete(std::int32_t NroInterno, const QString &T
             QStringLiteral(" AND IdComodin IN (SELECT IdComodin FROM Comodines WHERE Empresa = ") +
             EmpresaActual() + QStringLiteral(")"),
         true);
+}
+
+void clsComodines::ShowAdministrationTool() {
+    frmComodines ventana;
+    ventana.SetClass(this);
+    ventana.SetTable(m_table);
+    ventana.exec();
 }

@@ -70,6 +70,10 @@ public:
     QString GetComodinName(std::int32_t idComodin);
     bool GetComodinEsObligatorio(std::int32_t idComodin);
 
+    // The administration window "Campos Adicionales" over this instance and its tag, modal; the
+    // instance stays usable afterwards.
+    void ShowAdministrationTool();
+
     // The longest value stored.
     static constexpr int LargoValor = 200;
 

@@ -47,6 +47,8 @@ public:
     std::optional<std::uint64_t> changeStamp(const QStringList &tables);
 
     Driver &driver();
+    // Driver::columnCatalogue of the open connection.
+    std::vector<CatalogueColumn> columnCatalogue() { return driver().columnCatalogue(); }
 
     // Sees the text of every statement sent through the connection and its recordsets, before it
     // runs (tests assert SQL with it); none by default.

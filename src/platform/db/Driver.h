@@ -27,6 +27,14 @@ struct QueryResult {
     Rows rows;
 };
 
+// One entry of a connection's column catalogue: a column of a table (or view), as the database
+// names them.
+struct CatalogueColumn {
+    QString table;
+    QString column;
+    bool operator==(const CatalogueColumn &) const = default;
+};
+
 // Each column by its name as spelled and in lower case; the first of two equal names wins.
 QHash<QString, int> columnNames(const std::vector<ColumnInfo> &columns);
 
@@ -63,6 +71,10 @@ public:
     // connection (its own writes, a rollback, another connection's commit), never given by another
     // connection; nothing when the engine cannot tell, and then whatever was read must be read again.
     virtual std::optional<std::uint64_t> changeStamp(const QStringList &) { return std::nullopt; }
+
+    // Every column of every table and view of the database: tables by name without regard to case,
+    // the columns of each in the order they were declared.
+    virtual std::vector<CatalogueColumn> columnCatalogue() = 0;
 
     // Write-back of recordset rows, values bound as parameters.
     virtual QStringList primaryKey(const QString &table) = 0;

@@ -596,6 +596,21 @@ void OdbcDriver::endTransaction(const QString &completion) {
     }
 }
 
+std::vector<CatalogueColumn> OdbcDriver::columnCatalogue() {
+    // The driver's catalogue function over the database in use: it gives the tables by name and
+    // the columns of each by their place.
+    const QueryResult current = query(QStringLiteral("SELECT DATABASE()"));
+    const QString database = current.rows.empty() ? QString() : current.rows.front().front().toString();
+    odbc::Statement statement(connection(), m_text);
+    statement.columns(database);
+    const QueryResult rows = statement.readAll();
+    std::vector<CatalogueColumn> catalogue;
+    catalogue.reserve(rows.rows.size());
+    // TABLE_NAME and COLUMN_NAME are the third and fourth columns of SQLColumns.
+    for (const auto &row : rows.rows) catalogue.push_back({row.at(2).toString(), row.at(3).toString()});
+    return catalogue;
+}
+
 QStringList OdbcDriver::primaryKey(const QString &table) {
     // The primary key, else the first unique key: either identifies a row for write-back.
     QStringList columns;

@@ -31,6 +31,7 @@ public:
     void rollback() override;
     bool inTransaction() const override { return m_inTransaction; }
 
+    std::vector<CatalogueColumn> columnCatalogue() override;
     QStringList primaryKey(const QString &table) override;
     QVariant insertRow(const QString &table, const QStringList &columns,
                        const std::vector<QVariant> &values) override;

@@ -45,6 +45,15 @@ void Statement::execute(const QString &sql, const std::vector<QVariant> &paramet
     run(parameters);
 }
 
+void Statement::columns(const QString &catalog) {
+    std::vector<SQLWCHAR> name = wide(catalog);
+    std::vector<SQLWCHAR> every = wide(QStringLiteral("%"));
+    m_prepared = false;
+    check(SQLColumnsW(m_handle, name.data(), SQLSMALLINT(catalog.size()), nullptr, 0, every.data(), SQL_NTS,
+                      every.data(), SQL_NTS),
+          SQL_HANDLE_STMT, m_handle);
+}
+
 void Statement::prepare(const QString &sql) {
     std::vector<SQLWCHAR> text = wide(sql);
     dropBlock();

@@ -25,6 +25,8 @@ public:
     void execute(const QString &sql, const std::vector<QVariant> &parameters = {});
     // Prepares the text once; run() executes it with each set of parameters.
     void prepare(const QString &sql);
+    // The catalogue function SQLColumns over every table of `catalog`; its rows come with readAll().
+    void columns(const QString &catalog);
     void run(const std::vector<QVariant> &parameters);
     // run() for an INSERT of `rows` rows: the client library reports a value the server refused
     // for its column as a mere warning, with fewer rows stored; that is an error here.

@@ -36,6 +36,7 @@ public:
     bool inTransaction() const override;
     std::optional<std::uint64_t> changeStamp(const QStringList &tables) override;
 
+    std::vector<CatalogueColumn> columnCatalogue() override;
     QStringList primaryKey(const QString &table) override;
     QVariant insertRow(const QString &table, const QStringList &columns,
                        const std::vector<QVariant> &values) override;
