@@ -156,8 +156,9 @@ TEST_P(VentanasDeFilas, KeepsAFewWindowsWhateverIsRead) {
     EXPECT_EQ(filas.value(0, 0).toLongLong(), 1);
     EXPECT_EQ(sentencias.size(), despuesDeUnaPasada + 1);
     for (const QString &sql : sentencias.mid(1))
-        if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0"))
+        if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0")) {
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana))) << sql.toStdString();
+        }
 }
 
 TEST_P(VentanasDeFilas, ASmallResultIsOneStatementWithoutCounting) {
@@ -214,9 +215,10 @@ TEST_P(VentanasDeFilas, WindowsGiveTheRowsOfAWholeReadInItsOrder) {
         EXPECT_EQ(vistas.size(), qsizetype(leidas.size()));
         EXPECT_EQ(vistas, esperadas);
         // In the same order: the order column as the whole read gives it.
-        if (caso.columnaOrden >= 0)
+        if (caso.columnaOrden >= 0) {
             for (size_t f = 0; f < leidas.size(); ++f)
                 ASSERT_EQ(leidas[f][caso.columnaOrden], entera[f][caso.columnaOrden]) << "row " << f;
+        }
         // Ties broken by every column in turn (the Jet file without an order keeps the order its
         // rows are stored in): the very same rows at the very same places as that whole read.
         QStringList desempate;
@@ -495,8 +497,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
         // A row is numbered where the database finds one: on MySQL also a row the grid's rule then
         // refuses ("istanbul" in "İstanbul" by lower case).
-        if (caso.fila >= 0 || GetParam() == Base::Jet)
+        if (caso.fila >= 0 || GetParam() == Base::Jet) {
             EXPECT_EQ(sentencias.filter("ROW_NUMBER() OVER").isEmpty(), caso.fila < 0);
+        }
         EXPECT_FALSE(platform::ErrorState::isSet());
     }
 }

@@ -206,7 +206,9 @@ TEST_P(AsignacionLeidaDeAntemano, GivesTheRowsAndLabelsOfReadingEachLine) {
         const std::vector<RenglonGrillaDespachos> esperadas = renglones();
         std::vector<QString> descripciones;
         for (const RenglonGrillaDespachos &r : esperadas) descripciones.push_back(r.Descripcion);
-        if (!caso.descripciones.empty()) EXPECT_EQ(descripciones, caso.descripciones);
+        if (!caso.descripciones.empty()) {
+            EXPECT_EQ(descripciones, caso.descripciones);
+        }
         EXPECT_EQ(esperadas.size(),
                   caso.descripciones.empty() ? caso.lineas.size() : caso.descripciones.size());
 

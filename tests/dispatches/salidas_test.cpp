@@ -115,7 +115,9 @@ TEST_P(Salidas, ExitsCanGoToOneDispatchOrBeFiltered) {
         clsDespachos d;
         asignarYLeer(d, {"10"}, {{1, 50}, {2, 50}});
         // Deleting nothing still leaves the object to read the table.
-        if (deLaTabla) ASSERT_TRUE(d.EliminarProductoDeGrilla(99, 0, 99));
+        if (deLaTabla) {
+            ASSERT_TRUE(d.EliminarProductoDeGrilla(99, 0, 99));
+        }
         testsupport::SqlCapture temporal(BaseTemporalGrilla::DeLaSesion()->conexion);
         ObjetoDB().BeginTrans();
         EXPECT_TRUE(d.CrearDespachoSalida(Fecha, 50, false, -1, 2));
@@ -159,7 +161,9 @@ TEST_P(Salidas, ExitsTakeTheIdsAfterTheHighestInTheGridsOrder) {
         for (; !rs.EOF_(); rs.moveNext()) {
             const int id = rs.value("IdDespachoSalida").toInt();
             // On a Jet file each right after the one before.
-            if (!servidor) EXPECT_EQ(id, anterior + 1);
+            if (!servidor) {
+                EXPECT_EQ(id, anterior + 1);
+            }
             anterior = id;
             EXPECT_EQ(rs.value("OnEdit").toString(), "S");
             EXPECT_EQ(platform::CDate(rs.value("FechaSalida")), Fecha);

@@ -75,15 +75,18 @@ TEST(DivisionFilas, EveryRulePairSplitsTheQuantityIntoTheTwoRowsAndTheDifference
             const auto &ids = pasada->IdsDiferencia();
             const bool listada = !ids.empty() && ids.back().id == 2;
             EXPECT_EQ(listada, diferencia.has_value()) << contexto;
-            if (listada && diferencia) EXPECT_EQ(ids.back().cantidad, *diferencia) << contexto;
+            if (listada && diferencia) {
+                EXPECT_EQ(ids.back().cantidad, *diferencia) << contexto;
+            }
         }
 
         const bool pareadas = !QByteArray(caso.regla0).isEmpty() && !QByteArray(caso.regla1).isEmpty();
-        if (pareadas && q > Currency())
+        if (pareadas && q > Currency()) {
             EXPECT_EQ(
                 parte0.value_or(Currency()) + parte1.value_or(Currency()) + diferencia.value_or(Currency()),
                 q)
                 << contexto;
+        }
     }
 }
 

@@ -158,7 +158,7 @@ TEST_F(Reporte, ApplyingThreeTimesPrintsThreeBands) {
     pedidoSinVisor();
     v.Colorear = true;
     for (int i = 0; i < 3; ++i) v.cmdAplicarOrien->click();
-    dialogos.answerPrinter({true, QStringLiteral("HP"), 1});
+    dialogos.answerPrinter({true, QStringLiteral("HP"), 1, QString()});
     v.cmdPrint->click();
     EXPECT_EQ(bandas(impresoras.registro()), 3) << impresoras.registro().join('\n').toStdString();
     EXPECT_EQ(mMainTramvale::LeerIniLocal(QStringLiteral("CR10_Colorear"), {}), "1");

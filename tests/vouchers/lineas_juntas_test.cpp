@@ -102,7 +102,7 @@ TEST_P(LineasJuntasTest, RowsSentTogetherAreStoredAsRowsAddedOneByOne) {
         {{"IdProducto", 10}},
         {{"IdProducto", 11}, {"Detalle", "Clavos"}, {"Cantidad", "3,5"}, {"PRECIO", 12}, {"GNE", QString()}},
     };
-    for (const QString tabla :
+    for (const QString &tabla :
          {QStringLiteral("Facturas_Articulos"), QStringLiteral("Presupuestos_Articulos")}) {
         agregar(tabla, 1, filas, LockType::Optimistic);
         agregar(tabla, 2, filas, LockType::BatchOptimistic);
