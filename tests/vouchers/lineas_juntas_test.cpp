@@ -132,8 +132,9 @@ TEST_P(LineasJuntasTest, ATextLongerThanItsColumnIsTreatedAlike) {
         }
         EXPECT_EQ(mensajes[0], mensajes[1]) << f.back().first;
         EXPECT_EQ(mensajes[0].isEmpty(), !servidor()) << mensajes[0].toStdString();
-        if (mensajes[0].isEmpty())
+        if (mensajes[0].isEmpty()) {
             EXPECT_EQ(diferentes(QStringLiteral("Facturas_Articulos"), 10, 11, f.back().first), 0);
+        }
         ejecutar(QStringLiteral("DELETE FROM Facturas_Articulos"));
     }
 }
