@@ -86,6 +86,13 @@ void contar(long long cuentas[piso::Cuentas]) {
     }
 }
 
+// The statements the server has answered, as the benchmark counts the program's.
+long long preguntas() {
+    return Sentencia("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+                     "'QUESTIONS'")
+        .leer();
+}
+
 // Writes the invoices of `pedidos` orders; the seconds it took.
 double generar(int pedidos) {
     const piso::Comprobante &c = piso::comprobante();
@@ -208,7 +215,9 @@ int main(int argc, char **argv) {
     long long antes[piso::Cuentas], despues[piso::Cuentas];
     contar(antes);
 
+    const long long preguntasAntes = preguntas();
     const double segundos = generar(pedidos);
+    const long long enviadas = preguntas() - preguntasAntes - 1;  // less the read itself
 
     contar(despues);
     piso::comprobarCuentas(antes, despues, pedidos);
@@ -217,5 +226,6 @@ int main(int argc, char **argv) {
     SQLFreeHandle(SQL_HANDLE_DBC, g_dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     piso::informar("MariaDB (piso)", pedidos, segundos);
+    std::printf("sentencias_por_comprobante=%.2f\n", double(enviadas) / pedidos);
     return 0;
 }
