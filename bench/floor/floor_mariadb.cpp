@@ -88,8 +88,9 @@ void contar(long long cuentas[piso::Cuentas]) {
 
 // The statements the server has answered, as the benchmark counts the program's.
 long long preguntas() {
-    return Sentencia("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
-                     "'QUESTIONS'")
+    return Sentencia(
+               "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+               "'QUESTIONS'")
         .leer();
 }
 
@@ -184,9 +185,9 @@ double generar(int pedidos) {
         piso::concepto(concepto, sizeof concepto, numero);
         caja.escribir(1);
         lineas.escribir(LineasPorPedido);
-        // A product's row counts as changed only when its value changes (the first order).
-        precioUltimaVenta.ejecutar();
-        productoTocado.ejecutar();
+        // The data source counts the rows found, changed or not.
+        precioUltimaVenta.escribir(piso::ProductosDistintos);
+        productoTocado.escribir(piso::ProductosDistintos);
         std::snprintf(siguiente, sizeof siguiente, "F%d", int(nroInterno));
         marcaPedido.escribir(1);
         marcaLineas.escribir(LineasPorPedido);

@@ -155,8 +155,8 @@ int main(int argc, char **argv) {
         caja.entero(1, ultimaCaja.leer() + 1).texto(3, concepto).entero(5, nroInterno).escribir(1);
         for (int l = 0; l < LineasPorPedido; ++l) lineas.entero(6 * l + 1, nroInterno);
         lineas.escribir(LineasPorPedido);
-        precioUltimaVenta.escribir();
-        productoTocado.escribir();
+        precioUltimaVenta.escribir(piso::ProductosDistintos);
+        productoTocado.escribir(piso::ProductosDistintos);
         std::snprintf(siguiente, sizeof siguiente, "F%lld", nroInterno);
         marcaPedido.texto(1, siguiente).entero(2, pedido).escribir(1);
         marcaLineas.entero(1, pedido).escribir(LineasPorPedido);
