@@ -24,11 +24,10 @@ Comprobante armar() {
         total += x.importe;
     }
     c.iva = c.neto * 0.21;
-    // The run first writes the lines' total with VAT over all of them, then adds the province's
+    // As the run stores it: the lines with VAT over all of them, the exempt one too, and the province's
     // 1.5 % perception over the lines.
-    c.montoSinPercepcion = total * 1.21;
     c.percepcion = total * 0.015;
-    c.monto = c.montoSinPercepcion + c.percepcion;
+    c.monto = total * 1.21 + c.percepcion;
     return c;
 }
 

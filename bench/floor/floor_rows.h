@@ -23,9 +23,7 @@ struct Linea {
 
 struct Comprobante {
     Linea lineas[LineasPorPedido];
-    double neto, exento, iva, percepcion;
-    double montoSinPercepcion;  // the total as first written, before the perception
-    double monto;
+    double neto, exento, iva, percepcion, monto;
 };
 
 const Comprobante &comprobante();
