@@ -1,10 +1,12 @@
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 
+#include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonDecimales.h"
 #include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
+#include "data/LecturasFijas.h"
 #include "data/TransaccionAnidada.h"
 #include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
@@ -146,8 +148,11 @@ Enlaces leerEnlacesSolos(std::int32_t IdCliente) {
 // has recorded. When that read fails, the links are read alone and the rest as each amount reads
 // it, so that a failure is the one those reads meet.
 Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
-                    const std::optional<std::pair<std::int32_t, std::int32_t>> &comprobante) {
+                    std::optional<std::pair<std::int32_t, std::int32_t>> comprobante) {
     platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
+    // In a run the links are kept from their first read, without the voucher's own rows, which the
+    // run writes: the planner then reads those alone.
+    if (data::LecturasFijas::activa()) comprobante.reset();
     const bool enTransaccion = conexion.inTransaction();
     const long numeroPrevio = platform::ErrorState::number();
     const QString descripcionPrevia = platform::ErrorState::description();
@@ -167,25 +172,25 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
             sql += QStringLiteral(" CROSS JOIN (SELECT COUNT(*) AS Grabadas FROM PercepcionesProvincias") +
                    deComprobante(comprobante->first, comprobante->second) + QStringLiteral(") g");
         sql += condicionEnlaces(IdCliente, QStringLiteral("l."));
-        Consulta consulta(sql);
+        consultas::ConsultaFija rs(sql);
         Enlaces enlaces;
-        for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+        for (; !rs.fin(); rs.siguiente()) {
             clsRetencionIIBB::ProvinciaLeida leida;
-            leida.provincia = !rs.value(QStringLiteral("ProvinciaHallada")).isNull();
-            leida.Letra = rs.value(QStringLiteral("Letra"));
-            leida.parametros = leida.provincia && !rs.value(QStringLiteral("ParametrosHallados")).isNull();
-            leida.ProvPadronExcel = rs.value(QStringLiteral("ProvPadronExcel"));
-            leida.Minimo = rs.value(QStringLiteral("Percepcion_Min"));
-            leida.PorDefecto = rs.value(QStringLiteral("Percepcion_Default"));
+            leida.provincia = !rs.valor(QStringLiteral("ProvinciaHallada")).isNull();
+            leida.Letra = rs.valor(QStringLiteral("Letra"));
+            leida.parametros = leida.provincia && !rs.valor(QStringLiteral("ParametrosHallados")).isNull();
+            leida.ProvPadronExcel = rs.valor(QStringLiteral("ProvPadronExcel"));
+            leida.Minimo = rs.valor(QStringLiteral("Percepcion_Min"));
+            leida.PorDefecto = rs.valor(QStringLiteral("Percepcion_Default"));
             enlaces.lista.push_back(
-                {rs.value(QStringLiteral("IdProv")), rs.value(QStringLiteral("IdRetencion")), leida});
+                {rs.valor(QStringLiteral("IdProv")), rs.valor(QStringLiteral("IdRetencion")), leida});
             if (enlaces.cuit) continue;
             enlaces.cuit.emplace();
-            if (!rs.value(QStringLiteral("ClienteHallado")).isNull())
-                enlaces.cuit->emplace(rs.value(QStringLiteral("CUIT")));
+            if (!rs.valor(QStringLiteral("ClienteHallado")).isNull())
+                enlaces.cuit->emplace(rs.valor(QStringLiteral("CUIT")));
             if (comprobante)
                 enlaces.grabadas =
-                    consultas::enteroDe(rs.value(QStringLiteral("Grabadas")), QStringLiteral("0"));
+                    consultas::enteroDe(rs.valor(QStringLiteral("Grabadas")), QStringLiteral("0"));
         }
         return enlaces;
     } catch (const platform::VbError &) {
