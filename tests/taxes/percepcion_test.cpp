@@ -1,6 +1,8 @@
 #include "ImpuestosFixture.h"
 
+#include "common/LecturasFijasCorrida.h"
 #include "data/clsObjetoDB.h"
+#include "support/SqlCapture.h"
 #include "taxes/clsRetencionIIBB.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 
@@ -246,6 +248,21 @@ TEST_P(Percepcion, OlderFormFollowsTheSessionsAgentSwitches) {
     EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 1, 1, Currency(10000)), Currency(150));
     EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 3, 1, cur("1234,56")), cur("7,41"));
     EXPECT_EQ(filas(101), Filas{});
+}
+
+// In a run the customer's links are read once for all its vouchers, but a voucher's own rows, which
+// the run writes, are read at each computation.
+TEST_P(Percepcion, InARunTheLinksAreReadOnceAndTheVoucherRowsEachTime) {
+    enlace(1, 1, 0);
+    enlace(1, 2, 0);
+    testsupport::SqlCapture captura(*conexion);
+    LecturasFijasCorrida corrida;
+    EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(325));
+    EXPECT_EQ(percibir(100, 1, 1, "900"), cur("6,75"));
+    EXPECT_EQ(filas(100), (Filas{{2, cur("6,75")}}));
+    EXPECT_EQ(cabecera(100), cur("6,75"));
+    EXPECT_EQ(captura.containing(QStringLiteral("FROM ClientesProvIIBB")).size(), 1);
+    EXPECT_EQ(captura.containing(QStringLiteral("SELECT IdProvincia FROM PercepcionesProvincias")).size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Percepcion, ::testing::Values(Base::Jet, Base::MySql),
