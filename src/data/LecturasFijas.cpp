@@ -10,6 +10,7 @@ namespace {
 
 // The object of the run on this thread, if any.
 thread_local LecturasFijas *g_actual = nullptr;
+thread_local std::uint64_t g_vigencias = 0;
 
 }  // namespace
 
@@ -49,6 +50,7 @@ LecturasFijas::LecturasFijas() {
     if (g_actual) return;
     g_actual = this;
     m_activa = true;
+    m_vigencia = ++g_vigencias;
 }
 
 LecturasFijas::~LecturasFijas() {
@@ -72,7 +74,13 @@ std::shared_ptr<const FilasLeidas> LecturasFijas::leer(platform::db::Connection 
 }
 
 void LecturasFijas::olvidar() {
-    if (g_actual) g_actual->m_leidas.clear();
+    if (!g_actual) return;
+    g_actual->m_leidas.clear();
+    g_actual->m_vigencia = ++g_vigencias;
+}
+
+std::uint64_t LecturasFijas::vigencia() {
+    return g_actual ? g_actual->m_vigencia : 0;
 }
 
 bool LecturasFijas::activa() {

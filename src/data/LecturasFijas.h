@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,10 +52,14 @@ public:
     // Forgets every read kept (a table they come from was written, or a unit was undone).
     static void olvidar();
     static bool activa();
+    // A number that stays the same while the reads kept stay, different for another run or after
+    // olvidar; 0 outside a run. What a module keeps alongside is kept for that number alone.
+    static std::uint64_t vigencia();
 
 private:
     QHash<std::pair<const platform::db::Connection *, QString>, std::shared_ptr<const FilasLeidas>> m_leidas;
     bool m_activa = false;
+    std::uint64_t m_vigencia = 0;
 };
 
 }  // namespace data

@@ -58,6 +58,41 @@ std::set<std::int32_t> provinciasGrabadas(std::int32_t IdComprobante, std::int32
     return provincias;
 }
 
+// In a run, the vouchers that surely have no rows yet: those above every voucher that had rows when
+// the run's reads began, not worked out since by this run. Other copies write rows only for
+// vouchers of their own, so a voucher the run has just created there is spared the read.
+struct SinFilasEnCorrida {
+    std::uint64_t vigencia = 0;
+    std::optional<long> mayorConFilas;
+    std::set<std::int32_t> calculados;
+};
+thread_local SinFilasEnCorrida g_sinFilas;
+
+bool sinFilasPrevias(std::int32_t IdComprobante) {
+    const std::uint64_t vigencia = data::LecturasFijas::vigencia();
+    if (vigencia == 0) return false;
+    SinFilasEnCorrida &s = g_sinFilas;
+    if (s.vigencia != vigencia) s = SinFilasEnCorrida{vigencia, std::nullopt, {}};
+    const bool primera = s.calculados.insert(IdComprobante).second;
+    if (!s.mayorConFilas) {
+        const long numeroPrevio = platform::ErrorState::number();
+        const QString descripcionPrevia = platform::ErrorState::description();
+        try {
+            const auto mayor =
+                primerValor(QStringLiteral("SELECT MAX(IdComprobante) FROM PercepcionesProvincias"));
+            s.mayorConFilas = mayor ? consultas::enteroDe(*mayor, QStringLiteral("0")) : 0;
+        } catch (const platform::VbError &) {
+            // The voucher's rows are read then, and their failure is the one that counts.
+            if (numeroPrevio == 0)
+                platform::ErrorState::clear();
+            else
+                platform::ErrorState::set(numeroPrevio, descripcionPrevia);
+            return false;
+        }
+    }
+    return primera && IdComprobante > *s.mayorConFilas;
+}
+
 // One province's row of the voucher: updated in place, or created with an empty account.
 QString sentenciaProvincia(const PercepcionProvincia &p, std::int32_t IdComprobante, std::int32_t Tipo,
                            bool existe) {
@@ -278,12 +313,14 @@ clsRetencionesPercepcionesIIBB::PlanPercepcion clsRetencionesPercepcionesIIBB::P
     std::int32_t lngNroInterno, std::int32_t IdCliente, std::int32_t nTipo, Currency curSubtotalSinIVA) {
     PlanPercepcion plan;
     if (!esComprobanteDeVenta(nTipo)) return plan;
+    const bool sinFilas = sinFilasPrevias(lngNroInterno);
     const Enlaces enlaces =
         leerEnlaces(IdCliente, mMainTramvale::Sesion().EmpresaActual, std::make_pair(lngNroInterno, nTipo));
     const std::vector<PercepcionProvincia> provincias =
         calcularProvincias(IdCliente, curSubtotalSinIVA, plan.total, enlaces);
     planearFilas(provincias, lngNroInterno, nTipo,
-                 enlaces.grabadas == 0L ? std::set<std::int32_t>() : provinciasGrabadas(lngNroInterno, nTipo),
+                 sinFilas || enlaces.grabadas == 0L ? std::set<std::int32_t>()
+                                                    : provinciasGrabadas(lngNroInterno, nTipo),
                  plan);
     return plan;
 }
@@ -360,6 +397,7 @@ Currency clsRetencionesPercepcionesIIBB::CalcularRetencionIIBB_old(std::int32_t 
     } else {
         return Currency();
     }
+    sinFilasPrevias(lngNroInterno);  // what this writes is read by a later computation in a run
     if (!monto.isZero())
         ejecutar(sentenciaProvincia({donde, monto}, lngNroInterno, nTipo,
                                     provinciasGrabadas(lngNroInterno, nTipo).count(donde) > 0));
