@@ -24,7 +24,7 @@ public:
 
     int filas() const { return m_filas; }
     int columnas() const { return int(m_nombres.size()); }
-    // Null outside the rows; error 3265 for a column the read has not, as the recordset says it.
+    // Errors 3265 for a column the read has not and 3021 outside the rows, as the recordset gives them.
     QVariant valor(int fila, int columna) const;
     QVariant valor(int fila, const QString &columna) const;
 

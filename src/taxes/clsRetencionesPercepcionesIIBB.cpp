@@ -186,7 +186,7 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
                     std::optional<std::pair<std::int32_t, std::int32_t>> comprobante) {
     platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
     // In a run the links are kept from their first read, without the voucher's own rows, which the
-    // run writes: the planner then reads those alone.
+    // run writes: the planner reads those apart, when the voucher may have any.
     if (data::LecturasFijas::activa()) comprobante.reset();
     const bool enTransaccion = conexion.inTransaction();
     const long numeroPrevio = platform::ErrorState::number();
