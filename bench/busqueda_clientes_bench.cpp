@@ -8,9 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -98,11 +100,14 @@ void PrimeraVista(benchmark::State &state) {
 }
 BENCHMARK(PrimeraVista)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The grid moved to its last row, as the End key does, and that row chosen.
+// The grid moved to its last row by Ctrl+End, and that row chosen.
 void UltimaFila(benchmark::State &state) {
     EnVentana(state, "ultima_fila_ms", [](frmBuscar2 &ventana) {
-        const auto &modelo = ventana.Modelo();
-        ventana.DataGrid->setCurrentIndex(modelo.index(modelo.rowCount() - 1, 0));
+        QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(ventana.DataGrid, &fin);
+        if (ventana.DataGrid->currentIndex().row() != ventana.Modelo().rowCount() - 1 ||
+            ventana.Modelo().rowCount() != kClientes)
+            std::abort();
         benchmark::DoNotOptimize(ventana.ReturnValue());
         return true;
     });

@@ -1,6 +1,7 @@
 #include "controls/BusquedaSql.h"
 
 #include "common/basFuncionesCompartidas.h"
+#include "controls/CoincidenciaSql.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
@@ -51,7 +52,8 @@ ClaseCampo Clase(int t) {
     return ClaseCampo::Otro;
 }
 
-QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado) {
+QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado,
+                                  platform::db::Dialect dialecto) {
     const QString numero = NumeroSql(buscado);
     QString condicion = " (";
     auto agregar = [&condicion](const QString &comparacion) {
@@ -63,9 +65,14 @@ QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QS
                 if (!numero.isEmpty() && columna.nombre != "IdActividad")
                     agregar(columna.nombre + " = " + numero);
                 break;
-            case ClaseCampo::Texto:
-                agregar(Like(columna.nombre, buscado));
+            case ClaseCampo::Texto: {
+                const QString antes = dialecto == platform::db::Dialect::Jet
+                                          ? CoincidenciaSql::AntesQueLike(columna.nombre, buscado)
+                                          : QString();
+                agregar(antes.isEmpty() ? Like(columna.nombre, buscado)
+                                        : '(' + antes + " AND " + Like(columna.nombre, buscado) + ')');
                 break;
+            }
             case ClaseCampo::Otro:
                 break;
         }

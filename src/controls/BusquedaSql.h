@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/AdoTypes.h"
+
 #include <QString>
 #include <Qt>
 #include <vector>
@@ -33,8 +35,10 @@ struct Columna {
     int tipo = 0;  // AdoType
 };
 
-// " (" ... ")" with one comparison per column that takes part in an all-columns search.
-QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado);
+// " (" ... ")" with one comparison per column that takes part in an all-columns search. On the Jet
+// file each LIKE comes after a quicker condition that lets through every row it takes.
+QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado,
+                                  platform::db::Dialect dialecto = platform::db::Dialect::MySql);
 // " (" ... ")" with the one column's LIKE.
 QString CondicionUnaColumna(const QString &orderField, const QString &buscado);
 

@@ -28,15 +28,26 @@ const QString &LetrasQueNoSeBajanComoSePliegan() {
     return letras;
 }
 
+// The letters beyond ASCII that `caso` turns into an ASCII letter.
+template <typename Caso>
+QString LetrasAAscii(Caso caso) {
+    QString todas;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c)
+        if (!QChar::isSurrogate(c) && caso(QChar(c)).unicode() < 0x80) todas += QChar(c);
+    return todas;
+}
+
 // The letters beyond ASCII that fold to an ASCII letter (ſ, the Kelvin sign): SQLite's lower()
 // leaves them as they are.
 const QString &LetrasQueSePleganAAscii() {
-    static const QString letras = [] {
-        QString todas;
-        for (char32_t c = 0x80; c <= 0xFFFF; ++c)
-            if (!QChar::isSurrogate(c) && QChar(c).toCaseFolded().unicode() < 0x80) todas += QChar(c);
-        return todas;
-    }();
+    static const QString letras = LetrasAAscii([](QChar c) { return c.toCaseFolded(); });
+    return letras;
+}
+
+// The letters beyond ASCII whose lower case is an ASCII letter (the Kelvin sign): LIKE on the Jet
+// file compares lower cases, SQLite's own LIKE folds ASCII letters alone.
+const QString &LetrasQueSeBajanAAscii() {
+    static const QString letras = LetrasAAscii([](QChar c) { return c.toLower(); });
     return letras;
 }
 
@@ -99,6 +110,42 @@ QString Contiene(platform::db::Dialect dialecto, const QString &columna, const Q
         condicion += "INSTR(" + Binario(funcion, columna) + ", " + Binario(funcion, valor) + ") > 0";
     }
     return condicion;
+}
+
+QString AntesQueLike(const QString &columna, const QString &texto) {
+    // SQLite's own LIKE, reached with an ESCAPE clause (a plain LIKE runs the Jet file's), folds
+    // ASCII letters alone: each ASCII character of the text stands for itself; anything else (a
+    // letter beyond ASCII, a sign of the Jet file's LIKE, a set in brackets) takes one character of
+    // the Jet file's, let through here as any span.
+    QString patron = QStringLiteral("%");
+    QStringList tambien;
+    bool literal = false;
+    const auto cualquiera = [&patron] {
+        if (!patron.endsWith('%')) patron += '%';
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == '[') {
+            const qsizetype cierre = texto.indexOf(']', i + 1);
+            i = cierre < 0 ? texto.size() : cierre;
+            cualquiera();
+        } else if (c.unicode() >= 0x80 || QStringLiteral("*%?_#").contains(c)) {
+            cualquiera();
+        } else {
+            patron += c == '!' ? QStringLiteral("!!") : QString(c);
+            literal = true;
+            for (const QChar letra : LetrasQueSeBajanAAscii()) {
+                const QString glob =
+                    columna + " GLOB " + platform::db::SqlQuote::text(QStringLiteral("*") + letra + '*');
+                if (letra.toLower() == c.toLower() && !tambien.contains(glob)) tambien << glob;
+            }
+        }
+    }
+    if (!literal) return {};
+    cualquiera();
+    tambien.prepend(columna + " LIKE " + platform::db::SqlQuote::text(patron) + " ESCAPE '!'");
+    // A value that is not text is compared by LIKE as the Jet file writes it: left to LIKE alone.
+    return "(typeof(" + columna + ") <> 'text' OR " + tambien.join(QStringLiteral(" OR ")) + ')';
 }
 
 QString Igual(const QString &columna, double numero) {

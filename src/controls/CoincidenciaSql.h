@@ -15,6 +15,12 @@ namespace CoincidenciaSql {
 // checked again.
 QString Contiene(platform::db::Dialect dialecto, const QString &columna, const QString &texto);
 
+// On the Jet file, a condition of SQLite's own (its LIKE and GLOB) that holds wherever
+// `columna LIKE '%texto%'` holds, and on a few rows more: put before the LIKE, it spares the
+// comparison LIKE runs on the Jet file for most rows of a search over every column. Empty when it
+// would let every row through.
+QString AntesQueLike(const QString &columna, const QString &texto);
+
 // A numeric column equal to `numero`, compared as doubles as the grid compares.
 QString Igual(const QString &columna, double numero);
 

@@ -76,6 +76,31 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     return m_columnas[section].nombre;
 }
 
+bool RecordsetModel::canFetchMore(const QModelIndex &parent) const {
+    return !parent.isValid() && m_paginas && !m_paginas->counted();
+}
+
+void RecordsetModel::fetchMore(const QModelIndex &parent) {
+    if (canFetchMore(parent)) ContarTodas();
+}
+
+void RecordsetModel::ContarTodas() {
+    if (!m_paginas || m_paginas->counted()) return;
+    long total = m_cantidadFilas;
+    try {
+        total = m_paginas->count();
+    } catch (const platform::VbError &error) {
+        // The grid keeps the rows it shows; the failure stays readable in the error record.
+        platform::ErrorState::set(error);
+        return;
+    }
+    const int filas = static_cast<int>(std::min<long>(total, std::numeric_limits<int>::max()));
+    if (filas <= m_cantidadFilas) return;
+    beginInsertRows({}, m_cantidadFilas, filas - 1);
+    m_cantidadFilas = filas;
+    endInsertRows();
+}
+
 int RecordsetModel::IndiceColumna(const QString &nombre) const {
     for (size_t i = 0; i < m_columnas.size(); ++i)
         if (m_columnas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0) return static_cast<int>(i);

@@ -30,6 +30,12 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A query that counts later shows its first window alone; the rest of its rows come when the
+    // grid scrolls past them or asks for its last row.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // Every row of the query in the grid, counted now when not yet.
+    void ContarTodas();
 
     const std::vector<BusquedaSql::Columna> &Columnas() const { return m_columnas; }
     int IndiceColumna(const QString &nombre) const;  // -1 when missing

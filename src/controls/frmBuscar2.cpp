@@ -139,7 +139,9 @@ void frmBuscar2::Abrir(const QString &cuerpo, const QString &orden) {
     m_modelo.VaciarFilas();  // the grid reads the rows replaced here
     m_filas.reset();
     m_abierta = orden.isEmpty() ? cuerpo : cuerpo + " ORDER BY " + orden;
-    m_filas = std::make_unique<platform::db::PagedQuery>(ConexionPrincipal(), cuerpo, orden);
+    // Counted when the user scrolls past the first rows or asks for the last: a search shows its
+    // first rows after one pass over the list.
+    m_filas = std::make_unique<platform::db::PagedQuery>(ConexionPrincipal(), cuerpo, orden, 200, true);
 }
 
 void frmBuscar2::Liberar() {
@@ -237,7 +239,8 @@ void frmBuscar2::Buscar() {
     try {
         const QString buscado = BusquedaSql::SinCaracteresInvalidos(txtSearch->text().trimmed());
         const QString condicion = chkBuscarPorTodo->isChecked()
-                                      ? BusquedaSql::CondicionTodasLasColumnas(m_modelo.Columnas(), buscado)
+                                      ? BusquedaSql::CondicionTodasLasColumnas(m_modelo.Columnas(), buscado,
+                                                                               ConexionPrincipal().dialect())
                                       : BusquedaSql::CondicionUnaColumna(m_orderField, buscado);
         QString sql =
             buscado.isEmpty() ? m_base : BusquedaSql::UnirCondicion(m_base, condicion, Qt::CaseSensitive);
@@ -266,6 +269,7 @@ void frmBuscar2::Buscar() {
 void frmBuscar2::BuscarMientrasEscribe() {
     const QString texto = txtSearch->text();
     if (texto.trimmed().isEmpty()) return;
+    m_modelo.ContarTodas();
     const int fila = m_modelo.PrimeraCoincidencia(texto);
     if (fila >= 0)
         DataGrid->setCurrentIndex(m_modelo.index(fila, 0));
@@ -423,6 +427,8 @@ bool frmBuscar2::eventFilter(QObject *watched, QEvent *event) {
         const auto &tecla = *static_cast<QKeyEvent *>(event);
         const int keyCode = Tecla::CodigoTecla(tecla);
         if (TeclaDeVentana(keyCode)) return true;
+        // The last row is the last of every row, counted before the grid moves to it.
+        if (tecla.key() == Qt::Key_End && watched == DataGrid) m_modelo.ContarTodas();
         if (keyCode == Tecla::Enter && watched == DataGrid) {
             CloseSearch();
             return true;

@@ -1,6 +1,7 @@
 // The lookup grid over a result larger than what it keeps: rows come from the database a window at
 // a time as the grid asks for them, in the order and with the rows a whole read gives, on the Jet
 // file and on the MySQL server.
+#include "controls/BusquedaSql.h"
 #include "controls/RecordsetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
@@ -134,8 +135,11 @@ TEST_P(VentanasDeFilas, FirstAndLastRowsComeWithoutReadingTheRest) {
     EXPECT_EQ(modelo.data(modelo.index(kClientes - 1, 0)).toString(), "1");
     EXPECT_EQ(modelo.data(modelo.index(kClientes - 1, 1)).toString(), "Cliente 1");
     EXPECT_EQ(sentencias.size(), alAbrir + 1);
-    EXPECT_TRUE(sentencias.back().contains(QStringLiteral("LIMIT %1 OFFSET %2").arg(kVentana).arg(960)))
+    // The last window (rows 960 to 999) read from the end in the reverse order: the database walks
+    // no row before it.
+    EXPECT_TRUE(sentencias.back().contains(QStringLiteral("DESC LIMIT 40 OFFSET 0")))
         << sentencias.back().toStdString();
+    EXPECT_EQ(modelo.data(modelo.index(960, 0)).toString(), "40");
     // Back to the first rows: still kept, no statement.
     EXPECT_EQ(modelo.data(modelo.index(1, 0)).toString(), QString::number(kClientes - 1));
     EXPECT_EQ(sentencias.size(), alAbrir + 1);
@@ -157,7 +161,10 @@ TEST_P(VentanasDeFilas, KeepsAFewWindowsWhateverIsRead) {
     EXPECT_EQ(sentencias.size(), despuesDeUnaPasada + 1);
     for (const QString &sql : sentencias.mid(1))
         if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0")) {
-            EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana))) << sql.toStdString();
+            // The last window, read from the end, holds the 40 rows left.
+            EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
+                        sql.endsWith(QStringLiteral("LIMIT 40 OFFSET 0")))
+                << sql.toStdString();
         }
 }
 
@@ -268,7 +275,10 @@ TEST_P(VentanasDeFilas, FindIsMadeByTheDatabaseAndAnswersAsOverAWholeRead) {
         EXPECT_LE(sentencias.size(), GetParam() == Base::MySql ? 3 : 2)
             << sentencias.join('\n').toStdString();
         for (const QString &sql : sentencias.mid(2))
-            EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana))) << sql.toStdString();
+            // The last window, read from the end, holds the 40 rows left.
+            EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
+                        sql.endsWith(QStringLiteral("LIMIT 40 OFFSET 0")))
+                << sql.toStdString();
         if (caso.fila >= 0)
             EXPECT_EQ(porVentanas.Valor(esperada, 0), entero.Valor(caso.fila, 0));
         else
@@ -530,3 +540,96 @@ INSTANTIATE_TEST_SUITE_P(Bases, VentanasDeFilas, ::testing::Values(Base::Jet, Ba
                          });
 
 }  // namespace
+
+// A query that counts later shows its first window alone; scrolled to the end, the grid gets every
+// row once, in the order of a whole read, and keeps a few windows of them, not the list.
+TEST_P(VentanasDeFilas, CountingLaterGivesEveryRowOnceWhenScrolledToTheEnd) {
+    const QString orden = QStringLiteral("Nombre, IdCliente");
+    const auto entera = Entera(kCuerpo + " ORDER BY " + orden);
+    PagedQuery filas(conexion, kCuerpo, orden, kVentana, true);
+    RecordsetModel modelo;
+    modelo.Cargar(filas);
+    EXPECT_EQ(modelo.rowCount(), kVentana);
+    for (const QString &sql : sentencias) EXPECT_FALSE(sql.contains("COUNT(*)")) << sql.toStdString();
+    // As the grid scrolls: past the last row known it asks for more.
+    std::vector<QStringList> leidas;
+    for (int f = 0; f < modelo.rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < modelo.columnCount(); ++c) fila << modelo.data(modelo.index(f, c)).toString();
+        leidas.push_back(fila);
+        if (f == modelo.rowCount() - 1 && modelo.canFetchMore({})) modelo.fetchMore({});
+    }
+    EXPECT_FALSE(modelo.canFetchMore({}));
+    EXPECT_EQ(modelo.rowCount(), kClientes);
+    EXPECT_TRUE(leidas == entera);
+    // One read per window and one count: nothing read twice, nothing read whole.
+    const qsizetype alFinal = sentencias.size();
+    EXPECT_LE(alFinal, kClientes / kVentana + 4) << sentencias.join('\n').toStdString();
+    // The first rows were let go as the grid went on: only a few windows are kept.
+    EXPECT_EQ(modelo.data(modelo.index(0, 0)).toString(), entera.front().front());
+    EXPECT_EQ(sentencias.size(), alFinal + 1);
+}
+
+// The search over every column gives the rows the plain LIKE gives on each database (accents and
+// case as each compares them, typed signs of LIKE's kept as such), in the order of the name.
+TEST_P(VentanasDeFilas, SearchOverEveryColumnGivesTheRowsOfThePlainLike) {
+    const bool jet = GetParam() == Base::Jet;
+    conexion.execute(
+        jet ? "CREATE TABLE Personas (Id LONG, Nombre TEXT(50), Ciudad TEXT(30), Cuota LONG)"
+            : "CREATE TABLE Personas (Id INT, Nombre VARCHAR(50), Ciudad VARCHAR(30), Cuota INT)");
+    const QString filas[] = {
+        "1, 'García, José', 'Córdoba', 10",   "2, 'O''Brien', 'Paraná', 20",
+        "3, 'GARCIA Hnos', 'Río Cuarto', 50", "4, 'Gómez', 'Neuquén', 30",
+        u"5, 'İnci', 'Sur', 40"_qs,           "6, '50% Descuento', 'San_Luis', 60",
+        "7, 'Núñez [h]', NULL, 70",           u"8, '\u212Ailo', 'Norte', 80"_qs,
+    };
+    for (const QString &fila : filas)
+        conexion.execute("INSERT INTO Personas (Id, Nombre, Ciudad, Cuota) VALUES (" + fila + ")");
+    const QString base = QStringLiteral("SELECT Id, Nombre, Ciudad, Cuota FROM Personas WHERE Id > 0");
+    const std::vector<BusquedaSql::Columna> columnas = [&] {
+        std::vector<BusquedaSql::Columna> todas;
+        const PagedQuery sinOrden(conexion, base, {});
+        for (const auto &c : sinOrden.columns()) todas.push_back({c.name, c.adoType});
+        return todas;
+    }();
+    const auto ids = [&](const QString &condicion) {
+        PagedQuery consulta(conexion, BusquedaSql::UnirCondicion(base, condicion, Qt::CaseSensitive),
+                            QStringLiteral("Nombre"), 2, true);
+        RecordsetModel modelo;
+        modelo.Cargar(consulta);
+        modelo.ContarTodas();
+        QStringList vistos;
+        for (int f = 0; f < modelo.rowCount(); ++f) vistos << modelo.data(modelo.index(f, 0)).toString();
+        return vistos.join(',');
+    };
+    struct Caso {
+        const char *texto;
+        const char *jet, *mySql;  // the ids, in the order of the name
+    };
+    const Caso casos[] = {
+        // "i" sorts before "í", and " " before ","
+        {"gar", "3,1", "3,1"},
+        // The Jet file tells accents apart.
+        {"garcia", "3", "3,1"},
+        {"CÓRDOBA", "1", "1"},
+        // The quote is taken as any character.
+        {"o'brien", "2", "2"},
+        // The dotted capital I is no "i" on the Jet file; the Kelvin sign is a "k".
+        {"inci", "", "5"},
+        {"kil", "8", "8"},
+        // Not a number: the text columns alone.
+        {"50%", "6", "6"},
+        // A set on the Jet file, plain characters on MySQL.
+        {"[h]", "3,7", "7"},
+        {"san_", "6", "6"},
+        {"30", "4", "4"},
+        {"zzz", "", ""},
+    };
+    for (const Caso &caso : casos) {
+        const QString texto = BusquedaSql::SinCaracteresInvalidos(QString::fromUtf8(caso.texto));
+        SCOPED_TRACE(caso.texto);
+        const QString hoy = ids(BusquedaSql::CondicionTodasLasColumnas(columnas, texto));
+        EXPECT_EQ(hoy, QString::fromUtf8(jet ? caso.jet : caso.mySql));
+        EXPECT_EQ(ids(BusquedaSql::CondicionTodasLasColumnas(columnas, texto, conexion.dialect())), hoy);
+    }
+}

@@ -317,12 +317,16 @@ TEST_F(Busqueda, ManyRowsAreReadAsTheGridShowsThem) {
     conexion.commitTrans();
     QStringList sentencias;
     conexion.setStatementHook([&sentencias](const QString &sql) { sentencias << sql; });
-    int filas = 0;
+    int filas = 0, alAbrir = 0, filaFinal = -1;
     QString ultima, primeraDescendente;
     int encontrada = -1;
     const QString elegido = Buscar([&](frmBuscar2 &v) {
+        // The first window alone until the user asks for the last row.
+        alAbrir = v.Modelo().rowCount();
+        teclado::Pulsar(v.DataGrid, Qt::Key_End, {}, Qt::ControlModifier);
         filas = v.Modelo().rowCount();
-        ultima = v.Modelo().data(v.Modelo().index(filas - 1, 1)).toString();
+        filaFinal = v.DataGrid->currentIndex().row();
+        ultima = v.Modelo().data(v.Modelo().index(filaFinal, 1)).toString();
         v.OrdenarPorColumna(0);
         v.OrdenarPorColumna(0);
         primeraDescendente = v.Modelo().data(v.Modelo().index(0, 1)).toString();
@@ -331,7 +335,9 @@ TEST_F(Busqueda, ManyRowsAreReadAsTheGridShowsThem) {
         encontrada = v.DataGrid->currentIndex().row();
         teclado::Pulsar(v.DataGrid, Qt::Key_Return, "\r");
     });
+    EXPECT_EQ(alAbrir, 200);
     EXPECT_EQ(filas, 3000);
+    EXPECT_EQ(filaFinal, 2999);
     EXPECT_EQ(ultima, "Zárate 3000");
     EXPECT_EQ(primeraDescendente, "Zárate 3000");
     EXPECT_EQ(encontrada, 1);

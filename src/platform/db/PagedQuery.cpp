@@ -30,7 +30,7 @@ long firstValue(const StoredResult &found) {
 
 }  // namespace
 
-PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows)
+PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater)
     : m_connection(connection),
       m_body(std::move(body)),
       m_order(std::move(order)),
@@ -42,12 +42,18 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
     StoredResult first = run(m_connection, windowStatement(0, m_windowRows));
     m_columns = std::move(first.columns);
     m_size = long(first.rows.size());
-    if (m_size >= m_windowRows) {
-        const StoredResult count = run(
-            m_connection, QStringLiteral("SELECT COUNT(*) FROM (") + m_body + QStringLiteral(") AS Filas"));
-        m_size = count.rows.empty() ? 0 : count.rows.value(0, 0).toLongLong();
-    }
+    m_counted = m_size < m_windowRows;
     m_windows.push_front({0, std::move(first.rows)});
+    if (!countLater) count();
+}
+
+long PagedQuery::count() const {
+    if (m_counted) return m_size;
+    const StoredResult found =
+        run(m_connection, QStringLiteral("SELECT COUNT(*) FROM (") + m_body + QStringLiteral(") AS Filas"));
+    m_size = found.rows.empty() ? 0 : long(found.rows.value(0, 0).toLongLong());
+    m_counted = true;
+    return m_size;
 }
 
 int PagedQuery::column(const QString &name) const {
@@ -118,6 +124,7 @@ long PagedQuery::firstRow(const QString &condition, long from) const {
     if (std::any_of(m_columns.begin(), m_columns.end(),
                     [&](const ColumnInfo &c) { return c.name.compare(row, Qt::CaseInsensitive) == 0; }))
         cannotNumber();
+    count();
     from = std::max(0L, from);
     if (from >= m_size) return -1;
     // A window of rows from the start first: numbering them walks the order no further.
@@ -222,8 +229,33 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
     return "(SELECT " + counts.join(QStringLiteral(" + ")) + " FROM (" + first + ") AS Hallada)";
 }
 
+std::optional<RowStore> PagedQuery::readBackwards(long first, long count) const {
+    count = std::min(count, m_size - first);
+    const long fromEnd = m_size - first - count;
+    // Only a window nearer the end than the start: the database walks no further than the rows
+    // it gives, instead of every row before them.
+    if (!m_counted || !tieBreaks() || count <= 0 || fromEnd >= first) return std::nullopt;
+    const std::optional<std::vector<OrderKey>> keys = orderKeys();
+    if (!keys) return std::nullopt;
+    QStringList terms;
+    for (const OrderKey &key : *keys) {
+        if (key.name.isEmpty()) return std::nullopt;
+        // NULL goes first up and last down on both databases: the exact reverse.
+        terms << key.name + (key.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    }
+    return run(m_connection, m_body + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(fromEnd))
+        .rows;
+}
+
 const PagedQuery::Window &PagedQuery::load(long first, long count) const {
-    Window window{first, run(m_connection, windowStatement(first, count)).rows};
+    Window window{first, {}};
+    if (std::optional<RowStore> backwards = readBackwards(first, count)) {
+        window.rows = std::move(*backwards);
+        window.backwards = true;
+    } else {
+        window.rows = run(m_connection, windowStatement(first, count)).rows;
+    }
     if (m_windows.size() >= kWindowsKept) m_windows.pop_back();
     m_windows.push_front(std::move(window));
     return m_windows.front();
@@ -238,13 +270,13 @@ QVariant PagedQuery::value(long row, int column) const {
             m_windows.erase(it);
             m_windows.push_front(std::move(used));
         }
-        return m_windows.front().rows.value(size_t(row - m_windows.front().first), size_t(column));
+        return m_windows.front().value(row, column);
     }
     const Window &window = load(row - row % m_windowRows, m_windowRows);
     const long at = row - window.first;
     // Rows other copies deleted since the count leave the end of the result short.
     if (at >= long(window.rows.size())) return {};
-    return window.rows.value(size_t(at), size_t(column));
+    return window.value(row, column);
 }
 
 void PagedQuery::readAhead(long first, long count) const {

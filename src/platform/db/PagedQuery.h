@@ -18,11 +18,18 @@ class Connection;
 class PagedQuery {
 public:
     // `body` is the statement without its ORDER BY, `order` the ORDER BY terms (empty for none).
-    // Reads the first window, and counts the rows only when it is full. Failures throw VbError.
-    PagedQuery(Connection &connection, QString body, QString order, long windowRows = 200);
+    // Reads the first window, and counts the rows only when it is full, then or (`countLater`) at
+    // the first call of count(): a search over a million rows shows its first rows after one pass.
+    // Failures throw VbError.
+    PagedQuery(Connection &connection, QString body, QString order, long windowRows = 200,
+               bool countLater = false);
 
     const std::vector<ColumnInfo> &columns() const { return m_columns; }
+    // The rows known: all of them once counted, the first window's before.
     long size() const { return m_size; }
+    bool counted() const { return m_counted; }
+    // Every row, counted now when not yet.
+    long count() const;
     // The column of that name in any case, as a recordset's field: VbError 3265 when there is none.
     int column(const QString &name) const;
     // Null outside the rows and columns. A row outside the kept windows brings its window in.
@@ -53,6 +60,11 @@ private:
     struct Window {
         long first = 0;
         RowStore rows;
+        bool backwards = false;  // read from the end in the reverse order: its last row first
+        QVariant value(long row, int column) const {
+            const size_t at = size_t(row - first);
+            return rows.value(backwards ? rows.size() - 1 - at : at, size_t(column));
+        }
     };
     // A term of the windows' order: a column as conditions name it, and its direction.
     struct OrderKey {
@@ -60,6 +72,9 @@ private:
         bool descending = false;
     };
     const Window &load(long first, long count) const;
+    // The window of `count` rows from `first` read from the end in the reverse order, when the
+    // order names its columns; nothing otherwise.
+    std::optional<RowStore> readBackwards(long first, long count) const;
     bool tieBreaks() const;
     // Of the rows from `first` on, numbered by `terms`, the first among `count` where `condition`
     // holds, as a scalar subquery: `rows` is the whole result, or (`window`) the window of those rows.
@@ -77,7 +92,8 @@ private:
     QString m_order;
     long m_windowRows;
     std::vector<ColumnInfo> m_columns;
-    long m_size = 0;
+    mutable long m_size = 0;
+    mutable bool m_counted = true;
     mutable std::deque<Window> m_windows;  // most recently used first
 };
 
