@@ -5,6 +5,7 @@
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ServerAnswers.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ bool LaAsignaElServidor(platform::db::Connection &db) {
 }
 
 std::int32_t AsignadaPorElServidor(platform::db::Connection &db) {
+    // The insert's own answer may have brought it: no second round trip.
+    if (const std::optional<std::int64_t> clave = platform::db::generatedKey(db)) return std::int32_t(*clave);
     const platform::db::QueryResult r = db.driver().query(QStringLiteral("SELECT LAST_INSERT_ID()"));
     return r.rows.empty() || r.rows.front().empty() ? 0 : r.rows.front().front().toInt();
 }

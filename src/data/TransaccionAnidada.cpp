@@ -2,12 +2,15 @@
 
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/ServerAnswers.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/MsgBoxTraducido.h"
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,35 +26,57 @@ thread_local int profundidadMySql = 0;
 struct Pendientes {
     Connection *conexion;
     std::vector<std::function<void()>> acciones;
+    int anidadas = 0;       // units open inside the one that began the transaction
+    bool enteras = false;   // an UnidadesEnteras lives
+    bool deshecha = false;  // a unit inside ended the transaction
 };
 thread_local std::vector<Pendientes> pendientes;
 
-// On a data source the caller may have opened the transaction with a "BEGIN" statement, which the
-// connection itself does not see: the server tells.
-bool servidorEnTransaccion(Connection &conexion) {
-    const platform::db::QueryResult r = conexion.driver().query(QStringLiteral("SELECT @@in_transaction"));
-    return !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+Pendientes *pendientesDe(const Connection &conexion) {
+    const auto propias = std::find_if(pendientes.rbegin(), pendientes.rend(),
+                                      [&conexion](const Pendientes &p) { return p.conexion == &conexion; });
+    return propias == pendientes.rend() ? nullptr : &*propias;
 }
 
+// On a data source the caller may have opened the transaction with a "BEGIN" statement, which the
+// connection follows as well.
 bool enTransaccionMySql(Connection &conexion) {
-    return conexion.inTransaction() || servidorEnTransaccion(conexion);
+    return conexion.inTransaction() || platform::db::transactionOpen(conexion);
 }
+
+const QString MensajeDeshechaAntes =
+    QStringLiteral("La transacción se deshizo antes de confirmarse: no se grabó nada.");
 
 }  // namespace
 
 // SQLite nests Connection transactions as savepoints by itself; MySQL needs them spelled out.
 TransaccionAnidada::TransaccionAnidada(Connection &conexion) : m_conexion(conexion) {
-    if (conexion.dialect() == Dialect::MySql && enTransaccionMySql(conexion)) {
+    Pendientes *exterior = pendientesDe(conexion);
+    const bool mySql = conexion.dialect() == Dialect::MySql;
+    if (mySql && exterior && exterior->enteras && exterior->anidadas == 0 && !exterior->deshecha &&
+        conexion.inTransaction()) {
+        m_forma = Forma::Entera;
+    } else if (mySql && enTransaccionMySql(conexion)) {
         m_forma = Forma::PuntoDeGuardado;
         m_punto = QStringLiteral("tramvale_unidad_%1").arg(profundidadMySql + 1);
         conexion.execute(QStringLiteral("SAVEPOINT ") + m_punto);
         ++profundidadMySql;
     } else {
-        m_exterior = conexion.dialect() == Dialect::MySql || !conexion.inTransaction();
+        m_exterior = mySql || !conexion.inTransaction();
         conexion.beginTrans();
         if (m_exterior) pendientes.push_back({&conexion, {}});
     }
+    if (!m_exterior && exterior) {
+        ++exterior->anidadas;
+        m_contada = true;
+    }
     m_abierta = true;
+}
+
+void TransaccionAnidada::salir() {
+    if (!m_contada) return;
+    m_contada = false;
+    if (Pendientes *exterior = pendientesDe(m_conexion)) --exterior->anidadas;
 }
 
 void TransaccionAnidada::terminar() {
@@ -74,17 +99,30 @@ void TransaccionAnidada::confirmar() {
     if (m_forma == Forma::PuntoDeGuardado) {
         m_conexion.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_punto);
         --profundidadMySql;
-    } else {
+    } else if (m_forma == Forma::Propia) {
+        // A commit with nothing left to commit must not pass for one.
+        const Pendientes *propias = m_exterior ? pendientesDe(m_conexion) : nullptr;
+        if (propias && propias->deshecha)
+            throw VbError(platform::db::ErrorCode::ProviderFailure, MensajeDeshechaAntes);
         m_conexion.commitTrans();
     }
+    // An Entera unit's statements stay in the transaction of the unit around it.
     m_abierta = false;
+    salir();
     terminar();
 }
 
 bool TransaccionAnidada::deshacer() {
     if (!m_abierta) return true;
     m_abierta = false;
+    salir();
     try {
+        if (m_forma == Forma::Entera) {
+            // The work of the unit around it goes too, which its caller undoes in any case.
+            if (Pendientes *exterior = pendientesDe(m_conexion)) exterior->deshecha = true;
+            m_conexion.rollbackTrans();
+            return false;
+        }
         if (m_forma == Forma::PuntoDeGuardado) {
             --profundidadMySql;
             m_conexion.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_punto);
@@ -102,10 +140,17 @@ bool TransaccionAnidada::deshacer() {
     }
 }
 
+UnidadesEnteras::UnidadesEnteras(Connection &conexion) : m_conexion(conexion) {
+    if (Pendientes *exterior = pendientesDe(conexion)) m_antes = std::exchange(exterior->enteras, true);
+}
+
+UnidadesEnteras::~UnidadesEnteras() {
+    if (Pendientes *exterior = pendientesDe(m_conexion)) exterior->enteras = m_antes;
+}
+
 void AlTerminarLaTransaccion(Connection &conexion, std::function<void()> accion) {
-    const auto propias = std::find_if(pendientes.rbegin(), pendientes.rend(),
-                                      [&conexion](const Pendientes &p) { return p.conexion == &conexion; });
-    if (propias == pendientes.rend()) {
+    Pendientes *propias = pendientesDe(conexion);
+    if (!propias) {
         accion();
         return;
     }
@@ -115,7 +160,7 @@ void AlTerminarLaTransaccion(Connection &conexion, std::function<void()> accion)
 bool TransaccionAbierta(Connection &conexion) {
     if (conexion.dialect() != Dialect::MySql) return conexion.inTransaction();
     try {
-        return servidorEnTransaccion(conexion);
+        return platform::db::transactionOpen(conexion);
     } catch (const VbError &) {
         return false;  // a lost connection took its transaction with it
     }

@@ -29,8 +29,12 @@ public:
     bool deshacer();
 
 private:
-    enum class Forma { Propia, PuntoDeGuardado };
+    // Entera: inside a unit that began the transaction on a data source, under UnidadesEnteras:
+    // no savepoint, and its undo ends the whole transaction.
+    enum class Forma { Propia, PuntoDeGuardado, Entera };
     void terminar();
+    // Counts the unit out of the one that began the transaction.
+    void salir();
 
     platform::db::Connection &m_conexion;
     Forma m_forma = Forma::Propia;
@@ -38,6 +42,24 @@ private:
     bool m_abierta = false;
     // This unit began the connection's transaction: what waits for its end runs when it ends.
     bool m_exterior = false;
+    // Counted among the units inside the one that began the transaction.
+    bool m_contada = false;
+};
+
+// While it lives, a unit begun directly inside the one that began the connection's transaction on
+// a data source sets no savepoint of its own: its undo ends the whole transaction. For a caller that
+// undoes the whole transaction whenever such a unit is undone, where the savepoint would cost two
+// round trips to the server for nothing. Units nested deeper keep their savepoints.
+class UnidadesEnteras {
+public:
+    explicit UnidadesEnteras(platform::db::Connection &conexion);
+    ~UnidadesEnteras();
+    UnidadesEnteras(const UnidadesEnteras &) = delete;
+    UnidadesEnteras &operator=(const UnidadesEnteras &) = delete;
+
+private:
+    platform::db::Connection &m_conexion;
+    bool m_antes = false;
 };
 
 // Runs `accion` once the unit that began the connection's transaction ends, committed or undone

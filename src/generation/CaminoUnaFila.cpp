@@ -4,6 +4,7 @@
 #include "common/basVornCommonListaPrecios.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "generation/CabeceraDestino.h"
 #include "generation/Corrida.h"
@@ -90,6 +91,9 @@ ArgumentosGrabacion Corrida::Argumentos(int fila) {
 
 bool Corrida::Grabar(clsComprobantes &comprobante, ArgumentosGrabacion &a, int fila,
                      const std::function<void(ContextoGrabacion &)> &enSalida) {
+    // A voucher undone fails the whole group (it throws, or stops the run): on a data source its
+    // unit needs no savepoint inside the group's.
+    const UnidadesEnteras enteras(data::ConexionPrincipalAbierta());
     if (GrabacionFila::Grabar(m_valores, m_estado, comprobante, a, fila, enSalida)) return true;
     m_cancelada = true;
     return false;

@@ -2,13 +2,16 @@
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/ErrorState.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/PeticionesServidor.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -100,6 +103,51 @@ TEST_P(TransaccionAnidadaTest, NestedUnitsUndoOnlyTheirOwnStatements) {
     }
     conexion.commitTrans();
     EXPECT_EQ(filas(), "4,6");
+}
+
+// Under UnidadesEnteras a unit directly inside the one that began the transaction sets no savepoint
+// on a data source: undone, it takes the whole transaction, which can then no longer be committed.
+// Units nested deeper, and SQLite's, stay savepoints.
+TEST_P(TransaccionAnidadaTest, AWholeUnitTakesTheTransactionItRunsInWithIt) {
+    const bool mySql = GetParam() == Base::MySql;
+    for (const bool confirmarInterna : {true, false}) {
+        SCOPED_TRACE(confirmarInterna);
+        conexion.execute("DELETE FROM Prueba");
+        std::optional<testsupport::PeticionesServidor> servidor;
+        if (mySql) servidor.emplace(conexion, QStringList{QStringLiteral("Com_savepoint")});
+        bool confirmada = true;
+        const auto trabajo = [&] {
+            TransaccionAnidada externa(conexion);
+            insertar(1);
+            {
+                const UnidadesEnteras enteras(conexion);
+                TransaccionAnidada interna(conexion);
+                insertar(2);
+                {
+                    TransaccionAnidada honda(conexion);
+                    insertar(3);
+                }  // not confirmed: only its own row goes
+                if (confirmarInterna) interna.confirmar();
+            }
+            try {
+                externa.confirmar();
+            } catch (const platform::VbError &e) {
+                confirmada = false;
+                EXPECT_FALSE(e.description().isEmpty());
+            }
+        };
+        if (servidor)
+            servidor->medir(trabajo);
+        else
+            trabajo();
+        const bool todoDeshecho = mySql && !confirmarInterna;
+        EXPECT_EQ(confirmada, !todoDeshecho);
+        EXPECT_EQ(filas(), confirmarInterna ? "1,2" : todoDeshecho ? "" : "1");
+        if (servidor) {
+            EXPECT_EQ(servidor->cambio(QStringLiteral("Com_savepoint")), 1);
+        }
+        EXPECT_FALSE(conexion.inTransaction());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TransaccionAnidadaTest, ::testing::Values(Base::Jet, Base::MySql),

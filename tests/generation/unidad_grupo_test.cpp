@@ -9,6 +9,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
 #include "support/FalloInyectado.h"
+#include "support/PeticionesServidor.h"
 #include "support/TablasBase.h"
 #include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
@@ -275,6 +276,65 @@ TEST_P(UnidadGrupo, AnAnswerNotToGoOnEndsTheRunAfterTheFailedGroup) {
     EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 1u);
     EXPECT_EQ(vistos.last(),
               QStringLiteral("36|Ejecutable|") + CorridaGeneracion::PreguntaImprimirConFallidos(0, 1));
+}
+
+// On a data source the group's transaction is the unit itself: its voucher sets no savepoint inside
+// it, a failing voucher takes the group back with one rollback, and a group costs a bounded number of
+// requests to the server.
+TEST_P(UnidadGrupo, OnADataSourceTheGroupIsItsTransactionWithoutSavepoints) {
+    if (GetParam() != consultastest::Base::MySql) GTEST_SKIP() << "sólo con un servidor";
+    testsupport::PeticionesServidor servidor(
+        *conexion, {QStringLiteral("Com_savepoint"), QStringLiteral("Com_rollback"),
+                    QStringLiteral("Com_rollback_to_savepoint"), QStringLiteral("Com_commit")});
+    // (Com_commit counts the groups that went through.)
+    // A voucher that fails, by each way out.
+    for (const Salida salida : {Salida::Lanza, Salida::Deshace, Salida::Detiene}) {
+        SCOPED_TRACE(int(salida));
+        camino(Camino::UnaFila);
+        fallarEn(1, salida);
+        sesion.ModulosActivos.set(61, salida == Salida::Detiene);
+        dialogos.clear();
+        if (salida != Salida::Detiene) dialogos.answer(MsgAnswer::No);  // no printing
+        const auto antes = testsupport::tablasDeLaBase(*conexion);
+        servidor.medir([&] { correr(); });
+        const auto despues = testsupport::tablasDeLaBase(*conexion);
+        for (const auto &[tabla, filas] : antes) EXPECT_EQ(despues.at(tabla), filas) << tabla.toStdString();
+        EXPECT_EQ(servidor.cambio(QStringLiteral("Com_savepoint")), 0);
+        EXPECT_EQ(servidor.cambio(QStringLiteral("Com_rollback_to_savepoint")), 0);
+        EXPECT_EQ(servidor.cambio(QStringLiteral("Com_rollback")), 1);
+    }
+    CorridaGeneracion::EstablecerAlCrearComprobante(nullptr);
+    sesion.ModulosActivos.set(61, false);
+
+    // Groups that go through: the requests of one group are those of a run of three groups less
+    // those of a run of one.
+    corridatest::cargarPedidos(*conexion, 5, 600001, 6001);
+    v = corridatest::valoresUnaFila();
+    v.optUno = false;
+    v.OptVarios = true;
+    v.chkUnoDeCada = true;
+    v.ibxVendedor = v.ibxVendedorTag = QStringLiteral("1");
+    v.ibxVendedorVisible = true;
+    const auto correrPedidos = [&](int desde, int hasta) {
+        v.FiltroSeleccionGlobal = {
+            "0", "01/11/2026", "30/11/2026", QString::number(desde), QString::number(hasta), "", "-1", ""};
+        dialogos.clear();
+        dialogos.answer(MsgAnswer::No);  // no printing
+        servidor.medir([&] { correr(); });
+        EXPECT_EQ(servidor.cambio(QStringLiteral("Com_savepoint")), 0);
+        EXPECT_EQ(servidor.cambio(QStringLiteral("Com_commit")), hasta - desde + 1);
+        return servidor.peticiones();
+    };
+    correrPedidos(6001, 6001);  // what a run reads once is read by now
+    const qlonglong uno = correrPedidos(6002, 6002);
+    const qlonglong tres = correrPedidos(6003, 6005);
+    EXPECT_EQ(corridatest::filasTexto(*conexion,
+                                      "SELECT COUNT(*) FROM Presupuestos WHERE NroInterno BETWEEN 600001 AND "
+                                      "600005 AND Siguiente LIKE 'F%'"),
+              QStringList{"5"});
+    const qlonglong porGrupo = (tres - uno) / 2;
+    EXPECT_GT(porGrupo, 0);
+    EXPECT_LE(porGrupo, 26) << "uno " << uno << ", tres " << tres;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, UnidadGrupo,

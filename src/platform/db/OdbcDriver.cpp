@@ -201,7 +201,7 @@ void OdbcDriver::reconnect() {
         throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
     }
     m_lost = false;
-    m_inTransaction = m_serverTransaction = false;
+    m_inTransaction = m_serverTransaction = m_transactionInDoubt = false;
 }
 
 void OdbcDriver::recover() {
@@ -212,7 +212,7 @@ void OdbcDriver::recover() {
 
 bool OdbcDriver::forgetLostTransaction() {
     if (!m_lost) return false;
-    m_inTransaction = m_serverTransaction = false;
+    m_inTransaction = m_serverTransaction = m_transactionInDoubt = false;
     m_savepoints.clear();
     return true;
 }
@@ -220,10 +220,20 @@ bool OdbcDriver::forgetLostTransaction() {
 void OdbcDriver::followTransaction(const QString &sql) {
     // A new session starts in the data source's database: the one chosen since is chosen again.
     if (firstWordIs(sql, "USE")) m_database = sql.trimmed().mid(3).trimmed();
-    if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START"))
+    if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START")) {
         m_serverTransaction = true;
-    else if (endsTransaction(sql))
-        m_serverTransaction = false;
+        m_transactionInDoubt = false;
+    } else if (endsTransaction(sql)) {
+        m_serverTransaction = m_transactionInDoubt = false;
+    }
+}
+
+bool OdbcDriver::transactionOpen() {
+    if (!m_transactionInDoubt) return m_serverTransaction;
+    const QueryResult r = query(QStringLiteral("SELECT @@in_transaction"));
+    m_serverTransaction = !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+    m_transactionInDoubt = false;
+    return m_serverTransaction;
 }
 
 namespace {
@@ -300,6 +310,7 @@ void OdbcDriver::close() {
 }
 
 void OdbcDriver::releaseSession() {
+    m_generatedCounters.clear();
     m_inserts.clear();
     m_selects.clear();
     m_shapes.clear();
@@ -359,9 +370,12 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
         // Ending the transaction releases every savepoint; what else names one, or may end the
         // transaction by itself, finds the held releases done.
         if (step.kind != Kind::Plain && step.kind != Kind::EndsTransaction) sendHeldReleases();
+        m_generatedKey.reset();
         auto result = attempt(waits, !openBefore && sends == Sends::Reads, work);
         m_lastAnswer = std::chrono::steady_clock::now();
         m_savepoints.ran(step);
+        // A BEGIN or a COMMIT sent as a statement is followed by execute() itself.
+        if (step.kind == Kind::Other || step.kind == Kind::EndsTransaction) m_transactionInDoubt = true;
         return result;
     } catch (...) {
         afterFailure();
@@ -389,6 +403,7 @@ void OdbcDriver::sendHeldReleases() {
 // The server may have ended the transaction, or a table may have changed under what is kept. A
 // held release is sent all the same: the savepoint must be gone if the transaction goes on.
 void OdbcDriver::afterFailure() {
+    if (m_serverTransaction) m_transactionInDoubt = true;
     m_structures.clear();
     m_savepoints.forgetKnown();
     if (m_lost) {
@@ -426,7 +441,7 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
         forgetKeptAfter(sql);
         // The system writes every row with its values in the text: sent so, the server parses
         // each row again.
-        if (auto insert = takeInsertValues(sql)) return executePrepared(insert->statement, insert->values);
+        if (auto insert = takeInsertValues(sql)) return executeInsert(*insert);
         const QString text = withFoldedCalls(sql);
         if (auto shaped = m_bindQueryValues ? takeQueryValues(text) : std::nullopt)
             if (odbc::Statement *statement = keptShape(shaped->statement))
@@ -436,6 +451,47 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
                 });
         return executeBound(text, {});
     });
+}
+
+long OdbcDriver::executeInsert(const InsertValues &insert) {
+    const QString counter = m_insertReturns ? generatedCounter(insert.statement) : QString();
+    if (counter.isEmpty()) return executePrepared(insert.statement, insert.values);
+    // The server sends the new counter back with the statement's own answer: whoever wants it next
+    // does not ask again.
+    const QString returning = insert.statement + QLatin1String(" RETURNING ") + quoteName(counter);
+    odbc::Statement &statement = m_inserts.prepared(connection(), m_text, returning);
+    try {
+        const QueryResult id = statement.insertRowReturning(insert.values);
+        if (id.rows.size() == 1 && !id.rows.front().empty())
+            m_generatedKey = id.rows.front().front().toLongLong();
+        return long(id.rows.size());
+    } catch (...) {
+        m_inserts.forget(returning);
+        throw;
+    }
+}
+
+QString OdbcDriver::generatedCounter(const QString &insert) {
+    // "INSERT INTO t (a, b) VALUES (...)" of one row, nothing after its values.
+    static const QRegularExpression shape(
+        QStringLiteral(
+            "^\\s*INSERT\\s+INTO\\s+(`[^`]+`|\\w+)\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\((.*)\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto known = m_generatedCounters.constFind(insert);
+    if (known != m_generatedCounters.constEnd()) return *known;
+    const QRegularExpressionMatch m = shape.match(insert);
+    QString &counter = m_generatedCounters[insert];
+    if (!m.hasMatch()) return counter;
+    QString table = m.captured(1);
+    if (table.startsWith('`')) table = table.mid(1, table.size() - 2);
+    const QString column = autoIncrementColumn(table);
+    for (QString given : m.captured(2).split(',')) {
+        given = given.trimmed();
+        if (given.startsWith('`')) given = given.mid(1, given.size() - 2);
+        if (given.compare(column, Qt::CaseInsensitive) == 0) return counter;
+    }
+    counter = column;
+    return counter;
 }
 
 long OdbcDriver::executeTracked(const QString &sql) {
@@ -481,7 +537,10 @@ QueryResult OdbcDriver::query(const QString &text) {
             }
             // A read the program repeats word for word (a setting, the id of the row just added) runs
             // prepared from its second time on.
-            if (firstWordIs(sql, "SELECT") && (m_selects.holds(sql) || m_selects.seen(sql)))
+            // So does a call of one of its procedures, which the server would otherwise prepare
+            // and run as two requests each time.
+            if ((firstWordIs(sql, "SELECT") || firstWordIs(sql, "CALL")) &&
+                (m_selects.holds(sql) || m_selects.seen(sql)))
                 return queryKept(sql);
             return queryBound(sql, {});
         },
@@ -516,6 +575,7 @@ void OdbcDriver::forgetKeptAfter(const QString &sql) {
             m_shapes.clear();
             m_unpreparable.clear();
             m_structures.clear();
+            m_generatedCounters.clear();
             return;
         }
 }
@@ -669,7 +729,9 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
         odbc::Statement &statement = m_inserts.prepared(connection(), m_text, returning);
         try {
             const QueryResult id = statement.insertRowReturning(values);
-            return id.rows.empty() ? QVariant() : idValue(id.rows.front().front());
+            if (id.rows.empty()) return {};
+            m_generatedKey = id.rows.front().front().toLongLong();
+            return idValue(id.rows.front().front());
         } catch (...) {
             m_inserts.forget(returning);
             throw;

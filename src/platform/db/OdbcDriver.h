@@ -2,6 +2,7 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/LockWait.h"
+#include "platform/db/MySqlInsertValues.h"
 #include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
 
@@ -30,6 +31,12 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return m_inTransaction; }
+    // Whether the server holds a transaction open, however begun; asked only when a failure, or a
+    // statement that may commit by itself, left it in doubt.
+    bool transactionOpen();
+    // The counter the server generated for the one row the last statement inserted, when the
+    // statement's answer brought it back.
+    std::optional<std::int64_t> generatedKey() const { return m_generatedKey; }
 
     std::vector<CatalogueColumn> columnCatalogue() override;
     QStringList primaryKey(const QString &table) override;
@@ -117,6 +124,12 @@ private:
                              const std::vector<QVariant> &values, const QStringList &whereColumns,
                              const std::vector<QVariant> &whereValues);
     void afterFailure();
+    // An INSERT of one row with its values taken out; a row whose counter the server generates
+    // comes back with it, and the counter is kept for generatedKey().
+    long executeInsert(const InsertValues &insert);
+    // The counter column the server fills for the INSERT of one row, when the statement leaves it
+    // out; empty otherwise.
+    QString generatedCounter(const QString &insert);
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
@@ -128,12 +141,17 @@ private:
     // A transaction is open on the server, however it was begun (the system also sends "BEGIN").
     bool m_serverTransaction = false;
     bool m_lost = false;  // the server went away from this session
+    // Whether the server may have ended or begun a transaction unseen: a statement failed inside
+    // one (a deadlock ends it), or one that may commit by itself ran (DDL, SET, LOCK).
+    bool m_transactionInDoubt = false;
+    std::optional<std::int64_t> m_generatedKey;  // of the last statement, when it told it
     std::chrono::steady_clock::time_point m_lastAnswer = std::chrono::steady_clock::now();
     // The server undoes the whole transaction when a lock wait times out: no statement is sent
     // again inside one then.
     bool m_rollbackOnTimeout = false;
     int m_lockWaitMs = 0;
     QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
+    QHash<QString, QString> m_generatedCounters;     // generatedCounter() by statement
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.
     odbc::StatementCache m_inserts{32};

@@ -18,7 +18,8 @@ QString bareName(const QString &name) {
 }
 
 // Whether the statement plainly reads or writes rows: its first word is one of those and a blank
-// or the end follows. Nearly every statement is, and needs no splitting into words.
+// or the end follows. Nearly every statement is, and needs no splitting into words. The program's
+// own procedures (CALL) only read and write rows too, and SHOW only reads.
 bool readsOrWritesRows(const QString &sql) {
     qsizetype i = 0;
     while (i < sql.size() && sql[i].isSpace()) ++i;
@@ -26,7 +27,7 @@ bool readsOrWritesRows(const QString &sql) {
     while (i < sql.size() && sql[i].isLetter()) ++i;
     if (i < sql.size() && sql[i] != ' ' && sql[i] != '\t' && sql[i] != '\n' && sql[i] != '\r') return false;
     const QStringView first = QStringView(sql).sliced(from, i - from);
-    for (const char *keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE"})
+    for (const char *keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "CALL", "SHOW"})
         if (first.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
@@ -42,7 +43,7 @@ SavepointStep Savepoints::stepOf(const QString &sql) {
     QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty()) return {Kind::Other, {}};
     const QString &first = words.front();
-    for (const char *keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE"})
+    for (const char *keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "CALL", "SHOW"})
         if (is(first, keyword)) return {Kind::Plain, {}};
     if (is(first, "SAVEPOINT") && words.size() == 2) return {Kind::Set, words[1]};
     if (is(first, "RELEASE") && words.size() == 3 && is(words[1], "SAVEPOINT"))

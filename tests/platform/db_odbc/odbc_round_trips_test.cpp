@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 
 using namespace platform::db;
 using testsupport::OdbcTestDatabase;
@@ -35,11 +36,11 @@ protected:
             QStringLiteral("SHOW SESSION STATUS WHERE Variable_name = '%1'").arg(QLatin1String(name)));
         return r.rows.empty() ? -1 : r.rows.front().at(1).toLongLong();
     }
-    // The statements the work sends, without those that read the counter.
-    qlonglong statementsOf(const std::function<void()> &work) {
-        const qlonglong first = counter("Questions"), second = counter("Questions");
+    // The statements the work sends (or what else the counter counts), without those that read it.
+    qlonglong statementsOf(const std::function<void()> &work, const char *name = "Questions") {
+        const qlonglong first = counter(name), second = counter(name);
         work();
-        return counter("Questions") - second - (second - first);
+        return counter(name) - second - (second - first);
     }
     qlonglong rows() {
         return driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toLongLong();
@@ -121,6 +122,96 @@ TEST_F(OdbcRoundTrips, AReleaseBeforeTheCommitIsNotSent) {
     driver().execute(QStringLiteral("SAVEPOINT b"));
     driver().commit();
     EXPECT_EQ(counter("Com_release_savepoint"), before + 1);
+}
+
+// The connection follows the transactions it begins and ends, and those sent as statements: the
+// server is asked only when a failure, or a statement that may commit by itself, left it in doubt.
+TEST_F(OdbcRoundTrips, TheServerIsAskedForItsTransactionOnlyWhenInDoubt) {
+    driver().transactionOpen();  // the table made at the start left it in doubt
+    const struct {
+        const char *what;
+        std::function<void()> work;
+        bool open;
+        qlonglong asked;
+    } steps[] = {
+        {"begun", [&] { driver().begin(); }, true, 0},
+        {"a row written", [&] { add(1); }, true, 0},
+        {"a failed statement", [&] { EXPECT_NE(vbErrorNumberOf([&] { add(1); }), 0); }, true, 1},
+        {"committed", [&] { driver().commit(); }, false, 0},
+        {"a BEGIN statement", [&] { driver().execute(QStringLiteral("BEGIN")); }, true, 0},
+        {"a table made, which commits",
+         [&] { driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)")); }, false, 1},
+        {"started and rolled back as statements",
+         [&] {
+             driver().execute(QStringLiteral("START TRANSACTION"));
+             driver().execute(QStringLiteral("ROLLBACK"));
+         },
+         false, 0},
+        {"a procedure called inside one",
+         [&] {
+             driver().begin();
+             driver().query(QStringLiteral("CALL odbct_cuenta(1)"));
+         },
+         true, 0},
+    };
+    driver().execute(
+        QStringLiteral("CREATE PROCEDURE odbct_cuenta(IN desde INT) SELECT COUNT(*) AS n FROM "
+                       "odbct_filas WHERE Id >= desde"));
+    driver().transactionOpen();
+    for (const auto &step : steps) {
+        step.work();
+        bool open = !step.open;
+        EXPECT_EQ(statementsOf([&] { open = driver().transactionOpen(); }), step.asked) << step.what;
+        EXPECT_EQ(open, step.open) << step.what;
+    }
+    driver().rollback();
+}
+
+// A row whose counter the server generates brings it back with the insert's own answer.
+TEST_F(OdbcRoundTrips, AnInsertBringsBackTheCounterTheServerGave) {
+    driver().execute(QStringLiteral(
+        "CREATE TABLE odbct_contadas (Id INT AUTO_INCREMENT PRIMARY KEY, Nombre VARCHAR(20))"));
+    const QString insert = QStringLiteral("INSERT INTO odbct_contadas (Nombre) VALUES ('x')");
+    driver().execute(insert);  // the table's counter column is learned once
+    for (int i = 0; i < 2; ++i) {
+        std::optional<std::int64_t> key;
+        EXPECT_EQ(statementsOf([&] {
+                      driver().execute(insert);
+                      key = driver().generatedKey();
+                  }),
+                  1);
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(*key, driver().query(QStringLiteral("SELECT LAST_INSERT_ID()")).rows[0][0].toLongLong());
+        EXPECT_FALSE(driver().generatedKey().has_value()) << "a later statement";
+    }
+    EXPECT_EQ(driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_contadas")).rows[0][0].toInt(), 3);
+    // The counter given by the statement, or a table without one: the server generated nothing.
+    for (const char *sql : {"INSERT INTO odbct_contadas (Id, Nombre) VALUES (100, 'y')",
+                            "INSERT INTO odbct_contadas (`id`, Nombre) VALUES (101, 'y')",
+                            "INSERT INTO odbct_filas (Id, Nombre) VALUES (7, 'z')"}) {
+        driver().execute(QString::fromLatin1(sql));
+        EXPECT_FALSE(driver().generatedKey().has_value()) << sql;
+    }
+    EXPECT_EQ(driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_contadas")).rows[0][0].toInt(), 5);
+}
+
+// A procedure called again with the same text runs as one request, and reads afresh each time.
+TEST_F(OdbcRoundTrips, AProcedureCalledAgainIsOneRequest) {
+    driver().execute(
+        QStringLiteral("CREATE PROCEDURE odbct_cuenta(IN desde INT) SELECT COUNT(*) AS n FROM "
+                       "odbct_filas WHERE Id >= desde"));
+    const QString call = QStringLiteral("CALL odbct_cuenta(2)");
+    add(1);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(driver().query(call).rows.at(0).at(0).toInt(), 0);
+    for (int i = 2; i < 5; ++i) {
+        add(i);
+        QueryResult r;
+        EXPECT_EQ(statementsOf([&] { r = driver().query(call); }), 1);
+        EXPECT_EQ(statementsOf([&] { driver().query(call); }, "Com_stmt_prepare"), 0);
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toInt(), i - 1);
+        EXPECT_EQ(namesOf(r), QStringList{"n"});
+    }
 }
 
 // Whatever follows a release that waits finds the savepoints as the release left them.
