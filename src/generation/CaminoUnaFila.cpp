@@ -112,8 +112,8 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
     const std::size_t antes = m_estado.NroInternosGenerados.size();
     const std::function<void(ContextoGrabacion &)> marcar = [&marcas, &alFinal](ContextoGrabacion &ctx) {
         if (ctx.salida != ctx.salidas) return;
-        if (!MarcasOrigen::MarcarOrigenes(ctx.db2, marcas)) throw MarcasOrigen::OrigenesTomados();
-        MarcasOrigen::MarcarCadena(ctx.db2, alFinal, ctx.tabla, ctx.NroInterno);
+        if (!MarcasOrigen::MarcarOrigenesYCadena(ctx.db2, marcas, alFinal, ctx.tabla, ctx.NroInterno))
+            throw MarcasOrigen::OrigenesTomados();
     };
     if (!Grabar(comprobante, a, 0, marcar)) return;
     if (m_valores.chkAnalisis)

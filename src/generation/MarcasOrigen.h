@@ -54,4 +54,10 @@ void AvisarOrigenesTomados(int grupos);
 void MarcarCadena(platform::db::Connection &conexion, const Marcas &marcas, const QString &tablaDestino,
                   std::int32_t guardado);
 
+// MarcarOrigenes of `marcas` then MarcarCadena of `cadena`, with the same rows and the same answer,
+// the last origin taking its forward link in the statement that marks it when it is one of the
+// group's.
+bool MarcarOrigenesYCadena(platform::db::Connection &conexion, const Marcas &marcas, const Marcas &cadena,
+                           const QString &tablaDestino, std::int32_t guardado);
+
 }  // namespace MarcasOrigen

@@ -129,33 +129,59 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     poner("Siguiente", c.Siguiente);
 }
 
-SalidaPaso Caja(ContextoGrabacion &ctx) {
+namespace {
+
+clsCaja &cajaDeLaSesion(clsCaja &propia) {
     auto &sesion = mMainTramvale::Sesion();
+    return sesion.oCaja ? *sesion.oCaja : propia;
+}
+
+SalidaPaso nuevoMovimiento(ContextoGrabacion &ctx, const ContextoGrabacion::CajaPendiente &movimiento,
+                           Currency total) {
     auto &c = ctx.comprobante;
-    const LadoCaja lado = ladoCaja(c.Tipo);
-    if (lado == LadoCaja::Ninguno || c.CondicionVenta != 0) return SalidaPaso::Seguir;
-    clsCaja cajaPropia;
-    clsCaja &caja = sesion.oCaja ? *sesion.oCaja : cajaPropia;
-    // A sale paid in cash is never kept without its cash row: when the earlier rows cannot be
-    // cleared the voucher goes back, with the failure kept for the caller.
-    if (!caja.EliminarMovimientoXIdFactura(ctx.NroInterno)) return SalidaPaso::Deshacer;
-    const Currency total = ctx.preparacion.Total;
-    QString concepto = basVornCommon::TipoComprobanteTexto(short(c.Tipo), false) + QStringLiteral(" ") +
-                       c.Letra() + QStringLiteral(" ") + platform::Format(c.Boca, QStringLiteral("0000")) +
-                       QStringLiteral("-") + platform::Format(c.Numero + 1, QStringLiteral("00000000")) +
-                       QStringLiteral(" - Cliente : ") + ctx.preparacion.NombreCliente +
-                       QStringLiteral(" (") + ctx.preparacion.NumeroCliente + QStringLiteral(")");
+    clsCaja propia;
+    QString concepto = movimiento.concepto;
     // The movement is in the voucher's own currency, at that currency's rate.
-    const std::int32_t codCaja = caja.NuevoMovimiento(
-        c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto,
-        lado == LadoCaja::Ingreso ? total : Currency(), lado == LadoCaja::Egreso ? total : Currency(),
-        QStringLiteral("A"), c.Moneda, c.NroCaja, ctx.db2, ctx.preparacion.Cotizacion, ctx.NroInterno, -1, 0,
-        c.IdVendedor, false);
+    const std::int32_t codCaja = cajaDeLaSesion(propia).NuevoMovimiento(
+        c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto, movimiento.ingreso ? total : Currency(),
+        movimiento.ingreso ? Currency() : total, QStringLiteral("A"), c.Moneda, c.NroCaja, ctx.db2,
+        ctx.preparacion.Cotizacion, ctx.NroInterno, -1, 0, c.IdVendedor, false);
     if (codCaja > 0) return SalidaPaso::Seguir;
     consultas::RestaurarPuntero();
     mMainTramvale::MsgBoxTraducido(QStringLiteral("Error al grabar el Movimiento en Caja."),
                                    EstiloExclamacion, QString());
     return SalidaPaso::Deshacer;
+}
+
+}  // namespace
+
+SalidaPaso Caja(ContextoGrabacion &ctx) {
+    auto &c = ctx.comprobante;
+    const LadoCaja lado = ladoCaja(c.Tipo);
+    if (lado == LadoCaja::Ninguno || c.CondicionVenta != 0) return SalidaPaso::Seguir;
+    clsCaja propia;
+    // A sale paid in cash is never kept without its cash row: when the earlier rows cannot be
+    // cleared the voucher goes back, with the failure kept for the caller. A key the server has
+    // just given has none.
+    if (!ctx.claveDelServidor && !cajaDeLaSesion(propia).EliminarMovimientoXIdFactura(ctx.NroInterno))
+        return SalidaPaso::Deshacer;
+    ContextoGrabacion::CajaPendiente movimiento{
+        basVornCommon::TipoComprobanteTexto(short(c.Tipo), false) + QStringLiteral(" ") + c.Letra() +
+            QStringLiteral(" ") + platform::Format(c.Boca, QStringLiteral("0000")) + QStringLiteral("-") +
+            platform::Format(c.Numero + 1, QStringLiteral("00000000")) + QStringLiteral(" - Cliente : ") +
+            ctx.preparacion.NombreCliente + QStringLiteral(" (") + ctx.preparacion.NumeroCliente +
+            QStringLiteral(")"),
+        lado == LadoCaja::Ingreso};
+    if (!ctx.cajaAlFinal) return nuevoMovimiento(ctx, movimiento, ctx.preparacion.Total);
+    ctx.cajaPendiente = std::move(movimiento);
+    return SalidaPaso::Seguir;
+}
+
+SalidaPaso CajaAlFinal(ContextoGrabacion &ctx) {
+    if (!ctx.cajaPendiente) return SalidaPaso::Seguir;
+    const ContextoGrabacion::CajaPendiente movimiento = *ctx.cajaPendiente;
+    ctx.cajaPendiente.reset();
+    return nuevoMovimiento(ctx, movimiento, ctx.totalFinal.value_or(ctx.preparacion.Total));
 }
 
 }  // namespace grabacion

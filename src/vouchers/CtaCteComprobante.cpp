@@ -80,11 +80,13 @@ std::vector<Currency> DividirEnCuotas(Currency monto, int n) {
     return partes;
 }
 
-bool GrabarCtaCte(const ComprobanteCtaCte &c, platform::db::Connection &db2) {
+bool GrabarCtaCte(const ComprobanteCtaCte &c, platform::db::Connection &db2, int *movimientosDC) {
+    if (movimientosDC) *movimientosDC = 0;
     // A statement passed over earlier in the output voucher must not be committed with it; the
     // posting's own attempts clear the error state, so it is read first.
     if (platform::ErrorState::number() != 0) return false;
     const Operacion op = operacionDeTipo(c.Tipo);
+    const bool deudaDeCliente = op.codigo == QLatin1String("DC");
     if (c.CondicionVenta == kCuentaCorriente && !op.codigo.isEmpty()) {
         clsCtaCte propia;  // it keeps nothing between calls: any instance posts alike
         clsCtaCte &ctaCte = Sesion().oCtaCte ? *Sesion().oCtaCte : propia;
@@ -102,6 +104,7 @@ bool GrabarCtaCte(const ComprobanteCtaCte &c, platform::db::Connection &db2) {
             if (!mover(fechaTexto(c.Vencimiento), c.Vencimiento, 1, c.Total, Currency()))
                 return avisarFallo(QStringLiteral("Error al grabar el Vencimiento") +
                                    QStringLiteral(" en la Cuenta Corriente."));
+            if (movimientosDC && deudaDeCliente) *movimientosDC = 1;
         } else {
             const std::vector<Cuota> cuotas = cuotasDelPlan(c.IdFinanciacion, c.Fecha, db2);
             const int n = static_cast<int>(cuotas.size());
@@ -113,6 +116,7 @@ bool GrabarCtaCte(const ComprobanteCtaCte &c, platform::db::Connection &db2) {
                     return avisarFallo(QStringLiteral("Error al grabar el Vencimiento con") +
                                        QStringLiteral(" la Cuota ") + QString::number(cuotas[i].numero) +
                                        QStringLiteral(" en la Cuenta Corriente."));
+            if (movimientosDC && deudaDeCliente) *movimientosDC = n;
         }
     }
     return platform::ErrorState::number() == 0;

@@ -35,7 +35,9 @@ struct ComprobanteCtaCte {
 // type's side with the total divided among them. False when a movement was not written (the user
 // cancelled its retries; the message is shown) or an error was left pending by an earlier step:
 // the writer must then roll the output voucher back.
-bool GrabarCtaCte(const ComprobanteCtaCte &comprobante, platform::db::Connection &db2);
+// `movimientosDC`, when given, receives how many "DC" movements it wrote.
+bool GrabarCtaCte(const ComprobanteCtaCte &comprobante, platform::db::Connection &db2,
+                  int *movimientosDC = nullptr);
 
 // An amount divided into n parts of amount / n at four decimals, the remainder on the last, so
 // the parts add up to the amount. Empty for n below 1.

@@ -152,6 +152,7 @@ void GrabacionComprobante::soltarSerie() {
 GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
     try {
         comenzarTransaccion();
+        nuevaSalida();
         cabeceraConReintentos();
         SalidaPaso salida = grabacion::Caja(m_ctx);
         for (const auto *paso :
@@ -169,7 +170,10 @@ GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
             return Fin::Detenida;
         }
         monedaCuentaCorriente();
-        if (m_efectosDentro) efectosDeLaSalida();
+        if (m_efectosDentro && efectosDeLaSalida() != SalidaPaso::Seguir) {
+            deshacer();
+            return Fin::Deshecha;
+        }
         m_unidad->confirmar();
         m_unidad.reset();
     } catch (...) {
@@ -180,6 +184,18 @@ GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
     soltarSerie();
     despuesDeConfirmar();
     return Fin::Confirmada;
+}
+
+// What the previous output voucher wrote says nothing of this one. Inside the voucher's own
+// transaction its cash movement waits for the final total.
+void GrabacionComprobante::nuevaSalida() {
+    m_ctx.claveDelServidor = false;
+    m_ctx.lineasEscritas.reset();
+    m_ctx.movimientosDC.reset();
+    m_ctx.escrito.reset();
+    m_ctx.cajaAlFinal = m_efectosDentro;
+    m_ctx.cajaPendiente.reset();
+    m_ctx.totalFinal.reset();
 }
 
 SalidaPaso GrabacionComprobante::correrPaso(const PasosGrabacion::Paso &paso) {
@@ -217,6 +233,7 @@ void GrabacionComprobante::cabeceraConReintentos() {
         }
         if (mMainTramvale::Sesion().EsMySQL()) {
             m_comprobante.NroInterno = m_cabecera->value(QStringLiteral("NroInterno")).toInt();
+            m_ctx.claveDelServidor = true;
         }
         m_ctx.NroInterno = m_comprobante.NroInterno;
         m_textoLista += grabacion::LineaDeLista(m_comprobante.Letra(), m_comprobante.Boca, m_ctx.numeroLeido);
@@ -240,9 +257,10 @@ void GrabacionComprobante::monedaCuentaCorriente() {
 // voucher stays written. On ConexionPrincipal they go into the voucher's transaction, one commit
 // per output voucher: a failed statement undoes only itself, and a failure that ended the
 // transaction (a deadlock on the server) ends the voucher as a failed step does.
-void GrabacionComprobante::efectosDeLaSalida() {
+SalidaPaso GrabacionComprobante::efectosDeLaSalida() {
     Connection *transaccion = m_efectosDentro ? &m_ctx.db2 : nullptr;
-    if (m_comprobante.Electronica && m_pasos.ImportesElectronicos) {
+    const bool electronica = m_comprobante.Electronica && m_pasos.ImportesElectronicos;
+    if (electronica) {
         platform::ErrorState::clear();
         const SumasElectronicas sumas = m_pasos.ImportesElectronicos(m_ctx);
         if (platform::ErrorState::isSet())
@@ -261,10 +279,27 @@ void GrabacionComprobante::efectosDeLaSalida() {
                                transaccion);
     }
     grabacion::Contador(m_ctx);
+    // The electronic amounts rewrote the header: the totals read it.
+    if (!electronica) escrito();
     if (m_pasos.Totales) m_pasos.Totales(m_ctx);
+    if (grabacion::CajaAlFinal(m_ctx) != SalidaPaso::Seguir) return SalidaPaso::Deshacer;
     if (transaccion && m_ctx.salida == m_ctx.salidas) {
         domicilioEntrega(m_ctx.NroInterno, transaccion);
         m_domicilioGrabado = true;
+    }
+    return SalidaPaso::Seguir;
+}
+
+// The header row and the lines as this output voucher wrote them, inside its transaction: what its
+// totals would read back.
+void GrabacionComprobante::escrito() {
+    if (!m_efectosDentro || !m_cabecera || !m_ctx.lineasEscritas || m_argumentos.blnPresupuesto) return;
+    try {
+        m_ctx.escrito = std::make_shared<vouchers::LecturaComprobante>(
+            m_ctx.NroInterno, false, [this](const QString &columna) { return m_cabecera->value(columna); },
+            *m_ctx.lineasEscritas);
+    } catch (const VbError &) {
+        m_ctx.escrito.reset();  // the totals read the voucher
     }
 }
 

@@ -33,7 +33,9 @@ private:
     void cabeceraConReintentos();
     SalidaPaso correrPaso(const PasosGrabacion::Paso &paso);
     void monedaCuentaCorriente();
-    void efectosDeLaSalida();
+    void nuevaSalida();
+    SalidaPaso efectosDeLaSalida();
+    void escrito();
     void despuesDeConfirmar();
     void domicilioEntrega(std::int32_t nroInterno, platform::db::Connection *transaccion);
     void despuesDeLaUltima();

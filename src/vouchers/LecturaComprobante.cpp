@@ -37,6 +37,16 @@ LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto
     }
 }
 
+LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto,
+                                       const std::function<QVariant(const QString &)> &columna,
+                                       std::vector<Linea> lineas)
+    : m_nroInterno(nroInterno), m_presupuesto(presupuesto), m_encontrado(true), m_lineas(std::move(lineas)) {
+    for (const char *nombre : kColumnas) {
+        const QString texto = QLatin1String(nombre);
+        m_cabecera.insert(clave(texto), columna(texto));
+    }
+}
+
 const QString &LecturaComprobante::tabla() const {
     return m_presupuesto ? EnlaceComprobante::TablaPresupuestos : EnlaceComprobante::TablaFacturas;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
 
     // Reads the header of Facturas, or of Presupuestos. Failures reach the caller.
     LecturaComprobante(std::int32_t nroInterno, bool presupuesto);
+    // A voucher this save has just written, from the values its header row and lines hold as a read
+    // would give them: reads nothing.
+    LecturaComprobante(std::int32_t nroInterno, bool presupuesto,
+                       const std::function<QVariant(const QString &)> &columna, std::vector<Linea> lineas);
 
     std::int32_t nroInterno() const { return m_nroInterno; }
     bool presupuesto() const { return m_presupuesto; }

@@ -106,6 +106,11 @@ public:
         m_rs[QStringLiteral("GNE")] = v.iva.GNE;
         m_rs[QStringLiteral("Cuenta_IVA")] = QString();
         m_rs.update();
+        // The row holds its values as a read would give them.
+        if (m_ctx.lineasEscritas)
+            m_ctx.lineasEscritas->push_back({m_rs.value(QStringLiteral("GNE")),
+                                             m_rs.value(QStringLiteral("Importe")),
+                                             m_rs.value(QStringLiteral("Alic_IVA"))});
         m_escritas.push_back(
             {{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad, v.PRECIO, v.Importe, item, desdeGrilla},
              v.iva.Alic_IVA});
@@ -215,6 +220,8 @@ SalidaPaso BorrarLineas(ContextoGrabacion &ctx) {
 SalidaPaso Lineas(ContextoGrabacion &ctx) {
     // Failures passed over before the lines belong to the header's own columns.
     platform::ErrorState::clear();
+    // A new header has no lines but these.
+    if (ctx.nuevo) ctx.lineasEscritas.emplace();
     if (DespachosDeGrabacion *despachos = DespachosDe(ctx)) return lineasConDespachos(ctx, *despachos);
     return lineasDeLaLista(ctx);
 }

@@ -24,7 +24,10 @@ SalidaPaso cuentaCorriente(ContextoGrabacion &ctx) {
     movimiento.Total = ctx.preparacion.Total;
     movimiento.InteresMonto = c.InteresMonto;
     movimiento.Sucursal = ctx.argumentos.idSuc;
-    return vouchers::GrabarCtaCte(movimiento, ctx.db2) ? SalidaPaso::Seguir : SalidaPaso::Deshacer;
+    int movimientosDC = 0;
+    if (!vouchers::GrabarCtaCte(movimiento, ctx.db2, &movimientosDC)) return SalidaPaso::Deshacer;
+    ctx.movimientosDC = movimientosDC;
+    return SalidaPaso::Seguir;
 }
 
 }  // namespace
@@ -56,7 +59,18 @@ PasosGrabacion pasosDelSistema() {
     };
     // The totals are of Facturas alone: a row number of Presupuestos names another voucher there.
     pasos.Totales = [](ContextoGrabacion &ctx) {
-        if (!ctx.argumentos.blnPresupuesto) vouchers::GrabarTotales(ctx.NroInterno);
+        if (ctx.argumentos.blnPresupuesto) return;
+        vouchers::ComprobanteEscrito escrito;
+        escrito.lectura = ctx.escrito.get();
+        // Only the rows the voucher wrote name a key the server has just given.
+        if (ctx.claveDelServidor) {
+            escrito.movimientosDC = ctx.movimientosDC.value_or(-1);
+            escrito.sinCaja = true;
+        }
+        // The cash movement waiting for the total is not written yet.
+        if (ctx.cajaPendiente) escrito.sinCaja = true;
+        vouchers::GrabarTotales(ctx.NroInterno, escrito);
+        ctx.totalFinal = escrito.total;
     };
     return pasos;
 }

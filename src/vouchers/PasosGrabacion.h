@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "vouchers/LecturaComprobante.h"
 
 #include <QString>
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -85,6 +87,28 @@ struct ContextoGrabacion {
     PreparacionSalida preparacion;
     // State that a step keeps for the whole call (a dispatch object, a grid counter), by name.
     std::map<QString, std::any> estado;
+
+    // What the output voucher wrote, so that its totals need not read it back. Cleared for each
+    // output voucher by the writer.
+    // The header's row id was just given by the server's counter, which never gives one twice: no
+    // cash or current-account row names it yet.
+    bool claveDelServidor = false;
+    // The lines as stored, when the line step wrote them all.
+    std::optional<std::vector<vouchers::LecturaComprobante::Linea>> lineasEscritas;
+    // How many "DC" movements the current-account step wrote, when it wrote them.
+    std::optional<int> movimientosDC;
+    // The header and lines as written, given to the totals step.
+    std::shared_ptr<vouchers::LecturaComprobante> escrito;
+    // The automatic cash movement of a cash sale, when the writer writes it after the totals, with
+    // the final total.
+    struct CajaPendiente {
+        QString concepto;
+        bool ingreso = true;
+    };
+    bool cajaAlFinal = false;
+    std::optional<CajaPendiente> cajaPendiente;
+    // The total the totals step wrote into the header.
+    std::optional<platform::Currency> totalFinal;
 };
 
 // How a step lets the output voucher go on.

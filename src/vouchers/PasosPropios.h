@@ -28,6 +28,8 @@ void Contador(ContextoGrabacion &ctx);
 void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cabecera);
 // The cash movement of a cash sale.
 SalidaPaso Caja(ContextoGrabacion &ctx);
+// The cash movement Caja left for after the totals (ctx.cajaAlFinal), at the final total.
+SalidaPaso CajaAlFinal(ContextoGrabacion &ctx);
 
 // The line of the list of generated vouchers: A-0003 - 00000124 and a line break.
 QString LineaDeLista(const QString &letra, int boca, std::int32_t numero);

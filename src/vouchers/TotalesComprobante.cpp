@@ -116,9 +116,15 @@ void ejecutar(const QString &sql) {
     if (!EjecutarPasandoPorAlto(sql, transaccion)) ++fallidas;
 }
 
-// The voucher's "DC" movements get the final total, divided as the instalments divided it.
-void totalACuentaCorriente(std::int32_t idFactura, Currency total) {
+// The voucher's "DC" movements get the final total, divided as the instalments divided it. With
+// `conocidos` movements (0 or 1, -1 unknown) the single one is found by the voucher alone.
+void totalACuentaCorriente(std::int32_t idFactura, Currency total, int conocidos) {
     const QString donde = QStringLiteral(" WHERE Operacion = 'DC' AND IdFactura = ") + numero(idFactura);
+    if (conocidos == 0) return;
+    if (conocidos == 1) {
+        ejecutar(QStringLiteral("UPDATE CtaCte SET Debe = ") + importeSql(total) + donde);
+        return;
+    }
     std::vector<std::int32_t> movimientos;
     {
         Consulta c(QStringLiteral("SELECT IdCtaCte FROM CtaCte") + donde +
@@ -196,6 +202,11 @@ Currency GetTotalTributos(const LecturaComprobante &factura) {
 }
 
 bool GrabarTotales(std::int32_t lngIdFactura) {
+    ComprobanteEscrito leido;
+    return GrabarTotales(lngIdFactura, leido);
+}
+
+bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
     platform::ErrorState::clear();
     fallidas = 0;
     platform::db::Connection *principal = mMainTramvale::Sesion().ConexionPrincipal.get();
@@ -210,6 +221,7 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
     // next amount, as each would have read it on its own.
     std::optional<LecturaComprobante> lectura;
     const auto factura = [&]() -> LecturaComprobante & {
+        if (escrito.lectura) return *escrito.lectura;
         if (!lectura) lectura.emplace(lngIdFactura, false);
         return *lectura;
     };
@@ -323,12 +335,13 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
         }
     }
     const Currency total = totales.total;
+    escrito.total = total;
     if (lngIdFactura > 0) {
         oCero([&] {
-            totalACuentaCorriente(lngIdFactura, total);
+            totalACuentaCorriente(lngIdFactura, total, escrito.movimientosDC);
             return Currency();
         });
-        totalACaja(lngIdFactura, tipo, total);
+        if (!escrito.sinCaja) totalACaja(lngIdFactura, tipo, total);
     }
     if (unidad) {
         try {

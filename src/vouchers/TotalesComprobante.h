@@ -37,4 +37,18 @@ platform::Currency GetTotalTributos(const LecturaComprobante &factura);
 // when no error was left pending.
 bool GrabarTotales(std::int32_t lngIdFactura);
 
+// What the voucher writer knows of an output voucher it has written in the transaction still
+// open, so that its totals read back nothing it holds.
+struct ComprobanteEscrito {
+    // The header and lines as written; null: read them.
+    LecturaComprobante *lectura = nullptr;
+    // How many "DC" movements name the voucher; -1: read them.
+    int movimientosDC = -1;
+    // No cash movement names the voucher yet.
+    bool sinCaja = false;
+    // Out: the total written into the header.
+    platform::Currency total;
+};
+bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito);
+
 }  // namespace vouchers

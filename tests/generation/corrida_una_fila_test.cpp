@@ -51,6 +51,9 @@ TEST_P(UnaFila, AnOrderByNumberBecomesAnInvoiceAndIsMarkedDelivered) {
     EXPECT_EQ(
         base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " + QString::number(pedido)),
         QStringList{"F" + factura + "|2"});
+    // Its mark and its link to the invoice go in the one statement that finds it still pending.
+    EXPECT_EQ(captura.containing(QStringLiteral("UPDATE Presupuestos SET")).size(), 1)
+        << captura.containing(QStringLiteral("UPDATE Presupuestos SET")).join('\n').toStdString();
     EXPECT_EQ(base("SELECT Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
                    QString::number(pedido) + " ORDER BY Id"),
               QStringList({"10", "24", "12"}));

@@ -576,4 +576,138 @@ TEST_P(UnaConfirmacionTest, ATransactionTheServerEndedNeverReportsAWrittenVouche
 INSTANTIATE_TEST_SUITE_P(Bases, UnaConfirmacionTest, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);
 
+// A voucher's header, cash and current-account rows are written once with their final amounts,
+// and nothing it has just written is read back: the rows stay those the read-back gave.
+class EscrituraUnicaTest : public GrabacionEfectosTest {
+protected:
+    // The rows of a query as text: money at four decimals, dates to the minute, Null as "-".
+    QStringList filas(const QString &sql, const QString &tipos) {
+        QStringList resultado;
+        platform::db::Recordset rs;
+        rs.open(sql, *conexion);
+        for (; !rs.EOF_(); rs.moveNext()) {
+            QStringList columnas;
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const QVariant v = rs.field(i).value();
+                if (v.isNull())
+                    columnas << QStringLiteral("-");
+                else if (tipos[i] == QLatin1Char('m'))
+                    columnas << QString::number(platform::CCur(v).toDouble(), 'f', 4);
+                else if (tipos[i] == QLatin1Char('n'))
+                    columnas << QString::number(v.toLongLong());
+                else if (tipos[i] == QLatin1Char('f'))
+                    columnas << platform::CDate(v).toString(QStringLiteral("yyyy-MM-dd"));
+                else
+                    columnas << v.toString();
+            }
+            resultado << columnas.join(QLatin1Char('|'));
+        }
+        return resultado;
+    }
+    // Every stored row of the save, the row ids counted from the voucher's.
+    QStringList guardado(std::int32_t nro) {
+        const QString n = QString::number(nro);
+        QStringList r;
+        r << filas(
+            "SELECT NroInterno - " + n +
+                ", Tipo, Letra, Boca, Numero, IdCliente, condicion, Fecha, "
+                "Moneda, MonedaCotizacion, DescuentoPorc, RecargoPorc, PercepcionIIBB, PercepcionIVA, "
+                "ImpuestosInternos, ConceptosNoGrav, OtrosImpuestos, MontoComprobante, ImpTributos, ImpIVA, "
+                "ImpNoGravado, ImpExento, ImpNeto FROM Facturas ORDER BY NroInterno",
+            "nnsnnnnfnmmmmmmmmmmmmmm");
+        r << filas(
+            "SELECT IdFactura - " + n +
+                ", Empresa, Sucursal, Fecha, IdCuenta, Concepto, Ingresos, "
+                "Egresos, Tipo, IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja, "
+                "UserALTA, UserMOD FROM Caja ORDER BY CodCaja",
+            "nnnfnsmmsnnnnmnnn");
+        r << filas("SELECT IdFactura - " + n +
+                       ", IdCliente, Operacion, Fecha, Empresa, Sucursal, FechaDeuda, "
+                       "FechaVencimiento, Cuota, IdFactura2, IdCobroPago, IdCobroPago2, Debe, Haber, Obs, "
+                       "InteresMonto, Anulado, SaldoInicial, Moneda, MonedaCotizacion FROM CtaCte ORDER BY "
+                       "IdCtaCte",
+                   "nnsfnnffnnnnmmsmssnm");
+        r << filas("SELECT IdComprobante - " + n +
+                       ", IdProvincia, Tipo, CuentaContable, IIBB FROM "
+                       "PercepcionesProvincias ORDER BY IdComprobante, IdProvincia",
+                   "nnnsm");
+        return r;
+    }
+    void limpiar() {
+        ejecutar({"DELETE FROM Facturas_Articulos", "DELETE FROM Facturas", "DELETE FROM CtaCte",
+                  "DELETE FROM Caja", "DELETE FROM DespachosSalidas", "DELETE FROM PercepcionesProvincias",
+                  "DELETE FROM DomiciliosEntrega"});
+        generados.clear();
+        dialogos.clear();
+    }
+};
+
+TEST_P(EscrituraUnicaTest, ACashAndACreditSaleWithPerceptionStoreTheRowsTheReadBackGave) {
+    struct Caso {
+        int condicion;
+        QStringList filas;
+    };
+    // As the save stored them when it read the voucher back for its totals.
+    const Caso casos[] = {
+        {0,
+         {"0|1|A|3|1|1|0|2026-11-20|1|1.0000|0.0000|0.0000|11.3000|0.0000|0.0000|0.0000|-|1378.6000|11.3000|"
+          "237.3000|0.0000|0.0000|1130.0000",
+          "0|1|1|2026-11-20|1|F/V A 0003-00000001 - Cliente : LOPEZ HNOS (1042)|1378.6000|0.0000|A|-1|0|0|1|"
+          "1.0000|0|7|7",
+          "0|2|1||11.3000"}},
+        {2,
+         {"0|1|A|3|1|1|2|2026-11-20|1|1.0000|0.0000|0.0000|11.3000|0.0000|0.0000|0.0000|-|1378.6000|11.3000|"
+          "237.3000|0.0000|0.0000|1130.0000",
+          "0|1|DC|2026-11-20|1|1|2026-11-20|2026-11-20|1|0|0|0|1378.6000|0.0000||0.0000|N|-|1|1.0000",
+          "0|2|1||11.3000"}},
+    };
+    for (const Caso &caso : casos) {
+        venta(1, caso.condicion);
+        const std::int32_t nro = guardar(-1);
+        ASSERT_GT(nro, 0) << caso.condicion;
+        EXPECT_EQ(guardado(nro), caso.filas) << caso.condicion << "\n"
+                                             << guardado(nro).join("\n").toStdString();
+        EXPECT_TRUE(dialogos.shown().empty()) << caso.condicion;
+        limpiar();
+    }
+}
+
+// What a save sends for its totals: the header, the lines and the current account are not read
+// back, and the cash movement is written once; on the server, a new voucher's key needs no look-up
+// for earlier cash or current-account rows.
+TEST_P(EscrituraUnicaTest, ASaveReadsBackNothingItHasJustWritten) {
+    const bool servidor = GetParam() == Base::MySql;
+    for (const int condicion : {0, 2}) {
+        venta(1, condicion);
+        QStringList sentencias;
+        {
+            testsupport::SqlCapture captura(*conexion);
+            ASSERT_GT(guardar(-1), 0) << condicion;
+            sentencias = captura.statements();
+        }
+        const auto veces = [&](const char *texto) {
+            return sentencias.filter(QLatin1String(texto), Qt::CaseInsensitive).size();
+        };
+        const std::string todas = sentencias.join('\n').toStdString();
+        EXPECT_EQ(veces("SELECT Letra, Tipo"), 0) << condicion << todas;
+        EXPECT_EQ(veces("SELECT GNE, Importe, Alic_IVA FROM Facturas_Articulos"), 0) << condicion << todas;
+        // Without a cash movement of its own, a key used before may still have one to update.
+        EXPECT_EQ(veces("UPDATE Caja"), !servidor && condicion != 0 ? 1 : 0) << condicion << todas;
+        EXPECT_EQ(veces("INSERT INTO Caja"), condicion == 0 ? 1 : 0) << condicion << todas;
+        EXPECT_EQ(veces("UPDATE Facturas SET PercepcionIIBB"), 1) << condicion << todas;
+        EXPECT_EQ(veces("SELECT CodCaja FROM Caja"), servidor || condicion != 0 ? 0 : 1)
+            << condicion << todas;
+        EXPECT_EQ(veces("SELECT IdCtaCte FROM CtaCte"), servidor ? 0 : 1) << condicion << todas;
+        EXPECT_EQ(veces("UPDATE CtaCte SET Debe"), condicion == 2 ? 1 : 0) << condicion << todas;
+        // The statements the read-back path sent (30 and 32 on SQLite, 29 and 34 on the server),
+        // less those above.
+        EXPECT_LE(sentencias.size(), servidor ? (condicion == 0 ? 24 : 30) : (condicion == 0 ? 27 : 30))
+            << condicion << todas;
+        limpiar();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, EscrituraUnicaTest, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
 }  // namespace
