@@ -258,9 +258,10 @@ TEST_F(OdbcRoundTrips, AHeldReleaseLeavesTheSavepointsAsSendingItWould) {
             QString description;
             if (vbErrorNumberOf([&] { driver().execute(QString::fromLatin1(sql)); }, &description) != 0) {
                 ++failures;
-                if (QByteArray(sql).contains("SAVEPOINT"))
+                if (QByteArray(sql).contains("SAVEPOINT")) {
                     EXPECT_TRUE(description.contains(QLatin1String("does not exist")))
                         << c.what << ": " << sql;
+                }
             }
         }
         driver().commit();
