@@ -12,8 +12,9 @@ class Connection;
 
 // The Opciones rows of one save, each read once. While an object of this lives on the stack of a
 // save, fnGeneralesADO::GetOption answers every option of a row from one read of the whole row,
-// taken on first use; other code keeps calling GetOption as before. It never outlives the save:
-// other copies change the options between saves. An inner object leaves the rows to the outer one.
+// taken on first use; other code keeps calling GetOption as before. It lives for one save, or for
+// the groups of a generation run: other copies change the options between saves. An inner object
+// leaves the rows to the outer one.
 // SetOption drops what was read.
 class OpcionesLeidas {
 public:

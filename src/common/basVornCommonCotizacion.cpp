@@ -1,5 +1,6 @@
 #include "common/basVornCommonCotizacion.h"
 
+#include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/runtime/Clock.h"
@@ -20,7 +21,8 @@ QDateTime diaDe(const QVariant &fecha) {
     return QDateTime(platform::CDate(fecha).date(), QTime(0, 0));
 }
 
-Currency cotizacionDe(Consulta &consulta) {
+template <typename C>
+Currency cotizacionDe(C &consulta) {
     return consultas::monedaDe(consulta.valor(Cotizacion), QStringLiteral("0"));
 }
 
@@ -47,10 +49,10 @@ namespace {
 
 // The newest rate at or before the moment, as the rows read in date order give it; 1 when it
 // is none or zero.
-Currency ultimaHasta(Consulta &consulta, const QDateTime &momento) {
+Currency ultimaHasta(consultas::ConsultaFija &consulta, const QDateTime &momento) {
     Currency cotizacion;
-    for (auto &rs = consulta.rs(); !rs.EOF_(); rs.moveNext())
-        if (platform::CDate(rs.value(Fecha)) <= momento) cotizacion = cotizacionDe(consulta);
+    for (; !consulta.fin(); consulta.siguiente())
+        if (platform::CDate(consulta.valor(Fecha)) <= momento) cotizacion = cotizacionDe(consulta);
     return cotizacion.isZero() ? Currency(1) : cotizacion;
 }
 
@@ -68,15 +70,16 @@ Currency CotizacionAlMomento(std::int32_t codigoMoneda, QDateTime momento) {
             // leaves the answer to the read of them all.
             const int milesimas = momento.time().msec();
             const QDateTime hasta = milesimas == 0 ? momento : momento.addMSecs(1000 - milesimas);
-            Consulta ultima(deLaMoneda +
-                            QStringLiteral(" AND Fecha = (SELECT Max(Fecha) FROM CotizacionMoneda WHERE "
-                                           "CodMoneda = ") +
-                            moneda + QStringLiteral(" AND Fecha <= '") +
-                            hasta.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("')"));
+            consultas::ConsultaFija ultima(
+                deLaMoneda +
+                QStringLiteral(" AND Fecha = (SELECT Max(Fecha) FROM CotizacionMoneda WHERE "
+                               "CodMoneda = ") +
+                moneda + QStringLiteral(" AND Fecha <= '") +
+                hasta.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("')"));
             if (ultima.vacia()) return Currency(1);
             if (platform::CDate(ultima.valor(Fecha)) <= momento) return ultimaHasta(ultima, momento);
         }
-        Consulta todas(deLaMoneda + QStringLiteral(" ORDER BY Fecha"));
+        consultas::ConsultaFija todas(deLaMoneda + QStringLiteral(" ORDER BY Fecha"));
         return ultimaHasta(todas, momento);
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();

@@ -7,6 +7,7 @@
 #include "data/BloqueoNombrado.h"
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
+#include "data/LecturasFijas.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
@@ -74,6 +75,7 @@ std::int32_t leerOCrear(Connection &conexion, QString &numeroLista, bool &creada
     if (rs.EOF_()) {
         agregarListaPrincipal(rs, conexion);
         creada = true;
+        data::LecturasFijas::olvidar();  // a run's list look-ups may pair with the new list
         rs.close();
         rs.open(sentenciaListaPrincipal(), conexion);
     }

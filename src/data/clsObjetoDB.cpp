@@ -3,6 +3,7 @@
 #include "data/BloqueoNombrado.h"
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
+#include "data/LecturasFijas.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
@@ -230,6 +231,7 @@ int clsObjetoDB::InsertarConNuevoId(const Insercion &insercion) {
 
 int clsObjetoDB::CrearClienteProveedor(int &IdCliente, QString &Numero, QString &Tipo, const QString &Nombre,
                                        int IVA_Tipo) {
+    data::LecturasFijas::olvidar();  // a run's customer look-ups may pair with the new one
     Tipo = Tipo.trimmed().toUpper();
     const int empresa = mMainTramvale::Sesion().EmpresaActual;
     const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);

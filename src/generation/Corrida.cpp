@@ -1,5 +1,6 @@
 #include "generation/Corrida.h"
 
+#include "common/LecturasFijasCorrida.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
@@ -29,6 +30,7 @@
 #include "vouchers/clsComprobantes.h"
 
 #include <QCoreApplication>
+#include <optional>
 
 namespace {
 
@@ -112,6 +114,8 @@ void Corrida::Ejecutar() {
             RecordarOrigenes();
         const std::vector<std::int32_t> grupos = GruposTramelo::Grupos(*m_trabajo);
         m_lote = std::make_unique<LoteGrupos>(data::ConexionPrincipalAbierta());
+        // Options, lists, customers, rates and tax parameters are read once for all the groups.
+        std::optional<LecturasFijasCorrida> lecturas(std::in_place);
         m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
         for (std::size_t i = 0; i < grupos.size(); ++i) {
             m_lote->abrir();
@@ -131,6 +135,7 @@ void Corrida::Ejecutar() {
         MarcasOrigen::AvisarOrigenesTomados(m_gruposTomados);
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
         if (m_valores.optDuplica) ModoDuplicado();
+        lecturas.reset();  // the user answers and prints with the rows as they stand then
         Finalizar();
     } catch (const platform::VbError &error) {
         m_lote.reset();  // the groups written so far stay, as each would have
@@ -288,6 +293,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
     const std::int32_t ultimo = m_estado.UltimoComprobante;
     // What the run keeps in memory of the group goes with it when the group is undone.
     const auto olvidarGrupo = [&] {
+        LecturasFijasCorrida::olvidar();
         m_estado.NroInternosGenerados.resize(generados);
         m_estado.UltimoComprobante = ultimo;
     };
@@ -371,6 +377,7 @@ void Corrida::ConfirmarLote() {
     try {
         m_lote->confirmar();
     } catch (const platform::VbError &) {
+        LecturasFijasCorrida::olvidar();
         m_estado.NroInternosGenerados.resize(m_confirmado.generados);
         m_estado.UltimoComprobante = m_confirmado.ultimo;
         m_gruposFallidos += m_gruposEscritos - m_confirmado.grupos;

@@ -1,5 +1,6 @@
 #include "taxes/MontoRetencionIIBB.h"
 
+#include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "platform/runtime/Conversions.h"
 #include "session/EstadoSesion.h"
@@ -12,8 +13,8 @@ constexpr int ElementoRespuesta = 1;
 
 Currency MontoRetencionIIBB::CalcularMonto(const QString &textoCodigo) {
     const auto codigo = static_cast<std::int32_t>(platform::Val(textoCodigo));
-    consultas::Consulta retencion(QStringLiteral("SELECT * FROM RetencionesIIBB WHERE IdRetencion = ") +
-                                  consultas::numero(codigo));
+    consultas::ConsultaFija retencion(QStringLiteral("SELECT * FROM RetencionesIIBB WHERE IdRetencion = ") +
+                                      consultas::numero(codigo));
     Porcentaje = retencion.vacia() ? Currency()
                                    : consultas::monedaDe(retencion.valor(QStringLiteral("Porcentaje")),
                                                          QStringLiteral("1"));

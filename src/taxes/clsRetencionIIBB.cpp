@@ -1,5 +1,6 @@
 #include "taxes/clsRetencionIIBB.h"
 
+#include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
@@ -7,6 +8,7 @@
 #include "common/fnGeneralesImportes.h"
 #include "common/mMainTramvaleDescuentos.h"
 #include "data/ConexionPrincipal.h"
+#include "data/LecturasFijas.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
@@ -23,6 +25,7 @@
 using consultas::Consulta;
 using consultas::numero;
 using consultas::primerValor;
+using consultas::primerValorFijo;
 using platform::Currency;
 namespace SqlQuote = platform::db::SqlQuote;
 
@@ -49,8 +52,8 @@ QString distritoPadron(std::int32_t TipoRegimen) {
     if (TipoRegimen == 2) return Provincia;
     if (TipoRegimen == 1) return Capital;
     if (TipoRegimen <= 0) return {};
-    const auto nombre =
-        primerValor(QStringLiteral("SELECT Nombre FROM Provincias WHERE Codigo = ") + numero(TipoRegimen));
+    const auto nombre = primerValorFijo(QStringLiteral("SELECT Nombre FROM Provincias WHERE Codigo = ") +
+                                        numero(TipoRegimen));
     return nombre ? basFuncionesCompartidas::NullDefault(*nombre, QString()) : QString();
 }
 
@@ -165,7 +168,7 @@ void clsRetencionIIBB::GrabarPorcentajePorRubro(std::int32_t IdRetencion, std::i
 }
 
 bool clsRetencionIIBB::EsRetencionPorRubro(std::int32_t IdRetencion) {
-    const auto porRubro = primerValor(
+    const auto porRubro = primerValorFijo(
         QStringLiteral("SELECT PorRubro FROM RetencionesIIBB WHERE IdRetencion = ") + numero(IdRetencion));
     return porRubro &&
            basFuncionesCompartidas::NullDefault(*porRubro, QStringLiteral("N")) == QLatin1String("S");
@@ -285,7 +288,7 @@ double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::in
     if (Empresa <= 0 || (!retencion && excluida)) return 0;
 
     // The customer's row of the roll, read once for its rate and its convenio.
-    std::optional<Consulta> fila;
+    std::optional<consultas::ConsultaFija> fila;
     if (cuit.valor())
         fila.emplace(QStringLiteral("SELECT * FROM ") + Padron +
                      condicionPadron(distritoPadron(TipoRegimen), *cuit.valor(), RetPercCap));
@@ -297,7 +300,7 @@ double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::in
         if (TipoRegimen == 1 && RetPercCap != QLatin1String("C"))
             tasa = ObtenerPorcentajeRetencion(cuit.IdCliente(), TipoRegimen, columna, RetPercCap);
         else if (TipoRegimen > 0)
-            tasa = monedaCero(fila->rs().field(columna).value());
+            tasa = monedaCero(fila->valor(columna));
         monto = SubTotalSinIva * tasa / 100;
     } else {
         monto = consultas::redondeoGeneral(SubTotalSinIva * porDefecto / 100);
@@ -322,6 +325,7 @@ const std::optional<QString> &clsRetencionIIBB::CuitLeido::valor() {
 }
 
 void clsRetencionIIBB::ActualizarProvCliente(std::int32_t IdCliente) {
+    data::LecturasFijas::olvidar();  // the customer's links change
     {
         Consulta codigo(
             QStringLiteral("SELECT c.IdRetencionIIBB, r.IdProv FROM Clientes c, RetencionesIIBB r WHERE "

@@ -1,10 +1,12 @@
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 
+#include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonDecimales.h"
 #include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
+#include "data/LecturasFijas.h"
 #include "data/TransaccionAnidada.h"
 #include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
@@ -54,6 +56,41 @@ std::set<std::int32_t> provinciasGrabadas(std::int32_t IdComprobante, std::int32
         provincias.insert(
             static_cast<std::int32_t>(consultas::enteroDe(rs.field(0).value(), QStringLiteral("0"))));
     return provincias;
+}
+
+// In a run, the vouchers that surely have no rows yet: those above every voucher that had rows when
+// the run's reads began, not worked out since by this run. Other copies write rows only for
+// vouchers of their own, so a voucher the run has just created there is spared the read.
+struct SinFilasEnCorrida {
+    std::uint64_t vigencia = 0;
+    std::optional<long> mayorConFilas;
+    std::set<std::int32_t> calculados;
+};
+thread_local SinFilasEnCorrida g_sinFilas;
+
+bool sinFilasPrevias(std::int32_t IdComprobante) {
+    const std::uint64_t vigencia = data::LecturasFijas::vigencia();
+    if (vigencia == 0) return false;
+    SinFilasEnCorrida &s = g_sinFilas;
+    if (s.vigencia != vigencia) s = SinFilasEnCorrida{vigencia, std::nullopt, {}};
+    const bool primera = s.calculados.insert(IdComprobante).second;
+    if (!s.mayorConFilas) {
+        const long numeroPrevio = platform::ErrorState::number();
+        const QString descripcionPrevia = platform::ErrorState::description();
+        try {
+            const auto mayor =
+                primerValor(QStringLiteral("SELECT MAX(IdComprobante) FROM PercepcionesProvincias"));
+            s.mayorConFilas = mayor ? consultas::enteroDe(*mayor, QStringLiteral("0")) : 0;
+        } catch (const platform::VbError &) {
+            // The voucher's rows are read then, and their failure is the one that counts.
+            if (numeroPrevio == 0)
+                platform::ErrorState::clear();
+            else
+                platform::ErrorState::set(numeroPrevio, descripcionPrevia);
+            return false;
+        }
+    }
+    return primera && IdComprobante > *s.mayorConFilas;
 }
 
 // One province's row of the voucher: updated in place, or created with an empty account.
@@ -146,8 +183,11 @@ Enlaces leerEnlacesSolos(std::int32_t IdCliente) {
 // has recorded. When that read fails, the links are read alone and the rest as each amount reads
 // it, so that a failure is the one those reads meet.
 Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
-                    const std::optional<std::pair<std::int32_t, std::int32_t>> &comprobante) {
+                    std::optional<std::pair<std::int32_t, std::int32_t>> comprobante) {
     platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
+    // In a run the links are kept from their first read, without the voucher's own rows, which the
+    // run writes: the planner reads those apart, when the voucher may have any.
+    if (data::LecturasFijas::activa()) comprobante.reset();
     const bool enTransaccion = conexion.inTransaction();
     const long numeroPrevio = platform::ErrorState::number();
     const QString descripcionPrevia = platform::ErrorState::description();
@@ -167,25 +207,25 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
             sql += QStringLiteral(" CROSS JOIN (SELECT COUNT(*) AS Grabadas FROM PercepcionesProvincias") +
                    deComprobante(comprobante->first, comprobante->second) + QStringLiteral(") g");
         sql += condicionEnlaces(IdCliente, QStringLiteral("l."));
-        Consulta consulta(sql);
+        consultas::ConsultaFija rs(sql);
         Enlaces enlaces;
-        for (auto &rs = consulta.rs(); !consulta.vacia() && !rs.EOF_(); rs.moveNext()) {
+        for (; !rs.fin(); rs.siguiente()) {
             clsRetencionIIBB::ProvinciaLeida leida;
-            leida.provincia = !rs.value(QStringLiteral("ProvinciaHallada")).isNull();
-            leida.Letra = rs.value(QStringLiteral("Letra"));
-            leida.parametros = leida.provincia && !rs.value(QStringLiteral("ParametrosHallados")).isNull();
-            leida.ProvPadronExcel = rs.value(QStringLiteral("ProvPadronExcel"));
-            leida.Minimo = rs.value(QStringLiteral("Percepcion_Min"));
-            leida.PorDefecto = rs.value(QStringLiteral("Percepcion_Default"));
+            leida.provincia = !rs.valor(QStringLiteral("ProvinciaHallada")).isNull();
+            leida.Letra = rs.valor(QStringLiteral("Letra"));
+            leida.parametros = leida.provincia && !rs.valor(QStringLiteral("ParametrosHallados")).isNull();
+            leida.ProvPadronExcel = rs.valor(QStringLiteral("ProvPadronExcel"));
+            leida.Minimo = rs.valor(QStringLiteral("Percepcion_Min"));
+            leida.PorDefecto = rs.valor(QStringLiteral("Percepcion_Default"));
             enlaces.lista.push_back(
-                {rs.value(QStringLiteral("IdProv")), rs.value(QStringLiteral("IdRetencion")), leida});
+                {rs.valor(QStringLiteral("IdProv")), rs.valor(QStringLiteral("IdRetencion")), leida});
             if (enlaces.cuit) continue;
             enlaces.cuit.emplace();
-            if (!rs.value(QStringLiteral("ClienteHallado")).isNull())
-                enlaces.cuit->emplace(rs.value(QStringLiteral("CUIT")));
+            if (!rs.valor(QStringLiteral("ClienteHallado")).isNull())
+                enlaces.cuit->emplace(rs.valor(QStringLiteral("CUIT")));
             if (comprobante)
                 enlaces.grabadas =
-                    consultas::enteroDe(rs.value(QStringLiteral("Grabadas")), QStringLiteral("0"));
+                    consultas::enteroDe(rs.valor(QStringLiteral("Grabadas")), QStringLiteral("0"));
         }
         return enlaces;
     } catch (const platform::VbError &) {
@@ -273,12 +313,14 @@ clsRetencionesPercepcionesIIBB::PlanPercepcion clsRetencionesPercepcionesIIBB::P
     std::int32_t lngNroInterno, std::int32_t IdCliente, std::int32_t nTipo, Currency curSubtotalSinIVA) {
     PlanPercepcion plan;
     if (!esComprobanteDeVenta(nTipo)) return plan;
+    const bool sinFilas = sinFilasPrevias(lngNroInterno);
     const Enlaces enlaces =
         leerEnlaces(IdCliente, mMainTramvale::Sesion().EmpresaActual, std::make_pair(lngNroInterno, nTipo));
     const std::vector<PercepcionProvincia> provincias =
         calcularProvincias(IdCliente, curSubtotalSinIVA, plan.total, enlaces);
     planearFilas(provincias, lngNroInterno, nTipo,
-                 enlaces.grabadas == 0L ? std::set<std::int32_t>() : provinciasGrabadas(lngNroInterno, nTipo),
+                 sinFilas || enlaces.grabadas == 0L ? std::set<std::int32_t>()
+                                                    : provinciasGrabadas(lngNroInterno, nTipo),
                  plan);
     return plan;
 }
@@ -355,6 +397,7 @@ Currency clsRetencionesPercepcionesIIBB::CalcularRetencionIIBB_old(std::int32_t 
     } else {
         return Currency();
     }
+    sinFilasPrevias(lngNroInterno);  // what this writes is read by a later computation in a run
     if (!monto.isZero())
         ejecutar(sentenciaProvincia({donde, monto}, lngNroInterno, nTipo,
                                     provinciasGrabadas(lngNroInterno, nTipo).count(donde) > 0));

@@ -1,3 +1,4 @@
+#include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommonTablas.h"
@@ -103,7 +104,7 @@ void ListaDePrecios(ContextoGrabacion &ctx) {
     // company with its own flag.
     std::optional<std::optional<QVariant>> iva;
     pasarPorAlto([&] {
-        consultas::Consulta lista(
+        consultas::ConsultaFija lista(
             QStringLiteral(
                 "SELECT l.IvaIncluido, m.IdLista AS IdListaEmpresa, m.IvaIncluido AS IvaListaEmpresa, "
                 "m.Empresa AS EmpresaLista FROM Listas_Precios l LEFT JOIN Listas_Precios m ON "
@@ -208,7 +209,7 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     }
     ctx.Sucursal = a.idSuc;
     pasarPorAlto([&] {
-        const std::optional<QVariant> referencia = consultas::primerValor(
+        const std::optional<QVariant> referencia = consultas::primerValorFijo(
             QStringLiteral("SELECT Referencia FROM Empresas WHERE CodEmpresa=") + consultas::numero(a.idSuc));
         if (referencia && !referencia->isNull() && referencia->toInt() != sesion.EmpresaActual) {
             ctx.Empresa = referencia->toInt();
@@ -225,7 +226,7 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     bool clienteHallado = false;
     bool clienteLeido = false;
     pasarPorAlto([&] {
-        consultas::Consulta cliente(
+        consultas::ConsultaFija cliente(
             QStringLiteral(
                 "SELECT o.Numero AS NumeroPropio, o.Nombre AS NombrePropio, o.Empresa AS EmpresaPropia, "
                 "c.IdCliente AS IdEquivalente, c.Nombre AS NombreEquivalente, c.Numero AS "
@@ -252,7 +253,7 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     const std::int32_t vendedor = a.IDVend >= 1 ? a.IDVend : c.IdVendedor;
     bool vendedorHallado = false;
     pasarPorAlto([&] {
-        consultas::Consulta fila(
+        consultas::ConsultaFija fila(
             QStringLiteral(
                 "SELECT o.Comision AS ComisionPropia, o.Empresa AS EmpresaPropia, v.IdVendedor AS "
                 "IdEquivalente, v.Comision AS ComisionEquivalente, v.Empresa AS EmpresaEquivalente FROM "

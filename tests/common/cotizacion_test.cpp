@@ -1,6 +1,8 @@
 #include "ConsultasFixture.h"
 
+#include "common/LecturasFijasCorrida.h"
 #include "common/basVornCommonCotizacion.h"
+#include "support/SqlCapture.h"
 
 using namespace consultastest;
 using platform::Currency;
@@ -90,6 +92,21 @@ TEST_P(Cotizaciones, APlainDayCountsFromTheTimeOfTheCall) {
         platform::Clock::setFixed(momento(20, 3, hora));
         EXPECT_EQ(basVornCommon::CotizacionAlMomento(2, momento(5, 3)), esperada) << hora;
     }
+}
+
+TEST_P(Cotizaciones, InARunEachRateIsReadOnceAndAnswersAsOutsideIt) {
+    const QDateTime momentos[] = {momento(5, 3, 10), momento(5, 3, 16),
+                                  QDateTime(QDate(2024, 3, 5), QTime(14, 59, 59, 500)), momento(28, 2, 23)};
+    std::vector<Currency> fuera;
+    for (const QDateTime &m : momentos) fuera.push_back(basVornCommon::CotizacionAlMomento(2, m));
+    testsupport::SqlCapture captura(*conexion);
+    LecturasFijasCorrida corrida;
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (std::size_t i = 0; i < std::size(momentos); ++i)
+            EXPECT_EQ(basVornCommon::CotizacionAlMomento(2, momentos[i]), fuera[i]) << vuelta << " " << i;
+    QStringList leidas = captura.containing(QStringLiteral("FROM CotizacionMoneda"));
+    EXPECT_GE(leidas.size(), std::size(momentos));
+    EXPECT_EQ(leidas.removeDuplicates(), 0) << leidas.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Cotizaciones, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

@@ -1,6 +1,8 @@
 #include "ImpuestosFixture.h"
 
+#include "common/LecturasFijasCorrida.h"
 #include "data/clsObjetoDB.h"
+#include "support/SqlCapture.h"
 #include "taxes/clsRetencionIIBB.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 
@@ -246,6 +248,38 @@ TEST_P(Percepcion, OlderFormFollowsTheSessionsAgentSwitches) {
     EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 1, 1, Currency(10000)), Currency(150));
     EXPECT_EQ(percepcion.CalcularRetencionIIBB_old(101, 3, 1, cur("1234,56")), cur("7,41"));
     EXPECT_EQ(filas(101), Filas{});
+}
+
+// In a run the customer's links are read once for all its vouchers. A voucher's own rows, which the
+// run writes, are read unless the voucher is above every one that had rows when the run began and
+// has not been worked out since.
+TEST_P(Percepcion, InARunTheLinksAreReadOnceAndAVoucherRowsWhenItMayHaveThem) {
+    enlace(1, 1, 0);
+    enlace(1, 2, 0);
+    enlace(3, 1, 0);
+    ejecutar(
+        {"INSERT INTO Facturas (NroInterno, Tipo, IdCliente, Letra, PercepcionIIBB) VALUES (102, 1, 1, "
+         "'A', 0)",
+         "INSERT INTO PercepcionesProvincias (IdProvincia, IdComprobante, Tipo, CuentaContable, IIBB) VALUES "
+         "(2, 101, 1, '', 5)"});
+    testsupport::SqlCapture captura(*conexion);
+    const auto leidas = [&] {
+        return captura.containing(QStringLiteral("SELECT IdProvincia FROM PercepcionesProvincias")).size();
+    };
+    LecturasFijasCorrida corrida;
+    EXPECT_EQ(percibir(102, 1, 1, "10000"), Currency(325));
+    EXPECT_EQ(leidas(), 0);
+    // Below the highest voucher with rows: read, and the row of a province it lacks goes.
+    percibir(101, 3, 1, "10000");
+    EXPECT_EQ(leidas(), 1);
+    EXPECT_EQ(filas(101).count(2), 0u);
+    // Worked out again: its rows are read, updated and dropped as outside a run.
+    EXPECT_EQ(percibir(102, 1, 1, "900"), cur("6,75"));
+    EXPECT_EQ(leidas(), 2);
+    EXPECT_EQ(filas(102), (Filas{{2, cur("6,75")}}));
+    EXPECT_EQ(cabecera(102), cur("6,75"));
+    EXPECT_EQ(captura.containing(QStringLiteral("FROM ClientesProvIIBB")).size(), 2);  // one per customer
+    EXPECT_EQ(captura.containing(QStringLiteral("MAX(IdComprobante)")).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Percepcion, ::testing::Values(Base::Jet, Base::MySql),

@@ -1,5 +1,6 @@
 #include "GrabacionFixture.h"
 
+#include "common/LecturasFijasCorrida.h"
 #include "platform/db/Connection.h"
 
 #include <QRegularExpression>
@@ -193,6 +194,27 @@ TEST_P(PreparacionCabecera, EachLookUpOfTheHeaderIsOneRead) {
         EXPECT_EQ(lecturas.value(QStringLiteral("Vendedores")), 1) << idSuc;
         EXPECT_EQ(lecturas.value(QStringLiteral("Listas_Precios")), 1) << idSuc;
     }
+}
+
+// Between two saves another copy changes the seller's commission: a save outside a run sees it;
+// inside a run the seller is read once for all its vouchers.
+TEST_P(PreparacionCabecera, ASaveOutsideARunReadsTheSellerAnew) {
+    ejecutar(QStringLiteral(
+        "INSERT INTO Vendedores (IdVendedor, Empresa, Numero, Comision) VALUES (33, 1, NULL, 6)"));
+    const auto guardar = [&] {
+        auto c = comprobante({100});
+        c->IdVendedor = 33;
+        ArgumentosGrabacion a;
+        a.idSuc = 6;
+        return platform::CCur(columnaDe(grabar(*c, a), "VendedorComision"));
+    };
+    EXPECT_EQ(guardar(), Currency(6));
+    ejecutar(QStringLiteral("UPDATE Vendedores SET Comision = 8 WHERE IdVendedor = 33"));
+    EXPECT_EQ(guardar(), Currency(8));
+    LecturasFijasCorrida corrida;
+    EXPECT_EQ(guardar(), Currency(8));
+    ejecutar(QStringLiteral("UPDATE Vendedores SET Comision = 9 WHERE IdVendedor = 33"));
+    EXPECT_EQ(guardar(), Currency(8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, PreparacionCabecera, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

@@ -1,0 +1,118 @@
+#include "ConsultasFixture.h"
+
+#include "common/ConsultaFija.h"
+#include "common/LecturasFijasCorrida.h"
+#include "common/fnGeneralesADO.h"
+#include "platform/db/ErrorCodes.h"
+#include "support/SqlCapture.h"
+#include "support/VbErrorOf.h"
+
+using namespace consultastest;
+
+namespace {
+
+const QString Lectura = QStringLiteral("SELECT Nombre FROM Vendedores WHERE IdVendedor = 1");
+
+class ConsultasFijas : public ConsultasAmbasBases {
+protected:
+    void SetUp() override {
+        ConsultasAmbasBases::SetUp();
+        if (IsSkipped()) return;
+        ejecutar(
+            {"INSERT INTO Vendedores (IdVendedor, Empresa, Numero, Nombre, Comision) VALUES (1, 1, 1, "
+             "'Julián', 300)",
+             "INSERT INTO Vendedores (IdVendedor, Empresa, Numero, Nombre, Comision) VALUES (2, 1, 2, "
+             "NULL, NULL)"});
+    }
+    QString nombre() { return consultas::ConsultaFija(Lectura).valor(QStringLiteral("Nombre")).toString(); }
+    void renombrar(const char *nombre) {
+        ejecutar(QStringLiteral("UPDATE Vendedores SET Nombre = '%1' WHERE IdVendedor = 1").arg(nombre));
+    }
+    int leidas(const testsupport::SqlCapture &captura) { return int(captura.containing(Lectura).size()); }
+};
+
+TEST_P(ConsultasFijas, WithoutARunEveryLookUpReadsAndSeesAChange) {
+    testsupport::SqlCapture captura(*conexion);
+    EXPECT_EQ(nombre(), QStringLiteral("Julián"));
+    renombrar("Carolina");
+    EXPECT_EQ(nombre(), QStringLiteral("Carolina"));
+    EXPECT_EQ(leidas(captura), 2);
+}
+
+TEST_P(ConsultasFijas, InARunALookUpIsReadOnceUntilForgotten) {
+    testsupport::SqlCapture captura(*conexion);
+    {
+        LecturasFijasCorrida corrida;
+        EXPECT_EQ(nombre(), QStringLiteral("Julián"));
+        renombrar("Carolina");
+        EXPECT_EQ(nombre(), QStringLiteral("Julián"));
+        {
+            // A save's own scope inside the run leaves the rows to the run.
+            data::LecturasFijas delGuardado;
+        }
+        EXPECT_EQ(nombre(), QStringLiteral("Julián"));
+        EXPECT_EQ(leidas(captura), 1);
+        LecturasFijasCorrida::olvidar();
+        EXPECT_EQ(nombre(), QStringLiteral("Carolina"));
+        EXPECT_EQ(leidas(captura), 2);
+    }
+    renombrar("Lucía");
+    EXPECT_EQ(nombre(), QStringLiteral("Lucía"));
+    EXPECT_EQ(leidas(captura), 3);
+}
+
+TEST_P(ConsultasFijas, AFailedReadIsNotKept) {
+    LecturasFijasCorrida corrida;
+    const QString sql = QStringLiteral("SELECT Valor FROM TablaDePrueba");
+    EXPECT_NE(testsupport::vbErrorNumberOf([&] { consultas::ConsultaFija consulta(sql); }), 0);
+    ejecutar({"CREATE TABLE TablaDePrueba (Valor INTEGER)", "INSERT INTO TablaDePrueba (Valor) VALUES (5)"});
+    EXPECT_EQ(consultas::primerValorFijo(sql).value_or(QVariant()).toInt(), 5);
+}
+
+TEST_P(ConsultasFijas, KeptRowsAnswerAsTheRecordsetDoes) {
+    const QString sql = QStringLiteral("SELECT * FROM Vendedores ORDER BY IdVendedor");
+    LecturasFijasCorrida corrida;
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {  // the read, then the kept rows
+        platform::db::Recordset rs;
+        rs.open(sql, *conexion);
+        consultas::ConsultaFija fija(sql);
+        ASSERT_FALSE(fija.vacia());
+        for (; !rs.EOF_(); rs.moveNext(), fija.siguiente()) {
+            ASSERT_FALSE(fija.fin());
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const QVariant esperado = rs.field(i).value();
+                for (const QVariant &valor : {fija.valor(i), fija.valor(rs.field(i).name().toUpper())}) {
+                    EXPECT_EQ(valor.isNull(), esperado.isNull()) << rs.field(i).name().toStdString();
+                    EXPECT_EQ(valor.typeId(), esperado.typeId()) << rs.field(i).name().toStdString();
+                    EXPECT_EQ(valor, esperado) << rs.field(i).name().toStdString();
+                }
+            }
+        }
+        EXPECT_TRUE(fija.fin());
+        EXPECT_EQ(testsupport::vbErrorNumberOf([&] { fija.valor(0); }),
+                  platform::db::ErrorCode::NoCurrentRecord);
+        consultas::ConsultaFija otra(sql);
+        EXPECT_EQ(testsupport::vbErrorNumberOf([&] { otra.valor(QStringLiteral("NoExiste")); }),
+                  platform::db::ErrorCode::ItemNotFound);
+    }
+    EXPECT_FALSE(
+        consultas::primerValorFijo(QStringLiteral("SELECT Nombre FROM Vendedores WHERE IdVendedor = 9")));
+}
+
+TEST_P(ConsultasFijas, InARunTheOptionsRowIsReadOnceAndAWrittenOptionIsSeen) {
+    ejecutar(QStringLiteral("INSERT INTO Opciones (Empresa, Sucursal, CalculaIVA) VALUES (1, 1, 'S')"));
+    testsupport::SqlCapture captura(*conexion);
+    LecturasFijasCorrida corrida;
+    EXPECT_EQ(fnGeneralesADO::GetOption(QStringLiteral("CalculaIVA"), -1, -1), QStringLiteral("S"));
+    EXPECT_EQ(fnGeneralesADO::GetOption(QStringLiteral("CalculaIVA"), -1, -1), QStringLiteral("S"));
+    EXPECT_EQ(captura.containing(QStringLiteral("FROM Opciones")).size(), 1);
+    int empresa = -1;
+    int sucursal = -1;
+    ASSERT_TRUE(fnGeneralesADO::SetOption(QStringLiteral("CalculaIVA"), QStringLiteral("N"), empresa,
+                                          sucursal, false, true));
+    EXPECT_EQ(fnGeneralesADO::GetOption(QStringLiteral("CalculaIVA"), -1, -1), QStringLiteral("N"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ConsultasFijas, ::testing::Values(Base::Jet, Base::MySql), nombreBase);
+
+}  // namespace
