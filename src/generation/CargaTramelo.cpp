@@ -4,13 +4,13 @@
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "generation/CamposCorrida.h"
-#include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <QStringList>
+#include <QElapsedTimer>
+#include <optional>
 
 namespace CargaTramelo {
 
@@ -19,83 +19,175 @@ namespace {
 using basFuncionesCompartidas::NullDefault;
 using platform::db::Recordset;
 
-QString Numero(Recordset &rs, const char *campo) {
-    return SqlCorrida::NumeroONulo(rs.value(QString::fromLatin1(campo)));
+// Rows a statement: few statements, far below the engine's limit of bound values.
+constexpr std::size_t FilasPorSentencia = 200;
+// The status bar follows the loading without costing it a repaint a line.
+constexpr qint64 MilisegundosEntreCodigos = 200;
+
+QVariant Numero(Recordset &rs, const char *campo) {
+    const QVariant valor = rs.value(QString::fromLatin1(campo));
+    if (valor.isNull()) return {};
+    return QVariant(qlonglong(platform::CLng(valor)));
 }
-QString Monto(Recordset &rs, const char *campo, const char *porDefecto) {
-    return SqlCorrida::Monto(CamposCorrida::Monto(rs, campo, porDefecto));
+QVariant Monto(platform::Currency valor) {
+    return valor.toDouble();
 }
-QString Texto(Recordset &rs, const char *campo, const char *porDefecto) {
-    return SqlCorrida::Texto(
-        NullDefault(rs.value(QString::fromLatin1(campo)), QString::fromLatin1(porDefecto)));
+QVariant Monto(Recordset &rs, const char *campo, const char *porDefecto) {
+    return Monto(CamposCorrida::Monto(rs, campo, porDefecto));
+}
+QVariant Texto(Recordset &rs, const char *campo, const char *porDefecto) {
+    return NullDefault(rs.value(QString::fromLatin1(campo)), QString::fromLatin1(porDefecto));
+}
+QVariant TextoONulo(Recordset &rs, const char *campo) {
+    const QVariant valor = rs.value(QString::fromLatin1(campo));
+    if (valor.isNull()) return {};
+    return platform::CStr(valor);
 }
 
 // The origin's header discount, a chain of percentages such as "10+5", as the one percentage.
-QString DescuentoTotal(Recordset &rs) {
+QVariant DescuentoTotal(Recordset &rs) {
     QString texto = NullDefault(rs.value(QStringLiteral("DescuentoTotal")), QStringLiteral("0"));
     if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
     const double porcentaje = basFuncionesCompartidasADO::PorcentajeEncadenado(texto, false);
-    return SqlCorrida::Monto(platform::Currency::fromDouble(porcentaje));
+    return Monto(platform::Currency::fromDouble(porcentaje));
 }
 
-QString CodigoAgrupado(Recordset &rs) {
+QVariant CodigoAgrupado(Recordset &rs) {
     const QVariant codigo = rs.value(QStringLiteral("CodProdPrincipal"));
-    if (codigo.isNull()) return QStringLiteral("NULL");
-    return SqlCorrida::Texto(platform::CStr(codigo) + QStringLiteral("00") +
-                             platform::CStr(rs.value(QStringLiteral("ultimoscracteres")).isNull()
-                                                ? QVariant(QString())
-                                                : rs.value(QStringLiteral("ultimoscracteres"))));
+    if (codigo.isNull()) return {};
+    const QVariant final = rs.value(QStringLiteral("ultimoscracteres"));
+    return platform::CStr(codigo) + QStringLiteral("00") +
+           platform::CStr(final.isNull() ? QVariant(QString()) : final);
 }
+
+QString Codigo(Recordset &rs) {
+    return platform::CStr(NullDefault(rs.value(QStringLiteral("CodProdPrincipal")), QString()));
+}
+
+[[noreturn]] void LineaFallida(platform::db::Connection &trabajo, const QString &codigo,
+                               const platform::VbError &error) {
+    if (trabajo.inTransaction()) trabajo.rollbackTrans();
+    throw platform::VbError(error.number(), QStringLiteral("No se pudo cargar la línea del producto ") +
+                                                codigo + QStringLiteral(" del comprobante de origen: ") +
+                                                error.description());
+}
+
+// The rows of a statement waiting to go in, with the code of each for its message.
+struct Tanda {
+    std::vector<std::vector<QVariant>> filas;
+    QStringList codigos;
+
+    void Escribir(platform::db::Connection &trabajo, const QStringList &columnas) {
+        if (filas.empty()) return;
+        try {
+            trabajo.driver().insertRows(QStringLiteral("Tramelo"), columnas, filas);
+        } catch (const platform::VbError &error) {
+            // The statement went in whole or not at all: row by row names the line that fails.
+            if (!trabajo.inTransaction()) LineaFallida(trabajo, codigos.front(), error);
+            for (std::size_t i = 0; i < filas.size(); ++i) {
+                try {
+                    trabajo.driver().insertRow(QStringLiteral("Tramelo"), columnas, filas[i]);
+                } catch (const platform::VbError &deLaLinea) {
+                    LineaFallida(trabajo, codigos[qsizetype(i)], deLaLinea);
+                }
+            }
+            LineaFallida(trabajo, codigos.front(), error);
+        }
+        filas.clear();
+        codigos.clear();
+    }
+};
 
 }  // namespace
 
-QString SentenciaFila(Recordset &rs, bool agrupado) {
-    QStringList v;
-    v << Numero(rs, "Numero");
-    if (!agrupado) v << Numero(rs, "Tipo") << Numero(rs, "Boca");
-    v << SqlCorrida::TextoONulo(rs.value(QStringLiteral("Letra"))) << Numero(rs, "IdLista")
-      << Numero(rs, "IVA_Tipo") << Numero(rs, "IdProducto") << Monto(rs, "Comision", "0")
-      << SqlCorrida::Numero(platform::CLng(NullDefault(rs.value(QStringLiteral("IdVendedor")), -1)))
-      << Monto(rs, "CantidadTotal", "1") << Monto(rs, "PRECIO", "0") << Monto(rs, "Alic_IVA", "0")
-      << Numero(rs, "NroInterno") << Numero(rs, "IdCliente") << Monto(rs, "Descuento", "0")
-      << Texto(rs, "DescuentoTexto", "")
-      << (agrupado ? CodigoAgrupado(rs)
-                   : SqlCorrida::TextoONulo(rs.value(QStringLiteral("CodProdPrincipal"))))
-      << Monto(rs, "DescuentoPorc", "0") << DescuentoTotal(rs) << Texto(rs, "Detalle", "") << Numero(rs, "Id")
-      << Texto(rs, "presupuestoconiva", "N");
-    const QString columnas =
-        agrupado ? QStringLiteral(
-                       " INSERT INTO Tramelo (Numero, Letra, idLista, IVA_Tipo, IdProducto, Comision, "
-                       "idVendedor, CantidadTotal, Precio, Alic_Iva, NroInterno, idCliente, Descuento, "
-                       "DescuentoTexto, CodProdPrincipal,DescuentoPorc,DescuentoTotal, Detalle,id2,"
-                       "Presupuestoconiva) VALUES (")
-                 : QStringLiteral(
-                       " INSERT INTO Tramelo (Numero, Tipo, Boca, Letra, idLista, IVA_Tipo, IdProducto, "
-                       "Comision, idVendedor, CantidadTotal, Precio, Alic_Iva, NroInterno, idCliente, "
-                       "Descuento, DescuentoTexto, CodProdPrincipal,DescuentoPorc,DescuentoTotal, Detalle,"
-                       "id2,Presupuestoconiva) VALUES (");
-    return columnas + v.join(',') + QStringLiteral(")");
+const QStringList &Columnas(bool agrupado) {
+    static const QStringList agrupadas = {"Numero",
+                                          "Letra",
+                                          "idLista",
+                                          "IVA_Tipo",
+                                          "IdProducto",
+                                          "Comision",
+                                          "idVendedor",
+                                          "CantidadTotal",
+                                          "Precio",
+                                          "Alic_Iva",
+                                          "NroInterno",
+                                          "idCliente",
+                                          "Descuento",
+                                          "DescuentoTexto",
+                                          "CodProdPrincipal",
+                                          "DescuentoPorc",
+                                          "DescuentoTotal",
+                                          "Detalle",
+                                          "id2",
+                                          "Presupuestoconiva"};
+    static const QStringList simples = [] {
+        QStringList c = agrupadas;
+        c.insert(1, QStringLiteral("Tipo"));
+        c.insert(2, QStringLiteral("Boca"));
+        return c;
+    }();
+    return agrupado ? agrupadas : simples;
+}
+
+std::vector<QVariant> ValoresFila(Recordset &rs, bool agrupado) {
+    std::vector<QVariant> v;
+    v.reserve(22);
+    v.push_back(Numero(rs, "Numero"));
+    if (!agrupado) {
+        v.push_back(Numero(rs, "Tipo"));
+        v.push_back(Numero(rs, "Boca"));
+    }
+    v.push_back(TextoONulo(rs, "Letra"));
+    v.push_back(Numero(rs, "IdLista"));
+    v.push_back(Numero(rs, "IVA_Tipo"));
+    v.push_back(Numero(rs, "IdProducto"));
+    v.push_back(Monto(rs, "Comision", "0"));
+    v.push_back(qlonglong(platform::CLng(NullDefault(rs.value(QStringLiteral("IdVendedor")), -1))));
+    v.push_back(Monto(rs, "CantidadTotal", "1"));
+    v.push_back(Monto(rs, "PRECIO", "0"));
+    v.push_back(Monto(rs, "Alic_IVA", "0"));
+    v.push_back(Numero(rs, "NroInterno"));
+    v.push_back(Numero(rs, "IdCliente"));
+    v.push_back(Monto(rs, "Descuento", "0"));
+    v.push_back(Texto(rs, "DescuentoTexto", ""));
+    v.push_back(agrupado ? CodigoAgrupado(rs) : TextoONulo(rs, "CodProdPrincipal"));
+    v.push_back(Monto(rs, "DescuentoPorc", "0"));
+    v.push_back(DescuentoTotal(rs));
+    v.push_back(Texto(rs, "Detalle", ""));
+    v.push_back(Numero(rs, "Id"));
+    v.push_back(Texto(rs, "presupuestoconiva", "N"));
+    return v;
 }
 
 int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {
+    const QStringList &columnas = Columnas(agrupado);
     int cargadas = 0;
+    Tanda tanda;
+    QElapsedTimer reloj;
+    std::optional<QString> ultimo;  // a code not shown yet
     trabajo.beginTrans();
     for (; !items.EOF_(); items.moveNext()) {
-        const QString codigo =
-            platform::CStr(NullDefault(items.value(QStringLiteral("CodProdPrincipal")), QString()));
-        QString estado = QStringLiteral("Código: ") + codigo;
-        mMainTramvale::MostrarEnBarraEstado(1, estado);
-        try {
-            trabajo.execute(SentenciaFila(items, agrupado));
-        } catch (const platform::VbError &error) {
-            trabajo.rollbackTrans();
-            throw platform::VbError(error.number(),
-                                    QStringLiteral("No se pudo cargar la línea del producto ") + codigo +
-                                        QStringLiteral(" del comprobante de origen: ") + error.description());
+        const QString codigo = Codigo(items);
+        if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
+            mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + codigo);
+            reloj.start();
+            ultimo.reset();
+        } else {
+            ultimo = codigo;
         }
+        try {
+            tanda.filas.push_back(ValoresFila(items, agrupado));
+        } catch (const platform::VbError &error) {
+            LineaFallida(trabajo, codigo, error);
+        }
+        tanda.codigos << codigo;
+        if (tanda.filas.size() == FilasPorSentencia) tanda.Escribir(trabajo, columnas);
         ++cargadas;
     }
+    tanda.Escribir(trabajo, columnas);
     trabajo.commitTrans();
+    if (ultimo) mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + *ultimo);
     if (cargadas > 0) {
         QString vacio;
         mMainTramvale::MostrarEnBarraEstado(2, vacio);

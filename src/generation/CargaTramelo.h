@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -11,14 +13,18 @@ class Recordset;
 // Tramelo row, numbered in Id in the order loaded.
 namespace CargaTramelo {
 
-// The INSERT of the current row of the item query, plain or grouped form. Every value goes through
-// the quoting helper; a Null among the values written as they come stays Null.
-QString SentenciaFila(platform::db::Recordset &items, bool agrupado);
+// The Tramelo columns the loading writes, plain or grouped form.
+const QStringList &Columnas(bool agrupado);
+// The values of the current row of the item query for those columns, as they are stored: whole
+// numbers, amounts to four decimals, texts; a Null among the values written as they come stays
+// Null.
+std::vector<QVariant> ValoresFila(platform::db::Recordset &items, bool agrupado);
 
-// Loads every row from the recordset's current position to its end, in one transaction. A row that
-// cannot be loaded undoes the loading and raises an error whose description names the line's
-// product and the cause: no line may silently be left out of what the user asked to invoice.
-// Returns the number of rows loaded; panel 1 shows "Código: " and each row's code.
+// Loads every row from the recordset's current position to its end, in one transaction, several
+// rows a statement with their values bound. A row that cannot be loaded undoes the loading and
+// raises an error whose description names the line's product and the cause: no line may silently
+// be left out of what the user asked to invoice. Returns the number of rows loaded; panel 1 shows
+// "Código: " and the code of the first row, of the last, and of one now and then in between.
 int Cargar(platform::db::Connection &trabajo, platform::db::Recordset &items, bool agrupado);
 
 }  // namespace CargaTramelo

@@ -87,6 +87,38 @@ TEST_P(Carga, OneOriginByNumberWithItsRemainingQuantitiesAndDefaults) {
     EXPECT_EQ(ventana.itemsPorComprobante, "-1");
 }
 
+// Every value the run reads back keeps its stored type: whole numbers, amounts to four decimals,
+// texts with quotes, and the defaults of Null fields.
+TEST_P(Carga, EachColumnKeepsItsStoredTypeAndValue) {
+    demo::insertar(*conexion, "Presupuestos_Articulos",
+                   {{"NroInterno", 9001},
+                    {"IdProducto", 3},
+                    {"IdCombinacion", 0},
+                    {"Cantidad", 1.2345},
+                    {"Entregado", 0.0001},
+                    {"Detalle", "O'Brien \"x\" ''"},
+                    {"PRECIO", 12.3456},
+                    {"Alic_IVA", 10.5}});
+    v.ibxNroComprobanteTag = "9001";
+    correr();
+    QStringList columnas;
+    // Every column the loading writes but the origin line's Id, which the fixture does not fix.
+    QStringList nombres = CargaTramelo::Columnas(false);
+    nombres.removeOne("id2");
+    for (const QString &c : nombres << "ultimoscaracteres")
+        columnas << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(c);
+    const QStringList filas = enTrabajo("SELECT " + columnas.join(", ") + " FROM Tramelo ORDER BY Id");
+    EXPECT_EQ(
+        filas,
+        QStringList(
+            {// clang-format off
+        R"(integer:555|integer:13|integer:3|text:'X'|integer:1|integer:0|integer:2|integer:0|integer:-1|integer:3|integer:100|integer:21|integer:9001|integer:1|integer:0|text:''|text:'ALM002'|integer:0|real:14.5|text:'Harina _especial_'|text:'N'|null:NULL)",
+        R"(integer:555|integer:13|integer:3|text:'X'|integer:1|integer:0|integer:1|integer:0|integer:-1|real:2.5|integer:0|integer:21|integer:9001|integer:1|integer:0|text:''|text:'ALM001'|integer:0|real:14.5|text:''|text:'N'|null:NULL)",
+        R"(integer:555|integer:13|integer:3|text:'X'|integer:1|integer:0|integer:3|integer:0|integer:-1|real:1.2344|real:12.3456|real:10.5|integer:9001|integer:1|integer:0|text:''|text:'ALM003'|integer:0|real:14.5|text:'O_Brien "x" __'|text:'N'|null:NULL)"}))
+             // clang-format on
+        << filas.join('\n').toStdString();
+}
+
 TEST_P(Carga, ABatchIsReadInOriginThenLineOrder) {
     lote("-1", "");
     correr();
