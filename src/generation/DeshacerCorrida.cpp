@@ -18,6 +18,9 @@
 #include "vouchers/clsComprobantes.h"
 #include "vouchers/clsProduccion.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <map>
 #include <optional>
 
 namespace DeshacerGeneracion {
@@ -28,6 +31,9 @@ using SqlCorrida::Numero;
 using SqlCorrida::NumeroONulo;
 using SqlCorrida::Texto;
 using SqlCorrida::TextoONulo;
+
+// Origins read by one statement: short enough for any engine's statement limits.
+constexpr std::size_t OrigenesPorLectura = 500;
 
 QString MontoONulo(const QVariant &valor) {
     return valor.isNull() ? QStringLiteral("NULL") : SqlCorrida::Monto(platform::CCur(valor));
@@ -146,24 +152,33 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
             previo.filasProductos.emplace_back(consulta, std::move(valores));
         }
     }
-    for (const std::int32_t n : origenes) {
+    // A few statements for the whole run, not two per origin: a run of thousands of orders would
+    // otherwise pay two round trips a voucher before writing any.
+    std::map<std::int32_t, OrigenPrevio> leidos;
+    for (std::size_t desde = 0; desde < origenes.size(); desde += OrigenesPorLectura) {
+        const std::size_t hasta = std::min(origenes.size(), desde + OrigenesPorLectura);
+        QStringList numeros;
+        for (std::size_t i = desde; i < hasta; ++i) numeros << Numero(origenes[i]);
+        const QString en = QStringLiteral(" WHERE NroInterno IN (") + numeros.join(',') + QStringLiteral(")");
         platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT IdEstado, Siguiente FROM ") + tabla +
-                    QStringLiteral(" WHERE NroInterno = ") + Numero(n),
-                conexion);
-        if (rs.EOF_()) continue;
-        OrigenPrevio o{n, rs.value(QStringLiteral("IdEstado")), rs.value(QStringLiteral("Siguiente")), {}};
-        if (!tablaLineas.isEmpty()) {
-            platform::db::Recordset lineas;
-            lineas.open(QStringLiteral("SELECT ID, Entregado FROM ") + tablaLineas +
-                            QStringLiteral(" WHERE NroInterno = ") + Numero(n),
-                        conexion);
-            for (; !lineas.EOF_(); lineas.moveNext())
-                o.entregados.emplace_back(platform::CLng(lineas.value(QStringLiteral("ID"))),
-                                          lineas.value(QStringLiteral("Entregado")));
+        rs.open(QStringLiteral("SELECT NroInterno, IdEstado, Siguiente FROM ") + tabla + en, conexion);
+        for (; !rs.EOF_(); rs.moveNext()) {
+            const std::int32_t n = platform::CLng(rs.value(QStringLiteral("NroInterno")));
+            leidos[n] = OrigenPrevio{
+                n, rs.value(QStringLiteral("IdEstado")), rs.value(QStringLiteral("Siguiente")), {}};
         }
-        previo.origenes.push_back(std::move(o));
+        if (tablaLineas.isEmpty()) continue;
+        platform::db::Recordset lineas;
+        lineas.open(QStringLiteral("SELECT NroInterno, ID, Entregado FROM ") + tablaLineas + en, conexion);
+        for (; !lineas.EOF_(); lineas.moveNext()) {
+            const auto o = leidos.find(platform::CLng(lineas.value(QStringLiteral("NroInterno"))));
+            if (o == leidos.end()) continue;  // lines of a header that is gone are not put back
+            o->second.entregados.emplace_back(platform::CLng(lineas.value(QStringLiteral("ID"))),
+                                              lineas.value(QStringLiteral("Entregado")));
+        }
     }
+    for (const std::int32_t n : origenes)
+        if (const auto o = leidos.find(n); o != leidos.end()) previo.origenes.push_back(o->second);
     return previo;
 }
 

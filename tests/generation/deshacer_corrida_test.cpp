@@ -6,7 +6,9 @@
 #include "support/TablasBase.h"
 
 #include <QFile>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,51 @@ TEST_P(Deshacer, AFailingStatementUndoesNothingAndIsShown) {
                   QStringList{"1"});
     }
     testsupport::dejarDeFallar(*conexion, dir.file("SS.mdb"));
+}
+
+// The state before the run is read a few hundred origins at a time: every origin of a run longer
+// than one read comes back once, in the run's order, with its own lines; one that is gone is left
+// out.
+TEST_P(Deshacer, TheStateBeforeTheRunIsReadForEveryOriginInTheRunsOrder) {
+    ejecutar("DELETE FROM Presupuestos_Articulos");
+    ejecutar("DELETE FROM Presupuestos");
+    conexion->beginTrans();
+    std::vector<std::int32_t> origenes;
+    for (int n = 1; n <= 1203; ++n) {
+        ejecutar(QStringLiteral("INSERT INTO Presupuestos (NroInterno, Empresa, Sucursal, Tipo, Numero, "
+                                "IdEstado, Siguiente) VALUES (%1, 1, 2, 13, %1, %2, %3)")
+                     .arg(n)
+                     .arg(1 + n % 3)
+                     .arg(n % 7 == 0 ? QStringLiteral("NULL") : QStringLiteral("'F%1'").arg(n)));
+        for (int l = 0; l < n % 3; ++l)
+            ejecutar(QStringLiteral("INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, Cantidad, "
+                                    "Entregado) VALUES (%1, 1, 5, %2)")
+                         .arg(n)
+                         .arg(l + 1));
+        origenes.push_back(1204 - n);  // the run's order is not the table's
+    }
+    conexion->commitTrans();
+    origenes.insert(origenes.begin() + 600, 99999);  // an origin that is gone
+
+    const auto previo = DeshacerGeneracion::Leer(*conexion, QStringLiteral("Presupuestos"),
+                                                 QStringLiteral("Presupuestos_Articulos"), origenes, {});
+
+    ASSERT_EQ(previo.origenes.size(), 1203u);
+    for (std::size_t i = 0; i < previo.origenes.size(); ++i) {
+        const auto &o = previo.origenes[i];
+        const int n = 1203 - int(i);
+        ASSERT_EQ(o.NroInterno, n);
+        EXPECT_EQ(o.IdEstado.toInt(), 1 + n % 3) << n;
+        EXPECT_EQ(o.Siguiente.isNull(), n % 7 == 0) << n;
+        if (n % 7 != 0) {
+            EXPECT_EQ(o.Siguiente.toString(), QStringLiteral("F%1").arg(n));
+        }
+        ASSERT_EQ(o.entregados.size(), std::size_t(n % 3)) << n;
+        std::vector<int> entregados;
+        for (const auto &[id, entregado] : o.entregados) entregados.push_back(entregado.toInt());
+        std::sort(entregados.begin(), entregados.end());
+        for (std::size_t l = 0; l < entregados.size(); ++l) EXPECT_EQ(entregados[l], int(l) + 1) << n;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Deshacer,
