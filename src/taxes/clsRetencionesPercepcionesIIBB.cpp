@@ -58,6 +58,14 @@ std::set<std::int32_t> provinciasGrabadas(std::int32_t IdComprobante, std::int32
     return provincias;
 }
 
+// The error state as it was before a read whose failure is read around.
+void devolverError(long numero, const QString &descripcion) {
+    if (numero == 0)
+        platform::ErrorState::clear();
+    else
+        platform::ErrorState::set(numero, descripcion);
+}
+
 // In a run, the vouchers that surely have no rows yet: those above every voucher that had rows when
 // the run's reads began, not worked out since by this run. Other copies write rows only for
 // vouchers of their own, so a voucher the run has just created there is spared the read.
@@ -83,10 +91,7 @@ bool sinFilasPrevias(std::int32_t IdComprobante) {
             s.mayorConFilas = mayor ? consultas::enteroDe(*mayor, QStringLiteral("0")) : 0;
         } catch (const platform::VbError &) {
             // The voucher's rows are read then, and their failure is the one that counts.
-            if (numeroPrevio == 0)
-                platform::ErrorState::clear();
-            else
-                platform::ErrorState::set(numeroPrevio, descripcionPrevia);
+            devolverError(numeroPrevio, descripcionPrevia);
             return false;
         }
     }
@@ -232,10 +237,7 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
         // A failure that ended the caller's transaction is not one to read around.
         if (enTransaccion && !TransaccionAbierta(conexion)) throw;
     }
-    if (numeroPrevio == 0)
-        platform::ErrorState::clear();
-    else
-        platform::ErrorState::set(numeroPrevio, descripcionPrevia);
+    devolverError(numeroPrevio, descripcionPrevia);
     return leerEnlacesSolos(IdCliente);
 }
 

@@ -146,7 +146,10 @@ SalidaPaso nuevoMovimiento(ContextoGrabacion &ctx, const ContextoGrabacion::Caja
         c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto, movimiento.ingreso ? total : Currency(),
         movimiento.ingreso ? Currency() : total, QStringLiteral("A"), c.Moneda, c.NroCaja, ctx.db2,
         ctx.preparacion.Cotizacion, ctx.NroInterno, -1, 0, c.IdVendedor, false);
-    if (codCaja > 0) return SalidaPaso::Seguir;
+    if (codCaja > 0) {
+        ctx.cajaEscrita = true;
+        return SalidaPaso::Seguir;
+    }
     consultas::RestaurarPuntero();
     mMainTramvale::MsgBoxTraducido(QStringLiteral("Error al grabar el Movimiento en Caja."),
                                    EstiloExclamacion, QString());

@@ -195,6 +195,7 @@ void GrabacionComprobante::nuevaSalida() {
     m_ctx.escrito.reset();
     m_ctx.cajaAlFinal = m_efectosDentro;
     m_ctx.cajaPendiente.reset();
+    m_ctx.cajaEscrita = false;
     m_ctx.totalFinal.reset();
 }
 

@@ -65,7 +65,7 @@ PasosGrabacion pasosDelSistema() {
         // Only the rows the voucher wrote name a key the server has just given.
         if (ctx.claveDelServidor) {
             escrito.movimientosDC = ctx.movimientosDC.value_or(-1);
-            escrito.sinCaja = true;
+            escrito.sinCaja = !ctx.cajaEscrita;
         }
         // The cash movement waiting for the total is not written yet.
         if (ctx.cajaPendiente) escrito.sinCaja = true;

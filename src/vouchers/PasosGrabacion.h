@@ -107,6 +107,9 @@ struct ContextoGrabacion {
     };
     bool cajaAlFinal = false;
     std::optional<CajaPendiente> cajaPendiente;
+    // The cash movement went in before the totals (effects outside the voucher's transaction): the
+    // totals bring it to the final total even under a fresh server key.
+    bool cajaEscrita = false;
     // The total the totals step wrote into the header.
     std::optional<platform::Currency> totalFinal;
 };

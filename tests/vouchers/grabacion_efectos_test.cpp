@@ -672,6 +672,23 @@ TEST_P(EscrituraUnicaTest, ACashAndACreditSaleWithPerceptionStoreTheRowsTheReadB
     }
 }
 
+// Saved through another connection of the same database, the voucher's effects follow its commit:
+// its cash movement, written with the voucher, is still brought to the total with the perception.
+TEST_P(EscrituraUnicaTest, ACashSaleThroughAnotherConnectionGetsItsCashRowAtTheFinalTotal) {
+    // A Jet file's key is the highest plus one and is looked up anyway; only a server key is fresh.
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "clave nueva del servidor";
+    platform::db::Connection otra;
+    otra.open(baseMySql->databaseText());
+    venta(1, 0);
+    argumentos.ItemsporComprobante = -1;
+    argumentos.NroInternosGenerados = &generados;
+    const std::int32_t nro = c.SaveComprobante(otra, argumentos);
+    ASSERT_GT(nro, 0);
+    const QString n = QString::number(nro);
+    EXPECT_EQ(monto("SELECT MontoComprobante FROM Facturas WHERE NroInterno = " + n).toDouble(), 1378.6);
+    EXPECT_EQ(monto("SELECT Ingresos FROM Caja WHERE IdFactura = " + n).toDouble(), 1378.6);
+}
+
 // What a save sends for its totals: the header, the lines and the current account are not read
 // back, and the cash movement is written once; on the server, a new voucher's key needs no look-up
 // for earlier cash or current-account rows.
