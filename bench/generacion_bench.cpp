@@ -4,6 +4,7 @@
 #include "demo/DemoData.h"
 #include "generation/CorridaGeneracion.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PageCacheLimit.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QDateTime>
 #include <QTemporaryDir>
 
@@ -76,7 +78,11 @@ public:
             s.VersionBase = QStringLiteral("2000");
         }
         schema::createFamilyDatabase(*m_conexion);
-        cargar(*m_conexion);
+        {
+            // The orders' loading keeps few pages in memory: the peak measured is the run's.
+            platform::db::PageCacheLimit paginas(*m_conexion, 4096);
+            cargar(*m_conexion);
+        }
         s.ConexionPrincipal = m_conexion;
         s.FormatoGeneral = QStringLiteral("##########,##0.00");
         s.ArmarFiltroEmpresa();
@@ -135,11 +141,20 @@ ValoresVentanaPrincipal valores() {
     return v;
 }
 
+// The process's peak resident memory so far, in MB.
+double picoMemoria() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;
+}
+
 // The run over the orders made pending again, once per iteration; the vouchers written are the items.
 void correr(benchmark::State &state, Base &base, const ValoresVentanaPrincipal &v, std::size_t esperados) {
     platform::ScriptedDialogService dialogos;
     VentanaQuieta ventana;
     std::int64_t preguntas = 0;
+    // Whether memory grows with the run: the peak the orders' loading left, and the peak after.
+    state.counters["memoria_antes_mb"] = picoMemoria();
     for (auto _ : state) {
         state.PauseTiming();
         base.reponer();
@@ -154,6 +169,7 @@ void correr(benchmark::State &state, Base &base, const ValoresVentanaPrincipal &
         if (CorridaGeneracion::NroInternosGenerados().size() != esperados + 1)
             state.SkipWithError("no se escribieron todos los comprobantes");
     }
+    state.counters["memoria_pico_mb"] = picoMemoria();
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(esperados));
     // The statements (round trips) the server answered per voucher written, on MySQL.
     state.counters["sentencias_por_comprobante"] =

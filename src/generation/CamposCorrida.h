@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Currency.h"
 
+#include <QVariant>
+
 namespace platform::db {
 class Recordset;
 }
@@ -11,5 +13,7 @@ namespace CamposCorrida {
 
 // The amount in a field of the current row; a Null reads as porDefecto.
 platform::Currency Monto(platform::db::Recordset &fila, const char *campo, const char *porDefecto = "0");
+// The same of a value already read.
+platform::Currency Monto(const QVariant &valor, const char *porDefecto = "0");
 
 }  // namespace CamposCorrida

@@ -5,6 +5,7 @@
 #include "data/basFuncionesCompartidasValores.h"
 #include "generation/CamposCorrida.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ForwardQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -17,6 +18,7 @@ namespace CargaTramelo {
 namespace {
 
 using basFuncionesCompartidas::NullDefault;
+using platform::db::ForwardQuery;
 using platform::db::Recordset;
 
 // Rows a statement: few statements, far below the engine's limit of bound values.
@@ -24,7 +26,9 @@ constexpr std::size_t FilasPorSentencia = 200;
 // The status bar follows the loading without costing it a repaint a line.
 constexpr qint64 MilisegundosEntreCodigos = 200;
 
-QVariant Numero(Recordset &rs, const char *campo) {
+// The helpers read the current row of a recordset or of a forward query alike.
+template <typename Filas>
+QVariant Numero(Filas &rs, const char *campo) {
     const QVariant valor = rs.value(QString::fromLatin1(campo));
     if (valor.isNull()) return {};
     return QVariant(qlonglong(platform::CLng(valor)));
@@ -32,27 +36,32 @@ QVariant Numero(Recordset &rs, const char *campo) {
 QVariant Monto(platform::Currency valor) {
     return valor.toDouble();
 }
-QVariant Monto(Recordset &rs, const char *campo, const char *porDefecto) {
-    return Monto(CamposCorrida::Monto(rs, campo, porDefecto));
+template <typename Filas>
+QVariant Monto(Filas &rs, const char *campo, const char *porDefecto) {
+    return Monto(CamposCorrida::Monto(rs.value(QString::fromLatin1(campo)), porDefecto));
 }
-QVariant Texto(Recordset &rs, const char *campo, const char *porDefecto) {
+template <typename Filas>
+QVariant Texto(Filas &rs, const char *campo, const char *porDefecto) {
     return NullDefault(rs.value(QString::fromLatin1(campo)), QString::fromLatin1(porDefecto));
 }
-QVariant TextoONulo(Recordset &rs, const char *campo) {
+template <typename Filas>
+QVariant TextoONulo(Filas &rs, const char *campo) {
     const QVariant valor = rs.value(QString::fromLatin1(campo));
     if (valor.isNull()) return {};
     return platform::CStr(valor);
 }
 
 // The origin's header discount, a chain of percentages such as "10+5", as the one percentage.
-QVariant DescuentoTotal(Recordset &rs) {
+template <typename Filas>
+QVariant DescuentoTotal(Filas &rs) {
     QString texto = NullDefault(rs.value(QStringLiteral("DescuentoTotal")), QStringLiteral("0"));
     if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
     const double porcentaje = basFuncionesCompartidasADO::PorcentajeEncadenado(texto, false);
     return Monto(platform::Currency::fromDouble(porcentaje));
 }
 
-QVariant CodigoAgrupado(Recordset &rs) {
+template <typename Filas>
+QVariant CodigoAgrupado(Filas &rs) {
     const QVariant codigo = rs.value(QStringLiteral("CodProdPrincipal"));
     if (codigo.isNull()) return {};
     const QVariant final = rs.value(QStringLiteral("ultimoscracteres"));
@@ -60,7 +69,8 @@ QVariant CodigoAgrupado(Recordset &rs) {
            platform::CStr(final.isNull() ? QVariant(QString()) : final);
 }
 
-QString Codigo(Recordset &rs) {
+template <typename Filas>
+QString Codigo(Filas &rs) {
     return platform::CStr(NullDefault(rs.value(QStringLiteral("CodProdPrincipal")), QString()));
 }
 
@@ -130,7 +140,10 @@ const QStringList &Columnas(bool agrupado) {
     return agrupado ? agrupadas : simples;
 }
 
-std::vector<QVariant> ValoresFila(Recordset &rs, bool agrupado) {
+namespace {
+
+template <typename Filas>
+std::vector<QVariant> Valores(Filas &rs, bool agrupado) {
     std::vector<QVariant> v;
     v.reserve(22);
     v.push_back(Numero(rs, "Numero"));
@@ -160,30 +173,65 @@ std::vector<QVariant> ValoresFila(Recordset &rs, bool agrupado) {
     return v;
 }
 
-int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {
+// A recordset's rows from the current one on, and a forward query's rows still to come, one at a
+// time: siguiente() moves to the next (stays at the first the first time), false past the last.
+class DeRecordset {
+public:
+    explicit DeRecordset(Recordset &rs) : filas(rs) {}
+    bool siguiente() {
+        if (m_empezado && !filas.EOF_()) filas.moveNext();
+        m_empezado = true;
+        return !filas.EOF_();
+    }
+    Recordset &filas;
+
+private:
+    bool m_empezado = false;
+};
+class DeConsulta {
+public:
+    explicit DeConsulta(ForwardQuery &q) : filas(q) {}
+    bool siguiente() {
+        try {
+            return filas.next();
+        } catch (const platform::VbError &error) {
+            throw LecturaFallida(error);
+        }
+    }
+    ForwardQuery &filas;
+};
+
+template <typename Origen>
+int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) {
     const QStringList &columnas = Columnas(agrupado);
     int cargadas = 0;
     Tanda tanda;
     QElapsedTimer reloj;
     std::optional<QString> ultimo;  // a code not shown yet
     trabajo.beginTrans();
-    for (; !items.EOF_(); items.moveNext()) {
-        const QString codigo = Codigo(items);
-        if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
-            mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + codigo);
-            reloj.start();
-            ultimo.reset();
-        } else {
-            ultimo = codigo;
+    try {
+        while (items.siguiente()) {
+            const QString codigo = Codigo(items.filas);
+            if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
+                mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + codigo);
+                reloj.start();
+                ultimo.reset();
+            } else {
+                ultimo = codigo;
+            }
+            try {
+                tanda.filas.push_back(Valores(items.filas, agrupado));
+            } catch (const platform::VbError &error) {
+                LineaFallida(trabajo, codigo, error);
+            }
+            tanda.codigos << codigo;
+            if (tanda.filas.size() == FilasPorSentencia) tanda.Escribir(trabajo, columnas);
+            ++cargadas;
         }
-        try {
-            tanda.filas.push_back(ValoresFila(items, agrupado));
-        } catch (const platform::VbError &error) {
-            LineaFallida(trabajo, codigo, error);
-        }
-        tanda.codigos << codigo;
-        if (tanda.filas.size() == FilasPorSentencia) tanda.Escribir(trabajo, columnas);
-        ++cargadas;
+    } catch (const LecturaFallida &) {
+        // The lines read so far go with the loading: the work table is left as the read found it.
+        if (trabajo.inTransaction()) trabajo.rollbackTrans();
+        throw;
     }
     tanda.Escribir(trabajo, columnas);
     trabajo.commitTrans();
@@ -193,6 +241,24 @@ int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {
         mMainTramvale::MostrarEnBarraEstado(2, vacio);
     }
     return cargadas;
+}
+
+}  // namespace
+
+std::vector<QVariant> ValoresFila(Recordset &rs, bool agrupado) {
+    return Valores(rs, agrupado);
+}
+
+std::vector<QVariant> ValoresFila(const ForwardQuery &items, bool agrupado) {
+    return Valores(items, agrupado);
+}
+
+int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {
+    return CargarFilas(trabajo, DeRecordset(items), agrupado);
+}
+
+int Cargar(platform::db::Connection &trabajo, ForwardQuery &items, bool agrupado) {
+    return CargarFilas(trabajo, DeConsulta(items), agrupado);
 }
 
 }  // namespace CargaTramelo

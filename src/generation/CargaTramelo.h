@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/runtime/ErrorState.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <vector>
 
 namespace platform::db {
 class Connection;
+class ForwardQuery;
 class Recordset;
 }  // namespace platform::db
 
@@ -19,6 +22,7 @@ const QStringList &Columnas(bool agrupado);
 // numbers, amounts to four decimals, texts; a Null among the values written as they come stays
 // Null.
 std::vector<QVariant> ValoresFila(platform::db::Recordset &items, bool agrupado);
+std::vector<QVariant> ValoresFila(const platform::db::ForwardQuery &items, bool agrupado);
 
 // Loads every row from the recordset's current position to its end, in one transaction, several
 // rows a statement with their values bound. A row that cannot be loaded undoes the loading and
@@ -26,5 +30,16 @@ std::vector<QVariant> ValoresFila(platform::db::Recordset &items, bool agrupado)
 // be left out of what the user asked to invoice. Returns the number of rows loaded; panel 1 shows
 // "Código: " and the code of the first row, of the last, and of one now and then in between.
 int Cargar(platform::db::Connection &trabajo, platform::db::Recordset &items, bool agrupado);
+
+// The read of the origin lines failed on the way: the loading is undone, and the lines count as
+// unread, as when the read fails at once.
+class LecturaFallida : public platform::VbError {
+public:
+    explicit LecturaFallida(const platform::VbError &error) : platform::VbError(error) {}
+};
+
+// The same over the rows of a forward query still to come, each written as it is read, so that a
+// run of any size holds a statement's worth of lines. A failure of the read throws LecturaFallida.
+int Cargar(platform::db::Connection &trabajo, platform::db::ForwardQuery &items, bool agrupado);
 
 }  // namespace CargaTramelo

@@ -18,6 +18,8 @@
 #include "generation/TablasTrabajo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ForwardQuery.h"
+#include "platform/db/PageCacheLimit.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
@@ -41,6 +43,8 @@ using platform::MsgStyle::Information;
 constexpr int Pregunta = platform::MsgStyle::YesNo | platform::MsgStyle::Question;
 // The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
 constexpr int ModuloDespachos = 61;
+// The family file's pages kept in memory while the groups are written.
+constexpr int KibCachePrincipal = 4096;
 const QString MensajeGrupoDeshecho =
     QStringLiteral("La base de datos deshizo la transacción del grupo por su cuenta.");
 
@@ -97,13 +101,16 @@ void Corrida::Ejecutar() {
     // From here on a failure that the steps do not pass over themselves ends the run with its
     // description: the run never goes on as if a statement had done its work.
     try {
+        // Each group touches a few pages of many: the family file's cache keeps what a batch
+        // needs, not every page of a long run, until the user is asked about printing.
+        std::optional<platform::db::PageCacheLimit> paginas(std::in_place, data::ConexionPrincipalAbierta(),
+                                                            KibCachePrincipal);
         if (!SeleccionarOrigenes()) return;
         LeerItems();
         if (!CargarTramelo()) return;
         if (m_valores.chkRevisarArt && !Revisar()) return;
         if (m_valores.chkAnalisis && !Analizar()) return;
         if (!HayPendientes()) return;
-        m_items.reset();  // its lines are in Tramelo now: a long run does not hold them twice
         m_productos = std::make_unique<clsProductos>();
         m_comprobante = std::make_unique<clsComprobantes>();
         CorridaGeneracion::PrepararComprobante(*m_comprobante);
@@ -136,6 +143,7 @@ void Corrida::Ejecutar() {
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
         if (m_valores.optDuplica) ModoDuplicado();
         lecturas.reset();  // the user answers and prints with the rows as they stand then
+        paginas.reset();
         Finalizar();
     } catch (const platform::VbError &error) {
         m_lote.reset();  // the groups written so far stay, as each would have
@@ -228,23 +236,33 @@ void Corrida::LeerItems() {
     const int longitud = static_cast<int>(platform::Val(m_valores.ibxAgruparLenCod));
     const int omitidos = static_cast<int>(platform::Val(
         mMainTramvale::LeerIniLocal(QStringLiteral("PC_CARACTERESQUEOMITE"), QStringLiteral("2"))));
-    m_items = std::make_unique<platform::db::Recordset>();
+    m_items.reset();
+    m_lineasLeidas = 0;
     // A batch with no origin selected has no line to read.
     if (!m_valores.optUno && m_estado.NroInternosOrigen.empty()) return;
     try {
-        m_items->open(SeleccionOrigen::ConsultaItems(EntradaSeleccion(m_valores, m_estado),
-                                                     m_estado.CondicionOrigen, longitud, omitidos),
-                      data::ConexionPrincipalAbierta());
+        m_items = std::make_unique<platform::db::ForwardQuery>(
+            data::ConexionPrincipalAbierta(),
+            SeleccionOrigen::ConsultaItems(EntradaSeleccion(m_valores, m_estado), m_estado.CondicionOrigen,
+                                           longitud, omitidos));
     } catch (const platform::VbError &error) {
         // Read as nothing pending: the run stops at its pending check.
         platform::ErrorState::set(error);
-        m_items = std::make_unique<platform::db::Recordset>();
     }
 }
 
 bool Corrida::CargarTramelo() {
-    if (!m_items->isOpen()) return true;
-    CargaTramelo::Cargar(*m_trabajo, *m_items, platform::Val(m_valores.ibxAgruparLenCod) > 0);
+    if (!m_items) return true;
+    // The lines go into Tramelo as they are read: a long run never holds them all.
+    try {
+        m_lineasLeidas =
+            CargaTramelo::Cargar(*m_trabajo, *m_items, platform::Val(m_valores.ibxAgruparLenCod) > 0);
+    } catch (const CargaTramelo::LecturaFallida &error) {
+        // As a read that fails at once: nothing pending, which the pending check tells.
+        platform::ErrorState::set(error);
+        m_lineasLeidas = 0;
+    }
+    m_items.reset();
     return true;
 }
 
@@ -268,8 +286,7 @@ bool Corrida::Analizar() {
 }
 
 bool Corrida::HayPendientes() {
-    const bool vacio = !m_items->isOpen() || (m_items->BOF() && m_items->EOF_());
-    if (!vacio) m_items->moveFirst();
+    const bool vacio = m_lineasLeidas == 0;
     QCoreApplication::processEvents();
     if (vacio) {
         mMainTramvale::MsgBoxTraducido(CorridaGeneracion::MensajeSinPendientes, Information, QString());

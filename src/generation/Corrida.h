@@ -13,6 +13,7 @@
 
 namespace platform::db {
 class Connection;
+class ForwardQuery;
 class Recordset;
 }  // namespace platform::db
 class clsProductos;
@@ -100,7 +101,9 @@ private:
     VentanaGeneracion &m_ventana;
     std::unique_ptr<platform::db::Connection> &m_trabajo;
     ValoresCorrida m_estado;
-    std::unique_ptr<platform::db::Recordset> m_items;
+    // The origin lines, read forward as they go into Tramelo; none when the read failed.
+    std::unique_ptr<platform::db::ForwardQuery> m_items;
+    long m_lineasLeidas = 0;
     std::unique_ptr<clsProductos> m_productos;
     // The voucher every path fills and saves, created once the run found pending lines.
     std::unique_ptr<clsComprobantes> m_comprobante;

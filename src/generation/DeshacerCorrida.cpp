@@ -18,9 +18,9 @@
 #include "vouchers/clsComprobantes.h"
 #include "vouchers/clsProduccion.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
-#include <map>
 #include <optional>
 
 namespace DeshacerGeneracion {
@@ -153,8 +153,13 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
         }
     }
     // A few statements for the whole run, not two per origin: a run of thousands of orders would
-    // otherwise pay two round trips a voucher before writing any.
-    std::map<std::int32_t, OrigenPrevio> leidos;
+    // otherwise pay two round trips a voucher before writing any. Each origin is kept once, in the
+    // run's order, where it is read: a long run holds one copy of what it may have to put back.
+    previo.origenes.resize(origenes.size());
+    QHash<std::int32_t, std::size_t> lugar;  // of each origin in the run's order
+    lugar.reserve(qsizetype(origenes.size()));
+    for (std::size_t i = origenes.size(); i-- > 0;) lugar.insert(origenes[i], i);
+    std::vector<bool> leido(origenes.size(), false);
     for (std::size_t desde = 0; desde < origenes.size(); desde += OrigenesPorLectura) {
         const std::size_t hasta = std::min(origenes.size(), desde + OrigenesPorLectura);
         QStringList numeros;
@@ -164,21 +169,30 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
         rs.open(QStringLiteral("SELECT NroInterno, IdEstado, Siguiente FROM ") + tabla + en, conexion);
         for (; !rs.EOF_(); rs.moveNext()) {
             const std::int32_t n = platform::CLng(rs.value(QStringLiteral("NroInterno")));
-            leidos[n] = OrigenPrevio{
+            const std::size_t i = lugar.value(n);
+            previo.origenes[i] = OrigenPrevio{
                 n, rs.value(QStringLiteral("IdEstado")), rs.value(QStringLiteral("Siguiente")), {}};
+            leido[i] = true;
         }
         if (tablaLineas.isEmpty()) continue;
         platform::db::Recordset lineas;
         lineas.open(QStringLiteral("SELECT NroInterno, ID, Entregado FROM ") + tablaLineas + en, conexion);
         for (; !lineas.EOF_(); lineas.moveNext()) {
-            const auto o = leidos.find(platform::CLng(lineas.value(QStringLiteral("NroInterno"))));
-            if (o == leidos.end()) continue;  // lines of a header that is gone are not put back
-            o->second.entregados.emplace_back(platform::CLng(lineas.value(QStringLiteral("ID"))),
-                                              lineas.value(QStringLiteral("Entregado")));
+            const auto o = lugar.constFind(platform::CLng(lineas.value(QStringLiteral("NroInterno"))));
+            if (o == lugar.constEnd() || !leido[*o])
+                continue;  // lines of a header that is gone are not put back
+            previo.origenes[*o].entregados.emplace_back(platform::CLng(lineas.value(QStringLiteral("ID"))),
+                                                        lineas.value(QStringLiteral("Entregado")));
         }
     }
-    for (const std::int32_t n : origenes)
-        if (const auto o = leidos.find(n); o != leidos.end()) previo.origenes.push_back(o->second);
+    // An origin that is gone is left out; one named twice is kept at its first place.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < origenes.size(); ++i) {
+        if (!leido[i] || lugar.value(origenes[i]) != i) continue;
+        if (kept != i) previo.origenes[kept] = std::move(previo.origenes[i]);
+        ++kept;
+    }
+    previo.origenes.resize(kept);
     return previo;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/fnGeneralesADO.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PageCacheLimit.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -57,6 +58,9 @@ std::unique_ptr<platform::db::Connection> AbrirConexionGeneracion() {
     auto conexion = std::make_unique<platform::db::Connection>();
     conexion->open(platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase),
                    platform::db::Durability::Scratch);
+    // Tramelo is written once and then read a group at a time through its index: a few pages
+    // serve the whole run, however many lines it loaded.
+    platform::db::PageCacheLimit::set(*conexion, 2048);
     return conexion;
 }
 

@@ -7,6 +7,7 @@
 #include "generation/SeleccionOrigen.h"
 #include "generation/TablasTrabajo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ForwardQuery.h"
 
 namespace {
 
@@ -159,6 +160,41 @@ TEST_P(Carga, ALineThatCannotBeLoadedStopsTheLoadingAndLeavesNoRow) {
             "origen: "))
             << error.description().toStdString();
     }
+    platform::db::Recordset rs;
+    rs.open("SELECT COUNT(*) FROM Tramelo", trabajo);
+    EXPECT_EQ(rs.field(0).value().toInt(), 0);
+}
+
+// The lines are written as they are read: a read that fails after some of them undoes the loading
+// as a line that cannot go in does, and tells the read's own cause.
+TEST_P(Carga, AReadThatFailsOnTheWayUndoesTheLoadingAndLeavesNoRow) {
+    if (GetParam() == consultastest::Base::MySql)
+        GTEST_SKIP() << "el cliente del servidor lee todo el resultado antes de la primera fila";
+    platform::db::Connection trabajo;
+    trabajo.open(schema::jetConnectionText(sesion.RutaBaseTemporal));
+    TablasTrabajo::Preparar(trabajo, false);
+    // Yerba's line has no price: its Id cannot be read, after every line before it was. Read in
+    // the table's order, with nothing to sort, the rows come as they are read.
+    platform::db::ForwardQuery items(
+        *conexion,
+        "SELECT 'N' AS presupuestoconiva, '' AS DescuentoTexto, '' AS Detalle, 13 AS Tipo, 1 AS Boca, "
+        "0 AS DescuentoPorc, '0' AS descuentototal, 1 AS numero, 'X' AS letra, 1 AS IdLista, 0 AS IVA_Tipo, "
+        "pa.IdProducto AS idproducto, 0 AS Comision, 1 AS idvendedor, 1 AS CantidadTotal, 1 AS Precio, "
+        "21 AS Alic_Iva, pa.NroInterno AS nrointerno, 1 AS idcliente, 0 AS descuento, "
+        "CLng(IIF(pa.NroInterno = 9001, pa.PRECIO, 0)) AS id, 'C' AS CodProdPrincipal "
+        "FROM Presupuestos_Articulos pa");
+    const int antes =
+        consultar("SELECT COUNT(*) FROM Presupuestos_Articulos WHERE Id < " + QString::number(idYerba))
+            .toInt();
+    ASSERT_GT(antes, 1);
+    try {
+        CargaTramelo::Cargar(trabajo, items, false);
+        ADD_FAILURE() << "se esperaba un error";
+    } catch (const CargaTramelo::LecturaFallida &error) {
+        EXPECT_EQ(error.description(), "Uso no válido de Null");
+    }
+    EXPECT_EQ(items.rowsRead(), antes);
+    EXPECT_FALSE(trabajo.inTransaction());
     platform::db::Recordset rs;
     rs.open("SELECT COUNT(*) FROM Tramelo", trabajo);
     EXPECT_EQ(rs.field(0).value().toInt(), 0);

@@ -7,6 +7,7 @@
 #include "platform/db/MySqlQueryValues.h"
 #include "platform/db/MySqlWords.h"
 #include "platform/db/OdbcError.h"
+#include "platform/db/OdbcRowCursor.h"
 #include "platform/db/OdbcStatement.h"
 #include "platform/db/OdbcTextProbe.h"
 
@@ -509,6 +510,31 @@ long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant>
 StoredResult OdbcDriver::queryStored(const QString &sql) {
     QueryResult r = query(sql);
     return {std::move(r.columns), RowStore(std::move(r.rows)), std::exchange(m_lastNames, {})};
+}
+
+std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
+    // A read that can give no row (its columns are kept) and statements other than reads go the
+    // stored way.
+    if (!firstWordIs(text, "SELECT") || readsNoRow(text)) return storedCursor(queryStored(text));
+    std::unique_ptr<odbc::Statement> statement;
+    std::optional<std::vector<ColumnInfo>> columns = tracked(
+        odbc::Savepoints::stepOf(text),
+        [&] {
+            statement = std::make_unique<odbc::Statement>(connection(), m_text);
+            statement->execute(withFoldedCalls(text), {});
+            return statement->firstResult();
+        },
+        Sends::Reads);
+    if (!columns) return storedCursor(queryStored(text));
+    std::vector<bool> yesNo(columns->size(), false);
+    for (size_t i = 0; i < columns->size(); ++i) {
+        ColumnInfo &column = (*columns)[i];
+        if (column.adoType != AdoType::TinyInt) continue;
+        yesNo[i] = isYesNoColumn(column);
+        column.adoType = yesNo[i] ? AdoType::Boolean : AdoType::Integer;
+    }
+    return std::make_unique<odbc::StatementCursor>(std::move(statement), std::move(*columns),
+                                                   std::move(yesNo));
 }
 
 QueryResult OdbcDriver::query(const QString &text) {

@@ -5,6 +5,7 @@
 #include "platform/db/MySqlInsertValues.h"
 #include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
+#include "platform/db/RowCursor.h"
 
 #include <sql.h>
 #include <QHash>
@@ -27,6 +28,8 @@ public:
     long execute(const QString &sql) override;
     QueryResult query(const QString &sql) override;
     StoredResult queryStored(const QString &sql) override;
+    // The connector holds the result it reads; the program takes it over a block of rows at a time.
+    std::unique_ptr<RowCursor> queryForward(const QString &sql);
     void begin() override;
     void commit() override;
     void rollback() override;

@@ -84,19 +84,23 @@ QVariant RowBlock::cell(const std::vector<ResultColumn> &columns, size_t column,
 }
 
 void RowBlock::readInto(const std::vector<ResultColumn> &columns, Rows &rows) {
-    for (;;) {
-        m_fetched = 0;
-        const SQLRETURN rc = SQLFetch(m_statement);
-        if (rc == SQL_NO_DATA) break;
-        check(rc, SQL_HANDLE_STMT, m_statement);
-        const SQLULEN fetched = std::min(m_fetched, m_rowsPerBlock);
-        for (SQLULEN row = 0; row < fetched; ++row) {
-            if (m_status[row] == SQL_ROW_ERROR) throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_statement));
-            std::vector<QVariant> &out = rows.emplace_back();
-            out.reserve(columns.size());
-            for (size_t c = 0; c < columns.size(); ++c) out.push_back(cell(columns, c, row));
-        }
+    while (readBlock(columns, rows)) {
     }
+}
+
+bool RowBlock::readBlock(const std::vector<ResultColumn> &columns, Rows &rows) {
+    m_fetched = 0;
+    const SQLRETURN rc = SQLFetch(m_statement);
+    if (rc == SQL_NO_DATA) return false;
+    check(rc, SQL_HANDLE_STMT, m_statement);
+    const SQLULEN fetched = std::min(m_fetched, m_rowsPerBlock);
+    for (SQLULEN row = 0; row < fetched; ++row) {
+        if (m_status[row] == SQL_ROW_ERROR) throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_statement));
+        std::vector<QVariant> &out = rows.emplace_back();
+        out.reserve(columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) out.push_back(cell(columns, c, row));
+    }
+    return true;
 }
 
 }  // namespace platform::db::odbc

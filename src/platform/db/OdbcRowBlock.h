@@ -23,6 +23,8 @@ public:
 
     // Reads every row of the current result, of the columns the block was bound for.
     void readInto(const std::vector<ResultColumn> &columns, Rows &rows);
+    // Reads the next block of rows of the current result onto `rows`; false once none is left.
+    bool readBlock(const std::vector<ResultColumn> &columns, Rows &rows);
     // Leaves the statement reading one row at a time again, with nothing bound.
     void unbind();
 

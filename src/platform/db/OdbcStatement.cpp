@@ -124,6 +124,11 @@ void Statement::dropBlock() {
 }
 
 void Statement::readRows(const std::vector<ResultColumn> &columns, Rows &rows) {
+    while (readSome(columns, rows)) {
+    }
+}
+
+bool Statement::readSome(const std::vector<ResultColumn> &columns, Rows &rows) {
     if (!m_block && !m_blockRefused && RowBlock::fits(columns)) {
         try {
             m_block = std::make_unique<RowBlock>(m_handle, columns);
@@ -131,39 +136,54 @@ void Statement::readRows(const std::vector<ResultColumn> &columns, Rows &rows) {
             m_blockRefused = true;  // the driver reads no blocks: cell by cell, as for long values
         }
     }
-    if (m_block) return m_block->readInto(columns, rows);
-    for (;;) {
-        const SQLRETURN rc = SQLFetch(m_handle);
-        if (rc == SQL_NO_DATA) break;
-        check(rc, SQL_HANDLE_STMT, m_handle);
-        std::vector<QVariant> &row = rows.emplace_back();
-        row.reserve(columns.size());
-        for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(columns.size()); ++i)
-            row.push_back(readValue(m_handle, SQLUSMALLINT(i + 1), columns[i]));
-    }
+    if (m_block) return m_block->readBlock(columns, rows);
+    const SQLRETURN rc = SQLFetch(m_handle);
+    if (rc == SQL_NO_DATA) return false;
+    check(rc, SQL_HANDLE_STMT, m_handle);
+    std::vector<QVariant> &row = rows.emplace_back();
+    row.reserve(columns.size());
+    for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(columns.size()); ++i)
+        row.push_back(readValue(m_handle, SQLUSMALLINT(i + 1), columns[i]));
+    return true;
 }
 
-QueryResult Statement::readAll() {
-    QueryResult result;
+std::optional<std::vector<ColumnInfo>> Statement::firstResult() {
     SQLSMALLINT columnCount = 0;
     check(SQLNumResultCols(m_handle, &columnCount), SQL_HANDLE_STMT, m_handle);
     while (columnCount == 0) {
         const SQLRETURN rc = SQLMoreResults(m_handle);
         if (rc == SQL_NO_DATA) {
             m_names.clear();
-            return result;
+            return std::nullopt;
         }
         check(rc, SQL_HANDLE_STMT, m_handle);
         check(SQLNumResultCols(m_handle, &columnCount), SQL_HANDLE_STMT, m_handle);
     }
     const std::vector<ResultColumn> &columns = this->columns(columnCount);
-    result.columns.reserve(columns.size());
-    for (const ResultColumn &column : columns) result.columns.push_back(column.info);
-    if (m_prepared && m_names.isEmpty()) m_names = columnNames(result.columns);
-    readRows(columns, result.rows);
+    std::vector<ColumnInfo> infos;
+    infos.reserve(columns.size());
+    for (const ResultColumn &column : columns) infos.push_back(column.info);
+    if (m_prepared && m_names.isEmpty()) m_names = columnNames(infos);
+    return infos;
+}
+
+bool Statement::readMore(Rows &rows) {
+    return readSome(m_columns, rows);
+}
+
+void Statement::endResults() {
     // A procedure's call ends with a status result; read it off so the connection stays usable.
     while (SQL_SUCCEEDED(SQLMoreResults(m_handle))) {
     }
+}
+
+QueryResult Statement::readAll() {
+    QueryResult result;
+    std::optional<std::vector<ColumnInfo>> columns = firstResult();
+    if (!columns) return result;
+    result.columns = std::move(*columns);
+    readRows(m_columns, result.rows);
+    endResults();
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db::odbc {
@@ -38,6 +39,12 @@ public:
     void closeCursor();
     // Reads every row of the first result that has columns (a procedure may send others first).
     QueryResult readAll();
+    // The same a few rows at a time: firstResult() moves to that result and describes its columns
+    // (nothing when there is none), readMore() reads its next rows onto `rows` (false once none
+    // is left), endResults() reads off what follows so the connection stays usable.
+    std::optional<std::vector<ColumnInfo>> firstResult();
+    bool readMore(Rows &rows);
+    void endResults();
     // columnNames() of the last result read, made once for a statement kept prepared; empty for
     // a statement run once.
     const QHash<QString, int> &names() const { return m_names; }
@@ -54,6 +61,8 @@ private:
     const std::vector<ResultColumn> &columns(SQLSMALLINT count);
     // The rows of the current result, a block at a time when its columns allow, else cell by cell.
     void readRows(const std::vector<ResultColumn> &columns, Rows &rows);
+    // The next block of them (a row, cell by cell); false once none is left.
+    bool readSome(const std::vector<ResultColumn> &columns, Rows &rows);
     void dropBlock();
 
     SQLHSTMT m_handle = SQL_NULL_HSTMT;

@@ -189,6 +189,14 @@ JetTypes::AdoColumnType inferType(const RowStore &rows, size_t column) {
 
 }  // namespace
 
+void SqliteDriver::bindPlanValues(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundTexts &texts) {
+    bindParams(st, params, texts);
+}
+
+void SqliteDriver::appendResultCell(RowStore &rows, sqlite3_stmt *st, int column) {
+    appendCell(rows, st, column);
+}
+
 SqliteDriver::SqliteDriver(const QString &path, Durability durability) : m_durability(durability) {
     const QFileInfo file(path);
     if (!file.exists() || file.isDir())

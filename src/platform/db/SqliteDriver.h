@@ -3,12 +3,14 @@
 #include "platform/db/Driver.h"
 #include "platform/db/JetPlanCache.h"
 #include "platform/db/LockWait.h"
+#include "platform/db/RowCursor.h"
 #include "platform/db/SqliteChangeStamps.h"
 #include "platform/db/SqliteHandleSettings.h"
 #include "platform/db/SqliteStatementCache.h"
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <memory>
 
 struct sqlite3;
@@ -30,6 +32,8 @@ public:
     long execute(const QString &sql) override;
     QueryResult query(const QString &sql) override;
     StoredResult queryStored(const QString &sql) override;
+    // Steps the statement as its rows are asked for (SqliteRowCursor.cpp).
+    std::unique_ptr<RowCursor> queryForward(const QString &sql);
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -67,6 +71,13 @@ public:
     };
 
 private:
+    friend class SqliteRowCursor;
+    // Binds a plan's values to its statement; texts are read in place from `texts` until the
+    // statement is reset.
+    static void bindPlanValues(sqlite3_stmt *st, const std::vector<QVariant> &params,
+                               QVarLengthArray<char, 1024> &texts);
+    // Keeps the current row's cell of `column` as SQLite gives it.
+    static void appendResultCell(RowStore &rows, sqlite3_stmt *st, int column);
     // A statement of the cache, reset and given back whatever happens while it runs. Every step
     // goes through step(), which moves the change stamps of what the statement writes.
     struct Statement {

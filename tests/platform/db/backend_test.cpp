@@ -2,6 +2,7 @@
 // and the MySQL data source when TRAMVALE_TEST_DSN names one.
 #include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ForwardQuery.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -184,6 +185,125 @@ TEST_P(BackendTest, QuotedTextComesBackUnchanged) {
     rs.open("SELECT Nombre FROM " + table + " WHERE Nombre = " + SqlQuote::text(name), db());
     ASSERT_FALSE(rs.EOF_());
     EXPECT_EQ(rs.field("Nombre").value().toString(), name);
+}
+
+// Rows enough for several of the blocks a forward read takes at a time, with Nulls, accents,
+// quotes, amounts and dates.
+void llenarParaLeerHaciaAdelante(Connection &db, const QString &table, int filas) {
+    const QString fecha = db.dialect() == Dialect::Jet ? QStringLiteral("#11/29/2026 10:30:00#")
+                                                       : QStringLiteral("'2026-11-29 10:30:00'");
+    db.beginTrans();
+    for (int id = 1; id <= filas; ++id)
+        db.execute(
+            QStringLiteral("INSERT INTO %1 (Id, Nombre, Importe, Alta) VALUES (%2, %3, %4, %5)")
+                .arg(table)
+                .arg(id)
+                .arg(id % 7 == 0 ? QStringLiteral("NULL")
+                                 : SqlQuote::text(QStringLiteral("Ñandú 'n' %1").arg(id)))
+                .arg(id % 5 == 0 ? QStringLiteral("NULL") : QString::number(id) + QStringLiteral(".2345"))
+                .arg(id % 3 == 0 ? QStringLiteral("NULL") : fecha));
+    db.commitTrans();
+}
+
+// Each row once, in order, each value of the type and value a recordset over the same statement
+// gives, an expression's too; then the connection goes on as usual.
+TEST_P(BackendTest, AForwardQueryHandsOverEveryRowOnceAsARecordsetReadsIt) {
+    constexpr int filas = 700;
+    llenarParaLeerHaciaAdelante(db(), table, filas);
+    const QString sql = "SELECT Id, Nombre, Importe, Alta, Id * 2 AS Doble FROM " + table + " ORDER BY Id";
+    Recordset rs;
+    rs.open(sql, db());
+    ForwardQuery q(db(), sql);
+    ASSERT_EQ(q.columns().size(), 5u);
+    EXPECT_EQ(q.value(0), QVariant()) << "before the first row";
+    int leidas = 0;
+    for (; !rs.EOF_(); rs.moveNext(), ++leidas) {
+        ASSERT_TRUE(q.next()) << leidas;
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            const QVariant guardado = rs.field(c).value(), adelante = q.value(c);
+            ASSERT_EQ(adelante.userType(), guardado.userType()) << "fila " << leidas << " columna " << c;
+            ASSERT_EQ(adelante, guardado) << "fila " << leidas << " columna " << c;
+        }
+        EXPECT_EQ(q.value("NOMBRE"), rs.field("Nombre").value());
+    }
+    EXPECT_EQ(leidas, filas);
+    EXPECT_FALSE(q.next());
+    EXPECT_FALSE(q.next()) << "stays past the last row";
+    EXPECT_EQ(q.rowsRead(), filas);
+    EXPECT_EQ(q.value("Id"), QVariant());
+    try {
+        q.column("NoExiste");
+        ADD_FAILURE() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_EQ(e.number(), ErrorCode::ItemNotFound);
+    }
+    insert(filas + 1, "'después'");
+    EXPECT_EQ(db().execute("UPDATE " + table + " SET Nombre = 'x' WHERE Id = 1"), 1);
+}
+
+// A read let go half way leaves nothing open: the table takes writes and a new read starts over.
+TEST_P(BackendTest, AForwardQueryLetGoHalfWayLeavesTheConnectionFree) {
+    llenarParaLeerHaciaAdelante(db(), table, 600);
+    const QString sql = "SELECT Id FROM " + table + " ORDER BY Id";
+    {
+        ForwardQuery q(db(), sql);
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value("Id").toInt(), 10);
+    }
+    db().beginTrans();
+    insert(601, "'nueva'");
+    db().commitTrans();
+    ForwardQuery otra(db(), sql);
+    ASSERT_TRUE(otra.next());
+    EXPECT_EQ(otra.value(0).toInt(), 1);
+    int n = 1;
+    while (otra.next()) ++n;
+    EXPECT_EQ(n, 601);
+
+    ForwardQuery vacia(db(), "SELECT Id, Nombre FROM " + table + " WHERE Id = -1");
+    EXPECT_EQ(vacia.columns().size(), 2u);
+    EXPECT_FALSE(vacia.next());
+    EXPECT_EQ(vacia.rowsRead(), 0);
+}
+
+// A value that cannot be read part way through the result: the rows before it come once each, in
+// order, none after it, and the failure comes with its cause in Spanish.
+TEST_P(BackendTest, AForwardQueryThatFailsOnTheWayTellsWhyInSpanish) {
+    constexpr int fallida = 300;
+    llenarParaLeerHaciaAdelante(db(), table, 600);
+    QString sql;
+    QString causa;
+    if (db().dialect() == Dialect::Jet) {
+        db().execute("UPDATE " + table + " SET Importe = 1 WHERE Importe IS NULL");
+        db().execute("UPDATE " + table + " SET Importe = NULL WHERE Id = " + QString::number(fallida));
+        sql = "SELECT Id, CLng(Importe) AS Entero FROM " + table + " ORDER BY Id";
+        causa = QStringLiteral("Uso no válido de Null");
+    } else {
+        const QString funcion = table + "_falla";
+        db().execute("DROP FUNCTION IF EXISTS " + funcion);
+        db().execute("CREATE FUNCTION " + funcion +
+                     "(x INT) RETURNS INT DETERMINISTIC BEGIN IF x = " + QString::number(fallida) +
+                     " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'La fila no se puede leer'; END IF; "
+                     "RETURN x; END");
+        sql = "SELECT Id, " + funcion + "(Id) AS Entero FROM " + table + " ORDER BY Id";
+        causa = QStringLiteral("La fila no se puede leer");
+    }
+    int leidas = 0;
+    try {
+        ForwardQuery q(db(), sql);
+        while (q.next()) {
+            ++leidas;
+            ASSERT_EQ(q.value("Id").toInt(), leidas);
+        }
+        ADD_FAILURE() << "no error after " << leidas << " rows";
+    } catch (const VbError &e) {
+        EXPECT_TRUE(e.description().contains(causa)) << e.description().toStdString();
+    }
+    // The Jet file hands over the rows it read before the failure; the data source's client reads
+    // the whole result before the first row, and so fails before it.
+    EXPECT_EQ(leidas, db().dialect() == Dialect::Jet ? fallida - 1 : 0);
+    if (db().dialect() == Dialect::MySql) db().execute("DROP FUNCTION IF EXISTS " + table + "_falla");
+    insert(601, "'sigue'");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values("sqlite", "odbc"),

@@ -1,0 +1,55 @@
+#include "platform/db/ForwardQuery.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/OdbcDriver.h"
+#include "platform/db/SqliteDriver.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace platform::db {
+
+namespace {
+
+// The engines that read forward; any other reads the whole result first.
+std::unique_ptr<RowCursor> openCursor(Driver &engine, const QString &sql) {
+    if (auto *sqlite = dynamic_cast<SqliteDriver *>(&engine)) return sqlite->queryForward(sql);
+    if (auto *odbc = dynamic_cast<OdbcDriver *>(&engine)) return odbc->queryForward(sql);
+    return storedCursor(engine.queryStored(sql));
+}
+
+}  // namespace
+
+ForwardQuery::ForwardQuery(Connection &connection, const QString &sql) {
+    Driver &engine = connection.driver();
+    connection.reportStatement(sql);
+    m_cursor = openCursor(engine, sql);
+    m_names = columnNames(m_cursor->columns());
+}
+
+ForwardQuery::~ForwardQuery() = default;
+
+bool ForwardQuery::next() {
+    m_onRow = false;
+    if (!m_cursor->next()) return false;
+    m_onRow = true;
+    ++m_rowsRead;
+    return true;
+}
+
+int ForwardQuery::column(const QString &name) const {
+    auto found = m_names.constFind(name);
+    if (found == m_names.constEnd()) found = m_names.constFind(name.toLower());
+    if (found == m_names.constEnd())
+        throw VbError(ErrorCode::ItemNotFound, QString::fromUtf8(ErrorCode::ItemNotFoundText));
+    return *found;
+}
+
+bool ForwardQuery::hasColumn(const QString &name) const {
+    return m_names.contains(name) || m_names.contains(name.toLower());
+}
+
+QVariant ForwardQuery::value(int column) const {
+    return m_onRow ? m_cursor->value(column) : QVariant();
+}
+
+}  // namespace platform::db

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/OdbcStatement.h"
+#include "platform/db/RowCursor.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::db::odbc {
+
+// A data source's result handed over a block of rows at a time from the statement that read it:
+// the program never holds the result whole. The statement ends with the last row or the cursor.
+class StatementCursor final : public platform::db::RowCursor {
+public:
+    // `statement` has run and stands at the result that has columns, `columns` describes it;
+    // a yes/no column's values are given as booleans.
+    StatementCursor(std::unique_ptr<Statement> statement, std::vector<ColumnInfo> columns,
+                    std::vector<bool> yesNo);
+
+    const std::vector<ColumnInfo> &columns() const override { return m_columns; }
+    bool next() override;
+    QVariant value(int column) const override;
+
+private:
+    void end();
+
+    std::unique_ptr<Statement> m_statement;
+    std::vector<ColumnInfo> m_columns;
+    std::vector<bool> m_yesNo;
+    Rows m_rows;  // the current row first
+    bool m_started = false;
+};
+
+}  // namespace platform::db::odbc
