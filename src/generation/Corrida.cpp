@@ -103,8 +103,10 @@ void Corrida::Ejecutar() {
     try {
         // Each group touches a few pages of many: the family file's cache keeps what a batch
         // needs, not every page of a long run, until the user is asked about printing.
-        std::optional<platform::db::PageCacheLimit> paginas(std::in_place, data::ConexionPrincipalAbierta(),
-                                                            KibCachePrincipal);
+        std::optional<platform::db::PageCacheLimit> paginas;
+        if (const auto &principal = mMainTramvale::Sesion().ConexionPrincipal;
+            principal && principal->isOpen())
+            paginas.emplace(*principal, KibCachePrincipal);
         if (!SeleccionarOrigenes()) return;
         LeerItems();
         if (!CargarTramelo()) return;

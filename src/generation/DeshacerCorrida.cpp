@@ -119,7 +119,7 @@ void Restaurar(platform::db::Connection &conexion, const Previo &previo) {
                          NumeroONulo(o.IdEstado) + QStringLiteral(", Siguiente = ") +
                          TextoONulo(o.Siguiente) + QStringLiteral(" WHERE NroInterno = ") +
                          Numero(o.NroInterno));
-        for (const auto &[id, entregado] : o.entregados)
+        for (const auto &[id, entregado] : previo.lineas(o))
             conexion.execute(QStringLiteral("UPDATE ") + previo.tablaLineas +
                              QStringLiteral(" SET Entregado = ") + MontoONulo(entregado) +
                              QStringLiteral(" WHERE ID = ") + Numero(id));
@@ -130,7 +130,7 @@ void Restaurar(platform::db::Connection &conexion, const Previo &previo) {
 
 Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QString &tablaLineas,
             const std::vector<std::int32_t> &origenes, const std::vector<std::int32_t> &productos) {
-    Previo previo{tabla, tablaLineas, {}, {}};
+    Previo previo{tabla, tablaLineas, {}, {}, {}};
     for (const std::int32_t id : productos) {
         const QString donde = QStringLiteral(" WHERE IdProducto = ") + Numero(id);
         platform::db::Recordset combinaciones;
@@ -170,19 +170,34 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
         for (; !rs.EOF_(); rs.moveNext()) {
             const std::int32_t n = platform::CLng(rs.value(QStringLiteral("NroInterno")));
             const std::size_t i = lugar.value(n);
-            previo.origenes[i] = OrigenPrevio{
-                n, rs.value(QStringLiteral("IdEstado")), rs.value(QStringLiteral("Siguiente")), {}};
+            previo.origenes[i] =
+                OrigenPrevio{n, rs.value(QStringLiteral("IdEstado")), rs.value(QStringLiteral("Siguiente"))};
             leido[i] = true;
         }
         if (tablaLineas.isEmpty()) continue;
         platform::db::Recordset lineas;
         lineas.open(QStringLiteral("SELECT NroInterno, ID, Entregado FROM ") + tablaLineas + en, conexion);
+        // Each origin's lines together, in the order read, in the origins' order.
+        struct Leida {
+            std::size_t origen;
+            std::int32_t id;
+            QVariant entregado;
+        };
+        std::vector<Leida> leidas;
         for (; !lineas.EOF_(); lineas.moveNext()) {
             const auto o = lugar.constFind(platform::CLng(lineas.value(QStringLiteral("NroInterno"))));
             if (o == lugar.constEnd() || !leido[*o])
                 continue;  // lines of a header that is gone are not put back
-            previo.origenes[*o].entregados.emplace_back(platform::CLng(lineas.value(QStringLiteral("ID"))),
-                                                        lineas.value(QStringLiteral("Entregado")));
+            leidas.push_back({*o, platform::CLng(lineas.value(QStringLiteral("ID"))),
+                              lineas.value(QStringLiteral("Entregado"))});
+        }
+        std::stable_sort(leidas.begin(), leidas.end(),
+                         [](const Leida &a, const Leida &b) { return a.origen < b.origen; });
+        for (const Leida &l : leidas) {
+            OrigenPrevio &o = previo.origenes[l.origen];
+            if (o.lineas == 0) o.primeraLinea = std::uint32_t(previo.entregados.size());
+            ++o.lineas;
+            previo.entregados.agregar(l.id, l.entregado);
         }
     }
     // An origin that is gone is left out; one named twice is kept at its first place.
@@ -194,6 +209,31 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
     }
     previo.origenes.resize(kept);
     return previo;
+}
+
+void EntregadosPrevios::agregar(std::int32_t id, const QVariant &entregado) {
+    if (entregado.isNull()) {
+        m_lineas.push_back({id, kNulo, 0});
+    } else if (entregado.userType() == QMetaType::Double) {
+        m_lineas.push_back({id, kReal, entregado.toDouble()});
+    } else {
+        m_lineas.push_back({id, std::int32_t(m_otros.size()), 0});
+        m_otros.push_back(entregado);
+    }
+}
+
+std::pair<std::int32_t, QVariant> EntregadosPrevios::linea(std::size_t i) const {
+    const Linea &l = m_lineas[i];
+    if (l.otro == kNulo) return {l.id, QVariant()};
+    if (l.otro == kReal) return {l.id, QVariant(l.real)};
+    return {l.id, m_otros[std::size_t(l.otro)]};
+}
+
+std::vector<std::pair<std::int32_t, QVariant>> Previo::lineas(const OrigenPrevio &origen) const {
+    std::vector<std::pair<std::int32_t, QVariant>> v;
+    v.reserve(origen.lineas);
+    for (std::uint32_t i = 0; i < origen.lineas; ++i) v.push_back(entregados.linea(origen.primeraLinea + i));
+    return v;
 }
 
 void Deshacer(platform::db::Connection &conexion, const Previo &previo,

@@ -21,7 +21,29 @@ struct OrigenPrevio {
     std::int32_t NroInterno = 0;
     QVariant IdEstado;
     QVariant Siguiente;
-    std::vector<std::pair<std::int32_t, QVariant>> entregados;  // line ID, Entregado
+    // Its lines, from this one on in Previo's store.
+    std::uint32_t primeraLinea = 0;
+    std::uint32_t lineas = 0;
+};
+
+// The origins' lines, each its ID and Entregado as read. A run of thousands of orders keeps tens of
+// thousands of them until its end: each costs a few bytes, the value given back as it was read.
+class EntregadosPrevios {
+public:
+    void agregar(std::int32_t id, const QVariant &entregado);
+    std::size_t size() const { return m_lineas.size(); }
+    std::pair<std::int32_t, QVariant> linea(std::size_t i) const;
+
+private:
+    struct Linea {
+        std::int32_t id;
+        std::int32_t otro;  // kReal, kNulo, or the place of the value in m_otros
+        double real;
+    };
+    static constexpr std::int32_t kReal = -1;
+    static constexpr std::int32_t kNulo = -2;
+    std::vector<Linea> m_lineas;
+    std::vector<QVariant> m_otros;  // values that are neither a real nor Null, as read
 };
 
 // The origins and the products as the run found them.
@@ -29,8 +51,12 @@ struct Previo {
     QString tabla;        // "Presupuestos" or "Facturas"
     QString tablaLineas;  // the lines that keep a delivered quantity; empty when none do
     std::vector<OrigenPrevio> origenes;
+    EntregadosPrevios entregados;
     // Each row as read: the statement that reads it again and its columns' values.
     std::vector<std::pair<QString, std::vector<QVariant>>> filasProductos;
+
+    // The lines of an origin: ID and Entregado.
+    std::vector<std::pair<std::int32_t, QVariant>> lineas(const OrigenPrevio &origen) const;
 };
 
 // Read before the first voucher is written. Failures reach the caller.

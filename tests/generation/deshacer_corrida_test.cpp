@@ -134,11 +134,33 @@ TEST_P(Deshacer, TheStateBeforeTheRunIsReadForEveryOriginInTheRunsOrder) {
         if (n % 7 != 0) {
             EXPECT_EQ(o.Siguiente.toString(), QStringLiteral("F%1").arg(n));
         }
-        ASSERT_EQ(o.entregados.size(), std::size_t(n % 3)) << n;
+        const auto lineas = previo.lineas(o);
+        ASSERT_EQ(lineas.size(), std::size_t(n % 3)) << n;
         std::vector<int> entregados;
-        for (const auto &[id, entregado] : o.entregados) entregados.push_back(entregado.toInt());
+        for (const auto &[id, entregado] : lineas) entregados.push_back(entregado.toInt());
         std::sort(entregados.begin(), entregados.end());
         for (std::size_t l = 0; l < entregados.size(); ++l) EXPECT_EQ(entregados[l], int(l) + 1) << n;
+    }
+    // Each line's value comes back as a read gives it, a Null as Null.
+    conexion->execute("UPDATE Presupuestos_Articulos SET Entregado = NULL WHERE NroInterno = 1202");
+    const auto otraVez = DeshacerGeneracion::Leer(*conexion, QStringLiteral("Presupuestos"),
+                                                  QStringLiteral("Presupuestos_Articulos"), {1202, 1201}, {});
+    ASSERT_EQ(otraVez.origenes.size(), 2u);
+    for (const auto &o : otraVez.origenes) {
+        platform::db::Recordset rs;
+        rs.open("SELECT ID, Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
+                    QString::number(o.NroInterno) + " ORDER BY ID",
+                *conexion);
+        auto lineas = otraVez.lineas(o);
+        std::sort(lineas.begin(), lineas.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        ASSERT_EQ(long(lineas.size()), rs.recordCount()) << o.NroInterno;
+        for (const auto &[id, entregado] : lineas) {
+            EXPECT_EQ(id, rs.value("ID").toInt());
+            EXPECT_EQ(entregado.userType(), rs.value("Entregado").userType()) << o.NroInterno;
+            EXPECT_EQ(entregado, rs.value("Entregado")) << o.NroInterno;
+            rs.moveNext();
+        }
     }
 }
 
