@@ -1,11 +1,18 @@
 #include "data/basFuncionesCompartidasValores.h"
 
+#include <algorithm>
+
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace basFuncionesCompartidas {
 
 QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemplazo) {
+    // Most texts have none: they are handed back shared, not copied four times.
+    const bool alguno = std::any_of(texto.begin(), texto.end(), [](QChar c) {
+        return c == u'\'' || c == u'<' || c == u'>' || c == u'|';
+    });
+    if (!alguno) return texto;
     QString resultado = texto;
     for (const QChar c : {QChar('\''), QChar('<'), QChar('>'), QChar('|')}) resultado.replace(c, reemplazo);
     return resultado;

@@ -26,52 +26,161 @@ constexpr std::size_t FilasPorSentencia = 200;
 // The status bar follows the loading without costing it a repaint a line.
 constexpr qint64 MilisegundosEntreCodigos = 200;
 
-// The helpers read the current row of a recordset or of a forward query alike.
+// A column's place in a recordset or a forward query, -1 without it, and its value there.
+int Indice(Recordset &rs, const QString &nombre) {
+    return rs.hasField(nombre) ? rs.field(nombre).index() : -1;
+}
+int Indice(const ForwardQuery &q, const QString &nombre) {
+    return q.hasColumn(nombre) ? q.column(nombre) : -1;
+}
+QVariant Valor(Recordset &rs, int i) {
+    return rs.field(i).value();
+}
+QVariant Valor(const ForwardQuery &q, int i) {
+    return q.value(i);
+}
+
+// The item query's columns the loading reads, found once for the whole loading instead of by name
+// at every line. A column the query lacks is asked for by name when read, so it fails as before.
+enum class Campo {
+    Numero,
+    Tipo,
+    Boca,
+    Letra,
+    IdLista,
+    IVA_Tipo,
+    IdProducto,
+    Comision,
+    IdVendedor,
+    CantidadTotal,
+    PRECIO,
+    Alic_IVA,
+    NroInterno,
+    IdCliente,
+    Descuento,
+    DescuentoTexto,
+    CodProdPrincipal,
+    DescuentoPorc,
+    DescuentoTotal,
+    Detalle,
+    Id,
+    presupuestoconiva,
+    ultimoscracteres,
+    Cuantos
+};
+using C = Campo;
+
 template <typename Filas>
-QVariant Numero(Filas &rs, const char *campo) {
-    const QVariant valor = rs.value(QString::fromLatin1(campo));
+class CamposItems {
+public:
+    explicit CamposItems(Filas &rs) : m_rs(rs) {
+        for (int c = 0; c < int(Campo::Cuantos); ++c)
+            m_indices[c] = Indice(rs, QString::fromLatin1(Nombre(c)));
+    }
+    QVariant operator[](Campo c) const {
+        const int i = m_indices[int(c)];
+        if (i < 0) return m_rs.value(QString::fromLatin1(Nombre(int(c))));
+        return Valor(m_rs, i);
+    }
+
+private:
+    static const char *Nombre(int c) {
+        // The item query's spellings, in the order of Campo.
+        // clang-format off
+        static constexpr const char *nombres[int(Campo::Cuantos)] = {
+            "Numero", "Tipo", "Boca", "Letra", "IdLista", "IVA_Tipo", "IdProducto", "Comision",
+            "IdVendedor", "CantidadTotal", "PRECIO", "Alic_IVA", "NroInterno", "IdCliente", "Descuento",
+            "DescuentoTexto", "CodProdPrincipal", "DescuentoPorc", "DescuentoTotal", "Detalle", "Id",
+            "presupuestoconiva", "ultimoscracteres"};
+        // clang-format on
+        return nombres[c];
+    }
+
+    Filas &m_rs;
+    int m_indices[int(Campo::Cuantos)];
+};
+QVariant Numero(const QVariant &valor) {
     if (valor.isNull()) return {};
     return QVariant(qlonglong(platform::CLng(valor)));
 }
 QVariant Monto(platform::Currency valor) {
     return valor.toDouble();
 }
-template <typename Filas>
-QVariant Monto(Filas &rs, const char *campo, const char *porDefecto) {
-    return Monto(CamposCorrida::Monto(rs.value(QString::fromLatin1(campo)), porDefecto));
+QVariant Monto(const QVariant &valor, const char *porDefecto) {
+    return Monto(CamposCorrida::Monto(valor, porDefecto));
 }
-template <typename Filas>
-QVariant Texto(Filas &rs, const char *campo, const char *porDefecto) {
-    return NullDefault(rs.value(QString::fromLatin1(campo)), QString::fromLatin1(porDefecto));
+QVariant Texto(const QVariant &valor, const char *porDefecto) {
+    return NullDefault(valor, QString::fromLatin1(porDefecto));
 }
-template <typename Filas>
-QVariant TextoONulo(Filas &rs, const char *campo) {
-    const QVariant valor = rs.value(QString::fromLatin1(campo));
+QVariant TextoONulo(const QVariant &valor) {
     if (valor.isNull()) return {};
     return platform::CStr(valor);
 }
 
-// The origin's header discount, a chain of percentages such as "10+5", as the one percentage.
-template <typename Filas>
-QVariant DescuentoTotal(Filas &rs) {
-    QString texto = NullDefault(rs.value(QStringLiteral("DescuentoTotal")), QStringLiteral("0"));
-    if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
-    const double porcentaje = basFuncionesCompartidasADO::PorcentajeEncadenado(texto, false);
-    return Monto(platform::Currency::fromDouble(porcentaje));
-}
+// The origin's header discount, a chain of percentages such as "10+5", as the one percentage. The
+// lines of an origin share it: the last one read is kept.
+class DescuentosTotales {
+public:
+    QVariant operator()(const QVariant &valor) {
+        QString texto = NullDefault(valor, QStringLiteral("0"));
+        if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
+        if (!m_ultimo || texto != m_texto) {
+            const double porcentaje = basFuncionesCompartidasADO::PorcentajeEncadenado(texto, false);
+            m_ultimo = Monto(platform::Currency::fromDouble(porcentaje));
+            m_texto = texto;
+        }
+        return *m_ultimo;
+    }
+
+private:
+    QString m_texto;
+    std::optional<QVariant> m_ultimo;
+};
 
 template <typename Filas>
-QVariant CodigoAgrupado(Filas &rs) {
-    const QVariant codigo = rs.value(QStringLiteral("CodProdPrincipal"));
+QVariant CodigoAgrupado(const CamposItems<Filas> &rs) {
+    const QVariant codigo = rs[C::CodProdPrincipal];
     if (codigo.isNull()) return {};
-    const QVariant final = rs.value(QStringLiteral("ultimoscracteres"));
+    const QVariant final = rs[C::ultimoscracteres];
     return platform::CStr(codigo) + QStringLiteral("00") +
            platform::CStr(final.isNull() ? QVariant(QString()) : final);
 }
 
 template <typename Filas>
-QString Codigo(Filas &rs) {
-    return platform::CStr(NullDefault(rs.value(QStringLiteral("CodProdPrincipal")), QString()));
+QString Codigo(const CamposItems<Filas> &rs) {
+    return platform::CStr(NullDefault(rs[C::CodProdPrincipal], QString()));
+}
+
+template <typename Filas>
+std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado,
+                              DescuentosTotales &descuentoTotal) {
+    std::vector<QVariant> v;
+    v.reserve(22);
+    v.push_back(Numero(rs[C::Numero]));
+    if (!agrupado) {
+        v.push_back(Numero(rs[C::Tipo]));
+        v.push_back(Numero(rs[C::Boca]));
+    }
+    v.push_back(TextoONulo(rs[C::Letra]));
+    v.push_back(Numero(rs[C::IdLista]));
+    v.push_back(Numero(rs[C::IVA_Tipo]));
+    v.push_back(Numero(rs[C::IdProducto]));
+    v.push_back(Monto(rs[C::Comision], "0"));
+    v.push_back(qlonglong(platform::CLng(NullDefault(rs[C::IdVendedor], -1))));
+    v.push_back(Monto(rs[C::CantidadTotal], "1"));
+    v.push_back(Monto(rs[C::PRECIO], "0"));
+    v.push_back(Monto(rs[C::Alic_IVA], "0"));
+    v.push_back(Numero(rs[C::NroInterno]));
+    v.push_back(Numero(rs[C::IdCliente]));
+    v.push_back(Monto(rs[C::Descuento], "0"));
+    v.push_back(Texto(rs[C::DescuentoTexto], ""));
+    v.push_back(agrupado ? CodigoAgrupado(rs) : TextoONulo(rs[C::CodProdPrincipal]));
+    v.push_back(Monto(rs[C::DescuentoPorc], "0"));
+    v.push_back(descuentoTotal(rs[C::DescuentoTotal]));
+    v.push_back(Texto(rs[C::Detalle], ""));
+    v.push_back(Numero(rs[C::Id]));
+    v.push_back(Texto(rs[C::presupuestoconiva], "N"));
+    return v;
 }
 
 [[noreturn]] void LineaFallida(platform::db::Connection &trabajo, const QString &codigo,
@@ -142,37 +251,6 @@ const QStringList &Columnas(bool agrupado) {
 
 namespace {
 
-template <typename Filas>
-std::vector<QVariant> Valores(Filas &rs, bool agrupado) {
-    std::vector<QVariant> v;
-    v.reserve(22);
-    v.push_back(Numero(rs, "Numero"));
-    if (!agrupado) {
-        v.push_back(Numero(rs, "Tipo"));
-        v.push_back(Numero(rs, "Boca"));
-    }
-    v.push_back(TextoONulo(rs, "Letra"));
-    v.push_back(Numero(rs, "IdLista"));
-    v.push_back(Numero(rs, "IVA_Tipo"));
-    v.push_back(Numero(rs, "IdProducto"));
-    v.push_back(Monto(rs, "Comision", "0"));
-    v.push_back(qlonglong(platform::CLng(NullDefault(rs.value(QStringLiteral("IdVendedor")), -1))));
-    v.push_back(Monto(rs, "CantidadTotal", "1"));
-    v.push_back(Monto(rs, "PRECIO", "0"));
-    v.push_back(Monto(rs, "Alic_IVA", "0"));
-    v.push_back(Numero(rs, "NroInterno"));
-    v.push_back(Numero(rs, "IdCliente"));
-    v.push_back(Monto(rs, "Descuento", "0"));
-    v.push_back(Texto(rs, "DescuentoTexto", ""));
-    v.push_back(agrupado ? CodigoAgrupado(rs) : TextoONulo(rs, "CodProdPrincipal"));
-    v.push_back(Monto(rs, "DescuentoPorc", "0"));
-    v.push_back(DescuentoTotal(rs));
-    v.push_back(Texto(rs, "Detalle", ""));
-    v.push_back(Numero(rs, "Id"));
-    v.push_back(Texto(rs, "presupuestoconiva", "N"));
-    return v;
-}
-
 // A recordset's rows from the current one on, and a forward query's rows still to come, one at a
 // time: siguiente() moves to the next (stays at the first the first time), false past the last.
 class DeRecordset {
@@ -206,12 +284,14 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) 
     const QStringList &columnas = Columnas(agrupado);
     int cargadas = 0;
     Tanda tanda;
+    const CamposItems campos(items.filas);
+    DescuentosTotales descuentoTotal;
     QElapsedTimer reloj;
     std::optional<QString> ultimo;  // a code not shown yet
     trabajo.beginTrans();
     try {
         while (items.siguiente()) {
-            const QString codigo = Codigo(items.filas);
+            const QString codigo = Codigo(campos);
             if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
                 mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + codigo);
                 reloj.start();
@@ -220,7 +300,7 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) 
                 ultimo = codigo;
             }
             try {
-                tanda.filas.push_back(Valores(items.filas, agrupado));
+                tanda.filas.push_back(Valores(campos, agrupado, descuentoTotal));
             } catch (const platform::VbError &error) {
                 LineaFallida(trabajo, codigo, error);
             }
@@ -246,11 +326,13 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) 
 }  // namespace
 
 std::vector<QVariant> ValoresFila(Recordset &rs, bool agrupado) {
-    return Valores(rs, agrupado);
+    DescuentosTotales descuentoTotal;
+    return Valores(CamposItems(rs), agrupado, descuentoTotal);
 }
 
 std::vector<QVariant> ValoresFila(const ForwardQuery &items, bool agrupado) {
-    return Valores(items, agrupado);
+    DescuentosTotales descuentoTotal;
+    return Valores(CamposItems(items), agrupado, descuentoTotal);
 }
 
 int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {

@@ -129,12 +129,12 @@ SqliteDriver::WriteShape SqliteDriver::makeWriteShape(WriteKind kind, const QStr
             join(columns, QStringLiteral("%1"), QStringLiteral(","));
             QStringList names, tuples;
             for (const QString &column : columns) names << quoteName(column);
-            for (qsizetype row = 0; row < rows; ++row) {
-                QStringList marks;
-                for (qsizetype i = 0; i < columns.size(); ++i)
-                    marks << QStringLiteral("?%1").arg(row * columns.size() + i + 1);
-                tuples << '(' + marks.join(',') + ')';
-            }
+            // Plain markers number themselves in order. Numbered ones ("?17") cost the parser a
+            // search through all the earlier ones each: quadratic in a statement of many rows.
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), columns.size());
+            const QString tuple = '(' + marks.join(',') + ')';
+            tuples.fill(tuple, rows);
             shape.sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName(table))
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES %3")

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/runtime/DateValues.h"
+#include "platform/runtime/DoubleRounding.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/RuntimeErrors.h"
 
@@ -51,8 +52,23 @@ QString numberText(double value, int significant) {
     return text;
 }
 
+// Whole numbers and doubles below 1e10 are rounded without building their digits.
+std::optional<long long> quickWholeNumber(const QVariant &value) {
+    if (value.isNull()) return std::nullopt;
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return value.toLongLong();
+        case QMetaType::Double:
+            return scaledFromDouble(value.toDouble(), 0);
+        default:
+            return std::nullopt;
+    }
+}
+
 long long wholeNumber(const QVariant &value, long long lowest, long long highest) {
-    const auto whole = toDecimalNumber(value).rounded(0, Rounding::HalfEven).toScaled(0);
+    auto whole = quickWholeNumber(value);
+    if (!whole) whole = toDecimalNumber(value).rounded(0, Rounding::HalfEven).toScaled(0);
     if (!whole || *whole < lowest || *whole > highest) RuntimeErrors::raise(RuntimeErrors::Overflow);
     return *whole;
 }

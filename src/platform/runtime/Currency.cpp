@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/DoubleRounding.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/RuntimeErrors.h"
 
@@ -39,6 +40,7 @@ Currency Currency::fromDecimal(const DecimalNumber &value) {
 }
 
 Currency Currency::fromDouble(double value) {
+    if (const auto raw = scaledFromDouble(value, 4)) return fromRaw(*raw);
     if (!std::isfinite(value) || std::fabs(value) > 1e16) RuntimeErrors::raise(RuntimeErrors::Overflow);
     return fromDecimal(DecimalNumber::fromDouble(value));
 }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include "RuntimeTestSupport.h"
 #include "platform/runtime/DecimalNumber.h"
+#include "platform/runtime/DoubleRounding.h"
 #include "platform/runtime/NumberText.h"
 
 using platform::DecimalNumber;
 using platform::Rounding;
+using platform::scaledFromDouble;
 
 namespace {
 std::string plain(const DecimalNumber &d) {
@@ -60,4 +64,61 @@ TEST(DecimalNumber, ShiftsAndScalesWithinTheLimits) {
     EXPECT_EQ(DecimalNumber::fromScaled(std::numeric_limits<long long>::min(), 4).plainText('.'),
               "-922337203685477.5808");
     EXPECT_DOUBLE_EQ(read("1.521,28").toDouble(), 1521.28);
+}
+
+// The quick rounding of a double gives what rounding its digits gives: at halves of each place
+// (which its fifteen digits make exact), at the edges of the range and of the quick way, and over
+// many amounts with binary noise.
+TEST(DecimalNumber, ScaledFromDoubleMatchesRoundingItsDigits) {
+    const auto slow = [](double value, int decimals) {
+        return DecimalNumber::fromDouble(value).rounded(decimals, Rounding::HalfEven).toScaled(decimals);
+    };
+    const auto check = [&](double value) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            const auto quick = scaledFromDouble(value, decimals);
+            if (!(std::fabs(value) < 1e10)) {
+                EXPECT_FALSE(quick) << value;
+                continue;
+            }
+            ASSERT_TRUE(quick) << value;
+            EXPECT_EQ(*quick, *slow(value, decimals)) << value << " a " << decimals << " decimales";
+        }
+    };
+    for (const double v : {0.0,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           -2.5,
+                           0.00005,
+                           0.00015,
+                           -0.00025,
+                           0.12345,
+                           12.34565,
+                           0.1 + 0.2,
+                           1.0 / 3,
+                           -2.0 / 3,
+                           9999999999.99995,
+                           9999999999.9999,
+                           -9999999999.99999,
+                           1e10,
+                           -1e10,
+                           1e-5,
+                           1e-17,
+                           4.9e-324,
+                           1234567.5,
+                           99999.99995,
+                           0.99995})
+        check(v);
+    check(std::numeric_limits<double>::infinity());
+    check(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(scaledFromDouble(1.5, 5));
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<long long> units(-999999999999999, 999999999999999);
+    std::uniform_int_distribution<int> places(0, 16);
+    for (int i = 0; i < 50000; ++i) {
+        const double v = double(units(random)) / std::pow(10.0, places(random));
+        check(v);
+        check(std::nextafter(v, 1e300));
+    }
 }
