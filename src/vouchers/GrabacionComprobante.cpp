@@ -197,6 +197,16 @@ void GrabacionComprobante::nuevaSalida() {
     m_ctx.cajaPendiente.reset();
     m_ctx.cajaEscrita = false;
     m_ctx.totalFinal.reset();
+    m_ctx.previstos.reset();
+}
+
+// Only where the totals run in the voucher's transaction from what it wrote: an electronic voucher
+// rewrites its header's amounts first.
+void GrabacionComprobante::totalesPrevistos() {
+    m_ctx.previstos.reset();
+    if (m_efectosDentro && m_pasos.TotalesPrevistos && m_pasos.Totales &&
+        !(m_comprobante.Electronica && m_pasos.ImportesElectronicos))
+        m_pasos.TotalesPrevistos(m_ctx, *m_cabecera);
 }
 
 SalidaPaso GrabacionComprobante::correrPaso(const PasosGrabacion::Paso &paso) {
@@ -223,6 +233,7 @@ void GrabacionComprobante::cabeceraConReintentos() {
         grabacion::EmpresaClienteVendedor(m_ctx, *m_cabecera);
         grabacion::Numero(m_ctx, *m_cabecera);
         grabacion::Columnas(m_ctx, *m_cabecera);
+        totalesPrevistos();
         try {
             m_cabecera->update();
         } catch (const VbError &e) {

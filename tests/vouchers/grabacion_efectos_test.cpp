@@ -1,5 +1,6 @@
 #include "dispatches/DespachosFixture.h"
 
+#include "data/LecturasFijas.h"
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/Clock.h"
@@ -721,6 +722,48 @@ TEST_P(EscrituraUnicaTest, ASaveReadsBackNothingItHasJustWritten) {
         EXPECT_LE(sentencias.size(), servidor ? (condicion == 0 ? 24 : 30) : (condicion == 0 ? 27 : 30))
             << condicion << todas;
         limpiar();
+    }
+}
+
+// In a run the header goes in with its totals and no statement rewrites them: every row is the one
+// the save stores outside a run. Lines that come out otherwise than foreseen get their totals
+// written after them all the same.
+TEST_P(EscrituraUnicaTest, InARunTheHeaderGoesInWithItsTotals) {
+    sesion.ModulosActivos.set(61, false);  // the lines come from the line list alone
+    const PasosGrabacion propios = c.Pasos;
+    for (const int condicion : {0, 2}) {
+        for (const bool cambiada : {false, true}) {
+            const std::string caso = std::to_string(condicion) + (cambiada ? " cambiada" : "");
+            venta(1, condicion);
+            if (cambiada) c.items(0)->PRECIO = cur("120");
+            const std::int32_t solo = guardar(-1);
+            ASSERT_GT(solo, 0) << caso;
+            const QStringList esperado = guardado(solo);
+            limpiar();
+            venta(1, condicion);
+            if (cambiada)
+                c.Pasos.Lineas = [&](ContextoGrabacion &ctx) {
+                    c.items(0)->PRECIO = cur("120");  // after the header went in
+                    return propios.Lineas(ctx);
+                };
+            QStringList sentencias;
+            std::int32_t nro = 0;
+            {
+                data::LecturasFijas corrida;
+                testsupport::SqlCapture captura(*conexion);
+                nro = guardar(-1);
+                sentencias = captura.statements();
+            }
+            c.Pasos = propios;
+            ASSERT_GT(nro, 0) << caso;
+            EXPECT_EQ(guardado(nro), esperado) << caso;
+            EXPECT_EQ(sentencias.filter(QStringLiteral("UPDATE Facturas"), Qt::CaseInsensitive).size(),
+                      cambiada ? 1 : 0)
+                << caso << "\n"
+                << sentencias.join('\n').toStdString();
+            EXPECT_TRUE(dialogos.shown().empty()) << caso;
+            limpiar();
+        }
     }
 }
 
