@@ -1,12 +1,14 @@
 #include "dispatches/DespachosFixture.h"
 
 #include "data/LecturasFijas.h"
+#include "data/TransaccionAnidada.h"
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/Clock.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
+#include "vouchers/BloqueoSerie.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QRegularExpression>
@@ -764,6 +766,63 @@ TEST_P(EscrituraUnicaTest, InARunTheHeaderGoesInWithItsTotals) {
             EXPECT_TRUE(dialogos.shown().empty()) << caso;
             limpiar();
         }
+    }
+}
+
+// In a run the numbering lock stays from one voucher to the next while it is young, and goes when
+// the run lets it go, when it has grown old, or with the session that held it.
+TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMoment) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "bloqueo con nombre del servidor";
+    platform::db::Connection otra;
+    otra.open(baseMySql->databaseText());
+    const auto consulta = [](platform::db::Connection &db, const QString &sql) {
+        platform::db::Recordset rs;
+        rs.open(sql, db);
+        return rs.field(0).value();
+    };
+    const auto libre = [&] {
+        return consulta(otra, QStringLiteral("SELECT IS_FREE_LOCK('Tramvale.Numeracion.Facturas')"))
+                   .toInt() == 1;
+    };
+    const auto veces = [](const QStringList &sentencias, const char *texto) {
+        return sentencias.filter(QLatin1String(texto), Qt::CaseInsensitive).size();
+    };
+    struct Caso {
+        std::chrono::milliseconds plazo;
+        bool sesionNueva;
+        int tomas;
+        int sueltas;
+    };
+    const Caso casos[] = {
+        {std::chrono::hours(1), false, 1, 0},
+        {std::chrono::milliseconds(0), false, 2, 2},
+        {std::chrono::hours(1), true, 2, 0},
+    };
+    for (const Caso &caso : casos) {
+        QStringList sentencias;
+        {
+            BloqueoSerie::Corrida serie(caso.plazo);
+            testsupport::SqlCapture captura(*conexion);
+            for (int comprobante = 0; comprobante < 2; ++comprobante) {
+                if (comprobante == 1 && caso.sesionNueva) {
+                    otra.execute(QStringLiteral("KILL ") +
+                                 consulta(*conexion, QStringLiteral("SELECT CONNECTION_ID()")).toString());
+                    consulta(*conexion, QStringLiteral("SELECT 1"));  // the driver opens another session
+                }
+                venta(1, 0);
+                // As a run's group: its transaction begins before the voucher takes the lock.
+                TransaccionAnidada grupo(*conexion);
+                ASSERT_GT(guardar(-1), 0) << caso.tomas;
+                grupo.confirmar();
+            }
+            EXPECT_EQ(libre(), caso.plazo.count() == 0) << caso.tomas;
+            sentencias = captura.statements();
+        }
+        EXPECT_TRUE(libre()) << caso.tomas;
+        EXPECT_EQ(veces(sentencias, "GET_LOCK"), caso.tomas) << sentencias.join('\n').toStdString();
+        EXPECT_EQ(veces(sentencias, "RELEASE_LOCK"), caso.sueltas) << sentencias.join('\n').toStdString();
+        EXPECT_TRUE(dialogos.shown().empty()) << caso.tomas;
+        limpiar();
     }
 }
 
