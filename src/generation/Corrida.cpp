@@ -29,6 +29,7 @@
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
+#include "vouchers/BloqueoSerie.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QCoreApplication>
@@ -125,11 +126,14 @@ void Corrida::Ejecutar() {
         m_lote = std::make_unique<LoteGrupos>(data::ConexionPrincipalAbierta());
         // Options, lists, customers, rates and tax parameters are read once for all the groups.
         std::optional<LecturasFijasCorrida> lecturas(std::in_place);
+        // The numbering lock stays with the run from one voucher to the next, for a moment.
+        std::optional<BloqueoSerie::Corrida> serie(std::in_place);
         m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
         for (std::size_t i = 0; i < grupos.size(); ++i) {
             m_lote->abrir();
             const bool seguir = Grupo(grupos[i], i + 1 < grupos.size());
             if (m_cancelada) {
+                serie.reset();
                 ConfirmarLote();
                 PunteroCorrida::Normal();
                 DeshacerCorrida();
@@ -139,6 +143,7 @@ void Corrida::Ejecutar() {
             if (!seguir) break;
             GrupoHecho();
         }
+        serie.reset();
         ConfirmarLote();
         m_lote.reset();
         MarcasOrigen::AvisarOrigenesTomados(m_gruposTomados);
@@ -371,7 +376,9 @@ void Corrida::CaminoDelGrupo(std::int32_t numero) {
 
 bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro) {
     PunteroCorrida::Normal();
-    ConfirmarLote();  // no other copy waits on the batch while the user answers
+    // No other copy waits on the batch or the numbering while the user answers.
+    BloqueoSerie::Corrida::Liberar();
+    ConfirmarLote();
     QString origen;
     try {
         platform::db::Recordset grupo;

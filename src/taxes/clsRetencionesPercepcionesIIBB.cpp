@@ -58,14 +58,6 @@ std::set<std::int32_t> provinciasGrabadas(std::int32_t IdComprobante, std::int32
     return provincias;
 }
 
-// The error state as it was before a read whose failure is read around.
-void devolverError(long numero, const QString &descripcion) {
-    if (numero == 0)
-        platform::ErrorState::clear();
-    else
-        platform::ErrorState::set(numero, descripcion);
-}
-
 // In a run, the vouchers that surely have no rows yet: those above every voucher that had rows when
 // the run's reads began, not worked out since by this run. Other copies write rows only for
 // vouchers of their own, so a voucher the run has just created there is spared the read.
@@ -83,15 +75,14 @@ bool sinFilasPrevias(std::int32_t IdComprobante) {
     if (s.vigencia != vigencia) s = SinFilasEnCorrida{vigencia, std::nullopt, {}};
     const bool primera = s.calculados.insert(IdComprobante).second;
     if (!s.mayorConFilas) {
-        const long numeroPrevio = platform::ErrorState::number();
-        const QString descripcionPrevia = platform::ErrorState::description();
+        const auto previo = platform::ErrorState::save();
         try {
             const auto mayor =
                 primerValor(QStringLiteral("SELECT MAX(IdComprobante) FROM PercepcionesProvincias"));
             s.mayorConFilas = mayor ? consultas::enteroDe(*mayor, QStringLiteral("0")) : 0;
         } catch (const platform::VbError &) {
             // The voucher's rows are read then, and their failure is the one that counts.
-            devolverError(numeroPrevio, descripcionPrevia);
+            platform::ErrorState::restore(previo);
             return false;
         }
     }
@@ -194,8 +185,7 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
     // run writes: the planner reads those apart, when the voucher may have any.
     if (data::LecturasFijas::activa()) comprobante.reset();
     const bool enTransaccion = conexion.inTransaction();
-    const long numeroPrevio = platform::ErrorState::number();
-    const QString descripcionPrevia = platform::ErrorState::description();
+    const auto previo = platform::ErrorState::save();
     try {
         QString sql = QStringLiteral(
             "SELECT l.IdProv, l.IdRetencion, p.Codigo AS ProvinciaHallada, p.Letra, pa.IdProv AS "
@@ -237,7 +227,7 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
         // A failure that ended the caller's transaction is not one to read around.
         if (enTransaccion && !TransaccionAbierta(conexion)) throw;
     }
-    devolverError(numeroPrevio, descripcionPrevia);
+    platform::ErrorState::restore(previo);
     return leerEnlacesSolos(IdCliente);
 }
 
@@ -311,15 +301,30 @@ std::vector<PercepcionProvincia> clsRetencionesPercepcionesIIBB::CalcularPercepc
                               leerEnlaces(IdCliente, mMainTramvale::Sesion().EmpresaActual, std::nullopt));
 }
 
+clsRetencionesPercepcionesIIBB::CalculoPercepcion clsRetencionesPercepcionesIIBB::CalcularPercepcion(
+    std::int32_t IdCliente, std::int32_t nTipo, Currency curSubtotalSinIVA) {
+    const std::int32_t empresa = mMainTramvale::Sesion().EmpresaActual;
+    CalculoPercepcion calculo{IdCliente, empresa, nTipo, curSubtotalSinIVA, {}, Currency()};
+    if (esComprobanteDeVenta(nTipo))
+        calculo.provincias = calcularProvincias(IdCliente, curSubtotalSinIVA, calculo.total,
+                                                leerEnlaces(IdCliente, empresa, std::nullopt));
+    return calculo;
+}
+
 clsRetencionesPercepcionesIIBB::PlanPercepcion clsRetencionesPercepcionesIIBB::PlanearRetencionIIBB(
-    std::int32_t lngNroInterno, std::int32_t IdCliente, std::int32_t nTipo, Currency curSubtotalSinIVA) {
+    std::int32_t lngNroInterno, std::int32_t IdCliente, std::int32_t nTipo, Currency curSubtotalSinIVA,
+    const CalculoPercepcion *calculado) {
     PlanPercepcion plan;
     if (!esComprobanteDeVenta(nTipo)) return plan;
     const bool sinFilas = sinFilasPrevias(lngNroInterno);
-    const Enlaces enlaces =
-        leerEnlaces(IdCliente, mMainTramvale::Sesion().EmpresaActual, std::make_pair(lngNroInterno, nTipo));
+    const std::int32_t empresa = mMainTramvale::Sesion().EmpresaActual;
+    const Enlaces enlaces = leerEnlaces(IdCliente, empresa, std::make_pair(lngNroInterno, nTipo));
+    // Worked out once: the amount window the links may drive runs once a voucher.
+    const bool mismo = calculado && calculado->IdCliente == IdCliente && calculado->Empresa == empresa &&
+                       calculado->nTipo == nTipo && calculado->base == curSubtotalSinIVA;
+    if (mismo) plan.total = calculado->total;
     const std::vector<PercepcionProvincia> provincias =
-        calcularProvincias(IdCliente, curSubtotalSinIVA, plan.total, enlaces);
+        mismo ? calculado->provincias : calcularProvincias(IdCliente, curSubtotalSinIVA, plan.total, enlaces);
     planearFilas(provincias, lngNroInterno, nTipo,
                  sinFilas || enlaces.grabadas == 0L ? std::set<std::int32_t>()
                                                     : provinciasGrabadas(lngNroInterno, nTipo),

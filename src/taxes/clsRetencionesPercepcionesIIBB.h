@@ -31,8 +31,21 @@ public:
         std::vector<QString> sentencias;
         QString deshacer;
     };
+    // The amounts alone, for a voucher whose row id is not known yet: what the plan of the same
+    // customer, company, type and base takes instead of working them out again.
+    struct CalculoPercepcion {
+        std::int32_t IdCliente = 0;
+        std::int32_t Empresa = 0;
+        std::int32_t nTipo = 0;
+        platform::Currency base;
+        std::vector<PercepcionProvincia> provincias;
+        platform::Currency total;
+    };
+    CalculoPercepcion CalcularPercepcion(std::int32_t IdCliente, std::int32_t nTipo,
+                                         platform::Currency curSubtotalSinIVA);
     PlanPercepcion PlanearRetencionIIBB(std::int32_t lngNroInterno, std::int32_t IdCliente,
-                                        std::int32_t nTipo, platform::Currency curSubtotalSinIVA);
+                                        std::int32_t nTipo, platform::Currency curSubtotalSinIVA,
+                                        const CalculoPercepcion *calculado = nullptr);
     // Runs them on ConexionPrincipal, failures thrown.
     static void EjecutarPlan(const PlanPercepcion &plan);
     // The header's total, as CalcularRetencionIIBB writes it.

@@ -5,13 +5,13 @@
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
+#include "vouchers/BloqueoSerie.h"
 #include "vouchers/PasosPropios.h"
 #include "vouchers/ServirEventos.h"
 #include "vouchers/clsComprobantes.h"
@@ -27,39 +27,6 @@ namespace {
 
 constexpr int EstiloInformacion = 64;
 const QString Renglon = QStringLiteral("\r\n");
-
-// With a data source the numbers of one table are taken one writer at a time: the server gives no
-// key on the series, so a named lock held from the start of the output voucher to its end keeps
-// two copies from reading the same highest number. Taken before the transaction, so that the
-// transaction's reads see what the previous holder committed.
-QString nombreBloqueo(const QString &tabla) {
-    return QStringLiteral("Tramvale.Numeracion.") + tabla;
-}
-constexpr int SegundosPorIntento = 1;
-
-// Short tries on one clock: the wait is shown and bounded as every other wait for another copy.
-bool tomarBloqueo(Connection &db2, const QString &tabla) {
-    platform::db::LockWait::Statement espera;
-    do {
-        Recordset rs;
-        rs.open(QStringLiteral("SELECT GET_LOCK(") + platform::db::SqlQuote::text(nombreBloqueo(tabla)) +
-                    QStringLiteral(", ") + consultas::numero(SegundosPorIntento) + QStringLiteral(")"),
-                db2);
-        if (!rs.EOF_() && rs.field(0).value().toInt() == 1) return true;
-    } while (espera.again(platform::db::LockWait::limitMs(), std::chrono::seconds(SegundosPorIntento)));
-    return false;
-}
-
-void soltarBloqueo(Connection &db2, const QString &tabla) {
-    try {
-        Recordset rs;
-        rs.open(QStringLiteral("SELECT RELEASE_LOCK(") + platform::db::SqlQuote::text(nombreBloqueo(tabla)) +
-                    QStringLiteral(")"),
-                db2);
-    } catch (const VbError &) {
-        // A lost connection releases the lock by itself.
-    }
-}
 
 // The failure stays in the error state, without a message.
 void ejecutarGuardandoLaFalla(Connection *conexion, const QString &sql) {
@@ -123,14 +90,19 @@ std::int32_t GrabacionComprobante::correr() {
 
 void GrabacionComprobante::comenzarTransaccion() {
     ServirEventos();
+    const auto sinNumeracion = [this] {
+        return VbError(
+            platform::db::ErrorCode::ProviderFailure,
+            QStringLiteral("No se pudo tomar la numeración de ") + m_ctx.tabla + QStringLiteral("."));
+    };
+    const std::uint64_t sesion = m_ctx.db2.session();
     if (mMainTramvale::Sesion().EsMySQL()) {
-        if (!tomarBloqueo(m_ctx.db2, m_ctx.tabla))
-            throw VbError(
-                platform::db::ErrorCode::ProviderFailure,
-                QStringLiteral("No se pudo tomar la numeración de ") + m_ctx.tabla + QStringLiteral("."));
+        if (!BloqueoSerie::Tomar(m_ctx.db2, m_ctx.tabla)) throw sinNumeracion();
         m_bloqueoSerie = true;
     }
     m_unidad = std::make_unique<TransaccionAnidada>(m_ctx.db2);
+    // A session the driver opened again to begin the transaction does not hold the lock.
+    if (m_bloqueoSerie && m_ctx.db2.session() != sesion) throw sinNumeracion();
 }
 
 void GrabacionComprobante::deshacer() {
@@ -146,7 +118,7 @@ void GrabacionComprobante::soltarSerie() {
     if (!m_bloqueoSerie) return;
     m_bloqueoSerie = false;
     Connection &db2 = m_ctx.db2;
-    AlTerminarLaTransaccion(db2, [&db2, tabla = m_ctx.tabla] { soltarBloqueo(db2, tabla); });
+    AlTerminarLaTransaccion(db2, [&db2, tabla = m_ctx.tabla] { BloqueoSerie::Soltar(db2, tabla); });
 }
 
 GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
@@ -197,6 +169,16 @@ void GrabacionComprobante::nuevaSalida() {
     m_ctx.cajaPendiente.reset();
     m_ctx.cajaEscrita = false;
     m_ctx.totalFinal.reset();
+    m_ctx.previstos.reset();
+}
+
+// Only where the totals run in the voucher's transaction from what it wrote: an electronic voucher
+// rewrites its header's amounts first.
+void GrabacionComprobante::totalesPrevistos() {
+    m_ctx.previstos.reset();
+    if (m_efectosDentro && m_pasos.TotalesPrevistos && m_pasos.Totales &&
+        !(m_comprobante.Electronica && m_pasos.ImportesElectronicos))
+        m_pasos.TotalesPrevistos(m_ctx, *m_cabecera);
 }
 
 SalidaPaso GrabacionComprobante::correrPaso(const PasosGrabacion::Paso &paso) {
@@ -223,6 +205,7 @@ void GrabacionComprobante::cabeceraConReintentos() {
         grabacion::EmpresaClienteVendedor(m_ctx, *m_cabecera);
         grabacion::Numero(m_ctx, *m_cabecera);
         grabacion::Columnas(m_ctx, *m_cabecera);
+        totalesPrevistos();
         try {
             m_cabecera->update();
         } catch (const VbError &e) {

@@ -31,6 +31,7 @@ private:
     void deshacer();
     void soltarSerie();
     void cabeceraConReintentos();
+    void totalesPrevistos();
     SalidaPaso correrPaso(const PasosGrabacion::Paso &paso);
     void monedaCuentaCorriente();
     void nuevaSalida();

@@ -210,6 +210,21 @@ SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
 
 }  // namespace
 
+std::optional<std::vector<vouchers::LecturaComprobante::Linea>> LineasPrevistas(ContextoGrabacion &ctx) {
+    const clsComprobantes &c = ctx.comprobante;
+    // The grid's rows are known only when they are taken; a stored voucher keeps lines of its own.
+    if (DespachosDe(ctx) || ctx.argumentos.blnEliminaItems ||
+        !c.items(static_cast<std::int16_t>(ctx.primerIndice)))
+        return std::nullopt;
+    std::vector<vouchers::LecturaComprobante::Linea> lineas;
+    for (int i = ctx.primerIndice; i <= ctx.ultimoIndice && i <= c.UltimoIndice(); ++i)
+        if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i))) {
+            const ValoresLinea v = desdeItem(*item, ctx);
+            lineas.push_back({v.iva.GNE, v.Importe.toVariant(), v.iva.Alic_IVA.toVariant()});
+        }
+    return lineas;
+}
+
 SalidaPaso BorrarLineas(ContextoGrabacion &ctx) {
     if (ctx.argumentos.blnEliminaItems)
         ctx.db2.execute(QStringLiteral("DELETE FROM ") + ctx.tabla + QStringLiteral("_Articulos") +

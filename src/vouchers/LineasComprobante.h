@@ -17,4 +17,8 @@ SalidaPaso BorrarLineas(ContextoGrabacion &ctx);
 // line cannot be saved; Detener after a Cancel at the no-stock question.
 SalidaPaso Lineas(ContextoGrabacion &ctx);
 
+// The lines Lineas will write, as its totals read them, when they come from the line list alone
+// and can be known before the header row goes in; nothing otherwise.
+std::optional<std::vector<vouchers::LecturaComprobante::Linea>> LineasPrevistas(ContextoGrabacion &ctx);
+
 }  // namespace grabacion

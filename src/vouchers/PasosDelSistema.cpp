@@ -1,5 +1,7 @@
 #include "vouchers/PasosGrabacion.h"
 
+#include "data/LecturasFijas.h"
+#include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
 #include "vouchers/CtaCteComprobante.h"
 #include "vouchers/DespachosComprobante.h"
@@ -30,6 +32,50 @@ SalidaPaso cuentaCorriente(ContextoGrabacion &ctx) {
     return SalidaPaso::Seguir;
 }
 
+// The header columns the totals write.
+const char *const kColumnasTotales[] = {"PercepcionIIBB", "MontoComprobante", "ImpTributos", "ImpIVA",
+                                        "ImpNoGravado",   "ImpExento",        "ImpNeto"};
+
+// In a run, where what the perception reads is kept: elsewhere the header goes in and the totals
+// follow, as each save always did.
+void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
+    ctx.previstos.reset();
+    if (ctx.argumentos.blnPresupuesto || !data::LecturasFijas::activa()) return;
+    auto lineas = grabacion::LineasPrevistas(ctx);
+    if (!lineas) return;
+    const auto previo = platform::ErrorState::save();
+    ContextoGrabacion::TotalesPrevistos previstos;
+    try {
+        const auto columna = [&cabecera](const QString &nombre) { return cabecera.value(nombre); };
+        vouchers::LecturaComprobante factura(0, false, columna, std::move(*lineas));
+        previstos.percepcionAnterior = ctx.comprobante.PercepcionIIBB;
+        previstos.valores = vouchers::PreverTotales(factura, previstos.percepcion);
+        const vouchers::TotalesCabecera &t = previstos.valores;
+        const platform::Currency montos[] = {t.percepcion.value_or(platform::Currency()),
+                                             t.total,
+                                             t.tributos,
+                                             t.iva,
+                                             t.noGravado,
+                                             t.exento,
+                                             t.gravado};
+        for (std::size_t i = t.percepcion ? 0 : 1; i < std::size(kColumnasTotales); ++i) {
+            const QString nombre = QLatin1String(kColumnasTotales[i]);
+            previstos.anteriores.emplace_back(nombre, cabecera.value(nombre));
+            cabecera.field(nombre).setValue(montos[i].toVariant());
+        }
+        ctx.previstos = std::move(previstos);
+        return;
+    } catch (const platform::VbError &) {
+        // The totals then work it out after the lines, and meet the failure themselves.
+    }
+    try {
+        for (const auto &[nombre, valor] : previstos.anteriores) cabecera.field(nombre).setValue(valor);
+    } catch (const platform::VbError &) {
+        // Put back as it was set a moment ago.
+    }
+    platform::ErrorState::restore(previo);
+}
+
 }  // namespace
 
 // Each step of the writer that another part of the system provides is plugged in here.
@@ -58,10 +104,17 @@ PasosGrabacion pasosDelSistema() {
         return SumasElectronicas{};
     };
     // The totals are of Facturas alone: a row number of Presupuestos names another voucher there.
+    pasos.TotalesPrevistos = totalesPrevistos;
     pasos.Totales = [](ContextoGrabacion &ctx) {
         if (ctx.argumentos.blnPresupuesto) return;
         vouchers::ComprobanteEscrito escrito;
         escrito.lectura = ctx.escrito.get();
+        if (ctx.previstos) {
+            escrito.previstos = &ctx.previstos->valores;
+            escrito.percepcionAnterior = ctx.previstos->percepcionAnterior;
+            escrito.anteriores = &ctx.previstos->anteriores;
+            if (ctx.previstos->percepcion) escrito.percepcion = &*ctx.previstos->percepcion;
+        }
         // Only the rows the voucher wrote name a key the server has just given.
         if (ctx.claveDelServidor) {
             escrito.movimientosDC = ctx.movimientosDC.value_or(-1);

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Currency.h"
 #include "vouchers/LecturaComprobante.h"
+#include "vouchers/TotalesComprobante.h"
 
 #include <QString>
 #include <any>
@@ -15,7 +16,8 @@
 
 namespace platform::db {
 class Connection;
-}
+class Recordset;
+}  // namespace platform::db
 class clsComprobantes;
 class clsComprobantesItems;
 
@@ -112,6 +114,14 @@ struct ContextoGrabacion {
     bool cajaEscrita = false;
     // The total the totals step wrote into the header.
     std::optional<platform::Currency> totalFinal;
+    // The totals the header row went in with, and the values those columns had before them.
+    struct TotalesPrevistos {
+        vouchers::TotalesCabecera valores;
+        std::vector<std::pair<QString, QVariant>> anteriores;
+        platform::Currency percepcionAnterior;
+        std::optional<clsRetencionesPercepcionesIIBB::CalculoPercepcion> percepcion;
+    };
+    std::optional<TotalesPrevistos> previstos;
 };
 
 // How a step lets the output voucher go on.
@@ -169,6 +179,9 @@ struct PasosGrabacion {
     // ConexionPrincipal): the sums of an electronic voucher, and the totals with the tax split.
     std::function<SumasElectronicas(ContextoGrabacion &)> ImportesElectronicos;
     std::function<void(ContextoGrabacion &)> Totales;
+    // Before the header row goes in, with its columns set: the totals it will get, when they can be
+    // worked out from what the call holds (ContextoGrabacion::previstos), so that it goes in once.
+    std::function<void(ContextoGrabacion &, platform::db::Recordset &)> TotalesPrevistos;
 };
 
 // The table with every step the system has.

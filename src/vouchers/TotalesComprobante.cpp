@@ -91,9 +91,63 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
 
 // The header's amounts and the statement that writes them.
 struct Totales {
-    Currency total;
+    TotalesCabecera cabecera;
     QString sql;
 };
+
+// The header's totals from its values and lines; `seguro` runs each amount's computation (it may
+// count a failure as 0).
+template <typename Seguro>
+TotalesCabecera sumasCabecera(LecturaComprobante &factura, const QString &letra,
+                              std::optional<Currency> percepcion, Seguro &&seguro) {
+    TotalesCabecera t;
+    t.percepcion = percepcion;
+    t.total = seguro([&] {
+        Currency gravado, neto;
+        return basfnMontoComprobante::fnMontoComprobante(factura, true, false, true, true, true, true,
+                                                         gravado, neto, true, true);
+    });
+    t.tributos = seguro([&] { return GetTotalTributos(factura); });
+    const SumasDeLineas sumas = seguro([&] { return sumasDeLineas(factura); });
+    t.iva = sumas.iva;
+    t.noGravado = sumas.noGravado;
+    t.exento = sumas.exento;
+    t.gravado = sumas.gravado;
+    if (letra == QLatin1String("C")) {
+        // A "C" voucher shows its taxed lines as not taxed; its own not-taxed lines do not count.
+        t.noGravado = t.gravado;
+        t.iva = t.gravado = t.exento = Currency();
+    }
+    return t;
+}
+
+QString sentenciaTotales(std::int32_t idFactura, const TotalesCabecera &t,
+                         std::optional<Currency> percepcion) {
+    if (t.percepcion) percepcion = t.percepcion;
+    return QStringLiteral("UPDATE Facturas SET ") +
+           (percepcion ? QStringLiteral("PercepcionIIBB = ") + importeSql(*percepcion) + QStringLiteral(",")
+                       : QString()) +
+           QStringLiteral("MontoComprobante = ") + importeSql(t.total) + QStringLiteral(",ImpTributos=") +
+           importeSql(t.tributos) + QStringLiteral(",ImpIVA=") + importeSql(t.iva) +
+           QStringLiteral(",ImpNoGravado=") + importeSql(t.noGravado) + QStringLiteral(",ImpExento=") +
+           importeSql(t.exento) + QStringLiteral(",ImpNeto=") + importeSql(t.gravado) +
+           QStringLiteral(" WHERE NroInterno=") + numero(idFactura);
+}
+
+// The letter that decides the perception and the "C" split, as the totals compare it.
+QString letraDe(LecturaComprobante &factura) {
+    return factura.valor(QStringLiteral("Letra")).toString().toUpper().trimmed();
+}
+
+bool llevaPercepcion(const QString &letra) {
+    return letra == QLatin1String("A") || letra == QLatin1String("M");
+}
+
+// The net the perception is worked out on.
+Currency basePercepcion(LecturaComprobante &factura) {
+    Currency gravado, neto;
+    return basfnMontoComprobante::fnNetoComprobante(factura, true, true, true, gravado, neto, true);
+}
 
 // The caller's transaction the totals run in, or none: a failure that ends it is not passed over.
 thread_local platform::db::Connection *transaccion = nullptr;
@@ -201,6 +255,21 @@ Currency GetTotalTributos(const LecturaComprobante &factura) {
     return basfnMontoComprobante::fnOtrosImpuestos(factura);
 }
 
+TotalesCabecera PreverTotales(LecturaComprobante &factura,
+                              std::optional<clsRetencionesPercepcionesIIBB::CalculoPercepcion> &percepcion) {
+    const QString letra = letraDe(factura);
+    std::optional<Currency> total;
+    if (llevaPercepcion(letra)) {
+        percepcion = clsRetencionesPercepcionesIIBB().CalcularPercepcion(
+            static_cast<std::int32_t>(consultas::enteroDe(factura.valor(QStringLiteral("IdCliente")), "-1")),
+            static_cast<std::int32_t>(consultas::enteroDe(factura.valor(QStringLiteral("Tipo")), "-1")),
+            basePercepcion(factura));
+        total = percepcion->total;
+        factura.fijar(QStringLiteral("PercepcionIIBB"), total->toVariant());
+    }
+    return sumasCabecera(factura, letra, total, [](auto &&calculo) { return calculo(); });
+}
+
 bool GrabarTotales(std::int32_t lngIdFactura) {
     ComprobanteEscrito leido;
     return GrabarTotales(lngIdFactura, leido);
@@ -220,10 +289,15 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
     // The voucher is read once for every amount below; a read that fails is tried again by the
     // next amount, as each would have read it on its own.
     std::optional<LecturaComprobante> lectura;
+    bool conAnteriores = !escrito.anteriores;
     const auto factura = [&]() -> LecturaComprobante & {
-        if (escrito.lectura) return *escrito.lectura;
-        if (!lectura) lectura.emplace(lngIdFactura, false);
-        return *lectura;
+        if (!escrito.lectura && !lectura) lectura.emplace(lngIdFactura, false);
+        LecturaComprobante &f = escrito.lectura ? *escrito.lectura : *lectura;
+        if (!conAnteriores) {
+            for (const auto &[columna, valor] : *escrito.anteriores) f.fijar(columna, valor);
+            conAnteriores = true;
+        }
+        return f;
     };
     std::int32_t idCliente = -1;
     std::int32_t tipo = 0;
@@ -234,7 +308,7 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
                 consultas::enteroDe(factura().valor(QStringLiteral("IdCliente")), "-1"));
             tipo =
                 static_cast<std::int32_t>(consultas::enteroDe(factura().valor(QStringLiteral("Tipo")), "-1"));
-            letra = factura().valor(QStringLiteral("Letra")).toString().toUpper().trimmed();
+            letra = letraDe(factura());
         }
     } catch (const platform::VbError &e) {
         PasarPorAlto(e, transaccion);
@@ -254,13 +328,11 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
     std::optional<TransaccionAnidada> unidadPercepcion;
     clsRetencionesPercepcionesIIBB::PlanPercepcion plan;
     QVariant percepcionLeida;
-    if (letra == QLatin1String("A") || letra == QLatin1String("M")) {
+    if (llevaPercepcion(letra)) {
         try {
-            Currency gravado, neto;
-            const Currency subtotal =
-                basfnMontoComprobante::fnNetoComprobante(factura(), true, true, true, gravado, neto, true);
+            const Currency subtotal = basePercepcion(factura());
             plan = clsRetencionesPercepcionesIIBB().PlanearRetencionIIBB(lngIdFactura, idCliente, tipo,
-                                                                         subtotal);
+                                                                         subtotal, escrito.percepcion);
             if (!plan.sentencias.empty() && plan.deshacer.isEmpty())
                 unidadPercepcion.emplace(*mMainTramvale::Sesion().ConexionPrincipal);
             clsRetencionesPercepcionesIIBB::EjecutarPlan(plan);
@@ -275,35 +347,19 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
     }
     const auto calcular = [&] {
         Totales t;
-        t.total = oCero([&] {
-            Currency gravado, neto;
-            return basfnMontoComprobante::fnMontoComprobante(factura(), true, false, true, true, true, true,
-                                                             gravado, neto, true, true);
-        });
-        const Currency tributos = oCero([&] { return GetTotalTributos(factura()); });
-        const SumasDeLineas sumas = oCero([&] { return sumasDeLineas(factura()); });
-        Currency iva = sumas.iva;
-        Currency noGravado = sumas.noGravado;
-        Currency exento = sumas.exento;
-        Currency gravado = sumas.gravado;
-        if (letra == QLatin1String("C")) {
-            // A "C" voucher shows its taxed lines as not taxed; its own not-taxed lines do not count.
-            noGravado = gravado;
-            iva = gravado = exento = Currency();
-        }
-        t.sql =
-            QStringLiteral("UPDATE Facturas SET ") +
-            (percepcion ? QStringLiteral("PercepcionIIBB = ") + importeSql(*percepcion) + QStringLiteral(",")
-                        : QString()) +
-            QStringLiteral("MontoComprobante = ") + importeSql(t.total) + QStringLiteral(",ImpTributos=") +
-            importeSql(tributos) + QStringLiteral(",ImpIVA=") + importeSql(iva) +
-            QStringLiteral(",ImpNoGravado=") + importeSql(noGravado) + QStringLiteral(",ImpExento=") +
-            importeSql(exento) + QStringLiteral(",ImpNeto=") + importeSql(gravado) +
-            QStringLiteral(" WHERE NroInterno=") + numero(lngIdFactura);
+        t.cabecera =
+            sumasCabecera(factura(), letra, percepcion, [](auto &&calculo) { return oCero(calculo); });
+        t.sql = sentenciaTotales(lngIdFactura, t.cabecera,
+                                 // A perception foreseen that did not come out goes back to the row's own.
+                                 !percepcion && escrito.previstos && escrito.previstos->percepcion
+                                     ? std::optional<Currency>(escrito.percepcionAnterior)
+                                     : std::nullopt);
         return t;
     };
     Totales totales = calcular();
-    if (!percepcion) {
+    if (escrito.previstos && *escrito.previstos == totales.cabecera) {
+        // The row went in with them.
+    } else if (!percepcion) {
         ejecutar(totales.sql);
     } else if (!ObjetoDB().Execute(totales.sql, false)) {
         // The perception's total goes into the header with the totals. When that fails, the two go
@@ -334,7 +390,7 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
             PasarPorAlto(e, transaccion);
         }
     }
-    const Currency total = totales.total;
+    const Currency total = totales.cabecera.total;
     escrito.total = total;
     if (lngIdFactura > 0) {
         oCero([&] {

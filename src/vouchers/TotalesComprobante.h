@@ -1,8 +1,14 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "taxes/clsRetencionesPercepcionesIIBB.h"
 
+#include <QString>
+#include <QVariant>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // The tax split and final total of a stored voucher of Facturas, from its header and lines, and
 // their writing back after the voucher writer's commit. They read the stored rows only.
@@ -37,6 +43,25 @@ platform::Currency GetTotalTributos(const LecturaComprobante &factura);
 // when no error was left pending.
 bool GrabarTotales(std::int32_t lngIdFactura);
 
+// The header columns the totals write: the perception only on "A" and "M" vouchers.
+struct TotalesCabecera {
+    std::optional<platform::Currency> percepcion;
+    platform::Currency total;
+    platform::Currency tributos;
+    platform::Currency iva;
+    platform::Currency noGravado;
+    platform::Currency exento;
+    platform::Currency gravado;
+    bool operator==(const TotalesCabecera &) const = default;
+};
+
+// The totals a voucher's header will get, worked out before its row goes in from the header's
+// values and the lines it is about to get, so that the row goes in once with them. `percepcion`
+// receives the perception's computation for the totals to reuse. Reads only what a run keeps;
+// failures reach the caller.
+TotalesCabecera PreverTotales(LecturaComprobante &factura,
+                              std::optional<clsRetencionesPercepcionesIIBB::CalculoPercepcion> &percepcion);
+
 // What the voucher writer knows of an output voucher it has written in the transaction still
 // open, so that its totals read back nothing it holds.
 struct ComprobanteEscrito {
@@ -46,6 +71,15 @@ struct ComprobanteEscrito {
     int movimientosDC = -1;
     // No cash movement names the voucher yet.
     bool sinCaja = false;
+    // What the header row went in with, when it went in with its totals foreseen: they are written
+    // again only when the totals come out otherwise. `percepcionAnterior`: the perception the row
+    // would have had without them.
+    const TotalesCabecera *previstos = nullptr;
+    platform::Currency percepcionAnterior;
+    // The values those columns had before the totals were foreseen into them, which the totals
+    // work from.
+    const std::vector<std::pair<QString, QVariant>> *anteriores = nullptr;
+    const clsRetencionesPercepcionesIIBB::CalculoPercepcion *percepcion = nullptr;
     // Out: the total written into the header.
     platform::Currency total;
 };

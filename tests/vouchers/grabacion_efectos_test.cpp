@@ -1,11 +1,14 @@
 #include "dispatches/DespachosFixture.h"
 
+#include "data/LecturasFijas.h"
+#include "data/TransaccionAnidada.h"
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/Clock.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
+#include "vouchers/BloqueoSerie.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QRegularExpression>
@@ -720,6 +723,105 @@ TEST_P(EscrituraUnicaTest, ASaveReadsBackNothingItHasJustWritten) {
         // less those above.
         EXPECT_LE(sentencias.size(), servidor ? (condicion == 0 ? 24 : 30) : (condicion == 0 ? 27 : 30))
             << condicion << todas;
+        limpiar();
+    }
+}
+
+// In a run the header goes in with its totals and no statement rewrites them: every row is the one
+// the save stores outside a run. Lines that come out otherwise than foreseen get their totals
+// written after them all the same.
+TEST_P(EscrituraUnicaTest, InARunTheHeaderGoesInWithItsTotals) {
+    sesion.ModulosActivos.set(61, false);  // the lines come from the line list alone
+    const PasosGrabacion propios = c.Pasos;
+    for (const int condicion : {0, 2}) {
+        for (const bool cambiada : {false, true}) {
+            const std::string caso = std::to_string(condicion) + (cambiada ? " cambiada" : "");
+            venta(1, condicion);
+            if (cambiada) c.items(0)->PRECIO = cur("120");
+            const std::int32_t solo = guardar(-1);
+            ASSERT_GT(solo, 0) << caso;
+            const QStringList esperado = guardado(solo);
+            limpiar();
+            venta(1, condicion);
+            if (cambiada)
+                c.Pasos.Lineas = [&](ContextoGrabacion &ctx) {
+                    c.items(0)->PRECIO = cur("120");  // after the header went in
+                    return propios.Lineas(ctx);
+                };
+            QStringList sentencias;
+            std::int32_t nro = 0;
+            {
+                data::LecturasFijas corrida;
+                testsupport::SqlCapture captura(*conexion);
+                nro = guardar(-1);
+                sentencias = captura.statements();
+            }
+            c.Pasos = propios;
+            ASSERT_GT(nro, 0) << caso;
+            EXPECT_EQ(guardado(nro), esperado) << caso;
+            EXPECT_EQ(sentencias.filter(QStringLiteral("UPDATE Facturas"), Qt::CaseInsensitive).size(),
+                      cambiada ? 1 : 0)
+                << caso << "\n"
+                << sentencias.join('\n').toStdString();
+            EXPECT_TRUE(dialogos.shown().empty()) << caso;
+            limpiar();
+        }
+    }
+}
+
+// In a run the numbering lock stays from one voucher to the next while it is young, and goes when
+// the run lets it go, when it has grown old, or with the session that held it.
+TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMoment) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "bloqueo con nombre del servidor";
+    platform::db::Connection otra;
+    otra.open(baseMySql->databaseText());
+    const auto consulta = [](platform::db::Connection &db, const QString &sql) {
+        platform::db::Recordset rs;
+        rs.open(sql, db);
+        return rs.field(0).value();
+    };
+    const auto libre = [&] {
+        return consulta(otra, QStringLiteral("SELECT IS_FREE_LOCK('Tramvale.Numeracion.Facturas')"))
+                   .toInt() == 1;
+    };
+    const auto veces = [](const QStringList &sentencias, const char *texto) {
+        return sentencias.filter(QLatin1String(texto), Qt::CaseInsensitive).size();
+    };
+    struct Caso {
+        std::chrono::milliseconds plazo;
+        bool sesionNueva;
+        int tomas;
+        int sueltas;
+    };
+    const Caso casos[] = {
+        {std::chrono::hours(1), false, 1, 0},
+        {std::chrono::milliseconds(0), false, 2, 2},
+        {std::chrono::hours(1), true, 2, 0},
+    };
+    for (const Caso &caso : casos) {
+        QStringList sentencias;
+        {
+            BloqueoSerie::Corrida serie(caso.plazo);
+            testsupport::SqlCapture captura(*conexion);
+            for (int comprobante = 0; comprobante < 2; ++comprobante) {
+                if (comprobante == 1 && caso.sesionNueva) {
+                    otra.execute(QStringLiteral("KILL ") +
+                                 consulta(*conexion, QStringLiteral("SELECT CONNECTION_ID()")).toString());
+                    consulta(*conexion, QStringLiteral("SELECT 1"));  // the driver opens another session
+                }
+                venta(1, 0);
+                // As a run's group: its transaction begins before the voucher takes the lock.
+                TransaccionAnidada grupo(*conexion);
+                ASSERT_GT(guardar(-1), 0) << caso.tomas;
+                grupo.confirmar();
+            }
+            EXPECT_EQ(libre(), caso.plazo.count() == 0) << caso.tomas;
+            sentencias = captura.statements();
+        }
+        EXPECT_TRUE(libre()) << caso.tomas;
+        EXPECT_EQ(veces(sentencias, "GET_LOCK"), caso.tomas) << sentencias.join('\n').toStdString();
+        EXPECT_EQ(veces(sentencias, "RELEASE_LOCK"), caso.sueltas) << sentencias.join('\n').toStdString();
+        EXPECT_TRUE(dialogos.shown().empty()) << caso.tomas;
         limpiar();
     }
 }

@@ -96,6 +96,10 @@ void Connection::rollbackTrans() {
 bool Connection::inTransaction() const {
     return m_driver && m_driver->inTransaction();
 }
+
+std::uint64_t Connection::session() const {
+    return m_driver ? m_driver->session() : 0;
+}
 std::optional<std::uint64_t> Connection::changeStamp(const QStringList &tables) {
     if (!m_driver) return std::nullopt;
     return m_driver->changeStamp(tables);

@@ -43,6 +43,8 @@ public:
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
+    // The driver's session on the server; another after a reconnection.
+    std::uint64_t session() const;
     // Driver::changeStamp of the open connection; nothing when closed.
     std::optional<std::uint64_t> changeStamp(const QStringList &tables);
 

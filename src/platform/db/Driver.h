@@ -67,6 +67,9 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // Changes when the driver opened a new session on the server: what the old one held (named
+    // locks, session variables) is gone.
+    virtual std::uint64_t session() const { return 0; }
     // A value that stays the same exactly while nothing can have changed the tables for this
     // connection (its own writes, a rollback, another connection's commit), never given by another
     // connection; nothing when the engine cannot tell, and then whatever was read must be read again.

@@ -192,6 +192,7 @@ void OdbcDriver::prepareSession() {
 }
 
 void OdbcDriver::reconnect() {
+    ++m_session;
     releaseSession();
     try {
         connect(driverConnectionText(m_connectionText));

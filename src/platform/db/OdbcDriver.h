@@ -34,6 +34,7 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return m_inTransaction; }
+    std::uint64_t session() const override { return m_session; }
     // Whether the server holds a transaction open, however begun; asked only when a failure, or a
     // statement that may commit by itself, left it in doubt.
     bool transactionOpen();
@@ -143,6 +144,7 @@ private:
     bool m_inTransaction = false;
     // A transaction is open on the server, however it was begun (the system also sends "BEGIN").
     bool m_serverTransaction = false;
+    std::uint64_t m_session = 0;
     bool m_lost = false;  // the server went away from this session
     // Whether the server may have ended or begun a transaction unseen: a statement failed inside
     // one (a deadlock ends it), or one that may commit by itself ran (DDL, SET, LOCK).

@@ -33,6 +33,15 @@ QString description() {
 bool isSet() {
     return g_record.number != 0;
 }
+Saved save() {
+    return {g_record.number, g_record.description};
+}
+void restore(const Saved &saved) {
+    if (saved.number == 0)
+        clear();
+    else
+        set(saved.number, saved.description);
+}
 }  // namespace ErrorState
 
 }  // namespace platform

@@ -26,6 +26,13 @@ void clear();
 long number();
 QString description();
 bool isSet();
+// The record as it stands, for putting back after a failure that is read around.
+struct Saved {
+    long number = 0;
+    QString description;
+};
+Saved save();
+void restore(const Saved &saved);
 }  // namespace ErrorState
 
 }  // namespace platform

@@ -1,0 +1,91 @@
+#include "vouchers/BloqueoSerie.h"
+
+#include "common/ConsultasComunes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/LockWait.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace BloqueoSerie {
+
+namespace {
+
+using platform::db::Connection;
+using platform::db::Recordset;
+
+QString nombre(const QString &tabla) {
+    return platform::db::SqlQuote::text(QStringLiteral("Tramvale.Numeracion.") + tabla);
+}
+constexpr int SegundosPorIntento = 1;
+
+thread_local Corrida *g_corrida = nullptr;
+
+void soltarAhora(Connection &db2, const QString &tabla) {
+    try {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT RELEASE_LOCK(") + nombre(tabla) + QStringLiteral(")"), db2);
+    } catch (const platform::VbError &) {
+        // A lost connection releases the lock by itself.
+    }
+}
+
+}  // namespace
+
+bool Tomar(Connection &db2, const QString &tabla) {
+    Corrida *corrida = g_corrida;
+    if (corrida && corrida->m_conexion == &db2 && corrida->m_tabla == tabla &&
+        corrida->m_sesion == db2.session())
+        return true;
+    platform::db::LockWait::Statement espera;
+    do {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT GET_LOCK(") + nombre(tabla) + QStringLiteral(", ") +
+                    consultas::numero(SegundosPorIntento) + QStringLiteral(")"),
+                db2);
+        if (!rs.EOF_() && rs.field(0).value().toInt() == 1) {
+            if (corrida) {
+                // One lock kept at a time: the one of another table or session goes.
+                Corrida::Liberar();
+                corrida->m_conexion = &db2;
+                corrida->m_tabla = tabla;
+                corrida->m_sesion = db2.session();
+                corrida->m_desde = std::chrono::steady_clock::now();
+            }
+            return true;
+        }
+    } while (espera.again(platform::db::LockWait::limitMs(), std::chrono::seconds(SegundosPorIntento)));
+    return false;
+}
+
+void Soltar(Connection &db2, const QString &tabla) {
+    Corrida *corrida = g_corrida;
+    if (corrida && corrida->m_conexion == &db2 && corrida->m_tabla == tabla) {
+        if (corrida->m_sesion == db2.session() &&
+            std::chrono::steady_clock::now() - corrida->m_desde < corrida->m_plazo)
+            return;
+        corrida->m_conexion = nullptr;
+    }
+    soltarAhora(db2, tabla);
+}
+
+Corrida::Corrida(std::chrono::milliseconds plazo) : m_plazo(plazo) {
+    if (!g_corrida) g_corrida = this;
+}
+
+Corrida::~Corrida() {
+    if (g_corrida != this) return;
+    Liberar();
+    g_corrida = nullptr;
+}
+
+void Corrida::Liberar() {
+    Corrida *corrida = g_corrida;
+    if (!corrida || !corrida->m_conexion) return;
+    Connection &db2 = *corrida->m_conexion;
+    corrida->m_conexion = nullptr;
+    // Another session no longer holds it.
+    if (corrida->m_sesion == db2.session()) soltarAhora(db2, corrida->m_tabla);
+}
+
+}  // namespace BloqueoSerie
