@@ -623,6 +623,8 @@ TEST_P(VentanasDeFilas, SearchOverEveryColumnGivesTheRowsOfThePlainLike) {
         {"[h]", "3,7", "7"},
         {"san_", "6", "6"},
         {"30", "4", "4"},
+        // Runs of ASCII on either side of a letter beyond it.
+        {"ía, j", "1", "1"},
         {"zzz", "", ""},
     };
     for (const Caso &caso : casos) {
@@ -632,4 +634,53 @@ TEST_P(VentanasDeFilas, SearchOverEveryColumnGivesTheRowsOfThePlainLike) {
         EXPECT_EQ(hoy, QString::fromUtf8(jet ? caso.jet : caso.mySql));
         EXPECT_EQ(ids(BusquedaSql::CondicionTodasLasColumnas(columnas, texto, conexion.dialect())), hoy);
     }
+}
+
+// A search that says which list it narrows gives the very rows of its plain statement, window by
+// window, in the same order, whether its first window comes from the first rows of the list (a
+// text most rows hold), or from the rows that hold it sorted alone (a text few rows hold), and
+// whatever the direction of the order.
+TEST_P(VentanasDeFilas, ANarrowedSearchGivesTheRowsOfItsPlainStatement) {
+    struct Caso {
+        const char *condicion, *orden;
+        bool desdeLasPrimeras;  // the first window among the first rows of the list (Jet file)
+    };
+    const Caso casos[] = {
+        {" (Nombre LIKE '%Cliente%' OR Localidad LIKE '%a%')", "Nombre", true},
+        {" (Localidad LIKE '%Paraná 96%')", "Nombre", false},
+        {" (Localidad LIKE '%Paraná 96%' OR Nombre LIKE '%Cliente 6%')", "Nombre DESC", true},
+        {" (Nombre LIKE '%Cliente 6%')", "Localidad DESC", true},
+        {" (Nombre LIKE '%zzz%')", "Nombre", false},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.condicion) + " / " + caso.orden);
+        const QString condicion = QString::fromUtf8(caso.condicion), orden = QString::fromUtf8(caso.orden);
+        const QString cuerpo = BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive);
+        const PagedQuery llana(conexion, cuerpo, orden, 4);
+        const auto esperadas = [&] {
+            RecordsetModel modelo;
+            modelo.Cargar(llana);
+            return Filas(modelo);
+        }();
+        sentencias.clear();
+        PagedQuery angosta(conexion, cuerpo, orden, 4, true, {kCuerpo, condicion});
+        const QString primera = sentencias.join('\n');
+        if (GetParam() == Base::Jet) {
+            EXPECT_EQ(sentencias.size() == 2 && primera.contains("LIMIT 80)"), caso.desdeLasPrimeras)
+                << primera.toStdString();
+        }
+        RecordsetModel modelo;
+        modelo.Cargar(angosta);
+        modelo.ContarTodas();
+        EXPECT_TRUE(Filas(modelo) == esperadas);
+        EXPECT_EQ(modelo.rowCount(), qsizetype(esperadas.size()));
+    }
+}
+
+// A condition joined to a statement that holds an OR or a UNION may bind to a part of it alone.
+TEST(CondicionAcotaTodo, OnlyWithoutAnOrOrAUnionToBindTo) {
+    EXPECT_TRUE(BusquedaSql::CondicionAcotaTodo("SELECT * FROM Clientes WHERE Empresa=1 AND Tipo='C'"));
+    EXPECT_TRUE(BusquedaSql::CondicionAcotaTodo("SELECT Orden, Origen FROM Pedidos"));
+    EXPECT_FALSE(BusquedaSql::CondicionAcotaTodo("SELECT * FROM Clientes WHERE Empresa=1 or Empresa=2"));
+    EXPECT_FALSE(BusquedaSql::CondicionAcotaTodo("SELECT Nombre FROM A UNION SELECT Nombre FROM B"));
 }

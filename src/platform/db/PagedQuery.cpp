@@ -31,6 +31,10 @@ long firstValue(const StoredResult &found) {
 }  // namespace
 
 PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater)
+    : PagedQuery(connection, std::move(body), std::move(order), windowRows, countLater, Narrowing{}) {}
+
+PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater,
+                       Narrowing narrowing)
     : m_connection(connection),
       m_body(std::move(body)),
       m_order(std::move(order)),
@@ -39,12 +43,41 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
     // for a statement that numbers them (both), so every column breaks ties; the column count
     // comes from an empty read.
     if (tieBreaks()) m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
-    StoredResult first = run(m_connection, windowStatement(0, m_windowRows));
+    if (!narrowing.whole.isEmpty() && !narrowing.condition.isEmpty()) {
+        m_narrowing = std::move(narrowing);
+        m_sortsMatches = sortsMatches();
+    }
+    StoredResult first = firstWindow();
     m_columns = std::move(first.columns);
     m_size = long(first.rows.size());
     m_counted = m_size < m_windowRows;
     m_windows.push_front({0, std::move(first.rows)});
     if (!countLater) count();
+}
+
+bool PagedQuery::sortsMatches() const {
+    // MySQL materialises a derived table with a LIMIT and sorts it; its own plan may walk a
+    // secondary index over every row instead. SQLite runs it as a plain pass over the table.
+    return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value();
+}
+
+StoredResult PagedQuery::firstWindow() const {
+    // Among the first rows of the whole list in the windows' order, the first that hold the
+    // condition are the first of the search once they fill a window. MySQL sorts the whole list
+    // for them (its order breaks ties on every column), so only the Jet file looks there.
+    const long amongFirst = 20 * m_windowRows;
+    if (m_narrowing && m_sortsMatches && m_connection.dialect() == Dialect::Jet) {
+        try {
+            StoredResult among = run(
+                m_connection, "SELECT * FROM (" + m_narrowing->whole + orderClause() + " LIMIT " +
+                                  QString::number(amongFirst) + ") AS Filas WHERE " + m_narrowing->condition +
+                                  orderClause() + " LIMIT " + QString::number(m_windowRows));
+            if (long(among.rows.size()) == m_windowRows) return among;
+        } catch (const VbError &) {
+            // The condition names what the whole list does not show: the search reads as usual.
+        }
+    }
+    return run(m_connection, windowStatement(0, m_windowRows));
 }
 
 long PagedQuery::count() const {
@@ -62,14 +95,23 @@ int PagedQuery::column(const QString &name) const {
     throw VbError(ErrorCode::ItemNotFound, QString::fromUtf8(ErrorCode::ItemNotFoundText));
 }
 
-QString PagedQuery::windowStatement(long first, long count) const {
-    QString sql = m_body;
+QString PagedQuery::orderClause() const {
     QStringList terms;
     if (!m_order.isEmpty()) terms << m_order;
     if (tieBreaks())
         for (size_t i = 1; i <= m_columns.size(); ++i) terms << QString::number(i);
-    if (!terms.isEmpty()) sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-    return sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
+    return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+QString PagedQuery::windowStatement(long first, long count) const {
+    // A search sorts the rows that hold it alone: its body is read in one plain pass.
+    const QString rows = !m_sortsMatches ? m_body
+                                         : QStringLiteral("SELECT * FROM (") + m_body +
+                                               (m_connection.dialect() == Dialect::MySql
+                                                    ? QStringLiteral(" LIMIT 18446744073709551615")
+                                                    : QStringLiteral(" LIMIT -1 OFFSET 0")) +
+                                               QStringLiteral(") AS Filas");
+    return rows + orderClause() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
 }
 
 bool PagedQuery::tieBreaks() const {
