@@ -42,7 +42,11 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
     // Rows that tie on the ORDER BY may come in another order for another LIMIT (MySQL), or
     // for a statement that numbers them (both), so every column breaks ties; the column count
     // comes from an empty read.
-    if (tieBreaks()) m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
+    if (tieBreaks()) {
+        m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
+        m_tieBreakers = tieBreakers();
+        m_keyBreaksTies = m_connection.dialect() == Dialect::MySql && m_tieBreakers.size() < m_columns.size();
+    }
     if (!narrowing.whole.isEmpty() && !narrowing.condition.isEmpty()) {
         m_narrowing = std::move(narrowing);
         m_sortsMatches = sortsMatches();
@@ -61,12 +65,40 @@ bool PagedQuery::sortsMatches() const {
     return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value();
 }
 
+std::vector<int> PagedQuery::tieBreakers() const {
+    std::vector<int> all(m_columns.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+    if (m_connection.dialect() != Dialect::MySql || m_columns.empty()) return all;
+    // One table, read row for row: rows alike in its key are the same row, alike in every column.
+    static const QRegularExpression oneTable(
+        QStringLiteral(R"(^\s*SELECT\s.*?\sFROM\s+`?\w+`?(\s+(AS\s+)?\w+)?(\s+WHERE\s.*)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression manyRows(QStringLiteral(R"(\b(JOIN|UNION|GROUP|DISTINCT|HAVING)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!oneTable.match(m_body).hasMatch() || m_body.contains(manyRows)) return all;
+    const QString table = m_columns.front().baseTable;
+    for (const ColumnInfo &c : m_columns)
+        if (table.isEmpty() || c.baseTable.compare(table, Qt::CaseInsensitive) != 0) return all;
+    const QString quoted = QString(table).replace('\'', QStringLiteral("''"));
+    const StoredResult key =
+        run(m_connection,
+            "SELECT COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+            "AND TABLE_NAME = '" +
+                quoted + "' AND INDEX_NAME = 'PRIMARY'");
+    if (key.rows.size() != 1) return all;
+    const QString name = key.rows.value(0, 0).toString();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].baseColumn.compare(name, Qt::CaseInsensitive) == 0) return {int(i)};
+    return all;
+}
+
 StoredResult PagedQuery::firstWindow() const {
     // Among the first rows of the whole list in the windows' order, the first that hold the
-    // condition are the first of the search once they fill a window. MySQL sorts the whole list
-    // for them (its order breaks ties on every column), so only the Jet file looks there.
+    // condition are the first of the search once they fill a window. MySQL would sort the whole
+    // list for them where its order breaks ties on every column: it looks there only when a key
+    // breaks them.
     const long amongFirst = 20 * m_windowRows;
-    if (m_narrowing && m_sortsMatches && m_connection.dialect() == Dialect::Jet) {
+    if (m_narrowing && m_sortsMatches && (m_connection.dialect() == Dialect::Jet || m_keyBreaksTies)) {
         try {
             StoredResult among = run(
                 m_connection, "SELECT * FROM (" + m_narrowing->whole + orderClause() + " LIMIT " +
@@ -99,7 +131,7 @@ QString PagedQuery::orderClause() const {
     QStringList terms;
     if (!m_order.isEmpty()) terms << m_order;
     if (tieBreaks())
-        for (size_t i = 1; i <= m_columns.size(); ++i) terms << QString::number(i);
+        for (const int i : m_tieBreakers) terms << QString::number(i + 1);
     return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
@@ -157,7 +189,7 @@ long PagedQuery::firstRow(const QString &condition, long from) const {
     // constant, not a column.
     QStringList terms;
     if (!m_order.isEmpty()) terms << m_order;
-    for (int i = 0; i < int(m_columns.size()); ++i) {
+    for (const int i : m_tieBreakers) {
         const QString name = conditionName(i);
         if (name.isEmpty()) cannotNumber();
         terms << name;
@@ -225,7 +257,7 @@ std::optional<std::vector<PagedQuery::OrderKey>> PagedQuery::orderKeys() const {
             keys.push_back(
                 {quoted, match.captured(4).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0});
         }
-    for (int i = 0; i < int(m_columns.size()); ++i) keys.push_back({conditionName(i), false});
+    for (const int i : m_tieBreakers) keys.push_back({conditionName(i), false});
     return keys;
 }
 

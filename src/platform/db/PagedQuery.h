@@ -75,6 +75,9 @@ private:
     bool sortsMatches() const;
     // " ORDER BY " the order and its tie-breakers; empty for none.
     QString orderClause() const;
+    // The columns that break ties, in turn: every column, or on MySQL the one that keys the one
+    // table every column comes from, which lets the server walk an index in the order.
+    std::vector<int> tieBreakers() const;
     struct Window {
         long first = 0;
         RowStore rows;
@@ -115,6 +118,8 @@ private:
     mutable std::deque<Window> m_windows;  // most recently used first
     std::optional<Narrowing> m_narrowing;
     bool m_sortsMatches = false;
+    std::vector<int> m_tieBreakers;
+    bool m_keyBreaksTies = false;
 };
 
 }  // namespace platform::db
