@@ -2,9 +2,12 @@
 // TRAMVALE_BENCH_CLIENTES sets another count): the window's first view, the grid's last row, a
 // search typed in the window and a find as you type that matches nothing (it reads every row).
 // The memory counters are the growth of the resident set while the window is up.
+// On the Jet file by default; with TRAMVALE_BENCH_BASE=mysql on the MySQL server named by
+// TRAMVALE_TEST_DSN, the same rows in a database of its own that later runs reuse.
 #include "BaseGrande.h"
 #include "MainConVentanas.h"
 #include "controls/frmBuscar2.h"
+#include "platform/db/Recordset.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 #include <array>
@@ -45,10 +49,88 @@ void cargar(sqlite3 *db) {
         });
 }
 
-basegrande::Base &base() {
+// The same rows on the MySQL server, in batches of multi-row INSERTs.
+void cargarMySql(platform::db::Connection &c) {
+    static const char *const nombres[] = {"García, José ",  "Pérez, Inés ",     "Núñez, Tomás ",
+                                          "López, Ángela ", "Benítez, Germán ", "Sosa, Begoña "};
+    static const char *const localidades[] = {"Córdoba", "Neuquén", "Paraná", "Río Cuarto"};
+    constexpr int Lote = 2000;
+    c.beginTrans();
+    for (int desde = 0; desde < kClientes; desde += Lote) {
+        QStringList filas;
+        for (int i = desde; i < std::min(kClientes, desde + Lote); ++i) {
+            const long long id = i + 1, k = (i * 7919LL) % 1000003;
+            filas << QStringLiteral(
+                         "(%1, 1, '%2', 'C', '%3%4', '20-%5-%6', 'Av. San Martín %7', '%8', "
+                         "'0351-%9', %10, 'S')")
+                         .arg(id)
+                         .arg(id, 8, 10, QLatin1Char('0'))
+                         .arg(QString::fromUtf8(nombres[k % 6]))
+                         .arg(k)
+                         .arg(k, 8, 10, QLatin1Char('0'))
+                         .arg(id % 10)
+                         .arg(id % 5000)
+                         .arg(QString::fromUtf8(localidades[id % 4]))
+                         .arg(4000000 + id)
+                         .arg(id % 20);
+        }
+        c.execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Empresa, Numero, Tipo, Nombre, CUIT, "
+                                 "Domicilio, Localidad, TELEFONO, IdActividad, Activo) VALUES ") +
+                  filas.join(','));
+    }
+    c.commitTrans();
+    c.execute(QStringLiteral("ANALYZE TABLE Clientes"));
+}
+
+// A database of its own on the server, kept between runs: loading a million rows takes longer than
+// the benchmarks.
+class BaseMySql {
+public:
+    BaseMySql() {
+        const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+        if (dsn.isEmpty()) std::abort();
+        m_conexion->open(QStringLiteral("DSN=") + dsn + ';');
+        const QString nombre = QStringLiteral("bench_clientes_%1").arg(kClientes);
+        platform::db::Recordset hay;
+        hay.open(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='") +
+                     nombre + QStringLiteral("' AND table_name='Clientes'"),
+                 *m_conexion);
+        const bool existe = hay.valueAt(0, 0).toLongLong() > 0;
+        hay.close();
+        if (!existe) {
+            m_conexion->execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + nombre +
+                                QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+            m_conexion->execute(QStringLiteral("USE ") + nombre);
+            schema::createFamilyDatabase(*m_conexion);
+            cargarMySql(*m_conexion);
+        } else {
+            m_conexion->execute(QStringLiteral("USE ") + nombre);
+        }
+    }
+    void usar() {
+        auto &sesion = mMainTramvale::Sesion();
+        sesion.ConexionPrincipal = m_conexion;
+        sesion.TipoBase = QStringLiteral("MYSQL");
+        sesion.NombreDSN = qEnvironmentVariable("TRAMVALE_TEST_DSN");
+        sesion.RutaServidor = m_dir.path();
+        sesion.EmpresaActual = 1;
+        sesion.SucursalActual = 1;
+        sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<platform::db::Connection> m_conexion = std::make_shared<platform::db::Connection>();
+};
+
+void base() {
+    if (qEnvironmentVariable("TRAMVALE_BENCH_BASE") == QLatin1String("mysql")) {
+        static BaseMySql b;
+        b.usar();
+        return;
+    }
     static basegrande::Base b(cargar);
     b.usar();
-    return b;
 }
 
 double memoriaMb() {

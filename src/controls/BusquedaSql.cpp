@@ -6,6 +6,8 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 
 namespace BusquedaSql {
@@ -21,6 +23,12 @@ QString Like(const QString &campo, const QString &buscado) {
 QString UnirCondicion(const QString &sql, const QString &condicion, Qt::CaseSensitivity mayusculas) {
     const QString conector = sql.contains("WHERE", mayusculas) ? " AND " : " WHERE ";
     return sql + conector + condicion;
+}
+
+bool CondicionAcotaTodo(const QString &sql) {
+    static const QRegularExpression liga(QStringLiteral(R"(\b(OR|UNION)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return !sql.contains(liga);
 }
 
 QString CortarOrderBy(const QString &sql) {
@@ -55,32 +63,33 @@ ClaseCampo Clase(int t) {
 QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado,
                                   platform::db::Dialect dialecto) {
     const QString numero = NumeroSql(buscado);
-    QString condicion = " (";
-    auto agregar = [&condicion](const QString &comparacion) {
-        condicion += (condicion.trimmed() == "(" ? " " : " OR ") + comparacion;
-    };
+    const bool jet = dialecto == platform::db::Dialect::Jet;
+    QStringList numeros, textos, nombres;
     for (const Columna &columna : columnas) {
         switch (Clase(columna.tipo)) {
             case ClaseCampo::Numerico:
                 if (!numero.isEmpty() && columna.nombre != "IdActividad")
-                    agregar(columna.nombre + " = " + numero);
+                    numeros << columna.nombre + " = " + numero;
                 break;
-            case ClaseCampo::Texto: {
-                const QString antes = dialecto == platform::db::Dialect::Jet
-                                          ? CoincidenciaSql::AntesQueLike(columna.nombre, buscado)
-                                          : QString();
-                agregar(antes.isEmpty() ? Like(columna.nombre, buscado)
-                                        : '(' + antes + " AND " + Like(columna.nombre, buscado) + ')');
+            case ClaseCampo::Texto:
+                nombres << columna.nombre;
+                textos << (jet ? '(' + CoincidenciaSql::PuedeContener({columna.nombre}, buscado) + " AND " +
+                                     Like(columna.nombre, buscado) + ')'
+                               : Like(columna.nombre, buscado));
                 break;
-            }
             case ClaseCampo::Otro:
                 break;
         }
     }
+    // On the Jet file one quick look at every text column of the row comes first: most rows stop
+    // there.
+    if (jet && textos.size() > 1)
+        textos = QStringList{'(' + CoincidenciaSql::PuedeContener(nombres, buscado) + " AND (" +
+                             textos.join(QStringLiteral(" OR ")) + "))"};
+    const QStringList todas = numeros + textos;
     // No column can hold the text (a word among numbers only): nothing matches, rather than an
     // empty "()" that the database refuses.
-    if (condicion.trimmed() == "(") condicion += "1=2";
-    return condicion + ")";
+    return todas.isEmpty() ? QStringLiteral(" (1=2)") : " ( " + todas.join(QStringLiteral(" OR ")) + ")";
 }
 
 QString CondicionUnaColumna(const QString &orderField, const QString &buscado) {

@@ -14,6 +14,10 @@ namespace BusquedaSql {
 // then the condition.
 QString UnirCondicion(const QString &sql, const QString &condicion, Qt::CaseSensitivity mayusculas);
 
+// Whether a condition UnirCondicion joins to `sql` narrows all of its rows: no OR or UNION it
+// could bind to alone.
+bool CondicionAcotaTodo(const QString &sql);
+
 // The statement cut before its first "ORDER BY" (upper case only).
 QString CortarOrderBy(const QString &sql);
 

@@ -44,13 +44,6 @@ const QString &LetrasQueSePleganAAscii() {
     return letras;
 }
 
-// The letters beyond ASCII whose lower case is an ASCII letter (the Kelvin sign): LIKE on the Jet
-// file compares lower cases, SQLite's own LIKE folds ASCII letters alone.
-const QString &LetrasQueSeBajanAAscii() {
-    static const QString letras = LetrasAAscii([](QChar c) { return c.toLower(); });
-    return letras;
-}
-
 // On the Jet file InStr compares as the grid does but is slow over a million rows; LIKE is quick
 // and lets through every row InStr takes, except where a letter folds other than it lowers. Rows
 // holding such a letter that folds like one typed are let through too (GLOB, exact and quick),
@@ -100,9 +93,11 @@ QString AntesQueInStr(const QString &columna, const QString &texto) {
 QString Contiene(platform::db::Dialect dialecto, const QString &columna, const QString &texto) {
     const QString valor = platform::db::SqlQuote::text(texto);
     if (dialecto == platform::db::Dialect::Jet) {
+        // The quick look stops most rows before anything builds a lower-case copy of them.
         const QString exacta = "InStr(" + columna + ", " + valor + ") > 0";
         const QString antes = AntesQueInStr(columna, texto);
-        return antes.isEmpty() ? exacta : antes + " AND " + exacta;
+        return PuedeContener({columna}, texto) + " AND " +
+               (antes.isEmpty() ? exacta : antes + " AND " + exacta);
     }
     QString condicion;
     for (const QString &funcion : {QStringLiteral("LOWER"), QStringLiteral("UPPER")}) {
@@ -112,40 +107,9 @@ QString Contiene(platform::db::Dialect dialecto, const QString &columna, const Q
     return condicion;
 }
 
-QString AntesQueLike(const QString &columna, const QString &texto) {
-    // SQLite's own LIKE, reached with an ESCAPE clause (a plain LIKE runs the Jet file's), folds
-    // ASCII letters alone: each ASCII character of the text stands for itself; anything else (a
-    // letter beyond ASCII, a sign of the Jet file's LIKE, a set in brackets) takes one character of
-    // the Jet file's, let through here as any span.
-    QString patron = QStringLiteral("%");
-    QStringList tambien;
-    bool literal = false;
-    const auto cualquiera = [&patron] {
-        if (!patron.endsWith('%')) patron += '%';
-    };
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c == '[') {
-            const qsizetype cierre = texto.indexOf(']', i + 1);
-            i = cierre < 0 ? texto.size() : cierre;
-            cualquiera();
-        } else if (c.unicode() >= 0x80 || QStringLiteral("*%?_#").contains(c)) {
-            cualquiera();
-        } else {
-            patron += c == '!' ? QStringLiteral("!!") : QString(c);
-            literal = true;
-            for (const QChar letra : LetrasQueSeBajanAAscii()) {
-                const QString glob =
-                    columna + " GLOB " + platform::db::SqlQuote::text(QStringLiteral("*") + letra + '*');
-                if (letra.toLower() == c.toLower() && !tambien.contains(glob)) tambien << glob;
-            }
-        }
-    }
-    if (!literal) return {};
-    cualquiera();
-    tambien.prepend(columna + " LIKE " + platform::db::SqlQuote::text(patron) + " ESCAPE '!'");
-    // A value that is not text is compared by LIKE as the Jet file writes it: left to LIKE alone.
-    return "(typeof(" + columna + ") <> 'text' OR " + tambien.join(QStringLiteral(" OR ")) + ')';
+QString PuedeContener(const QStringList &columnas, const QString &texto) {
+    return "jet_may_contain(" + platform::db::SqlQuote::text(texto) + ", " +
+           columnas.join(QStringLiteral(", ")) + ")";
 }
 
 QString Igual(const QString &columna, double numero) {

@@ -3,6 +3,7 @@
 #include "platform/db/AdoTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 // The conditions under which the database finds what find as you type looks for, so that a million
 // rows are searched where they are kept instead of being read back. Typed text goes in through the
@@ -15,11 +16,10 @@ namespace CoincidenciaSql {
 // checked again.
 QString Contiene(platform::db::Dialect dialecto, const QString &columna, const QString &texto);
 
-// On the Jet file, a condition of SQLite's own (its LIKE and GLOB) that holds wherever
-// `columna LIKE '%texto%'` holds, and on a few rows more: put before the LIKE, it spares the
-// comparison LIKE runs on the Jet file for most rows of a search over every column. Empty when it
-// would let every row through.
-QString AntesQueLike(const QString &columna, const QString &texto);
+// On the Jet file, a condition that holds wherever `columna LIKE '%texto%'` holds for one of
+// `columnas`, and on a few rows more: one quick call a row, put before the LIKEs, spares the
+// comparison LIKE runs on the Jet file for most rows of a search over every column.
+QString PuedeContener(const QStringList &columnas, const QString &texto);
 
 // A numeric column equal to `numero`, compared as doubles as the grid compares.
 QString Igual(const QString &columna, double numero);

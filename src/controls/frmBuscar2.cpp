@@ -135,13 +135,15 @@ bool frmBuscar2::EsperarRecordset(const std::function<bool()> &abierta) {
     return false;
 }
 
-void frmBuscar2::Abrir(const QString &cuerpo, const QString &orden) {
+void frmBuscar2::Abrir(const QString &cuerpo, const QString &orden,
+                       const platform::db::PagedQuery::Narrowing &busqueda) {
     m_modelo.VaciarFilas();  // the grid reads the rows replaced here
     m_filas.reset();
     m_abierta = orden.isEmpty() ? cuerpo : cuerpo + " ORDER BY " + orden;
     // Counted when the user scrolls past the first rows or asks for the last: a search shows its
     // first rows after one pass over the list.
-    m_filas = std::make_unique<platform::db::PagedQuery>(ConexionPrincipal(), cuerpo, orden, 200, true);
+    m_filas =
+        std::make_unique<platform::db::PagedQuery>(ConexionPrincipal(), cuerpo, orden, 200, true, busqueda);
 }
 
 void frmBuscar2::Liberar() {
@@ -157,6 +159,7 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
     if (isVisible()) return QString();
     try {
         Liberar();
+        m_busqueda = {};
         SQL = BusquedaSql::CortarOrderBy(SQL);
         m_resultado.clear();
         if (!GroupBy.isEmpty()) m_agrupar = " GROUP BY " + GroupBy;
@@ -246,14 +249,20 @@ void frmBuscar2::Buscar() {
             buscado.isEmpty() ? m_base : BusquedaSql::UnirCondicion(m_base, condicion, Qt::CaseSensitive);
         const QString actividad = Actividades ? Actividades->Text() : QString();
         const QString codigoActividad = BusquedaSql::NumeroSql(actividad);
-        if (m_filtroActividad && !actividad.isEmpty() && !codigoActividad.isEmpty())
-            sql += " AND Clientes.IdActividad=" + codigoActividad;
+        const bool porActividad = m_filtroActividad && !actividad.isEmpty() && !codigoActividad.isEmpty();
+        if (porActividad) sql += " AND Clientes.IdActividad=" + codigoActividad;
         Liberar();
         if (!m_orderField.isEmpty()) {
             const bool nombresLocales = mMainTramvale::LeerIniServidor("IdIdioma", "1").trimmed() == "2";
             if (nombresLocales) sql = BusquedaSql::CambiarNombresColumnas(sql);
-            Abrir(sql + m_agrupar, m_orderField);
+            // The list the text narrows, when the search is its one condition over the columns shown.
+            m_busqueda = {};
+            if (!buscado.isEmpty() && !porActividad && !nombresLocales && m_agrupar.isEmpty() &&
+                BusquedaSql::CondicionAcotaTodo(m_base))
+                m_busqueda = {m_base, condicion};
+            Abrir(sql + m_agrupar, m_orderField, m_busqueda);
         } else {
+            m_busqueda = {};
             Abrir(sql + m_agrupar, QString());
         }
         m_actual = sql;
@@ -283,7 +292,7 @@ void frmBuscar2::OrdenarPorColumna(int columna) {
         const QString campo = m_modelo.Columnas()[columna].nombre;
         const QString direccion = BusquedaSql::DireccionOrden(m_direccion, m_ultimaColumna, campo);
         Liberar();
-        Abrir(m_actual + m_agrupar, campo + " " + direccion);
+        Abrir(m_actual + m_agrupar, campo + " " + direccion, m_busqueda);
         Enlazar();
         m_ultimaColumna = campo;
         m_direccion = direccion;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/RecordsetModel.h"
+#include "platform/db/PagedQuery.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -15,10 +16,6 @@ class QTableView;
 
 namespace controls {
 class ControlActividad;
-}
-
-namespace platform::db {
-class PagedQuery;
 }
 
 // "C" makes the lookup's activity filter offer customer activities, anything else supplier
@@ -89,7 +86,9 @@ private:
     int AltoFiltro() const;
     void Liberar();
     // The grid's rows: `cuerpo` ordered by `orden` (none when empty), read as the grid shows them.
-    void Abrir(const QString &cuerpo, const QString &orden);
+    // A search says which list it narrows (see PagedQuery::Narrowing).
+    void Abrir(const QString &cuerpo, const QString &orden,
+               const platform::db::PagedQuery::Narrowing &busqueda = {});
     void Enlazar();
     void DimensionarColumnas();
     void DimensionarGrilla(long filas);
@@ -99,6 +98,7 @@ private:
 
     RecordsetModel m_modelo;
     std::unique_ptr<platform::db::PagedQuery> m_filas;
+    platform::db::PagedQuery::Narrowing m_busqueda;  // the search on screen; none for the whole list
     QString m_base, m_actual, m_abierta;
     QString m_returnField, m_largeField, m_orderField, m_agrupar;
     QString m_resultado, m_filtrarPor;

@@ -70,6 +70,9 @@ protected:
         conexion.setStatementHook([this](const QString &sql) { sentencias << sql; });
     }
 
+    // The statement a MySQL server answers on which column keys the one table a query reads.
+    int ClaveLeida() const { return GetParam() == Base::MySql ? 1 : 0; }
+
     // Every row of the query through a recordset that reads them all at once.
     std::vector<QStringList> Entera(const QString &sql) {
         Recordset rs;
@@ -122,8 +125,9 @@ TEST_P(VentanasDeFilas, FirstAndLastRowsComeWithoutReadingTheRest) {
     RecordsetModel modelo;
     modelo.Cargar(filas);
     const qsizetype alAbrir = sentencias.size();
-    // The empty read that gives the columns the tie-breakers name, one window and the count.
-    EXPECT_EQ(alAbrir, 3) << sentencias.join('\n').toStdString();
+    // The empty read that gives the columns the tie-breakers name, one window and the count; on
+    // MySQL the question of which column keys the table.
+    EXPECT_EQ(alAbrir, 3 + ClaveLeida()) << sentencias.join('\n').toStdString();
     EXPECT_EQ(modelo.rowCount(), kClientes);
     EXPECT_EQ(modelo.columnCount(), 4);
 
@@ -160,7 +164,7 @@ TEST_P(VentanasDeFilas, KeepsAFewWindowsWhateverIsRead) {
     EXPECT_EQ(filas.value(0, 0).toLongLong(), 1);
     EXPECT_EQ(sentencias.size(), despuesDeUnaPasada + 1);
     for (const QString &sql : sentencias.mid(1))
-        if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0")) {
+        if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0") && !sql.contains("information_schema")) {
             // The last window, read from the end, holds the 40 rows left.
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
                         sql.endsWith(QStringLiteral("LIMIT 40 OFFSET 0")))
@@ -564,7 +568,7 @@ TEST_P(VentanasDeFilas, CountingLaterGivesEveryRowOnceWhenScrolledToTheEnd) {
     EXPECT_TRUE(leidas == entera);
     // One read per window and one count: nothing read twice, nothing read whole.
     const qsizetype alFinal = sentencias.size();
-    EXPECT_LE(alFinal, kClientes / kVentana + 4) << sentencias.join('\n').toStdString();
+    EXPECT_LE(alFinal, kClientes / kVentana + 4 + ClaveLeida()) << sentencias.join('\n').toStdString();
     // The first rows were let go as the grid went on: only a few windows are kept.
     EXPECT_EQ(modelo.data(modelo.index(0, 0)).toString(), entera.front().front());
     EXPECT_EQ(sentencias.size(), alFinal + 1);
@@ -623,6 +627,8 @@ TEST_P(VentanasDeFilas, SearchOverEveryColumnGivesTheRowsOfThePlainLike) {
         {"[h]", "3,7", "7"},
         {"san_", "6", "6"},
         {"30", "4", "4"},
+        // Runs of ASCII on either side of a letter beyond it.
+        {"ía, j", "1", "1"},
         {"zzz", "", ""},
     };
     for (const Caso &caso : casos) {
@@ -632,4 +638,76 @@ TEST_P(VentanasDeFilas, SearchOverEveryColumnGivesTheRowsOfThePlainLike) {
         EXPECT_EQ(hoy, QString::fromUtf8(jet ? caso.jet : caso.mySql));
         EXPECT_EQ(ids(BusquedaSql::CondicionTodasLasColumnas(columnas, texto, conexion.dialect())), hoy);
     }
+}
+
+// A search that says which list it narrows gives the very rows of its plain statement, window by
+// window, in the same order, whether its first window comes from the first rows of the list (a
+// text most rows hold), or from the rows that hold it sorted alone (a text few rows hold), and
+// whatever the direction of the order.
+TEST_P(VentanasDeFilas, ANarrowedSearchGivesTheRowsOfItsPlainStatement) {
+    struct Caso {
+        const char *condicion, *orden;
+        bool desdeLasPrimeras;  // the first window among the first rows of the list (Jet file)
+    };
+    const Caso casos[] = {
+        {" (Nombre LIKE '%Cliente%' OR Localidad LIKE '%a%')", "Nombre", true},
+        {" (Localidad LIKE '%Paraná 96%')", "Nombre", false},
+        {" (Localidad LIKE '%Paraná 96%' OR Nombre LIKE '%Cliente 6%')", "Nombre DESC", true},
+        {" (Nombre LIKE '%Cliente 6%')", "Localidad DESC", true},
+        {" (Nombre LIKE '%zzz%')", "Nombre", false},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.condicion) + " / " + caso.orden);
+        const QString condicion = QString::fromUtf8(caso.condicion), orden = QString::fromUtf8(caso.orden);
+        const QString cuerpo = BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive);
+        const PagedQuery llana(conexion, cuerpo, orden, 4);
+        const auto esperadas = [&] {
+            RecordsetModel modelo;
+            modelo.Cargar(llana);
+            return Filas(modelo);
+        }();
+        sentencias.clear();
+        PagedQuery angosta(conexion, cuerpo, orden, 4, true, {kCuerpo, condicion});
+        const QString primera = sentencias.join('\n');
+        if (GetParam() == Base::Jet) {
+            EXPECT_EQ(sentencias.size() == 2 && primera.contains("LIMIT 80)"), caso.desdeLasPrimeras)
+                << primera.toStdString();
+        }
+        RecordsetModel modelo;
+        modelo.Cargar(angosta);
+        modelo.ContarTodas();
+        EXPECT_TRUE(Filas(modelo) == esperadas);
+        EXPECT_EQ(modelo.rowCount(), qsizetype(esperadas.size()));
+    }
+}
+
+// A condition joined to a statement that holds an OR or a UNION may bind to a part of it alone.
+TEST(CondicionAcotaTodo, OnlyWithoutAnOrOrAUnionToBindTo) {
+    EXPECT_TRUE(BusquedaSql::CondicionAcotaTodo("SELECT * FROM Clientes WHERE Empresa=1 AND Tipo='C'"));
+    EXPECT_TRUE(BusquedaSql::CondicionAcotaTodo("SELECT Orden, Origen FROM Pedidos"));
+    EXPECT_FALSE(BusquedaSql::CondicionAcotaTodo("SELECT * FROM Clientes WHERE Empresa=1 or Empresa=2"));
+    EXPECT_FALSE(BusquedaSql::CondicionAcotaTodo("SELECT Nombre FROM A UNION SELECT Nombre FROM B"));
+}
+
+// On MySQL the key of the one table a query reads breaks every tie by itself, so the server can walk
+// an index in the order instead of sorting every row; rows of a join, or grouped, are still told
+// apart by every column. The Jet file always takes every column.
+TEST_P(VentanasDeFilas, OnMySqlTheTableKeyAloneBreaksTies) {
+    const bool mySql = GetParam() == Base::MySql;
+    const PagedQuery una(conexion, kCuerpo, QStringLiteral("Nombre"), kVentana, true);
+    EXPECT_TRUE(una.windowStatement(0, 10).endsWith(mySql ? "ORDER BY Nombre, 1 LIMIT 10 OFFSET 0"
+                                                          : "ORDER BY Nombre, 1, 2, 3, 4 LIMIT 10 OFFSET 0"))
+        << una.windowStatement(0, 10).toStdString();
+    const PagedQuery unida(
+        conexion,
+        "SELECT c.IdCliente, d.Nombre FROM Clientes c JOIN Clientes d ON d.Empresa = c.Empresa "
+        "WHERE c.IdCliente < 3",
+        QString(), kVentana, true);
+    EXPECT_TRUE(unida.windowStatement(0, 10).endsWith(mySql ? "ORDER BY 1, 2 LIMIT 10 OFFSET 0"
+                                                            : "c.IdCliente < 3 LIMIT 10 OFFSET 0"))
+        << unida.windowStatement(0, 10).toStdString();
+    const PagedQuery agrupada(conexion, "SELECT IdCliente, COUNT(*) AS N FROM Clientes GROUP BY IdCliente",
+                              QStringLiteral("N"), kVentana, true);
+    EXPECT_TRUE(agrupada.windowStatement(0, 10).endsWith("ORDER BY N, 1, 2 LIMIT 10 OFFSET 0"))
+        << agrupada.windowStatement(0, 10).toStdString();
 }

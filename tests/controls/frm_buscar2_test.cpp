@@ -12,6 +12,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/Captura.h"
 #include "support/ProgramFolderScope.h"
 #include "support/XlsxReader.h"
 
@@ -130,6 +131,7 @@ TEST_F(Busqueda, SearchNarrowsAndTheChosenRowReturnsItsCode) {
     const QString elegido = Buscar([&vistos](frmBuscar2 &v) {
         BuscarTexto(v, "gar");
         vistos = Nombres(v);
+        testsupport::Capturar(&v, "frmBuscar2_busqueda");
         Elegir(v, "Garza");
     });
     EXPECT_EQ(vistos, QStringList({"García", "Garza"}));

@@ -1,6 +1,7 @@
 #include "platform/db/JetFunctions.h"
 
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/JetSearchHint.h"
 #include "platform/db/JetValues.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/runtime/Clock.h"
@@ -552,6 +553,7 @@ void registerJetFunctions(sqlite3 *db) {
         sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr,
                                    nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
+    registerSearchHint(db);
 }
 
 }  // namespace platform::db

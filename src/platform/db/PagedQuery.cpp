@@ -31,6 +31,10 @@ long firstValue(const StoredResult &found) {
 }  // namespace
 
 PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater)
+    : PagedQuery(connection, std::move(body), std::move(order), windowRows, countLater, Narrowing{}) {}
+
+PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater,
+                       Narrowing narrowing)
     : m_connection(connection),
       m_body(std::move(body)),
       m_order(std::move(order)),
@@ -38,13 +42,74 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
     // Rows that tie on the ORDER BY may come in another order for another LIMIT (MySQL), or
     // for a statement that numbers them (both), so every column breaks ties; the column count
     // comes from an empty read.
-    if (tieBreaks()) m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
-    StoredResult first = run(m_connection, windowStatement(0, m_windowRows));
+    if (tieBreaks()) {
+        m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
+        m_tieBreakers = tieBreakers();
+        m_keyBreaksTies = m_connection.dialect() == Dialect::MySql && m_tieBreakers.size() < m_columns.size();
+    }
+    if (!narrowing.whole.isEmpty() && !narrowing.condition.isEmpty()) {
+        m_narrowing = std::move(narrowing);
+        m_sortsMatches = sortsMatches();
+    }
+    StoredResult first = firstWindow();
     m_columns = std::move(first.columns);
     m_size = long(first.rows.size());
     m_counted = m_size < m_windowRows;
     m_windows.push_front({0, std::move(first.rows)});
     if (!countLater) count();
+}
+
+bool PagedQuery::sortsMatches() const {
+    // MySQL materialises a derived table with a LIMIT and sorts it; its own plan may walk a
+    // secondary index over every row instead. SQLite runs it as a plain pass over the table.
+    return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value();
+}
+
+std::vector<int> PagedQuery::tieBreakers() const {
+    std::vector<int> all(m_columns.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+    if (m_connection.dialect() != Dialect::MySql || m_columns.empty()) return all;
+    // One table, read row for row: rows alike in its key are the same row, alike in every column.
+    static const QRegularExpression oneTable(
+        QStringLiteral(R"(^\s*SELECT\s.*?\sFROM\s+`?\w+`?(\s+(AS\s+)?\w+)?(\s+WHERE\s.*)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression manyRows(QStringLiteral(R"(\b(JOIN|UNION|GROUP|DISTINCT|HAVING)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!oneTable.match(m_body).hasMatch() || m_body.contains(manyRows)) return all;
+    const QString table = m_columns.front().baseTable;
+    for (const ColumnInfo &c : m_columns)
+        if (table.isEmpty() || c.baseTable.compare(table, Qt::CaseInsensitive) != 0) return all;
+    const QString quoted = QString(table).replace('\'', QStringLiteral("''"));
+    const StoredResult key =
+        run(m_connection,
+            "SELECT COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+            "AND TABLE_NAME = '" +
+                quoted + "' AND INDEX_NAME = 'PRIMARY'");
+    if (key.rows.size() != 1) return all;
+    const QString name = key.rows.value(0, 0).toString();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].baseColumn.compare(name, Qt::CaseInsensitive) == 0) return {int(i)};
+    return all;
+}
+
+StoredResult PagedQuery::firstWindow() const {
+    // Among the first rows of the whole list in the windows' order, the first that hold the
+    // condition are the first of the search once they fill a window. MySQL would sort the whole
+    // list for them where its order breaks ties on every column: it looks there only when a key
+    // breaks them.
+    const long amongFirst = 20 * m_windowRows;
+    if (m_narrowing && m_sortsMatches && (m_connection.dialect() == Dialect::Jet || m_keyBreaksTies)) {
+        try {
+            StoredResult among = run(
+                m_connection, "SELECT * FROM (" + m_narrowing->whole + orderClause() + " LIMIT " +
+                                  QString::number(amongFirst) + ") AS Filas WHERE " + m_narrowing->condition +
+                                  orderClause() + " LIMIT " + QString::number(m_windowRows));
+            if (long(among.rows.size()) == m_windowRows) return among;
+        } catch (const VbError &) {
+            // The condition names what the whole list does not show: the search reads as usual.
+        }
+    }
+    return run(m_connection, windowStatement(0, m_windowRows));
 }
 
 long PagedQuery::count() const {
@@ -62,14 +127,23 @@ int PagedQuery::column(const QString &name) const {
     throw VbError(ErrorCode::ItemNotFound, QString::fromUtf8(ErrorCode::ItemNotFoundText));
 }
 
-QString PagedQuery::windowStatement(long first, long count) const {
-    QString sql = m_body;
+QString PagedQuery::orderClause() const {
     QStringList terms;
     if (!m_order.isEmpty()) terms << m_order;
     if (tieBreaks())
-        for (size_t i = 1; i <= m_columns.size(); ++i) terms << QString::number(i);
-    if (!terms.isEmpty()) sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-    return sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
+        for (const int i : m_tieBreakers) terms << QString::number(i + 1);
+    return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+QString PagedQuery::windowStatement(long first, long count) const {
+    // A search sorts the rows that hold it alone: its body is read in one plain pass.
+    const QString rows = !m_sortsMatches ? m_body
+                                         : QStringLiteral("SELECT * FROM (") + m_body +
+                                               (m_connection.dialect() == Dialect::MySql
+                                                    ? QStringLiteral(" LIMIT 18446744073709551615")
+                                                    : QStringLiteral(" LIMIT -1 OFFSET 0")) +
+                                               QStringLiteral(") AS Filas");
+    return rows + orderClause() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
 }
 
 bool PagedQuery::tieBreaks() const {
@@ -115,7 +189,7 @@ long PagedQuery::firstRow(const QString &condition, long from) const {
     // constant, not a column.
     QStringList terms;
     if (!m_order.isEmpty()) terms << m_order;
-    for (int i = 0; i < int(m_columns.size()); ++i) {
+    for (const int i : m_tieBreakers) {
         const QString name = conditionName(i);
         if (name.isEmpty()) cannotNumber();
         terms << name;
@@ -183,7 +257,7 @@ std::optional<std::vector<PagedQuery::OrderKey>> PagedQuery::orderKeys() const {
             keys.push_back(
                 {quoted, match.captured(4).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0});
         }
-    for (int i = 0; i < int(m_columns.size()); ++i) keys.push_back({conditionName(i), false});
+    for (const int i : m_tieBreakers) keys.push_back({conditionName(i), false});
     return keys;
 }
 

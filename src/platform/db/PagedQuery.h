@@ -24,6 +24,18 @@ public:
     PagedQuery(Connection &connection, QString body, QString order, long windowRows = 200,
                bool countLater = false);
 
+    // A search: `body` is `whole` narrowed by `condition`, a condition over the result's columns.
+    struct Narrowing {
+        QString whole;
+        QString condition;
+    };
+    // The same, told that `body` narrows a longer list: the first window is looked for among the
+    // first rows of the whole list, where a text most rows hold is found at once; else the rows
+    // that hold it are sorted alone (the Jet file) instead of walking the list in its order, which
+    // for a text found late or nowhere reads every row a second time, out of place.
+    PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater,
+               Narrowing narrowing);
+
     const std::vector<ColumnInfo> &columns() const { return m_columns; }
     // The rows known: all of them once counted, the first window's before.
     long size() const { return m_size; }
@@ -57,6 +69,15 @@ public:
     long firstRow(const QString &condition, long from) const;
 
 private:
+    // The first window, from the first rows of the whole list when they hold it.
+    StoredResult firstWindow() const;
+    // Whether windows sort the matching rows alone rather than walk the order.
+    bool sortsMatches() const;
+    // " ORDER BY " the order and its tie-breakers; empty for none.
+    QString orderClause() const;
+    // The columns that break ties, in turn: every column, or on MySQL the one that keys the one
+    // table every column comes from, which lets the server walk an index in the order.
+    std::vector<int> tieBreakers() const;
     struct Window {
         long first = 0;
         RowStore rows;
@@ -95,6 +116,10 @@ private:
     mutable long m_size = 0;
     mutable bool m_counted = true;
     mutable std::deque<Window> m_windows;  // most recently used first
+    std::optional<Narrowing> m_narrowing;
+    bool m_sortsMatches = false;
+    std::vector<int> m_tieBreakers;
+    bool m_keyBreaksTies = false;
 };
 
 }  // namespace platform::db
