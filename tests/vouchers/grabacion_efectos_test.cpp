@@ -780,9 +780,12 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
         rs.open(sql, db);
         return rs.field(0).value();
     };
-    const auto libre = [&] {
-        return consulta(otra, QStringLiteral("SELECT IS_FREE_LOCK('Tramvale.Numeracion.Facturas')"))
-                   .toInt() == 1;
+    // The lock's name is the server's: other tests on it may hold it too.
+    const auto nuestro = [&] {
+        const QVariant id = consulta(*conexion, QStringLiteral("SELECT CONNECTION_ID()"));
+        const QVariant duenio =
+            consulta(otra, QStringLiteral("SELECT IS_USED_LOCK('Tramvale.Numeracion.Facturas')"));
+        return !duenio.isNull() && duenio.toLongLong() == id.toLongLong();
     };
     const auto veces = [](const QStringList &sentencias, const char *texto) {
         return sentencias.filter(QLatin1String(texto), Qt::CaseInsensitive).size();
@@ -815,10 +818,10 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
                 ASSERT_GT(guardar(-1), 0) << caso.tomas;
                 grupo.confirmar();
             }
-            EXPECT_EQ(libre(), caso.plazo.count() == 0) << caso.tomas;
+            EXPECT_EQ(nuestro(), caso.plazo.count() != 0) << caso.tomas;
             sentencias = captura.statements();
         }
-        EXPECT_TRUE(libre()) << caso.tomas;
+        EXPECT_FALSE(nuestro()) << caso.tomas;
         EXPECT_EQ(veces(sentencias, "GET_LOCK"), caso.tomas) << sentencias.join('\n').toStdString();
         EXPECT_EQ(veces(sentencias, "RELEASE_LOCK"), caso.sueltas) << sentencias.join('\n').toStdString();
         EXPECT_TRUE(dialogos.shown().empty()) << caso.tomas;
