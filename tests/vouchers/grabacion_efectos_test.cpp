@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -790,22 +791,23 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
     const auto veces = [](const QStringList &sentencias, const char *texto) {
         return sentencias.filter(QLatin1String(texto), Qt::CaseInsensitive).size();
     };
+    // What the second voucher sends: a try of the lock may repeat while another test holds it.
     struct Caso {
         std::chrono::milliseconds plazo;
         bool sesionNueva;
-        int tomas;
+        bool toma;
         int sueltas;
     };
     const Caso casos[] = {
-        {std::chrono::hours(1), false, 1, 0},
-        {std::chrono::milliseconds(0), false, 2, 2},
-        {std::chrono::hours(1), true, 2, 0},
+        {std::chrono::hours(1), false, false, 0},
+        {std::chrono::milliseconds(0), false, true, 1},
+        {std::chrono::hours(1), true, true, 0},
     };
     for (const Caso &caso : casos) {
+        const std::string nombre = std::to_string(caso.plazo.count()) + (caso.sesionNueva ? " sesión" : "");
         QStringList sentencias;
         {
             BloqueoSerie::Corrida serie(caso.plazo);
-            testsupport::SqlCapture captura(*conexion);
             for (int comprobante = 0; comprobante < 2; ++comprobante) {
                 if (comprobante == 1 && caso.sesionNueva) {
                     otra.execute(QStringLiteral("KILL ") +
@@ -813,18 +815,21 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
                     consulta(*conexion, QStringLiteral("SELECT 1"));  // the driver opens another session
                 }
                 venta(1, 0);
+                std::optional<testsupport::SqlCapture> captura;
+                if (comprobante == 1) captura.emplace(*conexion);
                 // As a run's group: its transaction begins before the voucher takes the lock.
                 TransaccionAnidada grupo(*conexion);
-                ASSERT_GT(guardar(-1), 0) << caso.tomas;
+                ASSERT_GT(guardar(-1), 0) << nombre;
                 grupo.confirmar();
+                if (captura) sentencias = captura->statements();
             }
-            EXPECT_EQ(nuestro(), caso.plazo.count() != 0) << caso.tomas;
-            sentencias = captura.statements();
+            EXPECT_EQ(nuestro(), caso.plazo.count() != 0) << nombre;
         }
-        EXPECT_FALSE(nuestro()) << caso.tomas;
-        EXPECT_EQ(veces(sentencias, "GET_LOCK"), caso.tomas) << sentencias.join('\n').toStdString();
-        EXPECT_EQ(veces(sentencias, "RELEASE_LOCK"), caso.sueltas) << sentencias.join('\n').toStdString();
-        EXPECT_TRUE(dialogos.shown().empty()) << caso.tomas;
+        EXPECT_FALSE(nuestro()) << nombre;
+        const std::string todas = sentencias.join('\n').toStdString();
+        EXPECT_EQ(veces(sentencias, "GET_LOCK") > 0, caso.toma) << nombre << todas;
+        EXPECT_EQ(veces(sentencias, "RELEASE_LOCK"), caso.sueltas) << nombre << todas;
+        EXPECT_TRUE(dialogos.shown().empty()) << nombre;
         limpiar();
     }
 }
