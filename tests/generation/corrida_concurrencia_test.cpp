@@ -3,6 +3,7 @@
 // every order is invoiced once, no invoice is lost or doubled, numbers stay unique in their series.
 #include "CorridaFixture.h"
 #include "common/SesionDeCopia.h"
+#include "generation/CorridaGeneracion.h"
 #include "generation/MarcasOrigen.h"
 #include "support/CopiasSimultaneas.h"
 #include "vouchers/clsComprobantes.h"
@@ -60,10 +61,18 @@ TEST(CorridaConcurrente, DISABLED_Copia) {
     corridatest::VentanaFalsa ventana;
     testsupport::esperarSalidaComun();
     CorridaGeneracion::GenerarComprobantes(v, ventana);
-    // Only the writer's lists, one summary of the batches other copies took first, and the print
-    // question.
+    // A copy whose whole batch the others took after it chose its orders finds no line pending, says
+    // so and stops there.
+    const auto &mostrados = dialogos.shown();
+    if (mostrados.size() == 1 && mostrados.front().text == CorridaGeneracion::MensajeSinPendientes) {
+        mMainTramvale::ReiniciarSesion();
+        platform::Clock::reset();
+        return;
+    }
+    // Otherwise only the writer's lists, one summary of the batches other copies took first, and the
+    // print question.
     int resumenes = 0;
-    for (const auto &m : dialogos.shown()) {
+    for (const auto &m : mostrados) {
         const bool resumen = m.text.startsWith(QStringLiteral("Otra terminal ya procesó"));
         resumenes += resumen ? 1 : 0;
         EXPECT_TRUE(m.title == QStringLiteral("Ejecutable") || resumen) << m.text.toStdString();
