@@ -2,6 +2,7 @@
 
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ExpressionColumnType.h"
 #include "platform/db/JetFileCopy.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetTypes.h"
@@ -147,44 +148,6 @@ void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundText
         sqlite3_bind_text(st, int(i + 1), out, int(n), SQLITE_STATIC);
         used += n;
     }
-}
-
-// The ADO type of an expression column, from the values it holds.
-JetTypes::AdoColumnType inferType(const RowStore &rows, size_t column) {
-    bool anyInteger = false, anyReal = false, anyText = false, allDates = true, wide = false;
-    qsizetype longest = 0;
-    for (size_t row = 0; row < rows.size(); ++row) {
-        const QVariant v = rows.raw(row, column);
-        if (v.isNull()) continue;
-        switch (v.userType()) {
-            case QMetaType::LongLong:
-                anyInteger = true;
-                if (v.toLongLong() > INT_MAX || v.toLongLong() < INT_MIN) wide = true;
-                break;
-            case QMetaType::Double:
-                anyReal = true;
-                break;
-            case QMetaType::QString: {
-                anyText = true;
-                const QString s = v.toString();
-                longest = std::max(longest, s.size());
-                if (allDates && !JetValues::fromStoredDate(s)) allDates = false;
-                break;
-            }
-            default:
-                return {AdoType::LongVarBinary, 1073741823};
-        }
-    }
-    if (anyText) {
-        if (allDates && !anyInteger && !anyReal) return {AdoType::Date, 8};
-        return longest > 255 ? JetTypes::AdoColumnType{AdoType::LongVarWChar, 536870910}
-                             : JetTypes::AdoColumnType{AdoType::VarWChar, 255};
-    }
-    if (anyReal) return {AdoType::Double, 8};
-    if (anyInteger)
-        return wide ? JetTypes::AdoColumnType{AdoType::BigInt, 8}
-                    : JetTypes::AdoColumnType{AdoType::Integer, 4};
-    return {AdoType::VarWChar, 255};
 }
 
 }  // namespace
@@ -448,7 +411,7 @@ StoredResult SqliteDriver::queryStored(const QString &sql) {
     if (rc != SQLITE_DONE) SqliteErrors::raise(m_db, rc);
     for (size_t i = 0; i < size_t(n); ++i) {
         if (columns->declared[i]) continue;
-        const auto type = inferType(result.rows, i);
+        const auto type = expressionColumnType(result.rows, i, result.rows.size(), TextDates::MayBeDates);
         result.columns[i].adoType = type.adoType;
         result.columns[i].definedSize = type.definedSize;
         result.rows.setColumnType(i, type.adoType);

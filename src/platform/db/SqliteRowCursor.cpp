@@ -1,6 +1,7 @@
 // The Jet file's forward read: the statement is stepped as rows are asked for, so only a block of
 // rows is held whatever the size of the result.
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ExpressionColumnType.h"
 #include "platform/db/JetTypes.h"
 #include "platform/db/SqliteDriver.h"
 #include "platform/db/SqliteErrors.h"
@@ -104,38 +105,14 @@ private:
         return raw;
     }
 
-    // An expression's column is described by its first value.
+    // An expression's column is described by its first value, as a stored read of that row alone
+    // would describe it, except that a text stays text.
     void describeExpressions() {
         for (size_t i = 0; i < m_columns.size(); ++i) {
             if (m_declared[i]) continue;
-            ColumnInfo &c = m_columns[i];
-            c.adoType = AdoType::VarWChar;
-            c.definedSize = 255;
-            if (m_rows.empty()) continue;
-            const QVariant v = expressionValue(m_rows.raw(0, i));
-            switch (v.userType()) {
-                case QMetaType::Int:
-                    c.adoType = AdoType::Integer;
-                    c.definedSize = 4;
-                    break;
-                case QMetaType::LongLong:
-                    c.adoType = AdoType::BigInt;
-                    c.definedSize = 8;
-                    break;
-                case QMetaType::Double:
-                    c.adoType = AdoType::Double;
-                    c.definedSize = 8;
-                    break;
-                case QMetaType::QByteArray:
-                    c.adoType = AdoType::LongVarBinary;
-                    c.definedSize = 1073741823;
-                    break;
-                default:
-                    if (v.toString().size() > 255) {
-                        c.adoType = AdoType::LongVarWChar;
-                        c.definedSize = 536870910;
-                    }
-            }
+            const auto type = expressionColumnType(m_rows, i, 1, TextDates::StayText);
+            m_columns[i].adoType = type.adoType;
+            m_columns[i].definedSize = type.definedSize;
         }
     }
 
