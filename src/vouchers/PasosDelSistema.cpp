@@ -39,7 +39,6 @@ const char *const kColumnasTotales[] = {"PercepcionIIBB", "MontoComprobante", "I
 // In a run, where what the perception reads is kept: elsewhere the header goes in and the totals
 // follow, as each save always did.
 void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
-    ctx.previstos.reset();
     if (ctx.argumentos.blnPresupuesto || !data::LecturasFijas::activa()) return;
     auto lineas = grabacion::LineasPrevistas(ctx);
     if (!lineas) return;
@@ -48,7 +47,6 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
     try {
         const auto columna = [&cabecera](const QString &nombre) { return cabecera.value(nombre); };
         vouchers::LecturaComprobante factura(0, false, columna, std::move(*lineas));
-        previstos.percepcionAnterior = ctx.comprobante.PercepcionIIBB;
         previstos.valores = vouchers::PreverTotales(factura, previstos.percepcion);
         const vouchers::TotalesCabecera &t = previstos.valores;
         const platform::Currency montos[] = {t.percepcion.value_or(platform::Currency()),
@@ -111,7 +109,6 @@ PasosGrabacion pasosDelSistema() {
         escrito.lectura = ctx.escrito.get();
         if (ctx.previstos) {
             escrito.previstos = &ctx.previstos->valores;
-            escrito.percepcionAnterior = ctx.previstos->percepcionAnterior;
             escrito.anteriores = &ctx.previstos->anteriores;
             if (ctx.previstos->percepcion) escrito.percepcion = &*ctx.previstos->percepcion;
         }

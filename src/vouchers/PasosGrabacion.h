@@ -118,7 +118,6 @@ struct ContextoGrabacion {
     struct TotalesPrevistos {
         vouchers::TotalesCabecera valores;
         std::vector<std::pair<QString, QVariant>> anteriores;
-        platform::Currency percepcionAnterior;
         std::optional<clsRetencionesPercepcionesIIBB::CalculoPercepcion> percepcion;
     };
     std::optional<TotalesPrevistos> previstos;

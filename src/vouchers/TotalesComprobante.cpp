@@ -212,6 +212,15 @@ void totalACaja(std::int32_t idFactura, std::int32_t tipo, Currency total) {
              QStringLiteral(" AND IdCobroPago = -1 AND Tipo = 'A'"));
 }
 
+// The perception the header row had before its totals were foreseen into it: a foreseen perception
+// that did not come out goes back to it.
+std::optional<Currency> percepcionPropia(const ComprobanteEscrito &escrito) {
+    if (!escrito.previstos || !escrito.previstos->percepcion || !escrito.anteriores) return std::nullopt;
+    for (const auto &[columna, valor] : *escrito.anteriores)
+        if (columna == QLatin1String("PercepcionIIBB")) return Currency::fromVariant(valor);
+    return std::nullopt;
+}
+
 }  // namespace
 
 Currency GetTotalGravado(std::int32_t IdFactura) {
@@ -351,9 +360,7 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
             sumasCabecera(factura(), letra, percepcion, [](auto &&calculo) { return oCero(calculo); });
         t.sql = sentenciaTotales(lngIdFactura, t.cabecera,
                                  // A perception foreseen that did not come out goes back to the row's own.
-                                 !percepcion && escrito.previstos && escrito.previstos->percepcion
-                                     ? std::optional<Currency>(escrito.percepcionAnterior)
-                                     : std::nullopt);
+                                 !percepcion ? percepcionPropia(escrito) : std::nullopt);
         return t;
     };
     Totales totales = calcular();

@@ -72,10 +72,8 @@ struct ComprobanteEscrito {
     // No cash movement names the voucher yet.
     bool sinCaja = false;
     // What the header row went in with, when it went in with its totals foreseen: they are written
-    // again only when the totals come out otherwise. `percepcionAnterior`: the perception the row
-    // would have had without them.
+    // again only when the totals come out otherwise.
     const TotalesCabecera *previstos = nullptr;
-    platform::Currency percepcionAnterior;
     // The values those columns had before the totals were foreseen into them, which the totals
     // work from.
     const std::vector<std::pair<QString, QVariant>> *anteriores = nullptr;
