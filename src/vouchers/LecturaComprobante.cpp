@@ -3,21 +3,46 @@
 #include "common/ConsultasComunes.h"
 #include "vouchers/EnlaceComprobante.h"
 
+#include <algorithm>
+
 namespace vouchers {
 
 namespace {
 
 // Every header column an amount, a tax split or the totals' writing reads.
-const char *const kColumnas[] = {
-    "Letra",          "Tipo",           "IdCliente",        "IdLista",         "Fecha",
-    "IVA_Tipo",       "Moneda",         "MonedaCotizacion", "DescuentoPorc",   "RecargoPorc",
-    "DescuentoMonto", "RecargoMonto",   "DescuentoTotal",   "RecargoTotal",    "MontoComprobante",
-    "ImpNeto",        "PercepcionIIBB", "PercepcionIVA",    "ConceptosNoGrav", "ImpuestosInternos",
-    "OtrosImpuestos", "InteresMonto",
+constexpr QLatin1String kColumnas[] = {
+    QLatin1String("Letra"),
+    QLatin1String("Tipo"),
+    QLatin1String("IdCliente"),
+    QLatin1String("IdLista"),
+    QLatin1String("Fecha"),
+    QLatin1String("IVA_Tipo"),
+    QLatin1String("Moneda"),
+    QLatin1String("MonedaCotizacion"),
+    QLatin1String("DescuentoPorc"),
+    QLatin1String("RecargoPorc"),
+    QLatin1String("DescuentoMonto"),
+    QLatin1String("RecargoMonto"),
+    QLatin1String("DescuentoTotal"),
+    QLatin1String("RecargoTotal"),
+    QLatin1String("MontoComprobante"),
+    QLatin1String("ImpNeto"),
+    QLatin1String("PercepcionIIBB"),
+    QLatin1String("PercepcionIVA"),
+    QLatin1String("ConceptosNoGrav"),
+    QLatin1String("ImpuestosInternos"),
+    QLatin1String("OtrosImpuestos"),
+    QLatin1String("InteresMonto"),
 };
 
-QString clave(const QString &columna) {
-    return columna.toLower();
+// The place of a column in kColumnas, or -1. Callers spell names as the list does; a name in
+// another case is the same column, as for the database.
+int posicion(QStringView columna) {
+    for (std::size_t i = 0; i < std::size(kColumnas); ++i)
+        if (columna == kColumnas[i]) return int(i);
+    for (std::size_t i = 0; i < std::size(kColumnas); ++i)
+        if (columna.compare(kColumnas[i], Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
 }
 
 }  // namespace
@@ -25,40 +50,61 @@ QString clave(const QString &columna) {
 LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto)
     : m_nroInterno(nroInterno), m_presupuesto(presupuesto) {
     QString columnas;
-    for (const char *columna : kColumnas)
-        columnas += (columnas.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(columna);
+    for (const QLatin1String columna : kColumnas)
+        columnas += (columnas.isEmpty() ? QString() : QStringLiteral(", ")) + columna;
     consultas::Consulta c(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla() +
                           QStringLiteral(" WHERE NroInterno=") + consultas::numero(nroInterno));
     m_encontrado = !c.vacia();
     if (!m_encontrado) return;
-    for (const char *columna : kColumnas) {
-        const QString nombre = QLatin1String(columna);
-        m_cabecera.insert(clave(nombre), c.valor(nombre));
-    }
+    m_cabecera.reserve(std::size(kColumnas));
+    for (const QLatin1String columna : kColumnas) m_cabecera.push_back(c.valor(columna));
 }
 
 LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto,
                                        const std::function<QVariant(const QString &)> &columna,
                                        std::vector<Linea> lineas)
     : m_nroInterno(nroInterno), m_presupuesto(presupuesto), m_encontrado(true), m_lineas(std::move(lineas)) {
-    for (const char *nombre : kColumnas) {
-        const QString texto = QLatin1String(nombre);
-        m_cabecera.insert(clave(texto), columna(texto));
-    }
+    m_cabecera.reserve(std::size(kColumnas));
+    for (const QLatin1String nombre : kColumnas) m_cabecera.push_back(columna(nombre));
 }
 
 const QString &LecturaComprobante::tabla() const {
     return m_presupuesto ? EnlaceComprobante::TablaPresupuestos : EnlaceComprobante::TablaFacturas;
 }
 
+const QVariant *LecturaComprobante::buscar(QStringView columna) const {
+    const int i = posicion(columna);
+    if (i >= 0) return i < int(m_cabecera.size()) ? &m_cabecera[std::size_t(i)] : nullptr;
+    for (const auto &[nombre, valor] : m_otras)
+        if (columna.compare(nombre, Qt::CaseInsensitive) == 0) return &valor;
+    return nullptr;
+}
+
+QVariant *LecturaComprobante::buscar(QStringView columna) {
+    return const_cast<QVariant *>(std::as_const(*this).buscar(columna));
+}
+
 QVariant LecturaComprobante::valor(const QString &columna) const {
-    const auto it = m_cabecera.constFind(clave(columna));
-    Q_ASSERT(!m_encontrado || it != m_cabecera.constEnd());  // a column the header read leaves out
-    return it == m_cabecera.constEnd() ? QVariant() : *it;
+    const QVariant *v = buscar(columna);
+    Q_ASSERT(!m_encontrado || v);  // a column the header read leaves out
+    return v ? *v : QVariant();
 }
 
 void LecturaComprobante::fijar(const QString &columna, const QVariant &valor) {
-    if (m_encontrado) m_cabecera.insert(clave(columna), valor);
+    if (!m_encontrado) return;
+    if (QVariant *v = buscar(columna))
+        *v = valor;
+    else
+        m_otras.emplace_back(columna, valor);
+}
+
+bool LecturaComprobante::mismosValores(const LecturaComprobante &otra) const {
+    const auto mismaLinea = [](const Linea &a, const Linea &b) {
+        return a.GNE == b.GNE && a.Importe == b.Importe && a.Alic_IVA == b.Alic_IVA;
+    };
+    return m_encontrado == otra.m_encontrado && m_cabecera == otra.m_cabecera && m_lineas && otra.m_lineas &&
+           std::equal(m_lineas->begin(), m_lineas->end(), otra.m_lineas->begin(), otra.m_lineas->end(),
+                      mismaLinea);
 }
 
 const std::vector<LecturaComprobante::Linea> &LecturaComprobante::lineas() {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A stored voucher's header and lines as its amounts read them: the header once, the lines once
@@ -39,6 +39,10 @@ public:
     // A column the caller has just written, so that what follows reads the value stored.
     void fijar(const QString &columna, const QVariant &valor);
 
+    // The same values in the header columns the amounts read, and the same lines (lines not read
+    // yet differ).
+    bool mismosValores(const LecturaComprobante &otra) const;
+
     // Every line of the voucher, in the order the database gives them. Failures reach the caller
     // and the next call reads again.
     const std::vector<Linea> &lineas();
@@ -50,7 +54,12 @@ private:
     std::int32_t m_nroInterno;
     bool m_presupuesto;
     bool m_encontrado = false;
-    QHash<QString, QVariant> m_cabecera;  // by the column's name in lower case
+    // The header's columns in a fixed order, and those written beside them by name: a column is
+    // found without building its name in another case.
+    std::vector<QVariant> m_cabecera;
+    std::vector<std::pair<QString, QVariant>> m_otras;
+    QVariant *buscar(QStringView columna);
+    const QVariant *buscar(QStringView columna) const;
     std::optional<std::vector<Linea>> m_lineas;
 };
 
