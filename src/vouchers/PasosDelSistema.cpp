@@ -47,6 +47,7 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
     try {
         const auto columna = [&cabecera](const QString &nombre) { return cabecera.value(nombre); };
         vouchers::LecturaComprobante factura(0, false, columna, std::move(*lineas));
+        previstos.entradas = factura;
         previstos.valores = vouchers::PreverTotales(factura, previstos.percepcion);
         const vouchers::TotalesCabecera &t = previstos.valores;
         const platform::Currency montos[] = {t.percepcion.value_or(platform::Currency()),
@@ -109,6 +110,7 @@ PasosGrabacion pasosDelSistema() {
         escrito.lectura = ctx.escrito.get();
         if (ctx.previstos) {
             escrito.previstos = &ctx.previstos->valores;
+            if (ctx.previstos->entradas) escrito.entradas = &*ctx.previstos->entradas;
             escrito.anteriores = &ctx.previstos->anteriores;
             if (ctx.previstos->percepcion) escrito.percepcion = &*ctx.previstos->percepcion;
         }

@@ -117,6 +117,7 @@ struct ContextoGrabacion {
     // The totals the header row went in with, and the values those columns had before them.
     struct TotalesPrevistos {
         vouchers::TotalesCabecera valores;
+        std::optional<vouchers::LecturaComprobante> entradas;
         std::vector<std::pair<QString, QVariant>> anteriores;
         std::optional<clsRetencionesPercepcionesIIBB::CalculoPercepcion> percepcion;
     };

@@ -89,12 +89,6 @@ SumasDeLineas sumasDeLineas(std::int32_t idFactura) {
     return sumasDeLineas(factura);
 }
 
-// The header's amounts and the statement that writes them.
-struct Totales {
-    TotalesCabecera cabecera;
-    QString sql;
-};
-
 // The header's totals from its values and lines; `seguro` runs each amount's computation (it may
 // count a failure as 0).
 template <typename Seguro>
@@ -330,6 +324,13 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
             platform::ErrorState::set(e);  // each statement then stands alone
         }
     }
+    // The header and lines as written hold what the totals were foreseen from.
+    bool comoPrevistos = false;
+    try {
+        comoPrevistos = escrito.previstos && escrito.entradas && factura().mismosValores(*escrito.entradas);
+    } catch (const platform::VbError &) {
+        // Read again below, where the amounts meet the failure.
+    }
     // Written with the total when the perception was worked out.
     std::optional<Currency> percepcion;
     // The perception's rows and the header's total stay or go together: a unit, unless the rows
@@ -355,20 +356,20 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
         }
     }
     const auto calcular = [&] {
-        Totales t;
-        t.cabecera =
-            sumasCabecera(factura(), letra, percepcion, [](auto &&calculo) { return oCero(calculo); });
-        t.sql = sentenciaTotales(lngIdFactura, t.cabecera,
-                                 // A perception foreseen that did not come out goes back to the row's own.
-                                 !percepcion ? percepcionPropia(escrito) : std::nullopt);
-        return t;
+        // Worked out from the values they were foreseen from, they come out as foreseen.
+        if (comoPrevistos && percepcion == escrito.previstos->percepcion) return *escrito.previstos;
+        return sumasCabecera(factura(), letra, percepcion, [](auto &&calculo) { return oCero(calculo); });
     };
-    Totales totales = calcular();
-    if (escrito.previstos && *escrito.previstos == totales.cabecera) {
+    const auto sentencia = [&](const TotalesCabecera &t) {
+        // A perception foreseen that did not come out goes back to the row's own.
+        return sentenciaTotales(lngIdFactura, t, !percepcion ? percepcionPropia(escrito) : std::nullopt);
+    };
+    TotalesCabecera totales = calcular();
+    if (escrito.previstos && *escrito.previstos == totales) {
         // The row went in with them.
     } else if (!percepcion) {
-        ejecutar(totales.sql);
-    } else if (!ObjetoDB().Execute(totales.sql, false)) {
+        ejecutar(sentencia(totales));
+    } else if (!ObjetoDB().Execute(sentencia(totales), false)) {
         // The perception's total goes into the header with the totals. When that fails, the two go
         // as they would apart: the perception's own statement, then the totals' (shown).
         PasarPorAlto(platform::VbError(platform::ErrorState::number(), platform::ErrorState::description()),
@@ -387,7 +388,7 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
             factura().fijar(QStringLiteral("PercepcionIIBB"), percepcionLeida);
             totales = calcular();
         }
-        ejecutar(totales.sql);
+        ejecutar(sentencia(totales));
     }
     if (unidadPercepcion) {
         try {
@@ -397,7 +398,7 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
             PasarPorAlto(e, transaccion);
         }
     }
-    const Currency total = totales.cabecera.total;
+    const Currency total = totales.total;
     escrito.total = total;
     if (lngIdFactura > 0) {
         oCero([&] {

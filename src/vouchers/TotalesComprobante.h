@@ -72,8 +72,10 @@ struct ComprobanteEscrito {
     // No cash movement names the voucher yet.
     bool sinCaja = false;
     // What the header row went in with, when it went in with its totals foreseen: they are written
-    // again only when the totals come out otherwise.
+    // again only when the totals come out otherwise. `entradas`: the header and lines they were
+    // foreseen from; when the written ones hold the same values, they are not worked out again.
     const TotalesCabecera *previstos = nullptr;
+    const LecturaComprobante *entradas = nullptr;
     // The values those columns had before the totals were foreseen into them, which the totals
     // work from.
     const std::vector<std::pair<QString, QVariant>> *anteriores = nullptr;
