@@ -16,10 +16,6 @@ const char *const kColumnas[] = {
     "OtrosImpuestos", "InteresMonto",
 };
 
-QString clave(const QString &columna) {
-    return columna.toLower();
-}
-
 }  // namespace
 
 LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto)
@@ -33,7 +29,7 @@ LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto
     if (!m_encontrado) return;
     for (const char *columna : kColumnas) {
         const QString nombre = QLatin1String(columna);
-        m_cabecera.insert(clave(nombre), c.valor(nombre));
+        m_cabecera.insert(nombre, c.valor(nombre));
     }
 }
 
@@ -43,7 +39,7 @@ LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto
     : m_nroInterno(nroInterno), m_presupuesto(presupuesto), m_encontrado(true), m_lineas(std::move(lineas)) {
     for (const char *nombre : kColumnas) {
         const QString texto = QLatin1String(nombre);
-        m_cabecera.insert(clave(texto), columna(texto));
+        m_cabecera.insert(texto, columna(texto));
     }
 }
 
@@ -51,14 +47,27 @@ const QString &LecturaComprobante::tabla() const {
     return m_presupuesto ? EnlaceComprobante::TablaPresupuestos : EnlaceComprobante::TablaFacturas;
 }
 
+// Callers spell a column as the header does, most often: a name of other case is looked for among the
+// few columns.
+QHash<QString, QVariant>::const_iterator LecturaComprobante::buscar(const QString &columna) const {
+    const auto it = m_cabecera.constFind(columna);
+    if (it != m_cabecera.constEnd()) return it;
+    for (auto otra = m_cabecera.constBegin(); otra != m_cabecera.constEnd(); ++otra)
+        if (otra.key().compare(columna, Qt::CaseInsensitive) == 0) return otra;
+    return m_cabecera.constEnd();
+}
+
 QVariant LecturaComprobante::valor(const QString &columna) const {
-    const auto it = m_cabecera.constFind(clave(columna));
+    const auto it = buscar(columna);
     Q_ASSERT(!m_encontrado || it != m_cabecera.constEnd());  // a column the header read leaves out
     return it == m_cabecera.constEnd() ? QVariant() : *it;
 }
 
 void LecturaComprobante::fijar(const QString &columna, const QVariant &valor) {
-    if (m_encontrado) m_cabecera.insert(clave(columna), valor);
+    if (!m_encontrado) return;
+    const auto it = buscar(columna);
+    const QString nombre = it == m_cabecera.constEnd() ? columna : it.key();
+    m_cabecera.insert(nombre, valor);
 }
 
 const std::vector<LecturaComprobante::Linea> &LecturaComprobante::lineas() {

@@ -50,7 +50,8 @@ private:
     std::int32_t m_nroInterno;
     bool m_presupuesto;
     bool m_encontrado = false;
-    QHash<QString, QVariant> m_cabecera;  // by the column's name in lower case
+    QHash<QString, QVariant>::const_iterator buscar(const QString &columna) const;
+    QHash<QString, QVariant> m_cabecera;  // by the column's name, whatever its case
     std::optional<std::vector<Linea>> m_lineas;
 };
 
