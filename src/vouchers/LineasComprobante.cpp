@@ -16,6 +16,8 @@
 #include "vouchers/ValoresDeLinea.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <array>
+
 namespace grabacion {
 
 namespace {
@@ -86,31 +88,23 @@ public:
     explicit EscritorLineas(ContextoGrabacion &ctx) : m_ctx(ctx) {
         m_rs.open(QStringLiteral("SELECT * FROM ") + ctx.tabla + QStringLiteral("_Articulos WHERE 1=2"),
                   ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::BatchOptimistic);
+        // Looked up once: every line sets the same columns.
+        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i] = &m_rs.field(QLatin1String(kColumnas[i]));
     }
     // The hooks of a grid row pass their failures over; those of a listed line reach the caller.
     void escribir(const ValoresLinea &v, const clsComprobantesItems *item, bool desdeGrilla) {
         m_rs.addNew();
-        m_rs[QStringLiteral("NroInterno")] = m_ctx.NroInterno;
-        m_rs[QStringLiteral("IdProducto")] = v.IdProducto;
-        m_rs[QStringLiteral("IdCombinacion")] = v.IdCombinacion;
-        m_rs[QStringLiteral("Detalle")] = v.Detalle;
-        m_rs[QStringLiteral("Unidad")] = v.Unidad;
-        m_rs[QStringLiteral("Cantidad")] = v.Cantidad;
-        m_rs[QStringLiteral("PRECIO")] = v.PRECIO;
-        m_rs[QStringLiteral("Descuento")] = v.Descuento;
-        m_rs[QStringLiteral("DescuentoTexto")] = v.DescuentoTexto;
-        m_rs[QStringLiteral("Importe")] = v.Importe;
-        m_rs[QStringLiteral("Unidad_1")] = v.Unidad_1;
-        m_rs[QStringLiteral("Comision")] = v.Comision;
-        m_rs[QStringLiteral("Alic_IVA")] = v.iva.Alic_IVA;
-        m_rs[QStringLiteral("GNE")] = v.iva.GNE;
-        m_rs[QStringLiteral("Cuenta_IVA")] = QString();
+        const QVariant valores[] = {m_ctx.NroInterno, v.IdProducto, v.IdCombinacion,    v.Detalle,
+                                    v.Unidad,         v.Cantidad,   v.PRECIO,           v.Descuento,
+                                    v.DescuentoTexto, v.Importe,    v.Unidad_1,         v.Comision,
+                                    v.iva.Alic_IVA,   v.iva.GNE,    QVariant(QString())};
+        static_assert(std::size(valores) == kColumnas.size());
+        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i]->setValue(valores[i]);
         m_rs.update();
         // The row holds its values as a read would give them.
         if (m_ctx.lineasEscritas)
-            m_ctx.lineasEscritas->push_back({m_rs.value(QStringLiteral("GNE")),
-                                             m_rs.value(QStringLiteral("Importe")),
-                                             m_rs.value(QStringLiteral("Alic_IVA"))});
+            m_ctx.lineasEscritas->push_back(
+                {m_campos[kGNE]->value(), m_campos[kImporte]->value(), m_campos[kAlic_IVA]->value()});
         m_escritas.push_back(
             {{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad, v.PRECIO, v.Importe, item, desdeGrilla},
              v.iva.Alic_IVA});
@@ -141,8 +135,15 @@ private:
         LineaGrabada linea;
         Currency alicuota;
     };
+    // The columns a line row sets, in the order they are set.
+    static constexpr std::array<const char *, 15> kColumnas = {
+        "NroInterno", "IdProducto", "IdCombinacion",  "Detalle", "Unidad",   "Cantidad",
+        "PRECIO",     "Descuento",  "DescuentoTexto", "Importe", "Unidad_1", "Comision",
+        "Alic_IVA",   "GNE",        "Cuenta_IVA"};
+    static constexpr size_t kImporte = 9, kAlic_IVA = 12, kGNE = 13;
     ContextoGrabacion &m_ctx;
     platform::db::Recordset m_rs;
+    std::array<platform::db::Field *, kColumnas.size()> m_campos{};
     std::vector<Escrita> m_escritas;
 };
 

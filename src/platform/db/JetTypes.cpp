@@ -2,6 +2,7 @@
 
 #include "platform/db/AdoTypes.h"
 #include "platform/db/JetValues.h"
+#include "platform/runtime/Currency.h"
 
 #include <QHash>
 
@@ -147,6 +148,17 @@ QVariant readValue(const QVariant &stored, int adoType) {
 }
 
 QVariant storedValue(const QVariant &value, int adoType) {
+    // A number or a text in a column that keeps it as it is: most of what a row writes.
+    const int kind = value.typeId();
+    if ((kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::QString) &&
+        adoType != AdoType::Currency && adoType != AdoType::Boolean && adoType != AdoType::Date &&
+        !value.isNull())
+        return value;
+    if (kind == QMetaType::Double && (adoType == AdoType::Currency || adoType == AdoType::Double) &&
+        !value.isNull()) {
+        const double number = *static_cast<const double *>(value.constData());
+        return adoType == AdoType::Currency ? QVariant(JetValues::roundCurrency(number)) : value;
+    }
     if (value.isNull() || !value.isValid()) return QVariant();
     switch (value.userType()) {
         case QMetaType::QDateTime:
@@ -160,6 +172,10 @@ QVariant storedValue(const QVariant &value, int adoType) {
     }
     switch (adoType) {
         case AdoType::Currency:
+            // An amount the program holds, spared the look-up of its conversion.
+            if (value.metaType() == QMetaType::fromType<platform::Currency>())
+                return JetValues::roundCurrency(
+                    static_cast<const platform::Currency *>(value.constData())->toDouble());
             if (value.userType() == QMetaType::QString) {
                 if (auto v = JetValues::parseLocalNumber(value.toString()))
                     return JetValues::roundCurrency(*v);

@@ -2,8 +2,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/JetTypes.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetImpl.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <algorithm>
@@ -93,6 +95,12 @@ QVariant asRead(const QVariant &v, int type) {
                 break;
             case AdoType::Boolean:
                 if (kind == QMetaType::Bool) return v;
+                break;
+            case AdoType::Currency:
+                // Stored rounded to four places, read back rounded again.
+                if (v.metaType() == QMetaType::fromType<platform::Currency>())
+                    return QVariant(JetValues::roundCurrency(JetValues::roundCurrency(
+                        static_cast<const platform::Currency *>(v.constData())->toDouble())));
                 break;
             default:
                 break;

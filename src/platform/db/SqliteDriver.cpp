@@ -131,9 +131,22 @@ void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundText
     texts.resize(total);
     qsizetype used = 0;
     for (size_t i = 0; i < params.size(); ++i) {
-        const QString *text = textOf(params[i]);
+        const QVariant &v = params[i];
+        // Numbers, nearly all the rest, read in place.
+        const int kind = v.typeId();
+        if ((kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::Double) &&
+            !v.isNull()) {
+            if (kind == QMetaType::Int)
+                sqlite3_bind_int64(st, int(i + 1), *static_cast<const int *>(v.constData()));
+            else if (kind == QMetaType::LongLong)
+                sqlite3_bind_int64(st, int(i + 1), *static_cast<const qlonglong *>(v.constData()));
+            else
+                sqlite3_bind_double(st, int(i + 1), *static_cast<const double *>(v.constData()));
+            continue;
+        }
+        const QString *text = textOf(v);
         if (!text) {
-            bind(st, int(i + 1), params[i]);
+            bind(st, int(i + 1), v);
             continue;
         }
         char *out = texts.data() + used;

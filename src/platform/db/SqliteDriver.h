@@ -133,6 +133,7 @@ private:
     void forgetSchema();
     // (Re)makes the triggers that keep the values of `table` in Jet's forms.
     void writeRules(const QString &table);
+    void dropWriteRules(const QString &name, const QString &prefix);
     // The same once for a table this connection writes, unless it has no such table.
     void ensureWriteRules(const QString &table);
     void dropStoredRules(const QString &schema);

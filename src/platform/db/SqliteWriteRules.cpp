@@ -14,41 +14,66 @@ using namespace sqlitenames;
 // Precio * 1.21, a date written as '15/01/2024'): triggers normalise money, dates and yes/no after
 // each write. They call functions only this program registers, so they are TEMP triggers of this
 // connection and never stored in the file, which any other SQLite client then reads and writes.
-// An update looks only at the columns whose value it changed: a value left as it was is already kept
-// as Jet keeps it, and comparing it with the old one costs far less than a call.
+// An update is looked at by one trigger per column, fired only when its column is set: a statement
+// that sets one amount of a table with twenty reads and compares that one alone. A value left as it
+// was is already kept as Jet keeps it, and comparing it with the old one costs far less than a call.
 void SqliteDriver::writeRules(const QString &table) {
     m_ruled.insert(table);
-    QStringList columns, inserted, changed, normalising;
+    const auto [schema, name] = splitTable(table);
+    const QString prefix = "jet_values_" + schema + '_' + name + '_';
+    dropWriteRules(name, prefix);
+    struct Rule {
+        QString column;
+        QLatin1String function;
+    };
+    std::vector<Rule> rules;
     for (const TableColumn &c : tableColumns(table)) {
         const char *rule = c.adoType == AdoType::Currency  ? "jet_round_money"
                            : c.adoType == AdoType::Date    ? "jet_store_date"
                            : c.adoType == AdoType::Boolean ? "jet_store_bit"
                                                            : nullptr;
-        if (!rule) continue;
-        const QString column = quoteName(c.name);
-        columns << column;
-        inserted << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(column, QLatin1String(rule));
-        changed << QStringLiteral("(NEW.%1 IS NOT OLD.%1 AND %2)").arg(column, inserted.last());
-        normalising << QStringLiteral("%1 = %2(%1)").arg(column, QLatin1String(rule));
+        if (rule) rules.push_back({quoteName(c.name), QLatin1String(rule)});
     }
-    const auto [schema, name] = splitTable(table);
-    const QString insertTrigger = quoteName("jet_values_" + schema + '_' + name + "_insert");
-    const QString updateTrigger = quoteName("jet_values_" + schema + '_' + name + "_update");
-    run("DROP TRIGGER IF EXISTS temp." + insertTrigger);
-    run("DROP TRIGGER IF EXISTS temp." + updateTrigger);
-    if (columns.isEmpty()) return;
+    if (rules.empty()) return;
     // A trigger's UPDATE names its table without the file, and a TEMP one looks for it in the
     // main file first: a table of an attached file that the main file also has is left as written.
     if (schema != QLatin1String("main") &&
         sqlite3_table_column_metadata(m_db, "main", name.toUtf8().constData(), nullptr, nullptr, nullptr,
                                       nullptr, nullptr, nullptr) == SQLITE_OK)
         return;
-    const auto body = [&](const QStringList &conditions) {
-        return QStringLiteral(" ON %1.%2 WHEN %3 BEGIN UPDATE %2 SET %4 WHERE rowid = NEW.rowid; END")
-            .arg(schema, quoteName(name), conditions.join(" OR "), normalising.join(", "));
+    const QString on = QStringLiteral(" ON %1.%2 WHEN ").arg(schema, quoteName(name));
+    const auto body = [&](const QStringList &normalising) {
+        return QStringLiteral(" BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END")
+            .arg(quoteName(name), normalising.join(", "));
     };
-    run("CREATE TEMP TRIGGER " + insertTrigger + " AFTER INSERT" + body(inserted));
-    run("CREATE TEMP TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns.join(", ") + body(changed));
+    QStringList inserted, normalising;
+    for (const Rule &r : rules) {
+        inserted << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(r.column, r.function);
+        normalising << QStringLiteral("%1 = %2(%1)").arg(r.column, r.function);
+    }
+    run("CREATE TEMP TRIGGER " + quoteName(prefix + "insert") + " AFTER INSERT" + on + inserted.join(" OR ") +
+        body(normalising));
+    for (size_t i = 0; i < rules.size(); ++i)
+        run("CREATE TEMP TRIGGER " + quoteName(prefix + "update_" + QString::number(i)) +
+            " AFTER UPDATE OF " + rules[i].column + on +
+            QStringLiteral("NEW.%1 IS NOT OLD.%1 AND ").arg(rules[i].column) + inserted[qsizetype(i)] +
+            body({normalising[qsizetype(i)]}));
+}
+
+// The triggers writeRules made for the table, under any spelling of its name.
+void SqliteDriver::dropWriteRules(const QString &name, const QString &prefix) {
+    QStringList triggers;
+    {
+        Statement s(*this, QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' AND "
+                                          "tbl_name = ?1 COLLATE NOCASE AND substr(name, 1, length(?2)) = ?2 "
+                                          "COLLATE NOCASE"));
+        const QByteArray table = name.toUtf8(), start = prefix.toUtf8();
+        sqlite3_bind_text(s.st, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s.st, 2, start.constData(), int(start.size()), SQLITE_TRANSIENT);
+        while (s.step() == SQLITE_ROW) triggers << columnText(s.st, 0);
+    }
+    for (const QString &trigger : std::as_const(triggers))
+        run("DROP TRIGGER IF EXISTS temp." + quoteName(trigger));
 }
 
 void SqliteDriver::ensureWriteRules(const QString &table) {

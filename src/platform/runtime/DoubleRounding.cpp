@@ -9,6 +9,12 @@ namespace platform {
 
 std::optional<long long> scaledFromDouble(double value, int decimals) {
     if (!(std::fabs(value) < 1e10) || decimals < 0 || decimals > 4) return std::nullopt;
+    static constexpr double scales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    // Most amounts are the double nearest to a whole number of units of the place (below 1e14):
+    // fifteen digits then spell that number exactly, and it needs no rounding.
+    const double scaled = value * scales[decimals];
+    const auto whole = static_cast<long long>(scaled);
+    if (double(whole) == scaled && double(whole) / scales[decimals] == value) return whole;
     // The same fifteen significant digits as fromDouble, read into a whole number.
     char buffer[64];
     const auto result =

@@ -102,6 +102,11 @@ TEST_F(WriteRules, EveryKindOfWriteKeepsJetForms) {
           "UPDATE T SET Precio = 1.23456 WHERE Id = 1"},
          1,
          "real:1.2346 | text:2024-01-15 00:00:00 | integer:0 | integer:2"},
+        {"update of two amounts after a column was added, which makes the table's rules again",
+         {"ALTER TABLE T ADD COLUMN Extra CURRENCY",
+          "UPDATE T SET Precio = Precio / 3, Costo = 1 / 3, Extra = 0.123456"},
+         1,
+         "real:3.3333 | text:2024-01-15 00:00:00 | integer:0 | real:0.3333"},
     };
     for (const Case &c : cases) {
         f.connection.execute("DROP TABLE T");
