@@ -21,7 +21,12 @@ QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemp
 QString NullDefault(const QVariant &valor, const QVariant &porDefecto) {
     try {
         const bool nulo = platform::variantKind(valor) == platform::VariantKind::Null;
-        return ReemplazarCaracteresInvalidos(platform::CStr(nulo ? porDefecto : valor), QStringLiteral("_"));
+        const QVariant &fuente = nulo ? porDefecto : valor;
+        // A text is its own text: spared a second look at its kind.
+        if (fuente.typeId() == QMetaType::QString && !fuente.isNull())
+            return ReemplazarCaracteresInvalidos(*static_cast<const QString *>(fuente.constData()),
+                                                 QStringLiteral("_"));
+        return ReemplazarCaracteresInvalidos(platform::CStr(fuente), QStringLiteral("_"));
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();
         return {};

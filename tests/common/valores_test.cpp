@@ -24,6 +24,10 @@ TEST(NullDefault, GivesTheValueOrTheDefaultAsRegionalTextWithoutInvalidCharacter
         {Currency::fromRaw(15212800).toVariant(), QVariant(0), "1521,28"},
         {QVariant(42), QVariant(""), "42"},
         {QVariant(), QVariant(), ""},  // a Null default cannot be converted: empty
+        {QVariant(QStringLiteral("sin cambios")), QVariant(0), "sin cambios"},
+        {QVariant(), QVariant(QStringLiteral("a|b")), "a_b"},
+        {QVariant(QString()), QVariant("x"), ""},  // an empty text is a value, not Null
+        {QVariant(QByteArray("a'b")), QVariant(""), "a_b"},
     };
     for (const auto &[valor, porDefecto, texto] : cases)
         EXPECT_EQ(NullDefault(valor, porDefecto), QString::fromUtf8(texto)) << texto;

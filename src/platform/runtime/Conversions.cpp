@@ -197,6 +197,10 @@ QString CStr(const QVariant &value) {
         case VariantKind::Boolean:
             return value.toBool() ? TrueText : FalseText;
         case VariantKind::Integer:
+            // A whole number's digits need no decimal arithmetic; one past what a signed one holds
+            // is refused there.
+            if (value.typeId() != QMetaType::ULongLong && value.typeId() != QMetaType::ULong)
+                return QString::number(value.toLongLong());
             return QString::fromStdString(toDecimalNumber(value).plainText(','));
         case VariantKind::Double:
             return value.typeId() == QMetaType::Float ? numberText(value.toFloat(), 7)

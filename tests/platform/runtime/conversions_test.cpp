@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RuntimeTestSupport.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -122,6 +124,33 @@ TEST(Conversions, CStrUsesTheRegionalForms) {
     EXPECT_EQ(CStr(5).toStdString(), "5");
     EXPECT_EQ(CStr(Currency(3)).toStdString(), "3");
     EXPECT_EQ(vbErrorNumber([] { CStr(QVariant()); }), 94);
+}
+
+TEST(Conversions, CStrWritesEveryKindOfWholeNumberAsItsDigits) {
+    struct Case {
+        QVariant value;
+        const char *expected;
+    } cases[] = {
+        {0, "0"},
+        {-7, "-7"},
+        {std::numeric_limits<int>::min(), "-2147483648"},
+        {QVariant::fromValue(std::numeric_limits<qlonglong>::min()), "-9223372036854775808"},
+        {QVariant::fromValue(std::numeric_limits<qlonglong>::max()), "9223372036854775807"},
+        {QVariant::fromValue(std::numeric_limits<uint>::max()), "4294967295"},
+        {QVariant::fromValue(qulonglong(9223372036854775807ULL)), "9223372036854775807"},
+        {QVariant::fromValue(short(-32768)), "-32768"},
+        {QVariant::fromValue(ushort(65535)), "65535"},
+        {QVariant::fromValue(static_cast<signed char>(-5)), "-5"},
+        {QVariant::fromValue(static_cast<unsigned char>(200)), "200"},
+        {QVariant::fromValue(-12L), "-12"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CStr(c.value).toStdString(), c.expected) << c.value.typeName();
+        // The same digits the decimal arithmetic writes.
+        EXPECT_EQ(CStr(c.value).toStdString(), toDecimalNumber(c.value).plainText(',')) << c.value.typeName();
+    }
+    // Past the largest signed whole number is an overflow, as it always was.
+    EXPECT_EQ(vbErrorNumber([] { CStr(QVariant::fromValue(std::numeric_limits<qulonglong>::max())); }), 6);
 }
 
 TEST(Conversions, CBoolReadsNumbersAndBothLanguages) {
