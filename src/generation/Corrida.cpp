@@ -16,6 +16,7 @@
 #include "generation/SeleccionOrigen.h"
 #include "generation/SqlCorrida.h"
 #include "generation/TablasTrabajo.h"
+#include "generation/TramosOrigen.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ForwardQuery.h"
@@ -248,10 +249,19 @@ void Corrida::LeerItems() {
     // A batch with no origin selected has no line to read.
     if (!m_valores.optUno && m_estado.NroInternosOrigen.empty()) return;
     try {
-        m_items = std::make_unique<platform::db::ForwardQuery>(
-            data::ConexionPrincipalAbierta(),
-            SeleccionOrigen::ConsultaItems(EntradaSeleccion(m_valores, m_estado), m_estado.CondicionOrigen,
-                                           longitud, omitidos));
+        // A batch's plain lines are read a slice of origins at a time, so that neither engine sorts
+        // or holds the lines of a whole long run; grouped lines merge across origins and are read
+        // by one statement.
+        const QStringList tramos =
+            longitud <= 0 && !m_valores.optUno
+                ? TramosOrigen::Condiciones(m_estado.NroInternosOrigen, QStringLiteral("pa.NroInterno"))
+                : QStringList{QString()};
+        const SeleccionOrigen::Entrada entrada = EntradaSeleccion(m_valores, m_estado);
+        QStringList consultas;
+        for (const QString &tramo : tramos)
+            consultas << SeleccionOrigen::ConsultaItems(entrada, m_estado.CondicionOrigen + tramo, longitud,
+                                                        omitidos);
+        m_items = std::make_unique<platform::db::ForwardQuery>(data::ConexionPrincipalAbierta(), consultas);
     } catch (const platform::VbError &error) {
         // Read as nothing pending: the run stops at its pending check.
         platform::ErrorState::set(error);
