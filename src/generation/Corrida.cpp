@@ -46,7 +46,7 @@ constexpr int Pregunta = platform::MsgStyle::YesNo | platform::MsgStyle::Questio
 // The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
 constexpr int ModuloDespachos = 61;
 // The family file's pages kept in memory while the groups are written.
-constexpr int KibCachePrincipal = 4096;
+constexpr int KibCachePrincipal = 2048;
 const QString MensajeGrupoDeshecho =
     QStringLiteral("La base de datos deshizo la transacción del grupo por su cuenta.");
 
@@ -249,11 +249,13 @@ void Corrida::LeerItems() {
     // A batch with no origin selected has no line to read.
     if (!m_valores.optUno && m_estado.NroInternosOrigen.empty()) return;
     try {
-        // A batch's plain lines are read a slice of origins at a time, so that neither engine sorts
-        // or holds the lines of a whole long run; grouped lines merge across origins and are read
-        // by one statement.
+        // The server's connector holds a statement's whole result: a batch's plain lines are read
+        // from it a slice of origins at a time. SQLite hands the lines over as it reads them, and
+        // one statement costs it less than slices would. Grouped lines merge across origins and are
+        // read by one statement.
+        platform::db::Connection &principal = data::ConexionPrincipalAbierta();
         const QStringList tramos =
-            longitud <= 0 && !m_valores.optUno
+            longitud <= 0 && !m_valores.optUno && principal.dialect() == platform::db::Dialect::MySql
                 ? TramosOrigen::Condiciones(m_estado.NroInternosOrigen, QStringLiteral("pa.NroInterno"))
                 : QStringList{QString()};
         const SeleccionOrigen::Entrada entrada = EntradaSeleccion(m_valores, m_estado);
@@ -261,7 +263,7 @@ void Corrida::LeerItems() {
         for (const QString &tramo : tramos)
             consultas << SeleccionOrigen::ConsultaItems(entrada, m_estado.CondicionOrigen + tramo, longitud,
                                                         omitidos);
-        m_items = std::make_unique<platform::db::ForwardQuery>(data::ConexionPrincipalAbierta(), consultas);
+        m_items = std::make_unique<platform::db::ForwardQuery>(principal, consultas);
     } catch (const platform::VbError &error) {
         // Read as nothing pending: the run stops at its pending check.
         platform::ErrorState::set(error);
