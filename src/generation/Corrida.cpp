@@ -249,14 +249,14 @@ void Corrida::LeerItems() {
     // A batch with no origin selected has no line to read.
     if (!m_valores.optUno && m_estado.NroInternosOrigen.empty()) return;
     try {
-        // The server's connector holds a statement's whole result: a batch's plain lines are read
-        // from it a slice of origins at a time. SQLite hands the lines over as it reads them, and
-        // one statement costs it less than slices would. Grouped lines merge across origins and are
-        // read by one statement.
+        // A batch's plain lines are read a slice of origins at a time, so that neither SQLite's
+        // sort nor the server connector's result holds the lines of a whole long run. The range is
+        // on the header's key, which each engine checks before it looks for the header's lines.
+        // Grouped lines merge across origins and are read by one statement.
         platform::db::Connection &principal = data::ConexionPrincipalAbierta();
         const QStringList tramos =
-            longitud <= 0 && !m_valores.optUno && principal.dialect() == platform::db::Dialect::MySql
-                ? TramosOrigen::Condiciones(m_estado.NroInternosOrigen, QStringLiteral("pa.NroInterno"))
+            longitud <= 0 && !m_valores.optUno
+                ? TramosOrigen::Condiciones(m_estado.NroInternosOrigen, QStringLiteral("pre.NroInterno"))
                 : QStringList{QString()};
         const SeleccionOrigen::Entrada entrada = EntradaSeleccion(m_valores, m_estado);
         QStringList consultas;

@@ -259,9 +259,7 @@ TEST_P(CargaPorTramos, ABatchReadInSlicesLoadsTheRowsOneStatementLoads) {
     contarConsultas();
     correr();
     conexion->setStatementHook(nullptr);
-    // The server's connector holds a statement's result whole: 1,203 origins, 500 a statement.
-    // SQLite reads them as they come, by one.
-    EXPECT_EQ(consultas.size(), GetParam() == consultastest::Base::MySql ? 3 : 1);
+    EXPECT_EQ(consultas.size(), 3) << "1,203 origins, 500 a statement";
     const QString columnas = QStringLiteral(
         "SELECT Numero, Tipo, Boca, Letra, idLista, IVA_Tipo, IdProducto, Comision, idVendedor, "
         "CantidadTotal, "
@@ -297,7 +295,6 @@ TEST_P(CargaPorTramos, ABatchReadInSlicesLoadsTheRowsOneStatementLoads) {
 // A slice that cannot be read after others were loaded undoes the whole loading, as a read that
 // fails at once: nothing pending, and nothing written.
 TEST_P(CargaPorTramos, ASliceThatFailsAfterOthersLeavesNothingLoaded) {
-    if (GetParam() == consultastest::Base::Jet) GTEST_SKIP() << "SQLite lee las líneas con una sola consulta";
     v.chkRevisarArt = false;
     conexion->setStatementHook([this](const QString &sql) {
         if (!sql.contains(QStringLiteral("as CodProdPrincipal"))) return;
