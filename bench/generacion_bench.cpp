@@ -80,7 +80,7 @@ public:
         schema::createFamilyDatabase(*m_conexion);
         {
             // The orders' loading keeps few pages in memory: the peak measured is the run's.
-            platform::db::PageCacheLimit paginas(*m_conexion, 4096);
+            platform::db::PageCacheLimit paginas(*m_conexion, 2048);
             cargar(*m_conexion);
         }
         s.ConexionPrincipal = m_conexion;
@@ -105,6 +105,8 @@ public:
     }
     // The orders pending again.
     void reponer() {
+        // As the loading: the pages these updates touch are not the run's memory.
+        platform::db::PageCacheLimit paginas(*m_conexion, 2048);
         m_conexion->execute(
             QStringLiteral("UPDATE Presupuestos SET Siguiente = '', IdEstado = 1 WHERE NroInterno >= %1")
                 .arg(PrimerNroInterno));
@@ -141,6 +143,16 @@ ValoresVentanaPrincipal valores() {
     return v;
 }
 
+// A message that asks nothing goes as a window would once seen: the run shows each voucher's list,
+// and a log of ten thousand of them would be the bench's memory, not the run's.
+class DialogosSinRegistro : public platform::ScriptedDialogService {
+public:
+    int messageBox(const QString &text, int style, const QString &title) override {
+        if ((style & 7) == platform::MsgStyle::OkOnly) return platform::MsgAnswer::Ok;
+        return ScriptedDialogService::messageBox(text, style, title);
+    }
+};
+
 // The process's peak resident memory so far, in MB.
 double picoMemoria() {
     rusage uso{};
@@ -150,7 +162,7 @@ double picoMemoria() {
 
 // The run over the orders made pending again, once per iteration; the vouchers written are the items.
 void correr(benchmark::State &state, Base &base, const ValoresVentanaPrincipal &v, std::size_t esperados) {
-    platform::ScriptedDialogService dialogos;
+    DialogosSinRegistro dialogos;
     VentanaQuieta ventana;
     std::int64_t preguntas = 0;
     // Whether memory grows with the run: the peak the orders' loading left, and the peak after.

@@ -16,6 +16,7 @@
 #include "generation/SeleccionOrigen.h"
 #include "generation/SqlCorrida.h"
 #include "generation/TablasTrabajo.h"
+#include "generation/TramosOrigen.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ForwardQuery.h"
@@ -45,7 +46,7 @@ constexpr int Pregunta = platform::MsgStyle::YesNo | platform::MsgStyle::Questio
 // The customs-dispatch module, whose cancel at a dispatch without stock undoes the run.
 constexpr int ModuloDespachos = 61;
 // The family file's pages kept in memory while the groups are written.
-constexpr int KibCachePrincipal = 4096;
+constexpr int KibCachePrincipal = 2048;
 const QString MensajeGrupoDeshecho =
     QStringLiteral("La base de datos deshizo la transacción del grupo por su cuenta.");
 
@@ -248,10 +249,21 @@ void Corrida::LeerItems() {
     // A batch with no origin selected has no line to read.
     if (!m_valores.optUno && m_estado.NroInternosOrigen.empty()) return;
     try {
-        m_items = std::make_unique<platform::db::ForwardQuery>(
-            data::ConexionPrincipalAbierta(),
-            SeleccionOrigen::ConsultaItems(EntradaSeleccion(m_valores, m_estado), m_estado.CondicionOrigen,
-                                           longitud, omitidos));
+        // A batch's plain lines are read a slice of origins at a time, so that neither SQLite's
+        // sort nor the server connector's result holds the lines of a whole long run. The range is
+        // on the header's key, which each engine checks before it looks for the header's lines.
+        // Grouped lines merge across origins and are read by one statement.
+        platform::db::Connection &principal = data::ConexionPrincipalAbierta();
+        const QStringList tramos =
+            longitud <= 0 && !m_valores.optUno
+                ? TramosOrigen::Condiciones(m_estado.NroInternosOrigen, QStringLiteral("pre.NroInterno"))
+                : QStringList{QString()};
+        const SeleccionOrigen::Entrada entrada = EntradaSeleccion(m_valores, m_estado);
+        QStringList consultas;
+        for (const QString &tramo : tramos)
+            consultas << SeleccionOrigen::ConsultaItems(entrada, m_estado.CondicionOrigen + tramo, longitud,
+                                                        omitidos);
+        m_items = std::make_unique<platform::db::ForwardQuery>(principal, consultas);
     } catch (const platform::VbError &error) {
         // Read as nothing pending: the run stops at its pending check.
         platform::ErrorState::set(error);

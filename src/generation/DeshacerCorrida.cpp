@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace DeshacerGeneracion {
@@ -34,6 +35,14 @@ using SqlCorrida::TextoONulo;
 
 // Origins read by one statement: short enough for any engine's statement limits.
 constexpr std::size_t OrigenesPorLectura = 500;
+
+// The same value of the same type: a stored value is given back exactly as it was read.
+// An empty text is not a Null one.
+bool Igual(const QVariant &a, const QVariant &b) {
+    if (a.userType() != b.userType() || a.isNull() != b.isNull()) return false;
+    if (a.userType() == QMetaType::QString && a.toString().isNull() != b.toString().isNull()) return false;
+    return a == b;
+}
 
 QString MontoONulo(const QVariant &valor) {
     return valor.isNull() ? QStringLiteral("NULL") : SqlCorrida::Monto(platform::CCur(valor));
@@ -116,8 +125,8 @@ void Restaurar(platform::db::Connection &conexion, const Previo &previo) {
     RestaurarFilas(conexion, previo);
     for (const OrigenPrevio &o : previo.origenes) {
         conexion.execute(QStringLiteral("UPDATE ") + previo.tabla + QStringLiteral(" SET IdEstado = ") +
-                         NumeroONulo(o.IdEstado) + QStringLiteral(", Siguiente = ") +
-                         TextoONulo(o.Siguiente) + QStringLiteral(" WHERE NroInterno = ") +
+                         NumeroONulo(previo.IdEstado(o)) + QStringLiteral(", Siguiente = ") +
+                         TextoONulo(previo.Siguiente(o)) + QStringLiteral(" WHERE NroInterno = ") +
                          Numero(o.NroInterno));
         for (const auto &[id, entregado] : previo.lineas(o))
             conexion.execute(QStringLiteral("UPDATE ") + previo.tablaLineas +
@@ -130,7 +139,7 @@ void Restaurar(platform::db::Connection &conexion, const Previo &previo) {
 
 Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QString &tablaLineas,
             const std::vector<std::int32_t> &origenes, const std::vector<std::int32_t> &productos) {
-    Previo previo{tabla, tablaLineas, {}, {}, {}};
+    Previo previo{tabla, tablaLineas, {}, {}, {}, {}};
     for (const std::int32_t id : productos) {
         const QString donde = QStringLiteral(" WHERE IdProducto = ") + Numero(id);
         platform::db::Recordset combinaciones;
@@ -153,26 +162,34 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
         }
     }
     // A few statements for the whole run, not two per origin: a run of thousands of orders would
-    // otherwise pay two round trips a voucher before writing any. Each origin is kept once, in the
-    // run's order, where it is read: a long run holds one copy of what it may have to put back.
+    // otherwise pay two round trips a voucher before writing any. Each reads a range of the run's
+    // numbers in order, a short statement whatever the run's size, and passes over any number in it
+    // that is not the run's. Each origin is kept once, in the run's order, where it is read: a long
+    // run holds one copy of what it may have to put back.
     previo.origenes.resize(origenes.size());
     QHash<std::int32_t, std::size_t> lugar;  // of each origin in the run's order
     lugar.reserve(qsizetype(origenes.size()));
     for (std::size_t i = origenes.size(); i-- > 0;) lugar.insert(origenes[i], i);
+    std::vector<std::int32_t> numeros = origenes;
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
     std::vector<bool> leido(origenes.size(), false);
-    for (std::size_t desde = 0; desde < origenes.size(); desde += OrigenesPorLectura) {
-        const std::size_t hasta = std::min(origenes.size(), desde + OrigenesPorLectura);
-        QStringList numeros;
-        for (std::size_t i = desde; i < hasta; ++i) numeros << Numero(origenes[i]);
-        const QString en = QStringLiteral(" WHERE NroInterno IN (") + numeros.join(',') + QStringLiteral(")");
+    for (std::size_t desde = 0; desde < numeros.size(); desde += OrigenesPorLectura) {
+        const std::size_t hasta = std::min(numeros.size(), desde + OrigenesPorLectura);
+        const QString en = QStringLiteral(" WHERE NroInterno >= ") + Numero(numeros[desde]) +
+                           QStringLiteral(" AND NroInterno <= ") + Numero(numeros[hasta - 1]);
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT NroInterno, IdEstado, Siguiente FROM ") + tabla + en, conexion);
         for (; !rs.EOF_(); rs.moveNext()) {
-            const std::int32_t n = platform::CLng(rs.value(QStringLiteral("NroInterno")));
-            const std::size_t i = lugar.value(n);
-            previo.origenes[i] =
-                OrigenPrevio{n, rs.value(QStringLiteral("IdEstado")), rs.value(QStringLiteral("Siguiente"))};
-            leido[i] = true;
+            const auto o = lugar.constFind(platform::CLng(rs.value(QStringLiteral("NroInterno"))));
+            if (o == lugar.constEnd()) continue;
+            QVariant estado = rs.value(QStringLiteral("IdEstado"));
+            QVariant siguiente = rs.value(QStringLiteral("Siguiente"));
+            if (previo.estados.empty() || !Igual(previo.estados.back().first, estado) ||
+                !Igual(previo.estados.back().second, siguiente))
+                previo.estados.emplace_back(std::move(estado), std::move(siguiente));
+            previo.origenes[*o] = OrigenPrevio{o.key(), std::uint32_t(previo.estados.size() - 1), 0, 0};
+            leido[*o] = true;
         }
         if (tablaLineas.isEmpty()) continue;
         platform::db::Recordset lineas;
@@ -187,52 +204,79 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
         for (; !lineas.EOF_(); lineas.moveNext()) {
             const auto o = lugar.constFind(platform::CLng(lineas.value(QStringLiteral("NroInterno"))));
             if (o == lugar.constEnd() || !leido[*o])
-                continue;  // lines of a header that is gone are not put back
+                continue;  // lines of a header that is gone or not the run's are not put back
             leidas.push_back({*o, platform::CLng(lineas.value(QStringLiteral("ID"))),
                               lineas.value(QStringLiteral("Entregado"))});
         }
         std::stable_sort(leidas.begin(), leidas.end(),
                          [](const Leida &a, const Leida &b) { return a.origen < b.origen; });
-        for (const Leida &l : leidas) {
-            OrigenPrevio &o = previo.origenes[l.origen];
-            if (o.lineas == 0) o.primeraLinea = std::uint32_t(previo.entregados.size());
-            ++o.lineas;
-            previo.entregados.agregar(l.id, l.entregado);
+        for (std::size_t l = 0; l < leidas.size(); ++l) {
+            OrigenPrevio &o = previo.origenes[leidas[l].origen];
+            if (l == 0 || leidas[l - 1].origen != leidas[l].origen) {
+                previo.entregados.empezarOrigen();
+                o.primerTramo = previo.entregados.tramos();
+            }
+            previo.entregados.agregar(leidas[l].id, leidas[l].entregado);
+            o.tramos = previo.entregados.tramos() - o.primerTramo;
         }
     }
     // An origin that is gone is left out; one named twice is kept at its first place.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < origenes.size(); ++i) {
         if (!leido[i] || lugar.value(origenes[i]) != i) continue;
-        if (kept != i) previo.origenes[kept] = std::move(previo.origenes[i]);
+        if (kept != i) previo.origenes[kept] = previo.origenes[i];
         ++kept;
     }
     previo.origenes.resize(kept);
+    previo.origenes.shrink_to_fit();
     return previo;
 }
 
 void EntregadosPrevios::agregar(std::int32_t id, const QVariant &entregado) {
+    Clase clase = Otro;
+    std::uint64_t valor = 0;
     if (entregado.isNull()) {
-        m_lineas.push_back({id, kNulo, 0});
+        clase = Nulo;
     } else if (entregado.userType() == QMetaType::Double) {
-        m_lineas.push_back({id, kReal, entregado.toDouble()});
-    } else {
-        m_lineas.push_back({id, std::int32_t(m_otros.size()), 0});
+        clase = Real;
+        valor = std::bit_cast<std::uint64_t>(entregado.toDouble());
+    }
+    if (m_unir && !m_tramos.empty()) {
+        Tramo &t = m_tramos.back();
+        const bool sigue = std::int64_t(t.primerId) + t.cuenta() == id && t.clase() == clase &&
+                           t.cuenta() < kMaxCuenta &&
+                           (clase == Nulo || (clase == Real && t.valor == valor) ||
+                            (clase == Otro && Igual(m_otros[t.valor], entregado)));
+        if (sigue) {
+            ++t.cuentaYClase;
+            return;
+        }
+    }
+    if (clase == Otro) {
+        valor = m_otros.size();
         m_otros.push_back(entregado);
     }
+    m_tramos.push_back({valor, id, (std::uint32_t(clase) << kBitsCuenta) | 1u});
+    m_unir = true;
 }
 
-std::pair<std::int32_t, QVariant> EntregadosPrevios::linea(std::size_t i) const {
-    const Linea &l = m_lineas[i];
-    if (l.otro == kNulo) return {l.id, QVariant()};
-    if (l.otro == kReal) return {l.id, QVariant(l.real)};
-    return {l.id, m_otros[std::size_t(l.otro)]};
+void EntregadosPrevios::lineas(std::uint32_t desde, std::uint32_t cuantos,
+                               std::vector<std::pair<std::int32_t, QVariant>> &destino) const {
+    for (std::uint32_t i = desde; i < desde + cuantos; ++i) {
+        const Tramo &t = m_tramos.at(i);
+        QVariant valor;
+        if (t.clase() == Real)
+            valor = QVariant(std::bit_cast<double>(t.valor));
+        else if (t.clase() == Otro)
+            valor = m_otros[t.valor];
+        for (std::uint32_t l = 0; l < t.cuenta(); ++l)
+            destino.emplace_back(t.primerId + std::int32_t(l), valor);
+    }
 }
 
 std::vector<std::pair<std::int32_t, QVariant>> Previo::lineas(const OrigenPrevio &origen) const {
     std::vector<std::pair<std::int32_t, QVariant>> v;
-    v.reserve(origen.lineas);
-    for (std::uint32_t i = 0; i < origen.lineas; ++i) v.push_back(entregados.linea(origen.primeraLinea + i));
+    entregados.lineas(origen.primerTramo, origen.tramos, v);
     return v;
 }
 

@@ -4,6 +4,7 @@
 #include "generation/LecturasCorrida.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ForwardQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 
@@ -11,11 +12,12 @@ namespace GruposTramelo {
 
 QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connection &trabajo,
                                  platform::db::Connection &principal, std::int32_t empresa) {
-    platform::db::Recordset filas;
-    filas.open(QStringLiteral("SELECT CodProdPrincipal FROM Tramelo ORDER BY Id"), trabajo);
-    for (; !filas.EOF_(); filas.moveNext()) {
+    // Read forward: a long run's lines are not held whole to look at each code once.
+    platform::db::ForwardQuery filas(trabajo,
+                                     QStringLiteral("SELECT CodProdPrincipal FROM Tramelo ORDER BY Id"));
+    while (filas.next()) {
         const QString codigo =
-            platform::CStr(basFuncionesCompartidas::NullDefault(filas.field(0).value(), QString()));
+            platform::CStr(basFuncionesCompartidas::NullDefault(filas.value(0), QString()));
         if (!lecturas.Producto(principal, codigo, empresa))
             return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
     }

@@ -7,6 +7,7 @@
 #include "generation/SeleccionOrigen.h"
 #include "generation/TablasTrabajo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/ForwardQuery.h"
 
 namespace {
@@ -199,6 +200,121 @@ TEST_P(Carga, AReadThatFailsOnTheWayUndoesTheLoadingAndLeavesNoRow) {
     rs.open("SELECT COUNT(*) FROM Tramelo", trabajo);
     EXPECT_EQ(rs.field(0).value().toInt(), 0);
 }
+
+// A batch of more origins than one statement reads: origins numbered out of step with their
+// vouchers' numbers, lines inserted across origins, one origin with many lines at a slice's edge.
+class CargaPorTramos : public Carga {
+protected:
+    static constexpr int Origenes = 1203;
+    static int nroInterno(int i) { return 60000 - 3 * i; }
+
+    void SetUp() override {
+        Carga::SetUp();
+        if (IsSkipped()) return;
+        conexion->beginTrans();
+        for (int i = 0; i < Origenes; ++i)
+            ejecutar(
+                QStringLiteral("INSERT INTO Presupuestos (NroInterno, Empresa, Sucursal, Tipo, Letra, Boca, "
+                               "Numero, Fecha, IdCliente, IdLista, IVA_Tipo, DescuentoTotal, Anulada, "
+                               "Siguiente) VALUES (%1, 1, 2, 13, 'X', 3, %2, DATEVALUE('29/11/2026'), 1, 1, "
+                               "0, '%3', 'N', '')")
+                    .arg(nroInterno(i))
+                    .arg(1000 + i)
+                    .arg(i % 2 == 0 ? QStringLiteral("10+5") : QStringLiteral("3")));
+        // The origin that closes the first slice (the 500th number from the lowest) has many lines.
+        const int enElBorde = Origenes - 500;
+        for (int vuelta = 0; vuelta < 12; ++vuelta)
+            for (int i = 0; i < Origenes; ++i)
+                if (vuelta < 1 + i % 3 || i == enElBorde)
+                    ejecutar(
+                        QStringLiteral("INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, "
+                                       "IdCombinacion, Cantidad, Entregado, PRECIO, Alic_IVA) VALUES (%1, "
+                                       "%2, 0, %3, %4, 100, 21)")
+                            .arg(nroInterno(i))
+                            .arg(1 + (i + vuelta) % 6)
+                            .arg(2 + vuelta)
+                            .arg(vuelta == 0 ? QStringLiteral("NULL") : QStringLiteral("1")));
+        conexion->commitTrans();
+        v.optUno = false;
+        v.OptVarios = true;
+        v.FiltroSeleccionGlobal = {"1", "01/11/2026", "30/11/2026", "1000", "9999", "", "-1", ""};
+    }
+
+    // The item query's statements the run sends.
+    void contarConsultas() {
+        conexion->setStatementHook([this](const QString &sql) {
+            if (sql.contains(QStringLiteral("as CodProdPrincipal"))) consultas << sql;
+        });
+    }
+    void TearDown() override {
+        if (conexion) conexion->setStatementHook(nullptr);
+        Carga::TearDown();
+    }
+
+    QStringList consultas;
+};
+
+// Read a slice at a time, the lines load exactly as one statement over the whole batch loads them.
+TEST_P(CargaPorTramos, ABatchReadInSlicesLoadsTheRowsOneStatementLoads) {
+    contarConsultas();
+    correr();
+    conexion->setStatementHook(nullptr);
+    EXPECT_EQ(consultas.size(), 3) << "1,203 origins, 500 a statement";
+    const QString columnas = QStringLiteral(
+        "SELECT Numero, Tipo, Boca, Letra, idLista, IVA_Tipo, IdProducto, Comision, idVendedor, "
+        "CantidadTotal, "
+        "Precio, Alic_Iva, NroInterno, idCliente, Descuento, DescuentoTexto, CodProdPrincipal, "
+        "DescuentoPorc, "
+        "DescuentoTotal, Detalle, id2, PresupuestoConIva FROM Tramelo ORDER BY Id");
+    const QStringList porTramos = enTrabajo(columnas);
+
+    platform::db::Connection enteros;
+    schema::createTemporalTemplate(dir.file("Entera.mdb"));
+    enteros.open(schema::jetConnectionText(dir.file("Entera.mdb")));
+    TablasTrabajo::Preparar(enteros, false);
+    SeleccionOrigen::Entrada entrada;
+    entrada.filtro = {"1", "01/11/2026", "30/11/2026", "1000", "9999", "", "-1", ""};
+    entrada.tipo = 13;
+    entrada.empresa = 1;
+    entrada.sucursal = 2;
+    entrada.tablaOrigen = "Presupuestos pre";
+    entrada.tablaOrigenArticulos = "Presupuestos_Articulos pa";
+    const auto seleccion = SeleccionOrigen::Seleccionar(*conexion, entrada);
+    ASSERT_EQ(seleccion.NroInternosOrigen.size(), std::size_t(Origenes));
+    platform::db::ForwardQuery items(
+        *conexion, SeleccionOrigen::ConsultaItems(entrada, seleccion.CondicionOrigen, 0, 2));
+    const int cargadas = CargaTramelo::Cargar(enteros, items, false);
+    EXPECT_EQ(cargadas,
+              consultar("SELECT COUNT(*) FROM Presupuestos_Articulos WHERE NroInterno > 50000").toInt());
+    EXPECT_EQ(porTramos.size(), cargadas);
+    const QStringList deUna = corridatest::filasTexto(enteros, columnas);
+    ASSERT_EQ(porTramos.size(), deUna.size());
+    for (qsizetype i = 0; i < deUna.size(); ++i) ASSERT_EQ(porTramos[i], deUna[i]) << "fila " << i;
+}
+
+// A slice that cannot be read after others were loaded undoes the whole loading, as a read that
+// fails at once: nothing pending, and nothing written.
+TEST_P(CargaPorTramos, ASliceThatFailsAfterOthersLeavesNothingLoaded) {
+    v.chkRevisarArt = false;
+    conexion->setStatementHook([this](const QString &sql) {
+        if (!sql.contains(QStringLiteral("as CodProdPrincipal"))) return;
+        consultas << sql;
+        if (consultas.size() == 3)
+            throw platform::VbError(platform::db::ErrorCode::ProviderFailure,
+                                    QStringLiteral("Se perdió la conexión con la base de datos."));
+    });
+    const QString facturas = consultar("SELECT COUNT(*) FROM Facturas").toString();
+    correr();
+    conexion->setStatementHook(nullptr);
+    EXPECT_EQ(consultas.size(), 3);
+    EXPECT_EQ(enTrabajo("SELECT COUNT(*) FROM Tramelo"), QStringList{"0"});
+    EXPECT_EQ(dialogos.texts(), QStringList{CorridaGeneracion::MensajeSinPendientes});
+    EXPECT_EQ(consultar("SELECT COUNT(*) FROM Facturas").toString(), facturas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, CargaPorTramos,
+                         ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
+                         consultastest::nombreBase);
 
 TEST_P(Carga, EachGroupIsReadThroughAnIndexOnItsNumberInTheOrderOfItsRows) {
     platform::db::Connection trabajo;

@@ -58,6 +58,28 @@ public:
         CorridaTest::TearDown();
     }
     QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
+    // Checks an origin's lines as the snapshot keeps them against the table, each value with its
+    // type; the number of lines.
+    std::size_t comoEnLaTabla(const DeshacerGeneracion::Previo &previo,
+                              const DeshacerGeneracion::OrigenPrevio &o) {
+        platform::db::Recordset rs;
+        rs.open("SELECT ID, Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
+                    QString::number(o.NroInterno) + " ORDER BY ID",
+                *conexion);
+        auto lineas = previo.lineas(o);
+        std::sort(lineas.begin(), lineas.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        EXPECT_EQ(long(lineas.size()), rs.recordCount()) << o.NroInterno;
+        for (const auto &[id, entregado] : lineas) {
+            if (rs.EOF_()) break;
+            EXPECT_EQ(id, rs.value("ID").toInt()) << o.NroInterno;
+            EXPECT_EQ(entregado.userType(), rs.value("Entregado").userType()) << id;
+            EXPECT_EQ(entregado.isNull(), rs.value("Entregado").isNull()) << id;
+            EXPECT_EQ(entregado, rs.value("Entregado")) << id;
+            rs.moveNext();
+        }
+        return lineas.size();
+    }
     int pedido = 0;
     int cancelaciones = 0;
 };
@@ -129,10 +151,10 @@ TEST_P(Deshacer, TheStateBeforeTheRunIsReadForEveryOriginInTheRunsOrder) {
         const auto &o = previo.origenes[i];
         const int n = 1203 - int(i);
         ASSERT_EQ(o.NroInterno, n);
-        EXPECT_EQ(o.IdEstado.toInt(), 1 + n % 3) << n;
-        EXPECT_EQ(o.Siguiente.isNull(), n % 7 == 0) << n;
+        EXPECT_EQ(previo.IdEstado(o).toInt(), 1 + n % 3) << n;
+        EXPECT_EQ(previo.Siguiente(o).isNull(), n % 7 == 0) << n;
         if (n % 7 != 0) {
-            EXPECT_EQ(o.Siguiente.toString(), QStringLiteral("F%1").arg(n));
+            EXPECT_EQ(previo.Siguiente(o).toString(), QStringLiteral("F%1").arg(n));
         }
         const auto lineas = previo.lineas(o);
         ASSERT_EQ(lineas.size(), std::size_t(n % 3)) << n;
@@ -146,22 +168,45 @@ TEST_P(Deshacer, TheStateBeforeTheRunIsReadForEveryOriginInTheRunsOrder) {
     const auto otraVez = DeshacerGeneracion::Leer(*conexion, QStringLiteral("Presupuestos"),
                                                   QStringLiteral("Presupuestos_Articulos"), {1202, 1201}, {});
     ASSERT_EQ(otraVez.origenes.size(), 2u);
-    for (const auto &o : otraVez.origenes) {
-        platform::db::Recordset rs;
-        rs.open("SELECT ID, Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
-                    QString::number(o.NroInterno) + " ORDER BY ID",
-                *conexion);
-        auto lineas = otraVez.lineas(o);
-        std::sort(lineas.begin(), lineas.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-        ASSERT_EQ(long(lineas.size()), rs.recordCount()) << o.NroInterno;
-        for (const auto &[id, entregado] : lineas) {
-            EXPECT_EQ(id, rs.value("ID").toInt());
-            EXPECT_EQ(entregado.userType(), rs.value("Entregado").userType()) << o.NroInterno;
-            EXPECT_EQ(entregado, rs.value("Entregado")) << o.NroInterno;
-            rs.moveNext();
-        }
+    for (const auto &o : otraVez.origenes) comoEnLaTabla(otraVez, o);
+}
+
+// Lines are kept as stretches of IDs one after the other with one value: a stretch never runs on
+// into the next origin's lines, nor over a value of another type or a Null, and an origin in the
+// range of the run's numbers that is not the run's is passed over.
+TEST_P(Deshacer, TheStateBeforeTheRunKeepsEachOriginsOwnLinesWhereIdsAndValuesRunOn) {
+    ejecutar("DELETE FROM Presupuestos_Articulos");
+    ejecutar("DELETE FROM Presupuestos");
+    for (int n = 10; n <= 14; ++n)
+        ejecutar(QStringLiteral("INSERT INTO Presupuestos (NroInterno, Empresa, Sucursal, Tipo, Numero, "
+                                "IdEstado, Siguiente) VALUES (%1, 1, 2, 13, %1, 1, %2)")
+                     .arg(n)
+                     .arg(n == 13 ? QStringLiteral("NULL") : QStringLiteral("''")));
+    // In the order inserted, so one after the other by ID.
+    const std::vector<std::pair<int, QString>> lineas = {
+        {10, "0"},    {10, "0"},    {10, "0"},    {11, "0"},    {11, "0"},   {12, "0"},
+        {13, "0"},    {14, "NULL"}, {14, "NULL"}, {14, "2.5"},  {14, "2.5"}, {14, "0"},
+        {14, "NULL"}, {13, "0"},    {14, "0"},    {13, "NULL"}, {13, "0"}};
+    for (const auto &[n, entregado] : lineas)
+        ejecutar(QStringLiteral("INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, Cantidad, "
+                                "Entregado) VALUES (%1, 1, 5, %2)")
+                     .arg(n)
+                     .arg(entregado));
+
+    const std::vector<std::int32_t> corrida = {14, 10, 11, 13};
+    const auto previo = DeshacerGeneracion::Leer(*conexion, QStringLiteral("Presupuestos"),
+                                                 QStringLiteral("Presupuestos_Articulos"), corrida, {});
+
+    ASSERT_EQ(previo.origenes.size(), corrida.size());
+    std::size_t guardadas = 0;
+    for (std::size_t i = 0; i < corrida.size(); ++i) {
+        const auto &o = previo.origenes[i];
+        ASSERT_EQ(o.NroInterno, corrida[i]);
+        EXPECT_EQ(previo.Siguiente(o).isNull(), o.NroInterno == 13) << o.NroInterno;
+        EXPECT_EQ(previo.Siguiente(o).toString(), QString()) << o.NroInterno;
+        guardadas += comoEnLaTabla(previo, o);
     }
+    EXPECT_EQ(guardadas, lineas.size() - 1) << "the line of 12, not the run's, is not kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Deshacer,

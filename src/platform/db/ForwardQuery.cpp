@@ -5,6 +5,7 @@
 #include "platform/db/OdbcDriver.h"
 #include "platform/db/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/RuntimeErrors.h"
 
 namespace platform::db {
 
@@ -19,21 +20,41 @@ std::unique_ptr<RowCursor> openCursor(Driver &engine, const QString &sql) {
 
 }  // namespace
 
-ForwardQuery::ForwardQuery(Connection &connection, const QString &sql) {
-    Driver &engine = connection.driver();
-    connection.reportStatement(sql);
-    m_cursor = openCursor(engine, sql);
-    m_names = columnNames(m_cursor->columns());
+ForwardQuery::ForwardQuery(Connection &connection, const QString &sql) : m_connection(connection) {
+    open(sql);
+    m_columns = m_cursor->columns();
+    m_names = columnNames(m_columns);
+}
+
+ForwardQuery::ForwardQuery(Connection &connection, const QStringList &statements)
+    : m_connection(connection), m_pending(statements) {
+    if (m_pending.isEmpty()) throw RuntimeErrors::error(RuntimeErrors::InvalidCall);
+    open(m_pending.takeFirst());
+    m_columns = m_cursor->columns();
+    m_names = columnNames(m_columns);
 }
 
 ForwardQuery::~ForwardQuery() = default;
 
+void ForwardQuery::open(const QString &sql) {
+    m_connection.reportStatement(sql);
+    m_cursor = openCursor(m_connection.driver(), sql);
+}
+
 bool ForwardQuery::next() {
     m_onRow = false;
-    if (!m_cursor->next()) return false;
-    m_onRow = true;
-    ++m_rowsRead;
-    return true;
+    while (m_cursor) {
+        if (m_cursor->next()) {
+            m_onRow = true;
+            ++m_rowsRead;
+            return true;
+        }
+        // The statement that ended is let go before the next one runs on the connection.
+        m_cursor.reset();
+        if (m_pending.isEmpty()) return false;
+        open(m_pending.takeFirst());
+    }
+    return false;
 }
 
 int ForwardQuery::column(const QString &name) const {

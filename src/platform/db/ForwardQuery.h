@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -20,6 +21,11 @@ class Connection;
 class ForwardQuery {
 public:
     ForwardQuery(Connection &connection, const QString &sql);
+    // The rows of several statements of the same columns, one statement after the other, as one
+    // result: each runs when the one before has handed over its last row, so what an engine sorts
+    // or holds of a result is one statement's. Names come from the first; a statement that fails
+    // to run fails the next() that reaches it, and nothing more is read after.
+    ForwardQuery(Connection &connection, const QStringList &statements);
     ~ForwardQuery();
     ForwardQuery(const ForwardQuery &) = delete;
     ForwardQuery &operator=(const ForwardQuery &) = delete;
@@ -30,7 +36,7 @@ public:
     // The rows moved to so far.
     long rowsRead() const { return m_rowsRead; }
 
-    const std::vector<ColumnInfo> &columns() const { return m_cursor->columns(); }
+    const std::vector<ColumnInfo> &columns() const { return m_columns; }
     // The column of that name in any case; VbError 3265 when there is none.
     int column(const QString &name) const;
     bool hasColumn(const QString &name) const;
@@ -39,7 +45,12 @@ public:
     QVariant value(const QString &name) const { return value(column(name)); }
 
 private:
+    void open(const QString &sql);
+
+    Connection &m_connection;
+    QStringList m_pending;  // the statements still to run, the next one first
     std::unique_ptr<RowCursor> m_cursor;
+    std::vector<ColumnInfo> m_columns;
     QHash<QString, int> m_names;
     long m_rowsRead = 0;
     bool m_onRow = false;

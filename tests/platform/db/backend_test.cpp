@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace platform;
 using namespace platform::db;
@@ -239,6 +240,33 @@ TEST_P(BackendTest, AForwardQueryHandsOverEveryRowOnceAsARecordsetReadsIt) {
     }
     insert(filas + 1, "'después'");
     EXPECT_EQ(db().execute("UPDATE " + table + " SET Nombre = 'x' WHERE Id = 1"), 1);
+}
+
+// Several statements read as one result, each in turn: an empty one is passed over, names come
+// from the first, and the connection is free once the last has ended. One that cannot run fails
+// the read where it comes, after the rows before it.
+TEST_P(BackendTest, AForwardQueryOverSeveralStatementsReadsThemInTurn) {
+    llenarParaLeerHaciaAdelante(db(), table, 30);
+    const QString sql = "SELECT Id, Nombre FROM " + table + " WHERE %1 ORDER BY Id";
+    ForwardQuery q(db(), QStringList{sql.arg("Id < 11"), sql.arg("Id < 0"), sql.arg("Id >= 11 AND Id < 21"),
+                                     sql.arg("Id >= 21")});
+    ASSERT_EQ(q.columns().size(), 2u);
+    std::vector<int> ids;
+    while (q.next()) ids.push_back(q.value("ID").toInt());
+    std::vector<int> esperados;
+    for (int id = 1; id <= 30; ++id) esperados.push_back(id);
+    EXPECT_EQ(ids, esperados);
+    EXPECT_EQ(q.rowsRead(), 30);
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(db().execute("UPDATE " + table + " SET Nombre = 'x' WHERE Id = 1"), 1);
+
+    ForwardQuery rota(db(), QStringList{sql.arg("Id <= 2"), "SELECT Id, Nombre FROM NoExiste_" + table});
+    ASSERT_TRUE(rota.next());
+    ASSERT_TRUE(rota.next());
+    EXPECT_THROW(rota.next(), VbError);
+    EXPECT_FALSE(rota.next()) << "nothing is read after the failure";
+    EXPECT_EQ(rota.rowsRead(), 2);
+    EXPECT_EQ(db().execute("UPDATE " + table + " SET Nombre = 'y' WHERE Id = 1"), 1);
 }
 
 // A read let go half way leaves nothing open: the table takes writes and a new read starts over.
