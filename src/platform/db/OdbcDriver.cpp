@@ -315,6 +315,7 @@ void OdbcDriver::releaseSession() {
     m_generatedCounters.clear();
     m_inserts.clear();
     m_selects.clear();
+    m_transactionWords.clear();
     m_shapes.clear();
     m_unpreparable.clear();
     m_structures.clear();
@@ -497,7 +498,16 @@ QString OdbcDriver::generatedCounter(const QString &insert) {
 }
 
 long OdbcDriver::executeTracked(const QString &sql) {
-    const long changed = tracked(odbc::Savepoints::stepOf(sql), [&] { return executeBound(sql, {}); });
+    const long changed = tracked(odbc::Savepoints::stepOf(sql), [&] {
+        odbc::Statement &statement = m_transactionWords.prepared(connection(), m_text, sql);
+        try {
+            statement.run({});
+            return statement.rowCount();
+        } catch (...) {
+            m_transactionWords.forget(sql);
+            throw;
+        }
+    });
     followTransaction(sql);
     return changed;
 }
@@ -543,7 +553,10 @@ QueryResult OdbcDriver::query(const QString &text) {
     const bool structure = readsNoRow(text);
     if (structure) {
         const auto kept = m_structures.constFind(text);
-        if (kept != m_structures.constEnd()) return *kept;
+        if (kept != m_structures.constEnd()) {
+            m_lastNames = kept->names;
+            return kept->result;
+        }
     }
     QueryResult result = tracked(
         odbc::Savepoints::stepOf(text),
@@ -572,7 +585,10 @@ QueryResult OdbcDriver::query(const QString &text) {
             return queryBound(sql, {});
         },
         firstWordIs(text, "SELECT") ? Sends::Reads : Sends::Writes);
-    if (structure && result.rows.empty()) m_structures.insert(text, result);
+    if (structure && result.rows.empty()) {
+        if (m_lastNames.isEmpty()) m_lastNames = columnNames(result.columns);
+        m_structures.insert(text, {result, m_lastNames});
+    }
     return result;
 }
 

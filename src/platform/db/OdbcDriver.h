@@ -161,6 +161,8 @@ private:
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.
     odbc::StatementCache m_inserts{32};
     odbc::StatementCache m_selects{64};
+    // START TRANSACTION, COMMIT and ROLLBACK, kept prepared: a run sends them for every voucher.
+    odbc::StatementCache m_transactionWords{4};
     // Lookups, updates and deletes kept prepared by their shape, and shapes the server refused.
     odbc::StatementCache m_shapes{128};
     QSet<QString> m_unpreparable;
@@ -168,7 +170,11 @@ private:
     // The columns of reads that can give no row ("WHERE 1=2"), which the program opens to add rows
     // to a table: the table's structure, kept until this connection changes a table or a statement
     // fails.
-    QHash<QString, QueryResult> m_structures;
+    struct KeptStructure {
+        QueryResult result;
+        QHash<QString, int> names;  // made once: a wide table's names cost each open otherwise
+    };
+    QHash<QString, KeptStructure> m_structures;
     bool m_bindQueryValues = true;
     // The names of the columns of the last read, when a statement kept prepared had them made.
     QHash<QString, int> m_lastNames;

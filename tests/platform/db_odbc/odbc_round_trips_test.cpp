@@ -93,6 +93,52 @@ TEST_F(OdbcRoundTrips, TheColumnsFollowWhatThisConnectionChanges) {
               }),
               0);
     EXPECT_EQ(namesOf(driver().query(sql)), (QStringList{"Id", "Nombre", "Alta"}));
+    // A read kept from before gives the places of the columns by name with it, as the first did.
+    for (int i = 0; i < 2; ++i) {
+        const StoredResult kept = driver().queryStored(sql);
+        EXPECT_EQ(kept.names.value(QStringLiteral("nombre"), -1), 1);
+        EXPECT_EQ(kept.names.value(QStringLiteral("alta"), -1), 2);
+        EXPECT_FALSE(kept.names.contains(QStringLiteral("monto")));
+    }
+}
+
+// A run begins and ends a transaction for every voucher: the three words are prepared once per
+// session, each is one request, and what they do is what the words sent as written do.
+TEST_F(OdbcRoundTrips, ATransactionsWordsArePreparedOnceAndKeepTheirEffect) {
+    auto other = openOdbcDriver(db->databaseText());
+    const auto seenByOther = [&] {
+        return other->query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toLongLong();
+    };
+    driver().begin();
+    add(100);
+    driver().rollback();
+    driver().begin();
+    add(101);
+    driver().commit();
+    for (int i = 1; i <= 3; ++i) {
+        const auto voucher = [&] {
+            driver().begin();
+            add(i);
+            add(10 + i);
+            if (i == 2)
+                driver().rollback();
+            else
+                driver().commit();
+        };
+        EXPECT_EQ(statementsOf(voucher, "Com_stmt_prepare"), 0) << i;
+        EXPECT_EQ(seenByOther(), i == 1 ? 3 : i == 2 ? 3 : 5) << i;
+    }
+    EXPECT_EQ(statementsOf([&] {
+                  driver().begin();
+                  driver().commit();
+              }),
+              2);
+    // Inside the transaction, another session does not see the row until the commit.
+    driver().begin();
+    add(20);
+    EXPECT_EQ(seenByOther(), 5);
+    driver().commit();
+    EXPECT_EQ(seenByOther(), 6);
 }
 
 TEST_F(OdbcRoundTrips, AReleaseBeforeTheCommitIsNotSent) {
