@@ -1,6 +1,7 @@
 #include "vouchers/LecturaComprobante.h"
 
 #include "common/ConsultasComunes.h"
+#include "platform/runtime/Currency.h"
 #include "vouchers/EnlaceComprobante.h"
 
 #include <algorithm>
@@ -43,6 +44,25 @@ int posicion(QStringView columna) {
     for (std::size_t i = 0; i < std::size(kColumnas); ++i)
         if (columna.compare(kColumnas[i], Qt::CaseInsensitive) == 0) return int(i);
     return -1;
+}
+
+// The same value for every amount: equal, or an amount and the number it holds exactly (a row
+// takes a number into an amount column when it is written).
+bool mismoValor(const QVariant &a, const QVariant &b) {
+    const auto esMonto = [](const QVariant &v) {
+        return v.metaType() == QMetaType::fromType<platform::Currency>();
+    };
+    const auto esNumero = [](const QVariant &v) {
+        const int tipo = v.userType();
+        return tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::LongLong;
+    };
+    if (a.metaType() == b.metaType()) return a == b;
+    const QVariant &monto = esMonto(a) ? a : b;
+    const QVariant &numero = esMonto(a) ? b : a;
+    if (!esMonto(monto) || !esNumero(numero)) return false;
+    const platform::Currency c = monto.value<platform::Currency>();
+    // The amount's own double is the one nearest it: a number equal to it converts to it.
+    return numero.toDouble() == c.toDouble();
 }
 
 }  // namespace
@@ -100,9 +120,13 @@ void LecturaComprobante::fijar(const QString &columna, const QVariant &valor) {
 
 bool LecturaComprobante::mismosValores(const LecturaComprobante &otra) const {
     const auto mismaLinea = [](const Linea &a, const Linea &b) {
-        return a.GNE == b.GNE && a.Importe == b.Importe && a.Alic_IVA == b.Alic_IVA;
+        return mismoValor(a.GNE, b.GNE) && mismoValor(a.Importe, b.Importe) &&
+               mismoValor(a.Alic_IVA, b.Alic_IVA);
     };
-    return m_encontrado == otra.m_encontrado && m_cabecera == otra.m_cabecera && m_lineas && otra.m_lineas &&
+    return m_encontrado == otra.m_encontrado &&
+           std::equal(m_cabecera.begin(), m_cabecera.end(), otra.m_cabecera.begin(), otra.m_cabecera.end(),
+                      mismoValor) &&
+           m_lineas && otra.m_lineas &&
            std::equal(m_lineas->begin(), m_lineas->end(), otra.m_lineas->begin(), otra.m_lineas->end(),
                       mismaLinea);
 }

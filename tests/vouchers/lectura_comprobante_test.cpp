@@ -1,6 +1,8 @@
 // The header values a voucher's amounts read, by the column's name under any spelling.
 #include "vouchers/LecturaComprobante.h"
 
+#include "platform/runtime/Currency.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,19 @@ TEST(LecturaComprobante, TwoReadingsAreTheSameOnlyWithTheSameHeaderValuesAndLine
     vouchers::LecturaComprobante otroRecargo(9, false, columna, lineas);
     otroRecargo.fijar(QStringLiteral("recargoporc"), QVariant(10.0));
     EXPECT_FALSE(prevista.mismosValores(otroRecargo));
+
+    // A number written into an amount column is held as that amount: the same value.
+    auto comoMontos = lineas;
+    for (auto &linea : comoMontos) linea.Importe = platform::Currency::fromVariant(linea.Importe).toVariant();
+    EXPECT_TRUE(prevista.mismosValores(vouchers::LecturaComprobante(9, false, columna, comoMontos)));
+    // Not so a number the amount rounds.
+    auto redondeado = lineas;
+    redondeado[0].Importe = QVariant(100.00004);
+    const vouchers::LecturaComprobante conDecimales(0, false, columna, redondeado);
+    auto montoRedondeado = redondeado;
+    montoRedondeado[0].Importe = platform::Currency::fromVariant(redondeado[0].Importe).toVariant();
+    EXPECT_FALSE(
+        conDecimales.mismosValores(vouchers::LecturaComprobante(9, false, columna, montoRedondeado)));
 
     auto otroImporte = lineas;
     otroImporte[1].Importe = QVariant(50.25);
