@@ -538,6 +538,45 @@ void storeBit(sqlite3_context *ctx, int, sqlite3_value **argv) {
     sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0);
 }
 
+namespace {
+
+// Whether each value after the first is one its rule would give back as it is, the first naming
+// the rule of each in turn ('m' money, 'd' date, 'b' yes/no). An insert trigger asks it once a row
+// before calling each column's rule: a row written in kept form costs one call. Only the plain
+// kept forms answer true; any other value makes the trigger call the rules.
+void keptForms(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    const auto *rules = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    if (!rules || sqlite3_value_bytes(argv[0]) != argc - 1) return sqlite3_result_int(ctx, 0);
+    for (int i = 1; i < argc; ++i) {
+        sqlite3_value *v = argv[i];
+        const int type = sqlite3_value_type(v);
+        bool kept = false;
+        switch (rules[i - 1]) {
+            case 'm':
+                kept = type != SQLITE_FLOAT ||
+                       JetValues::roundCurrency(sqlite3_value_double(v)) == sqlite3_value_double(v);
+                break;
+            case 'd':
+                kept = type == SQLITE_NULL ||
+                       (type == SQLITE_TEXT &&
+                        JetValues::isStoredDate(QByteArrayView(
+                            reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v))));
+                break;
+            case 'b':
+                kept =
+                    type == SQLITE_NULL || type == SQLITE_TEXT || type == SQLITE_BLOB ||
+                    (type == SQLITE_INTEGER && (sqlite3_value_int64(v) == 0 || sqlite3_value_int64(v) == -1));
+                break;
+            default:
+                break;
+        }
+        if (!kept) return sqlite3_result_int(ctx, 0);
+    }
+    sqlite3_result_int(ctx, 1);
+}
+
+}  // namespace
+
 void registerJetFunctions(sqlite3 *db) {
     for (const Definition &d : kFunctions) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -552,6 +591,8 @@ void registerJetFunctions(sqlite3 *db) {
     for (const auto &[name, fn] : writeRules)
         sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr,
                                    nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_kept", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, keptForms,
+                               nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
     registerSearchHint(db);
 }

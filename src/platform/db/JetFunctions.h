@@ -14,7 +14,8 @@ namespace platform::db {
 // and IsNull are SQLite keywords: the dialect rewrites their calls to jet_left, jet_right and
 // jet_isnull, the names they are registered under. IIf is SQLite's own iif, which like Jet's
 // evaluates only the branch it returns. jet_round_money, jet_store_date and jet_store_bit give
-// the value a CURRENCY, DATETIME or BIT column keeps, for the triggers that normalise writes.
+// the value a CURRENCY, DATETIME or BIT column keeps, for the triggers that normalise writes;
+// jet_kept tells them when a row's values are all in that form already.
 void registerJetFunctions(sqlite3 *db);
 
 }  // namespace platform::db

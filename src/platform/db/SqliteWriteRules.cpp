@@ -6,9 +6,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace platform::db {
 
 using namespace sqlitenames;
+
+namespace {
+// Well below the arguments one call may take.
+constexpr size_t kKeptAtOnce = 60;
+}  // namespace
 
 // Columns keep values as Jet keeps them whatever this program writes (an UPDATE computing
 // Precio * 1.21, a date written as '15/01/2024'): triggers normalise money, dates and yes/no after
@@ -25,14 +32,16 @@ void SqliteDriver::writeRules(const QString &table) {
     struct Rule {
         QString column;
         QLatin1String function;
+        char kind;  // as jet_kept names it
     };
     std::vector<Rule> rules;
     for (const TableColumn &c : tableColumns(table)) {
-        const char *rule = c.adoType == AdoType::Currency  ? "jet_round_money"
-                           : c.adoType == AdoType::Date    ? "jet_store_date"
-                           : c.adoType == AdoType::Boolean ? "jet_store_bit"
-                                                           : nullptr;
-        if (rule) rules.push_back({quoteName(c.name), QLatin1String(rule)});
+        if (c.adoType == AdoType::Currency)
+            rules.push_back({quoteName(c.name), QLatin1String("jet_round_money"), 'm'});
+        else if (c.adoType == AdoType::Date)
+            rules.push_back({quoteName(c.name), QLatin1String("jet_store_date"), 'd'});
+        else if (c.adoType == AdoType::Boolean)
+            rules.push_back({quoteName(c.name), QLatin1String("jet_store_bit"), 'b'});
     }
     if (rules.empty()) return;
     // A trigger's UPDATE names its table without the file, and a TEMP one looks for it in the
@@ -51,8 +60,19 @@ void SqliteDriver::writeRules(const QString &table) {
         inserted << QStringLiteral("NEW.%1 IS NOT %2(NEW.%1)").arg(r.column, r.function);
         normalising << QStringLiteral("%1 = %2(%1)").arg(r.column, r.function);
     }
-    run("CREATE TEMP TRIGGER " + quoteName(prefix + "insert") + " AFTER INSERT" + on + inserted.join(" OR ") +
-        body(normalising));
+    // A row in kept form, as this program writes it, is told by one call instead of one a column;
+    // any other row is looked at column by column as before.
+    QStringList kept;
+    for (size_t from = 0; from < rules.size(); from += kKeptAtOnce) {
+        QString kinds, values;
+        for (size_t i = from; i < std::min(rules.size(), from + kKeptAtOnce); ++i) {
+            kinds += QLatin1Char(rules[i].kind);
+            values += ", NEW." + rules[i].column;
+        }
+        kept << "jet_kept('" + kinds + '\'' + values + ')';
+    }
+    run("CREATE TEMP TRIGGER " + quoteName(prefix + "insert") + " AFTER INSERT" + on + "NOT (" +
+        kept.join(" AND ") + ") AND (" + inserted.join(" OR ") + ')' + body(normalising));
     for (size_t i = 0; i < rules.size(); ++i)
         run("CREATE TEMP TRIGGER " + quoteName(prefix + "update_" + QString::number(i)) +
             " AFTER UPDATE OF " + rules[i].column + on +

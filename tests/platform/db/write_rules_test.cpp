@@ -51,6 +51,16 @@ protected:
              "INSERT INTO T VALUES (1, 10, '2024-01-15 00:00:00', 0, 2, 'a')",
              "INSERT INTO T VALUES (2, 2.5, NULL, -1, NULL, 'b')"});
     }
+    // Each case on a table made afresh.
+    template <size_t N>
+    void expectEach(const Case (&cases)[N]) {
+        for (const Case &c : cases) {
+            f.connection.execute("DROP TABLE T");
+            makeTable();
+            for (const char *sql : c.statements) f.connection.execute(QString::fromUtf8(sql));
+            EXPECT_EQ(stored(f.connection, c.id), c.expected) << c.name;
+        }
+    }
     dbtest::JetFile f;
 };
 
@@ -108,12 +118,55 @@ TEST_F(WriteRules, EveryKindOfWriteKeepsJetForms) {
          1,
          "real:3.3333 | text:2024-01-15 00:00:00 | integer:0 | real:0.3333"},
     };
-    for (const Case &c : cases) {
-        f.connection.execute("DROP TABLE T");
-        makeTable();
-        for (const char *sql : c.statements) f.connection.execute(QString::fromUtf8(sql));
-        EXPECT_EQ(stored(f.connection, c.id), c.expected) << c.name;
+    expectEach(cases);
+}
+
+// A row whose values are all kept but one still has that one normalised, wherever it stands
+// among the others; a row with no value out of form is left as written.
+TEST_F(WriteRules, OneValueOutOfFormAmongKeptOnesIsNormalised) {
+    const Case cases[] = {
+        {"money with more places",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo, Costo) VALUES (3, 2.5, '2024-01-15 00:00:00', -1, "
+          "1.23456)"},
+         3,
+         "real:2.5 | text:2024-01-15 00:00:00 | integer:-1 | real:1.2346"},
+        {"a date as text",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo, Costo) VALUES (3, 2.5, '15/01/2024', 0, 1)"},
+         3,
+         "real:2.5 | text:2024-01-15 00:00:00 | integer:0 | integer:1"},
+        {"a date as a day number",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo, Costo) VALUES (3, 2.5, 45306.75, 0, 1)"},
+         3,
+         "real:2.5 | text:2024-01-15 18:00:00 | integer:0 | integer:1"},
+        {"yes as one",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo, Costo) VALUES (3, 2.5, NULL, 1, 1)"},
+         3,
+         "real:2.5 | null: | integer:-1 | integer:1"},
+        {"yes as a fraction",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo, Costo) VALUES (3, 2.5, NULL, 0.5, 1)"},
+         3,
+         "real:2.5 | null: | integer:-1 | integer:1"},
+        {"every value kept",
+         {"INSERT INTO T (Id, Precio, Fecha, Activo, Costo) VALUES (3, 2.5, '2024-01-15 10:30:00', 0, 'x')"},
+         3,
+         "real:2.5 | text:2024-01-15 10:30:00 | integer:0 | text:x"},
+    };
+    expectEach(cases);
+}
+
+// A table with more amounts than one look at a row takes: the last one is normalised too.
+TEST_F(WriteRules, TheLastOfManyAmountsIsNormalised) {
+    QStringList columns, values;
+    for (int i = 1; i <= 130; ++i) {
+        columns << QStringLiteral("M%1").arg(i);
+        values << (i == 130 ? QStringLiteral("1.23456") : QStringLiteral("2.5"));
     }
+    f.connection.execute("CREATE TABLE Muchos (Id LONG, " + columns.join(QStringLiteral(" CURRENCY, ")) +
+                         " CURRENCY)");
+    f.connection.execute("INSERT INTO Muchos (Id, " + columns.join(QStringLiteral(", ")) + ") VALUES (1, " +
+                         values.join(QStringLiteral(", ")) + ")");
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT M130 & '|' & M129 & '|' & M1 FROM Muchos")),
+              QVariant(QStringLiteral("1,2346|2,5|2,5")));
 }
 
 TEST_F(WriteRules, BoundWritesKeepJetForms) {
