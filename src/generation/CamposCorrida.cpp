@@ -18,13 +18,16 @@ namespace {
 // come as doubles, so the run's amounts take this way.
 std::optional<platform::Currency> SinTexto(const QVariant &valor) {
     switch (valor.typeId()) {
+        // Read in place: QVariant's conversions go through the type registry.
         case QMetaType::Int:
+            if (valor.isNull()) return std::nullopt;
+            return platform::Currency::fromInteger(*static_cast<const int *>(valor.constData()));
         case QMetaType::LongLong:
             if (valor.isNull()) return std::nullopt;
-            return platform::Currency::fromInteger(valor.toLongLong());
+            return platform::Currency::fromInteger(*static_cast<const qlonglong *>(valor.constData()));
         case QMetaType::Double: {
             if (valor.isNull()) return std::nullopt;
-            const double d = valor.toDouble();
+            const double d = *static_cast<const double *>(valor.constData());
             const double magnitud = std::fabs(d);
             if (d != 0 && !(magnitud >= 1e-3 && magnitud < 1e10)) return std::nullopt;
             return platform::Currency::fromDouble(d);
@@ -47,8 +50,8 @@ platform::Currency Monto(const QVariant &valor, const char *porDefecto) {
     return platform::CCur(basFuncionesCompartidas::NullDefault(valor, QString::fromLatin1(porDefecto)));
 }
 
-platform::Currency Monto(platform::db::Recordset &fila, const char *campo, const char *porDefecto) {
-    return Monto(fila.value(QString::fromLatin1(campo)), porDefecto);
+platform::Currency Monto(platform::db::Recordset &fila, const QString &campo, const char *porDefecto) {
+    return Monto(fila.value(campo), porDefecto);
 }
 
 }  // namespace CamposCorrida

@@ -12,7 +12,7 @@ class Recordset;
 namespace CamposCorrida {
 
 // The amount in a field of the current row; a Null reads as porDefecto.
-platform::Currency Monto(platform::db::Recordset &fila, const char *campo, const char *porDefecto = "0");
+platform::Currency Monto(platform::db::Recordset &fila, const QString &campo, const char *porDefecto = "0");
 // The amount of a value as the run has always taken it: through its text (CStr, then CCur of the
 // text), a Null as porDefecto. Numbers whose text holds them whole skip the text.
 platform::Currency Monto(const QVariant &valor, const char *porDefecto = "0");

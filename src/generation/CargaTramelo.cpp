@@ -109,8 +109,15 @@ QVariant Monto(platform::Currency valor) {
 QVariant Monto(const QVariant &valor, const char *porDefecto) {
     return Monto(CamposCorrida::Monto(valor, porDefecto));
 }
-QVariant Texto(const QVariant &valor, const char *porDefecto) {
-    return NullDefault(valor, QString::fromLatin1(porDefecto));
+QVariant Texto(const QVariant &valor, const QVariant &porDefecto) {
+    return NullDefault(valor, porDefecto);
+}
+// The seller: a whole number as it comes, -1 for a Null; any other value through its text.
+qlonglong Vendedor(const QVariant &valor) {
+    if (valor.isNull()) return -1;
+    if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
+        return platform::CLng(valor);
+    return platform::CLng(NullDefault(valor, -1));
 }
 QVariant TextoONulo(const QVariant &valor) {
     if (valor.isNull()) return {};
@@ -138,22 +145,23 @@ private:
 };
 
 template <typename Filas>
-QVariant CodigoAgrupado(const CamposItems<Filas> &rs) {
-    const QVariant codigo = rs[C::CodProdPrincipal];
+QVariant CodigoAgrupado(const CamposItems<Filas> &rs, const QVariant &codigo) {
     if (codigo.isNull()) return {};
     const QVariant final = rs[C::ultimoscracteres];
     return platform::CStr(codigo) + QStringLiteral("00") +
            platform::CStr(final.isNull() ? QVariant(QString()) : final);
 }
 
-template <typename Filas>
-QString Codigo(const CamposItems<Filas> &rs) {
-    return platform::CStr(NullDefault(rs[C::CodProdPrincipal], QString()));
+// The line's product code as its messages show it.
+QString Codigo(const QVariant &codigo) {
+    return platform::CStr(NullDefault(codigo, QString()));
 }
 
+// `codigo`: the row's CodProdPrincipal, read once for the row and its messages.
 template <typename Filas>
-std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado,
-                              DescuentosTotales &descuentoTotal) {
+std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado, DescuentosTotales &descuentoTotal,
+                              const QVariant &codigo) {
+    static const QVariant vacio = QString(), no = QStringLiteral("N");
     std::vector<QVariant> v;
     v.reserve(22);
     v.push_back(Numero(rs[C::Numero]));
@@ -166,20 +174,20 @@ std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado,
     v.push_back(Numero(rs[C::IVA_Tipo]));
     v.push_back(Numero(rs[C::IdProducto]));
     v.push_back(Monto(rs[C::Comision], "0"));
-    v.push_back(qlonglong(platform::CLng(NullDefault(rs[C::IdVendedor], -1))));
+    v.push_back(Vendedor(rs[C::IdVendedor]));
     v.push_back(Monto(rs[C::CantidadTotal], "1"));
     v.push_back(Monto(rs[C::PRECIO], "0"));
     v.push_back(Monto(rs[C::Alic_IVA], "0"));
     v.push_back(Numero(rs[C::NroInterno]));
     v.push_back(Numero(rs[C::IdCliente]));
     v.push_back(Monto(rs[C::Descuento], "0"));
-    v.push_back(Texto(rs[C::DescuentoTexto], ""));
-    v.push_back(agrupado ? CodigoAgrupado(rs) : TextoONulo(rs[C::CodProdPrincipal]));
+    v.push_back(Texto(rs[C::DescuentoTexto], vacio));
+    v.push_back(agrupado ? CodigoAgrupado(rs, codigo) : TextoONulo(codigo));
     v.push_back(Monto(rs[C::DescuentoPorc], "0"));
     v.push_back(descuentoTotal(rs[C::DescuentoTotal]));
-    v.push_back(Texto(rs[C::Detalle], ""));
+    v.push_back(Texto(rs[C::Detalle], vacio));
     v.push_back(Numero(rs[C::Id]));
-    v.push_back(Texto(rs[C::presupuestoconiva], "N"));
+    v.push_back(Texto(rs[C::presupuestoconiva], no));
     return v;
 }
 
@@ -291,7 +299,8 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) 
     trabajo.beginTrans();
     try {
         while (items.siguiente()) {
-            const QString codigo = Codigo(campos);
+            const QVariant leido = campos[C::CodProdPrincipal];
+            const QString codigo = Codigo(leido);
             if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
                 mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + codigo);
                 reloj.start();
@@ -300,7 +309,7 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) 
                 ultimo = codigo;
             }
             try {
-                tanda.filas.push_back(Valores(campos, agrupado, descuentoTotal));
+                tanda.filas.push_back(Valores(campos, agrupado, descuentoTotal, leido));
             } catch (const platform::VbError &error) {
                 LineaFallida(trabajo, codigo, error);
             }
@@ -327,12 +336,14 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) 
 
 std::vector<QVariant> ValoresFila(Recordset &rs, bool agrupado) {
     DescuentosTotales descuentoTotal;
-    return Valores(CamposItems(rs), agrupado, descuentoTotal);
+    const CamposItems campos(rs);
+    return Valores(campos, agrupado, descuentoTotal, campos[C::CodProdPrincipal]);
 }
 
 std::vector<QVariant> ValoresFila(const ForwardQuery &items, bool agrupado) {
     DescuentosTotales descuentoTotal;
-    return Valores(CamposItems(items), agrupado, descuentoTotal);
+    const CamposItems campos(items);
+    return Valores(campos, agrupado, descuentoTotal, campos[C::CodProdPrincipal]);
 }
 
 int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {

@@ -86,15 +86,15 @@ void Linea(clsComprobantes &c, const Entrada &e, Recordset &fila, std::int32_t p
     item->Cantidad = cantidad;
     const bool agrupado = platform::Val(v.ibxAgruparLenCod) > 0;
     if (!agrupado) item->Detalle = NullDefault(fila.value(QStringLiteral("Detalle")), QString());
-    item->Descuento = Monto(fila, "Descuento");
-    item->Comision = Monto(fila, "Comision");
+    item->Descuento = Monto(fila, QStringLiteral("Descuento"));
+    item->Comision = Monto(fila, QStringLiteral("Comision"));
     // Grouped rows stand for the generic product; otherwise the row's own product gives the rate.
     const std::int32_t deLaTasa =
         agrupado ? producto : platform::CLng(NullDefault(fila.value(QStringLiteral("IdProducto")), 0));
     if (const auto alicuota = e.estado.Lecturas.AlicuotaVentas(deLaTasa)) item->IVAVentas = *alicuota;
     PrecioPorLetra::DosFilas caso;
     caso.letra = c.Letra();
-    caso.precio = Monto(fila, "Precio");
+    caso.precio = Monto(fila, QStringLiteral("Precio"));
     caso.alicuota = item->IVAVentas;
     caso.precioConIva = e.estado.blnPrecioConIva;
     item->PRECIO = PrecioPorLetra::Precio(caso);

@@ -180,11 +180,12 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
                            QStringLiteral(" AND NroInterno <= ") + Numero(numeros[hasta - 1]);
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT NroInterno, IdEstado, Siguiente FROM ") + tabla + en, conexion);
+        // The columns by their place in the statement: no name looked up at every row.
         for (; !rs.EOF_(); rs.moveNext()) {
-            const auto o = lugar.constFind(platform::CLng(rs.value(QStringLiteral("NroInterno"))));
+            const auto o = lugar.constFind(platform::CLng(rs.field(0).value()));
             if (o == lugar.constEnd()) continue;
-            QVariant estado = rs.value(QStringLiteral("IdEstado"));
-            QVariant siguiente = rs.value(QStringLiteral("Siguiente"));
+            QVariant estado = rs.field(1).value();
+            QVariant siguiente = rs.field(2).value();
             if (previo.estados.empty() || !Igual(previo.estados.back().first, estado) ||
                 !Igual(previo.estados.back().second, siguiente))
                 previo.estados.emplace_back(std::move(estado), std::move(siguiente));
@@ -202,11 +203,10 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
         };
         std::vector<Leida> leidas;
         for (; !lineas.EOF_(); lineas.moveNext()) {
-            const auto o = lugar.constFind(platform::CLng(lineas.value(QStringLiteral("NroInterno"))));
+            const auto o = lugar.constFind(platform::CLng(lineas.field(0).value()));
             if (o == lugar.constEnd() || !leido[*o])
                 continue;  // lines of a header that is gone or not the run's are not put back
-            leidas.push_back({*o, platform::CLng(lineas.value(QStringLiteral("ID"))),
-                              lineas.value(QStringLiteral("Entregado"))});
+            leidas.push_back({*o, platform::CLng(lineas.field(1).value()), lineas.field(2).value()});
         }
         std::stable_sort(leidas.begin(), leidas.end(),
                          [](const Leida &a, const Leida &b) { return a.origen < b.origen; });

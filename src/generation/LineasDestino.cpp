@@ -10,6 +10,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 
+#include <optional>
+#include <utility>
+
 namespace LineasDestino {
 
 namespace {
@@ -69,6 +72,14 @@ std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principa
 
 namespace {
 
+// The lines keep their own text when the window's grouping length reads 0. It is the same for a
+// whole run: the reading of the last length is kept.
+bool SinAgrupar(const QString &largo) {
+    thread_local std::optional<std::pair<QString, bool>> ultimo;
+    if (!ultimo || ultimo->first != largo) ultimo.emplace(largo, platform::Val(largo) == 0);
+    return ultimo->second;
+}
+
 // What both paths read alike of the row: product, text, discounts and commission.
 std::optional<Linea> Comun(LecturasCorrida &lecturas, platform::db::Connection &principal,
                            platform::db::Recordset &fila, const ValoresVentanaPrincipal &v) {
@@ -77,11 +88,11 @@ std::optional<Linea> Comun(LecturasCorrida &lecturas, platform::db::Connection &
     if (!producto) return std::nullopt;
     Linea l;
     l.IdProducto = *producto;
-    if (platform::Val(v.ibxAgruparLenCod) == 0)
+    if (SinAgrupar(v.ibxAgruparLenCod))
         l.Detalle = NullDefault(fila.value(QStringLiteral("Detalle")), QString());
-    l.Descuento = Monto(fila, "Descuento");
+    l.Descuento = Monto(fila, QStringLiteral("Descuento"));
     l.DescuentoTexto = NullDefault(fila.value(QStringLiteral("DescuentoTexto")), QString());
-    l.Comision = Monto(fila, "Comision");
+    l.Comision = Monto(fila, QStringLiteral("Comision"));
     return l;
 }
 
@@ -95,13 +106,13 @@ std::optional<Linea> DosFilas(LecturasCorrida &lecturas, platform::db::Connectio
     l->Cantidad = caso.cantidad;
     PrecioPorLetra::DosFilas precio;
     precio.letra = caso.letra;
-    precio.precio = Monto(fila, "Precio");
+    precio.precio = Monto(fila, QStringLiteral("Precio"));
     precio.alicuota = lecturas.AlicuotaProducto(l->IdProducto);
     precio.precioConIva = caso.precioConIva;
     precio.facturaXConIva = caso.facturaXConIva;
     l->PRECIO = PrecioPorLetra::Precio(precio);
     l->IVAVentas = caso.letra == QLatin1String("X") && caso.tipo == 1
-                       ? Monto(fila, "Alic_Iva")
+                       ? Monto(fila, QStringLiteral("Alic_Iva"))
                        : lecturas.AlicuotaProducto(platform::CLng(fila.value(QStringLiteral("IdProducto"))));
     return l;
 }
@@ -112,16 +123,17 @@ std::optional<Linea> UnaFila(LecturasCorrida &lecturas, platform::db::Connection
     auto comun = Comun(lecturas, principal, fila, v);
     if (!comun) return comun;
     Linea &l = *comun;
-    const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
     const bool remito = v.cboTipoComp == TipoRemito;
-    l.Cantidad = Monto(fila, "CantidadTotal");
-    l.IVAVentas =
-        remito ? AlicuotaRemito(codigo, v.cboEmpresa) : std::optional<Currency>(Monto(fila, "Alic_Iva"));
+    l.Cantidad = Monto(fila, QStringLiteral("CantidadTotal"));
+    l.IVAVentas = remito
+                      ? AlicuotaRemito(NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString()),
+                                       v.cboEmpresa)
+                      : std::optional<Currency>(Monto(fila, QStringLiteral("Alic_Iva")));
     if (v.chkAnalisis) precioConIva = true;
     if (remito) precioConIva = ListaConIva(fila.value(QStringLiteral("IdLista")));
     PrecioPorLetra::UnaFila caso;
     caso.letra = letra;
-    caso.precio = Monto(fila, "Precio");
+    caso.precio = Monto(fila, QStringLiteral("Precio"));
     caso.alicuota = l.IVAVentas ? *l.IVAVentas : lecturas.AlicuotaProducto(l.IdProducto);
     caso.precioConIva = precioConIva;
     caso.analisis = v.chkAnalisis;

@@ -108,14 +108,14 @@ void Linea(clsComprobantes &c, Recordset &fila, const ValoresVentanaPrincipal &v
     const auto producto = lecturas.Producto(data::ConexionPrincipalAbierta(), codigo, v.cboEmpresa);
     if (!producto) return;  // a line of no product would only fail in the writer
     clsComprobantesItems *item = &lecturas.NuevaLinea(c, *producto);
-    item->Cantidad = Monto(fila, "CantidadTotal");
-    item->Descuento = Monto(fila, "descuento");
-    item->Comision = Monto(fila, "Comision");
+    item->Cantidad = Monto(fila, QStringLiteral("CantidadTotal"));
+    item->Descuento = Monto(fila, QStringLiteral("descuento"));
+    item->Comision = Monto(fila, QStringLiteral("Comision"));
     const std::int32_t deLaAlicuota = platform::Val(v.ibxAgruparLenCod) > 0
                                           ? *producto
                                           : platform::CLng(fila.value(QStringLiteral("idproducto")));
     if (const auto alicuota = lecturas.AlicuotaVentas(deLaAlicuota)) item->IVAVentas = *alicuota;
-    const Currency precio = Monto(fila, "Precio");
+    const Currency precio = Monto(fila, QStringLiteral("Precio"));
     item->PRECIO = precioConIva ? fnGenerales::ImporteSinIVA(precio, item->IVAVentas) : precio;
 }
 

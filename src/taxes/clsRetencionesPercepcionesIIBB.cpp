@@ -20,8 +20,10 @@
 #include "taxes/clsRetencionIIBB.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 using consultas::Consulta;
 using consultas::numero;
@@ -158,6 +160,8 @@ struct Enlaces {
     // customer) and how many rows the voucher has recorded.
     std::optional<std::optional<QVariant>> cuit;
     std::optional<long> grabadas;
+    // Read by the one statement, not link by link after it failed.
+    bool juntos = false;
 };
 
 QString condicionEnlaces(std::int32_t IdCliente, const QString &tabla) {
@@ -174,6 +178,14 @@ Enlaces leerEnlacesSolos(std::int32_t IdCliente) {
     return enlaces;
 }
 
+// In a run, the links of each customer and company as the run's kept reads gave them whole: the
+// same statement would be built and answered again from the same rows.
+struct EnlacesEnCorrida {
+    std::uint64_t vigencia = 0;
+    std::map<std::tuple<const platform::db::Connection *, std::int32_t, std::int32_t>, Enlaces> leidos;
+};
+thread_local EnlacesEnCorrida g_enlaces;
+
 // One statement reads the links with each one's province and the company's parameters there (one
 // row at most of each, by their keys), the customer's CUIT and, given a voucher, how many rows it
 // has recorded. When that read fails, the links are read alone and the rest as each amount reads
@@ -183,7 +195,15 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
     platform::db::Connection &conexion = data::ConexionPrincipalAbierta();
     // In a run the links are kept from their first read, without the voucher's own rows, which the
     // run writes: the planner reads those apart, when the voucher may have any.
-    if (data::LecturasFijas::activa()) comprobante.reset();
+    const bool fijas = data::LecturasFijas::activa();
+    if (fijas) comprobante.reset();
+    const std::uint64_t vigencia = fijas ? data::LecturasFijas::vigencia() : 0;
+    const auto clave = std::make_tuple(&conexion, IdCliente, Empresa);
+    if (vigencia != 0) {
+        if (g_enlaces.vigencia != vigencia) g_enlaces = EnlacesEnCorrida{vigencia, {}};
+        const auto leidos = g_enlaces.leidos.find(clave);
+        if (leidos != g_enlaces.leidos.end()) return leidos->second;
+    }
     const bool enTransaccion = conexion.inTransaction();
     const auto previo = platform::ErrorState::save();
     try {
@@ -204,6 +224,7 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
         sql += condicionEnlaces(IdCliente, QStringLiteral("l."));
         consultas::ConsultaFija rs(sql);
         Enlaces enlaces;
+        enlaces.juntos = true;
         for (; !rs.fin(); rs.siguiente()) {
             clsRetencionIIBB::ProvinciaLeida leida;
             leida.provincia = !rs.valor(QStringLiteral("ProvinciaHallada")).isNull();
@@ -222,6 +243,7 @@ Enlaces leerEnlaces(std::int32_t IdCliente, std::int32_t Empresa,
                 enlaces.grabadas =
                     consultas::enteroDe(rs.valor(QStringLiteral("Grabadas")), QStringLiteral("0"));
         }
+        if (vigencia != 0) g_enlaces.leidos.emplace(clave, enlaces);
         return enlaces;
     } catch (const platform::VbError &) {
         // A failure that ended the caller's transaction is not one to read around.
@@ -305,9 +327,12 @@ clsRetencionesPercepcionesIIBB::CalculoPercepcion clsRetencionesPercepcionesIIBB
     std::int32_t IdCliente, std::int32_t nTipo, Currency curSubtotalSinIVA) {
     const std::int32_t empresa = mMainTramvale::Sesion().EmpresaActual;
     CalculoPercepcion calculo{IdCliente, empresa, nTipo, curSubtotalSinIVA, {}, Currency()};
-    if (esComprobanteDeVenta(nTipo))
-        calculo.provincias = calcularProvincias(IdCliente, curSubtotalSinIVA, calculo.total,
-                                                leerEnlaces(IdCliente, empresa, std::nullopt));
+    if (esComprobanteDeVenta(nTipo)) {
+        const Enlaces enlaces = leerEnlaces(IdCliente, empresa, std::nullopt);
+        if (enlaces.juntos && data::LecturasFijas::activa())
+            calculo.enlacesFijos = data::LecturasFijas::vigencia();
+        calculo.provincias = calcularProvincias(IdCliente, curSubtotalSinIVA, calculo.total, enlaces);
+    }
     return calculo;
 }
 
@@ -318,10 +343,15 @@ clsRetencionesPercepcionesIIBB::PlanPercepcion clsRetencionesPercepcionesIIBB::P
     if (!esComprobanteDeVenta(nTipo)) return plan;
     const bool sinFilas = sinFilasPrevias(lngNroInterno);
     const std::int32_t empresa = mMainTramvale::Sesion().EmpresaActual;
-    const Enlaces enlaces = leerEnlaces(IdCliente, empresa, std::make_pair(lngNroInterno, nTipo));
     // Worked out once: the amount window the links may drive runs once a voucher.
     const bool mismo = calculado && calculado->IdCliente == IdCliente && calculado->Empresa == empresa &&
                        calculado->nTipo == nTipo && calculado->base == curSubtotalSinIVA;
+    // In a run the links come without the voucher's rows, from the reads kept: the same as the
+    // computation's, which the plan takes.
+    const bool mismosEnlaces = mismo && calculado->enlacesFijos != 0 && data::LecturasFijas::activa() &&
+                               calculado->enlacesFijos == data::LecturasFijas::vigencia();
+    const Enlaces enlaces =
+        mismosEnlaces ? Enlaces() : leerEnlaces(IdCliente, empresa, std::make_pair(lngNroInterno, nTipo));
     if (mismo) plan.total = calculado->total;
     const std::vector<PercepcionProvincia> provincias =
         mismo ? calculado->provincias : calcularProvincias(IdCliente, curSubtotalSinIVA, plan.total, enlaces);

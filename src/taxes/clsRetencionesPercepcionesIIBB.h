@@ -40,6 +40,9 @@ public:
         platform::Currency base;
         std::vector<PercepcionProvincia> provincias;
         platform::Currency total;
+        // The run's kept reads (data::LecturasFijas::vigencia) the customer's links came whole
+        // from, 0 otherwise: under the same reads a plan would read the same links again.
+        std::uint64_t enlacesFijos = 0;
     };
     CalculoPercepcion CalcularPercepcion(std::int32_t IdCliente, std::int32_t nTipo,
                                          platform::Currency curSubtotalSinIVA);

@@ -39,10 +39,12 @@ constexpr QLatin1String kColumnas[] = {
 // The place of a column in kColumnas, or -1. Callers spell names as the list does; a name in
 // another case is the same column, as for the database.
 int posicion(QStringView columna) {
+    // Names of another length are passed over without comparing their letters.
     for (std::size_t i = 0; i < std::size(kColumnas); ++i)
-        if (columna == kColumnas[i]) return int(i);
+        if (columna.size() == kColumnas[i].size() && columna == kColumnas[i]) return int(i);
     for (std::size_t i = 0; i < std::size(kColumnas); ++i)
-        if (columna.compare(kColumnas[i], Qt::CaseInsensitive) == 0) return int(i);
+        if (columna.size() == kColumnas[i].size() && columna.compare(kColumnas[i], Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
@@ -96,7 +98,8 @@ const QVariant *LecturaComprobante::buscar(QStringView columna) const {
     const int i = posicion(columna);
     if (i >= 0) return i < int(m_cabecera.size()) ? &m_cabecera[std::size_t(i)] : nullptr;
     for (const auto &[nombre, valor] : m_otras)
-        if (columna.compare(nombre, Qt::CaseInsensitive) == 0) return &valor;
+        if (columna.size() == nombre.size() && columna.compare(nombre, Qt::CaseInsensitive) == 0)
+            return &valor;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/Currency.h"
+
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -50,6 +52,15 @@ public:
     // The lines of a statement that selects GNE, Importe and Alic_IVA, in that order.
     static std::vector<Linea> leerLineas(const QString &sql);
 
+    // What the net of every line came to, with the header values it was worked out from: the
+    // amounts of one save ask for it several times. Whoever reads it checks those values.
+    struct NetoDeLineas {
+        QVariant letra, descuentoPorc, recargoPorc;
+        bool formatear = false;
+        platform::Currency total, gravado, neto;
+    };
+    std::optional<NetoDeLineas> &netoDeLineas() const { return m_neto; }
+
 private:
     std::int32_t m_nroInterno;
     bool m_presupuesto;
@@ -61,6 +72,7 @@ private:
     QVariant *buscar(QStringView columna);
     const QVariant *buscar(QStringView columna) const;
     std::optional<std::vector<Linea>> m_lineas;
+    mutable std::optional<NetoDeLineas> m_neto;
 };
 
 }  // namespace vouchers

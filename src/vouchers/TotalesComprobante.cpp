@@ -340,7 +340,9 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
     QVariant percepcionLeida;
     if (llevaPercepcion(letra)) {
         try {
-            const Currency subtotal = basePercepcion(factura());
+            // Header and lines as foreseen: the base the perception was foreseen on.
+            const Currency subtotal =
+                comoPrevistos && escrito.percepcion ? escrito.percepcion->base : basePercepcion(factura());
             plan = clsRetencionesPercepcionesIIBB().PlanearRetencionIIBB(lngIdFactura, idCliente, tipo,
                                                                          subtotal, escrito.percepcion);
             if (!plan.sentencias.empty() && plan.deshacer.isEmpty())

@@ -120,6 +120,14 @@ Currency ivaTipo5(LecturaComprobante &comprobante, bool blnFormatear, Currency i
     return iva;
 }
 
+// A line of the taxed net: its GNE's text is "G". A text is compared as it is; replacing its
+// invalid characters never makes "G" of another.
+bool gravada(const QVariant &gne) {
+    if (gne.typeId() == QMetaType::QString && !gne.isNull())
+        return *static_cast<const QString *>(gne.constData()) == QLatin1String("G");
+    return texto(gne) == QLatin1String("G");
+}
+
 // fnNetoItems over lines already read.
 Currency netoItems(const LecturaComprobante &comprobante, const Lineas &lineas, Currency &curNetoGravado,
                    Currency &curNeto, bool blnFormatear) {
@@ -131,17 +139,45 @@ Currency netoItems(const LecturaComprobante &comprobante, const Lineas &lineas, 
         descuento = importe(comprobante, QStringLiteral("DescuentoPorc"));
         recargo = importe(comprobante, QStringLiteral("RecargoPorc"));
     }
+    const bool ivaAparte = enAME(letra);
     Currency total;
     for (const LecturaComprobante::Linea &linea : lineas) {
         Currency a = consultas::redondeoGeneral(importe(linea.Importe));
         total += a;
-        if (!enAME(letra)) a = fnGenerales::ImporteSinIVA(a, importe(linea.Alic_IVA));
-        if (texto(linea.GNE) == QLatin1String("G")) curNetoGravado += a;
+        if (!ivaAparte) a = fnGenerales::ImporteSinIVA(a, importe(linea.Alic_IVA));
+        if (gravada(linea.GNE)) curNetoGravado += a;
         curNeto += a;
     }
     curNetoGravado = mMainTramvale::AplicarDescuentoRecargo(curNetoGravado, descuento, recargo, 1);
     curNeto = mMainTramvale::AplicarDescuentoRecargo(curNeto, descuento, recargo, 1);
     return redondeado(total, blnFormatear);
+}
+
+// The same value, of the same type: what the net was worked out from still holds.
+bool igual(const QVariant &a, const QVariant &b) {
+    return a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b;
+}
+
+// netoItems over every line of the voucher from nets of 0, worked out once while the header values
+// it reads stay the same.
+Currency netoDeTodas(LecturaComprobante &comprobante, Currency &curNetoGravado, Currency &curNeto,
+                     bool blnFormatear) {
+    const Lineas &lineas = comprobante.lineas();
+    const bool encontrado = comprobante.encontrado();
+    const QVariant letra = encontrado ? comprobante.valor(QStringLiteral("Letra")) : QVariant();
+    const QVariant descuento = encontrado ? comprobante.valor(QStringLiteral("DescuentoPorc")) : QVariant();
+    const QVariant recargo = encontrado ? comprobante.valor(QStringLiteral("RecargoPorc")) : QVariant();
+    auto &guardado = comprobante.netoDeLineas();
+    if (!guardado || guardado->formatear != blnFormatear || !igual(guardado->letra, letra) ||
+        !igual(guardado->descuentoPorc, descuento) || !igual(guardado->recargoPorc, recargo)) {
+        Currency gravado, neto;
+        const Currency total = netoItems(comprobante, lineas, gravado, neto, blnFormatear);
+        guardado =
+            LecturaComprobante::NetoDeLineas{letra, descuento, recargo, blnFormatear, total, gravado, neto};
+    }
+    curNetoGravado = guardado->gravado;
+    curNeto = guardado->neto;
+    return guardado->total;
 }
 
 Currency interesDe(const LecturaComprobante &comprobante) {
@@ -223,8 +259,10 @@ Currency fnNetoComprobante(LecturaComprobante &comprobante, bool blnConNoStock, 
                            bool blnFormatear) {
     curNetoGravado = Currency();
     curNeto = Currency();
-    Currency total = netoItems(comprobante, lineasNeto(comprobante, blnConNoStock, blnConStock),
-                               curNetoGravado, curNeto, blnFormatear);
+    Currency total = blnConNoStock && blnConStock
+                         ? netoDeTodas(comprobante, curNetoGravado, curNeto, blnFormatear)
+                         : netoItems(comprobante, lineasNeto(comprobante, blnConNoStock, blnConStock),
+                                     curNetoGravado, curNeto, blnFormatear);
     Currency iva;
     if (!blnNetoConIVA) iva = fnIVAComprobante(comprobante, true, blnConNoStock, blnConStock);
 
@@ -268,7 +306,7 @@ Currency fnIVAComprobante(LecturaComprobante &comprobante, bool blnFormatear, bo
         if (!esPresupuestoOPedido(tipo) && !enAME(letra) && !enBCT(letra)) return Currency();
         Currency t1;
         Currency t2;
-        Currency lineas = netoItems(comprobante, comprobante.lineas(), t1, t2, true);
+        Currency lineas = netoDeTodas(comprobante, t1, t2, true);
         if (lineas.isZero()) lineas = Currency(1);
         ratioDescuento = importe(comprobante, QStringLiteral("DescuentoMonto")) * 100 / lineas;
         ratioRecargo = importe(comprobante, QStringLiteral("RecargoMonto")) * 100 / lineas;
@@ -277,10 +315,11 @@ Currency fnIVAComprobante(LecturaComprobante &comprobante, bool blnFormatear, bo
     const Lineas lineas = lineasIVA(comprobante, blnConNoStock, blnConStock);
     // The list is the same for every line: one read of it does.
     if (esPresupuestoOPedido(tipo) && !lineas.empty()) letraDeLista(idLista, letra);
+    const bool ivaAparte = enAME(letra);
     for (const LecturaComprobante::Linea &linea : lineas) {
         const Currency alicuota = importe(linea.Alic_IVA);
         Currency a = consultas::redondeoGeneral(importe(linea.Importe));
-        if (!enAME(letra)) a = redondeado(fnGenerales::ImporteSinIVA(a, alicuota), blnFormatear);
+        if (!ivaAparte) a = redondeado(fnGenerales::ImporteSinIVA(a, alicuota), blnFormatear);
         g_curIVAAdicional += Currency::fromDouble(
             alicuota.toDouble() * (a.toDouble() * (alicuota.toDouble() / 100.0 + 1.0)) / 2.0 / 100.0);
         iva += porcentaje(a, alicuota);

@@ -128,6 +128,16 @@ TEST_P(Carga, ABatchIsReadInOriginThenLineOrder) {
     EXPECT_EQ(filas, QStringList({"9001|ALM002", "9001|ALM001", "9002|BEB001"}));
 }
 
+// An origin's seller goes in as its number; an origin without one, as -1.
+TEST_P(Carga, TheSellerOfEachOriginAsItsNumber) {
+    conexion->execute(QStringLiteral("UPDATE Presupuestos SET IdVendedor = 7 WHERE NroInterno = 9002"));
+    lote("-1", "");
+    correr();
+    EXPECT_EQ(
+        enTrabajo("SELECT NroInterno, typeof(idVendedor) || ':' || idVendedor FROM Tramelo ORDER BY Id"),
+        QStringList({"9001|integer:-1", "9001|integer:-1", "9002|integer:7"}));
+}
+
 TEST_P(Carga, TheAdditionalFieldRestrictsTheLinesToo) {
     demo::insertar(
         *conexion, "ComodinesValores",

@@ -7,7 +7,9 @@
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace impuestostest;
 using consultastest::Base;
@@ -280,6 +282,33 @@ TEST_P(Percepcion, InARunTheLinksAreReadOnceAndAVoucherRowsWhenItMayHaveThem) {
     EXPECT_EQ(cabecera(102), cur("6,75"));
     EXPECT_EQ(captura.containing(QStringLiteral("FROM ClientesProvIIBB")).size(), 2);  // one per customer
     EXPECT_EQ(captura.containing(QStringLiteral("MAX(IdComprobante)")).size(), 1);
+}
+
+// In a run each customer's links are those the run's kept reads give: its own, the same until the
+// run forgets what it read, and read anew by the next run.
+TEST_P(Percepcion, InARunEachCustomerHasItsOwnLinksUntilTheReadsAreForgotten) {
+    enlace(1, 1, 0);
+    enlace(3, 2, 0);
+    const auto provincias = [&](int cliente) {
+        std::vector<int> lista;
+        for (const auto &p : percepcion.CalcularPercepcion(cliente, 1, cur("10000")).provincias)
+            lista.push_back(p.IdProvincia);
+        std::sort(lista.begin(), lista.end());
+        return lista;
+    };
+    {
+        LecturasFijasCorrida corrida;
+        EXPECT_EQ(provincias(1), std::vector<int>{1});
+        EXPECT_EQ(provincias(3), std::vector<int>{2});
+        enlace(1, 2, 0);
+        EXPECT_EQ(provincias(1), std::vector<int>{1});  // as the run first read them
+        LecturasFijasCorrida::olvidar();
+        EXPECT_EQ(provincias(1), (std::vector<int>{1, 2}));
+        EXPECT_EQ(provincias(3), std::vector<int>{2});
+    }
+    enlace(3, 1, 0);
+    LecturasFijasCorrida siguiente;
+    EXPECT_EQ(provincias(3), (std::vector<int>{1, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Percepcion, ::testing::Values(Base::Jet, Base::MySql),

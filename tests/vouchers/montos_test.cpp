@@ -1,5 +1,6 @@
 #include "ComprobantesFixture.h"
 
+#include "vouchers/LecturaComprobante.h"
 #include "vouchers/basfnMontoComprobante.h"
 
 using namespace vouchertest;
@@ -222,6 +223,53 @@ TEST_P(Montos, LinesFilteredByStockAndZeroTotals) {
         Currency(0));
     EXPECT_EQ(gravado, Currency(0));
     EXPECT_EQ(neto, Currency(0));
+}
+
+// One reading serves the several amounts of a save: what it worked out follows every header value
+// changed on it afterwards, as a reading of the same values worked out anew.
+TEST_P(Montos, AReadingFollowsTheHeaderValuesChangedOnIt) {
+    productos();
+    cabecera("Facturas", 1,
+             {{"Tipo", "1"}, {"Letra", "'A'"}, {"DescuentoPorc", "10"}, {"DescuentoMonto", "7"}});
+    linea("Facturas", 1, 1, 0, "1", "100.006", "21");
+    linea("Facturas", 1, 2, 0, "1", "50", "10.5", "E");
+    vouchers::LecturaComprobante lectura(1, false);
+    const auto comoNueva = [&](const char *paso) {
+        vouchers::LecturaComprobante nueva(
+            1, false, [&](const QString &columna) { return lectura.valor(columna); }, lectura.lineas());
+        for (const bool formatear : {true, false}) {
+            Currency gravado, neto, gravadoNueva, netoNueva;
+            EXPECT_EQ(monto::fnNetoComprobante(lectura, true, true, true, gravado, neto, formatear),
+                      monto::fnNetoComprobante(nueva, true, true, true, gravadoNueva, netoNueva, formatear))
+                << paso << formatear;
+            EXPECT_EQ(gravado, gravadoNueva) << paso << formatear;
+            EXPECT_EQ(neto, netoNueva) << paso << formatear;
+            EXPECT_EQ(monto::fnIVAComprobante(lectura, formatear, true, true),
+                      monto::fnIVAComprobante(nueva, formatear, true, true))
+                << paso << formatear;
+            EXPECT_EQ(monto::fnMontoComprobante(lectura, true, false, true, true, true, true, gravado, neto,
+                                                formatear, true),
+                      monto::fnMontoComprobante(nueva, true, false, true, true, true, true, gravadoNueva,
+                                                netoNueva, formatear, true))
+                << paso << formatear;
+        }
+    };
+    comoNueva("as read");
+    Currency gravado, neto;
+    EXPECT_EQ(monto::fnNetoComprobante(lectura, true, true, true, gravado, neto, true), c("135,01"));
+    EXPECT_EQ(gravado, c("90,01"));  // the taxed line less 10 %, rounded
+    EXPECT_EQ(neto, c("135,01"));
+
+    lectura.fijar(QStringLiteral("DescuentoPorc"), 20.0);
+    comoNueva("discount");
+    monto::fnNetoComprobante(lectura, true, true, true, gravado, neto, true);
+    EXPECT_EQ(gravado, c("80,01"));
+    lectura.fijar(QStringLiteral("RecargoPorc"), 5.0);
+    comoNueva("surcharge");
+    lectura.fijar(QStringLiteral("Letra"), QStringLiteral("B"));
+    comoNueva("letter");
+    lectura.fijar(QStringLiteral("DescuentoPorc"), QVariant());
+    comoNueva("no discount");
 }
 
 TEST_P(Montos, QuoteOfTheVoucherDayWhenAsked) {

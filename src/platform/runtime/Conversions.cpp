@@ -52,15 +52,23 @@ QString numberText(double value, int significant) {
     return text;
 }
 
+// The T a variant of that type holds, read in place: QVariant's own conversions go through the type
+// registry at every call. The caller has checked the type and that it is not Null.
+template <typename T>
+T held(const QVariant &value) {
+    return *static_cast<const T *>(value.constData());
+}
+
 // Whole numbers and doubles below 1e10 are rounded without building their digits.
 std::optional<long long> quickWholeNumber(const QVariant &value) {
     if (value.isNull()) return std::nullopt;
     switch (value.typeId()) {
         case QMetaType::Int:
+            return held<int>(value);
         case QMetaType::LongLong:
-            return value.toLongLong();
+            return held<qlonglong>(value);
         case QMetaType::Double:
-            return scaledFromDouble(value.toDouble(), 0);
+            return scaledFromDouble(held<double>(value), 0);
         default:
             return std::nullopt;
     }
@@ -146,6 +154,7 @@ double Val(const QString &text) {
 
 double CDbl(const QVariant &value) {
     const VariantKind kind = variantKind(value);
+    if (value.typeId() == QMetaType::Double && kind == VariantKind::Double) return held<double>(value);
     if (kind == VariantKind::Double || kind == VariantKind::Integer) return value.toDouble();
     const double d = toDecimalNumber(value).toDouble();
     if (!std::isfinite(d)) RuntimeErrors::raise(RuntimeErrors::Overflow);
@@ -199,6 +208,8 @@ QString CStr(const QVariant &value) {
         case VariantKind::Integer:
             // A whole number's digits need no decimal arithmetic; one past what a signed one holds
             // is refused there.
+            if (value.typeId() == QMetaType::Int) return QString::number(held<int>(value));
+            if (value.typeId() == QMetaType::LongLong) return QString::number(held<qlonglong>(value));
             if (value.typeId() != QMetaType::ULongLong && value.typeId() != QMetaType::ULong)
                 return QString::number(value.toLongLong());
             return QString::fromStdString(toDecimalNumber(value).plainText(','));

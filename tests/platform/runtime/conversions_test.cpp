@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "RuntimeTestSupport.h"
 #include "platform/runtime/Clock.h"
@@ -62,6 +63,42 @@ TEST(Conversions, WholeNumbersRoundHalvesToEven) {
     EXPECT_EQ(vbErrorNumber([] { CLng(text("2147483648")); }), 6);
     EXPECT_EQ(vbErrorNumber([] { CLng(text("dos")); }), 13);
     EXPECT_EQ(vbErrorNumber([] { CLng(QVariant()); }), 94);
+}
+
+TEST(Conversions, NumbersReadFromEveryStoredTypeAndItsNull) {
+    struct Case {
+        QVariant value;
+        std::optional<int> expected;  // nothing: overflow
+    } cases[] = {
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {QVariant::fromValue(qlonglong(-5)), -5},
+        {QVariant::fromValue(qlonglong(2147483647)), 2147483647},
+        {QVariant::fromValue(qlonglong(2147483648LL)), std::nullopt},
+        {QVariant::fromValue(qlonglong(-2147483649LL)), std::nullopt},
+        {2147483647.4, 2147483647},
+        {2147483646.5, 2147483646},
+        {2147483647.5, std::nullopt},
+        {-0.5, 0},
+    };
+    for (const auto &c : cases) {
+        if (c.expected)
+            EXPECT_EQ(CLng(c.value), *c.expected) << c.value.toString().toStdString();
+        else
+            EXPECT_EQ(vbErrorNumber([&] { CLng(c.value); }), 6) << c.value.toString().toStdString();
+    }
+    EXPECT_EQ(vbErrorNumber([] { CInt(32768); }), 6);
+    EXPECT_EQ(CInt(QVariant::fromValue(qlonglong(-32768))), -32768);
+    EXPECT_DOUBLE_EQ(CDbl(QVariant::fromValue(qlonglong(1) << 40)), 1099511627776.0);
+    EXPECT_EQ(CStr(QVariant::fromValue(qlonglong(-9))).toStdString(), "-9");
+    // A Null that carries its column's type is still Null.
+    for (const QMetaType type :
+         {QMetaType::fromType<int>(), QMetaType::fromType<qlonglong>(), QMetaType::fromType<double>()}) {
+        const QVariant nulo{type};
+        EXPECT_EQ(vbErrorNumber([&] { CLng(nulo); }), 94) << type.name();
+        EXPECT_EQ(vbErrorNumber([&] { CDbl(nulo); }), 94) << type.name();
+        EXPECT_EQ(vbErrorNumber([&] { CStr(nulo); }), 94) << type.name();
+    }
 }
 
 TEST(Conversions, TakeLiteralTextsAsTheyAreWritten) {
