@@ -40,8 +40,8 @@ namespace {
 
 constexpr int AnchoVentana = 9000;  // twips
 constexpr long SegundosDeEspera = 15;
-// A search over every column reads each row of the list once, in no order a later read repeats:
-// kept pages would only grow the program by the size of the cache (and, past it, be let go unused).
+// A search reads every row of the list. Over a file larger than the cache each pass drops the
+// pages before the next one comes back to them: kept, they would only grow the program by the cache.
 constexpr int KibDePaginasEnBusqueda = 2048;
 
 // Without a main connection every search fails quietly through the error record.
@@ -172,7 +172,8 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
         m_consultaVacia = BusquedaSql::ConsultaInicialVacia(
             mMainTramvale::LeerIniServidor("TraerBusquedaClientesVacia", QString()), SQL);
         const QString vacia = m_consultaVacia ? QStringLiteral(" AND 1=2 ") : QString();
-        paginas.emplace(ConexionPrincipal(), KibDePaginasEnBusqueda);
+        paginas.emplace(ConexionPrincipal(), KibDePaginasEnBusqueda,
+                        platform::db::PageCacheLimit::When::FileLargerThanCache);
         Abrir(SQL + vacia + m_agrupar, OrderField + " ASC");
         if (!EsperarRecordset([this] { return m_filas != nullptr; })) return m_resultado;
         if (DevolverSiHay1Solo && m_filas->size() == 1) {
