@@ -10,6 +10,7 @@
 #include "controls/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/PageCacheLimit.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <optional>
 
 using controls::APixeles;
 using controls::ATwips;
@@ -38,6 +40,9 @@ namespace {
 
 constexpr int AnchoVentana = 9000;  // twips
 constexpr long SegundosDeEspera = 15;
+// A search reads every row of the list. Over a file larger than the cache each pass drops the
+// pages before the next one comes back to them: kept, they would only grow the program by the cache.
+constexpr int KibDePaginasEnBusqueda = 2048;
 
 // Without a main connection every search fails quietly through the error record.
 platform::db::Connection &ConexionPrincipal() {
@@ -157,6 +162,7 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
     // The one window serves one search at a time: a search asked from inside it (the activity
     // filter's own search) would take the rows of the search on screen.
     if (isVisible()) return QString();
+    std::optional<platform::db::PageCacheLimit> paginas;
     try {
         Liberar();
         m_busqueda = {};
@@ -166,6 +172,8 @@ QString frmBuscar2::OpenSearch(QString &SQL, QString &ReturnField, QString &Larg
         m_consultaVacia = BusquedaSql::ConsultaInicialVacia(
             mMainTramvale::LeerIniServidor("TraerBusquedaClientesVacia", QString()), SQL);
         const QString vacia = m_consultaVacia ? QStringLiteral(" AND 1=2 ") : QString();
+        paginas.emplace(ConexionPrincipal(), KibDePaginasEnBusqueda,
+                        platform::db::PageCacheLimit::When::FileLargerThanCache);
         Abrir(SQL + vacia + m_agrupar, OrderField + " ASC");
         if (!EsperarRecordset([this] { return m_filas != nullptr; })) return m_resultado;
         if (DevolverSiHay1Solo && m_filas->size() == 1) {

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/JetFile.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqliteDriver.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
@@ -17,6 +18,7 @@
 #include "support/XlsxReader.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -224,6 +226,68 @@ TEST_F(Busqueda, FailingStatementReturnsNothingQuietly) {
     EXPECT_FALSE(mostrada);
     EXPECT_TRUE(dialogos.shown().empty());
     EXPECT_TRUE(platform::ErrorState::isSet());
+}
+
+// The pages of the file the main connection keeps, as SQLite's cache_size gives them.
+int PaginasGuardadas(platform::db::Connection &c) {
+    auto *sqlite = dynamic_cast<platform::db::SqliteDriver *>(&c.driver());
+    if (!sqlite) return 0;
+    sqlite3_stmt *st = nullptr;
+    int valor = 0;
+    if (sqlite3_prepare_v2(sqlite->handle(), "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        valor = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return valor;
+}
+
+void FijarPaginas(platform::db::Connection &c, int valor) {
+    auto *sqlite = dynamic_cast<platform::db::SqliteDriver *>(&c.driver());
+    ASSERT_NE(sqlite, nullptr);
+    const QByteArray sql = "PRAGMA cache_size=" + QByteArray::number(valor);
+    ASSERT_EQ(sqlite3_exec(sqlite->handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+TEST_F(Busqueda, WhileUpFewPagesAreKeptOnlyOfAFileLargerThanTheCacheAndTheBoundComesBack) {
+    // A file that fits keeps its pages for the next search.
+    const int antes = PaginasGuardadas(conexion);
+    ASSERT_LT(antes, -2048);
+    int durante = 0, trasBuscar = 0;
+    Buscar([&](frmBuscar2 &) { durante = PaginasGuardadas(conexion); });
+    EXPECT_EQ(durante, antes);
+    // About 6 MB of another company's customers, and a cache of 3 MB.
+    conexion.execute("CREATE TABLE Digitos (n INTEGER)");
+    for (int n = 0; n < 10; ++n)
+        conexion.execute(QStringLiteral("INSERT INTO Digitos (n) VALUES (%1)").arg(n));
+    conexion.execute(
+        "INSERT INTO Clientes (Codigo, Nombre, IdActividad, Empresa) SELECT "
+        "100 + a.n * 10000 + b.n * 1000 + c.n * 100 + d.n * 10 + e.n, "
+        "'Otra empresa, un nombre largo para llenar la página', 1, 2 "
+        "FROM Digitos AS a, Digitos AS b, Digitos AS c, Digitos AS d, Digitos AS e");
+    FijarPaginas(conexion, -3072);
+    const QString elegido = Buscar([&](frmBuscar2 &v) {
+        durante = PaginasGuardadas(conexion);
+        BuscarTexto(v, "ar");
+        trasBuscar = PaginasGuardadas(conexion);
+        Elegir(v, "Garza");
+    });
+    EXPECT_EQ(elegido, "4");
+    EXPECT_EQ(durante, -2048);
+    EXPECT_EQ(trasBuscar, -2048);
+    EXPECT_EQ(PaginasGuardadas(conexion), -3072);
+    // The only row returned at once, a failing statement and Esc.
+    EXPECT_EQ(
+        Buscar([](frmBuscar2 &) {}, "Codigo", true, "SELECT Codigo, Nombre FROM Clientes WHERE Codigo=3"),
+        "3");
+    EXPECT_EQ(PaginasGuardadas(conexion), -3072);
+    EXPECT_EQ(Buscar([](frmBuscar2 &) {}, "Codigo", false, "SELECT Nada FROM NoExiste WHERE 1=1"), "");
+    EXPECT_EQ(PaginasGuardadas(conexion), -3072);
+    Buscar([](frmBuscar2 &v) { teclado::Pulsar(v.txtSearch, Qt::Key_Escape); });
+    EXPECT_EQ(PaginasGuardadas(conexion), -3072);
+    // A cache already smaller than the bound is left as it is.
+    FijarPaginas(conexion, -1024);
+    Buscar([&](frmBuscar2 &) { durante = PaginasGuardadas(conexion); });
+    EXPECT_EQ(durante, -1024);
 }
 
 TEST_F(Busqueda, EmptyFirstQueryForCustomersThenSearchWithoutIt) {

@@ -16,13 +16,28 @@ sqlite3 *jetHandle(Connection &connection) {
     return sqlite ? sqlite->handle() : nullptr;
 }
 
-std::optional<int> cacheSize(sqlite3 *db) {
+std::optional<long long> pragmaValue(sqlite3 *db, const char *pragma) {
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) != SQLITE_OK) return std::nullopt;
-    std::optional<int> size;
-    if (sqlite3_step(st) == SQLITE_ROW) size = sqlite3_column_int(st, 0);
+    if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) != SQLITE_OK) return std::nullopt;
+    std::optional<long long> value;
+    if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
-    return size;
+    return value;
+}
+
+std::optional<int> cacheSize(sqlite3 *db) {
+    const std::optional<long long> size = pragmaValue(db, "PRAGMA cache_size");
+    return size ? std::optional<int>(int(*size)) : std::nullopt;
+}
+
+// Whether the main file holds more than a cache of `size` (SQLite's cache_size: pages, or KiB when
+// negative) keeps, and that cache more than `kib`.
+bool fileLargerThanCache(sqlite3 *db, int size, int kib) {
+    const std::optional<long long> pages = pragmaValue(db, "PRAGMA main.page_count");
+    const std::optional<long long> pageSize = pragmaValue(db, "PRAGMA main.page_size");
+    if (!pages || !pageSize) return false;
+    const long long cacheBytes = size < 0 ? -static_cast<long long>(size) * 1024 : size * *pageSize;
+    return cacheBytes > static_cast<long long>(kib) * 1024 && *pages * *pageSize > cacheBytes;
 }
 
 // A memory bound only: a failure to set it changes nothing the program reads or writes.
@@ -33,11 +48,15 @@ void setCacheSize(sqlite3 *db, int size) {
 
 }  // namespace
 
-PageCacheLimit::PageCacheLimit(Connection &connection, int kib) : m_connection(connection) {
+PageCacheLimit::PageCacheLimit(Connection &connection, int kib, When when) : m_connection(connection) {
     sqlite3 *db = jetHandle(connection);
     if (!db) return;
     m_before = cacheSize(db);
     if (!m_before) return;
+    if (when == When::FileLargerThanCache && !fileLargerThanCache(db, *m_before, kib)) {
+        m_before.reset();
+        return;
+    }
     m_driver = &connection.driver();
     setCacheSize(db, -kib);
 }

@@ -13,7 +13,11 @@ class Driver;
 // server keeps its own pages: nothing changes for it.
 class PageCacheLimit {
 public:
-    PageCacheLimit(Connection &connection, int kib);
+    // `FileLargerThanCache`: only while the file does not fit in the cache as it stands. A pass over
+    // every row of a file that fits finds its pages kept the next time; in one that does not fit,
+    // each page is dropped before the pass comes back to it, so keeping them only costs memory.
+    enum class When { Always, FileLargerThanCache };
+    PageCacheLimit(Connection &connection, int kib, When when = When::Always);
     ~PageCacheLimit();
     PageCacheLimit(const PageCacheLimit &) = delete;
     PageCacheLimit &operator=(const PageCacheLimit &) = delete;
