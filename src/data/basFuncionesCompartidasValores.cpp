@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/NullValue.h"
 
 namespace basFuncionesCompartidas {
 
@@ -23,7 +24,7 @@ QString NullDefault(const QVariant &valor, const QVariant &porDefecto) {
         const bool nulo = platform::variantKind(valor) == platform::VariantKind::Null;
         const QVariant &fuente = nulo ? porDefecto : valor;
         // A text is its own text: spared a second look at its kind.
-        if (fuente.typeId() == QMetaType::QString && !fuente.isNull())
+        if (fuente.typeId() == QMetaType::QString && !platform::isNullValue(fuente))
             return ReemplazarCaracteresInvalidos(*static_cast<const QString *>(fuente.constData()),
                                                  QStringLiteral("_"));
         return ReemplazarCaracteresInvalidos(platform::CStr(fuente), QStringLiteral("_"));

@@ -3,6 +3,7 @@
 #include "platform/db/AdoTypes.h"
 #include "platform/db/JetValues.h"
 #include "platform/runtime/Currency.h"
+#include "platform/runtime/NullValue.h"
 
 #include <QHash>
 
@@ -111,7 +112,7 @@ std::optional<AdoColumnType> fromDeclaration(const QString &declaredType) {
 }
 
 QVariant readValue(const QVariant &stored, int adoType) {
-    if (stored.isNull()) return stored;
+    if (isNullValue(stored)) return stored;
     switch (adoType) {
         case AdoType::Integer:
         case AdoType::SmallInt:
@@ -152,14 +153,14 @@ QVariant storedValue(const QVariant &value, int adoType) {
     const int kind = value.typeId();
     if ((kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::QString) &&
         adoType != AdoType::Currency && adoType != AdoType::Boolean && adoType != AdoType::Date &&
-        !value.isNull())
+        !isNullValue(value))
         return value;
     if (kind == QMetaType::Double && (adoType == AdoType::Currency || adoType == AdoType::Double) &&
-        !value.isNull()) {
+        !isNullValue(value)) {
         const double number = *static_cast<const double *>(value.constData());
         return adoType == AdoType::Currency ? QVariant(JetValues::roundCurrency(number)) : value;
     }
-    if (value.isNull() || !value.isValid()) return QVariant();
+    if (isNullValue(value)) return QVariant();
     switch (value.userType()) {
         case QMetaType::QDateTime:
             return JetValues::storedDate(value.toDateTime());

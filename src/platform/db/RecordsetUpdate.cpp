@@ -7,6 +7,7 @@
 #include "platform/db/RecordsetImpl.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/NullValue.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ void locate(RecordsetImpl &d, const Target &t, QStringList &names, std::vector<Q
 // in a number column and a yes/no in a yes/no one read back as they are: most of what a voucher
 // writes, spared the conversion there and back.
 QVariant asRead(const QVariant &v, int type) {
-    if (!v.isNull()) {
+    if (!isNullValue(v)) {
         const int kind = v.userType();
         switch (type) {
             case AdoType::VarWChar:

@@ -12,6 +12,7 @@
 #include "platform/db/SqliteNames.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/NullValue.h"
 
 #include <sqlite3.h>
 #include <QFileInfo>
@@ -75,7 +76,7 @@ void bindText(sqlite3_stmt *st, int index, QStringView text) {
 }
 
 void bind(sqlite3_stmt *st, int index, const QVariant &value) {
-    if (value.isNull() || !value.isValid()) {
+    if (isNullValue(value)) {
         sqlite3_bind_null(st, index);
         return;
     }
@@ -122,8 +123,9 @@ using BoundTexts = QVarLengthArray<char, 1024>;
 // `texts`, sized once, and not copied again.
 void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundTexts &texts) {
     const auto textOf = [](const QVariant &v) -> const QString * {
-        return v.userType() == QMetaType::QString && !v.isNull() ? static_cast<const QString *>(v.constData())
-                                                                 : nullptr;
+        return v.userType() == QMetaType::QString && !isNullValue(v)
+                   ? static_cast<const QString *>(v.constData())
+                   : nullptr;
     };
     qsizetype total = 0;
     for (const QVariant &v : params)
@@ -135,7 +137,7 @@ void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundText
         // Numbers, nearly all the rest, read in place.
         const int kind = v.typeId();
         if ((kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::Double) &&
-            !v.isNull()) {
+            !isNullValue(v)) {
             if (kind == QMetaType::Int)
                 sqlite3_bind_int64(st, int(i + 1), *static_cast<const int *>(v.constData()));
             else if (kind == QMetaType::LongLong)

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/DateValues.h"
 #include "platform/runtime/DoubleRounding.h"
+#include "platform/runtime/NullValue.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/RuntimeErrors.h"
 
@@ -61,7 +62,7 @@ T held(const QVariant &value) {
 
 // Whole numbers and doubles below 1e10 are rounded without building their digits.
 std::optional<long long> quickWholeNumber(const QVariant &value) {
-    if (value.isNull()) return std::nullopt;
+    if (isNullValue(value)) return std::nullopt;
     switch (value.typeId()) {
         case QMetaType::Int:
             return held<int>(value);
@@ -84,7 +85,7 @@ long long wholeNumber(const QVariant &value, long long lowest, long long highest
 }  // namespace
 
 VariantKind variantKind(const QVariant &value) {
-    if (!value.isValid() || value.isNull()) return VariantKind::Null;
+    if (isNullValue(value)) return VariantKind::Null;
     switch (value.typeId()) {
         case QMetaType::Bool:
             return VariantKind::Boolean;
