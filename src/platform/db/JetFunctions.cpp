@@ -500,22 +500,42 @@ void likeTexts(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 
 }  // namespace
 
+namespace {
+
+// The values each write rule gives back as they are, read in place: the rules pass them through,
+// and an insert trigger asks for a whole row of them at once (jet_kept).
+bool keptMoney(sqlite3_value *v) {
+    return sqlite3_value_type(v) != SQLITE_FLOAT ||
+           JetValues::roundCurrency(sqlite3_value_double(v)) == sqlite3_value_double(v);
+}
+
+bool keptDate(sqlite3_value *v) {
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_NULL ||
+           (type == SQLITE_TEXT &&
+            JetValues::isStoredDate(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                                   sqlite3_value_bytes(v))));
+}
+
+bool keptBit(sqlite3_value *v) {
+    const int type = sqlite3_value_type(v);
+    return (type != SQLITE_INTEGER && type != SQLITE_FLOAT) ||
+           (type == SQLITE_INTEGER && (sqlite3_value_int64(v) == 0 || sqlite3_value_int64(v) == -1));
+}
+
+}  // namespace
+
 // Money rounding run by the CURRENCY triggers on every write: plain doubles, no conversions.
 void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    if (keptMoney(argv[0])) return sqlite3_result_value(ctx, argv[0]);
     sqlite3_result_double(ctx, JetValues::roundCurrency(sqlite3_value_double(argv[0])));
 }
 
 // Jet converts what is written into a date column: '15/01/2024' becomes that date, kept here in
 // the stored form so that comparisons and sorting work.
 void storeDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    const int type = sqlite3_value_type(argv[0]);
-    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
-    // Most writes already carry the stored form: kept as it is, read in place.
-    if (type == SQLITE_TEXT &&
-        JetValues::isStoredDate(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                               sqlite3_value_bytes(argv[0]))))
-        return sqlite3_result_value(ctx, argv[0]);
+    // Most writes already carry the stored form.
+    if (keptDate(argv[0])) return sqlite3_result_value(ctx, argv[0]);
     const QVariant v = fromSqlite(argv[0]);
     if (v.userType() == QMetaType::QString && JetValues::fromStoredDate(v.toString()))
         return sqlite3_result_value(ctx, argv[0]);
@@ -533,8 +553,7 @@ void storeDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 // A yes/no column holds -1 for any true value, as Jet keeps it.
 void storeBit(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    const int type = sqlite3_value_type(argv[0]);
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    if (keptBit(argv[0])) return sqlite3_result_value(ctx, argv[0]);
     sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0);
 }
 
@@ -542,34 +561,16 @@ namespace {
 
 // Whether each value after the first is one its rule would give back as it is, the first naming
 // the rule of each in turn ('m' money, 'd' date, 'b' yes/no). An insert trigger asks it once a row
-// before calling each column's rule: a row written in kept form costs one call. Only the plain
-// kept forms answer true; any other value makes the trigger call the rules.
+// before calling each column's rule: a row written in kept form costs one call.
 void keptForms(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const auto *rules = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     if (!rules || sqlite3_value_bytes(argv[0]) != argc - 1) return sqlite3_result_int(ctx, 0);
     for (int i = 1; i < argc; ++i) {
-        sqlite3_value *v = argv[i];
-        const int type = sqlite3_value_type(v);
-        bool kept = false;
-        switch (rules[i - 1]) {
-            case 'm':
-                kept = type != SQLITE_FLOAT ||
-                       JetValues::roundCurrency(sqlite3_value_double(v)) == sqlite3_value_double(v);
-                break;
-            case 'd':
-                kept = type == SQLITE_NULL ||
-                       (type == SQLITE_TEXT &&
-                        JetValues::isStoredDate(QByteArrayView(
-                            reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v))));
-                break;
-            case 'b':
-                kept =
-                    type == SQLITE_NULL || type == SQLITE_TEXT || type == SQLITE_BLOB ||
-                    (type == SQLITE_INTEGER && (sqlite3_value_int64(v) == 0 || sqlite3_value_int64(v) == -1));
-                break;
-            default:
-                break;
-        }
+        const char rule = rules[i - 1];
+        const bool kept = rule == 'm'   ? keptMoney(argv[i])
+                          : rule == 'd' ? keptDate(argv[i])
+                          : rule == 'b' ? keptBit(argv[i])
+                                        : false;
         if (!kept) return sqlite3_result_int(ctx, 0);
     }
     sqlite3_result_int(ctx, 1);
