@@ -3,6 +3,7 @@
 #include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
 #include "generation/CorridaGeneracion.h"
+#include "generation/LoteGrupos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/PageCacheLimit.h"
 #include "platform/dialogs/ScriptedDialogService.h"
@@ -162,6 +163,9 @@ double picoMemoria() {
 
 // The run over the orders made pending again, once per iteration; the vouchers written are the items.
 void correr(benchmark::State &state, Base &base, const ValoresVentanaPrincipal &v, std::size_t esperados) {
+    // TRAMVALE_BENCH_PLAZO_LOTE_MS: the time a batch stays open. Under callgrind the clock runs as if
+    // the run were 50 times slower; a long period closes batches at 50 groups there as in a real run.
+    LoteGrupos::EstablecerPlazo(qEnvironmentVariableIntValue("TRAMVALE_BENCH_PLAZO_LOTE_MS"));
     DialogosSinRegistro dialogos;
     VentanaQuieta ventana;
     std::int64_t preguntas = 0;

@@ -103,6 +103,12 @@ int pedidos() {
     return n > 0 ? n : 1000;
 }
 
+double segundosPorLote() {
+    const char *texto = std::getenv("TRAMVALE_BENCH_PLAZO_LOTE_MS");
+    const int ms = texto ? std::atoi(texto) : 0;
+    return ms > 0 ? ms / 1000.0 : SegundosPorLote;
+}
+
 double ahora() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);

@@ -11,7 +11,7 @@ constexpr int LineasPorPedido = 10;
 constexpr int PrimerNroInterno = 500001;  // the first order
 constexpr int ProductosDistintos = 6;
 constexpr int GruposPorLote = 50;        // a batch of groups commits after 50 of them
-constexpr double SegundosPorLote = 0.1;  // or after 100 ms
+constexpr double SegundosPorLote = 0.1;  // or after 100 ms (see segundosPorLote)
 
 struct Linea {
     int idProducto;
@@ -50,6 +50,10 @@ void concepto(char *destino, std::size_t tamanio, int numero);
 int pedidos();
 // Monotonic seconds.
 double ahora();
+// The time a batch stays open: SegundosPorLote, or TRAMVALE_BENCH_PLAZO_LOTE_MS as the benchmark
+// reads it. Under callgrind the clock runs as if the program were 50 times slower, and a long
+// period lets batches close at 50 groups there as they do in a real run.
+double segundosPorLote();
 // Prints the figure side-by-side reads.
 void informar(const char *base, int comprobantes, double segundos);
 // Prints `mensaje` and ends the program with status 1.

@@ -141,6 +141,7 @@ int main(int argc, char **argv) {
 
     const double desde = piso::ahora();
     double lote = desde;
+    const double plazo = piso::segundosPorLote();
     int grupos = 0;
     empezar.escribir();
     for (int p = 0; p < pedidos; ++p) {
@@ -163,7 +164,7 @@ int main(int argc, char **argv) {
         percepcion.entero(1, nroInterno).escribir(1);
         domicilio.entero(1, nroInterno).escribir(1);
         cerrarGrupo.escribir();
-        if (++grupos >= piso::GruposPorLote || piso::ahora() - lote >= piso::SegundosPorLote) {
+        if (++grupos >= piso::GruposPorLote || piso::ahora() - lote >= plazo) {
             confirmar.escribir();
             empezar.escribir();
             grupos = 0;
