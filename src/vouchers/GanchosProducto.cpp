@@ -44,18 +44,30 @@ QString deLaCombinacion(const Linea &l) {
            QStringLiteral(" AND IdCombinacion = ") + numero(l.IdCombinacion);
 }
 
+// " AND" a row where the column does not already hold the value: a product sold again at the price
+// it has, or stamped again in the same second by the same user, is not written again (nor are its
+// rules run) to store what it holds.
+QString sinElValor(const QString &columna, const QString &valor) {
+    return QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ") + columna +
+           QStringLiteral(" <> ") + valor + QStringLiteral(")");
+}
+
 // Who changed the products and when; condicion follows "WHERE IdProducto".
 void sellarProductos(const QString &condicion, platform::db::Connection &db) {
     const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
+    const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
+    QString distinto = sinElValor(QStringLiteral("FechaMOD"), ahora);
+    distinto.chop(1);
+    distinto += QStringLiteral(" OR UserMOD IS NULL OR UserMOD <> ") + usuario + QStringLiteral(")");
     ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
-                 numero(mMainTramvale::Sesion().IdUsuarioActual) + QStringLiteral(" WHERE IdProducto") +
-                 condicion,
+                 usuario + QStringLiteral(" WHERE IdProducto") + condicion + distinto,
              db);
 }
 
 void precioUltimo(const QString &columna, const Linea &l, platform::db::Connection &db) {
+    const QString importe = consultas::importeSql(l.PRECIO);
     ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + columna + QStringLiteral(" = ") +
-                 consultas::importeSql(l.PRECIO) + deLaCombinacion(l),
+                 importe + deLaCombinacion(l) + sinElValor(columna, importe),
              db);
     sellarProductos(QStringLiteral(" = ") + numero(l.IdProducto), db);
 }
@@ -146,13 +158,14 @@ void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
         grupos[{precio.raw(), clave.second}] << numero(clave.first);
         if (productos.isEmpty() || productos.last() != numero(clave.first)) productos << numero(clave.first);
     }
-    for (const auto &[clave, lista] : grupos)
+    for (const auto &[clave, lista] : grupos) {
+        const QString importe = consultas::importeSql(platform::Currency::fromRaw(clave.first));
         ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + p.columna +
-                     QStringLiteral(" = ") + consultas::importeSql(platform::Currency::fromRaw(clave.first)) +
-                     QStringLiteral(" WHERE IdCombinacion = ") + numero(clave.second) +
-                     QStringLiteral(" AND IdProducto IN (") + lista.join(QLatin1Char(',')) +
-                     QStringLiteral(")"),
+                     QStringLiteral(" = ") + importe + QStringLiteral(" WHERE IdCombinacion = ") +
+                     numero(clave.second) + QStringLiteral(" AND IdProducto IN (") +
+                     lista.join(QLatin1Char(',')) + QStringLiteral(")") + sinElValor(p.columna, importe),
                  db);
+    }
     sellarProductos(QStringLiteral(" IN (") + productos.join(QLatin1Char(',')) + QStringLiteral(")"), db);
 }
 

@@ -44,6 +44,29 @@ QString productoUno(platform::db::Connection &c, int proveedor) {
     return valores.join(QLatin1Char('|'));
 }
 
+// What another save may have left in product 1 after a sale stamped and priced it: the next sale
+// must write what differs, and leaves a row that holds its values as it is.
+const struct {
+    const char *caso;
+    const char *sql;  // empty: nothing changed
+} kCambiosEnElProducto[] = {
+    {"the same price and stamp", ""},
+    {"another price", "UPDATE ProductosCombinacionesCabecera SET PrecioUltimaVenta = 1000"},
+    {"no price", "UPDATE ProductosCombinacionesCabecera SET PrecioUltimaVenta = NULL"},
+    {"stamped by another user", "UPDATE Productos SET UserMOD = 3"},
+    {"no user", "UPDATE Productos SET UserMOD = NULL"},
+    {"no date", "UPDATE Productos SET FechaMOD = NULL"},
+};
+
+// Product 1's sale price, its stamp's user and whether it has a stamp's date, joined by "|".
+QString precioYSello(platform::db::Connection &c) {
+    return valorDe(c, QStringLiteral("SELECT PrecioUltimaVenta FROM ProductosCombinacionesCabecera WHERE "
+                                     "IdProducto = 1 AND IdCombinacion = 0")) +
+           '|' + valorDe(c, QStringLiteral("SELECT UserMOD FROM Productos WHERE IdProducto = 1")) + '|' +
+           valorDe(c, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE IdProducto = 1 AND FechaMOD IS "
+                                     "NOT NULL"));
+}
+
 // Product 1 (combination 0) bought from supplier 7 or sold; assembled product 5 (2 of product 2 per
 // unit), task 6 (the same component), kit 8; each line belongs to voucher 50 of 10/03/2024.
 class GanchosProductoTest : public ComprobantesTest {
@@ -117,6 +140,16 @@ TEST_P(GanchosProductoTest, PricesAndSupplierFollowTheVoucherType) {
     // A supplier already linked is not linked again.
     GanchosProducto::Aplicar(linea(0, true, false), *conexion);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ProductosProveedores"), "1");
+}
+
+TEST_P(GanchosProductoTest, ASaleWritesThePriceAndStampThatDifferFromTheProducts) {
+    GanchosProducto::Aplicar(linea(1, true, false), *conexion);
+    for (const auto &c : kCambiosEnElProducto) {
+        SCOPED_TRACE(c.caso);
+        if (*c.sql) ejecutar(QString::fromLatin1(c.sql));
+        GanchosProducto::Aplicar(linea(1, true, false), *conexion);
+        EXPECT_EQ(precioYSello(*conexion), "1234,5|7|1");
+    }
 }
 
 TEST_P(GanchosProductoTest, AnAssembledProductSoldTakesItsComponentsOut) {
@@ -203,6 +236,16 @@ TEST_P(GanchosEnLaGrabacionTest, EachWrittenLineUpdatesTheProductByTheVoucherTyp
         EXPECT_EQ(productoUno(*conexion, 5), QStringList({c.ultimaCompra, c.ultimaVenta, c.userMod,
                                                           c.ultimoProveedor, c.tipo == 0 ? "1" : "0"})
                                                  .join(QLatin1Char('|')));
+    }
+}
+
+TEST_P(GanchosEnLaGrabacionTest, ASaleWritesThePriceAndStampThatDifferFromTheProducts) {
+    ASSERT_GT(escribir(1, 1, "1", false), 0);
+    for (const auto &c : kCambiosEnElProducto) {
+        SCOPED_TRACE(c.caso);
+        if (*c.sql) ejecutar(QString::fromLatin1(c.sql));
+        ASSERT_GT(escribir(1, 1, "1", false), 0);
+        EXPECT_EQ(precioYSello(*conexion), "1234,5|7|1");
     }
 }
 
