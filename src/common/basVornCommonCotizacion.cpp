@@ -3,6 +3,7 @@
 #include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "data/basFuncionesCompartidasADO.h"
+#include "platform/db/JetValues.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -74,8 +75,8 @@ Currency CotizacionAlMomento(std::int32_t codigoMoneda, QDateTime momento) {
                 deLaMoneda +
                 QStringLiteral(" AND Fecha = (SELECT Max(Fecha) FROM CotizacionMoneda WHERE "
                                "CodMoneda = ") +
-                moneda + QStringLiteral(" AND Fecha <= '") +
-                hasta.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("')"));
+                moneda + QStringLiteral(" AND Fecha <= '") + platform::db::JetValues::storedDate(hasta) +
+                QStringLiteral("')"));
             if (ultima.vacia()) return Currency(1);
             if (platform::CDate(ultima.valor(Fecha)) <= momento) return ultimaHasta(ultima, momento);
         }
