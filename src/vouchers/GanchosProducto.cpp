@@ -44,23 +44,25 @@ QString deLaCombinacion(const Linea &l) {
            QStringLiteral(" AND IdCombinacion = ") + numero(l.IdCombinacion);
 }
 
-// " AND" a row where the column does not already hold the value: a product sold again at the price
-// it has, or stamped again in the same second by the same user, is not written again (nor are its
-// rules run) to store what it holds.
+// A row where the column does not hold the value yet. A product sold again at the price it has, or
+// stamped again in the same second by the same user, is not written again (nor are its rules run)
+// to store what it holds.
+QString distinto(const QString &columna, const QString &valor) {
+    return columna + QStringLiteral(" IS NULL OR ") + columna + QStringLiteral(" <> ") + valor;
+}
+
 QString sinElValor(const QString &columna, const QString &valor) {
-    return QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ") + columna +
-           QStringLiteral(" <> ") + valor + QStringLiteral(")");
+    return QStringLiteral(" AND (") + distinto(columna, valor) + QStringLiteral(")");
 }
 
 // Who changed the products and when; condicion follows "WHERE IdProducto".
 void sellarProductos(const QString &condicion, platform::db::Connection &db) {
     const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
     const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
-    QString distinto = sinElValor(QStringLiteral("FechaMOD"), ahora);
-    distinto.chop(1);
-    distinto += QStringLiteral(" OR UserMOD IS NULL OR UserMOD <> ") + usuario + QStringLiteral(")");
     ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
-                 usuario + QStringLiteral(" WHERE IdProducto") + condicion + distinto,
+                 usuario + QStringLiteral(" WHERE IdProducto") + condicion + QStringLiteral(" AND (") +
+                 distinto(QStringLiteral("FechaMOD"), ahora) + QStringLiteral(" OR ") +
+                 distinto(QStringLiteral("UserMOD"), usuario) + QStringLiteral(")"),
              db);
 }
 
