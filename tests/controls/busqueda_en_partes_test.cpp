@@ -6,12 +6,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/ParallelReaders.h"
+#include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/OdbcTestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
 #include <memory>
 #include <vector>
 
@@ -190,6 +192,55 @@ TEST_F(BusquedaEnPartes, AConnectionRefusedFallsBackToTheSingleStatement) {
         EXPECT_TRUE(enviadas.filter(QStringLiteral("FORCE INDEX")).isEmpty())
             << enviadas.join('\n').toStdString();
         EXPECT_FALSE(platform::ErrorState::isSet());
+    }
+    conexion.execute("DROP USER IF EXISTS " + usuario);
+}
+
+// The connections of the ranges last from one read to the next, and close when asked, when a part
+// fails (the next read opens fresh ones) and never open inside a transaction.
+TEST_F(BusquedaEnPartes, ConnectionsLastUntilClosedOrAPartFails) {
+    const QString nombre = QStringLiteral("lectores_%1").arg(QCoreApplication::applicationPid());
+    const QString usuario = "'" + nombre + "'@'localhost'";
+    conexion.execute("DROP USER IF EXISTS " + usuario);
+    conexion.execute("CREATE USER " + usuario + " IDENTIFIED BY 'tres'");
+    conexion.execute("GRANT ALL ON " + base->name() + ".* TO " + usuario);
+    // The server lets a session go a little after its client closed it.
+    const auto abiertas = [&](long esperadas) {
+        long n = -1;
+        for (int intento = 0; intento < 100 && n != esperadas; ++intento) {
+            if (intento > 0) QThread::msleep(20);
+            platform::db::Recordset rs;
+            rs.open("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + nombre + "'",
+                    conexion);
+            n = long(rs.valueAt(0, 0).toLongLong());
+        }
+        return n;
+    };
+    {
+        platform::db::Connection propia;
+        propia.open(base->databaseText() + "UID=" + nombre + ";PWD=tres;");
+        ParallelReaders lectores(3, 1);
+        const std::vector<QString> tres{"SELECT 1", "SELECT 2", "SELECT COUNT(*) FROM Clientes"};
+        const auto leidas = lectores.read(propia, tres);
+        ASSERT_TRUE(leidas.has_value());
+        EXPECT_EQ((*leidas)[1].value(0, 0).toInt(), 2);
+        EXPECT_EQ(abiertas(4), 4);
+        ASSERT_TRUE(lectores.read(propia, tres).has_value());
+        EXPECT_EQ(abiertas(4), 4);
+        lectores.close();
+        EXPECT_EQ(abiertas(1), 1);
+
+        EXPECT_FALSE(lectores.read(propia, {"SELECT 1", "SELECT * FROM NoHay"}).has_value());
+        EXPECT_EQ(abiertas(1), 1);
+        EXPECT_FALSE(platform::ErrorState::isSet());
+        ASSERT_TRUE(lectores.read(propia, {"SELECT 1"}).has_value());
+        EXPECT_EQ(abiertas(2), 2);
+        lectores.close();
+
+        propia.beginTrans();
+        EXPECT_FALSE(lectores.read(propia, {"SELECT 1"}).has_value());
+        EXPECT_EQ(abiertas(1), 1);
+        propia.rollbackTrans();
     }
     conexion.execute("DROP USER IF EXISTS " + usuario);
 }
