@@ -87,9 +87,23 @@ protected:
         return r;
     }
 
+    // A user of this test's own on its database, dropped at the end; the connection text that opens
+    // the database as that user. `limite` is what the server's CREATE USER adds ("WITH ...").
+    QString UsuarioPropio(const QString &prefijo, const QString &limite = {}) {
+        usuario = prefijo + QString::number(QCoreApplication::applicationPid());
+        conexion.execute("DROP USER IF EXISTS '" + usuario + "'@'localhost'");
+        conexion.execute("CREATE USER '" + usuario + "'@'localhost' IDENTIFIED BY 'clave' " + limite);
+        conexion.execute("GRANT ALL ON " + base->name() + ".* TO '" + usuario + "'@'localhost'");
+        return base->databaseText() + "UID=" + usuario + ";PWD=clave;";
+    }
+    void TearDown() override {
+        if (!usuario.isEmpty()) conexion.execute("DROP USER IF EXISTS '" + usuario + "'@'localhost'");
+    }
+
     std::unique_ptr<testsupport::OdbcTestDatabase> base;
     platform::db::Connection conexion;
     QStringList sentencias;
+    QString usuario;
 };
 
 // Ties on the name or the balance broken by the key, accents folded by the server's collation,
@@ -170,14 +184,11 @@ TEST_F(BusquedaEnPartes, FallsBackToTheSingleStatementWhereRangesCannotServe) {
 // A user the server lets open one connection: the ranges find none of their own, the single
 // statement reads the rows, and nothing reaches the user or the error record.
 TEST_F(BusquedaEnPartes, AConnectionRefusedFallsBackToTheSingleStatement) {
-    const QString nombre = QStringLiteral("partes_%1").arg(QCoreApplication::applicationPid());
-    const QString usuario = "'" + nombre + "'@'localhost'";
-    conexion.execute("DROP USER IF EXISTS " + usuario);
-    conexion.execute("CREATE USER " + usuario + " IDENTIFIED BY 'una' WITH MAX_USER_CONNECTIONS 1");
-    conexion.execute("GRANT ALL ON " + base->name() + ".* TO " + usuario);
+    const QString texto =
+        UsuarioPropio(QStringLiteral("partes_"), QStringLiteral("WITH MAX_USER_CONNECTIONS 1"));
     {
         platform::db::Connection propia;
-        propia.open(base->databaseText() + "UID=" + nombre + ";PWD=una;");
+        propia.open(texto);
         QStringList enviadas;
         propia.setStatementHook([&](const QString &sql) { enviadas << sql; });
         ParallelReaders lectores(2, 1);
@@ -193,24 +204,19 @@ TEST_F(BusquedaEnPartes, AConnectionRefusedFallsBackToTheSingleStatement) {
             << enviadas.join('\n').toStdString();
         EXPECT_FALSE(platform::ErrorState::isSet());
     }
-    conexion.execute("DROP USER IF EXISTS " + usuario);
 }
 
 // The connections of the ranges last from one read to the next, and close when asked, when a part
 // fails (the next read opens fresh ones) and never open inside a transaction.
 TEST_F(BusquedaEnPartes, ConnectionsLastUntilClosedOrAPartFails) {
-    const QString nombre = QStringLiteral("lectores_%1").arg(QCoreApplication::applicationPid());
-    const QString usuario = "'" + nombre + "'@'localhost'";
-    conexion.execute("DROP USER IF EXISTS " + usuario);
-    conexion.execute("CREATE USER " + usuario + " IDENTIFIED BY 'tres'");
-    conexion.execute("GRANT ALL ON " + base->name() + ".* TO " + usuario);
+    const QString texto = UsuarioPropio(QStringLiteral("lectores_"));
     // The server lets a session go a little after its client closed it.
     const auto abiertas = [&](long esperadas) {
         long n = -1;
         for (int intento = 0; intento < 100 && n != esperadas; ++intento) {
             if (intento > 0) QThread::msleep(20);
             platform::db::Recordset rs;
-            rs.open("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + nombre + "'",
+            rs.open("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + usuario + "'",
                     conexion);
             n = long(rs.valueAt(0, 0).toLongLong());
         }
@@ -218,7 +224,7 @@ TEST_F(BusquedaEnPartes, ConnectionsLastUntilClosedOrAPartFails) {
     };
     {
         platform::db::Connection propia;
-        propia.open(base->databaseText() + "UID=" + nombre + ";PWD=tres;");
+        propia.open(texto);
         ParallelReaders lectores(3, 1);
         const std::vector<QString> tres{"SELECT 1", "SELECT 2", "SELECT COUNT(*) FROM Clientes"};
         const auto leidas = lectores.read(propia, tres);
@@ -242,7 +248,6 @@ TEST_F(BusquedaEnPartes, ConnectionsLastUntilClosedOrAPartFails) {
         EXPECT_EQ(abiertas(1), 1);
         propia.rollbackTrans();
     }
-    conexion.execute("DROP USER IF EXISTS " + usuario);
 }
 
 }  // namespace
