@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 namespace platform::db {
@@ -80,7 +81,7 @@ std::optional<std::vector<RowStore>> ParallelReaders::read(Connection &main,
     std::vector<RowStore> rows(statements.size());
     // One flag a part, each written by its own thread alone and read after the joins.
     std::vector<char> failed(statements.size(), 0);
-    {
+    try {
         std::vector<std::jthread> threads;
         threads.reserve(statements.size());
         for (size_t i = 0; i < statements.size(); ++i)
@@ -92,6 +93,9 @@ std::optional<std::vector<RowStore>> ParallelReaders::read(Connection &main,
                     failed[i] = 1;
                 }
             });
+    } catch (const std::system_error &) {
+        // No thread to spare: the threads begun are joined as the vector goes.
+        failed.front() = 1;
     }
     if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
         // A connection that failed may be in any state: the next search opens fresh ones.
