@@ -267,7 +267,7 @@ void frmBuscar2::Buscar() {
             m_busqueda = {};
             if (!buscado.isEmpty() && !porActividad && !nombresLocales && m_agrupar.isEmpty() &&
                 BusquedaSql::CondicionAcotaTodo(m_base))
-                m_busqueda = {m_base, condicion};
+                m_busqueda = {m_base, condicion, &m_lectores};
             Abrir(sql + m_agrupar, m_orderField, m_busqueda);
         } else {
             m_busqueda = {};
@@ -364,6 +364,7 @@ void frmBuscar2::done(int resultado) {
     mMainTramvale::EscribirIniServidor("Buscar todas las columnas",
                                        chkBuscarPorTodo->isChecked() ? "S" : "N");
     QDialog::done(resultado);
+    m_lectores.close();
     QCoreApplication::processEvents();
     m_agrupar.clear();
     m_cargada = false;

@@ -2,6 +2,7 @@
 
 #include "controls/RecordsetModel.h"
 #include "platform/db/PagedQuery.h"
+#include "platform/db/ParallelReaders.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -99,6 +100,9 @@ private:
     RecordsetModel m_modelo;
     std::unique_ptr<platform::db::PagedQuery> m_filas;
     platform::db::PagedQuery::Narrowing m_busqueda;  // the search on screen; none for the whole list
+    // Read a search over a large table in key ranges at once; their connections last while the
+    // window is up.
+    platform::db::ParallelReaders m_lectores;
     QString m_base, m_actual, m_abierta;
     QString m_returnField, m_largeField, m_orderField, m_agrupar;
     QString m_resultado, m_filtrarPor;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ParallelReaders.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QRegularExpression>
@@ -19,6 +20,14 @@ StoredResult run(Connection &connection, const QString &sql) {
 // The rows of the query cannot be numbered as its windows read them.
 [[noreturn]] void cannotNumber() {
     throw VbError(ErrorCode::CannotPrepare, QStringLiteral("No se pueden numerar las filas de la consulta."));
+}
+
+// A statement that reads one table: capture 1 is the table and its alias, capture 2 the condition.
+QRegularExpressionMatch oneTable(const QString &body) {
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*SELECT\s.*?\sFROM\s+(`?\w+`?(?:\s+(?:AS\s+)?\w+)?)(\s+WHERE\s.*)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return shape.match(body);
 }
 
 // The number a statement gives back; -1 for none or null.
@@ -70,12 +79,9 @@ std::vector<int> PagedQuery::tieBreakers() const {
     for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
     if (m_connection.dialect() != Dialect::MySql || m_columns.empty()) return all;
     // One table, read row for row: rows alike in its key are the same row, alike in every column.
-    static const QRegularExpression oneTable(
-        QStringLiteral(R"(^\s*SELECT\s.*?\sFROM\s+`?\w+`?(\s+(AS\s+)?\w+)?(\s+WHERE\s.*)?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression manyRows(QStringLiteral(R"(\b(JOIN|UNION|GROUP|DISTINCT|HAVING)\b)"),
                                              QRegularExpression::CaseInsensitiveOption);
-    if (!oneTable.match(m_body).hasMatch() || m_body.contains(manyRows)) return all;
+    if (!oneTable(m_body).hasMatch() || m_body.contains(manyRows)) return all;
     const QString table = m_columns.front().baseTable;
     for (const ColumnInfo &c : m_columns)
         if (table.isEmpty() || c.baseTable.compare(table, Qt::CaseInsensitive) != 0) return all;
@@ -109,7 +115,67 @@ StoredResult PagedQuery::firstWindow() const {
             // The condition names what the whole list does not show: the search reads as usual.
         }
     }
+    if (std::optional<StoredResult> parts = firstWindowInParts()) return std::move(*parts);
     return run(m_connection, windowStatement(0, m_windowRows));
+}
+
+std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
+    ParallelReaders *readers = m_narrowing ? m_narrowing->readers : nullptr;
+    if (!readers || !m_sortsMatches || !m_keyBreaksTies || m_tieBreakers.size() != 1) return std::nullopt;
+    const ColumnInfo &keyColumn = m_columns[size_t(m_tieBreakers.front())];
+    const QString key = conditionName(m_tieBreakers.front());
+    const int type = keyColumn.adoType;
+    const bool whole = type == AdoType::Integer || type == AdoType::BigInt || type == AdoType::SmallInt ||
+                       type == AdoType::TinyInt || type == AdoType::UnsignedTinyInt;
+    if (key.isEmpty() || !whole || keyColumn.baseTable.isEmpty() || keyColumn.baseColumn.isEmpty())
+        return std::nullopt;
+    const auto quoted = [](const QString &name) {
+        return '`' + QString(name).replace('`', QStringLiteral("``")) + '`';
+    };
+    // The key's ends, read from the ends of the table's primary index.
+    qint64 low = 0, high = 0;
+    try {
+        const StoredResult ends =
+            run(m_connection, "SELECT MIN(" + quoted(keyColumn.baseColumn) + "), MAX(" +
+                                  quoted(keyColumn.baseColumn) + ") FROM " + quoted(keyColumn.baseTable));
+        if (ends.rows.empty() || ends.rows.value(0, 0).isNull()) return std::nullopt;
+        low = ends.rows.value(0, 0).toLongLong();
+        high = ends.rows.value(0, 1).toLongLong();
+    } catch (const VbError &) {
+        return std::nullopt;
+    }
+    // Unsigned: the width of any two whole numbers fits.
+    const std::uint64_t width = std::uint64_t(high) - std::uint64_t(low);
+    if (high < low || width < std::uint64_t(readers->minimumKeys() - 1)) return std::nullopt;
+    // A range read in the key's order: for the ORDER BY and its LIMIT the server would rather walk an
+    // index in the order, reading every row a second time, out of place, for a text few rows hold.
+    // A hint changes no row; one the server refuses only sends the search to the single statement.
+    const QRegularExpressionMatch table = oneTable(m_body);
+    if (!table.hasMatch()) return std::nullopt;
+    const QString byKey =
+        QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)"));
+    // Of each range, its first window in the order: the first window of all is among them.
+    const std::uint64_t parts = std::min<std::uint64_t>(std::uint64_t(readers->parts()), width + 1);
+    const std::uint64_t step = width / parts + 1;
+    std::vector<QString> statements;
+    for (std::uint64_t i = 0; i < parts; ++i) {
+        const auto from = qint64(std::uint64_t(low) + i * step);
+        const auto to = i + 1 == parts ? high : qint64(std::uint64_t(low) + (i + 1) * step - 1);
+        statements.push_back("SELECT * FROM (" + byKey + ") AS Filas WHERE " + key + " BETWEEN " +
+                             QString::number(from) + " AND " + QString::number(to) + orderClause() +
+                             " LIMIT " + QString::number(m_windowRows));
+    }
+    const std::optional<std::vector<RowStore>> read = readers->read(m_connection, statements);
+    if (!read) return std::nullopt;
+    QStringList keys;
+    for (const RowStore &rows : *read)
+        for (size_t r = 0; r < rows.size(); ++r)
+            keys << QString::number(rows.value(r, size_t(m_tieBreakers.front())).toLongLong());
+    // The server puts them in its own order, as the single statement would: its collation decides.
+    const QString chosen = keys.isEmpty() ? QStringLiteral("1=0") : key + " IN (" + keys.join(',') + ')';
+    return run(m_connection, "SELECT * FROM (SELECT * FROM (" + byKey + ") AS Filas WHERE " + chosen +
+                                 " LIMIT 18446744073709551615) AS Filas" + orderClause() + " LIMIT " +
+                                 QString::number(m_windowRows) + " OFFSET 0");
 }
 
 long PagedQuery::count() const {

@@ -10,6 +10,7 @@
 namespace platform::db {
 
 class Connection;
+class ParallelReaders;
 
 // A query read a window of rows at a time, for a grid over a result of any size: the first rows
 // show after one short statement, any row is one statement away and memory holds a few windows,
@@ -28,6 +29,9 @@ public:
     struct Narrowing {
         QString whole;
         QString condition;
+        // On MySQL, when the body reads one table keyed by a whole number, the connections that read
+        // the first window in key ranges at once; none for one statement.
+        ParallelReaders *readers = nullptr;
     };
     // The same, told that `body` narrows a longer list: the first window is looked for among the
     // first rows of the whole list, where a text most rows hold is found at once; else the rows
@@ -71,6 +75,9 @@ public:
 private:
     // The first window, from the first rows of the whole list when they hold it.
     StoredResult firstWindow() const;
+    // The first window put together from the first rows of each key range, read at once on
+    // connections of their own; nothing where it cannot be, and then one statement reads it.
+    std::optional<StoredResult> firstWindowInParts() const;
     // Whether windows sort the matching rows alone rather than walk the order.
     bool sortsMatches() const;
     // " ORDER BY " the order and its tie-breakers; empty for none.

@@ -1,0 +1,253 @@
+// A search over a large table on the MySQL server reads its first window in key ranges at once, on
+// connections of its own: the rows shown are those of the single statement, in the server's order,
+// and wherever the ranges cannot serve (an open transaction, a connection refused) the single
+// statement reads them.
+#include "controls/BusquedaSql.h"
+#include "platform/db/Connection.h"
+#include "platform/db/PagedQuery.h"
+#include "platform/db/ParallelReaders.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/ErrorState.h"
+#include "support/OdbcTestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+#include <memory>
+#include <vector>
+
+using platform::db::PagedQuery;
+using platform::db::ParallelReaders;
+
+namespace {
+
+constexpr long kVentana = 4;
+const QString kLista =
+    QStringLiteral("SELECT IdCliente, Nombre, Localidad, Saldo FROM Clientes WHERE Empresa=1");
+
+class BusquedaEnPartes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ErrorState::clear();
+        if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN is not set";
+        base = std::make_unique<testsupport::OdbcTestDatabase>();
+        conexion.open(base->databaseText());
+        conexion.execute(
+            "CREATE TABLE Clientes (IdCliente INT NOT NULL PRIMARY KEY, Empresa INT, Nombre VARCHAR(50), "
+            "Localidad VARCHAR(30), Saldo INT)");
+        // Keys from 1 to 1,200 with gaps, written out of order; names that tie every 5 rows, with
+        // and without accents; "Zárate" only among the highest keys, and one company apart.
+        QStringList filas;
+        for (int i = 0; i < 1000; ++i) {
+            const int id = (i * 617) % 1000 + 1 + (i % 3 == 0 ? 200 : 0);
+            if (id > 1200) continue;
+            const QString nombre = id > 1150     ? QStringLiteral("Zárate %1").arg(id % 2)
+                                   : id % 2 == 0 ? QStringLiteral("García %1").arg(id % 5)
+                                                 : QStringLiteral("Garcia %1").arg(id % 5);
+            filas << QStringLiteral("(%1, %2, '%3', '%4', %5)")
+                         .arg(id)
+                         .arg(id % 50 == 7 ? 2 : 1)
+                         .arg(nombre)
+                         .arg(id % 4 == 0 ? QStringLiteral("Córdoba") : QStringLiteral("Paraná"))
+                         .arg(id % 9);
+        }
+        conexion.execute(
+            "INSERT IGNORE INTO Clientes (IdCliente, Empresa, Nombre, Localidad, Saldo) VALUES " +
+            filas.join(','));
+        conexion.setStatementHook([this](const QString &sql) { sentencias << sql; });
+    }
+
+    // Every row of the query, window by window as a grid reads them.
+    static std::vector<QStringList> Filas(const PagedQuery &consulta) {
+        std::vector<QStringList> filas(size_t(consulta.count()));
+        for (size_t f = 0; f < filas.size(); ++f)
+            for (int c = 0; c < int(consulta.columns().size()); ++c)
+                filas[f] << consulta.value(long(f), c).toString();
+        return filas;
+    }
+
+    // The search for `texto` over the name and the place in `orden`: the rows of the single
+    // statement, and those read with `lectores`; whether the ranges served.
+    struct Resultado {
+        std::vector<QStringList> llana, enPartes;
+        bool porPartes = false;
+    };
+    Resultado Buscar(const QString &texto, const QString &orden, ParallelReaders &lectores) {
+        const QString condicion = " (Nombre LIKE '%" + texto + "%' OR Localidad LIKE '%" + texto +
+                                  "%' OR Saldo LIKE '%" + texto + "%')";
+        const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
+        Resultado r;
+        r.llana = Filas(PagedQuery(conexion, cuerpo, orden, kVentana, true, {kLista, condicion}));
+        sentencias.clear();
+        const PagedQuery enPartes(conexion, cuerpo, orden, kVentana, true, {kLista, condicion, &lectores});
+        // The window put together from the ranges is read on this connection by key.
+        r.porPartes = sentencias.filter(QStringLiteral("FORCE INDEX (PRIMARY)")).size() == 1;
+        r.enPartes = Filas(enPartes);
+        return r;
+    }
+
+    // A user of this test's own on its database, dropped at the end; the connection text that opens
+    // the database as that user. `limite` is what the server's CREATE USER adds ("WITH ...").
+    QString UsuarioPropio(const QString &prefijo, const QString &limite = {}) {
+        usuario = prefijo + QString::number(QCoreApplication::applicationPid());
+        conexion.execute("DROP USER IF EXISTS '" + usuario + "'@'localhost'");
+        conexion.execute("CREATE USER '" + usuario + "'@'localhost' IDENTIFIED BY 'clave' " + limite);
+        conexion.execute("GRANT ALL ON " + base->name() + ".* TO '" + usuario + "'@'localhost'");
+        return base->databaseText() + "UID=" + usuario + ";PWD=clave;";
+    }
+    void TearDown() override {
+        if (!usuario.isEmpty()) conexion.execute("DROP USER IF EXISTS '" + usuario + "'@'localhost'");
+    }
+
+    std::unique_ptr<testsupport::OdbcTestDatabase> base;
+    platform::db::Connection conexion;
+    QStringList sentencias;
+    QString usuario;
+};
+
+// Ties on the name or the balance broken by the key, accents folded by the server's collation,
+// either direction, rows in the last range alone, a text found nowhere: the very rows of the single
+// statement. A text the first rows of the list hold is found there, as before.
+TEST_F(BusquedaEnPartes, GivesTheRowsOfTheSingleStatementInItsOrder) {
+    ParallelReaders lectores(3, 1);
+    struct Caso {
+        const char *texto, *orden;
+        bool enPartes;
+    };
+    const Caso casos[] = {
+        {"garcia 3", "Nombre", true},
+        {"GARCÍA 2", "Nombre DESC", true},
+        {"córdoba", "Localidad DESC, Nombre", true},
+        {"zarate", "Nombre", true},
+        {"7", "Saldo", true},
+        {"zzz", "Nombre", true},
+        {"a", "Localidad DESC, Saldo", false},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.texto) + " / " + caso.orden);
+        const Resultado r = Buscar(QString::fromUtf8(caso.texto), QString::fromUtf8(caso.orden), lectores);
+        EXPECT_EQ(r.porPartes, caso.enPartes) << sentencias.join('\n').toStdString();
+        EXPECT_TRUE(r.enPartes == r.llana);
+        if (QByteArray(caso.texto) != "zzz") {
+            EXPECT_GT(r.llana.size(), size_t(kVentana));
+        }
+    }
+    // "zarate" is held only by keys above 1,150: the other ranges gave nothing.
+    for (const QStringList &fila :
+         Buscar(QStringLiteral("zarate"), QStringLiteral("Nombre"), lectores).llana) {
+        EXPECT_GT(fila.front().toInt(), 1150);
+    }
+}
+
+// The window read from the ranges carries the columns of the single statement's.
+TEST_F(BusquedaEnPartes, TheWindowHasTheColumnsOfTheSingleStatement) {
+    ParallelReaders lectores(2, 1);
+    const QString condicion = QStringLiteral(" (Nombre LIKE '%ar%')");
+    const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
+    const PagedQuery llana(conexion, cuerpo, QStringLiteral("Nombre"), kVentana, true, {kLista, condicion});
+    const PagedQuery enPartes(conexion, cuerpo, QStringLiteral("Nombre"), kVentana, true,
+                              {kLista, condicion, &lectores});
+    ASSERT_EQ(enPartes.columns().size(), llana.columns().size());
+    for (size_t c = 0; c < llana.columns().size(); ++c) {
+        EXPECT_EQ(enPartes.columns()[c].name, llana.columns()[c].name);
+        EXPECT_EQ(enPartes.columns()[c].adoType, llana.columns()[c].adoType);
+        EXPECT_EQ(enPartes.columns()[c].definedSize, llana.columns()[c].definedSize);
+    }
+}
+
+// Cases where one statement reads the window: the rows an open transaction wrote, which the other
+// connections cannot see; a table with fewer keys than the bound.
+TEST_F(BusquedaEnPartes, FallsBackToTheSingleStatementWhereRangesCannotServe) {
+    ParallelReaders lectores(3, 1);
+    conexion.beginTrans();
+    conexion.execute(
+        "INSERT INTO Clientes (IdCliente, Empresa, Nombre, Localidad, Saldo) "
+        "VALUES (5000, 1, 'Aaa García nueva', 'Sur', 1)");
+    const Resultado abierta = Buscar(QStringLiteral("garcía nueva"), QStringLiteral("Nombre"), lectores);
+    conexion.rollbackTrans();
+    EXPECT_FALSE(abierta.porPartes);
+    ASSERT_EQ(abierta.enPartes.size(), size_t(1));
+    EXPECT_TRUE(abierta.enPartes == abierta.llana);
+    EXPECT_EQ(abierta.enPartes.front().front(), QStringLiteral("5000"));
+    const Resultado cerrada = Buscar(QStringLiteral("garcía nueva"), QStringLiteral("Nombre"), lectores);
+    EXPECT_TRUE(cerrada.porPartes);
+    EXPECT_TRUE(cerrada.enPartes.empty());
+
+    ParallelReaders grande(3, 1201);
+    const Resultado chica = Buscar(QStringLiteral("garcia 3"), QStringLiteral("Nombre"), grande);
+    EXPECT_FALSE(chica.porPartes);
+    EXPECT_TRUE(chica.enPartes == chica.llana);
+    EXPECT_TRUE(Buscar(QStringLiteral("garcia 3"), QStringLiteral("Nombre"), lectores).porPartes);
+}
+
+// A user the server lets open one connection: the ranges find none of their own, the single
+// statement reads the rows, and nothing reaches the user or the error record.
+TEST_F(BusquedaEnPartes, AConnectionRefusedFallsBackToTheSingleStatement) {
+    const QString texto =
+        UsuarioPropio(QStringLiteral("partes_"), QStringLiteral("WITH MAX_USER_CONNECTIONS 1"));
+    {
+        platform::db::Connection propia;
+        propia.open(texto);
+        QStringList enviadas;
+        propia.setStatementHook([&](const QString &sql) { enviadas << sql; });
+        ParallelReaders lectores(2, 1);
+        const QString condicion = QStringLiteral(" (Nombre LIKE '%garcia 2%')");
+        const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
+        const auto llana =
+            Filas(PagedQuery(propia, cuerpo, QStringLiteral("Nombre"), kVentana, true, {kLista, condicion}));
+        const auto enPartes = Filas(PagedQuery(propia, cuerpo, QStringLiteral("Nombre"), kVentana, true,
+                                               {kLista, condicion, &lectores}));
+        EXPECT_TRUE(enPartes == llana);
+        EXPECT_GT(llana.size(), size_t(kVentana));
+        EXPECT_TRUE(enviadas.filter(QStringLiteral("FORCE INDEX")).isEmpty())
+            << enviadas.join('\n').toStdString();
+        EXPECT_FALSE(platform::ErrorState::isSet());
+    }
+}
+
+// The connections of the ranges last from one read to the next, and close when asked, when a part
+// fails (the next read opens fresh ones) and never open inside a transaction.
+TEST_F(BusquedaEnPartes, ConnectionsLastUntilClosedOrAPartFails) {
+    const QString texto = UsuarioPropio(QStringLiteral("lectores_"));
+    // The server lets a session go a little after its client closed it.
+    const auto abiertas = [&](long esperadas) {
+        long n = -1;
+        for (int intento = 0; intento < 100 && n != esperadas; ++intento) {
+            if (intento > 0) QThread::msleep(20);
+            platform::db::Recordset rs;
+            rs.open("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + usuario + "'",
+                    conexion);
+            n = long(rs.valueAt(0, 0).toLongLong());
+        }
+        return n;
+    };
+    {
+        platform::db::Connection propia;
+        propia.open(texto);
+        ParallelReaders lectores(3, 1);
+        const std::vector<QString> tres{"SELECT 1", "SELECT 2", "SELECT COUNT(*) FROM Clientes"};
+        const auto leidas = lectores.read(propia, tres);
+        ASSERT_TRUE(leidas.has_value());
+        EXPECT_EQ((*leidas)[1].value(0, 0).toInt(), 2);
+        EXPECT_EQ(abiertas(4), 4);
+        ASSERT_TRUE(lectores.read(propia, tres).has_value());
+        EXPECT_EQ(abiertas(4), 4);
+        lectores.close();
+        EXPECT_EQ(abiertas(1), 1);
+
+        EXPECT_FALSE(lectores.read(propia, {"SELECT 1", "SELECT * FROM NoHay"}).has_value());
+        EXPECT_EQ(abiertas(1), 1);
+        EXPECT_FALSE(platform::ErrorState::isSet());
+        ASSERT_TRUE(lectores.read(propia, {"SELECT 1"}).has_value());
+        EXPECT_EQ(abiertas(2), 2);
+        lectores.close();
+
+        propia.beginTrans();
+        EXPECT_FALSE(lectores.read(propia, {"SELECT 1"}).has_value());
+        EXPECT_EQ(abiertas(1), 1);
+        propia.rollbackTrans();
+    }
+}
+
+}  // namespace
