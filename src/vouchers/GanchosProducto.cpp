@@ -51,8 +51,13 @@ QString distinto(const QString &columna, const QString &valor) {
     return columna + QStringLiteral(" IS NULL OR ") + columna + QStringLiteral(" <> ") + valor;
 }
 
-QString sinElValor(const QString &columna, const QString &valor) {
-    return QStringLiteral(" AND (") + distinto(columna, valor) + QStringLiteral(")");
+// A last price of the rows `donde` names ("WHERE ..."), where they do not hold it yet.
+void escribirPrecio(const QString &columna, const QString &importe, const QString &donde,
+                    platform::db::Connection &db) {
+    ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + columna + QStringLiteral(" = ") +
+                 importe + donde + QStringLiteral(" AND (") + distinto(columna, importe) +
+                 QStringLiteral(")"),
+             db);
 }
 
 // Who changed the products and when; condicion follows "WHERE IdProducto".
@@ -67,10 +72,7 @@ void sellarProductos(const QString &condicion, platform::db::Connection &db) {
 }
 
 void precioUltimo(const QString &columna, const Linea &l, platform::db::Connection &db) {
-    const QString importe = consultas::importeSql(l.PRECIO);
-    ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + columna + QStringLiteral(" = ") +
-                 importe + deLaCombinacion(l) + sinElValor(columna, importe),
-             db);
+    escribirPrecio(columna, consultas::importeSql(l.PRECIO), deLaCombinacion(l), db);
     sellarProductos(QStringLiteral(" = ") + numero(l.IdProducto), db);
 }
 
@@ -160,14 +162,12 @@ void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
         grupos[{precio.raw(), clave.second}] << numero(clave.first);
         if (productos.isEmpty() || productos.last() != numero(clave.first)) productos << numero(clave.first);
     }
-    for (const auto &[clave, lista] : grupos) {
-        const QString importe = consultas::importeSql(platform::Currency::fromRaw(clave.first));
-        ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + p.columna +
-                     QStringLiteral(" = ") + importe + QStringLiteral(" WHERE IdCombinacion = ") +
-                     numero(clave.second) + QStringLiteral(" AND IdProducto IN (") +
-                     lista.join(QLatin1Char(',')) + QStringLiteral(")") + sinElValor(p.columna, importe),
-                 db);
-    }
+    for (const auto &[clave, lista] : grupos)
+        escribirPrecio(p.columna, consultas::importeSql(platform::Currency::fromRaw(clave.first)),
+                       QStringLiteral(" WHERE IdCombinacion = ") + numero(clave.second) +
+                           QStringLiteral(" AND IdProducto IN (") + lista.join(QLatin1Char(',')) +
+                           QStringLiteral(")"),
+                       db);
     sellarProductos(QStringLiteral(" IN (") + productos.join(QLatin1Char(',')) + QStringLiteral(")"), db);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
 #include "platform/db/MySqlInsertValues.h"
+#include "platform/db/MySqlNames.h"
 #include "platform/db/MySqlQueryValues.h"
 #include "platform/db/MySqlWords.h"
 #include "platform/db/OdbcError.h"
@@ -56,19 +57,9 @@ bool firstWordIs(const QString &sql, const char *word) {
 
 // Each piece between points in backquotes, a backquote inside doubled.
 QString quoteName(const QString &name) {
-    QString out;
-    out.reserve(name.size() + 2);
-    out += '`';
-    for (const QChar c : name) {
-        if (c == '.')
-            out += QLatin1String("`.`");
-        else if (c == '`')
-            out += QLatin1String("``");
-        else
-            out += c;
-    }
-    out += '`';
-    return out;
+    QStringList pieces = name.split('.');
+    for (QString &piece : pieces) piece = mysql::quoteName(piece);
+    return pieces.join('.');
 }
 
 // Null-safe equality, so a row whose key holds Null can still be found.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/MySqlNames.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -129,15 +130,12 @@ std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
                        type == AdoType::TinyInt || type == AdoType::UnsignedTinyInt;
     if (key.isEmpty() || !whole || keyColumn.baseTable.isEmpty() || keyColumn.baseColumn.isEmpty())
         return std::nullopt;
-    const auto quoted = [](const QString &name) {
-        return '`' + QString(name).replace('`', QStringLiteral("``")) + '`';
-    };
     // The key's ends, read from the ends of the table's primary index.
     qint64 low = 0, high = 0;
     try {
-        const StoredResult ends =
-            run(m_connection, "SELECT MIN(" + quoted(keyColumn.baseColumn) + "), MAX(" +
-                                  quoted(keyColumn.baseColumn) + ") FROM " + quoted(keyColumn.baseTable));
+        const StoredResult ends = run(m_connection, "SELECT MIN(" + mysql::quoteName(keyColumn.baseColumn) +
+                                                        "), MAX(" + mysql::quoteName(keyColumn.baseColumn) +
+                                                        ") FROM " + mysql::quoteName(keyColumn.baseTable));
         if (ends.rows.empty() || ends.rows.value(0, 0).isNull()) return std::nullopt;
         low = ends.rows.value(0, 0).toLongLong();
         high = ends.rows.value(0, 1).toLongLong();

@@ -1,6 +1,7 @@
 #include "platform/db/ParallelReaders.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/MySqlNames.h"
 #include "platform/db/OdbcDriver.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -62,8 +63,7 @@ bool ParallelReaders::open(Connection &main, size_t count) {
         auto *part = dynamic_cast<OdbcDriver *>(&connection->driver());
         if (!part) return false;
         part->setLockWait(kPartLockWaitMs);
-        if (!m_database.isEmpty())
-            connection->execute("USE `" + QString(m_database).replace('`', QStringLiteral("``")) + '`');
+        if (!m_database.isEmpty()) connection->execute("USE " + mysql::quoteName(m_database));
         m_connections.push_back(std::move(connection));
     }
     return true;
