@@ -19,8 +19,7 @@ platform::Currency DeMedio(const QString &columna, std::int16_t iMedio, std::int
     return Suma(QStringLiteral("SELECT SUM(") + columna + QStringLiteral(") AS ImpTotal") +
                     QStringLiteral(" FROM Caja") + QStringLiteral(" WHERE IdMedioPago = ") + numero(iMedio) +
                     (iCuenta == -1 ? QString() : QStringLiteral(" AND IdCuenta = ") + numero(iCuenta)) +
-                    QStringLiteral(" AND Fecha BETWEEN ") + consultas::fechaSql(desde) +
-                    QStringLiteral(" AND ") + consultas::fechaSql(hasta) + QStringLiteral(" AND ") +
+                    DiasEnteros(QStringLiteral("Fecha"), desde, hasta) + QStringLiteral(" AND ") +
                     mMainTramvale::Sesion().FiltroEmpresaSucursal,
                 QStringLiteral("ImpTotal"));
 }
@@ -30,10 +29,18 @@ QString CuentaQueEmpiezaCon(const QString &alias, const QString &prefijo) {
            QStringLiteral(") = ") + platform::db::SqlQuote::text(prefijo);
 }
 
-QString DiasEnteros(const QString &columna, const QDateTime &desde, const QDateTime &hasta) {
-    return QStringLiteral(" AND ") + columna + QStringLiteral(" >= ") + consultas::fechaSql(desde) +
-           QStringLiteral(" AND ") + columna + QStringLiteral(" < ") +
+QString HastaElDia(const QString &columna, const QDateTime &hasta) {
+    return columna + QStringLiteral(" < ") +
            consultas::fechaSql(QDateTime(hasta.date().addDays(1), QTime(0, 0)));
+}
+
+QString EntreDias(const QString &columna, const QDateTime &desde, const QDateTime &hasta) {
+    return columna + QStringLiteral(" >= ") + consultas::fechaSql(desde) + QStringLiteral(" AND ") +
+           HastaElDia(columna, hasta);
+}
+
+QString DiasEnteros(const QString &columna, const QDateTime &desde, const QDateTime &hasta) {
+    return QStringLiteral(" AND ") + EntreDias(columna, desde, hasta);
 }
 
 QString DeLaEmpresaActual(const QString &prefijo) {

@@ -6,8 +6,9 @@
 #include <QString>
 #include <cstdint>
 
-// The sums over the cash book that the cash and bank books both give: read on ConexionPrincipal,
-// failures reach the caller, a sum over no rows is 0.
+// The sums over the cash book that the cash and bank books both give, and the ranges of whole days
+// every balance of the ledgers reads: read on ConexionPrincipal, failures reach the caller, a sum
+// over no rows is 0.
 namespace SumasDeCaja {
 
 // The one field of the first row, Null read as 0; 0 without rows.
@@ -22,9 +23,14 @@ platform::Currency DeMedio(const QString &columna, std::int16_t iMedio, std::int
 // prefix, quoted.
 QString CuentaQueEmpiezaCon(const QString &alias, const QString &prefijo);
 
-// " AND <columna> >= DateValue(desde) AND <columna> < DateValue(the day after hasta)": whole days,
-// both included, whatever time of day the column carries, on either back end.
+// "<columna> >= DateValue(desde) AND <columna> < DateValue(the day after hasta)": whole days, both
+// included, whatever time of day the column or the arguments carry, on either back end. A bound
+// compared with "<=" or BETWEEN would drop the rows stamped with a time on the last day.
+QString EntreDias(const QString &columna, const QDateTime &desde, const QDateTime &hasta);
+// The same after " AND ".
 QString DiasEnteros(const QString &columna, const QDateTime &desde, const QDateTime &hasta);
+// "<columna> < DateValue(the day after hasta)": up to and including the whole day.
+QString HastaElDia(const QString &columna, const QDateTime &hasta);
 
 // " AND <prefijo>Empresa = e AND <prefijo>Sucursal = s" of the current company and branch.
 QString DeLaEmpresaActual(const QString &prefijo);

@@ -130,20 +130,21 @@ Currency clsBanco::DevolverSaldo() {
 
 Currency clsBanco::TotalMedio(std::int16_t iMedio, const QString &sCuenta, const QDateTime &dtFechaDesde,
                               const QDateTime &dtFechaHasta) {
-    const QString rango =
-        consultas::fechaSql(dtFechaDesde) + QStringLiteral(" AND ") + consultas::fechaSql(dtFechaHasta);
     const QString empresa = SumasDeCaja::DeLaEmpresaActual(QString());
     if (sCuenta.isEmpty())
         return SumasDeCaja::Suma(
             QStringLiteral("SELECT SUM(Ingresos - Egresos) AS ImpTotal FROM Caja WHERE IdMedioPago = ") +
-                numero(iMedio) + QStringLiteral(" AND Fecha BETWEEN ") + rango + empresa,
+                numero(iMedio) +
+                SumasDeCaja::DiasEnteros(QStringLiteral("Fecha"), dtFechaDesde, dtFechaHasta) + empresa,
             QStringLiteral("ImpTotal"));
     // The bank accounts have no company, means or date of their own: those columns are the cash book's.
     return SumasDeCaja::Suma(
         QStringLiteral(
             "SELECT SUM(c.Ingresos - c.Egresos) AS ImpTotal FROM Caja c, MovimientosBancoCuentas cc") +
-            QStringLiteral(" WHERE (c.Fecha BETWEEN ") + rango + QStringLiteral(") AND IdMedioPago = ") +
-            numero(iMedio) + QStringLiteral(" AND c.IdCuenta = cc.IdCuenta") +
+            QStringLiteral(" WHERE (") +
+            SumasDeCaja::EntreDias(QStringLiteral("c.Fecha"), dtFechaDesde, dtFechaHasta) +
+            QStringLiteral(") AND IdMedioPago = ") + numero(iMedio) +
+            QStringLiteral(" AND c.IdCuenta = cc.IdCuenta") +
             SumasDeCaja::CuentaQueEmpiezaCon(QStringLiteral("cc"), sCuenta) + empresa,
         QStringLiteral("ImpTotal"));
 }
@@ -160,8 +161,8 @@ Currency clsBanco::IngresosMedio(std::int16_t iMedio, std::int16_t iCuenta, cons
 
 Currency clsBanco::ObtenerSaldoHastaFecha(const QDateTime &Fecha, std::int32_t idCuenta) {
     return consultas::redondeoGeneral(SumasDeCaja::Suma(
-        QStringLiteral("SELECT SUM(Debe-Haber) AS Saldo FROM MovimientosBanco  WHERE Fecha <= ") +
-            consultas::fechaSql(Fecha) + QStringLiteral(" AND ") +
+        QStringLiteral("SELECT SUM(Debe-Haber) AS Saldo FROM MovimientosBanco  WHERE ") +
+            SumasDeCaja::HastaElDia(QStringLiteral("Fecha"), Fecha) + QStringLiteral(" AND ") +
             mMainTramvale::Sesion().FiltroEmpresaSucursal +
             (idCuenta == -1 ? QString()
                             : QStringLiteral(" AND MovimientosBanco.IdCuentaBancaria = ") + numero(idCuenta)),

@@ -38,7 +38,8 @@ public:
     // Marks a movement reconciled (1) or not (0).
     bool Conciliar(std::int32_t IdMovBanco, bool Conciliado);
 
-    // Reads; failures reach the caller, a sum over no rows is 0.
+    // Reads; failures reach the caller, a sum over no rows is 0. Days count whole, whatever time of
+    // day the rows carry.
     // Income minus expense of the cash book of the current company and branch, every currency
     // added as stored.
     platform::Currency DevolverSaldo();

@@ -227,8 +227,7 @@ QString cuentasQueEmpiezanCon(const QString &prefijo) {
 }
 
 QString rangoDeDias(const QDateTime &desde, const QDateTime &hasta) {
-    return QStringLiteral("c.Fecha BETWEEN ") + consultas::fechaSql(desde) + QStringLiteral(" AND ") +
-           consultas::fechaSql(hasta);
+    return SumasDeCaja::EntreDias(QStringLiteral("c.Fecha"), desde, hasta);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ public:
                               platform::Currency CotizacionMoneda, bool TrabajaEnTemporal);
 
     // The read side. Failures reach the caller; a sum over no rows is 0. Ranges of days include
-    // both ends; an account prefix selects the CajaCuentas whose Descripcion begins with it.
+    // both ends whole, whatever time of day the rows carry; an account prefix selects the
+    // CajaCuentas whose Descripcion begins with it.
     // The balance of the current company and branch: rows of the current currency (option
     // MonedaCorriente) or of currency 0 at face value, the others at their own rate; rounded to
     // the general decimals.

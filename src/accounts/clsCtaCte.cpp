@@ -2,6 +2,7 @@
 
 #include "accounts/ClaveNueva.h"
 #include "accounts/SentenciasEnUnidad.h"
+#include "accounts/SumasDeCaja.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCodigos.h"
 #include "controls/frmMess.h"
@@ -314,14 +315,12 @@ Currency saldoClientes(const QString &condicionFecha, std::int32_t IdCliente) {
 }  // namespace
 
 Currency clsCtaCte::ObtenerSaldoClientesHastaFecha(const QDateTime &Fecha, std::int32_t IdCliente) {
-    return saldoClientes(QStringLiteral("Fecha <= ") + consultas::fechaSql(Fecha), IdCliente);
+    return saldoClientes(SumasDeCaja::HastaElDia(QStringLiteral("Fecha"), Fecha), IdCliente);
 }
 
 Currency clsCtaCte::ObtenerSaldoClientesEntreFechas(const QDateTime &FechaDesde, const QDateTime &FechaHasta,
                                                     std::int32_t IdCliente) {
-    return saldoClientes(QStringLiteral("Fecha BETWEEN ") + consultas::fechaSql(FechaDesde) +
-                             QStringLiteral(" AND ") + consultas::fechaSql(FechaHasta),
-                         IdCliente);
+    return saldoClientes(SumasDeCaja::EntreDias(QStringLiteral("Fecha"), FechaDesde, FechaHasta), IdCliente);
 }
 
 namespace {

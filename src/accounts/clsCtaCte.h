@@ -49,7 +49,8 @@ public:
     bool AnularMovimiento(std::int32_t lIdCliente, const QString &sOperacion, std::int32_t lIdFactura,
                           std::int32_t lIdCobroPago, bool bHabilitar);
 
-    // Balances over the movements not annulled (every one not marked 'S'). Failures reach the caller.
+    // Balances over the movements not annulled (every one not marked 'S'). A day counts whole,
+    // whatever time of day its movements carry. Failures reach the caller.
     // One account before a day, every operation counted.
     platform::Currency SaldoAnterior(std::int32_t iCliente, const QDateTime &dFecha);
     // Customers ("DC", "CO", "CC") of the current company and branch up to and including a day;

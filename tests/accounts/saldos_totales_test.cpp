@@ -5,6 +5,7 @@
 #include "accounts/clsCtaCte.h"
 
 #include <functional>
+#include <tuple>
 
 using namespace cuentastest;
 using platform::Currency;
@@ -96,6 +97,50 @@ TEST_P(Totales, CashTotalsCountTheirRowsOnly) {
                {"empty: medio", [&] { return caja.TotalMedio(0, "Cobr", dia(1), dia(31), 3); }, {}},
                {"empty: moneda", [&] { return caja.TotalMoneda("", 1, dia(1), dia(31)); }, {}},
                {"empty: bank", [&] { return banco.DevolverSaldo(); }, {}}});
+}
+
+TEST_P(Totales, TheLastDayOfARangeCountsWhole) {
+    // 77 stamped at 23:59 of the 31st in each book, 1000 at midnight of the day after.
+    ejecutar("DELETE FROM Caja");
+    for (const auto &[clave, momento, importe] :
+         {std::tuple{1, "2024-03-31 23:59:00", 77}, std::tuple{2, "2024-04-01 00:00:00", 1000}}) {
+        const QString fila =
+            QStringLiteral("%1, '%2', %3").arg(clave).arg(QLatin1String(momento)).arg(importe);
+        ejecutar(
+            "INSERT INTO Caja (CodCaja, Fecha, Ingresos, Empresa, Sucursal, IdCuenta, IdMedioPago, "
+            "Moneda, CotizacionMoneda, IdFactura, Egresos) VALUES (" +
+            fila + ", 1, 1, 1, 0, 1, 1, 120, 0)");
+        ejecutar(
+            "INSERT INTO MovimientosBanco (IdMovBanco, Fecha, Debe, Empresa, Sucursal, IdCuentaBancaria, "
+            "Haber) VALUES (" +
+            fila + ", 1, 1, 1, 0)");
+        ejecutar(
+            "INSERT INTO CtaCte (IdCtaCte, Fecha, Debe, IdCliente, Operacion, Empresa, Sucursal, Haber, "
+            "Anulado) VALUES (" +
+            fila + ", 5, 'DC', 1, 1, 0, 'N')");
+    }
+    clsCtaCte ctaCte;
+    const QDateTime alMediodia(QDate(2024, 3, 31), QTime(12, 0));
+    comprobar({
+        {"cash: means", [&] { return caja.TotalMedio(0, "", dia(1), dia(31), 0); }, Currency(77)},
+        {"cash: means of a seller and an account",
+         [&] { return caja.TotalMedio(0, "Cobranzas", dia(31), dia(31), 3); }, Currency(77)},
+        {"cash: income", [&] { return caja.IngresosMedio(0, 1, dia(1), dia(31)); }, Currency(77)},
+        {"cash: currency", [&] { return caja.TotalMoneda("", 1, dia(1), dia(31)); }, Currency(77)},
+        {"cash: currency of an account", [&] { return caja.TotalMoneda("Cobr", 1, dia(1), dia(31)); },
+         Currency(77)},
+        {"bank: means", [&] { return banco.TotalMedio(0, "", dia(1), dia(31)); }, Currency(77)},
+        {"bank: means of an account", [&] { return banco.TotalMedio(0, "Banco", dia(1), dia(31)); },
+         Currency(77)},
+        {"bank: balance up to the day", [&] { return banco.ObtenerSaldoHastaFecha(dia(31), 1); },
+         Currency(77)},
+        {"bank: up to a day given with its time",
+         [&] { return banco.ObtenerSaldoHastaFecha(alMediodia, -1); }, Currency(77)},
+        {"customer: up to the day", [&] { return ctaCte.ObtenerSaldoClientesHastaFecha(dia(31), 5); },
+         Currency(77)},
+        {"customer: the day alone",
+         [&] { return ctaCte.ObtenerSaldoClientesEntreFechas(dia(31), dia(31), -1); }, Currency(77)},
+    });
 }
 
 TEST_P(Totales, WithoutACurrentCurrencyOnlyCurrencyZeroCountsAtFaceValue) {
