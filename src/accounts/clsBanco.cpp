@@ -8,6 +8,7 @@
 #include "data/ConexionPrincipal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "session/EstadoSesion.h"
@@ -33,6 +34,13 @@ QString fechaDada(const QString &fecha, platform::db::Connection &db) {
 
 QString deUsuario() {
     return numero(mMainTramvale::Sesion().IdUsuarioActual);
+}
+
+// The creation stamp: the moment; on a MySQL data source the family's bank book holds today's date
+// alone there.
+QString selloDeAlta(platform::db::Connection &db) {
+    if (db.dialect() != platform::db::Dialect::MySql) return QStringLiteral("NOW");
+    return consultas::fechaSql(QDateTime(platform::Clock::today(), QTime(0, 0)));
 }
 
 }  // namespace
@@ -72,9 +80,9 @@ std::int32_t clsBanco::NuevoMovimiento(const QString &sFecha, std::int32_t Codca
                 numero(nConciliado),
                 texto(sTipo),
                 texto(sNroCheque),
-                QStringLiteral("NOW"),
+                selloDeAlta(db),
                 deUsuario(),
-                QStringLiteral("NOW"),
+                selloDeAlta(db),
                 deUsuario()}
                 .join(QStringLiteral(", "));
         clave = ClaveNueva::Insertar(

@@ -20,7 +20,8 @@ public:
     bool EliminarMovimiento(std::int32_t iMovBanco, std::int32_t iCodCaja);
 
     // Writes one movement of the current company and branch, stamped as created and changed now by
-    // the session's user, and answers its IdMovBanco; -1 when nothing was written. The description
+    // the session's user (on a MySQL data source with today's date alone), and answers its
+    // IdMovBanco; -1 when nothing was written. The description
     // keeps its first 100 characters. A key taken meanwhile by another copy is retried under a
     // fresh one, a few times.
     std::int32_t NuevoMovimiento(const QString &sFecha, std::int32_t Codcaja, const QString &CodBanco,

@@ -169,7 +169,11 @@ TEST_P(Totales, TheBankBookWritesChangesAndReconcilesItsMovements) {
     EXPECT_EQ(consultar("SELECT FechaDebCred" + fila).toDate(), QDate(2024, 3, 6));
     EXPECT_EQ(contar("SELECT UserALTA + UserMOD + CodCaja" + fila), 7 + 7 + 4);
     EXPECT_EQ(contar("SELECT Empresa * 10 + Sucursal" + fila), 11);
-    EXPECT_FALSE(consultar("SELECT FechaALTA" + fila).isNull());
+    // Stamped now; a MySQL data source keeps today's date alone.
+    const QDateTime sello = GetParam() == Base::MySql ? QDateTime(QDate(2024, 3, 10), QTime(0, 0))
+                                                      : QDateTime(QDate(2024, 3, 10), QTime(15, 30, 5));
+    EXPECT_EQ(platform::CDate(consultar("SELECT FechaALTA" + fila)), sello);
+    EXPECT_EQ(platform::CDate(consultar("SELECT FechaMOD" + fila)), sello);
 
     ejecutar(
         "INSERT INTO MovimientosBanco (IdMovBanco, Empresa, Sucursal, Fecha, IdCuentaBancaria, Debe, Haber) "
