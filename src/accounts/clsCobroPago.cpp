@@ -11,6 +11,7 @@
 #include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
@@ -316,6 +317,7 @@ bool clsCobroPago::NuevoMedio(std::int32_t iMedio, std::int16_t iMedioPago, plat
 
 bool clsCobroPago::EliminarMedio(std::int32_t iMedio, bool EliminarDetalles, bool EliminarCaja) {
     const QString id = numero(iMedio);
+    bool bancoFallido = false;
     const auto pasos = [&](platform::db::Connection &local) {
         return [&] {
             if (EliminarCaja) {
@@ -338,10 +340,14 @@ bool clsCobroPago::EliminarMedio(std::int32_t iMedio, bool EliminarDetalles, boo
                     const long long movimiento = !enBanco            ? 0
                                                  : enBanco->isNull() ? -9999
                                                                      : enBanco->toLongLong();
+                    // Its message waits until no unit is open.
                     if (movimiento > 0 &&
-                        !ejecutar(QStringLiteral("DELETE FROM MovimientosBanco WHERE IdMovBanco=") +
-                                  numero(movimiento)))
+                        !ObjetoDB().Execute(QStringLiteral("DELETE FROM MovimientosBanco WHERE IdMovBanco=") +
+                                                numero(movimiento),
+                                            false)) {
+                        bancoFallido = true;
                         return false;
+                    }
                 }
             }
             local.execute(QStringLiteral("DELETE FROM CobrosPagos_Medios WHERE IdMedio = ") + id);
@@ -349,10 +355,16 @@ bool clsCobroPago::EliminarMedio(std::int32_t iMedio, bool EliminarDetalles, boo
         };
     };
     const auto &copia = mMainTramvale::Sesion().ConexionCobrosPagos;
-    if (copia && copia->isOpen() && SentenciasEnUnidad::Ejecutar(*copia, {pasos(*copia)})) return true;
+    // The cheque's bank movement goes in a unit of the family database that ends after the local
+    // copy's: a local step that fails brings it back, and it is kept only with the local deletes.
+    const auto enLaCopia = [&] { return SentenciasEnUnidad::Ejecutar(*copia, {pasos(*copia)}); };
+    if (copia && copia->isOpen() &&
+        (EliminarDetalles ? SentenciasEnUnidad::Ejecutar({enLaCopia}) : enLaCopia()))
+        return true;
     mMainTramvale::RegistrarActividad(kAccionError, QStringLiteral("clsCobroPago.EliminarMedio(") + id +
                                                         QStringLiteral(").") +
                                                         SentenciasEnUnidad::TextoDelError());
+    if (bancoFallido) SentenciasEnUnidad::MostrarError();
     return false;
 }
 

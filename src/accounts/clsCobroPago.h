@@ -60,8 +60,8 @@ public:
 
     // Deletes a means from the local copy, with its cash row (EliminarCaja) and its further rows
     // and, for a cheque, the cheque and its bank movement in the family database (EliminarDetalles).
-    // One unit on the local copy: false, with nothing deleted there, when a step fails, the bank
-    // movement's deletion included.
+    // One unit: false, with nothing deleted in either database, when a step fails, the bank
+    // movement's deletion included; the bank movement goes only with the local deletes.
     bool EliminarMedio(std::int32_t iMedio, bool EliminarDetalles, bool EliminarCaja);
 
     // "COB X 0002 00000012", read on db2, with the observation in strObservacion; empty texts when

@@ -67,6 +67,39 @@ TEST_P(CobrosPagosMedios, AMeansOnTheLocalCopyGetsARealCashKeyAndLeavesWithItsRo
     EXPECT_FALSE(cobroPago.EliminarMedio(901, false, true));  // no such means: nothing to take
 }
 
+// The cheque's bank movement lives in the family database, the means in the local copy: a local
+// delete that fails, before or after the bank movement's, leaves both as they were.
+TEST_P(CobrosPagosMedios, AChequeMeansLeavesItsBankMovementUntilTheLocalDeletesAreKept) {
+    platform::db::Connection &local = abrirCopiaLocal();
+    const std::int32_t movimiento =
+        clsBanco().NuevoMovimiento("10/03/2024", -1, "011", 1, 2, "Cheque 1234", "12/03/2024", Currency(),
+                                   Currency(80), 0, "CH", "1234");
+    ASSERT_GT(movimiento, 0);
+    local.execute("INSERT INTO CobrosPagos_Medios (IdMedio, IdMedioPago) VALUES (902, 2)");
+    local.execute(
+        QStringLiteral("INSERT INTO RegistroCheques (ChNroInterno, IdMedio, EnBanco) VALUES (5, 902, %1)")
+            .arg(movimiento));
+    local.execute("INSERT INTO CobrosPagos_Medios_Detalles (IdMedio, Importe) VALUES (902, 80)");
+    const QString enElBanco =
+        QStringLiteral("SELECT COUNT(*) FROM MovimientosBanco WHERE IdMovBanco = %1").arg(movimiento);
+    const QStringList tablas{"CobrosPagos_Medios", "CobrosPagos_Medios_Detalles", "RegistroCheques"};
+    const QString copia = vouchertest::fotoDe(local, tablas);
+
+    for (const char *tabla : {"RegistroCheques", "CobrosPagos_Medios"}) {
+        SCOPED_TRACE(tabla);
+        testsupport::hacerFallar(local, dir.file("COBROSPAGOS.MDB"), "DELETE", tabla);
+        log.clear();
+        EXPECT_FALSE(cobroPago.EliminarMedio(902, true, false));
+        EXPECT_EQ(contar(enElBanco), 1);
+        EXPECT_EQ(vouchertest::fotoDe(local, tablas), copia);
+        EXPECT_EQ(lineasDeLog("clsCobroPago.EliminarMedio(902)").size(), 1);
+        testsupport::dejarDeFallar(local, dir.file("COBROSPAGOS.MDB"));
+    }
+    ASSERT_TRUE(cobroPago.EliminarMedio(902, true, false));
+    EXPECT_EQ(contar(enElBanco), 0);
+    EXPECT_EQ(testsupport::scalar(local, "SELECT COUNT(*) FROM RegistroCheques").toInt(), 0);
+}
+
 TEST_P(CobrosPagosMedios, WhichMeansPassThroughTheCashBook) {
     const struct {
         std::int16_t medio;
