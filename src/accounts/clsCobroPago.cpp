@@ -178,7 +178,11 @@ bool clsCobroPago::Anular(std::int32_t lIdCobroPago) {
         sentencia(QStringLiteral("UPDATE CobrosPagos SET Anulado = 'S' WHERE IdCobroPago = ") + id),
         [&] { return clsCaja().EliminarMovimientoXIdCobroPago(lIdCobroPago); },
         devolverEndosados(id),
-        // The cheques it issued are no longer owed; received ones stay linked.
+        // The cheques it issued are no longer owed, nor their debits in the bank book; received ones
+        // stay linked.
+        sentencia(QStringLiteral("DELETE FROM MovimientosBanco WHERE IdMovBanco IN (SELECT EnBanco FROM "
+                                 "RegistroCheques WHERE ChPropio = 'S' AND IdCobroPago = ") +
+                  id + QStringLiteral(")")),
         sentencia(QStringLiteral("DELETE FROM RegistroCheques WHERE ChPropio = 'S' AND IdCobroPago = ") + id),
     });
 }

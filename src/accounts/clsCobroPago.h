@@ -35,9 +35,9 @@ public:
     bool Eliminar(std::int32_t lIdCobroPago, bool Preguntar, bool Aviso);
 
     // Annuls a receipt or payment: its current-account rows and header marked annulled, its cash
-    // rows deleted, the cheques it endorsed back in the portfolio and its own cheques deleted; the
-    // rest stays. One unit, as Eliminar; false, with nothing changed, for a missing header, one
-    // without type or customer, or a failed step.
+    // rows deleted, the cheques it endorsed back in the portfolio and its own cheques deleted with
+    // their bank movements; the rest stays. One unit, as Eliminar; false, with nothing changed, for a missing
+    // header, one without type or customer, or a failed step.
     bool Anular(std::int32_t lIdCobroPago);
 
     // Adds on db2 an imputation to a voucher's instalment with its current-account movement ("PA"

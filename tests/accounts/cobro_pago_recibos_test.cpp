@@ -1,6 +1,7 @@
 #include "RecibosFixture.h"
 
 #include "accounts/clsCaja.h"
+#include "accounts/clsCheques.h"
 #include "accounts/clsCtaCte.h"
 #include "vouchers/clsFacturas.h"
 
@@ -92,6 +93,52 @@ TEST_P(CobrosPagosRecibos, AnAnnulmentThatCannotFinishLeavesTheReceiptWholeAndBa
     EXPECT_TRUE(cobroPago.Anular(70));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM RegistroCheques WHERE ChNroInterno = 99"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CtaCte WHERE IdCobroPago = 70 AND Anulado = 'S'"), 2);
+}
+
+// Payment order 90 to supplier 6 paid with two cheques of the company's own, 250 and 50, each with
+// its debit in the bank book; payment 91 with one of 30.
+TEST_P(CobrosPagosRecibos, AnAnnulledPaymentOrderTakesItsOwnChequesOutOfTheBankBalance) {
+    const QDateTime dia(QDate(2024, 3, 10), QTime(0, 0));
+    for (int pago : {90, 91}) {
+        ejecutar(QStringLiteral("INSERT INTO CobrosPagos (IdCobroPago, Empresa, Sucursal, Tipo, Letra, Boca, "
+                                "Recibo, IdCliente, Anulado) VALUES (%1, 1, 1, 9, 'X', 2, %1, 6, 'N')")
+                     .arg(pago));
+        ASSERT_GT(cobroPago.NuevaImputacion(dia, pago, 6, "PA", Currency(300), *conexion, 121, 1, "", ""), 0);
+    }
+    const auto chequePropio = [&](std::int32_t pago, int importe, const QString &numero) {
+        const std::int32_t movimiento =
+            clsBanco().NuevoMovimiento("10/03/2024", -1, "011", 1, 2, "Cheque " + numero, "10/03/2024",
+                                       Currency(), Currency(importe), 0, "CH", numero);
+        ASSERT_GT(movimiento, 0);
+        const std::int32_t cheque =
+            clsCheques().CrearChequePropio(numero, dia, 11, Currency(importe), movimiento, 1, 2, 6);
+        ASSERT_GT(cheque, 0);
+        ejecutar(
+            QStringLiteral("UPDATE RegistroCheques SET IdCobroPago = %1, IdMedio = %2 WHERE ChNroInterno "
+                           "= %3")
+                .arg(pago)
+                .arg(pago * 10 + 1)
+                .arg(cheque));
+    };
+    chequePropio(90, 250, "1001");
+    chequePropio(90, 50, "1002");
+    chequePropio(91, 30, "1003");
+    const auto saldoBanco = [&] {
+        return clsBanco().ObtenerSaldoHastaFecha(QDateTime(QDate(2024, 3, 31), QTime(0, 0)), -1);
+    };
+    ASSERT_EQ(saldoBanco(), Currency(-330));
+
+    // The cheques' deletion, after their movements', fails: the movements stay with them.
+    testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "DELETE", "RegistroCheques");
+    EXPECT_FALSE(cobroPago.Anular(90));
+    EXPECT_EQ(saldoBanco(), Currency(-330));
+    testsupport::dejarDeFallar(*conexion, dir.file("SS.mdb"));
+
+    ASSERT_TRUE(cobroPago.Anular(90));
+    EXPECT_EQ(saldoBanco(), Currency(-30));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RegistroCheques WHERE IdCobroPago = 90"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RegistroCheques WHERE IdCobroPago = 91"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM MovimientosBanco"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, CobrosPagosRecibos, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

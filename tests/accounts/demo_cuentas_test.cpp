@@ -78,11 +78,12 @@ TEST_P(DemoCuentas, TheDemoReceiptsLeaveTheLedgersWithTheirMeans) {
     EXPECT_EQ(caja.IngresosMedio(3, -1, desde, hasta), Currency());
     EXPECT_EQ(banco.ObtenerSaldoHastaFecha(hasta, -1), enBanco - Currency(5000));
 
-    // The payment order annulled: its own cheque is no longer owed; the bank book keeps its rows.
+    // The payment order annulled: its own cheque of 200.000 is no longer owed, nor debited in the
+    // bank book; its transfer stays there.
     ASSERT_TRUE(clsCobroPago().Anular(recibo("6")));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM RegistroCheques WHERE ChPropio = 'S'"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM RegistroCheques"), 2);
-    EXPECT_EQ(banco.ObtenerSaldoHastaFecha(hasta, -1), enBanco - Currency(5000));
+    EXPECT_EQ(banco.ObtenerSaldoHastaFecha(hasta, -1), enBanco - Currency(5000) + Currency(200000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, DemoCuentas, ::testing::Values(Base::Jet, Base::MySql), nombreBase);
