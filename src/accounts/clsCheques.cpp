@@ -25,8 +25,7 @@ constexpr qsizetype kLargoEndoso = 100;
 
 // The columns a staged copy takes from its source cheque, beside those it sets itself.
 const QStringList &columnasCopiadas() {
-    static const QStringList columnas{QStringLiteral("IdMedio"),
-                                      QStringLiteral("ChFechaIngreso"),
+    static const QStringList columnas{QStringLiteral("ChFechaIngreso"),
                                       QStringLiteral("ChBanco"),
                                       QStringLiteral("ChNumero"),
                                       QStringLiteral("ChDiferido"),
@@ -67,6 +66,9 @@ bool ponerEnCopiaLocal(std::int32_t cheque, const QString &nombre, std::int32_t 
                platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
     copia.addNew();
     copia[QStringLiteral("IdCobroPago")] = -1;
+    // No means of the local copy: removing the means that number there must not take the
+    // staged endorsement with it.
+    copia[QStringLiteral("IdMedio")] = 0;
     copia[QStringLiteral("ChNroInterno")] = -1;
     for (const QString &columna : columnasCopiadas()) copia[columna] = origen.value(columna);
     copia[QStringLiteral("ChEstado")] = estado;

@@ -20,7 +20,7 @@ public:
 
     // Endorses a cheque to a supplier (state 4) or puts it back in the portfolio (state 0), with
     // the name and ids as given; or, with TemporalCobroPago, stages a copy of the cheque in the
-    // local copy of the database (ChNroInterno -1, the source's number in EnBanco), which a cheque
+    // local copy of the database (ChNroInterno -1, IdMedio 0, the source's number in EnBanco), which a cheque
     // that does not exist skips. False when a statement failed: the endorsement's failure has been
     // shown, the others stay in the error state.
     bool EndosarCheque(std::int32_t ChNrointerno, const QString &NombreProveedor, std::int32_t IdCobroPago,

@@ -144,7 +144,7 @@ TEST_P(Cheques, StagingCopiesTheChequeIntoTheLocalCopyUnderMinusOne) {
         EXPECT_EQ(rs.value("Id2CobroPagoEndoso").toInt(), 80);
         EXPECT_TRUE(rs.value("IdCuentaBancaria").isNull());
         EXPECT_TRUE(rs.value("IdOperacionBancaria").isNull());
-        EXPECT_EQ(rs.value("IdMedio").toInt(), 702);
+        EXPECT_EQ(rs.value("IdMedio").toInt(), 0);  // no means of the copy
         EXPECT_EQ(rs.value("ChNumero").toString(), "00123");
         EXPECT_EQ(rs.value("ChCUIT").toString(), "30-11111111-1");
         EXPECT_EQ(platform::CCur(rs.value("Importe")), Currency::fromRaw(15207500));
@@ -153,6 +153,12 @@ TEST_P(Cheques, StagingCopiesTheChequeIntoTheLocalCopyUnderMinusOne) {
     }
     // The family database's cheque stays as it was.
     EXPECT_EQ(fila("ChEstado, IdProveedorEndoso", 30), "0|9");
+
+    // A means of the copy under the source's means number goes without the staged endorsement.
+    local.execute("INSERT INTO CobrosPagos_Medios (IdMedio, IdMedioPago) VALUES (702, 2)");
+    ASSERT_TRUE(cobroPago.EliminarMedio(702, true, false));
+    EXPECT_EQ(enLaCopia("SELECT COUNT(*) FROM CobrosPagos_Medios").toInt(), 0);
+    EXPECT_EQ(enLaCopia("SELECT EnBanco FROM RegistroCheques").toInt(), 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Cheques, ::testing::Values(Base::Jet, Base::MySql), nombreBase);
