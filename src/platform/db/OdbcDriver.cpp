@@ -610,6 +610,9 @@ void OdbcDriver::forgetKeptAfter(const QString &sql) {
             m_unpreparable.clear();
             m_structures.clear();
             m_generatedCounters.clear();
+            // A table made again may have lost its counter or changed a column's type.
+            m_autoIncrementColumns.clear();
+            m_yesNoColumns.clear();
             return;
         }
 }

@@ -386,6 +386,21 @@ TEST_F(OdbcDriverTest, TableWithoutCounterInsertsWithoutId) {
               ErrorCode::DuplicateKey);
 }
 
+// What the driver learnt of a table holds only until the table changes: made again without its
+// counter, it takes rows as it is now, also through a statement the program wrote before.
+TEST_F(OdbcDriverTest, ATableMadeAgainWithoutItsCounterTakesRows) {
+    const QString tabla = QStringLiteral("odbct_rehecha");
+    const QString insert = QStringLiteral("INSERT INTO odbct_rehecha (N) VALUES (1)");
+    driver().execute(QStringLiteral("CREATE TABLE odbct_rehecha (Id INT AUTO_INCREMENT PRIMARY KEY, N INT)"));
+    driver().execute(insert);
+    EXPECT_EQ(driver().insertRow(tabla, {QStringLiteral("N")}, {2}), QVariant(2));
+    driver().execute(QStringLiteral("DROP TABLE odbct_rehecha"));
+    driver().execute(QStringLiteral("CREATE TABLE odbct_rehecha (N INT)"));
+    driver().execute(insert);
+    EXPECT_TRUE(driver().insertRow(tabla, {QStringLiteral("N")}, {2}).isNull());
+    EXPECT_EQ(driver().query(QStringLiteral("SELECT SUM(N) FROM odbct_rehecha")).rows[0][0].toInt(), 3);
+}
+
 TEST_F(OdbcDriverTest, ProcedureResultIsRead) {
     driver().execute(QStringLiteral("CREATE PROCEDURE odbct_dos() BEGIN SELECT 2 AS VNum; END"));
     const QueryResult r = driver().query(QStringLiteral("CALL odbct_dos()"));
