@@ -45,23 +45,29 @@ QString tipoCopiado(const QVariant &valor) {
     return tipo;
 }
 
-// The voucher type of entry n; nothing when it does not exist or cannot be read.
+// The voucher type of entry n; nothing when it does not exist. A journal that cannot be read (not
+// open) reaches the caller as platform::VbError.
 std::optional<QString> cabecera(std::int32_t asiento) {
-    try {
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT * FROM Asientos WHERE Asiento = ") + numero(asiento), contabilidad());
-        if (!rs.EOF_()) return tipoCopiado(rs.value(QStringLiteral("TComp")));
-    } catch (const platform::VbError &e) {
-        platform::ErrorState::set(e);
-    }
-    return std::nullopt;
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT * FROM Asientos WHERE Asiento = ") + numero(asiento), contabilidad());
+    if (rs.EOF_()) return std::nullopt;
+    return tipoCopiado(rs.value(QStringLiteral("TComp")));
 }
 
+const QString kNoSeCreoAsiento =
+    QStringLiteral("No se pudo crear el asiento correspondiente al comprobante anulado");
+
+void avisarFallo(const QString &texto) {
+    consultas::RestaurarPuntero();
+    mMainTramvale::MsgBoxTraducido(texto, platform::MsgStyle::Critical);
+}
+
+// The lines of entry n, by account: a journal's lines carry no key of their own to keep an order by.
 QList<Linea> lineas(std::int32_t asiento) {
     QList<Linea> leidas;
     platform::db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM Asientos_Items WHERE Asiento = ") + numero(asiento) +
-                QStringLiteral(" ORDER BY Id"),
+                QStringLiteral(" ORDER BY Cuenta, CuenDesc, Debe, Haber"),
             contabilidad());
     for (; !rs.EOF_(); rs.moveNext())
         leidas << Linea{basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Cuenta")), QString()),
@@ -93,15 +99,18 @@ void clsAsientos::Clear() {
 
 std::int32_t clsAsientos::InvertirAsiento(std::int32_t Asiento, const QDateTime &Fecha,
                                           const QString &DetalleAsiento) {
-    const std::optional<QString> tipo = cabecera(Asiento);
+    std::optional<QString> tipo;
+    // A journal that cannot be read says nothing of the entry: the reversal fails, and says why.
+    if (!SentenciasEnUnidad::Leer([&] { tipo = cabecera(Asiento); })) {
+        avisarFallo(QStringLiteral("No se pudo leer el asiento ") + QString::number(Asiento) +
+                    QStringLiteral(" de la contabilidad (") + platform::ErrorState::description() +
+                    QStringLiteral("). ") + kNoSeCreoAsiento);
+        return -1;
+    }
     if (!tipo) {
-        consultas::RestaurarPuntero();
-        mMainTramvale::MsgBoxTraducido(
-            QStringLiteral("El asiento ") + QString::number(Asiento) +
-                QStringLiteral(" correspondiente al comprobante no existe en la "
-                               "contabilidad. No se pudo crear el asiento correspondiente "
-                               "al comprobante anulado"),
-            platform::MsgStyle::Critical);
+        avisarFallo(QStringLiteral("El asiento ") + QString::number(Asiento) +
+                    QStringLiteral(" correspondiente al comprobante no existe en la contabilidad. ") +
+                    kNoSeCreoAsiento);
         return 0;
     }
     QList<Linea> invertidas;

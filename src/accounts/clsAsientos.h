@@ -26,8 +26,8 @@ public:
     // Writes entry N (the highest number plus one; the next one when another writer took it
     // meanwhile, a few times) with the voucher type of entry Asiento, the date and text given and
     // every line of Asiento with debit and credit exchanged, dated Fecha. Answers N; 0 after a
-    // message when Asiento does not exist or the journal cannot be read (not open); -1, with
-    // nothing written, when a step failed.
+    // message when Asiento does not exist; -1, with nothing written, when a step failed, after a
+    // message of its own when the journal cannot be read (not open).
     std::int32_t InvertirAsiento(std::int32_t Asiento, const QDateTime &Fecha, const QString &DetalleAsiento);
 
     // Deletes the entry and its lines together and logs it; false, with nothing deleted, for 0 or

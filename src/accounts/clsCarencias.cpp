@@ -87,10 +87,12 @@ std::int32_t clsCarencias::productoEnVigor(std::int32_t producto, std::int32_t c
 std::int16_t clsCarencias::GetDiasTotales(const QString &CodigoProducto, std::int32_t IdCliente) {
     const QString alta = GetFechaAlta(IdCliente);
     const std::int32_t producto = productoEnVigor(productoDeCodigo(CodigoProducto), IdCliente);
+    // Of ranges that overlap the one beginning first governs; the table needs no column of its own
+    // beyond the months and days to keep that order.
     consultas::Consulta tabla(
         paraLaBase(QStringLiteral(" SELECT DesdeMes, HastaMes, Dias FROM Carencias_Tablas  WHERE "
                                   "IdProducto = ") +
-                   numero(producto) + QStringLiteral(" ORDER BY Id")));
+                   numero(producto) + QStringLiteral(" ORDER BY DesdeMes, HastaMes, Dias")));
     const int meses = GetMesesEntreFechas(alta, hoy());
     for (auto &rs = tabla.rs(); !tabla.vacia() && !rs.EOF_(); rs.moveNext()) {
         const QVariant desde = rs.value(QStringLiteral("DesdeMes"));

@@ -8,6 +8,8 @@
 #include "support/FalloInyectado.h"
 #include "support/FamilyDatabase.h"
 
+#include <functional>
+
 using platform::Currency;
 
 namespace {
@@ -75,8 +77,10 @@ TEST_F(Asientos, AReversingEntryTakesTheNextNumberWithDebitAndCreditExchanged) {
     EXPECT_EQ(enElDiario("SELECT Fecha FROM Asientos WHERE Asiento = 41").toString().left(10), "2024-03-20");
     EXPECT_EQ(platform::CDate(enElDiario("SELECT Carga FROM Asientos WHERE Asiento = 41")),
               platform::Clock::now());
-    EXPECT_EQ(lineas(41), (QStringList{"1.1.01|Caja|0|121|2024-03-20", "4.1.01|Ventas|100|0|2024-03-20",
-                                       "2.1.05|IVA Débito Fiscal|21|0|2024-03-20"}));
+    // The lines by account: a journal's lines carry no key to keep any other order by.
+    EXPECT_EQ(lineas(41),
+              (QStringList{"1.1.01|Caja|0|121|2024-03-20", "2.1.05|IVA Débito Fiscal|21|0|2024-03-20",
+                           "4.1.01|Ventas|100|0|2024-03-20"}));
     EXPECT_EQ(lineas(15).size(), 3);
 
     // Without lines and with no voucher type, the header alone with an empty type.
@@ -98,11 +102,57 @@ TEST_F(Asientos, AMissingEntryOrAJournalNotOpenIsToldAndWritesNothing) {
     EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Critical);
     EXPECT_EQ(enElDiario("SELECT COUNT(*) FROM Asientos").toInt(), 40);
 
-    sesion.BaseContabilidad.reset();
-    EXPECT_EQ(asientos.InvertirAsiento(15, anulacion, "x"), 0);
-    EXPECT_EQ(dialogos.shown().size(), 2u);
-    EXPECT_FALSE(asientos.EliminarAsiento(15));
+    // A journal that is not open says nothing of the entry: the reversal fails, and says why.
+    const struct {
+        const char *caso;
+        std::function<void()> cerrar;
+    } casos[] = {{"no journal", [&] { sesion.BaseContabilidad.reset(); }},
+                 {"a journal closed",
+                  [&] { sesion.BaseContabilidad = std::make_shared<platform::db::Connection>(); }}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.cerrar();
+        dialogos.clear();
+        EXPECT_EQ(asientos.InvertirAsiento(15, anulacion, "x"), -1);
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_EQ(dialogos.shown()[0].text,
+                  "No se pudo leer el asiento 15 de la contabilidad (La base de contabilidad no está "
+                  "abierta). No se pudo crear el asiento correspondiente al comprobante anulado");
+        EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Critical);
+        EXPECT_FALSE(asientos.EliminarAsiento(15));
+    }
     EXPECT_EQ(enElDiario("SELECT COUNT(*) FROM Asientos").toInt(), 40);
+    EXPECT_EQ(enElDiario("SELECT COUNT(*) FROM Asientos_Items").toInt(), 4);
+}
+
+TEST_F(Asientos, AJournalWithOnlyItsOwnColumnsReversesAnEntry) {
+    auto propio = std::make_shared<platform::db::Connection>();
+    schema::createJetDatabase(*propio, dir.file("Propio.mdb"));
+    propio->execute(
+        "CREATE TABLE Asientos (Asiento LONG NOT NULL, Cuenta TEXT(50), TComp TEXT(50), Fecha DATETIME, "
+        "Detalle TEXT(255), Carga DATETIME, Modificado DATETIME, CONSTRAINT PrimaryKey PRIMARY KEY "
+        "(Asiento))");
+    propio->execute(
+        "CREATE TABLE Asientos_Items (Asiento LONG, Cuenta TEXT(50), CuenDesc TEXT(100), Debe CURRENCY, "
+        "Haber CURRENCY, Fecha DATETIME)");
+    propio->execute("INSERT INTO Asientos (Asiento, TComp, Detalle) VALUES (7, 'FA', 'Asiento 7')");
+    for (const char *l : {"7, '4.1.01', 'Ventas', 0, 100", "7, '1.1.01', 'Caja', 100, 0"})
+        propio->execute(QStringLiteral("INSERT INTO Asientos_Items (Asiento, Cuenta, CuenDesc, Debe, Haber) "
+                                       "VALUES (") +
+                        QString::fromUtf8(l) + QStringLiteral(")"));
+    sesion.BaseContabilidad = propio;
+
+    EXPECT_EQ(asientos.InvertirAsiento(7, QDateTime(QDate(2024, 3, 20), QTime(0, 0)), "Anulación"), 8);
+    QStringList filas;
+    for (const auto &f : propio->driver()
+                             .query("SELECT Cuenta, Debe, Haber FROM Asientos_Items WHERE Asiento = 8 ORDER "
+                                    "BY Cuenta")
+                             .rows)
+        filas << f[0].toString() + "|" + platform::CStr(platform::CCur(f[1])) + "|" +
+                     platform::CStr(platform::CCur(f[2]));
+    EXPECT_EQ(filas, (QStringList{"1.1.01|0|100", "4.1.01|100|0"}));
+    EXPECT_EQ(testsupport::scalar(*propio, "SELECT TComp FROM Asientos WHERE Asiento = 8").toString(), "FA");
+    EXPECT_TRUE(dialogos.shown().empty());
 }
 
 TEST_F(Asientos, AFailureInTheLinesLeavesNoHeader) {

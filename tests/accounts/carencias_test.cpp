@@ -120,6 +120,26 @@ TEST_P(Carencias, DaysGrantedFollowTheSeniorityAndTheProductInForce) {
     EXPECT_EQ(avisos(), 0u);
 }
 
+TEST_P(Carencias, ATableOfOnlyMonthsAndDaysGrantsTheSameDays) {
+    ejecutar("DROP TABLE Carencias_Tablas");
+    ejecutar(
+        "CREATE TABLE Carencias_Tablas (IdProducto INTEGER, DesdeMes INTEGER, HastaMes INTEGER, Dias "
+        "INTEGER)");
+    for (const char *fila : {"100, 13, 9999, 30", "101, 0, 9999, 7", "100, 3, 13, 10", "100, 0, 3, 5"})
+        ejecutar(
+            QStringLiteral("INSERT INTO Carencias_Tablas (IdProducto, DesdeMes, HastaMes, Dias) VALUES (") +
+            QLatin1String(fila) + QStringLiteral(")"));
+    clsCarencias c;
+    const struct {
+        const char *producto;
+        std::int32_t cliente;
+        int dias;
+    } casos[] = {{"PLAN-A", 5, 30}, {"PLAN-A", 6, 10}, {"PLAN-A", 8, 10}, {"PLAN-B", 6, 7}};
+    for (const auto &k : casos)
+        EXPECT_EQ(c.GetDiasTotales(k.producto, k.cliente), k.dias) << k.producto << " " << k.cliente;
+    EXPECT_EQ(avisos(), 0u);
+}
+
 TEST_P(Carencias, ACustomerWithoutAStartDateIsToldAndGetsMonthZeroAndNoDaysUsed) {
     clsCarencias c;
     EXPECT_EQ(c.GetFechaAlta(5), "10/02/2023");
