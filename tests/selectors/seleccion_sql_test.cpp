@@ -278,6 +278,31 @@ TEST_P(SeleccionEnBase, UsualSupplierTakesTheIdOfTheRowItsNumberFound) {
     EXPECT_TRUE(dialogos.shown().empty());
 }
 
+TEST_P(SeleccionEnBase, UsualSupplierTellsTheDatabasesMessageWhenTheLookupCannotRun) {
+    ProveedorHabitual control;
+    control.SetText("100");
+    control.ibxProveedor->AlSalir();
+    EXPECT_TRUE(control.Validated());
+    ejecutar({"DROP TABLE Clientes"});
+    control.SetText("101");
+    control.ibxProveedor->AlSalir();
+    EXPECT_EQ(control.lProveedor(), "No se pudo buscar el proveedor");
+    EXPECT_EQ(control.Tag(), "0");
+    EXPECT_FALSE(control.Validated());
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.shown()[0].text.startsWith("No se pudo buscar el proveedor: "))
+        << dialogos.shown()[0].text.toStdString();
+    EXPECT_GT(dialogos.shown()[0].text.size(), QString("No se pudo buscar el proveedor: ").size())
+        << "the database's own words follow";
+    EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+    // Once the number names no supplier again, that is what it says.
+    control.InitControl();
+    EXPECT_EQ(control.lProveedor(), "");
+    control.SetText("");
+    EXPECT_FALSE(control.Validated());
+    EXPECT_EQ(dialogos.shown().back().text, "Ingrese un Proveedor");
+}
+
 TEST_P(SeleccionEnBase, PickListShowsTheRowsRelatedToTheOwner) {
     EjecutarJet("CREATE TABLE [Marcas Relacion] (IdDueno LONG, IdMarca LONG)");
     EjecutarJet("INSERT INTO [Marcas Relacion] (IdDueno, IdMarca) VALUES (10, 1)");
