@@ -11,6 +11,7 @@
 #include "selectors/VornFiltro.h"
 #include "selectors/clsFiltros.h"
 #include "selectors/frmClientesBusquedaAvanzada.h"
+#include "support/Captura.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -288,6 +289,8 @@ TEST_P(SeleccionEnBase, UsualSupplierTellsTheDatabasesMessageWhenTheLookupCannot
     control.ibxProveedor->AlSalir();
     EXPECT_EQ(control.lProveedor(), "No se pudo buscar el proveedor");
     EXPECT_EQ(control.Tag(), "0");
+    control.show();
+    testsupport::Capturar(&control, QStringLiteral("ProveedorHabitual_falla_") + nombreBase({GetParam(), 0}));
     EXPECT_FALSE(control.Validated());
     ASSERT_EQ(dialogos.shown().size(), 1u);
     EXPECT_TRUE(dialogos.shown()[0].text.startsWith("No se pudo buscar el proveedor: "))
