@@ -67,11 +67,15 @@ struct Fallo {
 QString cortar(const QString &linea, Campo c, long renglon) {
     if (c.largo == 0) return QString();
     const QString valor = linea.mid(c.inicio - 1, c.largo);
-    if (valor.size() < c.largo)
+    if (valor.size() < c.largo) {
+        const QString columnas = c.largo == 1
+                                     ? QStringLiteral("columna ") + QString::number(c.inicio)
+                                     : QStringLiteral("columnas ") + QString::number(c.inicio) +
+                                           QStringLiteral(" a ") + QString::number(c.inicio + c.largo - 1);
         throw Fallo{renglon, QStringLiteral("el renglón está cortado antes de completar ") +
-                                 QString::fromUtf8(c.nombre) + QStringLiteral(" (columnas ") +
-                                 QString::number(c.inicio) + QStringLiteral(" a ") +
-                                 QString::number(c.inicio + c.largo - 1) + QStringLiteral(")")};
+                                 QString::fromUtf8(c.nombre) + QStringLiteral(" (") + columnas +
+                                 QStringLiteral(")")};
+    }
     return valor;
 }
 

@@ -204,7 +204,7 @@ TEST_P(PadronCortado, AShortLineUndoesTheImportAndNamesItsLine) {
         {"city, after the CUIT", "", Yes,
          QStringList{demo::renglonCABA(uno), cortado(demo::renglonCABA(dos), 38)},
          "No se importó el padrón. Renglón 2: el renglón está cortado antes de completar la marca de "
-         "convenio (columnas 40 a 40)"},
+         "convenio (columna 40)"},
         {"city, marks replaced, after the CUIT", "", No,
          QStringList{demo::renglonCABA(uno), cortado(demo::renglonCABA(dos), 39)},
          "No se importó el padrón. Renglón 2: el renglón está cortado antes de completar la alícuota de "
