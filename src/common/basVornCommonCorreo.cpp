@@ -1,8 +1,10 @@
 #include "common/basVornCommonCorreo.h"
 
+#include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/mail/ServicioCorreo.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -13,28 +15,37 @@ namespace {
 
 namespace mail = platform::mail;
 
-std::vector<mail::Adjunto> Adjuntos(const QString &lista) {
+// The files of a list joined by ";;": an empty entry (";;;;", a list ending in ";;") is no file,
+// and a file that does not exist is left out and named, so that one of them does not keep the
+// others from going.
+struct ListaAdjuntos {
     std::vector<mail::Adjunto> adjuntos;
-    if (lista.trimmed().isEmpty()) return adjuntos;
-    const QStringList rutas = lista.trimmed().split(QStringLiteral(";;"));
-    for (int i = 0; i < rutas.size(); ++i) {
-        mail::Adjunto adjunto;
-        adjunto.indice = i;
-        const QString real = platform::Paths::resolve(rutas[i]);
+    QStringList faltan;
+};
+
+ListaAdjuntos LeerAdjuntos(const QString &lista) {
+    ListaAdjuntos resultado;
+    for (const QString &ruta : lista.trimmed().split(QStringLiteral(";;"))) {
+        if (ruta.trimmed().isEmpty()) continue;
+        const QString real = platform::Paths::resolve(ruta);
         const QFileInfo archivo(real);
-        adjunto.nombre = archivo.exists() ? archivo.fileName() : QString();
-        adjunto.ruta = archivo.exists() ? real : rutas[i];
-        adjuntos.push_back(adjunto);
+        if (!archivo.isFile()) {
+            resultado.faltan << ruta;
+            continue;
+        }
+        mail::Adjunto adjunto;
+        adjunto.indice = static_cast<int>(resultado.adjuntos.size());
+        adjunto.nombre = archivo.fileName();
+        adjunto.ruta = real;
+        resultado.adjuntos.push_back(adjunto);
     }
-    return adjuntos;
+    return resultado;
 }
 
-void UnIntento(mail::ServicioCorreo &correo, const mail::Mensaje &mensaje, const QString &lista) {
+void UnIntento(mail::ServicioCorreo &correo, const mail::Mensaje &mensaje) {
     correo.IniciarSesion();
     correo.Resolver(mensaje.destinatario);
-    mail::Mensaje completo = mensaje;
-    completo.adjuntos = Adjuntos(lista);
-    correo.Enviar(completo);
+    correo.Enviar(mensaje);
     correo.CerrarSesion();
 }
 
@@ -42,10 +53,16 @@ void UnIntento(mail::ServicioCorreo &correo, const mail::Mensaje &mensaje, const
 
 bool EnviarCorreoMAPI(QString &Destinatario, QString &Asunto, QString &Texto, QString &Adjuntos) {
     mail::ServicioCorreo &correo = mail::Correo();
-    const mail::Mensaje mensaje{Destinatario, Asunto, Texto, {}};
+    const ListaAdjuntos lista = LeerAdjuntos(Adjuntos);
+    const mail::Mensaje mensaje{Destinatario, Asunto, Texto, lista.adjuntos};
     for (int intento = 1; intento <= 2; ++intento) {
         try {
-            UnIntento(correo, mensaje, Adjuntos);
+            UnIntento(correo, mensaje);
+            if (!lista.faltan.isEmpty())
+                mMainTramvale::MsgBoxTraducido(
+                    QStringLiteral("No se adjuntaron estos archivos porque no existen:\r\n") +
+                        lista.faltan.join(QStringLiteral("\r\n")),
+                    platform::MsgStyle::Exclamation);
             return true;
         } catch (const platform::VbError &error) {
             if (intento == 1 && error.number() == mail::ErrorReintentable) {

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <algorithm>
 
 using controls::APixeles;
 
@@ -41,7 +42,7 @@ EntreFechas::EntreFechas(QWidget *parent)
       optFechas{new QRadioButton(QStringLiteral("Hasta Fecha :"), picFechas),
                 new QRadioButton(QStringLiteral("Período :"), picFechas)},
       ibxHastaFecha(new InputBox(picFechas)),
-      fraFechas(new QGroupBox(QStringLiteral("Fechas"), picFechas)),
+      fraFechas(new QGroupBox(picFechas)),
       ibxFecha{new InputBox(fraFechas), new InputBox(fraFechas)},
       m_backColor(palette().color(QPalette::Window)) {
     setObjectName(QStringLiteral("EntreFechas"));
@@ -59,8 +60,14 @@ EntreFechas::EntreFechas(QWidget *parent)
     }
     optFechas[0]->setGeometry(Twips(120, 60, 1335, 255));
     optFechas[1]->setGeometry(Twips(120, 360, 975, 255));
+    // Wide enough for the whole caption: the design's width, measured in another font, cuts the
+    // colon away.
+    for (QRadioButton *opcion : optFechas)
+        opcion->resize(std::max(opcion->width(), opcion->sizeHint().width()), opcion->height());
     optFechas[0]->setChecked(true);
-    // The period's button sits on the frame's caption line and hides it, as designed.
+    // The period's button sits on the frame's top line, where the frame's caption would be: the
+    // caption names the frame for assistive tools but is not drawn, or its first letters would
+    // show beside the button.
     optFechas[1]->setAutoFillBackground(true);
     optFechas[1]->raise();
 
@@ -70,8 +77,14 @@ EntreFechas::EntreFechas(QWidget *parent)
     ibxHastaFecha->SetViewLabel(false);
     ibxHastaFecha->SetBackColor(QColor(0xC0, 0xC0, 0xC0));
     ibxHastaFecha->setGeometry(Twips(1560, 30, 1005, 315));
+    // Beside the caption, however wide it came out, and inside the control.
+    const int izquierda = std::max(ibxHastaFecha->x(), optFechas[0]->geometry().right() + 2);
+    ibxHastaFecha->setGeometry(izquierda, ibxHastaFecha->y(),
+                               std::min(ibxHastaFecha->width(), picFechas->width() - izquierda),
+                               ibxHastaFecha->height());
 
     fraFechas->setObjectName(QStringLiteral("fraFechas"));
+    fraFechas->setAccessibleName(QStringLiteral("Fechas"));
     fraFechas->setGeometry(Twips(0, 360, 2655, 1335));
     fraFechas->setEnabled(false);
     const char *const rotulos[2] = {"Desde:", "Hasta:"};

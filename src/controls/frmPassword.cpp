@@ -2,8 +2,10 @@
 
 #include "common/basFuncionesCompartidasADOVentanas.h"
 #include "platform/crypto/ClaveHash.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -98,19 +100,30 @@ bool frmPassword::CodigoValido() const {
     return platform::ClaveHash::Verificar(Password(), m_ini.Value());
 }
 
+bool frmPassword::ClaveDaniada() const {
+    const QString guardada = m_ini.Value().trimmed();
+    return !guardada.isEmpty() && !platform::ClaveHash::EsHash(guardada);
+}
+
+// Only an empty key takes a code from the prompt: whatever else it holds was put there by someone,
+// and the next person to type would otherwise choose the code.
 void frmPassword::GuardarPrimerCodigo() {
-    if (Password().isEmpty() || platform::ClaveHash::EsHash(m_ini.Value())) return;
+    if (Password().isEmpty() || !m_ini.Value().trimmed().isEmpty()) return;
     const QString hash = platform::ClaveHash::Derivar(Password());
     if (!hash.isEmpty()) m_ini.setValue(hash);
 }
 
 void frmPassword::Aceptar() {
     m_keyPressed = Acepto;
+    bool daniada = false;
     try {
-        GuardarPrimerCodigo();
+        daniada = ClaveDaniada();
+        if (!daniada) GuardarPrimerCodigo();
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();
     }
+    if (daniada)
+        mMainTramvale::MsgBoxTraducido(MensajeClaveDaniada, platform::MsgStyle::Exclamation, QString());
     done(QDialog::Accepted);
 }
 

@@ -11,7 +11,9 @@ class QPushButton;
 
 // The prompt for the access code of a restricted area. It reports how the user left it and
 // checks the typed code against the salted digest kept in Set.ini [Horarios] "Password". While
-// no such digest is stored, the first code accepted becomes the access code.
+// the key holds nothing, the first code accepted becomes the access code. A value there that is
+// no digest (damaged, edited by hand, or of another program) admits no code, says so when a code
+// is accepted, and is never replaced from the prompt: only an administrator sets a new code.
 class frmPassword : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +37,11 @@ public:
     void SetLabel(const QString &value);
     // True when the typed code is the stored access code.
     bool CodigoValido() const;
+    // True when the key holds a value that is no digest: no code is admitted.
+    bool ClaveDaniada() const;
+
+    static inline const QString MensajeClaveDaniada =
+        QStringLiteral("La clave guardada está dañada: consulte al administrador");
 
     void Aceptar();
     void Cancelar();

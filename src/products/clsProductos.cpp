@@ -91,6 +91,7 @@ QString codigo(long valor) {
 }
 
 // What still names the product keeps it from being deleted: the reason, or nothing when it is free.
+// A count that cannot be read keeps it too: the product may be in use.
 std::optional<QString> productoEnUso(std::int32_t IdProducto) {
     static const std::pair<const char *, const char *> usos[] = {
         {"Facturas_Articulos", "figura en comprobantes"},
@@ -100,8 +101,15 @@ std::optional<QString> productoEnUso(std::int32_t IdProducto) {
         {"DespachosDetalle", "figura en despachos de aduana"},
         {"ProductosNroSerie", "tiene números de serie"}};
     for (const auto &[tabla, motivo] : usos) {
-        const auto filas = primerValor(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(tabla) +
-                                       QStringLiteral(" WHERE IdProducto = ") + numero(IdProducto));
+        std::optional<QVariant> filas;
+        try {
+            filas = primerValor(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(tabla) +
+                                QStringLiteral(" WHERE IdProducto = ") + numero(IdProducto));
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);
+            return QStringLiteral("El producto no se eliminó: no se pudo comprobar si está en uso (") +
+                   e.description() + QLatin1Char(')');
+        }
         if (filas && consultas::enteroDe(*filas, QStringLiteral("0")) > 0)
             return QStringLiteral("El producto no se puede eliminar porque ") + QString::fromUtf8(motivo) +
                    QLatin1Char('.');
@@ -171,30 +179,45 @@ bool clsProductos::QuitarProveedor(std::int32_t IdProducto, std::int32_t IdCombi
     return true;
 }
 
+// The product goes whole or stays whole. What keeps it is told once the transaction is over, so
+// no message waits on the user while another terminal needs the rows.
 bool clsProductos::EliminarProdcuto(std::int32_t IdProducto) {
     clsObjetoDB &db = ObjetoDB();
-    db.BeginTrans();
-    bool eliminado = false;
+    const auto noSeElimino = [](const QString &causa) {
+        return QStringLiteral("El producto no se eliminó: ") + causa;
+    };
+    std::optional<QString> motivo;
+    bool abierta = false;
     try {
-        if (const auto motivo = productoEnUso(IdProducto)) {
-            db.RollbackTrans();
-            mMainTramvale::MsgBoxTraducido(*motivo, platform::MsgStyle::Exclamation);
-            return false;
-        }
-        eliminado = true;
+        db.BeginTrans();
+        abierta = true;
+        motivo = productoEnUso(IdProducto);
         for (const char *tabla :
-             {"ProductosCombinacionesCabecera", "ProductosCombinacionesDetalles", "Productos"})
-            eliminado = eliminado && ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
-                                              QStringLiteral(" WHERE IdProducto = ") + numero(IdProducto));
+             {"ProductosCombinacionesCabecera", "ProductosCombinacionesDetalles", "Productos"}) {
+            if (motivo) break;
+            if (!db.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
+                                QStringLiteral(" WHERE IdProducto = ") + numero(IdProducto),
+                            false))
+                motivo = noSeElimino(platform::ErrorState::description());
+        }
+        if (!motivo) {
+            db.CommitTrans();
+            return true;
+        }
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
-        eliminado = false;
+        motivo = noSeElimino(e.description());
     }
-    if (eliminado)
-        db.CommitTrans();
-    else
-        db.RollbackTrans();
-    return eliminado;
+    if (abierta) {
+        try {
+            db.RollbackTrans();
+        } catch (const platform::VbError &) {
+            // A failed COMMIT may have ended it already; the cause is what the user reads.
+        }
+    }
+    consultas::RestaurarPuntero();
+    mMainTramvale::MsgBoxTraducido(*motivo, platform::MsgStyle::Exclamation);
+    return false;
 }
 
 bool clsProductos::AgregarCombinacion(std::int32_t IdProducto, std::int32_t IdCombinacion,

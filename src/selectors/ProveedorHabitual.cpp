@@ -23,6 +23,7 @@ using controls::ATwips;
 namespace {
 
 const QString NoEncontrado = QStringLiteral("Proveedor no Encontrado");
+const QString NoSePudoBuscar = QStringLiteral("No se pudo buscar el proveedor");
 constexpr int AltoControl = 975;
 
 QString Busqueda() {
@@ -102,10 +103,12 @@ void ProveedorHabitual::InitControl() {
     lblProveedor->setText(QString());
     lblProveedor->adjustSize();
     m_barato = false;
+    m_falla.clear();
 }
 
 void ProveedorHabitual::ibxProveedor_OnValidated() {
     // The name and the id come from the row the number found: two suppliers may share a name.
+    m_falla.clear();
     const QString sentencia =
         QStringLiteral("SELECT IdCliente, Nombre FROM Clientes WHERE Tipo = 'P' AND Empresa = ") +
         consultas::numero(mMainTramvale::Sesion().EmpresaActual) + QStringLiteral(" AND Numero = ") +
@@ -121,10 +124,12 @@ void ProveedorHabitual::ibxProveedor_OnValidated() {
             m_tag = QString::number(platform::CLng(proveedor.valor(QStringLiteral("IdCliente"))));
         }
     } catch (const platform::VbError &error) {
-        // A lookup that cannot run chooses no supplier; the failure stays recorded.
+        // A lookup that cannot run chooses no supplier; Validated tells the database's own words,
+        // not that the supplier does not exist.
         platform::ErrorState::set(error);
-        lblProveedor->setText(NoEncontrado);
+        lblProveedor->setText(NoSePudoBuscar);
         m_tag = QStringLiteral("0");
+        m_falla = NoSePudoBuscar + QStringLiteral(": ") + error.description();
     }
     lblProveedor->adjustSize();
     UserControl_Resize();
@@ -138,6 +143,7 @@ bool ProveedorHabitual::Validated() {
     };
     if (ibxProveedor->Text().isEmpty())
         return avisar(QStringLiteral("Ingrese un Proveedor"), platform::MsgStyle::Information);
+    if (!m_falla.isEmpty()) return avisar(m_falla, platform::MsgStyle::Exclamation);
     if (lblProveedor->text() == NoEncontrado) return avisar(NoEncontrado, platform::MsgStyle::Exclamation);
     return true;
 }

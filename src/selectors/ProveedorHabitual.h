@@ -31,7 +31,7 @@ public:
     void UserControl_Resize();
     void InitControl();
     // True with a supplier found; otherwise says why ("Ingrese un Proveedor", "Proveedor no
-    // Encontrado") and gives false.
+    // Encontrado", or the database's message when the lookup could not run) and gives false.
     bool Validated();
     // " AND " + the combination prefix + "ProveedorCalculo = " + the supplier's id; both prefixes
     // come back ending with a point.
@@ -56,4 +56,5 @@ private:
     bool m_barato = false;
     bool m_ajustando = false;
     QString m_tag;
+    QString m_falla;  // why the last lookup could not run; empty when it ran
 };

@@ -23,7 +23,7 @@ QRect EnPixeles(int x, int y, int w, int h) {
     return {APixeles(x), APixeles(y), APixeles(w), APixeles(h)};
 }
 
-constexpr int ArribaPrimera = 120, AltoOpcion = 255, Separacion = 120, AltoVisible = 4695;
+constexpr int ArribaPrimera = 120, AltoOpcion = 255, Separacion = 120, AltoVisible = 4695, AltoPanel = 50000;
 constexpr std::int32_t PasoBarra = 630;
 const char *const PropiedadId = "idComodin";
 const char *const PropiedadNombre = "nombreComodin";
@@ -62,7 +62,7 @@ frmComodines::frmComodines(QWidget *parent)
     Frame1->setFlat(true);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
     picContainer->setGeometry(EnPixeles(120, 240, 5175, AltoVisible));
-    picComodines->setGeometry(EnPixeles(0, 0, 4815, 50000));
+    picComodines->setGeometry(EnPixeles(0, 0, 4815, AltoPanel));
     VScroll->setGeometry(EnPixeles(5310, 600, 255, 4700));
     VScroll->setRange(0, 0);
     connect(VScroll, &QScrollBar::valueChanged, this, &frmComodines::VScroll_Change);
@@ -131,9 +131,11 @@ void frmComodines::CargarComodines() {
         opcion->raise();
     }
     for (size_t i = size_t(cantidad); i < optComodin.size(); ++i) optComodin[i]->hide();
-    // The bar reaches just far enough to bring the last option into view.
+    // The bar reaches just far enough to bring the last option into view, and the panel is tall
+    // enough to hold it: past its designed height the later options would be cut away.
     const std::int32_t abajo =
         cantidad == 0 ? 0 : ArribaPrimera + (cantidad - 1) * (AltoOpcion + Separacion) + AltoOpcion;
+    picComodines->resize(picComodines->width(), APixeles(std::max(AltoPanel, abajo + Separacion)));
     const std::int32_t sobrante = std::max<std::int32_t>(0, abajo + Separacion - AltoVisible);
     VScroll->setRange(0, (sobrante + PasoBarra - 1) / PasoBarra);
     VScroll->setValue(0);

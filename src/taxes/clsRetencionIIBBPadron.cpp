@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <optional>
 
 using platform::Currency;
 namespace SqlQuote = platform::db::SqlQuote;
@@ -36,26 +37,47 @@ const QString SegundaLineaRetencion =
 const QString SegundaLineaPercepcion =
     QStringLiteral("para aplicarles el 50% de la alicuota de PERCEPCION indicada en el Padron ?");
 
-// Where the fields of a roll's line lie (1-based start, length).
+// Where the fields of a roll's line lie (1-based start, length), and what the field holds.
 struct Campo {
     int inicio, largo;
+    const char *nombre;
 };
 struct Disposicion {
     Campo cuit, convenio, percepcion, retencion;  // a length of 0: not in this roll
 };
-const Disposicion PadronCABA{{28, 11}, {40, 1}, {46, 4}, {51, 4}};
-const Disposicion PadronARBAPercepciones{{30, 11}, {42, 1}, {48, 4}, {0, 0}};
-const Disposicion PadronARBARetenciones{{30, 11}, {42, 1}, {0, 0}, {48, 4}};
-
-QString cortar(const QString &linea, Campo c) {
-    return c.largo == 0 ? QString() : linea.mid(c.inicio - 1, c.largo);
-}
+const Campo Ausente{0, 0, ""};
+const Disposicion PadronCABA{{28, 11, "el CUIT"},
+                             {40, 1, "la marca de convenio"},
+                             {46, 4, "la alícuota de percepción"},
+                             {51, 4, "la alícuota de retención"}};
+const Disposicion PadronARBAPercepciones{
+    {30, 11, "el CUIT"}, {42, 1, "la marca de convenio"}, {48, 4, "la alícuota de percepción"}, Ausente};
+const Disposicion PadronARBARetenciones{
+    {30, 11, "el CUIT"}, {42, 1, "la marca de convenio"}, Ausente, {48, 4, "la alícuota de retención"}};
 
 // A failure that ends the import, with the line it happened on (0: none in particular).
 struct Fallo {
     long renglon;
     QString motivo;
 };
+
+// A field of the roll's layout as the line holds it. A line that ends before one of its fields
+// is cut short: read as blank it would import a rate of 0, and the taxpayer would be withheld at
+// nothing.
+QString cortar(const QString &linea, Campo c, long renglon) {
+    if (c.largo == 0) return QString();
+    const QString valor = linea.mid(c.inicio - 1, c.largo);
+    if (valor.size() < c.largo) {
+        const QString columnas = c.largo == 1
+                                     ? QStringLiteral("columna ") + QString::number(c.inicio)
+                                     : QStringLiteral("columnas ") + QString::number(c.inicio) +
+                                           QStringLiteral(" a ") + QString::number(c.inicio + c.largo - 1);
+        throw Fallo{renglon, QStringLiteral("el renglón está cortado antes de completar ") +
+                                 QString::fromUtf8(c.nombre) + QStringLiteral(" (") + columnas +
+                                 QStringLiteral(")")};
+    }
+    return valor;
+}
 
 // The roll's lines, decoded as the Windows programs wrote them, CRLF or LF.
 QStringList leerRenglones(const QString &archivo) {
@@ -74,9 +96,18 @@ QStringList leerRenglones(const QString &archivo) {
     return renglones;
 }
 
-// A rate field as an amount of the regional format; a field that is none fails its line.
-Currency tasa(const QString &campo, long renglon) {
-    if (campo.isEmpty()) return Currency();
+QString MensajeFallo(const Fallo &f) {
+    return (f.renglon > 0 ? QStringLiteral("No se importó el padrón. Renglón ") + QString::number(f.renglon) +
+                                QStringLiteral(": ")
+                          : QStringLiteral("No se importó el padrón: ")) +
+           f.motivo;
+}
+
+// A rate field as an amount of the regional format; a field that is none fails its line. A rate
+// the roll does not carry is 0.
+Currency tasa(const QString &linea, Campo c, long renglon) {
+    if (c.largo == 0) return Currency();
+    const QString campo = cortar(linea, c, renglon);
     if (!platform::IsNumeric(campo.trimmed()))
         throw Fallo{renglon, QStringLiteral("la alícuota '") + campo + QStringLiteral("' no es un importe")};
     return platform::CCur(campo.trimmed());
@@ -101,8 +132,10 @@ public:
             if (m_pendientes.size() >= FilasPorSentencia) {
                 Enviar();
                 mMainTramvale::MostrarEnBarraEstado(
-                    2, QStringLiteral("Importando CUIT: ") + cortar(renglon, m_disposicion.cuit));
-                if (cederEventos && QCoreApplication::instance()) QCoreApplication::processEvents();
+                    2, QStringLiteral("Importando CUIT: ") + cortar(renglon, m_disposicion.cuit, numero));
+                // The windows are painted but take no input: the roll's transaction is open.
+                if (cederEventos && QCoreApplication::instance())
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
         }
         Enviar();
@@ -122,11 +155,11 @@ private:
         QString valores;
     };
     void Agregar(const QString &renglon, long numero) {
-        const QString cuit = cortar(renglon, m_disposicion.cuit);
+        const QString cuit = cortar(renglon, m_disposicion.cuit, numero);
         const QString convenio =
-            m_conservarConvenio ? cortar(renglon, m_disposicion.convenio) : QStringLiteral("D");
-        const Currency percepcion = tasa(cortar(renglon, m_disposicion.percepcion), numero);
-        const Currency retencion = tasa(cortar(renglon, m_disposicion.retencion), numero);
+            m_conservarConvenio ? cortar(renglon, m_disposicion.convenio, numero) : QStringLiteral("D");
+        const Currency percepcion = tasa(renglon, m_disposicion.percepcion, numero);
+        const Currency retencion = tasa(renglon, m_disposicion.retencion, numero);
         m_pendientes.push_back(
             {numero, QStringLiteral("(") + SqlQuote::text(m_distrito) + QStringLiteral(", ") +
                          SqlQuote::text(cuit) + QStringLiteral(", ") + consultas::importeSql(percepcion) +
@@ -161,30 +194,45 @@ private:
     std::vector<Fila> m_pendientes;
 };
 
-// Replaces a roll's rows in one transaction; the first failure undoes it and is shown once.
-bool importar(const QString &Archivo, const QString &borrar, Importacion &importacion, bool cederEventos) {
-    ObjetoDB().BeginTrans();
+// The transaction's own steps: a BEGIN or COMMIT the database refuses ends the import too.
+void finDeTransaccion(void (clsObjetoDB::*paso)(), const char *motivo) {
     try {
+        (ObjetoDB().*paso)();
+    } catch (const platform::VbError &e) {
+        throw Fallo{0, QString::fromUtf8(motivo) + QStringLiteral(": ") + e.description()};
+    }
+}
+
+// Replaces a roll's rows in one transaction; the first failure undoes it and is shown once the
+// transaction is over. The answer is the failure, or nothing when the roll was committed.
+std::optional<Fallo> importar(const QString &Archivo, const QString &borrar, Importacion &importacion,
+                              bool cederEventos) {
+    bool abierta = false;
+    std::optional<Fallo> fallo;
+    try {
+        finDeTransaccion(&clsObjetoDB::BeginTrans, "no se pudo iniciar la transacción");
+        abierta = true;
         importacion.Ejecutar(borrar, 0);
         importacion.Leer(leerRenglones(Archivo), cederEventos);
-        ObjetoDB().CommitTrans();
-        mMainTramvale::MostrarEnBarraEstado(2, QString());
-        return true;
+        finDeTransaccion(&clsObjetoDB::CommitTrans, "no se pudo confirmar la transacción");
+        abierta = false;
     } catch (const Fallo &f) {
+        fallo = f;
+    } catch (const platform::VbError &e) {
+        fallo = Fallo{0, e.description()};
+    }
+    if (fallo && abierta) {
         try {
             ObjetoDB().RollbackTrans();
         } catch (const platform::VbError &) {
-            platform::ErrorState::clear();  // the failure below is what the user needs
+            platform::ErrorState::clear();  // a failed COMMIT may have ended it; the cause is below
         }
-        mMainTramvale::MostrarEnBarraEstado(2, QString());
-        consultas::RestaurarPuntero();
-        mMainTramvale::MsgBoxTraducido((f.renglon > 0 ? QStringLiteral("No se importó el padrón. Renglón ") +
-                                                            QString::number(f.renglon) + QStringLiteral(": ")
-                                                      : QStringLiteral("No se importó el padrón: ")) +
-                                           f.motivo,
-                                       platform::MsgStyle::Exclamation, QString());
-        return false;
     }
+    mMainTramvale::MostrarEnBarraEstado(2, QString());
+    if (!fallo) return std::nullopt;
+    consultas::RestaurarPuntero();
+    mMainTramvale::MsgBoxTraducido(MensajeFallo(*fallo), platform::MsgStyle::Exclamation, QString());
+    return fallo;
 }
 
 }  // namespace
@@ -194,9 +242,9 @@ bool clsRetencionIIBB::ImportarPadronAltoRiesgo_CABA(QString &Archivo) {
         mMainTramvale::MsgBoxTraducido(PreguntaConvenio + SegundaLineaRetencion, PreguntaSiNo, QString()) ==
         platform::MsgAnswer::Yes;
     Importacion importacion(QStringLiteral("CAPITAL"), QStringLiteral("C"), PadronCABA, conservar);
-    return importar(Archivo,
-                    QStringLiteral("DELETE FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'CAPITAL'"),
-                    importacion, false);
+    return !importar(Archivo,
+                     QStringLiteral("DELETE FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'CAPITAL'"),
+                     importacion, false);
 }
 
 bool clsRetencionIIBB::ImportarPadronAltoRiesgo_ARBA(QString &Archivo) {
@@ -222,22 +270,26 @@ bool clsRetencionIIBB::ImportarPadronAltoRiesgo_ARBA(QString &Archivo) {
     const QString regimen = retenciones ? QStringLiteral("O") : QStringLiteral("B");
     Importacion importacion(QStringLiteral("PCIA.BS.AS"), regimen,
                             retenciones ? PadronARBARetenciones : PadronARBAPercepciones, conservar);
-    const bool hecho =
+    const std::optional<Fallo> fallo =
         importar(Archivo,
                  QStringLiteral("DELETE FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'PCIA.BS.AS' "
                                 "AND (Regimen = ") +
                      SqlQuote::text(regimen) + QStringLiteral(" OR Regimen IS NULL)"),
                  importacion, true);
-    // Logged once the outcome is known: the entry names a roll that is in the table.
-    if (hecho)
-        if (clsLog *log = mMainTramvale::Sesion().LogActividad)
-            log->AddLog(AccionLog::Normal,
-                        QStringLiteral("Se importo padron ARBA ") +
-                            (retenciones ? QStringLiteral("Retenciones") : QStringLiteral("Percepciones")) +
-                            QLatin1Char(' ') +
-                            (conservar ? QStringLiteral("procesando") : QStringLiteral("sin procesar")) +
-                            QStringLiteral(" columna CONVENIO"));
-    return hecho;
+    // Whatever the outcome, and once the transaction is over: on a data source the entry is a row
+    // that a rollback would take with it. A failure is entered after it with its cause.
+    if (clsLog *log = mMainTramvale::Sesion().LogActividad) {
+        log->AddLog(AccionLog::Normal,
+                    QStringLiteral("Se importo padron ARBA ") +
+                        (retenciones ? QStringLiteral("Retenciones") : QStringLiteral("Percepciones")) +
+                        QLatin1Char(' ') +
+                        (conservar ? QStringLiteral("procesando") : QStringLiteral("sin procesar")) +
+                        QStringLiteral(" columna CONVENIO"));
+        if (fallo)
+            log->AddLog(AccionLog::Error, QStringLiteral("clsRetencionIIBB.ImportarPadronAltoRiesgo_ARBA. ") +
+                                              MensajeFallo(*fallo));
+    }
+    return !fallo;
 }
 
 long clsRetencionIIBB::ImportarPadronAltoRiesgo_ARBA_ContarRenglonesArchivo(QString &Archivo) {

@@ -1,6 +1,7 @@
 // Mail: what reaches the mail system, the one retry on a busy system, and the composer program's
 // exit as the answer. No test starts the machine's mail composer.
 #include "common/basVornCommonCorreo.h"
+#include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/mail/CorreoGrabador.h"
 #include "platform/mail/CorreoXdg.h"
 #include "platform/runtime/ErrorState.h"
@@ -8,7 +9,11 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <csignal>
 
 namespace {
 
@@ -30,8 +35,10 @@ void Crear(const QString &ruta, const QByteArray &contenido = "x") {
 TEST(Correo, TheMessageAndItsAttachments) {
     testsupport::TempDir dir;
     Crear(dir.file("Factura.pdf"));
+    Crear(dir.file("Remito.pdf"));
+    platform::ScriptedDialogService dialogos;
     CorreoGrabador correo;
-    ASSERT_TRUE(Enviar(dir.file("Factura.pdf") + ";;" + dir.file("NoEsta.pdf")));
+    ASSERT_TRUE(Enviar(dir.file("Factura.pdf") + ";;" + dir.file("Remito.pdf")));
     ASSERT_EQ(correo.Enviados().size(), 1u);
     const auto &m = correo.Enviados()[0];
     EXPECT_EQ(m.destinatario, "ventas@ejemplo.com.ar");
@@ -42,16 +49,59 @@ TEST(Correo, TheMessageAndItsAttachments) {
     EXPECT_EQ(m.adjuntos[0].nombre, "Factura.pdf");
     EXPECT_EQ(m.adjuntos[0].ruta, dir.file("Factura.pdf"));
     EXPECT_EQ(m.adjuntos[1].indice, 1);
-    EXPECT_EQ(m.adjuntos[1].nombre, "") << "no such file";
-    EXPECT_EQ(m.adjuntos[1].ruta, dir.file("NoEsta.pdf"));
+    EXPECT_EQ(m.adjuntos[1].nombre, "Remito.pdf");
     for (const auto &a : m.adjuntos) {
         EXPECT_EQ(a.posicion, 0);
         EXPECT_EQ(a.tipo, 0);
     }
     EXPECT_EQ(correo.Pasos(), QStringList({"IniciarSesion", "Resolver", "Enviar", "CerrarSesion"}));
+    EXPECT_TRUE(dialogos.shown().empty());
+}
 
-    ASSERT_TRUE(Enviar("   "));
-    EXPECT_TRUE(correo.Enviados()[1].adjuntos.empty()) << "blanks are no attachment";
+// One missing file or a stray ";;" no longer fails the whole message: the files that exist go, in
+// list order and numbered from 0, and the missing ones are named once the message is handed over.
+TEST(Correo, EmptyEntriesAreSkippedAndMissingFilesLeftOutAndNamed) {
+    testsupport::TempDir dir;
+    Crear(dir.file("Factura.pdf"));
+    Crear(dir.file("Remito.pdf"));
+    QDir().mkpath(dir.file("Carpeta"));
+    const QString f = dir.file("Factura.pdf"), r = dir.file("Remito.pdf"), no = dir.file("NoEsta.pdf"),
+                  carpeta = dir.file("Carpeta");
+    struct Caso {
+        QString lista;
+        QStringList nombres;
+        QStringList faltan;
+    };
+    const Caso casos[] = {
+        {f + ";;", {"Factura.pdf"}, {}},
+        {";;" + f + ";;;;  ;;" + r + ";;", {"Factura.pdf", "Remito.pdf"}, {}},
+        {f + ";;" + no + ";;" + r, {"Factura.pdf", "Remito.pdf"}, {no}},
+        {no + ";;" + carpeta, {}, {no, carpeta}},
+        {"   ", {}, {}},
+        {";;", {}, {}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.lista.toStdString());
+        platform::ScriptedDialogService dialogos;
+        CorreoGrabador correo;
+        ASSERT_TRUE(Enviar(caso.lista));
+        ASSERT_EQ(correo.Enviados().size(), 1u);
+        QStringList nombres;
+        for (const auto &a : correo.Enviados()[0].adjuntos) {
+            EXPECT_EQ(a.indice, nombres.size());
+            EXPECT_EQ(a.ruta, dir.file(a.nombre));
+            nombres << a.nombre;
+        }
+        EXPECT_EQ(nombres, caso.nombres);
+        if (caso.faltan.isEmpty()) {
+            EXPECT_TRUE(dialogos.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_EQ(dialogos.shown()[0].text,
+                  "No se adjuntaron estos archivos porque no existen:\r\n" + caso.faltan.join("\r\n"));
+        EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+    }
 }
 
 TEST(Correo, OneMoreAttemptOnlyWhenTheSystemWasBusy) {
@@ -107,6 +157,33 @@ protected:
     }
     testsupport::TempDir dir;
 };
+
+// A composer that stays open while the user writes, found as xdg-email on the PATH: mail comes
+// back at once, and the composer is left running with the message.
+TEST_F(Compositor, AComposerThatNeverEndsDoesNotHoldTheWindow) {
+    Crear(dir.file("xdg-email"), QString("#!/bin/sh\necho $$ > '%1'\nprintf '%s\\n' \"$@\" > '%2'\n"
+                                         "exec sleep 600\n")
+                                     .arg(dir.file("pid"), dir.file("argumentos"))
+                                     .toUtf8());
+    QFile::setPermissions(dir.file("xdg-email"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
+    platform::mail::setCorreo(nullptr);  // the machine's composer
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool entregado = Enviar("");
+    const qint64 demora = reloj.elapsed();
+    qputenv("PATH", path);
+    EXPECT_TRUE(entregado);
+    EXPECT_LT(demora, 1000);
+    QFile archivoPid(dir.file("pid"));
+    ASSERT_TRUE(archivoPid.open(QIODevice::ReadOnly));
+    const pid_t pid = QString::fromLatin1(archivoPid.readAll()).trimmed().toInt();
+    ASSERT_GT(pid, 1);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the composer is left open";
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(Argumentos().last(), "mailto:ventas@ejemplo.com.ar");
+}
 
 TEST_F(Compositor, TheComposerGetsTheMessageAndItsExitIsTheAnswer) {
     Crear(dir.file("Remito.pdf"));

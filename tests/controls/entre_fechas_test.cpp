@@ -41,6 +41,25 @@ TEST_F(Fechas, ANewControlFiltersUpToToday) {
     testsupport::Capturar(&e, "EntreFechas_hasta");
 }
 
+// The captions as designed, colons and all, each wide enough to show whole; the frame's own caption
+// lies under the period's button and is never drawn.
+TEST_F(Fechas, CaptionsShowWholeAndTheFramesCaptionDoesNot) {
+    EntreFechas e;
+    e.show();
+    const std::pair<QRadioButton *, const char *> opciones[] = {{e.optFechas[0], "Hasta Fecha :"},
+                                                                {e.optFechas[1], "Período :"}};
+    for (const auto &[opcion, texto] : opciones) {
+        EXPECT_EQ(opcion->text(), QString::fromUtf8(texto));
+        EXPECT_GE(opcion->width(), opcion->sizeHint().width()) << texto;
+        EXPECT_LE(opcion->geometry().right(), e.picFechas->width()) << texto;
+    }
+    EXPECT_LT(e.optFechas[0]->geometry().right(), e.ibxHastaFecha->x()) << "clear of the date box";
+    EXPECT_EQ(e.ibxFecha[0]->Caption(), "Desde:");
+    EXPECT_EQ(e.ibxFecha[1]->Caption(), "Hasta:");
+    EXPECT_TRUE(e.fraFechas->title().isEmpty());
+    EXPECT_EQ(e.fraFechas->accessibleName(), "Fechas");
+}
+
 TEST_F(Fechas, APeriodFromTheFirstOfTheMonthToToday) {
     EntreFechas e;
     e.SetTodas(false);

@@ -5,6 +5,7 @@
 #include "controls/PropertyBag.h"
 #include "controls/frmPassword.h"
 #include "platform/crypto/ClaveHash.h"
+#include "platform/dialogs/ScriptedDialogService.h"
 #include "session/cInifile.h"
 #include "support/Captura.h"
 #include "support/ProgramFolderScope.h"
@@ -32,6 +33,7 @@ protected:
         return ini.Value();
     }
     testsupport::ProgramFolderScope programa;
+    platform::ScriptedDialogService dialogos;
 };
 
 TEST_F(Prompt, HowTheUserLeavesIt) {
@@ -103,22 +105,71 @@ TEST_F(Prompt, TheFirstCodeAcceptedBecomesTheAccessCodeAndOnlyItsDigestIsKept) {
     EXPECT_EQ(Guardado(), guardado) << "a later code, right or wrong, does not replace it";
 }
 
-TEST_F(Prompt, AnOldNumericDigestOrAnEmptyCodeIsNoAccessCode) {
+TEST_F(Prompt, ADamagedDigestRefusesEveryCodeSaysSoAndStays) {
+    const QString bueno = platform::ClaveHash::Derivar("7410", 1000);
+    const QStringList partes = bueno.split('$');
+    const QString otroHash = platform::ClaveHash::Derivar("otro", 1000).split('$')[3];
+    struct Caso {
+        const char *nombre;
+        QString guardado;
+        bool avisa;  // a digest edited into another well-formed one cannot be told from a real one
+    };
+    const Caso casos[] = {
+        {"an old numeric digest", "123123", true},
+        {"cut short", bueno.left(30), true},
+        {"a stray character", bueno + "%", true},
+        {"iterations edited away", "pbkdf2-sha256$$" + partes[2] + "$" + partes[3], true},
+        {"another well-formed hash", "pbkdf2-sha256$1000$" + partes[2] + "$" + otroHash, false},
+    };
     cInifile ini;
     ini.setPath(programa.file("Set.ini"));
     ini.setSection("Horarios");
     ini.setKey("Password");
-    ini.setValue("123123");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ini.setValue(caso.guardado);
+        for (const QString &codigo : {QString("7410"), QString("5860314"), QString(), caso.guardado}) {
+            dialogos.clear();
+            frmPassword f;
+            f.show();
+            teclado::Escribir(f.txtPassword, codigo);
+            teclado::Pulsar(f.txtPassword, Qt::Key_Return);
+            EXPECT_EQ(f.KeyPressed(), frmPassword::Acepto);
+            EXPECT_FALSE(f.CodigoValido()) << codigo.toStdString();
+            EXPECT_EQ(f.ClaveDaniada(), caso.avisa);
+            EXPECT_EQ(dialogos.texts(), caso.avisa ? QStringList{"La clave guardada está dañada: consulte al "
+                                                                 "administrador"}
+                                                   : QStringList{});
+            EXPECT_EQ(Guardado(), caso.guardado) << "nothing replaces it from the prompt";
+        }
+    }
+}
+
+TEST_F(Prompt, AnEmptyKeyTakesTheFirstNonEmptyCode) {
+    cInifile ini;
+    ini.setPath(programa.file("Set.ini"));
+    ini.setSection("Horarios");
+    ini.setKey("Password");
+    ini.setValue("   ");
     frmPassword f;
     f.show();
-    EXPECT_FALSE(f.CodigoValido());
     teclado::Pulsar(f.txtPassword, Qt::Key_Return);
-    EXPECT_EQ(Guardado(), "123123") << "an empty code is never stored";
+    EXPECT_FALSE(f.CodigoValido());
+    EXPECT_FALSE(platform::ClaveHash::EsHash(Guardado())) << "an empty code is never stored";
     f.show();
     teclado::Escribir(f.txtPassword, "55");
     f.Aceptar();
     EXPECT_TRUE(platform::ClaveHash::EsHash(Guardado()));
     EXPECT_TRUE(f.CodigoValido());
+    EXPECT_TRUE(dialogos.shown().empty());
+}
+
+// The form README gives administrators, made by Python's hashlib: the program reads it.
+TEST(ClaveHash, ADigestMadeOutsideTheProgramChecksItsCode) {
+    const QString hecho =
+        "pbkdf2-sha256$1000$c2FsLWRlLWRpZWNpc2Vpcw==$bBHZU2OlPKyAK0CFAo4Fs3zmwqswGKYxcTldOw+TsMA=";
+    EXPECT_TRUE(platform::ClaveHash::Verificar(QString::fromUtf8("clave ñ"), hecho));
+    EXPECT_FALSE(platform::ClaveHash::Verificar("clave n", hecho));
 }
 
 TEST(ClaveHash, DamagedDigestsCheckNothing) {

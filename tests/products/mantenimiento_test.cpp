@@ -1,5 +1,6 @@
 #include "common/ConsultasFixture.h"
 
+#include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "products/clsProductos.h"
 
@@ -167,6 +168,26 @@ TEST_P(Mantenimiento, AFreeProductIsDeletedWhole) {
     EXPECT_TRUE(dialogos.shown().empty());
 }
 
+TEST_P(Mantenimiento, ACountThatCannotBeReadKeepsTheProductAndSaysWhy) {
+    ejecutar("DELETE FROM Precios_Venta");
+    // The last count, then the first, made to fail: the product is free, but nothing says so.
+    for (const char *tabla : {"ProductosNroSerie", "Facturas_Articulos"}) {
+        SCOPED_TRACE(tabla);
+        ejecutar(QStringLiteral("DROP TABLE ") + QLatin1String(tabla));
+        dialogos.clear();
+        EXPECT_FALSE(productos.EliminarProdcuto(7));
+        EXPECT_EQ(consultar("SELECT COUNT(*) FROM Productos WHERE IdProducto = 7").toInt(), 1);
+        EXPECT_EQ(
+            consultar("SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdProducto = 7").toInt(), 2);
+        EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesDetalles").toInt(), 1);
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_TRUE(dialogos.shown()[0].text.startsWith(
+            "El producto no se eliminó: no se pudo comprobar si está en uso ("))
+            << dialogos.shown()[0].text.toStdString();
+        EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+    }
+}
+
 TEST_P(Mantenimiento, AFailedDeleteUndoesTheOthers) {
     ejecutar("DELETE FROM Precios_Venta");
     // A trigger stands in for a delete the database refuses halfway.
@@ -183,8 +204,10 @@ TEST_P(Mantenimiento, AFailedDeleteUndoesTheOthers) {
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesCabecera WHERE IdProducto = 7").toInt(),
               2);
     EXPECT_EQ(consultar("SELECT COUNT(*) FROM ProductosCombinacionesDetalles").toInt(), 1);
-    EXPECT_EQ(dialogos.shown().size(), 1u);
-    EXPECT_FALSE(dialogos.texts().join("").contains("no se puede eliminar"));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.texts()[0].startsWith("El producto no se eliminó: "))
+        << dialogos.texts()[0].toStdString();
+    EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado")) << "the database's own words";
 }
 
 TEST_F(ConsultasTest, StockTextListsEveryBranchOfTheCompanyAndItsTotal) {

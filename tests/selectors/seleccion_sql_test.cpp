@@ -11,6 +11,7 @@
 #include "selectors/VornFiltro.h"
 #include "selectors/clsFiltros.h"
 #include "selectors/frmClientesBusquedaAvanzada.h"
+#include "support/Captura.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -276,6 +277,33 @@ TEST_P(SeleccionEnBase, UsualSupplierTakesTheIdOfTheRowItsNumberFound) {
     QString tabla = "ProductosProveedores";
     EXPECT_EQ(sinValidar.GetFromSQL(tabla), "ProductosProveedores");
     EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST_P(SeleccionEnBase, UsualSupplierTellsTheDatabasesMessageWhenTheLookupCannotRun) {
+    ProveedorHabitual control;
+    control.SetText("100");
+    control.ibxProveedor->AlSalir();
+    EXPECT_TRUE(control.Validated());
+    ejecutar({"DROP TABLE Clientes"});
+    control.SetText("101");
+    control.ibxProveedor->AlSalir();
+    EXPECT_EQ(control.lProveedor(), "No se pudo buscar el proveedor");
+    EXPECT_EQ(control.Tag(), "0");
+    control.show();
+    testsupport::Capturar(&control, QStringLiteral("ProveedorHabitual_falla_") + nombreBase({GetParam(), 0}));
+    EXPECT_FALSE(control.Validated());
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.shown()[0].text.startsWith("No se pudo buscar el proveedor: "))
+        << dialogos.shown()[0].text.toStdString();
+    EXPECT_GT(dialogos.shown()[0].text.size(), QString("No se pudo buscar el proveedor: ").size())
+        << "the database's own words follow";
+    EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+    // Once the number names no supplier again, that is what it says.
+    control.InitControl();
+    EXPECT_EQ(control.lProveedor(), "");
+    control.SetText("");
+    EXPECT_FALSE(control.Validated());
+    EXPECT_EQ(dialogos.shown().back().text, "Ingrese un Proveedor");
 }
 
 TEST_P(SeleccionEnBase, PickListShowsTheRowsRelatedToTheOwner) {

@@ -167,40 +167,50 @@ TEST_F(Ventanas, AdministrationWindowOfATagWithoutFieldsDoesNothing) {
     EXPECT_EQ(w.VScroll->maximum(), 0);
 }
 
-TEST_F(Ventanas, AdministrationWindowWithThirtyFieldsScrollsToTheLast) {
-    for (int i = 10; i < 40; ++i)
-        ejecutar(
-            QString(
-                "INSERT INTO Comodines (IdComodin, Tabla, Nombre, Orden, Empresa) VALUES (%1, 'PRODUCTOS', "
-                "'Campo %1', %1, 1)")
-                .arg(i));
-    clsComodines c;
-    c.OpenClass(1, "PRODUCTOS");
-    frmComodines w;
-    w.SetClass(&c);
-    w.SetTable("productos");
-    w.show();
-    ASSERT_EQ(w.optComodin.size(), 30u);
-    QRadioButton *ultima = w.optComodin.back();
-    const auto aLaVista = [&] {
-        const QRect enContenedor(ultima->mapTo(w.picContainer, QPoint(0, 0)), ultima->size());
-        return w.picContainer->rect().contains(enContenedor);
+// However many fields, the bar reaches the last and the panel holds it (past 133 fields the
+// designed panel would cut the later ones away).
+TEST_F(Ventanas, AdministrationWindowScrollsToTheLastFieldWhateverTheCount) {
+    struct Caso {
+        int campos, maximo, maximoTrasBorrar;
     };
-    EXPECT_FALSE(aLaVista());
-    EXPECT_EQ(w.VScroll->minimum(), 0);
-    EXPECT_EQ(w.VScroll->maximum(), 11);
-    w.VScroll->setValue(w.VScroll->maximum() - 1);
-    EXPECT_FALSE(aLaVista());
-    w.VScroll->setValue(w.VScroll->maximum());
-    EXPECT_TRUE(aLaVista());
-    EXPECT_EQ(w.picComodines->y(), -630 * 11 / 15);
-    testsupport::Capturar(&w, "frmComodines_30");
-    // A fill after deleting keeps the bar within the fields listed, back at its start.
-    dialogos.answer(Yes);
-    w.cmdActions[1]->click();
-    EXPECT_EQ(w.VScroll->value(), 0);
-    EXPECT_EQ(w.picComodines->y(), 0);
-    EXPECT_EQ(w.VScroll->maximum(), 10);
+    for (const Caso caso : {Caso{30, 11, 10}, Caso{200, 112, 112}}) {
+        SCOPED_TRACE(caso.campos);
+        ejecutar("DELETE FROM Comodines WHERE Tabla = 'PRODUCTOS'");
+        for (int i = 10; i < 10 + caso.campos; ++i)
+            ejecutar(QString("INSERT INTO Comodines (IdComodin, Tabla, Nombre, Orden, Empresa) VALUES (%1, "
+                             "'PRODUCTOS', 'Campo %1', %1, 1)")
+                         .arg(i));
+        clsComodines c;
+        c.OpenClass(1, "PRODUCTOS");
+        frmComodines w;
+        w.SetClass(&c);
+        w.SetTable("productos");
+        w.show();
+        ASSERT_EQ(w.optComodin.size(), size_t(caso.campos));
+        QRadioButton *ultima = w.optComodin.back();
+        EXPECT_EQ(frmComodines::NombreDe(ultima), QString("Campo %1").arg(9 + caso.campos));
+        // In view: inside the visible window, and inside the panel that carries it.
+        const auto aLaVista = [&] {
+            const QRect enContenedor(ultima->mapTo(w.picContainer, QPoint(0, 0)), ultima->size());
+            return w.picContainer->rect().contains(enContenedor) &&
+                   w.picComodines->rect().contains(ultima->geometry());
+        };
+        EXPECT_FALSE(aLaVista());
+        EXPECT_EQ(w.VScroll->minimum(), 0);
+        EXPECT_EQ(w.VScroll->maximum(), caso.maximo);
+        w.VScroll->setValue(w.VScroll->maximum() - 1);
+        EXPECT_FALSE(aLaVista());
+        w.VScroll->setValue(w.VScroll->maximum());
+        EXPECT_TRUE(aLaVista());
+        EXPECT_EQ(w.picComodines->y(), -630 * caso.maximo / 15);
+        testsupport::Capturar(&w, QString("frmComodines_%1").arg(caso.campos));
+        // A fill after deleting keeps the bar within the fields listed, back at its start.
+        dialogos.answer(Yes);
+        w.cmdActions[1]->click();
+        EXPECT_EQ(w.VScroll->value(), 0);
+        EXPECT_EQ(w.picComodines->y(), 0);
+        EXPECT_EQ(w.VScroll->maximum(), caso.maximoTrasBorrar);
+    }
 }
 
 TEST_F(Ventanas, TheAdministrationToolOpensModallyOverTheInstance) {

@@ -1,7 +1,12 @@
 #include "ImpuestosFixture.h"
 
+#include "common/mMainTramvaleInterfaz.h"
+#include "data/clsLog.h"
 #include "demo/DemoPadrones.h"
+#include "platform/db/LockWait.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/dialogs/DialogService.h"
+#include "support/ProgramFolderScope.h"
 #include "taxes/clsRetencionIIBB.h"
 
 using namespace impuestostest;
@@ -138,6 +143,198 @@ TEST_P(Padron, ProvinceRollsAreToldApartByTheirNameAndReplaceTheirRegimeOnly) {
     EXPECT_FALSE(clsRetencionIIBB().ImportarPadronAltoRiesgo_ARBA(declinado));
     EXPECT_EQ(filas(*conexion, "PCIA.BS.AS"), antes);
     EXPECT_EQ(clsRetencionIIBB().ImportarPadronAltoRiesgo_ARBA_ContarRenglonesArchivo(declinado), 1);
+}
+
+// A roll with a line cut short after the CUIT (or inside a rate) must not import a rate of 0: the
+// supplier would be withheld at nothing. The import is undone and names the line; the province's
+// log entry is written all the same, with the failure after it.
+class PadronCortado : public Padron {
+protected:
+    void SetUp() override {
+        Padron::SetUp();
+        if (IsSkipped()) return;
+        sesion.LogActividad = &log;
+        mMainTramvale::EstablecerBarraEstado(
+            [this](int panel, const QString &texto) { panel2 << QString::number(panel) + ":" + texto; });
+    }
+    void TearDown() override {
+        mMainTramvale::EstablecerBarraEstado({});
+        Padron::TearDown();
+    }
+    // The log's descriptions, oldest first: rows of the family database on a data source, lines of
+    // Log.log on the Jet database.
+    QStringList registro() {
+        QStringList descripciones;
+        if (GetParam() == Base::MySql) {
+            platform::db::Recordset rs;
+            rs.open("SELECT Action, Description FROM Log ORDER BY ID", *conexion);
+            for (; !rs.EOF_(); rs.moveNext())
+                descripciones << rs.field(0).value().toString() + " " + rs.field(1).value().toString();
+            return descripciones;
+        }
+        QFile f(programa.file("Log.log"));
+        if (!f.open(QIODevice::ReadOnly)) return descripciones;
+        for (QByteArray linea : f.readAll().split('\n')) {
+            if (linea.endsWith('\r')) linea.chop(1);
+            if (linea.isEmpty()) continue;
+            long n = 0;
+            QString accion, usuario, descripcion;
+            QDateTime cuando;
+            log.GetLinea(linea, n, accion, usuario, cuando, descripcion);
+            descripciones << accion + " " + descripcion.trimmed();
+        }
+        return descripciones;
+    }
+    testsupport::ProgramFolderScope programa;  // before the log, which names its file at birth
+    clsLog log;
+    QStringList panel2;
+};
+
+TEST_P(PadronCortado, AShortLineUndoesTheImportAndNamesItsLine) {
+    // A line without its last characters: the CUIT whole and nothing after it, or a rate half there.
+    const auto cortado = [](const QString &renglon, int largo) { return renglon.left(largo); };
+    struct Caso {
+        const char *nombre;
+        const char *archivo;  // empty: the city roll
+        int convenio;
+        QStringList renglones;
+        const char *mensaje;
+    };
+    const Caso casos[] = {
+        {"city, after the CUIT", "", Yes,
+         QStringList{demo::renglonCABA(uno), cortado(demo::renglonCABA(dos), 38)},
+         "No se importó el padrón. Renglón 2: el renglón está cortado antes de completar la marca de "
+         "convenio (columna 40)"},
+        {"city, marks replaced, after the CUIT", "", No,
+         QStringList{demo::renglonCABA(uno), cortado(demo::renglonCABA(dos), 39)},
+         "No se importó el padrón. Renglón 2: el renglón está cortado antes de completar la alícuota de "
+         "percepción (columnas 46 a 49)"},
+        {"city, inside the withholding rate", "", Yes,
+         QStringList{cortado(demo::renglonCABA(uno), 52), demo::renglonCABA(dos)},
+         "No se importó el padrón. Renglón 1: el renglón está cortado antes de completar la alícuota de "
+         "retención (columnas 51 a 54)"},
+        {"province perceptions, after the CUIT", "PadronRGSPer112026.txt", No,
+         QStringList{demo::renglonARBA(uno, false), demo::renglonARBA(dos, false),
+                     cortado(demo::renglonARBA(dos, false), 40)},
+         "No se importó el padrón. Renglón 3: el renglón está cortado antes de completar la alícuota de "
+         "percepción (columnas 48 a 51)"},
+        {"province withholdings, CUIT cut", "PadronRGSRet112026.txt", Yes,
+         QStringList{cortado(demo::renglonARBA(uno, true), 35)},
+         "No se importó el padrón. Renglón 1: el renglón está cortado antes de completar el CUIT (columnas "
+         "30 "
+         "a 40)"},
+    };
+    const QStringList ciudad = filas(*conexion, "CAPITAL"), provincia = filas(*conexion, "PCIA.BS.AS");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        panel2.clear();
+        const bool esCiudad = QString(c.archivo).isEmpty();
+        if (!esCiudad) dialogos.answer(Yes);
+        dialogos.answer(c.convenio);
+        QString ruta = escribir(esCiudad ? "padron.txt" : c.archivo, c.renglones);
+        const bool hecho = esCiudad ? clsRetencionIIBB().ImportarPadronAltoRiesgo_CABA(ruta)
+                                    : clsRetencionIIBB().ImportarPadronAltoRiesgo_ARBA(ruta);
+        EXPECT_FALSE(hecho);
+        EXPECT_EQ(filas(*conexion, "CAPITAL"), ciudad);
+        EXPECT_EQ(filas(*conexion, "PCIA.BS.AS"), provincia);
+        ASSERT_FALSE(dialogos.shown().empty());
+        EXPECT_EQ(dialogos.shown().back().text, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
+        EXPECT_EQ(panel2.value(panel2.size() - 1), "2:") << "the status line is cleared";
+    }
+    // The province's entries, one pair per failed import: what was imported and why it was undone.
+    const QStringList entradas = registro();
+    ASSERT_EQ(entradas.size(), 4) << entradas.join("\n").toStdString();
+    EXPECT_EQ(entradas[0], "N Se importo padron ARBA Percepciones sin procesar columna CONVENIO");
+    EXPECT_EQ(
+        entradas[1],
+        "X clsRetencionIIBB.ImportarPadronAltoRiesgo_ARBA. No se importó el padrón. Renglón 3: el renglón "
+        "está cortado antes de completar la alícuota de percepción (columnas 48 a 51)");
+    EXPECT_EQ(entradas[2], "N Se importo padron ARBA Retenciones procesando columna CONVENIO");
+
+    // A committed import is entered alone.
+    dialogos.answer(Yes);
+    dialogos.answer(Yes);
+    QString bueno = escribir("PadronRGSRet122026.txt", {demo::renglonARBA(uno, true)});
+    EXPECT_TRUE(clsRetencionIIBB().ImportarPadronAltoRiesgo_ARBA(bueno));
+    EXPECT_EQ(registro().mid(4),
+              QStringList{"N Se importo padron ARBA Retenciones procesando columna CONVENIO"});
+}
+
+TEST_P(PadronCortado, ACommitTheDatabaseRefusesUndoesTheImportAndSaysSo) {
+    // The status line shows after each 250 rows: with 250 the last insert has run when it shows,
+    // and the session then loses its transaction, as a server gone or a file taken back would.
+    std::unique_ptr<platform::db::Connection> otra;
+    if (GetParam() == Base::MySql) {
+        otra = std::make_unique<platform::db::Connection>();
+        otra->open(baseMySql->databaseText());
+    }
+    bool saboteado = false;
+    mMainTramvale::EstablecerBarraEstado([&](int panel, const QString &texto) {
+        panel2 << QString::number(panel) + ":" + texto;
+        if (saboteado || !texto.startsWith("Importando CUIT: ")) return;
+        saboteado = true;
+        if (otra)
+            otra->execute("KILL " + consultar("SELECT CONNECTION_ID()").toString());
+        else
+            conexion->execute("ROLLBACK");
+    });
+    const QStringList provincia = filas(*conexion, "PCIA.BS.AS");
+    dialogos.answer(Yes);
+    dialogos.answer(Yes);
+    QString ruta = escribir("PadronRGSPer112026.txt", demo::padronDePrueba(250, false, false));
+    EXPECT_FALSE(clsRetencionIIBB().ImportarPadronAltoRiesgo_ARBA(ruta));
+    EXPECT_TRUE(saboteado);
+    EXPECT_EQ(filas(*conexion, "PCIA.BS.AS"), provincia);
+    ASSERT_EQ(dialogos.shown().size(), 3u);
+    EXPECT_TRUE(
+        dialogos.shown()[2].text.startsWith("No se importó el padrón: no se pudo confirmar la transacción: "))
+        << dialogos.shown()[2].text.toStdString();
+    EXPECT_EQ(panel2.value(panel2.size() - 1), "2:") << panel2.join(" | ").toStdString();
+    const QStringList entradas = registro();
+    ASSERT_EQ(entradas.size(), 2);
+    EXPECT_EQ(entradas[0], "N Se importo padron ARBA Percepciones procesando columna CONVENIO");
+    EXPECT_TRUE(entradas[1].contains("no se pudo confirmar la transacción")) << entradas[1].toStdString();
+    // The session goes on: the next import commits.
+    dialogos.answer(Yes);
+    QString ciudad = escribir("padron.txt", {demo::renglonCABA(uno)});
+    EXPECT_TRUE(clsRetencionIIBB().ImportarPadronAltoRiesgo_CABA(ciudad));
+    EXPECT_EQ(filas(*conexion, "CAPITAL"), QStringList{"20123456786 1,5 0,75 C C"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, PadronCortado, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
+
+// Another program holding the file's write lock: the import cannot begin, changes nothing and says
+// why. (A data source takes no lock to begin.)
+class PadronBloqueado : public consultastest::ConsultasTest {};
+
+TEST_F(PadronBloqueado, ARollImportThatCannotBeginChangesNothingAndSaysWhy) {
+    ejecutar("INSERT INTO TablaRetencionIIBB_PciaBsAs (Distrito, CUIT) VALUES ('CAPITAL', '30712345671')");
+    platform::db::LockWait::setLimitMs(300);
+    platform::db::Connection otra;
+    otra.open(platform::db::jetConnectionText(dir.file("SS.mdb")));
+    otra.beginTrans();  // takes the file's write lock
+    QStringList textos;
+    mMainTramvale::EstablecerBarraEstado(
+        [&](int panel, const QString &texto) { textos << QString::number(panel) + ":" + texto; });
+    dialogos.answer(Yes);
+    QString ruta = dir.file("padron.txt");
+    demo::escribirPadron(ruta, {demo::renglonCABA({"20123456786", "C", "1,50", "0,75"})});
+    EXPECT_FALSE(clsRetencionIIBB().ImportarPadronAltoRiesgo_CABA(ruta));
+    mMainTramvale::EstablecerBarraEstado({});
+    platform::db::LockWait::setLimitMs(0);
+    ASSERT_EQ(dialogos.shown().size(), 2u);
+    EXPECT_TRUE(
+        dialogos.shown()[1].text.startsWith("No se importó el padrón: no se pudo iniciar la transacción: "))
+        << dialogos.shown()[1].text.toStdString();
+    EXPECT_EQ(textos, QStringList{"2:"});
+    EXPECT_FALSE(conexion->inTransaction());
+    otra.rollbackTrans();
+    EXPECT_EQ(consultar("SELECT CUIT FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'CAPITAL'").toString(),
+              "30712345671");
+    EXPECT_EQ(consultar("SELECT Count(*) FROM TablaRetencionIIBB_PciaBsAs").toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Padron, ::testing::Values(Base::Jet, Base::MySql), consultastest::nombreBase);

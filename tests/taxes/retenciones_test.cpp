@@ -111,12 +111,16 @@ TEST_P(Ganancias, MonthsBaseTakesOnlyTheSuppliersLivePaymentOrdersNetOfVat) {
     pago(5, "10/10/2026", {{0, "5000"}});             // another month
     pago(6, "10/11/2026", {{0, "5000"}}, 9, "N", 2);  // another company
     clsRetencionGanancias g = proveedor();
-    const Currency base = cur("100") + cur("661,157") + cur("180,9955");
-    // 2 % of what passes the minimum of 1000, with the general decimals.
-    EXPECT_EQ(calcular(g, "2000"), platform::roundHalfAwayFromZero((base + cur("1000")) * 2 / 100, 2));
-    EXPECT_EQ(calcular(g, "10"), Currency()) << "below the minimum withholding of 10";
+    // Worked by hand. The month's base: 121 / 1,21 = 100 on account; the invoice's 1000 splits
+    // 80 % at 21 % and 20 % at 10,5 %: 800 / 1,21 = 661,1570 and 200 / 1,105 = 180,9955; in all
+    // 942,1525. With the payment of 2000, less the minimum of 1000: 1942,1525 taxable, 2 % of it
+    // 38,84305, two decimals: 38,84.
+    EXPECT_EQ(calcular(g, "2000"), cur("38,84"));
+    EXPECT_EQ(calcular(g, "10"), Currency()) << "942,1525 + 10 does not pass the minimum of 1000";
+    // Without the option the payment on account counts whole: 963,1525 + 1000 = 1963,1525 taxable,
+    // 2 % 39,26305: 39,26.
     mMainTramvale::EscribirIniServidor(QStringLiteral("IVAGananciasPagosACuenta"), QStringLiteral("0"));
-    EXPECT_EQ(calcular(g, "2000"), platform::roundHalfAwayFromZero((base + cur("1021")) * 2 / 100, 2));
+    EXPECT_EQ(calcular(g, "2000"), cur("39,26"));
 }
 
 TEST_P(Ganancias, ScaleBracketsIncludeTheirBoundsAndKeepFourDecimals) {

@@ -3,14 +3,20 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform::mail {
 
 namespace {
 
-// The composer may take a while to come up; the program does not wait for the user.
-constexpr int EsperaMaxima = 120000;
+// How long the composer is watched for an early failure (no composer on the desktop, an argument
+// refused). One still running by then has the message and the user composes there: the window
+// goes on.
+constexpr int VigilanciaMs = 500;
+// The composer runs under a shell that waits for it; when the watch ends the shell goes and the
+// composer, the shell's child and not the program's, stays with the user.
+const QString Lanzador = QStringLiteral("\"$0\" \"$@\" </dev/null & wait $!");
 
 }  // namespace
 
@@ -28,20 +34,29 @@ QStringList CorreoXdg::Argumentos(const Mensaje &mensaje) {
 }
 
 void CorreoXdg::Enviar(const Mensaje &mensaje) {
-    QProcess proceso;
-    proceso.setProgram(m_programa);
-    proceso.setArguments(Argumentos(mensaje));
-    proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proceso.setStandardOutputFile(QProcess::nullDevice());
-    proceso.start();
-    if (!proceso.waitForStarted())
-        throw VbError(ErrorFallaGeneral, QStringLiteral("No se encontró el programa de correo del equipo"));
-    if (!proceso.waitForFinished(EsperaMaxima)) {
-        proceso.kill();
-        proceso.waitForFinished();
-        throw VbError(ErrorFallaGeneral, QStringLiteral("El programa de correo no respondió"));
+    const QString programa = QStandardPaths::findExecutable(m_programa);
+    if (programa.isEmpty())
+        throw VbError(ErrorFallaGeneral, QStringLiteral("No se encontró el programa de correo del equipo (") +
+                                             m_programa + QStringLiteral(")"));
+    QProcess lanzador;
+    lanzador.setProgram(QStringLiteral("/bin/sh"));
+    lanzador.setArguments(QStringList{QStringLiteral("-c"), Lanzador, programa} + Argumentos(mensaje));
+    lanzador.setStandardInputFile(QProcess::nullDevice());
+    lanzador.setStandardOutputFile(QProcess::nullDevice());
+    lanzador.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lanzador.start();
+    if (!lanzador.waitForStarted(VigilanciaMs)) {
+        lanzador.kill();
+        lanzador.waitForFinished(VigilanciaMs);
+        throw VbError(ErrorFallaGeneral, QStringLiteral("No se pudo abrir el programa de correo del equipo"));
     }
-    if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
+    if (!lanzador.waitForFinished(VigilanciaMs)) {
+        // Only the shell is ended: the composer is left open, with the message.
+        lanzador.kill();
+        lanzador.waitForFinished(VigilanciaMs);
+        return;
+    }
+    if (lanzador.exitStatus() != QProcess::NormalExit || lanzador.exitCode() != 0)
         throw VbError(ErrorFallaGeneral, QStringLiteral("El programa de correo no pudo preparar el mensaje"));
 }
 
