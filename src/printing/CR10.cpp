@@ -328,7 +328,7 @@ void CR10::cmdPrint_Click() {
         const QString predeterminada = platform::printer::Impresoras().predeterminada();
         QPrinter elegida;
         elegida.setPrinterName(predeterminada);
-        if (!platform::Dialogs().choosePrinter(elegida)) return;
+        if (!platform::Dialogs().choosePrinter(elegida, QString())) return;
         // Qt forgets a name the system does not know; ours may still know it.
         const QString nombre = elegida.printerName().isEmpty() ? predeterminada : elegida.printerName();
         // The dialog may have turned the printer into a PDF file of the user's choosing.
