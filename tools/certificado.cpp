@@ -74,7 +74,6 @@ int main(int argc, char **argv) {
         platform::report::CrystalReport control;
         PedidosInforme::EstablecerControlInformes([&](const PedidoInforme &p) {
             PedidosInforme::Llenar(control, p);
-            control.WindowState = p.WindowState;
             control.Destination = pdf.isEmpty() ? 0 : 2;
             control.PrintFileName = pdf;
             control.PrintReport();
