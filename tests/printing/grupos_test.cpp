@@ -1,6 +1,7 @@
 #include "ImpresionFixture.h"
 
 #include "platform/runtime/Format.h"
+#include "printing/CamposImpresion.h"
 #include "printing/CodigoBarrasCAE.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/DesgloseIVA.h"
@@ -165,6 +166,25 @@ TEST_F(GruposLineas, LaDescripcionLargaSeCortaOSeReparteEnRenglonesYLasLineasSig
         EXPECT_EQ(nuevas.filter(QStringLiteral("texto 700,%1 ").arg(c.ySegundaLinea)).size(), 1)
             << nuevas.join('\n').toStdString();
     }
+}
+
+TEST(Renglones, UnTextoLargoSeParteEnElUltimoBlancoQueEntraYUnaPalabraMasLargaSeCorta) {
+    const struct {
+        const char *texto;
+        int largo;
+        QStringList esperados;
+    } casos[] = {
+        {"Aceite de oliva virgen extra prensado en frío 500 ml",
+         20,
+         {"Aceite de oliva", "virgen extra", "prensado en frío 500", "ml"}},
+        {"abcde fghij", 5, {"abcde", "fghij"}},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", 10, {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXY"}},
+        {"Yerba mate ABCDEFGHIJKLMNOP", 10, {"Yerba mate", "ABCDEFGHIJ", "KLMNOP"}},
+        {"corto", 10, {"corto"}},
+        {"sin límite de largo", 0, {"sin límite de largo"}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(campos::renglones(QString::fromUtf8(c.texto), c.largo), c.esperados) << c.texto;
 }
 
 TEST_F(GruposLineas, UnaAlicuotaQueNoEntraEnLaTablaSeAvisaUnaVezYLasOtrasSeImprimen) {
