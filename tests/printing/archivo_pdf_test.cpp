@@ -141,6 +141,28 @@ TEST_F(ArchivoPdf, ThePreviewPrintsToTheFileItsPrintDialogWasSetTo) {
     EXPECT_EQ(impreso(), "S");
 }
 
+TEST_F(ArchivoPdf, APreviewOfSeveralVouchersOffersTheFileOfTheFirstToTheLast) {
+    ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
+    ParametrosImpresion p;
+    p.impresora = kVistaPrevia;
+    p.letra = QStringLiteral("A");
+    p.sucursal = QStringLiteral("0001");
+    p.desdeNumero = QStringLiteral("00000121");
+    p.hastaNumero = QStringLiteral("00000123");
+    p.cantidadCopias = QStringLiteral("1");
+    p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
+    dialogos.answerPreview(false);
+    CorridaImpresion(gruposDePrueba()).Ejecutar(p);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown()[0].proposedFile,
+              programa.file(
+                  QStringLiteral("Comprobantes/FV-A-0001-00000121-E1-S2 a FV-A-0001-00000123-E1-S2.pdf")));
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND YaSeImprimio = 'S'")),
+              0)
+        << "closed without printing, nothing is marked";
+}
+
 TEST_F(ArchivoPdf, APreviewPrintedToAFileThatCannotBeWrittenNamesItAndMarksNothing) {
     const QString pdf = programa.file(QStringLiteral("no existe/factura.pdf"));
     dialogos.answerPreview(true);
