@@ -143,16 +143,8 @@ TEST_F(ArchivoPdf, ThePreviewPrintsToTheFileItsPrintDialogWasSetTo) {
 
 TEST_F(ArchivoPdf, APreviewOfSeveralVouchersOffersTheFileOfTheFirstToTheLast) {
     ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
-    ParametrosImpresion p;
-    p.impresora = kVistaPrevia;
-    p.letra = QStringLiteral("A");
-    p.sucursal = QStringLiteral("0001");
-    p.desdeNumero = QStringLiteral("00000121");
-    p.hastaNumero = QStringLiteral("00000123");
-    p.cantidadCopias = QStringLiteral("1");
-    p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
     dialogos.answerPreview(false);
-    CorridaImpresion(gruposDePrueba()).Ejecutar(p);
+    CorridaImpresion(gruposDePrueba()).Ejecutar(porRango(kVistaPrevia, QStringLiteral("A"), 121, 123));
     ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogos.shown()[0].proposedFile,
               programa.file(
