@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -25,9 +26,21 @@ const char *const kUso =
     "Ganancias (ganancias, por su número) de la empresa 1, sucursal 2, de la instalación cuya carpeta del\n"
     "programa se indica: en la ventana de informes o, con --pdf, en ese archivo.\n";
 
+// A certificate written to a file needs no screen: without a display (a job of the night, a
+// terminal over SSH) the report is drawn off screen instead of ending on the missing display.
+void sinPantallaSiVaAArchivo(int argc, char **argv) {
+    bool aArchivo = false;
+    for (int i = 1; i < argc; ++i) aArchivo = aArchivo || std::strcmp(argv[i], "--pdf") == 0;
+    const bool hayPantalla =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (aArchivo && !hayPantalla && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    sinPantallaSiVaAArchivo(argc, argv);
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
@@ -74,7 +87,6 @@ int main(int argc, char **argv) {
         platform::report::CrystalReport control;
         PedidosInforme::EstablecerControlInformes([&](const PedidoInforme &p) {
             PedidosInforme::Llenar(control, p);
-            control.WindowState = p.WindowState;
             control.Destination = pdf.isEmpty() ? 0 : 2;
             control.PrintFileName = pdf;
             control.PrintReport();

@@ -41,7 +41,6 @@ void InstalarEnlacesCapas() {
     PedidosInforme::EstablecerControlInformes([](const PedidoInforme &p) {
         platform::report::CrystalReport &cr = frmMain::Instancia().cr;
         PedidosInforme::Llenar(cr, p);
-        cr.WindowState = p.WindowState;
         cr.PrintReport();
     });
 }

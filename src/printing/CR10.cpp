@@ -60,6 +60,17 @@ void paso(Paso &&accion) {
     }
 }
 
+Qt::WindowStates EstadoVentana(int estado) {
+    switch (estado) {
+        case 1:
+            return Qt::WindowMinimized;
+        case 2:
+            return Qt::WindowMaximized;
+        default:
+            return Qt::WindowNoState;
+    }
+}
+
 }  // namespace
 
 CR10 &CR10::Instancia() {
@@ -299,6 +310,7 @@ short CR10::PrintReport() {
     frmMess::Instancia().Cerrar();
     lblRegistros->setText(QStringLiteral("Total de Registros: ") + QString::number(m_registros));
     if (conVisor) {
+        setWindowState(EstadoVentana(WindowState));
         exec();
     } else if (ExportarPDFDirecto) {
         QString ruta = ArchivoPDFAExportar;
@@ -328,7 +340,7 @@ void CR10::cmdPrint_Click() {
         const QString predeterminada = platform::printer::Impresoras().predeterminada();
         QPrinter elegida;
         elegida.setPrinterName(predeterminada);
-        if (!platform::Dialogs().choosePrinter(elegida)) return;
+        if (!platform::Dialogs().choosePrinter(elegida, QString())) return;
         // Qt forgets a name the system does not know; ours may still know it.
         const QString nombre = elegida.printerName().isEmpty() ? predeterminada : elegida.printerName();
         // The dialog may have turned the printer into a PDF file of the user's choosing.

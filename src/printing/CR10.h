@@ -47,6 +47,9 @@ public:
     void setTableName(const QString &nombre) { m_tableName = nombre; }
     const QString &TableName() const { return m_tableName; }
     int WindowTop = 0, WindowLeft = 0, WindowHeight = 0, WindowWidth = 0;
+    // The state the viewer opens in, as the older control numbers it: 0 normal, 1 minimised,
+    // 2 maximised.
+    int WindowState = 0;
     void setPaperOrientation(short Orientation) { m_paperOrientation = Orientation; }
     int PaperOrientation() const { return m_paperOrientation; }
     void setPaperSize(int tamano) { m_paperSize = tamano; }

@@ -103,7 +103,7 @@ void CR10::AplicarColores() {
 
 void CR10::Label4_Click(int indice) {
     // The dialog starts from no colour: it is not preset with the swatch's.
-    if (const auto color = platform::Dialogs().chooseColor(QColor()))
+    if (const auto color = platform::Dialogs().chooseColor(QColor(), QStringLiteral("Seleccionar color")))
         setColorMuestra(indice, ColorVb::DeColor(*color));
 }
 

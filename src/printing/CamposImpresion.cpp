@@ -45,17 +45,51 @@ void imprimirCortado(clsImpresion &motor, const QString &texto, int largo) {
     motor.ImprimirTexto(texto.left(largo), 0);
 }
 
+QStringList renglones(const QString &texto, int largo) {
+    if (largo < 1) return {texto};
+    QStringList r;
+    qsizetype desde = 0;
+    while (texto.size() - desde > largo) {
+        // A blank right after the line ends it whole; else the last blank inside it.
+        qsizetype corte = texto.at(desde + largo) == QLatin1Char(' ')
+                              ? desde + largo
+                              : texto.lastIndexOf(QLatin1Char(' '), desde + largo - 1);
+        if (corte <= desde) {
+            r << texto.mid(desde, largo);
+            desde += largo;
+            continue;
+        }
+        r << texto.mid(desde, corte - desde);
+        desde = corte + 1;
+    }
+    if (desde < texto.size() || r.isEmpty()) r << texto.mid(desde);
+    return r;
+}
+
 QString dosDecimales(platform::Currency monto) {
     return platform::Format(monto, QStringLiteral("#0.00"));
 }
 
 namespace {
-const char *const kTipos[] = {"FACTURA ", "NOTA DE DEBITO ", "NOTA DE CREDITO "};
-}
+
+struct TipoEnPalabras {
+    int tipo;
+    const char *palabras;
+};
+
+// The sale types the print run meets: what the generation run writes (invoices, delivery notes, the
+// stock-exit voucher) and the notes printed from the stored vouchers.
+constexpr TipoEnPalabras kTipos[] = {
+    {1, "FACTURA"},          {2, "NOTA DE DEBITO"},  {3, "NOTA DE CREDITO"},
+    {4, "ENTRADA DE STOCK"}, {5, "SALIDA DE STOCK"}, {11, "REMITO"},
+};
+
+}  // namespace
 
 QString tipoEnPalabrasTodas(int tipo, const QString &letra) {
-    if (tipo < 1 || tipo > 3) return {};
-    return (QString::fromLatin1(kTipos[tipo - 1]) + letra).trimmed();
+    for (const TipoEnPalabras &t : kTipos)
+        if (t.tipo == tipo) return (QString::fromLatin1(t.palabras) + QLatin1Char(' ') + letra).trimmed();
+    return {};
 }
 
 std::optional<QString> tipoEnPalabras(int tipo, const QString &letra) {

@@ -5,6 +5,7 @@
 class clsImpresion;
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -29,10 +30,16 @@ void imprimirDesplazado(ContextoImpresion &ctx, const QString &clave, QString te
 // The first `largo` characters of the text, the raw way; nothing at all for a length below 1.
 void imprimirCortado(clsImpresion &motor, const QString &texto, int largo);
 
+// The text in lines of at most `largo` characters, each broken at the last blank that keeps it
+// within them (the blank itself is not printed); a word longer than a line is cut. A length below 1
+// gives the text whole.
+QStringList renglones(const QString &texto, int largo);
+
 // "FACTURA A", "NOTA DE DEBITO B", "NOTA DE CREDITO M" by Tipo 1 to 3 and the letter in capitals:
 // only for the letters A, B and M (nothing for another letter), an empty text for other types.
 std::optional<QString> tipoEnPalabras(int tipo, const QString &letra);
-// The same for every letter, so that any voucher names its kind; empty for other types.
+// The kind of every sale voucher the print run prints, for every letter ("REMITO X", "NOTA DE
+// CREDITO E", "SALIDA DE STOCK"), so that any voucher names its kind; empty for other types.
 QString tipoEnPalabrasTodas(int tipo, const QString &letra);
 
 // "#0.00" of a money amount: two decimals, no thousands separator.

@@ -89,21 +89,47 @@ QString carpetaPdf() {
     return platform::Paths::join(platform::Paths::programFolder(), carpeta);
 }
 
-}  // namespace
-
-CorridaImpresion::CorridaImpresion(GruposImpresion grupos) : m_grupos(std::move(grupos)) {}
-
-QString CorridaImpresion::NombreTrabajo(Recordset &c) {
-    const auto tipo = static_cast<short>(platform::Val(nulo(c.value(QStringLiteral("Tipo")), 0)));
-    return basVornCommon::TipoComprobanteTexto(tipo, false) + QLatin1Char(' ') + NombreArchivo(c);
+short tipoDe(Recordset &c) {
+    return static_cast<short>(platform::Val(nulo(c.value(QStringLiteral("Tipo")), 0)));
 }
 
-QString CorridaImpresion::NombreArchivo(Recordset &c) {
+// "A-0001-00000123".
+QString letraBocaNumero(Recordset &c) {
     return nulo(c.value(QStringLiteral("Letra"))) + QLatin1Char('-') +
            platform::Format(platform::Val(nulo(c.value(QStringLiteral("Boca")), 0)), QStringLiteral("0000")) +
            QLatin1Char('-') +
            platform::Format(platform::Val(nulo(c.value(QStringLiteral("Numero")), 0)),
                             QStringLiteral("00000000"));
+}
+
+// The type's abbreviation as a file name takes it ("F/V" gives "FV"). A purchase type whose
+// abbreviation a sale type already uses ("N/C" of types 3 and 6) adds its code, and a type
+// without an abbreviation is its code, so two types never share a name.
+QString tipoEnArchivo(short tipo) {
+    const auto abreviatura = [](short t) {
+        return basVornCommon::TipoComprobanteTexto(t, false).remove(QLatin1Char('/')).trimmed();
+    };
+    const QString propia = abreviatura(tipo);
+    if (propia.isEmpty()) return QStringLiteral("T") + QString::number(tipo);
+    for (short anterior = 0; anterior < tipo; ++anterior)
+        if (abreviatura(anterior) == propia) return propia + QString::number(tipo);
+    return propia;
+}
+
+}  // namespace
+
+CorridaImpresion::CorridaImpresion(GruposImpresion grupos) : m_grupos(std::move(grupos)) {}
+
+QString CorridaImpresion::NombreTrabajo(Recordset &c) {
+    return basVornCommon::TipoComprobanteTexto(tipoDe(c), false) + QLatin1Char(' ') + letraBocaNumero(c);
+}
+
+QString CorridaImpresion::NombreArchivo(Recordset &c) {
+    const auto numero = [&c](const char *columna) {
+        return platform::Format(platform::Val(nulo(c.value(QLatin1String(columna)), 0)), QStringLiteral("0"));
+    };
+    return tipoEnArchivo(tipoDe(c)) + QLatin1Char('-') + letraBocaNumero(c) + QStringLiteral("-E") +
+           numero("Empresa") + QStringLiteral("-S") + numero("Sucursal");
 }
 
 // The preview, the printer of the entry, or with no entry the current printer (the system's
@@ -290,6 +316,11 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
             for (const GrupoImpresion &grupo : m_grupos)
                 if (grupo) proteger([&] { grupo(ctx); });
         }
+        // A sheet missing lines would carry a subtotal that is not the voucher's: none goes out.
+        if (ctx.lineasOmitidas > 0) {
+            ctx.impresora.descartarDocumento();
+            break;
+        }
         try {
             switch (ctx.impresora.endDoc()) {
                 case platform::printer::Entrega::Impreso:
@@ -328,8 +359,8 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
                 (ctx.lineasOmitidas == 1 ? QStringLiteral(" tiene 1 línea que no entra")
                                          : QStringLiteral(" tiene ") + QString::number(ctx.lineasOmitidas) +
                                                QStringLiteral(" líneas que no entran")) +
-                QStringLiteral(" en el cuerpo del diseño y no se imprimieron. No se marcó como impreso: "
-                               "amplíe el cuerpo desde Herramientas, Configuracion de Comprobantes."),
+                QStringLiteral(" en el cuerpo del diseño: no se imprimió ni se marcó como impreso. "
+                               "Amplíe el cuerpo desde Herramientas, Configuracion de Comprobantes."),
             platform::MsgStyle::Exclamation);
     } else if (pendiente) {
         m_pendientes.push_back(ctx.nroInterno);

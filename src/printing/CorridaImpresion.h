@@ -30,8 +30,10 @@ public:
     // "F/V A-0001-00000123": the type abbreviation, the letter, the point of sale and the number of
     // the voucher row; the name of its print job.
     static QString NombreTrabajo(platform::db::Recordset &comprobante);
-    // "A-0001-00000123": the letter, the point of sale and the number; the name of the voucher's
-    // file on a printer that writes files.
+    // "FV-A-0001-00000123-E1-S2": the type, the letter, the point of sale, the number, the company
+    // and the branch of the voucher row; the name of the voucher's file on a printer that writes
+    // files. Every voucher of the database has a name of its own, so printing one never replaces
+    // another's file, and printing it again replaces its own.
     static QString NombreArchivo(platform::db::Recordset &comprobante);
 
 private:

@@ -63,9 +63,9 @@ void imprimirMotivo(ContextoImpresion &ctx) {
         return;
     }
     const double x = ctx.impresora.currentX();
-    for (qsizetype i = 0; i < texto.size(); i += maximo) {
+    for (const QString &pieza : campos::renglones(texto, maximo)) {
         ctx.impresora.setCurrentX(x);
-        m.ImprimirTexto(texto.mid(i, maximo), 0);
+        m.ImprimirTexto(pieza, 0);
         ctx.impresora.setCurrentY(ctx.impresora.currentY() + kSeparacionPiezas);
     }
 }

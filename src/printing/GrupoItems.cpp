@@ -156,14 +156,13 @@ public:
                 return;
             }
             const double x = ctx.impresora.currentX();
-            int piezas = 0;
-            for (qsizetype i = 0; i < texto.size(); i += largo) {
+            const QStringList piezas = campos::renglones(texto, largo);
+            for (const QString &pieza : piezas) {
                 ctx.impresora.setCurrentX(x);
-                motor().ImprimirTexto(texto.mid(i, largo), 0);
+                motor().ImprimirTexto(pieza, 0);
                 ctx.impresora.setCurrentY(ctx.impresora.currentY() + kSeparacionPiezas);
-                ++piezas;
             }
-            desplazamiento += piezas * kPasoContinuacion;
+            desplazamiento += double(piezas.size()) * kPasoContinuacion;
         });
     }
 

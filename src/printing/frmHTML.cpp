@@ -45,11 +45,12 @@ void frmHTML::ShowHTMLReport(const QString &ruta) {
     exec();
 }
 
+// The print dialog, as the browser's print command shows it; any failure is cleared unseen.
 void frmHTML::cmdPrint_Click() {
     try {
-        platform::Dialogs().printPreview(windowTitle(), [this](QPagedPaintDevice &dispositivo) {
-            wbrHTML->document()->print(&dispositivo);
-        });
+        platform::printWithDialog(
+            platform::Dialogs(), windowTitle(), QString(),
+            [this](QPagedPaintDevice &dispositivo) { wbrHTML->document()->print(&dispositivo); });
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();
     }

@@ -21,7 +21,7 @@ namespace PedidosInforme {
 // report file of the program folder, the Error formula empty.
 PedidoInforme Constancia(const QString &archivo, int formulasALimpiar);
 
-// The entries as both report controls name them; the window state is the caller's.
+// The entries as both report controls name them, the window state among them.
 template <class Control>
 void Llenar(Control &cr, const PedidoInforme &p) {
     for (int i = 0; i <= p.FormulasALimpiar && i < int(cr.Formulas.size()); ++i)
@@ -31,6 +31,7 @@ void Llenar(Control &cr, const PedidoInforme &p) {
     cr.WindowLeft = p.WindowLeft;
     cr.WindowHeight = p.WindowHeight;
     cr.WindowWidth = p.WindowWidth;
+    cr.WindowState = p.WindowState;
     cr.DataFiles[0] = p.DataFile;
     cr.ReportFileName = p.ReportFileName;
     cr.Formulas[0] = p.Formula0;

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/EstadoSesion.h"
 #include "support/FamilyDatabase.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
@@ -117,6 +118,29 @@ TEST_F(DemoDatabase, HoldsTheExpectedRowsOfEachKind) {
         {"SELECT COUNT(*) FROM ComprobantesItems WHERE Descripcion = 'TOTALIMP' AND CopiaCampo = 2", 4},
     };
     for (const Case &c : cases) EXPECT_EQ(count(c.sql), c.expected) << c.sql;
+}
+
+// The supplier's income-tax withholding on the second payment of the month: both payments on
+// account, 61.728,40 + 145.000,00 - the minimum 160.000,00 = 46.728,40, the scale's first bracket
+// (5 % from 0) gives 2.336,42, above the least withholding of 240. The certificate and the payment
+// carry that amount, and the load leaves the session as it found it.
+void esperarRetencionDelRegimen(Connection &db) {
+    EXPECT_EQ(centavos(scalar(db, "SELECT Importe FROM RETEN_ARCHIVO WHERE NumRet = 1")), 233642);
+    EXPECT_EQ(centavos(scalar(db, "SELECT RetGanancias FROM CobrosPagos WHERE IdCobroPago = 9002")), 233642);
+}
+
+TEST_F(DemoDatabase, TheIncomeTaxWithholdingIsTheOneTheRegimeGivesForTheMonthsPayments) {
+    esperarRetencionDelRegimen(*db);
+    // Worked out in a session of its own: the caller's stays as it was.
+    mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
+    const mMainTramvale::EstadoSesion antes = sesion;
+    sesion.EmpresaActual = 7;
+    sesion.RutaServidor = QStringLiteral("/srv/otra");
+    auto otra = testsupport::createFamilyDatabase(dir.file("otra.mdb"), true);
+    EXPECT_EQ(sesion.EmpresaActual, 7);
+    EXPECT_EQ(sesion.RutaServidor, "/srv/otra");
+    EXPECT_EQ(sesion.ConexionPrincipal, antes.ConexionPrincipal);
+    sesion = antes;
 }
 
 TEST_F(DemoDatabase, TextsKeepTheirAccents) {
@@ -404,6 +428,7 @@ TEST(DemoDataMySql, LoadsOnTheServer) {
               QString::fromUtf8("Sofía Núñez"));
     EXPECT_EQ(centavos(scalar(db, "SELECT MontoComprobante FROM Presupuestos WHERE NroInterno = 4")),
               5446255);
+    esperarRetencionDelRegimen(db);
 }
 
 }  // namespace

@@ -56,17 +56,22 @@ protected:
         EXPECT_EQ(dialogos.pendingAnswers(), 0u) << dialogos.texts().join('\n').toStdString();
     }
     // The generated voucher of that letter: its file in Comprobantes and its printed mark.
+    // "FV-A-0001-00000001-E1-S2.pdf" in Comprobantes: the file of the run's voucher of that letter.
     QString archivoDe(const QString &letra, QString *impreso) {
-        const QStringList fila = filas("SELECT Boca, Numero, YaSeImprimio FROM Facturas WHERE Letra = '" +
-                                       letra + "' AND NroInterno IN (" + generados() + ")");
+        const QStringList fila =
+            filas("SELECT Tipo, Boca, Numero, Empresa, Sucursal, YaSeImprimio FROM Facturas WHERE Letra = '" +
+                  letra + "' AND NroInterno IN (" + generados() + ")");
         if (fila.size() != 1) return {};
         const QStringList c = fila[0].split('|');
-        *impreso = c[2];
+        *impreso = c[5];
+        const QString tipo = c[0].toInt() == 11 ? QStringLiteral("REM") : QStringLiteral("FV");
         return QDir(programa.file(QStringLiteral("Comprobantes")))
-            .filePath(QStringLiteral("%1-%2-%3.pdf")
-                          .arg(letra)
-                          .arg(c[0].toInt(), 4, 10, QLatin1Char('0'))
-                          .arg(c[1].toInt(), 8, 10, QLatin1Char('0')));
+            .filePath(QStringLiteral("%1-%2-%3-%4-E%5-S%6.pdf")
+                          .arg(tipo, letra)
+                          .arg(c[1].toInt(), 4, 10, QLatin1Char('0'))
+                          .arg(c[2].toInt(), 8, 10, QLatin1Char('0'))
+                          .arg(c[3].toInt())
+                          .arg(c[4].toInt()));
     }
     static QString generados() {
         QStringList l;
@@ -93,7 +98,7 @@ TEST_P(PrimeraFactura, ADeliveryNoteOfTheDemoBecomesAnInvoicePdfInComprobantes) 
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << "\n" << dialogos.texts().join('\n').toStdString();
     EXPECT_EQ(impreso, "S");
     const QString texto = testsupport::ImpresorasPdf::texto(pdf);
-    const QString numero = QFileInfo(pdf).completeBaseName().mid(2);  // "0001-00000001"
+    const QString numero = QFileInfo(pdf).completeBaseName().mid(5, 13);  // "0001-00000001"
     EXPECT_TRUE(texto.contains(QStringLiteral("Nº ") + numero)) << texto.toStdString();
     const QString cliente = filas("SELECT Nombre FROM Clientes WHERE IdCliente = 1").value(0);
     EXPECT_TRUE(texto.contains(cliente)) << cliente.toStdString() << "\n" << texto.toStdString();

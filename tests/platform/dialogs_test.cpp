@@ -1,5 +1,6 @@
 #include "platform/dialogs/QtDialogService.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/dialogs/VentanaVistaPrevia.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
@@ -7,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -70,7 +76,7 @@ TEST(QtDialogs, EveryQuestionOpensAboveTheWaitWindow) {
         {"openFile", [&] { qt.openFile("Abrir", "*.txt", ""); }},
         {"saveFile", [&] { qt.saveFile("Guardar", "*.txt", ""); }},
         {"inputText", [&] { qt.inputText("Valor", "", ""); }},
-        {"chooseColor", [&] { qt.chooseColor(Qt::red); }},
+        {"chooseColor", [&] { qt.chooseColor(Qt::red, "Seleccionar color"); }},
     };
     for (const auto &[nombre, preguntar] : preguntas) {
         bool encima = false, vista = false;
@@ -87,5 +93,78 @@ TEST(QtDialogs, EveryQuestionOpensAboveTheWaitWindow) {
         preguntar();
         EXPECT_TRUE(vista) << nombre;
         EXPECT_TRUE(encima) << nombre;
+    }
+}
+
+namespace {
+
+// Runs `preguntar` and, once its dialog is up, hands the dialog to `mirar` and closes it.
+void alAbrirse(const std::function<void()> &preguntar, const std::function<void(QDialog &)> &mirar) {
+    bool vista = false;
+    QTimer responder;
+    QObject::connect(&responder, &QTimer::timeout, [&] {
+        auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialogo || vista) return;
+        vista = true;
+        mirar(*dialogo);
+        dialogo->reject();
+    });
+    responder.start(5);
+    preguntar();
+    EXPECT_TRUE(vista);
+}
+
+}  // namespace
+
+TEST(QtDialogs, TheColourDialogCarriesItsTitleAndThePrintDialogOffersTheProposedFile) {
+    QtDialogService qt;
+    alAbrirse([&] { qt.chooseColor(QColor(), "Seleccionar color"); },
+              [](QDialog &d) { EXPECT_EQ(d.windowTitle(), "Seleccionar color"); });
+    QPrinter papel;
+    const QString propuesto = QStringLiteral("/srv/comprobantes/FV-A-0001-00000123-E1-S2.pdf");
+    alAbrirse([&] { qt.choosePrinter(papel, propuesto); },
+              [&](QDialog &d) {
+                  auto *archivo = d.findChild<QLineEdit *>(QStringLiteral("filename"));
+                  ASSERT_NE(archivo, nullptr);
+                  EXPECT_EQ(archivo->text(), propuesto);
+              });
+}
+
+// At 1,024 x 768 the preview fits the work area with all its buttons; on a large screen it keeps
+// its usual size. With TRAMVALE_CAPTURAS naming a folder the window is left there as a picture.
+TEST(QtDialogs, ThePreviewFitsTheScreensWorkAreaWithEveryButtonOnIt) {
+    const auto pagina = [](QPagedPaintDevice &dispositivo) {
+        QPainter p(&dispositivo);
+        p.drawText(QPointF(200, 400), QStringLiteral("FACTURA A 0001-00000123"));
+    };
+    const struct {
+        QRect area;
+        QSize tamano;
+    } casos[] = {
+        {QRect(0, 0, 1024, 768),
+         QSize(900, 768 - VentanaVistaPrevia::kBarraTitulo - VentanaVistaPrevia::kBorde)},
+        {QRect(0, 24, 1024, 744),
+         QSize(900, 744 - VentanaVistaPrevia::kBarraTitulo - VentanaVistaPrevia::kBorde)},
+        {QRect(0, 0, 1920, 1200), QSize(900, 1000)},
+    };
+    for (const auto &c : casos) {
+        VentanaVistaPrevia v(QStringLiteral("Vista Previa"), pagina, c.area);
+        v.show();
+        v.setGeometry(VentanaVistaPrevia::Geometria(c.area));  // the small offscreen screen moved it
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.size(), c.tamano);
+        const QRect marco =
+            v.geometry().adjusted(-VentanaVistaPrevia::kBorde, -VentanaVistaPrevia::kBarraTitulo,
+                                  VentanaVistaPrevia::kBorde, VentanaVistaPrevia::kBorde);
+        EXPECT_TRUE(c.area.contains(marco)) << marco.y() << " " << marco.height();
+        for (QPushButton *b : {v.imprimir, v.cerrar, v.acercar, v.alejar}) {
+            const QRect enPantalla(v.geometry().topLeft() + b->mapTo(&v, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+            EXPECT_TRUE(c.area.contains(enPantalla)) << b->text().toStdString() << " at " << enPantalla.y();
+        }
+        if (c.area.size() == QSize(1024, 768)) {
+            const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS");
+            if (!carpeta.isEmpty()) v.grab().save(carpeta + QStringLiteral("/VistaPrevia.png"));
+        }
     }
 }

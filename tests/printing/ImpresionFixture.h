@@ -64,6 +64,20 @@ inline GruposImpresion gruposDePrueba() {
     return g;
 }
 
+// A run over the numbers `desde` to `hasta` of a letter at point of sale 0001 in the invoices'
+// company and branch, as the print window asks for it.
+inline ParametrosImpresion porRango(const QString &impresora, const QString &letra, int desde, int hasta) {
+    ParametrosImpresion p;
+    p.impresora = impresora;
+    p.letra = letra;
+    p.sucursal = QStringLiteral("0001");
+    p.desdeNumero = platform::Format(desde, QStringLiteral("00000000"));
+    p.hastaNumero = platform::Format(hasta, QStringLiteral("00000000"));
+    p.cantidadCopias = QStringLiteral("1");
+    p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
+    return p;
+}
+
 // A demo family database as ConexionPrincipal of a session in the invoices' company and branch,
 // the program and server folder in a scratch place, scripted dialogs and recording printers
 // (two installed, the HP the default). The demo database is built once and copied for each test.

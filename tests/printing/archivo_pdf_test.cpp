@@ -27,14 +27,22 @@ protected:
     }
 
     ParametrosImpresion parametros(const QString &impresora, int copias = 1) const {
+        return parametrosDe(m_nro, QStringLiteral("A"), impresora, copias);
+    }
+    static ParametrosImpresion parametrosDe(std::int32_t nro, const QString &letra, const QString &impresora,
+                                            int copias = 1) {
         ParametrosImpresion p;
         p.automatico = true;
         p.impresora = impresora;
-        p.letra = QStringLiteral("A");
-        p.nroInterno = m_nro;
+        p.letra = letra;
+        p.nroInterno = nro;
         p.cantidadCopias = QString::number(copias);
         p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
         return p;
+    }
+    QString impreso(std::int32_t nro) {
+        return consultar(QStringLiteral("SELECT YaSeImprimio FROM Facturas WHERE NroInterno = %1").arg(nro))
+            .toString();
     }
     QString impreso() {
         return consultar(QStringLiteral("SELECT YaSeImprimio FROM Facturas WHERE NroInterno = %1").arg(m_nro))
@@ -68,7 +76,7 @@ TEST_F(ArchivoPdf, ThePdfPrinterWritesTheVoucherFileIntoTheFolderThisMachineName
             mMainTramvale::EscribirIniLocal(ImpresorasPorLetra::kClaveCarpetaPdf, c.clave);
         CorridaImpresion(gruposDePrueba()).Ejecutar(parametros(platform::printer::kImpresoraPdf, 2));
         EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
-        const QString pdf = QDir(c.carpeta).filePath(QStringLiteral("A-0001-00000123.pdf"));
+        const QString pdf = QDir(c.carpeta).filePath(QStringLiteral("FV-A-0001-00000123-E1-S2.pdf"));
         ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
         const QStringList paginas =
             testsupport::ImpresorasPdf::texto(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
@@ -87,7 +95,7 @@ TEST_F(ArchivoPdf, AFileThatCannotBeWrittenIsSaidWithItsPathAndReasonAndTheVouch
     estorbo.close();
     mMainTramvale::EscribirIniLocal(ImpresorasPorLetra::kClaveCarpetaPdf, QStringLiteral("ocupado/pdf"));
     CorridaImpresion(gruposDePrueba()).Ejecutar(parametros(platform::printer::kImpresoraPdf));
-    const QString ruta = programa.file(QStringLiteral("ocupado/pdf/A-0001-00000123.pdf"));
+    const QString ruta = programa.file(QStringLiteral("ocupado/pdf/FV-A-0001-00000123-E1-S2.pdf"));
     ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
     const QString mensaje = dialogos.shown()[0].text;
     EXPECT_TRUE(mensaje.contains(ruta)) << mensaje.toStdString();
@@ -104,7 +112,8 @@ TEST_F(ArchivoPdf, AFileThatCannotBeWrittenIsSaidWithItsPathAndReasonAndTheVouch
         CorridaImpresion(gruposDePrueba()).Ejecutar(parametros(platform::printer::kImpresoraPdf));
         QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_EQ(dialogos.shown().size(), 1u);
-        EXPECT_TRUE(dialogos.shown()[0].text.contains(cerrada + QStringLiteral("/A-0001-00000123.pdf")));
+        EXPECT_TRUE(
+            dialogos.shown()[0].text.contains(cerrada + QStringLiteral("/FV-A-0001-00000123-E1-S2.pdf")));
         EXPECT_TRUE(dialogos.shown()[0].text.contains(QStringLiteral("no hay permiso")))
             << dialogos.shown()[0].text.toStdString();
         EXPECT_EQ(impreso(), "N");
@@ -120,12 +129,30 @@ TEST_F(ArchivoPdf, ThePreviewPrintsToTheFileItsPrintDialogWasSetTo) {
     ASSERT_EQ(dialogos.shown().size(), 2u) << dialogos.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogos.shown()[0].kind, "preview");
     EXPECT_EQ(dialogos.shown()[1].kind, "printer");
+    // The dialog offers the voucher's own file, where the "PDF" printer would write it.
+    const QString propuesto = programa.file(QStringLiteral("Comprobantes/FV-A-0001-00000123-E1-S2.pdf"));
+    EXPECT_EQ(dialogos.shown()[0].proposedFile, propuesto);
+    EXPECT_EQ(dialogos.shown()[1].proposedFile, propuesto);
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList paginas =
         testsupport::ImpresorasPdf::texto(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("00000123"))) << paginas[0].toStdString();
     EXPECT_EQ(impreso(), "S");
+}
+
+TEST_F(ArchivoPdf, APreviewOfSeveralVouchersOffersTheFileOfTheFirstToTheLast) {
+    ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
+    dialogos.answerPreview(false);
+    CorridaImpresion(gruposDePrueba()).Ejecutar(porRango(kVistaPrevia, QStringLiteral("A"), 121, 123));
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown()[0].proposedFile,
+              programa.file(
+                  QStringLiteral("Comprobantes/FV-A-0001-00000121-E1-S2 a FV-A-0001-00000123-E1-S2.pdf")));
+    EXPECT_EQ(contar(QStringLiteral(
+                  "SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND YaSeImprimio = 'S'")),
+              0)
+        << "closed without printing, nothing is marked";
 }
 
 TEST_F(ArchivoPdf, APreviewPrintedToAFileThatCannotBeWrittenNamesItAndMarksNothing) {
@@ -157,5 +184,88 @@ TEST_F(ArchivoPdf, ThePdfPrinterStandsInThePrinterListBesideThePreview) {
     mABM::SeleccionarImpresora(elegida);
     EXPECT_EQ(mABM::ImpresoraActual(), platform::printer::kImpresoraPdf);
 }
+
+// The demo's invoice and credit note X 0009-00009001 of Casa Central, on the Jet file and on the
+// MySQL server.
+class ArchivoPdfBases : public ArchivoPdf, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ArchivoPdf::SetUp();
+        if (GetParam() && !usarMySql()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+        ejecutar(QStringLiteral(
+            "UPDATE Facturas SET YaSeImprimio = 'N' WHERE Letra = 'X' AND Boca = 9 AND Numero = 9001"));
+    }
+    std::int32_t nroDe(int tipo) {
+        return consultar(QStringLiteral("SELECT NroInterno FROM Facturas WHERE Tipo = %1 AND Letra = 'X' AND "
+                                        "Boca = 9 AND Numero = 9001 AND Empresa = 1 AND Sucursal = 2")
+                             .arg(tipo))
+            .toInt();
+    }
+    void imprimir(std::int32_t nro) {
+        CorridaImpresion().Ejecutar(parametrosDe(nro, QStringLiteral("X"), platform::printer::kImpresoraPdf));
+    }
+    QString carpeta() const { return programa.file(QStringLiteral("Comprobantes")); }
+    QStringList archivos() const { return QDir(carpeta()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+TEST_P(ArchivoPdfBases, AnInvoiceAndACreditNoteOfOneNumberLeaveAFileEachAndPrintingAgainReplacesItsOwn) {
+    if (!hayPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
+    const std::int32_t factura = nroDe(1), credito = nroDe(3);
+    ASSERT_GT(factura, 0);
+    ASSERT_GT(credito, 0);
+    imprimir(factura);
+    imprimir(credito);
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+    const QString deFactura = QStringLiteral("FV-X-0009-00009001-E1-S2.pdf");
+    const QString deCredito = QStringLiteral("NC-X-0009-00009001-E1-S2.pdf");
+    ASSERT_EQ(archivos(), (QStringList{deFactura, deCredito}));
+    EXPECT_TRUE(testsupport::ImpresorasPdf::texto(QDir(carpeta()).filePath(deFactura)).contains("FACTURA"));
+    EXPECT_TRUE(
+        testsupport::ImpresorasPdf::texto(QDir(carpeta()).filePath(deCredito)).contains("NOTA DE CREDITO"));
+    EXPECT_EQ(impreso(factura), "S");
+    EXPECT_EQ(impreso(credito), "S");
+
+    // Printed again, the invoice's own file is replaced and the credit note's stays as it was.
+    QFile marca(QDir(carpeta()).filePath(deFactura));
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marca.write("viejo");
+    marca.close();
+    const QDateTime antes = QFileInfo(QDir(carpeta()).filePath(deCredito)).lastModified();
+    const QByteArray credito0 = [&] {
+        QFile f(QDir(carpeta()).filePath(deCredito));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    dialogos.answer(platform::MsgAnswer::Yes);  // it was printed before
+    imprimir(factura);
+    EXPECT_EQ(archivos(), (QStringList{deFactura, deCredito}));
+    EXPECT_TRUE(testsupport::ImpresorasPdf::texto(QDir(carpeta()).filePath(deFactura)).contains("00009001"));
+    QFile f(QDir(carpeta()).filePath(deCredito));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), credito0);
+    EXPECT_EQ(QFileInfo(f).lastModified(), antes);
+}
+
+TEST_P(ArchivoPdfBases, AVoucherWhoseLinesDoNotFitLeavesNoFileAndStaysUnmarked) {
+    const std::int32_t factura = nroDe(1);
+    ASSERT_GT(factura, 0);
+    ejecutar(QStringLiteral("DELETE FROM Facturas_Articulos WHERE NroInterno = %1").arg(factura));
+    for (int i = 1; i <= 60; ++i)
+        ejecutar(
+            QStringLiteral("INSERT INTO Facturas_Articulos (NroInterno, IdProducto, IdCombinacion, Detalle, "
+                           "Cantidad, PRECIO, Descuento, Importe, Alic_IVA, GNE) VALUES (%1, 1, 0, "
+                           "'Yerba %2', 1, 100, 0, 100, 0, 'N')")
+                .arg(factura)
+                .arg(i));
+    imprimir(factura);
+    EXPECT_TRUE(archivos().isEmpty()) << archivos().join(' ').toStdString();
+    EXPECT_EQ(impreso(factura), "N");
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].text.contains(QStringLiteral("F/V X-0009-00009001 tiene ")))
+        << dialogos.shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].text.contains(QStringLiteral("no se imprimió ni se marcó como impreso")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ArchivoPdfBases, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "MySql" : "Jet"; });
 
 }  // namespace

@@ -297,6 +297,22 @@ TEST_P(CamposTodosCasos, CadaClaveImprimeSuValorYLosTotalesSonLosGuardados) {
     p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = %1 ").arg(sesion.SucursalActual);
     CorridaImpresion().Ejecutar(p);
 
+    if (c.lineas > kLineasCuerpo) {
+        // Lines beyond the body: no sheet at all, the voucher unmarked and the user told why.
+        EXPECT_TRUE(impresoras.registro().filter(QStringLiteral("documento")).isEmpty())
+            << impresoras.registro().join('\n').toStdString();
+        EXPECT_EQ(
+            consultar(QStringLiteral("SELECT YaSeImprimio FROM Facturas WHERE NroInterno = %1").arg(nro))
+                .toString(),
+            "N");
+        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogos.shown()[0].text,
+                  QStringLiteral("El comprobante F/V A-0001-00000123 tiene 20 líneas que no entran en el "
+                                 "cuerpo del diseño: no se imprimió ni se marcó como impreso. Amplíe el "
+                                 "cuerpo desde Herramientas, Configuracion de Comprobantes."));
+        return;
+    }
+
     const QStringList campos = camposImpresos(impresoras.registro());
     testsupport::compararConGolden(QStringLiteral("printing"),
                                    QStringLiteral("todos_") + QLatin1String(c.nombre), campos);
@@ -344,20 +360,10 @@ TEST_P(CamposTodosCasos, CadaClaveImprimeSuValorYLosTotalesSonLosGuardados) {
         EXPECT_EQ(platform::CCur(debe).raw(), guardado.raw());
     }
 
-    const bool sobran = c.lineas > kLineasCuerpo;
     EXPECT_EQ(consultar(QStringLiteral("SELECT YaSeImprimio FROM Facturas WHERE NroInterno = %1").arg(nro))
                   .toString(),
-              sobran ? QStringLiteral("N") : QStringLiteral("S"));
-    if (sobran) {
-        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
-        EXPECT_EQ(
-            dialogos.shown()[0].text,
-            QStringLiteral("El comprobante F/V A-0001-00000123 tiene 20 líneas que no entran en el cuerpo "
-                           "del diseño y no se imprimieron. No se marcó como impreso: amplíe el cuerpo "
-                           "desde Herramientas, Configuracion de Comprobantes."));
-    } else {
-        EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
-    }
+              QStringLiteral("S"));
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CamposTodosCasos, ::testing::ValuesIn(kCasos),

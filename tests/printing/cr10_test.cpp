@@ -190,6 +190,12 @@ TEST_F(Reporte, ASwatchTakesTheChosenColourAndKeepsItsOwnOnCancel) {
     v.Label4_Click(2);
     v.Label4_Click(2);
     EXPECT_EQ(v.ColorMuestra(2), 10 + 256 * 20 + 65536 * 30);
+    ASSERT_EQ(dialogos.shown().size(), 2u);
+    for (const auto &d : dialogos.shown()) {
+        EXPECT_EQ(d.kind, "color");
+        EXPECT_EQ(d.title, "Seleccionar color");
+        EXPECT_EQ(d.text, "") << "not preset with the swatch's colour";
+    }
 }
 
 TEST_F(Reporte, InitClearsTheOlderControlToo) {

@@ -1,6 +1,7 @@
 #include "ImpresionFixture.h"
 
 #include "platform/runtime/Format.h"
+#include "printing/CamposImpresion.h"
 #include "printing/CodigoBarrasCAE.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/DesgloseIVA.h"
@@ -131,25 +132,29 @@ TEST_F(GruposLineas, ElDesgloseImpresoLlevaElIvaDeCadaAlicuotaTrasDescuentoYReca
 
 TEST_F(GruposLineas, LaDescripcionLargaSeCortaOSeReparteEnRenglonesYLasLineasSiguientesBajan) {
     const QString larga = QStringLiteral("ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJKLMNO");  // 45
+    const QString conBlancos = QStringLiteral("Aceite de oliva virgen extra prensado en frío");
     const struct {
+        const QString &detalle;
         int maximo, extra;
         QStringList piezas;
         int ySegundaLinea;  // 4250 + heading and two lines of 240, plus 240 per wrapped piece
     } casos[] = {
-        {20, 0, {"ABCDEFGHIJABCDEFGHIJ", "ABCDEFGHIJABCDEFGHIJ", "KLMNO"}, 4250 + 720 + 3 * 240},
-        {20, 102, {"ABCDEFGHIJABCDEFGHIJ"}, 4250 + 720},
-        {0, 102, {}, 4250 + 720},
-        {0, 0, {larga}, 4250 + 720},
-        {50, 0, {larga}, 4250 + 720},
+        {larga, 20, 0, {"ABCDEFGHIJABCDEFGHIJ", "ABCDEFGHIJABCDEFGHIJ", "KLMNO"}, 4250 + 720 + 3 * 240},
+        {larga, 20, 102, {"ABCDEFGHIJABCDEFGHIJ"}, 4250 + 720},
+        {larga, 0, 102, {}, 4250 + 720},
+        {larga, 0, 0, {larga}, 4250 + 720},
+        {larga, 50, 0, {larga}, 4250 + 720},
+        // Words stay whole: each piece ends at the last blank that keeps it within the length.
+        {conBlancos, 20, 0, {"Aceite de oliva", "virgen extra", "prensado en frío"}, 4250 + 720 + 3 * 240},
     };
     const int nro = nroInterno(QStringLiteral("A"), 123);
     lineas(nro, {{100, 21}, {200, 21}});
-    ejecutar(
-        QStringLiteral("UPDATE Facturas_Articulos SET Detalle = '%1' WHERE NroInterno = %2 AND Importe = 100")
-            .arg(larga)
-            .arg(nro));
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.maximo * 1000 + c.extra);
+        SCOPED_TRACE(c.detalle.toStdString() + " " + std::to_string(c.maximo * 1000 + c.extra));
+        ejecutar(QStringLiteral(
+                     "UPDATE Facturas_Articulos SET Detalle = '%1' WHERE NroInterno = %2 AND Importe = 100")
+                     .arg(c.detalle)
+                     .arg(nro));
         ejecutar(QStringLiteral("UPDATE ComprobantesItems SET MaxLenght = %1, Extra = %2 WHERE Descripcion = "
                                 "'DESCRIPCION' AND NroInterno = 26")
                      .arg(c.maximo)
@@ -165,6 +170,25 @@ TEST_F(GruposLineas, LaDescripcionLargaSeCortaOSeReparteEnRenglonesYLasLineasSig
         EXPECT_EQ(nuevas.filter(QStringLiteral("texto 700,%1 ").arg(c.ySegundaLinea)).size(), 1)
             << nuevas.join('\n').toStdString();
     }
+}
+
+TEST(Renglones, UnTextoLargoSeParteEnElUltimoBlancoQueEntraYUnaPalabraMasLargaSeCorta) {
+    const struct {
+        const char *texto;
+        int largo;
+        QStringList esperados;
+    } casos[] = {
+        {"Aceite de oliva virgen extra prensado en frío 500 ml",
+         20,
+         {"Aceite de oliva", "virgen extra", "prensado en frío 500", "ml"}},
+        {"abcde fghij", 5, {"abcde", "fghij"}},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", 10, {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXY"}},
+        {"Yerba mate ABCDEFGHIJKLMNOP", 10, {"Yerba mate", "ABCDEFGHIJ", "KLMNOP"}},
+        {"corto", 10, {"corto"}},
+        {"sin límite de largo", 0, {"sin límite de largo"}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(campos::renglones(QString::fromUtf8(c.texto), c.largo), c.esperados) << c.texto;
 }
 
 TEST_F(GruposLineas, UnaAlicuotaQueNoEntraEnLaTablaSeAvisaUnaVezYLasOtrasSeImprimen) {

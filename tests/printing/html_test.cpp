@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPushButton>
 #include <QTextBrowser>
 
 namespace {
@@ -65,6 +66,30 @@ TEST_F(GuardarHtml, ACancelSavesNothingAndAFailedCopySaysWhy) {
     EXPECT_EQ(dialogos.shown()[2].style, 48);
     EXPECT_NE(dialogos.shown()[2].text, "Informe Guardado");
     EXPECT_FALSE(QFile::exists(programa.file(QStringLiteral("Historico/otro.html"))));
+}
+
+}  // namespace
+
+namespace {
+
+// "&Imprimir" asks for the printer straight away, as the browser's print command does (no preview
+// first), and prints the page where the dialog was set; a cancelled dialog prints nothing.
+TEST_F(GuardarHtml, PrintOpensThePrintDialogAndPrintsThePageWhereItWasSet) {
+    const QString pdf = programa.file(QStringLiteral("ventas.pdf"));
+    dialogos.answerPrinter({true, {}, 1, pdf});
+    ventana.cmdPrint->click();
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown()[0].kind, "printer");
+    QFile impreso(pdf);
+    ASSERT_TRUE(impreso.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(impreso.read(5).startsWith("%PDF"));
+
+    dialogos.clear();
+    QFile::remove(pdf);
+    dialogos.answerPrinter({false, {}, 1, {}});
+    ventana.cmdPrint->click();
+    EXPECT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 }  // namespace

@@ -20,15 +20,8 @@ protected:
 
 TEST_F(ImpresionMySql, TheRunPrintsAddsTheMissingKeysAndMarksTheVouchers) {
     dialogos.answer(platform::MsgAnswer::Yes);
-    ParametrosImpresion p;
-    p.impresora = kEpson;
-    p.letra = QStringLiteral("A");
-    p.sucursal = QStringLiteral("0001");
-    p.desdeNumero = QStringLiteral("00000121");
-    p.hastaNumero = QStringLiteral("00000123");
+    ParametrosImpresion p = porRango(kEpson, QStringLiteral("A"), 121, 123);
     p.idEstadoLuego = 4;
-    p.cantidadCopias = QStringLiteral("1");
-    p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = 2 ");
     GruposImpresion g = gruposDePrueba();
     g[0] = [](ContextoImpresion &ctx) {
         std::int32_t extra;

@@ -1,5 +1,6 @@
 #include "ImpresionFixture.h"
 
+#include "platform/db/SqlQuote.h"
 #include "platform/printer/ImpresoraQt.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "printing/CorridaImpresion.h"
@@ -78,30 +79,71 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
 }
 
 // The demo vouchers with every field group: the item lines, the words, the VAT breakdown and, on
-// the electronic invoice, the CAE barcode drawn as bars. With TRAMVALE_PAGINAS_PDF naming a folder
+// the electronic invoice, the CAE barcode drawn as bars and its reason of 121 characters; a
+// delivery note and a letter-B invoice name their kind, and the B invoice shows the VAT its prices
+// contain under a heading of its own, without a VAT line. With TRAMVALE_PAGINAS_PDF naming a folder
 // the pages are left there as pictures to look at.
 TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
+    if (pdftoppm.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) no está instalado: no se puede mirar la página";
+    const QString motivo = QStringLiteral(
+        "Comprobante autorizado con observaciones: el domicilio fiscal declarado no coincide con el que "
+        "consta en el padrón de IVA");
+    ASSERT_EQ(motivo.size(), 121);
+    ejecutar(QStringLiteral("INSERT INTO motivos_factura_electronica (Codigo, Descripcion) VALUES ('R7', %1)")
+                 .arg(platform::db::SqlQuote::text(motivo)));
     const struct {
-        const char *letra;
+        const char *nombre, *letra;
         int numero, sucursal;
         bool electronica;
-    } casos[] = {{"A", 123, 2, false}, {"B", 45, 3, false}, {"X", 10, 2, false}, {"E", 7, 3, true}};
+        const char *cambios;  // SQL on the voucher, %1 its NroInterno
+        QStringList textos;   // what the page reads, blanks and line ends as one blank
+        QStringList ausentes;
+    } casos[] = {
+        {"A", "A", 123, 2, false, "", {"FACTURA A", "IVA: ", "Desglose de IVA"}, {"IVA contenido"}},
+        {"B",
+         "B",
+         45,
+         3,
+         false,
+         "",
+         {"FACTURA B", "IVA contenido en los precios", "IVA 21,00"},
+         {"IVA: 0,00", "Neto:"}},
+        {"X", "X", 10, 2, false, "", {"FACTURA X", "DOCUMENTO NO VÁLIDO COMO FACTURA"}, {"IVA"}},
+        {"E",
+         "E",
+         7,
+         3,
+         true,
+         "UPDATE Facturas SET cod_rece = 'R7' WHERE NroInterno = %1",
+         {"FACTURA E", QStringLiteral("Motivo: ") + motivo},
+         {}},
+        {"remito",
+         "X",
+         10,
+         2,
+         false,
+         "UPDATE Facturas SET Tipo = 11, YaSeImprimio = 'N' WHERE NroInterno = %1",
+         {"REMITO X"},
+         {"FACTURA X"}},
+    };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.letra);
-        const QString nombre = QStringLiteral("comprobante_%1_%2").arg(QLatin1String(c.letra)).arg(c.numero);
+        SCOPED_TRACE(c.nombre);
+        const QString nombre = QStringLiteral("comprobante_%1").arg(QLatin1String(c.nombre));
         QString pdf;
         sesion.SucursalActual = c.sucursal;
         sesion.ArmarFiltroEmpresaSucursal();
+        const int nro = nroInterno(QLatin1String(c.letra), c.numero);
+        ASSERT_GT(nro, 0);
+        if (*c.cambios) ejecutar(QString::fromLatin1(c.cambios).arg(nro));
         {
             testsupport::ImpresorasPdf servicio(programa.path());
             ParametrosImpresion p;
             p.automatico = true;
             p.impresora = QStringLiteral("PDF");
             p.letra = QLatin1String(c.letra);
-            p.nroInterno = nroInterno(QLatin1String(c.letra), c.numero);
+            p.nroInterno = nro;
             p.electronica = c.electronica;
             p.cantidadCopias = QStringLiteral("1");
             p.filtroEmpresaSucursal = QStringLiteral(" Empresa = 1  AND Sucursal = %1 ").arg(c.sucursal);
@@ -120,6 +162,12 @@ TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
         const QString carpeta = qEnvironmentVariable("TRAMVALE_PAGINAS_PDF");
         if (!carpeta.isEmpty()) pagina.save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 
+        const QString texto = testsupport::ImpresorasPdf::texto(pdf).simplified();
+        for (const QString &t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        for (const QString &t : c.ausentes)
+            EXPECT_FALSE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+
         const bool interno = QLatin1String(c.letra) == QLatin1String("X");  // two copies, each on half a page
         for (int copia = 0; copia < (interno ? 2 : 1); ++copia) {
             const int y0 = copia * 16838 / 2;
@@ -135,10 +183,15 @@ TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
         }
         if (!interno) {
             EXPECT_TRUE(hayTinta(pagina, 6700, 1900, 3000, 700)) << "CUIT, gross income, start";
+            EXPECT_EQ(hayTinta(pagina, 7900, 13480, 2200, 100), QLatin1String(c.letra) != QLatin1String("B"))
+                << "the VAT line beside the totals";
         }
         EXPECT_EQ(hayTinta(pagina, 700, 13300, 3000, 200), !interno) << "the VAT breakdown's heading";
         if (!interno) {
             EXPECT_EQ(hayTinta(pagina, 700, 15550, 4000, 400), c.electronica) << "the CAE barcode";
+            // The reason in two lines above the CAE, the second below the first.
+            EXPECT_EQ(hayTinta(pagina, 700, 14700, 4000, 180), c.electronica) << "the reason's first line";
+            EXPECT_EQ(hayTinta(pagina, 700, 14980, 2000, 180), c.electronica) << "the reason's second line";
         }
         // Nothing within 6 mm of the sheet's edges.
         constexpr int kBorde = 340;

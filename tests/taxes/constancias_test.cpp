@@ -12,7 +12,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 using namespace impuestostest;
 using consultastest::Base;
@@ -53,7 +57,6 @@ protected:
             // The main window's control as the program sets it, writing to a PDF file.
             control.Formulas.fill(QStringLiteral("sin limpiar"));
             PedidosInforme::Llenar(control, p);
-            control.WindowState = p.WindowState;
             control.Destination = 2;
             control.PrintFileName = dir.file(QStringLiteral("ganancias.pdf"));
             control.PrintReport();
@@ -167,6 +170,36 @@ TEST_P(Constancias, IncomeTaxCertificatePrintsThroughTheMainWindowsControl) {
     EXPECT_EQ(dialogos.texts().back(), "No se encontro la Retencion generada");
     informe(&filas);
     EXPECT_EQ(filas, 0);
+}
+
+// The program's own link between the certificate and the report window (the one start-up
+// installs) hands over the request's window state: the viewer opens maximised, over the whole work
+// area of the screen.
+TEST_P(Constancias, TheCertificateWindowOpensMaximisedThroughTheProgramsLink) {
+    CR10 &cr = CR10::Instancia();
+    cr.NoMostrarPreview = false;
+    cr.ExportarPDFDirecto = false;
+    bool vista = false, maximizada = false;
+    QRect marco;
+    QTimer::singleShot(0, [&] {
+        CR10 &v = CR10::Instancia();
+        QCoreApplication::processEvents();  // the window system's answer to the state
+        vista = v.isVisible() && v.isModal();
+        maximizada = v.windowState().testFlag(Qt::WindowMaximized);
+        marco = v.frameGeometry();
+        if (const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS"); !carpeta.isEmpty())
+            v.grab().save(carpeta + QStringLiteral("/CR10_constancia.png"));
+        v.cmdClose->click();
+    });
+    std::int32_t nro = 1;
+    double monto = 0;
+    std::int16_t provincia = 0;
+    ASSERT_TRUE(clsRetencionIIBB().ImprimirRetencion(nro, monto, provincia));
+    EXPECT_TRUE(vista);
+    EXPECT_TRUE(maximizada);
+    const QScreen *pantalla = QGuiApplication::primaryScreen();
+    ASSERT_NE(pantalla, nullptr);
+    EXPECT_EQ(marco, pantalla->availableGeometry());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Constancias, ::testing::Values(Base::Jet, Base::MySql),

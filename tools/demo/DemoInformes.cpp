@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kAncho = 10772;  // A4 within margins of 567 twips
 constexpr int kLinea = 300;
-constexpr int kEtiqueta = 200, kValor = 3300;
+constexpr int kEtiqueta = 200, kValor = 3300, kValorTrasEtiqueta = 1650;
 const QString kMoneda = QStringLiteral("###,##0.00");
 
 QJsonObject fuente(double tamano, bool negrita = false, bool cursiva = false) {
@@ -48,10 +48,11 @@ struct Renglon {
     const char *etiqueta;
     bool importe;
     bool soloIIBB;
+    bool conDosPuntos = false;  // the column's text begins with ": " itself
 };
 
 constexpr Renglon kRenglones[] = {
-    {"Numero", "Certificado Nº", false, false},
+    {"Numero", "Certificado Nº", false, false, true},
     {nullptr, "Agente de retención", false, false},
     {"EmpNombre", "Razón social", false, false},
     {"EmpCUIT", "CUIT", false, false},
@@ -77,9 +78,11 @@ QJsonDocument constancia(bool iibb) {
             y += kLinea / 2;
             detalle.append(texto(QString::fromUtf8(r.etiqueta), kEtiqueta, y, fuente(11, true)));
         } else {
-            detalle.append(texto(QString::fromUtf8(r.etiqueta) + QLatin1Char(':'), kEtiqueta, y));
-            detalle.append(
-                campo(QLatin1String(r.columna), QString::fromUtf8(r.etiqueta), kValor, y, r.importe));
+            const QString etiqueta = QString::fromUtf8(r.etiqueta);
+            detalle.append(texto(r.conDosPuntos ? etiqueta : etiqueta + QLatin1Char(':'), kEtiqueta, y));
+            // A value with its own colon follows its label, as the date does.
+            detalle.append(campo(QLatin1String(r.columna), etiqueta,
+                                 r.conDosPuntos ? kValorTrasEtiqueta : kValor, y, r.importe));
         }
         y += kLinea;
     }

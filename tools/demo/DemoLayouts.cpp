@@ -1,7 +1,8 @@
 // Print layouts of the demo: one A4 layout per voucher letter the printer knows (26 for "A", 28 for
 // "X", 30 for "B") in every branch, and 60 for "E" in the first company's Santa Fe branch, so the demo can
 // print what a run makes. Invoices take a sheet each, with the issuer's block, the voucher's kind in
-// words, the body of lines and the totals below it; the internal vouchers of letter X print an
+// words, the body of lines and the totals below it (letter B without a VAT line: its breakdown
+// shows the VAT the prices contain); the internal vouchers of letter X print an
 // original and a duplicate on one sheet, each on a half page of its own design. Every text keeps
 // at least a centimetre from the sheet's edges.
 #include "demo/DemoCatalog.h"
@@ -42,6 +43,9 @@ constexpr int kFuenteLineas = 8;
 constexpr int kLargoDescripcion = 40;
 // The amount in words splits at a blank within this many characters: it stays left of the totals.
 constexpr int kLargoPalabras = 55;
+// The reason of an authorised electronic voucher wraps at a blank within this many characters: two
+// lines above the CAE, inside the right margin.
+constexpr int kLargoMotivo = 100;
 
 // An invoice on a whole A4 sheet. Subtotals print 500 twips (VAT 600) left of their X, with their
 // label; the amount of TOTALIMP ends at its X and its label stands in front of it. Lines go down from
@@ -86,12 +90,30 @@ const Campo kFactura[] = {
     {"IVANOINSC", 8000, 13750, "IVA R.N.I.: ", 9, false, 0},
     {"TOTAL_PERCEPCIONES", 8500, 14000, "Percepciones: ", 9, false, 0},
     {"TOTALIMP", 10100, 14350, "Total: ", 11, true, 0},
-    {"CAE_MOTIVO", 700, 15000, "Motivo: ", kFuenteLineas, false, 0},
+    {"CAE_MOTIVO", 700, 14700, "Motivo: ", kFuenteLineas, false, 0, kLargoMotivo},
     {"CAE", 700, 15250, "CAE Nº: ", 9, false, 0},
     {"CAE_VENCIMIENTO", 5000, 15250, "Vencimiento CAE: ", 9, false, 0},
     {"CAE_CODBARRAS", 700, 15550, " ", 16, false, 0},
     {"CAE_CODBARRAS_NUMERO", 700, 16050, " ", kFuenteLineas, false, 0},
 };
+
+// A letter-B invoice: the prices carry the VAT, so no VAT line beside the total (it would read 0,00)
+// and no net; the VAT the prices contain is shown by rate under a heading of its own. The
+// perceptions and the total close up under the discount.
+std::vector<Campo> facturaB() {
+    std::vector<Campo> campos;
+    for (const Campo &c : kFactura) {
+        const QLatin1String clave(c.clave);
+        if (clave == QLatin1String("IVAINSC") || clave == QLatin1String("IVANOINSC") ||
+            clave == QLatin1String("SUBTOTAL2"))
+            continue;
+        campos.push_back(c);
+        if (clave == QLatin1String("DESGLOSE_IVA")) campos.back().etiqueta = "IVA contenido en los precios";
+        if (clave == QLatin1String("TOTAL_PERCEPCIONES")) campos.back().y = 13250;
+        if (clave == QLatin1String("TOTALIMP")) campos.back().y = 13600;
+    }
+    return campos;
+}
 
 // An internal voucher of letter X on half a sheet: no VAT and no electronic block.
 const Campo kInterno[] = {
@@ -124,7 +146,7 @@ const Campo kInterno[] = {
 };
 
 constexpr int kHojaAlto = 16838, kHojaAncho = 11906;  // A4
-constexpr int kDisenoX = 28;
+constexpr int kDisenoX = 28, kDisenoB = 30;
 // Only the Santa Fe branch of the first company issues invoices of letter E.
 constexpr int kDisenoE = 60, kEmpresaE = 1, kSucursalE = 3;
 
@@ -191,7 +213,7 @@ void insertarCampo(platform::db::Connection &c, int numero, const Empresa &e, co
 
 void cargarDisenos(platform::db::Connection &c) {
     const std::pair<int, const char *> disenos[] = {
-        {26, "Factura A"}, {kDisenoX, "Comprobante X"}, {30, "Factura B"}, {kDisenoE, "Factura E"}};
+        {26, "Factura A"}, {kDisenoX, "Comprobante X"}, {kDisenoB, "Factura B"}, {kDisenoE, "Factura E"}};
     for (const Empresa &e : empresas())
         for (const Sucursal &s : e.sucursales)
             for (const auto &[numero, nombre] : disenos) {
@@ -209,15 +231,15 @@ void cargarDisenos(platform::db::Connection &c) {
                           {"AgruparProductos", false}});
                 const bool interno = numero == kDisenoX;
                 const int copias = interno ? 2 : 1;
+                const std::vector<Campo> campos =
+                    interno              ? std::vector<Campo>(std::begin(kInterno), std::end(kInterno))
+                    : numero == kDisenoB ? facturaB()
+                                         : std::vector<Campo>(std::begin(kFactura), std::end(kFactura));
                 int index = 0;
                 for (int copia = 1; copia <= copias; ++copia) {
                     const int desplazamiento = (copia - 1) * kHojaAlto / 2;
-                    if (interno)
-                        for (const Campo &campo : kInterno)
-                            insertarCampo(c, numero, e, s, ++index, campo, copia, desplazamiento);
-                    else
-                        for (const Campo &campo : kFactura)
-                            insertarCampo(c, numero, e, s, ++index, campo, copia, desplazamiento);
+                    for (const Campo &campo : campos)
+                        insertarCampo(c, numero, e, s, ++index, campo, copia, desplazamiento);
                 }
             }
 }

@@ -33,22 +33,24 @@ public:
     virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
                                              const QString &defaultText) = 0;
     // The print dialog on that printer: what the user sets there (the printer, copies, printing to
-    // a file and its name) stays in it. False when cancelled.
-    virtual bool choosePrinter(QPrinter &printer) = 0;
-    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    // a file and its name) stays in it. `proposedFile` is the file it offers for printing to a file
+    // (empty: the dialog's own). False when cancelled.
+    virtual bool choosePrinter(QPrinter &printer, const QString &proposedFile) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &initial, const QString &title) = 0;
     // Shows pages for the user to look at before printing; `paint` draws them on whatever device it
-    // is given (the preview, or the printer the user then picks). True when the user printed them.
-    virtual bool printPreview(const QString &title,
+    // is given (the preview, or the printer the user then picks, whose dialog offers
+    // `proposedFile`). True when the user printed them.
+    virtual bool printPreview(const QString &title, const QString &proposedFile,
                               const std::function<void(QPagedPaintDevice &)> &paint) = 0;
 };
 
-// Printing pages the user looked at: asks for the printer (`dialogs.choosePrinter`) and draws the
-// pages on it as the dialog left it: an installed printer or a PDF file, written whole under a
-// temporary name and then put in place. True when the pages reached the printer or the file; false
-// when the user cancelled. A file that cannot be written is error 75 naming the file and the
-// reason; any other failure of the printer is error 482.
-bool printFromPreview(DialogService &dialogs, const QString &title,
-                      const std::function<void(QPagedPaintDevice &)> &paint);
+// Printing pages through the print dialog (`dialogs.choosePrinter`, offering `proposedFile`): draws
+// the pages on the printer as the dialog left it: an installed printer or a PDF file, written whole
+// under a temporary name and then put in place. True when the pages reached the printer or the
+// file; false when the user cancelled. A file that cannot be written is error 75 naming the file
+// and the reason; any other failure of the printer is error 482.
+bool printWithDialog(DialogService &dialogs, const QString &title, const QString &proposedFile,
+                     const std::function<void(QPagedPaintDevice &)> &paint);
 
 // The service in force: the Qt one unless another was installed.
 DialogService &Dialogs();

@@ -1,19 +1,19 @@
 #include "platform/dialogs/QtDialogService.h"
 
-#include "platform/runtime/ErrorState.h"
+#include "platform/dialogs/VentanaVistaPrevia.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScreen>
 #include <vector>
 
 namespace platform {
@@ -139,51 +139,34 @@ std::optional<QString> QtDialogService::inputText(const QString &prompt, const Q
     return dialog.textValue();
 }
 
-bool QtDialogService::choosePrinter(QPrinter &printer) {
+bool QtDialogService::choosePrinter(QPrinter &printer, const QString &proposedFile) {
     QPrintDialog dialog(&printer);
+    // The file name the dialog offers for printing to a file; Qt's own proposal is the document
+    // name in the home folder.
+    if (!proposedFile.isEmpty())
+        if (auto *archivo = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            archivo->setText(proposedFile);
     showAboveWaitWindow(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<QColor> QtDialogService::chooseColor(const QColor &initial) {
+std::optional<QColor> QtDialogService::chooseColor(const QColor &initial, const QString &title) {
     QColorDialog dialog(initial);
+    dialog.setWindowTitle(title);
     showAboveWaitWindow(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedColor();
 }
 
-bool QtDialogService::printPreview(const QString &title,
+bool QtDialogService::printPreview(const QString &title, const QString &proposedFile,
                                    const std::function<void(QPagedPaintDevice &)> &paint) {
-    QPrinter pantalla(QPrinter::HighResolution);
-    QDialog ventana;
-    ventana.setWindowTitle(title);
-    ventana.resize(900, 1000);
-    auto *vista = new QPrintPreviewWidget(&pantalla, &ventana);
-    QObject::connect(vista, &QPrintPreviewWidget::paintRequested, &ventana, [&](QPrinter *printer) {
-        // A signal handler: a failure is recorded, never thrown through Qt.
-        try {
-            paint(*printer);
-        } catch (const VbError &e) {
-            ErrorState::set(e);
-        }
-    });
-    auto *botones = new QDialogButtonBox(&ventana);
-    QPushButton *imprimir = botones->addButton(QStringLiteral("Imprimir..."), QDialogButtonBox::AcceptRole);
-    botones->addButton(QStringLiteral("Cerrar"), QDialogButtonBox::RejectRole);
-    auto *acercar = botones->addButton(QStringLiteral("Acercar"), QDialogButtonBox::ActionRole);
-    auto *alejar = botones->addButton(QStringLiteral("Alejar"), QDialogButtonBox::ActionRole);
-    QObject::connect(acercar, &QPushButton::clicked, vista, [vista] { vista->zoomIn(); });
-    QObject::connect(alejar, &QPushButton::clicked, vista, [vista] { vista->zoomOut(); });
-    QObject::connect(botones, &QDialogButtonBox::rejected, &ventana, &QDialog::reject);
-    QObject::connect(imprimir, &QPushButton::clicked, &ventana, &QDialog::accept);
-    auto *capas = new QVBoxLayout(&ventana);
-    capas->addWidget(vista);
-    capas->addWidget(botones);
-    vista->fitToWidth();
+    QScreen *pantalla = QGuiApplication::primaryScreen();
+    VentanaVistaPrevia ventana(title, paint, pantalla ? pantalla->availableGeometry() : QRect());
+    showAboveWaitWindow(ventana);
     if (ventana.exec() != QDialog::Accepted) return false;
 
     // Printing from the preview asks for the printer like any print, then draws the same pages.
-    return printFromPreview(*this, title, paint);
+    return printWithDialog(*this, title, proposedFile, paint);
 }
 
 namespace {

@@ -18,9 +18,10 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
-    bool choosePrinter(QPrinter &printer) override;
-    std::optional<QColor> chooseColor(const QColor &initial) override;
-    bool printPreview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) override;
+    bool choosePrinter(QPrinter &printer, const QString &proposedFile) override;
+    std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override;
+    bool printPreview(const QString &title, const QString &proposedFile,
+                      const std::function<void(QPagedPaintDevice &)> &paint) override;
 };
 
 }  // namespace platform

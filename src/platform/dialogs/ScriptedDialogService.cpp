@@ -39,32 +39,33 @@ T ScriptedDialogService::take(const Shown &asked) {
 
 int ScriptedDialogService::messageBox(const QString &text, int style, const QString &title) {
     if ((style & 7) == MsgStyle::OkOnly) {
-        m_shown.push_back({"msgbox", text, style, title});
+        m_shown.push_back({"msgbox", text, style, title, {}});
         if (m_onShown) m_onShown(m_shown.back());
         return MsgAnswer::Ok;
     }
-    return take<int>({"msgbox", text, style, title});
+    return take<int>({"msgbox", text, style, title, {}});
 }
 
 QString ScriptedDialogService::browseFolder(const QString &prompt, const QString &) {
-    return take<QString>({"folder", prompt, 0, {}});
+    return take<QString>({"folder", prompt, 0, {}, {}});
 }
 
 QString ScriptedDialogService::openFile(const QString &title, const QString &, const QString &) {
-    return take<QString>({"open", title, 0, title});
+    return take<QString>({"open", title, 0, title, {}});
 }
 
 QString ScriptedDialogService::saveFile(const QString &title, const QString &, const QString &) {
-    return take<QString>({"save", title, 0, title});
+    return take<QString>({"save", title, 0, title, {}});
 }
 
 std::optional<QString> ScriptedDialogService::inputText(const QString &prompt, const QString &title,
                                                         const QString &) {
-    return take<std::optional<QString>>({"input", prompt, 0, title});
+    return take<std::optional<QString>>({"input", prompt, 0, title, {}});
 }
 
-bool ScriptedDialogService::choosePrinter(QPrinter &printer) {
-    const auto a = take<PrinterAnswer>({"printer", printer.printerName(), printer.copyCount(), {}});
+bool ScriptedDialogService::choosePrinter(QPrinter &printer, const QString &proposedFile) {
+    const auto a =
+        take<PrinterAnswer>({"printer", printer.printerName(), printer.copyCount(), {}, proposedFile});
     if (!a.accepted) return false;
     if (!a.printerName.isEmpty()) printer.setPrinterName(a.printerName);
     printer.setCopyCount(a.copies);
@@ -75,8 +76,9 @@ bool ScriptedDialogService::choosePrinter(QPrinter &printer) {
     return true;
 }
 
-std::optional<QColor> ScriptedDialogService::chooseColor(const QColor &initial) {
-    return take<std::optional<QColor>>({"color", initial.name(), 0, {}});
+std::optional<QColor> ScriptedDialogService::chooseColor(const QColor &initial, const QString &title) {
+    return take<std::optional<QColor>>(
+        {"color", initial.isValid() ? initial.name() : QString(), 0, title, {}});
 }
 
 namespace {
@@ -94,15 +96,15 @@ public:
 
 }  // namespace
 
-bool ScriptedDialogService::printPreview(const QString &title,
+bool ScriptedDialogService::printPreview(const QString &title, const QString &proposedFile,
                                          const std::function<void(QPagedPaintDevice &)> &paint) {
-    const auto a = take<PreviewAnswer>({"preview", title, 0, title});
+    const auto a = take<PreviewAnswer>({"preview", title, 0, title, proposedFile});
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     PdfContado pdf(&buffer);
     paint(pdf);
     m_previewPages = pdf.paginas;
-    return a.printed && printFromPreview(*this, title, paint);
+    return a.printed && printWithDialog(*this, title, proposedFile, paint);
 }
 
 }  // namespace platform

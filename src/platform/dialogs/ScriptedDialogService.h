@@ -20,6 +20,7 @@ public:
         QString text;
         int style = 0;
         QString title;
+        QString proposedFile;  // what a print dialog or a preview's print dialog offers
     };
     // What the user sets in the print dialog: a printer (empty: the one offered stays), the copies
     // and, to print to a PDF file, its path.
@@ -59,12 +60,13 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
-    bool choosePrinter(QPrinter &printer) override;
-    std::optional<QColor> chooseColor(const QColor &initial) override;
+    bool choosePrinter(QPrinter &printer, const QString &proposedFile) override;
+    std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override;
     // Paints the pages into a PDF in memory, so the drawing runs as it would on screen; the pages
     // painted are counted in previewPages(). A preview answered as printed then asks for the
     // printer and prints as the program's own preview does.
-    bool printPreview(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint) override;
+    bool printPreview(const QString &title, const QString &proposedFile,
+                      const std::function<void(QPagedPaintDevice &)> &paint) override;
     int previewPages() const { return m_previewPages; }
 
 private:

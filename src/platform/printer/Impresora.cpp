@@ -93,4 +93,10 @@ Entrega Impresora::endDoc() {
     return entregar(std::move(documento));
 }
 
+void Impresora::descartarDocumento() {
+    m_x = 0;
+    m_y = 0;
+    m_documento.reset();
+}
+
 }  // namespace platform::printer

@@ -74,6 +74,8 @@ public:
     void newPage();
     // Ends the document. Errors of the printer reach the caller (error 482).
     Entrega endDoc();
+    // Drops what was drawn since the last end of document: no job, no page, no file.
+    void descartarDocumento();
     // Finishes the printer after its last document: writes what it keeps, shows a preview. True
     // when the documents held as Pendiente reached paper. Errors reach the caller.
     virtual bool terminar() { return false; }

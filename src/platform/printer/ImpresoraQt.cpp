@@ -3,6 +3,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/PintorDocumento.h"
+#include "platform/printer/ServicioImpresoras.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QDir>
@@ -24,6 +25,22 @@ VbError errorImpresora() {
 // The page of a PDF and of the preview: A4, all of it printable.
 QPageLayout paginaA4() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// A document's file name as the folder of PDF files would take it.
+QString nombreDeArchivo(const Documento &documento) {
+    QString nombre = documento.archivo.isEmpty() ? documento.nombre : documento.archivo;
+    nombre.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (nombre.trimmed().isEmpty()) nombre = QStringLiteral("documento");
+    return nombre;
+}
+
+// What the print dialog of a preview offers for a PDF file: in the folder of PDF files, the file of
+// the one document shown, or of the first and the last ones.
+QString archivoPropuesto(const std::vector<Documento> &documentos) {
+    QString nombre = nombreDeArchivo(documentos.front());
+    if (documentos.size() > 1) nombre += QStringLiteral(" a ") + nombreDeArchivo(documentos.back());
+    return QDir(carpetaPdf()).filePath(nombre + QStringLiteral(".pdf"));
 }
 
 }  // namespace
@@ -66,11 +83,8 @@ bool ImpresoraQt::aceptaCopias(int) const {
 }
 
 void ImpresoraQt::escribirArchivo(const Documento &documento) {
-    QString nombre = documento.archivo.isEmpty() ? documento.nombre : documento.archivo;
-    nombre.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
-    if (nombre.trimmed().isEmpty()) nombre = QStringLiteral("documento");
     QDir().mkpath(m_nombre);
-    const QString ruta = QDir(m_nombre).filePath(nombre + QStringLiteral(".pdf"));
+    const QString ruta = QDir(m_nombre).filePath(nombreDeArchivo(documento) + QStringLiteral(".pdf"));
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     {
@@ -134,12 +148,13 @@ bool ImpresoraQt::terminar() {
     if (m_destino != Destino::VistaPrevia || m_retenidos.empty()) return false;
     const std::vector<Documento> documentos = std::move(m_retenidos);
     m_retenidos.clear();
-    return Dialogs().printPreview(m_nombre, [&documentos](QPagedPaintDevice &dispositivo) {
-        PintorDocumento pintor(dispositivo);
-        for (const Documento &d : documentos)
-            for (int i = 0; i < d.copias; ++i) pintor.pintar(d);
-        if (!pintor.terminar()) throw errorImpresora();
-    });
+    return Dialogs().printPreview(m_nombre, archivoPropuesto(documentos),
+                                  [&documentos](QPagedPaintDevice &dispositivo) {
+                                      PintorDocumento pintor(dispositivo);
+                                      for (const Documento &d : documentos)
+                                          for (int i = 0; i < d.copias; ++i) pintor.pintar(d);
+                                      if (!pintor.terminar()) throw errorImpresora();
+                                  });
 }
 
 }  // namespace platform::printer

@@ -56,11 +56,12 @@ void CrystalReport::imprimir() {
             Exportar(resultado, FormatoExportacion::Pdf, PrintFileName);
             return;
         default:
-            Dialogs().printPreview(informe->titulo(), [&resultado](QPagedPaintDevice &dispositivo) {
-                printer::PintorDocumento pintor(dispositivo);
-                pintor.pintar(resultado.documento);
-                pintor.terminar();
-            });
+            Dialogs().printPreview(informe->titulo(), QString(),
+                                   [&resultado](QPagedPaintDevice &dispositivo) {
+                                       printer::PintorDocumento pintor(dispositivo);
+                                       pintor.pintar(resultado.documento);
+                                       pintor.terminar();
+                                   });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -16,13 +17,14 @@ VbError archivoNoEscrito(const QString &ruta) {
 
 }  // namespace
 
-bool printFromPreview(DialogService &dialogs, const QString &title,
-                      const std::function<void(QPagedPaintDevice &)> &paint) {
+bool printWithDialog(DialogService &dialogs, const QString &title, const QString &proposedFile,
+                     const std::function<void(QPagedPaintDevice &)> &paint) {
     QPrinter papel(QPrinter::HighResolution);
     const QString predeterminada = QPrinterInfo::defaultPrinterName();
     if (!predeterminada.isEmpty()) papel.setPrinterName(predeterminada);
-    papel.setDocName(title);
-    if (!dialogs.choosePrinter(papel)) return false;
+    // Where a dialog names the file after the document, the name is the proposed file's.
+    papel.setDocName(proposedFile.isEmpty() ? title : QFileInfo(proposedFile).completeBaseName());
+    if (!dialogs.choosePrinter(papel, proposedFile)) return false;
 
     const bool aArchivo = papel.outputFormat() == QPrinter::PdfFormat && !papel.outputFileName().isEmpty();
     if (!aArchivo) {
