@@ -44,7 +44,8 @@ struct Columna {
 QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado,
                                   platform::db::Dialect dialecto = platform::db::Dialect::MySql);
 // " (" ... ")" with the one column's LIKE.
-QString CondicionUnaColumna(const QString &orderField, const QString &buscado);
+QString CondicionUnaColumna(const QString &orderField, const QString &buscado,
+                            platform::db::Dialect dialecto = platform::db::Dialect::MySql);
 
 // From the 191st character on, "RFC", "Región" and "IFE" become the local column names.
 QString CambiarNombresColumnas(const QString &sql);

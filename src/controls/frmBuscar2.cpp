@@ -249,10 +249,11 @@ void frmBuscar2::EnfocarBusqueda() {
 void frmBuscar2::Buscar() {
     try {
         const QString buscado = BusquedaSql::SinCaracteresInvalidos(txtSearch->text().trimmed());
-        const QString condicion = chkBuscarPorTodo->isChecked()
-                                      ? BusquedaSql::CondicionTodasLasColumnas(m_modelo.Columnas(), buscado,
-                                                                               ConexionPrincipal().dialect())
-                                      : BusquedaSql::CondicionUnaColumna(m_orderField, buscado);
+        const platform::db::Dialect dialecto = ConexionPrincipal().dialect();
+        const QString condicion =
+            chkBuscarPorTodo->isChecked()
+                ? BusquedaSql::CondicionTodasLasColumnas(m_modelo.Columnas(), buscado, dialecto)
+                : BusquedaSql::CondicionUnaColumna(m_orderField, buscado, dialecto);
         QString sql =
             buscado.isEmpty() ? m_base : BusquedaSql::UnirCondicion(m_base, condicion, Qt::CaseSensitive);
         const QString actividad = Actividades ? Actividades->Text() : QString();

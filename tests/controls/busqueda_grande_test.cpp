@@ -711,3 +711,23 @@ TEST_P(VentanasDeFilas, OnMySqlTheTableKeyAloneBreaksTies) {
     EXPECT_TRUE(agrupada.windowStatement(0, 10).endsWith("ORDER BY N, 1, 2 LIMIT 10 OFFSET 0"))
         << agrupada.windowStatement(0, 10).toStdString();
 }
+
+// A typed backslash is a character like any other on both databases, in the search over every
+// column and in the one-column search: MySQL's LIKE would take it for its escape.
+TEST_P(VentanasDeFilas, ABackslashTypedInASearchFindsItself) {
+    conexion.execute("UPDATE Clientes SET Localidad = 'C:\\Datos', Nombre = 'C:\\Datos' WHERE IdCliente = 7");
+    conexion.execute("UPDATE Clientes SET Localidad = 'C:Datos', Nombre = 'C:Datos' WHERE IdCliente = 8");
+    const PagedQuery columnas(conexion, kCuerpo, {}, 1);
+    std::vector<BusquedaSql::Columna> todas;
+    for (const auto &c : columnas.columns()) todas.push_back({c.name, c.adoType});
+    for (const char *texto : {"c:\\d", "\\", "\\datos"}) {
+        SCOPED_TRACE(texto);
+        for (const QString &condicion :
+             {BusquedaSql::CondicionTodasLasColumnas(todas, QString::fromUtf8(texto), conexion.dialect()),
+              BusquedaSql::CondicionUnaColumna("Nombre", QString::fromUtf8(texto), conexion.dialect())}) {
+            const auto filas = Entera(BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive));
+            ASSERT_EQ(filas.size(), 1u) << condicion.toStdString();
+            EXPECT_EQ(filas.front().front(), "7");
+        }
+    }
+}
