@@ -471,8 +471,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         conexion.execute(
             "CREATE TABLE Textos (Id LONG CONSTRAINT PrimaryKey PRIMARY KEY, Texto TEXT(50), Importe "
             "DOUBLE)");
-    const char *textos[] = {"Córdoba", "cordoba", "50% off", "a_b",      "[x]",   "O'Brien",    "c:\\dir",
-                            "Straße",  "λόγος",   "Meſſe",   "İstanbul", "Ñandú", "\u212Aelvin"};
+    const char *textos[] = {"Córdoba",  "cordoba", "50% off",     "a_b",         "[x]",
+                            "O'Brien",  "c:\\dir", "Straße",      "λόγος",       "Meſſe",
+                            "İstanbul", "Ñandú",   "\u212Aelvin", "\u03B1\u0345"};
     for (int i = 0; i < int(std::size(textos)); ++i)
         conexion.execute(QStringLiteral("INSERT INTO Textos (Id, Texto, Importe) VALUES (%1, %2, %3)")
                              .arg(i + 1)
@@ -497,7 +498,8 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         {"straße", 7},    {"ΛΌΓΟΣ", 8},   {"messe", 9},   {"MEΣΣE", -1},    // folded letters
         {"istanbul", -1}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
         {"3", 2},         {"12", 11},     {"0,1", 1},     {"0,10", 1},  // numbers by value
-        {"14", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
+        {"15", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
+        {"ι", 13},        {"Ι", 13},  // the iota subscript folds to iota: MySQL's LIKE weighs it apart
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -515,6 +517,24 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
             EXPECT_EQ(sentencias.filter("ROW_NUMBER() OVER").isEmpty(), caso.fila < 0);
         }
         EXPECT_FALSE(platform::ErrorState::isSet());
+    }
+    // On MySQL the column's LIKE goes first where it takes every letter the grid takes for a typed
+    // one, a backslash and LIKE's signs as themselves; not where it weighs such a letter apart.
+    if (GetParam() != Base::MySql) return;
+    const struct {
+        const char *texto;
+        bool conLike;
+    } antes[] = {{"córdoba", true}, {"c:\\d", true}, {"0% o", true},
+                 {"a_b", true},     {"ι", false},    {"straße", false}};
+    for (const auto &caso : antes) {
+        SCOPED_TRACE(caso.texto);
+        RecordsetModel modelo;
+        modelo.Cargar(filas);
+        sentencias.clear();
+        modelo.PrimeraCoincidencia(QString::fromUtf8(caso.texto));
+        ASSERT_FALSE(sentencias.empty());
+        EXPECT_EQ(sentencias.front().contains("`Texto` LIKE '%"), caso.conLike)
+            << sentencias.front().toStdString();
     }
 }
 

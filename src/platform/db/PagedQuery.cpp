@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlNames.h"
+#include "platform/db/MySqlQuickFilter.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -62,12 +63,16 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
         m_sortsMatches = sortsMatches();
     }
     StoredResult first = firstWindow();
+    for (const ColumnInfo &c : m_columns.empty() ? first.columns : m_columns)
+        m_bases.emplace_back(c.baseTable, c.baseColumn);
     m_columns = std::move(first.columns);
     m_size = long(first.rows.size());
     m_counted = m_size < m_windowRows;
     m_windows.push_front({0, std::move(first.rows)});
     if (!countLater) count();
 }
+
+PagedQuery::~PagedQuery() = default;
 
 bool PagedQuery::sortsMatches() const {
     // MySQL materialises a derived table with a LIMIT and sorts it; its own plan may walk a
@@ -227,6 +232,13 @@ QString PagedQuery::conditionName(int column) const {
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (int(i) != column && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return {};
     return m_connection.dialect() == Dialect::MySql ? '`' + name + '`' : '[' + name + ']';
+}
+
+QString PagedQuery::quickFilter(int column, const QString &text) const {
+    if (m_connection.dialect() != Dialect::MySql || column < 0 || size_t(column) >= m_bases.size()) return {};
+    if (!m_quickFilter) m_quickFilter = std::make_unique<MySqlQuickFilter>(m_connection);
+    const auto &[table, name] = m_bases[size_t(column)];
+    return m_quickFilter->condition(table, name, conditionName(column), text);
 }
 
 int PagedQuery::firstHolding(const std::vector<QString> &conditions) const {

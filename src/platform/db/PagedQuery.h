@@ -4,12 +4,14 @@
 
 #include <QString>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform::db {
 
 class Connection;
+class MySqlQuickFilter;
 class ParallelReaders;
 
 // A query read a window of rows at a time, for a grid over a result of any size: the first rows
@@ -39,6 +41,7 @@ public:
     // for a text found late or nowhere reads every row a second time, out of place.
     PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater,
                Narrowing narrowing);
+    ~PagedQuery();
 
     const std::vector<ColumnInfo> &columns() const { return m_columns; }
     // The rows known: all of them once counted, the first window's before.
@@ -61,6 +64,11 @@ public:
     // The column as the conditions of firstHolding and firstRow name it; empty when no condition can name it
     // (a name the quotes cannot hold, or one two columns share).
     QString conditionName(int column) const;
+
+    // On MySQL, a quick condition that holds on every row where the column holds the text case aside
+    // as the grid compares, to go before the slower exact comparison (see MySqlQuickFilter); empty
+    // on the Jet file, for a column that is no text column of a table, and where none is sure.
+    QString quickFilter(int column, const QString &text) const;
 
     // Of SQL conditions over the columns (named by conditionName), the first that holds for some
     // row; -1 for none. The rows are looked at as they stand, unnumbered and unsorted, and each
@@ -127,6 +135,9 @@ private:
     bool m_sortsMatches = false;
     std::vector<int> m_tieBreakers;
     bool m_keyBreaksTies = false;
+    // Each column's table and name in the database, as a plain read of the body tells them.
+    std::vector<std::pair<QString, QString>> m_bases;
+    mutable std::unique_ptr<MySqlQuickFilter> m_quickFilter;  // made at the first use
 };
 
 }  // namespace platform::db
