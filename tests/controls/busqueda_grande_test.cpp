@@ -751,3 +751,24 @@ TEST_P(VentanasDeFilas, ABackslashTypedInASearchFindsItself) {
         }
     }
 }
+
+// A match far down the order is placed by the count of rows before it, its own row read as the
+// order's keys alone: where the database walks an index in the order, the walk stays in the index.
+TEST_P(VentanasDeFilas, AFarMatchIsPlacedReadingTheOrderKeysAlone) {
+    PagedQuery filas(conexion, kCuerpo, QStringLiteral("Nombre"), kVentana);
+    const bool jet = GetParam() == Base::Jet;
+    const QString nombre = jet ? "[Nombre]" : "`Nombre`";
+    const QString condicion =
+        nombre + " = 'Cliente 6' AND " + (jet ? "[Localidad]" : "`Localidad`") + " = 'Córdoba'";
+    sentencias.clear();
+    const long fila = filas.firstRow(condicion, 0);
+    EXPECT_EQ(RecordsetModel::Texto(filas.value(fila, 1)), "Cliente 6");
+    EXPECT_EQ(RecordsetModel::Texto(filas.value(fila, 3)), "Córdoba");
+    const QString numeracion = sentencias.filter("ROW_NUMBER() OVER").value(0);
+    // Every column breaks ties on the Jet file; the table's key alone on MySQL.
+    const QString claves =
+        jet ? "SELECT Filas.[Nombre], Filas.[IdCliente], Filas.[Saldo], Filas.[Localidad] FROM "
+            : "SELECT Filas.`Nombre`, Filas.`IdCliente` FROM ";
+    EXPECT_TRUE(numeracion.contains(claves + "(SELECT * FROM (")) << numeracion.toStdString();
+    EXPECT_FALSE(numeracion.contains("SELECT Filas.* FROM (SELECT * FROM (")) << numeracion.toStdString();
+}

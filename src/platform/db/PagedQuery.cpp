@@ -19,6 +19,12 @@ StoredResult run(Connection &connection, const QString &sql) {
     return connection.driver().queryStored(sql);
 }
 
+// The database's plan for a statement: a question that reads no row, so the statement hook, which
+// tells what a search reads, does not see it.
+StoredResult askPlan(Connection &connection, const QString &sql) {
+    return connection.driver().queryStored(sql);
+}
+
 // The rows of the query cannot be numbered as its windows read them.
 [[noreturn]] void cannotNumber() {
     throw VbError(ErrorCode::CannotPrepare, QStringLiteral("No se pueden numerar las filas de la consulta."));
@@ -246,7 +252,10 @@ int PagedQuery::firstHolding(const std::vector<QString> &conditions) const {
     // CASE stops at its first true branch, EXISTS at the first row that holds: a text found
     // nowhere is one pass over the rows, a column that holds it ends its pass early.
     const auto existe = [this](const QString &condition) {
-        return "EXISTS (SELECT 1 FROM (" + m_body + ") AS Filas WHERE " + condition + ")";
+        const auto look = [&](const QString &body) {
+            return "EXISTS (SELECT 1 FROM (" + body + ") AS Filas WHERE " + condition + ")";
+        };
+        return look(bodyForLook([&](const QString &body) { return "SELECT " + look(body); }));
     };
     QStringList any;
     for (const QString &condition : conditions) any << '(' + condition + ')';
@@ -359,12 +368,21 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
     };
     // The first matching row in the order, at or after the start, sorting the matches alone: the
     // unary plus keeps SQLite from walking an index (and reading every row) up to it.
-    QStringList sorted;
-    for (const OrderKey &key : keys)
+    // Only the keys are read: where the server walks an index in the order, the walk stays in the
+    // index instead of fetching every row it passes.
+    QStringList sorted, read;
+    for (const OrderKey &key : keys) {
         sorted << (mySql ? QString() : QStringLiteral("+")) + "Filas." + key.name +
                       (key.descending ? " DESC" : "");
-    QString first =
-        "SELECT Filas.* FROM (SELECT * FROM (" + m_body + ") AS Filas WHERE (" + condition + ")) AS Filas";
+        if (!read.contains("Filas." + key.name, Qt::CaseInsensitive)) read << "Filas." + key.name;
+    }
+    const auto matches = [&](const QString &body) {
+        return "SELECT " + read.join(QStringLiteral(", ")) + " FROM (SELECT * FROM (" + body +
+               ") AS Filas WHERE (" + condition + ")) AS Filas";
+    };
+    QString first = matches(bodyForLook([&](const QString &body) {
+        return matches(body) + " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1";
+    }));
     if (from > 0)
         first += ", (" + windowStatement(from, 1) + ") AS Inicio WHERE NOT " + precedes("Filas", "Inicio", 0);
     first += " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1 OFFSET 0";
@@ -377,6 +395,48 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
                                                  : x + " IS NULL AND " + y + " IS NOT NULL)")};
     if (keys.size() > 1) counts << all + same(x, y) + " AND " + precedes("Filas", "Hallada", 1) + ")";
     return "(SELECT " + counts.join(QStringLiteral(" + ")) + " FROM (" + first + ") AS Hallada)";
+}
+
+QString PagedQuery::bodyForLook(const std::function<QString(const QString &body)> &statement) const {
+    // The table's one-column key is the primary key the hint names.
+    if (m_connection.dialect() != Dialect::MySql || !m_keyBreaksTies) return m_body;
+    const QRegularExpressionMatch table = oneTable(m_body);
+    if (!table.hasMatch()) return m_body;
+    // The plan depends on the statement's shape, not on the values it compares.
+    static const QRegularExpression values(QStringLiteral("'(?:[^']|'')*'"));
+    const QString look = statement(m_body);
+    const QString shape = QString(look).replace(values, QStringLiteral("?"));
+    auto known = m_inStoredOrder.constFind(shape);
+    if (known == m_inStoredOrder.constEnd()) {
+        bool outOfPlace = false;
+        try {
+            const StoredResult plan = askPlan(m_connection, "EXPLAIN " + look);
+            const auto at = [&](const char *name) {
+                for (size_t c = 0; c < plan.columns.size(); ++c)
+                    if (plan.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                        return int(c);
+                return -1;
+            };
+            const int type = at("type"), key = at("key"), extra = at("Extra");
+            for (size_t r = 0; r < plan.rows.size() && type >= 0 && key >= 0 && extra >= 0; ++r) {
+                const QString used = plan.rows.value(r, size_t(key)).toString();
+                const QStringList said =
+                    plan.rows.value(r, size_t(extra)).toString().split(QStringLiteral("; "));
+                // An index that holds every column read ("Using index") is read in place.
+                outOfPlace =
+                    outOfPlace ||
+                    (!used.isEmpty() && used.compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) != 0 &&
+                     !said.contains(QLatin1String("Using index")) &&
+                     plan.rows.value(r, size_t(type)).toString() != QLatin1String("const"));
+            }
+        } catch (const VbError &) {
+            // A plan the server will not give: the look goes as written.
+        }
+        known = m_inStoredOrder.insert(shape, outOfPlace);
+    }
+    // A hint changes no row; the stored order is the primary key's.
+    return *known ? QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)"))
+                  : m_body;
 }
 
 std::optional<RowStore> PagedQuery::readBackwards(long first, long count) const {

@@ -2,8 +2,10 @@
 
 #include "platform/db/Driver.h"
 
+#include <QHash>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -121,6 +123,10 @@ private:
     // The place of the first row at or after `from` where `condition` holds, as a scalar subquery:
     // one pass sorts the matches alone, and the rows before the first are counted.
     QString countedFirst(const QString &condition, const std::vector<OrderKey> &keys, long from) const;
+    // The body for a look at every row of it, `statement(body)` being the look: on MySQL, where the
+    // server's plan for it would look each row up through an index that does not hold what it reads,
+    // the body reads its one table in stored order instead. The plan is asked once a shape.
+    QString bodyForLook(const std::function<QString(const QString &body)> &statement) const;
 
     static constexpr size_t kWindowsKept = 8;
     Connection &m_connection;
@@ -138,6 +144,7 @@ private:
     // Each column's table and name in the database, as a plain read of the body tells them.
     std::vector<std::pair<QString, QString>> m_bases;
     mutable std::unique_ptr<MySqlQuickFilter> m_quickFilter;  // made at the first use
+    mutable QHash<QString, bool> m_inStoredOrder;             // bodyForLook's answers by shape
 };
 
 }  // namespace platform::db
