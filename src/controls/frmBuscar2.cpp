@@ -268,7 +268,8 @@ void frmBuscar2::Buscar() {
             m_busqueda = {};
             if (!buscado.isEmpty() && !porActividad && !nombresLocales && m_agrupar.isEmpty() &&
                 BusquedaSql::CondicionAcotaTodo(m_base))
-                m_busqueda = {m_base, condicion, &m_lectores};
+                m_busqueda = {m_base, condicion, &m_lectores,
+                              chkBuscarPorTodo->isChecked() ? QString() : m_orderField};
             Abrir(sql + m_agrupar, m_orderField, m_busqueda);
         } else {
             m_busqueda = {};

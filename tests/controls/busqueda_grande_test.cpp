@@ -752,6 +752,43 @@ TEST_P(VentanasDeFilas, ABackslashTypedInASearchFindsItself) {
     }
 }
 
+// A search on the order's leading column alone, where an index leads the order, walks that index
+// and stops at its window: the window is the plain statement's, in the same order. Elsewhere, or
+// without the index, the rows that hold the text are sorted alone as before.
+TEST_P(VentanasDeFilas, AOneColumnSearchWalksTheIndexThatLeadsTheOrder) {
+    const QString condicion = QStringLiteral(" (Nombre LIKE '%Cliente 6%')");
+    const QString cuerpo = BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive);
+    const auto ventana = [&](const QString &columna, const QString &orden) {
+        const auto esperadas = [&] {
+            const PagedQuery llana(conexion, cuerpo, orden, 4);
+            RecordsetModel modelo;
+            modelo.Cargar(llana);
+            return Filas(modelo);
+        }();
+        sentencias.clear();
+        PagedQuery angosta(conexion, cuerpo, orden, 4, true, {kCuerpo, condicion, nullptr, columna});
+        const QStringList alAbrir = sentencias;
+        RecordsetModel modelo;
+        modelo.Cargar(angosta);
+        modelo.ContarTodas();
+        EXPECT_TRUE(Filas(modelo) == esperadas) << orden.toStdString();
+        sentencias = alAbrir;
+        const QString primera = sentencias.filter("OFFSET 0").value(0);
+        // The plain statement walks; sorting the matches alone reads them from a derived table.
+        return !primera.isEmpty() && primera.startsWith(cuerpo) && !primera.contains("SELECT * FROM (");
+    };
+    // MySQL walks only where it tests the condition in the index it walks, which it may not do
+    // for a LIMIT: the rows are the same either way.
+    const bool jet = GetParam() == Base::Jet;
+    EXPECT_TRUE(ventana("Nombre", "Nombre") || !jet);
+    EXPECT_TRUE(ventana("nombre", "Nombre DESC") || !jet);
+    EXPECT_FALSE(ventana("Nombre", "Localidad, Nombre")) << "the index does not lead that order";
+    EXPECT_FALSE(ventana("Localidad", "Nombre")) << "the index does not hold the column looked at";
+    EXPECT_FALSE(ventana({}, "Nombre")) << "a search over several columns";
+    conexion.execute("DROP INDEX ix_Clientes_Nombre ON Clientes");
+    EXPECT_FALSE(ventana("Nombre", "Nombre")) << "no index leads the order";
+}
+
 // A match far down the order is placed by the count of rows before it, its own row read as the
 // order's keys alone: where the database walks an index in the order, the walk stays in the index.
 TEST_P(VentanasDeFilas, AFarMatchIsPlacedReadingTheOrderKeysAlone) {

@@ -83,7 +83,43 @@ PagedQuery::~PagedQuery() = default;
 bool PagedQuery::sortsMatches() const {
     // MySQL materialises a derived table with a LIMIT and sorts it; its own plan may walk a
     // secondary index over every row instead. SQLite runs it as a plain pass over the table.
-    return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value();
+    return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value() && !walksOrderIndex();
+}
+
+bool PagedQuery::walksOrderIndex() const {
+    if (!m_narrowing || m_narrowing->column.isEmpty()) return false;
+    const std::optional<std::vector<OrderKey>> keys = orderKeys();
+    if (!keys || keys->empty()) return false;
+    const auto column = std::find_if(m_columns.begin(), m_columns.end(), [&](const ColumnInfo &c) {
+        return c.name.compare(m_narrowing->column, Qt::CaseInsensitive) == 0;
+    });
+    if (column == m_columns.end() || conditionName(int(column - m_columns.begin())) != keys->front().name)
+        return false;
+    // The database's own plan for a window says whether it sorts the rows or walks an index.
+    const bool jet = m_connection.dialect() == Dialect::Jet;
+    try {
+        const StoredResult plan =
+            askPlan(m_connection, (jet ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                                      m_body + orderClause() + " LIMIT " + QString::number(m_windowRows));
+        const QString step = jet ? QStringLiteral("detail") : QStringLiteral("Extra");
+        int at = -1;
+        for (size_t c = 0; c < plan.columns.size(); ++c)
+            if (plan.columns[c].name.compare(step, Qt::CaseInsensitive) == 0) at = int(c);
+        if (at < 0 || plan.rows.empty()) return false;
+        for (size_t r = 0; r < plan.rows.size(); ++r) {
+            const QString said = plan.rows.value(r, size_t(at)).toString();
+            // SQLite sorts within runs of the index's keys ("RIGHT PART OF ORDER BY") as it walks, and
+            // tests a condition on the index's own columns before it reads the row. MySQL reads each
+            // row it passes unless it says it tests the condition in the index.
+            if (jet ? said == QLatin1String("USE TEMP B-TREE FOR ORDER BY")
+                    : said.contains(QLatin1String("filesort"), Qt::CaseInsensitive) ||
+                          !said.contains(QLatin1String("Using index"), Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    } catch (const VbError &) {
+        return false;
+    }
 }
 
 std::vector<int> PagedQuery::tieBreakers() const {

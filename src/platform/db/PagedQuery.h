@@ -36,6 +36,9 @@ public:
         // On MySQL, when the body reads one table keyed by a whole number, the connections that read
         // the first window in key ranges at once; none for one statement.
         ParallelReaders *readers = nullptr;
+        // The one column the condition looks at, when it looks at one: where it leads the order and
+        // the database walks an index in the order, the windows walk it and stop at their rows.
+        QString column = {};
     };
     // The same, told that `body` narrows a longer list: the first window is looked for among the
     // first rows of the whole list, where a text most rows hold is found at once; else the rows
@@ -90,6 +93,9 @@ private:
     std::optional<StoredResult> firstWindowInParts() const;
     // Whether windows sort the matching rows alone rather than walk the order.
     bool sortsMatches() const;
+    // Whether the search looks at the order's leading column alone and the database walks an index
+    // in the order: an index entry tells a row that does not match without the row being read.
+    bool walksOrderIndex() const;
     // " ORDER BY " the order and its tie-breakers; empty for none.
     QString orderClause() const;
     // The columns that break ties, in turn: every column, or on MySQL the one that keys the one
