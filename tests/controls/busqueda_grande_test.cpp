@@ -809,3 +809,39 @@ TEST_P(VentanasDeFilas, AFarMatchIsPlacedReadingTheOrderKeysAlone) {
     EXPECT_TRUE(numeracion.contains(claves + "(SELECT * FROM (")) << numeracion.toStdString();
     EXPECT_FALSE(numeracion.contains("SELECT Filas.* FROM (SELECT * FROM (")) << numeracion.toStdString();
 }
+
+// On MySQL a look at every row that the server would make through an index that does not hold the
+// columns it reads (for an EXISTS it takes a key every row holds for one that holds half of them,
+// and looks every row up out of place) reads the table in stored order; a look the index holds
+// stays in it. The answers are those of a whole read.
+TEST_P(VentanasDeFilas, OnMySqlALookTheIndexDoesNotHoldReadsTheTableInStoredOrder) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "the hint is the server's";
+    conexion.execute(
+        "CREATE TABLE Muchos (IdCliente INT NOT NULL PRIMARY KEY, Empresa INT, Nombre VARCHAR(50), "
+        "Localidad VARCHAR(30))");
+    conexion.execute("CREATE INDEX ix_Muchos_Nombre ON Muchos (Empresa, Nombre)");
+    conexion.execute(
+        "INSERT INTO Muchos SELECT seq, 1, CONCAT('Cliente ', seq % 7), CONCAT('Paraná ', seq % 97) FROM "
+        "seq_1_to_5000");
+    conexion.driver().queryStored("ANALYZE TABLE Muchos");
+    const QString cuerpo = QStringLiteral("SELECT IdCliente, Nombre, Localidad FROM Muchos WHERE Empresa=1");
+    Recordset rs;
+    rs.open(cuerpo + " ORDER BY Nombre, IdCliente", conexion);
+    RecordsetModel entero;
+    entero.Cargar(rs);
+    PagedQuery filas(conexion, cuerpo, QStringLiteral("Nombre"), kVentana);
+    for (const char *texto : {"paraná 96", "cliente 6", "nadie"}) {
+        SCOPED_TRACE(texto);
+        RecordsetModel modelo;
+        modelo.Cargar(filas);
+        sentencias.clear();
+        EXPECT_EQ(modelo.PrimeraCoincidencia(QString::fromUtf8(texto)),
+                  entero.PrimeraCoincidencia(QString::fromUtf8(texto)));
+        ASSERT_FALSE(sentencias.empty());
+        // Of the looks at every column at once, at the name and at the place, the name's alone
+        // stays in the index.
+        EXPECT_EQ(sentencias.front().count("EXISTS (SELECT 1 FROM ("), 3) << sentencias.front().toStdString();
+        EXPECT_EQ(sentencias.front().count("Muchos FORCE INDEX (PRIMARY)"), 2)
+            << sentencias.front().toStdString();
+    }
+}
