@@ -95,6 +95,10 @@ QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QS
 
 QString CondicionUnaColumna(const QString &orderField, const QString &buscado,
                             platform::db::Dialect dialecto) {
+    // On the Jet file the quick look goes first, as over every column: most rows stop there.
+    if (dialecto == platform::db::Dialect::Jet)
+        return " (" + CoincidenciaSql::PuedeContener({orderField}, buscado) + " AND " +
+               Like(orderField, buscado, dialecto) + ")";
     return " (" + Like(orderField, buscado, dialecto) + ")";
 }
 
