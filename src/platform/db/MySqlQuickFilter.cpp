@@ -7,7 +7,6 @@
 
 #include <QMutex>
 #include <QStringList>
-#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -136,38 +135,8 @@ bool MySqlQuickFilter::likeCoversCaseAside(const QString &table, const QString &
 
 QString MySqlQuickFilter::condition(const QString &table, const QString &column, const QString &name,
                                     const QString &text) {
-    if (text.isEmpty() || name.isEmpty()) return {};
-    std::optional<Collation> collation;
-    try {
-        collation = collationOf(table, column);
-    } catch (const VbError &) {
-        return {};
-    }
-    if (!collation) return {};
-    QStringList parts;
-    // Each typed letter, or one folded as it, byte for byte: only UTF-8 holds every one of them as
-    // the connection writes it (three bytes hold none beyond the 16-bit letters).
-    const bool utf8 = collation->characterSet == QLatin1String("utf8mb4") ||
-                      collation->characterSet == QLatin1String("utf8mb3") ||
-                      collation->characterSet == QLatin1String("utf8");
-    const QList<uint> letters = text.toUcs4();
-    const bool short3 = collation->characterSet != QLatin1String("utf8mb4");
-    if (utf8 && !(short3 && std::any_of(letters.begin(), letters.end(), [](uint c) { return c > 0xFFFF; }))) {
-        const QString binary = name + " COLLATE " + collation->characterSet + "_bin";
-        QList<char32_t> seen;
-        // A few letters are enough to turn most values away; each is one quick look.
-        for (const char32_t c : letters) {
-            if (seen.contains(c) || seen.size() == 4) continue;
-            seen << c;
-            QStringList any;
-            for (const char32_t x : QList<char32_t>{c} + foldedAlike(c))
-                if (!short3 || x <= 0xFFFF)
-                    any << binary + " LIKE " + SqlLike::mySqlContaining(QString::fromUcs4(&x, 1));
-            parts << (any.size() == 1 ? any.front() : "(" + any.join(QStringLiteral(" OR ")) + ")");
-        }
-    }
-    if (likeCoversCaseAside(table, column, text)) parts << name + " LIKE " + SqlLike::mySqlContaining(text);
-    return parts.join(QStringLiteral(" AND "));
+    if (text.isEmpty() || name.isEmpty() || !likeCoversCaseAside(table, column, text)) return {};
+    return name + " LIKE " + SqlLike::mySqlContaining(text);
 }
 
 }  // namespace platform::db

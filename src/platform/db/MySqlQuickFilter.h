@@ -11,19 +11,17 @@ class Connection;
 
 // A quick condition that holds on every row where a text column holds a text case aside as the grid
 // compares (QString::contains, letter by letter case folded), and on few rows more, to go before the
-// slower exact comparison on MySQL. Two parts, each where it can be sure of that:
-// - on a UTF-8 column, that the value holds, byte for byte, each typed letter or one folded as it:
-//   the cheapest test there is, which turns away at once a column of figures for a word;
-// - the column's own LIKE, which holds the whole text accents and case aside. Collations weigh
-//   apart, now and then, letters that fold alike (a letter newer than the collation's tables, a
-//   character set that lacks one of them), so the server is asked once per collation and typed letter
-//   whether its LIKE takes that letter, and every letter folded as it, for the letter.
+// slower exact comparison on MySQL: the column's own LIKE, which holds the whole text accents and case
+// aside. Collations weigh apart, now and then, letters that fold alike (a letter newer than the
+// collation's tables, a character set that lacks one of them), so the server is asked once per
+// collation and typed letter whether its LIKE takes that letter, and every letter folded as it, for
+// the letter; where it does not, there is no quick condition.
 class MySqlQuickFilter {
 public:
     explicit MySqlQuickFilter(Connection &connection) : m_connection(connection) {}
 
     // For the column `name` as a condition names it, whose table and column in the database are
-    // `table` and `column`: the condition, or an empty text where neither part can be sure.
+    // `table` and `column`: the condition, or an empty text where it could lose a row.
     QString condition(const QString &table, const QString &column, const QString &name, const QString &text);
     // Whether the column's LIKE, as SqlLike::mySqlContaining writes it, holds on every value that
     // holds the text case aside; false where the column is no text column or the server cannot say.

@@ -103,7 +103,7 @@ TEST_F(FiltroRapido, EveryValueTheGridFindsPassesTheCondition) {
     const char *textos[] = {"garcía", "kelvin", "c:\\%_'",     "straße", "ñandú",
                             "ι",      "messe",  "\U00010428A", "234"};
     MySqlQuickFilter filtro(conexion);
-    QSet<QString> partes;
+    int conCondicion = 0;
     for (const char *columna : {"Unicode", "Unicode520", "Tres", "Latino"})
         for (const char *texto : textos) {
             SCOPED_TRACE(std::string(columna) + " / " + texto);
@@ -111,8 +111,7 @@ TEST_F(FiltroRapido, EveryValueTheGridFindsPassesTheCondition) {
             const QString condicion =
                 filtro.condition("Letras", columna, "`" + QString::fromUtf8(columna) + "`", buscado);
             if (condicion.isEmpty()) continue;
-            if (condicion.contains("_bin LIKE")) partes << "bytes";
-            if (condicion.contains(QString::fromUtf8(columna) + "` LIKE")) partes << "like";
+            ++conCondicion;
             const auto halladas =
                 conexion.driver().queryStored(QStringLiteral("SELECT Id FROM Letras WHERE ") + condicion);
             QSet<int> ids;
@@ -128,21 +127,20 @@ TEST_F(FiltroRapido, EveryValueTheGridFindsPassesTheCondition) {
             // Quick, not loose: a column of figures turns a word away.
             EXPECT_EQ(ids.contains(14), QString("12345").contains(buscado)) << condicion.toStdString();
         }
-    EXPECT_EQ(partes, (QSet<QString>{"bytes", "like"}));
+    EXPECT_GT(conCondicion, 20);
 }
 
-// Which parts each column gets: bytes on UTF-8, the column's LIKE where it covers the letters,
-// nothing where neither is sure.
-TEST_F(FiltroRapido, EachPartOnlyWhereItIsSure) {
+// The condition is the column's LIKE where the server says it takes every letter folded as a typed
+// one, and nothing where it might lose a row.
+TEST_F(FiltroRapido, TheColumnsLikeOnlyWhereItCannotLoseARow) {
     MySqlQuickFilter filtro(conexion);
     const auto condicion = [&](const char *columna, const char *texto) {
         return filtro.condition("Letras", columna, "c", QString::fromUtf8(texto));
     };
-    EXPECT_EQ(condicion("Unicode", "gA"),
-              "(c COLLATE utf8mb4_bin LIKE '%g%' OR c COLLATE utf8mb4_bin LIKE '%G%') AND "
-              "(c COLLATE utf8mb4_bin LIKE '%A%' OR c COLLATE utf8mb4_bin LIKE '%a%') AND c LIKE '%gA%'");
-    EXPECT_EQ(condicion("Unicode", "ß"),
-              "(c COLLATE utf8mb4_bin LIKE '%ß%' OR c COLLATE utf8mb4_bin LIKE '%ẞ%')");
+    EXPECT_EQ(condicion("Unicode", "gA"), "c LIKE '%gA%'");
+    EXPECT_EQ(condicion("Unicode", "c:\\%_'"), "c LIKE '%c:\\\\\\%\\_''%'");
+    EXPECT_EQ(condicion("Unicode", "ß"), "");
+    EXPECT_EQ(condicion("Unicode520", "ß"), "c LIKE '%ß%'");
     EXPECT_EQ(condicion("Latino", "ñ"), "c LIKE '%ñ%'");
     EXPECT_EQ(condicion("Latino", "ſ"), "");
     EXPECT_EQ(condicion("Tres", "\U00010428"), "") << "three bytes hold no such letter";
