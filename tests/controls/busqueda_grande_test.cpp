@@ -167,7 +167,7 @@ TEST_P(VentanasDeFilas, KeepsAFewWindowsWhateverIsRead) {
         if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0") && !sql.contains("information_schema")) {
             // The last window, read from the end, holds the 40 rows left.
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
-                        sql.endsWith(QStringLiteral("LIMIT 40 OFFSET 0")))
+                        sql.contains(QStringLiteral("LIMIT 40 OFFSET 0")))
                 << sql.toStdString();
         }
 }
@@ -281,7 +281,7 @@ TEST_P(VentanasDeFilas, FindIsMadeByTheDatabaseAndAnswersAsOverAWholeRead) {
         for (const QString &sql : sentencias.mid(2))
             // The last window, read from the end, holds the 40 rows left.
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
-                        sql.endsWith(QStringLiteral("LIMIT 40 OFFSET 0")))
+                        sql.contains(QStringLiteral("LIMIT 40 OFFSET 0")))
                 << sql.toStdString();
         if (caso.fila >= 0)
             EXPECT_EQ(porVentanas.Valor(esperada, 0), entero.Valor(caso.fila, 0));
@@ -844,4 +844,37 @@ TEST_P(VentanasDeFilas, OnMySqlALookTheIndexDoesNotHoldReadsTheTableInStoredOrde
         EXPECT_EQ(sentencias.front().count("Muchos FORCE INDEX (PRIMARY)"), 2)
             << sentencias.front().toStdString();
     }
+}
+
+// On MySQL a window past the first of a table keyed by one column is read as its keys first, from
+// the nearer end, then its rows by key: the walk to it stays in the index of the order. A search
+// that sorts its matches alone keeps reading them once, in stored order.
+TEST_P(VentanasDeFilas, OnMySqlAWindowPastTheFirstIsReadThroughItsKeys) {
+    const QString orden = QStringLiteral("Nombre DESC");
+    const auto entera = Entera(kCuerpo + " ORDER BY Nombre DESC, IdCliente");
+    PagedQuery filas(conexion, kCuerpo, orden, kVentana);
+    const bool mySql = GetParam() == Base::MySql;
+    for (const long fila : {500L, 130L, kClientes - 10L}) {
+        SCOPED_TRACE(fila);
+        sentencias.clear();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(RecordsetModel::Texto(filas.value(fila, c)), entera[size_t(fila)][c]);
+        ASSERT_EQ(sentencias.size(), 1);
+        EXPECT_EQ(sentencias.front().contains(") AS Claves JOIN ("), mySql)
+            << sentencias.front().toStdString();
+        if (mySql)
+            EXPECT_TRUE(sentencias.front().contains(fila > kClientes / 2
+                                                        ? "`Nombre` ASC, `IdCliente` DESC LIMIT"
+                                                        : "`Nombre` DESC, `IdCliente` ASC LIMIT"))
+                << sentencias.front().toStdString();
+    }
+    const QString condicion = QStringLiteral(" (Localidad LIKE '%Paraná%')");
+    const QString cuerpo = BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive);
+    const auto halladas = Entera(cuerpo + " ORDER BY Nombre, IdCliente");
+    PagedQuery angosta(conexion, cuerpo, QStringLiteral("Nombre"), kVentana, true, {kCuerpo, condicion});
+    angosta.count();
+    sentencias.clear();
+    EXPECT_EQ(RecordsetModel::Texto(angosta.value(kVentana + 3, 0)), halladas[size_t(kVentana + 3)][0]);
+    ASSERT_EQ(sentencias.size(), 1);
+    EXPECT_FALSE(sentencias.front().contains(") AS Claves JOIN (")) << sentencias.front().toStdString();
 }

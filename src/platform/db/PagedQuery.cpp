@@ -494,9 +494,39 @@ std::optional<RowStore> PagedQuery::readBackwards(long first, long count) const 
         .rows;
 }
 
+std::optional<RowStore> PagedQuery::readThroughKeys(long first, long count) const {
+    // A search that sorts its matches alone reads each row once in stored order already.
+    if (m_connection.dialect() != Dialect::MySql || !m_keyBreaksTies || m_sortsMatches || first <= 0)
+        return std::nullopt;
+    if (m_counted) count = std::min(count, m_size - first);
+    const std::optional<std::vector<OrderKey>> keys = orderKeys();
+    const QString key = conditionName(m_tieBreakers.front());
+    if (count <= 0 || !keys || key.isEmpty()) return std::nullopt;
+    // From the nearer end: in the reverse order from the end when the window is nearer it (NULL goes
+    // first up and last down on both databases: the exact reverse).
+    const bool fromEnd = m_counted && m_size - first - count < first;
+    QStringList walked, read, forward;
+    for (const OrderKey &k : *keys) {
+        if (k.name.isEmpty()) return std::nullopt;
+        walked << k.name + (k.descending != fromEnd ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        forward << "Filas." + k.name + (k.descending ? QStringLiteral(" DESC") : QString());
+        if (!read.contains(k.name, Qt::CaseInsensitive)) read << k.name;
+    }
+    const QString keysRead =
+        "SELECT " + read.join(QStringLiteral(", ")) + " FROM (" + m_body + ") AS Filas ORDER BY " +
+        walked.join(QStringLiteral(", ")) +
+        QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(fromEnd ? m_size - first - count : first);
+    return run(m_connection, "SELECT Filas.* FROM (" + keysRead + ") AS Claves JOIN (" + m_body +
+                                 ") AS Filas ON Filas." + key + " = Claves." + key + " ORDER BY " +
+                                 forward.join(QStringLiteral(", ")))
+        .rows;
+}
+
 const PagedQuery::Window &PagedQuery::load(long first, long count) const {
     Window window{first, {}};
-    if (std::optional<RowStore> backwards = readBackwards(first, count)) {
+    if (std::optional<RowStore> throughKeys = readThroughKeys(first, count)) {
+        window.rows = std::move(*throughKeys);
+    } else if (std::optional<RowStore> backwards = readBackwards(first, count)) {
         window.rows = std::move(*backwards);
         window.backwards = true;
     } else {

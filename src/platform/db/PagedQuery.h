@@ -116,6 +116,11 @@ private:
         bool descending = false;
     };
     const Window &load(long first, long count) const;
+    // On MySQL, past the first window of a table keyed by one column (a search that sorts its matches
+    // alone aside), the window of `count` rows from
+    // `first` read as its keys first, from the nearer end, then its rows by key: the walk to it then
+    // reads the order's keys alone, in an index that holds them, instead of every row it passes.
+    std::optional<RowStore> readThroughKeys(long first, long count) const;
     // The window of `count` rows from `first` read from the end in the reverse order, when the
     // order names its columns; nothing otherwise.
     std::optional<RowStore> readBackwards(long first, long count) const;
