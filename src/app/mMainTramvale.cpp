@@ -16,6 +16,7 @@
 #include "common/frmElejirPais.h"
 #include "common/mMainTramvaleConsultas.h"
 #include "controls/frmMess.h"
+#include "data/IndicesAlDia.h"
 #include "data/clsLog.h"
 #include "mainwindow/frmMain.h"
 #include "platform/db/Connection.h"
@@ -95,6 +96,19 @@ private:
 void mensajeEspera(const QString &texto) {
     frmMess::Instancia().Label1->setText(texto);
     frmMess::Instancia().Label1->repaint();
+}
+
+// The indexes the program's reads count on, as schema/ defines them. A database left without them
+// still works, only slower: a failure is logged and the start goes on.
+void ponerIndicesAlDia() {
+    try {
+        data::PonerIndicesAlDia(*Sesion().ConexionPrincipal);
+    } catch (const platform::VbError &e) {
+        if (clsLog *log = Sesion().LogActividad)
+            log->AddLog(AccionLog::Error, QStringLiteral("data.PonerIndicesAlDia. <") +
+                                              QString::number(e.number()) + QStringLiteral("> ") +
+                                              e.description());
+    }
 }
 
 void configurarRegionalYTerminar() {
@@ -323,6 +337,7 @@ void arrancar() {
 
     paso([&] {
         mensajeEspera(QStringLiteral("Actualizando Base de Datos..."));
+        ponerIndicesAlDia();
         const QString moneda = fnGeneralesADO::GetOption(QStringLiteral("MonedaDefault"), -1, -1);
         s.MonedaDefaultActual =
             !moneda.isEmpty() && platform::IsNumeric(moneda) ? short(platform::CLng(moneda)) : 1;

@@ -3,7 +3,7 @@
 #include "common/basFuncionesCompartidas.h"
 #include "controls/CoincidenciaSql.h"
 #include "platform/db/AdoTypes.h"
-#include "platform/db/SqlQuote.h"
+#include "platform/db/SqlLike.h"
 #include "platform/runtime/Conversions.h"
 
 #include <QRegularExpression>
@@ -14,8 +14,9 @@ namespace BusquedaSql {
 
 namespace {
 
-QString Like(const QString &campo, const QString &buscado) {
-    return campo + " LIKE " + platform::db::SqlQuote::text('%' + buscado + '%');
+// A typed backslash is found as itself on either database.
+QString Like(const QString &campo, const QString &buscado, platform::db::Dialect dialecto) {
+    return campo + " LIKE " + platform::db::SqlLike::pattern('%' + buscado + '%', dialecto);
 }
 
 }  // namespace
@@ -74,8 +75,8 @@ QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QS
             case ClaseCampo::Texto:
                 nombres << columna.nombre;
                 textos << (jet ? '(' + CoincidenciaSql::PuedeContener({columna.nombre}, buscado) + " AND " +
-                                     Like(columna.nombre, buscado) + ')'
-                               : Like(columna.nombre, buscado));
+                                     Like(columna.nombre, buscado, dialecto) + ')'
+                               : Like(columna.nombre, buscado, dialecto));
                 break;
             case ClaseCampo::Otro:
                 break;
@@ -92,8 +93,13 @@ QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QS
     return todas.isEmpty() ? QStringLiteral(" (1=2)") : " ( " + todas.join(QStringLiteral(" OR ")) + ")";
 }
 
-QString CondicionUnaColumna(const QString &orderField, const QString &buscado) {
-    return " (" + Like(orderField, buscado) + ")";
+QString CondicionUnaColumna(const QString &orderField, const QString &buscado,
+                            platform::db::Dialect dialecto) {
+    // On the Jet file the quick look goes first, as over every column: most rows stop there.
+    if (dialecto == platform::db::Dialect::Jet)
+        return " (" + CoincidenciaSql::PuedeContener({orderField}, buscado) + " AND " +
+               Like(orderField, buscado, dialecto) + ")";
+    return " (" + Like(orderField, buscado, dialecto) + ")";
 }
 
 QString CambiarNombresColumnas(const QString &sql) {

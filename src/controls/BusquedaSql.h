@@ -43,8 +43,10 @@ struct Columna {
 // file each LIKE comes after a quicker condition that lets through every row it takes.
 QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado,
                                   platform::db::Dialect dialecto = platform::db::Dialect::MySql);
-// " (" ... ")" with the one column's LIKE.
-QString CondicionUnaColumna(const QString &orderField, const QString &buscado);
+// " (" ... ")" with the one column's LIKE, on the Jet file after a quicker condition that lets
+// through every row it takes.
+QString CondicionUnaColumna(const QString &orderField, const QString &buscado,
+                            platform::db::Dialect dialecto = platform::db::Dialect::MySql);
 
 // From the 191st character on, "RFC", "Región" and "IFE" become the local column names.
 QString CambiarNombresColumnas(const QString &sql);

@@ -90,7 +90,8 @@ QString AntesQueInStr(const QString &columna, const QString &texto) {
 
 }  // namespace
 
-QString Contiene(platform::db::Dialect dialecto, const QString &columna, const QString &texto) {
+QString Contiene(platform::db::Dialect dialecto, const QString &columna, const QString &texto,
+                 const QString &antes) {
     const QString valor = platform::db::SqlQuote::text(texto);
     if (dialecto == platform::db::Dialect::Jet) {
         // The quick look stops most rows before anything builds a lower-case copy of them.
@@ -104,7 +105,7 @@ QString Contiene(platform::db::Dialect dialecto, const QString &columna, const Q
         if (!condicion.isEmpty()) condicion += " OR ";
         condicion += "INSTR(" + Binario(funcion, columna) + ", " + Binario(funcion, valor) + ") > 0";
     }
-    return condicion;
+    return antes.isEmpty() ? condicion : "(" + antes + " AND (" + condicion + "))";
 }
 
 QString PuedeContener(const QStringList &columnas, const QString &texto) {

@@ -13,8 +13,10 @@ namespace CoincidenciaSql {
 // A text column that holds `texto`, case aside. On the Jet file exactly the grid's rule; on MySQL
 // lower case and upper case are compared byte for byte, which lets through a few rows the grid's
 // rule refuses (letters whose lower case is not their folded case), so a row found there is
-// checked again.
-QString Contiene(platform::db::Dialect dialecto, const QString &columna, const QString &texto);
+// checked again. On MySQL `antes`, a quicker condition that lets through every row the grid's rule
+// takes (PagedQuery::quickFilter), goes first: most rows fail it at less cost.
+QString Contiene(platform::db::Dialect dialecto, const QString &columna, const QString &texto,
+                 const QString &antes = {});
 
 // On the Jet file, a condition that holds wherever `columna LIKE '%texto%'` holds for one of
 // `columnas`, and on a few rows more: one quick call a row, put before the LIKEs, spares the

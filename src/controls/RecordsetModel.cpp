@@ -191,7 +191,8 @@ std::optional<RecordsetModel::Hallada> RecordsetModel::BuscarEnBase(const QStrin
         const bool numerica =
             BusquedaSql::Clase(m_columnas[columna].tipo) == BusquedaSql::ClaseCampo::Numerico;
         condiciones.push_back(numerica ? CoincidenciaSql::Igual(nombre, numero.toDouble())
-                                       : CoincidenciaSql::Contiene(m_paginas->dialect(), nombre, texto));
+                                       : CoincidenciaSql::Contiene(m_paginas->dialect(), nombre, texto,
+                                                                   m_paginas->quickFilter(columna, texto)));
     }
     // The Jet file compares as the grid does; MySQL may take for a match a row the grid's rule
     // refuses, so the row found there is read and checked, and the search goes on after it.

@@ -7,7 +7,7 @@
 #include "data/ConexionPrincipal.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
+#include "platform/db/SqlLike.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -198,7 +198,10 @@ void frmBuscar::Buscar() {
         sql = ConCondicion(m_condicion) + Ordenar();
     } else {
         const auto &columnas = m_modelo.Columnas();
-        const QString patron = platform::db::SqlQuote::text(QLatin1Char('%') + texto + QLatin1Char('%'));
+        // A typed backslash is found as itself on either database.
+        const QString patron = platform::db::SqlLike::pattern(
+            QLatin1Char('%') + texto + QLatin1Char('%'),
+            mMainTramvale::Sesion().EsMySQL() ? platform::db::Dialect::MySql : platform::db::Dialect::Jet);
         const QString coincide = QStringLiteral(" (") + columnas[0].nombre + QStringLiteral(" LIKE ") +
                                  patron + QStringLiteral(" OR ") + columnas[1].nombre +
                                  QStringLiteral(" LIKE ") + patron + QStringLiteral(") ");

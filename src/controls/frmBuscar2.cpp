@@ -249,10 +249,11 @@ void frmBuscar2::EnfocarBusqueda() {
 void frmBuscar2::Buscar() {
     try {
         const QString buscado = BusquedaSql::SinCaracteresInvalidos(txtSearch->text().trimmed());
-        const QString condicion = chkBuscarPorTodo->isChecked()
-                                      ? BusquedaSql::CondicionTodasLasColumnas(m_modelo.Columnas(), buscado,
-                                                                               ConexionPrincipal().dialect())
-                                      : BusquedaSql::CondicionUnaColumna(m_orderField, buscado);
+        const platform::db::Dialect dialecto = ConexionPrincipal().dialect();
+        const QString condicion =
+            chkBuscarPorTodo->isChecked()
+                ? BusquedaSql::CondicionTodasLasColumnas(m_modelo.Columnas(), buscado, dialecto)
+                : BusquedaSql::CondicionUnaColumna(m_orderField, buscado, dialecto);
         QString sql =
             buscado.isEmpty() ? m_base : BusquedaSql::UnirCondicion(m_base, condicion, Qt::CaseSensitive);
         const QString actividad = Actividades ? Actividades->Text() : QString();
@@ -267,7 +268,8 @@ void frmBuscar2::Buscar() {
             m_busqueda = {};
             if (!buscado.isEmpty() && !porActividad && !nombresLocales && m_agrupar.isEmpty() &&
                 BusquedaSql::CondicionAcotaTodo(m_base))
-                m_busqueda = {m_base, condicion, &m_lectores};
+                m_busqueda = {m_base, condicion, &m_lectores,
+                              chkBuscarPorTodo->isChecked() ? QString() : m_orderField};
             Abrir(sql + m_agrupar, m_orderField, m_busqueda);
         } else {
             m_busqueda = {};

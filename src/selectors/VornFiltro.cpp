@@ -2,9 +2,11 @@
 
 #include "controls/PropertyBag.h"
 #include "controls/Twips.h"
+#include "platform/db/SqlLike.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 #include "selectors/NombresSql.h"
+#include "session/EstadoSesion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,11 +185,15 @@ QString VornFiltro::GetSQL(const QString &TablePrefix, bool TempField) const {
     const QString campo =
         QStringLiteral(" LCase(") + prefijo + QLatin1Char('.') + *columna + QLatin1Char(')');
     if (ExactMatch()) return campo + QStringLiteral(" = ") + platform::db::SqlQuote::text(Value().toLower());
-    // Blanks match anything between the words; a typed % or _ keeps its meaning in LIKE.
+    // Blanks match anything between the words; a typed % or _ keeps its meaning in LIKE, and a
+    // backslash is found as itself on either database.
+    const auto dialecto =
+        mMainTramvale::Sesion().EsMySQL() ? platform::db::Dialect::MySql : platform::db::Dialect::Jet;
     return campo + QStringLiteral(" LIKE lcase(") +
-           platform::db::SqlQuote::text(QLatin1Char('%') +
-                                        QString(Value()).replace(QLatin1Char(' '), QLatin1Char('%')) +
-                                        QLatin1Char('%')) +
+           platform::db::SqlLike::pattern(QLatin1Char('%') +
+                                              QString(Value()).replace(QLatin1Char(' '), QLatin1Char('%')) +
+                                              QLatin1Char('%'),
+                                          dialecto) +
            QLatin1Char(')');
 }
 

@@ -14,6 +14,7 @@
 #include "session/basRegional.h"
 #include "session/fnGeneralesRegional.h"
 #include "session/mRegistry.h"
+#include "support/ColumnasDeIndice.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/FamilyDatabase.h"
 #include "support/NivelesDeConfirmacion.h"
@@ -179,6 +180,35 @@ TEST_F(Arranque, NormalStartOnTheDemoOpensEverythingAndShowsTheMainWindow) {
     ASSERT_EQ(filas.recordCount(), 1);
     EXPECT_EQ(filas["Description"].value().toString(), "Ingreso a Vorn");
     EXPECT_EQ(filas["Action"].value().toString(), "N");
+}
+
+// A family database made by the earlier schema: its cash rows indexed by the voucher alone, no index
+// of the customers by name. The start brings both to the current definition and logs nothing.
+void alEsquemaAnterior(platform::db::Connection &conexion) {
+    for (const char *sql :
+         {"DROP INDEX ix_Caja_Factura ON Caja", "CREATE INDEX ix_Caja_Factura ON Caja (IdFactura)",
+          "DROP INDEX ix_Clientes_Nombre ON Clientes"})
+        conexion.execute(QString::fromUtf8(sql));
+}
+
+void conIndicesActuales(platform::db::Connection &conexion) {
+    EXPECT_EQ(testsupport::ColumnasDeIndice(conexion, "Caja", "ix_Caja_Factura"),
+              "IdFactura,IdCobroPago,Tipo");
+    EXPECT_EQ(testsupport::ColumnasDeIndice(conexion, "Clientes", "ix_Clientes_Nombre"), "Empresa,Nombre");
+}
+
+TEST_F(Arranque, ADatabaseOfTheEarlierSchemaGainsTheCurrentIndexesAtItsNextStart) {
+    TestInstallation inst(TestInstallation::Demo);
+    ponerRegionalArgentina();
+    {
+        platform::db::Connection anterior;
+        anterior.open(platform::db::jetConnectionText(inst.ssMdb()));
+        alEsquemaAnterior(anterior);
+        ASSERT_EQ(testsupport::ColumnasDeIndice(anterior, "Caja", "ix_Caja_Factura"), "IdFactura");
+    }
+    ASSERT_EQ(correrMain(), std::nullopt);
+    conIndicesActuales(*mMainTramvale::Sesion().ConexionPrincipal);
+    EXPECT_EQ(lineasLog(inst.programa()), QStringList{"Ingreso a Vorn"});
 }
 
 // A commit to the family database, its log or the local copy of payments is on the disk when it
@@ -431,6 +461,20 @@ TEST_F(ArranqueMySql, ASecondaryConnectionThatFailsIsShownAndStartUpGoesOn) {
     EXPECT_TRUE(mensaje->text.contains("max_connections_per_hour")) << mensaje->text.toStdString();
     EXPECT_TRUE(mMainTramvale::Sesion().ConexionPrincipal->isOpen());
     EXPECT_FALSE(mMainTramvale::Sesion().ConexionSecundaria->isOpen());
+}
+
+TEST_F(ArranqueMySql, ADatabaseOfTheEarlierSchemaGainsTheCurrentIndexesAtItsNextStart) {
+    ASSERT_TRUE(testsupport::createFamilyDatabase(inst.servidor() + "/CP.mdb", false));
+    // A source of its own: the driver manager keeps what it read of a name used by another test.
+    escribirOrigen("vorn_indices", {{"Database", base->name()}});
+    {
+        platform::db::Connection anterior;
+        anterior.open(base->databaseText());
+        alEsquemaAnterior(anterior);
+        ASSERT_EQ(testsupport::ColumnasDeIndice(anterior, "Caja", "ix_Caja_Factura"), "IdFactura");
+    }
+    ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    conIndicesActuales(*mMainTramvale::Sesion().ConexionPrincipal);
 }
 
 TEST_F(ArranqueMySql, MissingCpMdbEnds) {

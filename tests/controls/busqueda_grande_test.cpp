@@ -167,7 +167,7 @@ TEST_P(VentanasDeFilas, KeepsAFewWindowsWhateverIsRead) {
         if (!sql.contains("COUNT(*)") && !sql.contains("LIMIT 0") && !sql.contains("information_schema")) {
             // The last window, read from the end, holds the 40 rows left.
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
-                        sql.endsWith(QStringLiteral("LIMIT 40 OFFSET 0")))
+                        sql.contains(QStringLiteral("LIMIT 40 OFFSET 0")))
                 << sql.toStdString();
         }
 }
@@ -281,7 +281,7 @@ TEST_P(VentanasDeFilas, FindIsMadeByTheDatabaseAndAnswersAsOverAWholeRead) {
         for (const QString &sql : sentencias.mid(2))
             // The last window, read from the end, holds the 40 rows left.
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
-                        sql.endsWith(QStringLiteral("LIMIT 40 OFFSET 0")))
+                        sql.contains(QStringLiteral("LIMIT 40 OFFSET 0")))
                 << sql.toStdString();
         if (caso.fila >= 0)
             EXPECT_EQ(porVentanas.Valor(esperada, 0), entero.Valor(caso.fila, 0));
@@ -471,8 +471,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         conexion.execute(
             "CREATE TABLE Textos (Id LONG CONSTRAINT PrimaryKey PRIMARY KEY, Texto TEXT(50), Importe "
             "DOUBLE)");
-    const char *textos[] = {"Córdoba", "cordoba", "50% off", "a_b",      "[x]",   "O'Brien",    "c:\\dir",
-                            "Straße",  "λόγος",   "Meſſe",   "İstanbul", "Ñandú", "\u212Aelvin"};
+    const char *textos[] = {"Córdoba",  "cordoba", "50% off",     "a_b",         "[x]",
+                            "O'Brien",  "c:\\dir", "Straße",      "λόγος",       "Meſſe",
+                            "İstanbul", "Ñandú",   "\u212Aelvin", "\u03B1\u0345"};
     for (int i = 0; i < int(std::size(textos)); ++i)
         conexion.execute(QStringLiteral("INSERT INTO Textos (Id, Texto, Importe) VALUES (%1, %2, %3)")
                              .arg(i + 1)
@@ -497,7 +498,8 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         {"straße", 7},    {"ΛΌΓΟΣ", 8},   {"messe", 9},   {"MEΣΣE", -1},    // folded letters
         {"istanbul", -1}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
         {"3", 2},         {"12", 11},     {"0,1", 1},     {"0,10", 1},  // numbers by value
-        {"14", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
+        {"15", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
+        {"ι", 13},        {"Ι", 13},  // the iota subscript folds to iota: MySQL's LIKE weighs it apart
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -515,6 +517,24 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
             EXPECT_EQ(sentencias.filter("ROW_NUMBER() OVER").isEmpty(), caso.fila < 0);
         }
         EXPECT_FALSE(platform::ErrorState::isSet());
+    }
+    // On MySQL the column's LIKE goes first where it takes every letter the grid takes for a typed
+    // one, a backslash and LIKE's signs as themselves; not where it weighs such a letter apart.
+    if (GetParam() != Base::MySql) return;
+    const struct {
+        const char *texto;
+        bool conLike;
+    } antes[] = {{"córdoba", true}, {"c:\\d", true}, {"0% o", true},
+                 {"a_b", true},     {"ι", false},    {"straße", false}};
+    for (const auto &caso : antes) {
+        SCOPED_TRACE(caso.texto);
+        RecordsetModel modelo;
+        modelo.Cargar(filas);
+        sentencias.clear();
+        modelo.PrimeraCoincidencia(QString::fromUtf8(caso.texto));
+        ASSERT_FALSE(sentencias.empty());
+        EXPECT_EQ(sentencias.front().contains("`Texto` LIKE '%"), caso.conLike)
+            << sentencias.front().toStdString();
     }
 }
 
@@ -710,4 +730,151 @@ TEST_P(VentanasDeFilas, OnMySqlTheTableKeyAloneBreaksTies) {
                               QStringLiteral("N"), kVentana, true);
     EXPECT_TRUE(agrupada.windowStatement(0, 10).endsWith("ORDER BY N, 1, 2 LIMIT 10 OFFSET 0"))
         << agrupada.windowStatement(0, 10).toStdString();
+}
+
+// A typed backslash is a character like any other on both databases, in the search over every
+// column and in the one-column search: MySQL's LIKE would take it for its escape.
+TEST_P(VentanasDeFilas, ABackslashTypedInASearchFindsItself) {
+    conexion.execute("UPDATE Clientes SET Localidad = 'C:\\Datos', Nombre = 'C:\\Datos' WHERE IdCliente = 7");
+    conexion.execute("UPDATE Clientes SET Localidad = 'C:Datos', Nombre = 'C:Datos' WHERE IdCliente = 8");
+    const PagedQuery columnas(conexion, kCuerpo, {}, 1);
+    std::vector<BusquedaSql::Columna> todas;
+    for (const auto &c : columnas.columns()) todas.push_back({c.name, c.adoType});
+    for (const char *texto : {"c:\\d", "\\", "\\datos"}) {
+        SCOPED_TRACE(texto);
+        for (const QString &condicion :
+             {BusquedaSql::CondicionTodasLasColumnas(todas, QString::fromUtf8(texto), conexion.dialect()),
+              BusquedaSql::CondicionUnaColumna("Nombre", QString::fromUtf8(texto), conexion.dialect())}) {
+            const auto filas = Entera(BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive));
+            ASSERT_EQ(filas.size(), 1u) << condicion.toStdString();
+            EXPECT_EQ(filas.front().front(), "7");
+        }
+    }
+}
+
+// A search on the order's leading column alone, where an index leads the order, walks that index
+// and stops at its window: the window is the plain statement's, in the same order. Elsewhere, or
+// without the index, the rows that hold the text are sorted alone as before.
+TEST_P(VentanasDeFilas, AOneColumnSearchWalksTheIndexThatLeadsTheOrder) {
+    const QString condicion = QStringLiteral(" (Nombre LIKE '%Cliente 6%')");
+    const QString cuerpo = BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive);
+    const auto ventana = [&](const QString &columna, const QString &orden) {
+        const auto esperadas = [&] {
+            const PagedQuery llana(conexion, cuerpo, orden, 4);
+            RecordsetModel modelo;
+            modelo.Cargar(llana);
+            return Filas(modelo);
+        }();
+        sentencias.clear();
+        PagedQuery angosta(conexion, cuerpo, orden, 4, true, {kCuerpo, condicion, nullptr, columna});
+        const QStringList alAbrir = sentencias;
+        RecordsetModel modelo;
+        modelo.Cargar(angosta);
+        modelo.ContarTodas();
+        EXPECT_TRUE(Filas(modelo) == esperadas) << orden.toStdString();
+        sentencias = alAbrir;
+        const QString primera = sentencias.filter("OFFSET 0").value(0);
+        // The plain statement walks; sorting the matches alone reads them from a derived table.
+        return !primera.isEmpty() && primera.startsWith(cuerpo) && !primera.contains("SELECT * FROM (");
+    };
+    // MySQL walks only where it tests the condition in the index it walks, which it may not do
+    // for a LIMIT: the rows are the same either way.
+    const bool jet = GetParam() == Base::Jet;
+    EXPECT_TRUE(ventana("Nombre", "Nombre") || !jet);
+    EXPECT_TRUE(ventana("nombre", "Nombre DESC") || !jet);
+    EXPECT_FALSE(ventana("Nombre", "Localidad, Nombre")) << "the index does not lead that order";
+    EXPECT_FALSE(ventana("Localidad", "Nombre")) << "the index does not hold the column looked at";
+    EXPECT_FALSE(ventana({}, "Nombre")) << "a search over several columns";
+    conexion.execute("DROP INDEX ix_Clientes_Nombre ON Clientes");
+    EXPECT_FALSE(ventana("Nombre", "Nombre")) << "no index leads the order";
+}
+
+// A match far down the order is placed by the count of rows before it, its own row read as the
+// order's keys alone: where the database walks an index in the order, the walk stays in the index.
+TEST_P(VentanasDeFilas, AFarMatchIsPlacedReadingTheOrderKeysAlone) {
+    PagedQuery filas(conexion, kCuerpo, QStringLiteral("Nombre"), kVentana);
+    const bool jet = GetParam() == Base::Jet;
+    const QString nombre = jet ? "[Nombre]" : "`Nombre`";
+    const QString condicion =
+        nombre + " = 'Cliente 6' AND " + (jet ? "[Localidad]" : "`Localidad`") + " = 'Córdoba'";
+    sentencias.clear();
+    const long fila = filas.firstRow(condicion, 0);
+    EXPECT_EQ(RecordsetModel::Texto(filas.value(fila, 1)), "Cliente 6");
+    EXPECT_EQ(RecordsetModel::Texto(filas.value(fila, 3)), "Córdoba");
+    const QString numeracion = sentencias.filter("ROW_NUMBER() OVER").value(0);
+    // Every column breaks ties on the Jet file; the table's key alone on MySQL.
+    const QString claves =
+        jet ? "SELECT Filas.[Nombre], Filas.[IdCliente], Filas.[Saldo], Filas.[Localidad] FROM "
+            : "SELECT Filas.`Nombre`, Filas.`IdCliente` FROM ";
+    EXPECT_TRUE(numeracion.contains(claves + "(SELECT * FROM (")) << numeracion.toStdString();
+    EXPECT_FALSE(numeracion.contains("SELECT Filas.* FROM (SELECT * FROM (")) << numeracion.toStdString();
+}
+
+// On MySQL a look at every row that the server would make through an index that does not hold the
+// columns it reads (for an EXISTS it takes a key every row holds for one that holds half of them,
+// and looks every row up out of place) reads the table in stored order; a look the index holds
+// stays in it. The answers are those of a whole read.
+TEST_P(VentanasDeFilas, OnMySqlALookTheIndexDoesNotHoldReadsTheTableInStoredOrder) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "the hint is the server's";
+    conexion.execute(
+        "CREATE TABLE Muchos (IdCliente INT NOT NULL PRIMARY KEY, Empresa INT, Nombre VARCHAR(50), "
+        "Localidad VARCHAR(30))");
+    conexion.execute("CREATE INDEX ix_Muchos_Nombre ON Muchos (Empresa, Nombre)");
+    conexion.execute(
+        "INSERT INTO Muchos SELECT seq, 1, CONCAT('Cliente ', seq % 7), CONCAT('Paraná ', seq % 97) FROM "
+        "seq_1_to_5000");
+    conexion.driver().queryStored("ANALYZE TABLE Muchos");
+    const QString cuerpo = QStringLiteral("SELECT IdCliente, Nombre, Localidad FROM Muchos WHERE Empresa=1");
+    Recordset rs;
+    rs.open(cuerpo + " ORDER BY Nombre, IdCliente", conexion);
+    RecordsetModel entero;
+    entero.Cargar(rs);
+    PagedQuery filas(conexion, cuerpo, QStringLiteral("Nombre"), kVentana);
+    for (const char *texto : {"paraná 96", "cliente 6", "nadie"}) {
+        SCOPED_TRACE(texto);
+        RecordsetModel modelo;
+        modelo.Cargar(filas);
+        sentencias.clear();
+        EXPECT_EQ(modelo.PrimeraCoincidencia(QString::fromUtf8(texto)),
+                  entero.PrimeraCoincidencia(QString::fromUtf8(texto)));
+        ASSERT_FALSE(sentencias.empty());
+        // Of the looks at every column at once, at the name and at the place, the name's alone
+        // stays in the index.
+        EXPECT_EQ(sentencias.front().count("EXISTS (SELECT 1 FROM ("), 3) << sentencias.front().toStdString();
+        EXPECT_EQ(sentencias.front().count("Muchos FORCE INDEX (PRIMARY)"), 2)
+            << sentencias.front().toStdString();
+    }
+}
+
+// On MySQL a window past the first of a table keyed by one column is read as its keys first, from
+// the nearer end, then its rows by key: the walk to it stays in the index of the order. A search
+// that sorts its matches alone keeps reading them once, in stored order.
+TEST_P(VentanasDeFilas, OnMySqlAWindowPastTheFirstIsReadThroughItsKeys) {
+    const QString orden = QStringLiteral("Nombre DESC");
+    const auto entera = Entera(kCuerpo + " ORDER BY Nombre DESC, IdCliente");
+    PagedQuery filas(conexion, kCuerpo, orden, kVentana);
+    const bool mySql = GetParam() == Base::MySql;
+    for (const long fila : {500L, 130L, kClientes - 10L}) {
+        SCOPED_TRACE(fila);
+        sentencias.clear();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(RecordsetModel::Texto(filas.value(fila, c)), entera[size_t(fila)][c]);
+        ASSERT_EQ(sentencias.size(), 1);
+        EXPECT_EQ(sentencias.front().contains(") AS Claves JOIN ("), mySql)
+            << sentencias.front().toStdString();
+        if (mySql)
+            EXPECT_TRUE(sentencias.front().contains(fila > kClientes / 2
+                                                        ? "`Nombre` ASC, `IdCliente` DESC LIMIT"
+                                                        : "`Nombre` DESC, `IdCliente` ASC LIMIT"))
+                << sentencias.front().toStdString();
+    }
+    const QString condicion = QStringLiteral(" (Localidad LIKE '%Paraná%')");
+    const QString cuerpo = BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive);
+    const auto halladas = Entera(cuerpo + " ORDER BY Nombre, IdCliente");
+    PagedQuery angosta(conexion, cuerpo, QStringLiteral("Nombre"), kVentana, true, {kCuerpo, condicion});
+    angosta.count();
+    sentencias.clear();
+    EXPECT_EQ(RecordsetModel::Texto(angosta.value(kVentana + 3, 0)), halladas[size_t(kVentana + 3)][0]);
+    ASSERT_EQ(sentencias.size(), 1);
+    EXPECT_FALSE(sentencias.front().contains(") AS Claves JOIN (")) << sentencias.front().toStdString();
 }

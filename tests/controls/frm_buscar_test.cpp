@@ -92,6 +92,20 @@ TEST_P(Buscar, SearchingNarrowsOverTheFirstTwoColumns) {
     EXPECT_TRUE(f.SentenciaAbierta().endsWith("ORDER BY Nombre"));
 }
 
+// A typed backslash finds itself on both databases: MySQL's LIKE would take it for its escape and
+// find "C:Datos" instead.
+TEST_P(Buscar, ABackslashFindsItsRow) {
+    ejecutar({"INSERT INTO ClientesActividades VALUES (7, 'C:\\D', 'Depósito C:\\Datos', 'CLIENTES', 1, 1)",
+              "INSERT INTO ClientesActividades VALUES (8, 'C:D', 'Depósito C:Datos', 'CLIENTES', 1, 1)"});
+    Pedir();
+    frmBuscar f;
+    for (const char *texto : {"c:\\d", "\\", "\\datos"}) {
+        f.txtBuscar->setText(QString::fromUtf8(texto));
+        f.Buscar();
+        EXPECT_EQ(Columna(f, 0), QStringList({"C:\\D"})) << texto;
+    }
+}
+
 TEST_P(Buscar, WithoutTheSearchSwitchNothingIsQueriedAgain) {
     Pedir("");
     frmBuscar f;

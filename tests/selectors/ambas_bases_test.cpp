@@ -7,6 +7,7 @@
 #include "selectors/EstadosComprobante.h"
 #include "selectors/ListasPrecio.h"
 #include "selectors/SRubros.h"
+#include "selectors/VornFiltro.h"
 #include "selectors/clsComodines.h"
 #include "session/mMainTramvaleIni.h"
 
@@ -119,6 +120,25 @@ TEST_P(SelectoresEnBase, AdditionalFieldsAndTheirValues) {
     EXPECT_EQ(Contar("SELECT Count(*) FROM ComodinesValores"), 0);
     EXPECT_EQ(dialogos.texts(), QStringList{"No se puede agregar porque ya existe un campo adicional con el "
                                             "nombre «teléfono del depósito »"});
+}
+
+// A filter row's value with a backslash finds itself on both databases: MySQL's LIKE would take it
+// for its escape and find "C:Datos" instead.
+TEST_P(SelectoresEnBase, AFilterRowFindsABackslashAsItself) {
+    ejecutar({"INSERT INTO ClientesActividades VALUES (7, 'C:\\D', 'Depósito C:\\Datos', 'CLIENTES', 1, 1)",
+              "INSERT INTO ClientesActividades VALUES (8, 'C:D', 'Depósito C:Datos', 'CLIENTES', 1, 1)"});
+    VornFiltro fila;
+    fila.SetTable("ClientesActividades");
+    fila.SelectField(fila.AddField("Nombre", "Nombre"));
+    for (const char *valor : {"c:\\d", "\\", "depósito \\"}) {
+        fila.SetValue(QString::fromUtf8(valor));
+        const QString sql =
+            "SELECT IdActividad FROM ClientesActividades WHERE" + fila.GetSQL("ClientesActividades", true);
+        EXPECT_EQ(consultar(sql).toInt(), 7) << sql.toStdString();
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM ClientesActividades WHERE" +
+                         fila.GetSQL("ClientesActividades", true)),
+                  1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, SelectoresEnBase, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlNames.h"
+#include "platform/db/MySqlQuickFilter.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -15,6 +16,12 @@ namespace {
 
 StoredResult run(Connection &connection, const QString &sql) {
     connection.reportStatement(sql);
+    return connection.driver().queryStored(sql);
+}
+
+// The database's plan for a statement: a question that reads no row, so the statement hook, which
+// tells what a search reads, does not see it.
+StoredResult askPlan(Connection &connection, const QString &sql) {
     return connection.driver().queryStored(sql);
 }
 
@@ -62,6 +69,8 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
         m_sortsMatches = sortsMatches();
     }
     StoredResult first = firstWindow();
+    for (const ColumnInfo &c : m_columns.empty() ? first.columns : m_columns)
+        m_bases.emplace_back(c.baseTable, c.baseColumn);
     m_columns = std::move(first.columns);
     m_size = long(first.rows.size());
     m_counted = m_size < m_windowRows;
@@ -69,10 +78,48 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
     if (!countLater) count();
 }
 
+PagedQuery::~PagedQuery() = default;
+
 bool PagedQuery::sortsMatches() const {
     // MySQL materialises a derived table with a LIMIT and sorts it; its own plan may walk a
     // secondary index over every row instead. SQLite runs it as a plain pass over the table.
-    return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value();
+    return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value() && !walksOrderIndex();
+}
+
+bool PagedQuery::walksOrderIndex() const {
+    if (!m_narrowing || m_narrowing->column.isEmpty()) return false;
+    const std::optional<std::vector<OrderKey>> keys = orderKeys();
+    if (!keys || keys->empty()) return false;
+    const auto column = std::find_if(m_columns.begin(), m_columns.end(), [&](const ColumnInfo &c) {
+        return c.name.compare(m_narrowing->column, Qt::CaseInsensitive) == 0;
+    });
+    if (column == m_columns.end() || conditionName(int(column - m_columns.begin())) != keys->front().name)
+        return false;
+    // The database's own plan for a window says whether it sorts the rows or walks an index.
+    const bool jet = m_connection.dialect() == Dialect::Jet;
+    try {
+        const StoredResult plan =
+            askPlan(m_connection, (jet ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                                      m_body + orderClause() + " LIMIT " + QString::number(m_windowRows));
+        const QString step = jet ? QStringLiteral("detail") : QStringLiteral("Extra");
+        int at = -1;
+        for (size_t c = 0; c < plan.columns.size(); ++c)
+            if (plan.columns[c].name.compare(step, Qt::CaseInsensitive) == 0) at = int(c);
+        if (at < 0 || plan.rows.empty()) return false;
+        for (size_t r = 0; r < plan.rows.size(); ++r) {
+            const QString said = plan.rows.value(r, size_t(at)).toString();
+            // SQLite sorts within runs of the index's keys ("RIGHT PART OF ORDER BY") as it walks, and
+            // tests a condition on the index's own columns before it reads the row. MySQL reads each
+            // row it passes unless it says it tests the condition in the index.
+            if (jet ? said == QLatin1String("USE TEMP B-TREE FOR ORDER BY")
+                    : said.contains(QLatin1String("filesort"), Qt::CaseInsensitive) ||
+                          !said.contains(QLatin1String("Using index"), Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    } catch (const VbError &) {
+        return false;
+    }
 }
 
 std::vector<int> PagedQuery::tieBreakers() const {
@@ -229,12 +276,22 @@ QString PagedQuery::conditionName(int column) const {
     return m_connection.dialect() == Dialect::MySql ? '`' + name + '`' : '[' + name + ']';
 }
 
+QString PagedQuery::quickFilter(int column, const QString &text) const {
+    if (m_connection.dialect() != Dialect::MySql || column < 0 || size_t(column) >= m_bases.size()) return {};
+    if (!m_quickFilter) m_quickFilter = std::make_unique<MySqlQuickFilter>(m_connection);
+    const auto &[table, name] = m_bases[size_t(column)];
+    return m_quickFilter->condition(table, name, conditionName(column), text);
+}
+
 int PagedQuery::firstHolding(const std::vector<QString> &conditions) const {
     if (conditions.empty()) return -1;
     // CASE stops at its first true branch, EXISTS at the first row that holds: a text found
     // nowhere is one pass over the rows, a column that holds it ends its pass early.
     const auto existe = [this](const QString &condition) {
-        return "EXISTS (SELECT 1 FROM (" + m_body + ") AS Filas WHERE " + condition + ")";
+        const auto look = [&](const QString &body) {
+            return "EXISTS (SELECT 1 FROM (" + body + ") AS Filas WHERE " + condition + ")";
+        };
+        return look(bodyForLook([&](const QString &body) { return "SELECT " + look(body); }));
     };
     QStringList any;
     for (const QString &condition : conditions) any << '(' + condition + ')';
@@ -347,12 +404,21 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
     };
     // The first matching row in the order, at or after the start, sorting the matches alone: the
     // unary plus keeps SQLite from walking an index (and reading every row) up to it.
-    QStringList sorted;
-    for (const OrderKey &key : keys)
+    // Only the keys are read: where the server walks an index in the order, the walk stays in the
+    // index instead of fetching every row it passes.
+    QStringList sorted, read;
+    for (const OrderKey &key : keys) {
         sorted << (mySql ? QString() : QStringLiteral("+")) + "Filas." + key.name +
                       (key.descending ? " DESC" : "");
-    QString first =
-        "SELECT Filas.* FROM (SELECT * FROM (" + m_body + ") AS Filas WHERE (" + condition + ")) AS Filas";
+        if (!read.contains("Filas." + key.name, Qt::CaseInsensitive)) read << "Filas." + key.name;
+    }
+    const auto matches = [&](const QString &body) {
+        return "SELECT " + read.join(QStringLiteral(", ")) + " FROM (SELECT * FROM (" + body +
+               ") AS Filas WHERE (" + condition + ")) AS Filas";
+    };
+    QString first = matches(bodyForLook([&](const QString &body) {
+        return matches(body) + " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1";
+    }));
     if (from > 0)
         first += ", (" + windowStatement(from, 1) + ") AS Inicio WHERE NOT " + precedes("Filas", "Inicio", 0);
     first += " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1 OFFSET 0";
@@ -365,6 +431,48 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
                                                  : x + " IS NULL AND " + y + " IS NOT NULL)")};
     if (keys.size() > 1) counts << all + same(x, y) + " AND " + precedes("Filas", "Hallada", 1) + ")";
     return "(SELECT " + counts.join(QStringLiteral(" + ")) + " FROM (" + first + ") AS Hallada)";
+}
+
+QString PagedQuery::bodyForLook(const std::function<QString(const QString &body)> &statement) const {
+    // The table's one-column key is the primary key the hint names.
+    if (m_connection.dialect() != Dialect::MySql || !m_keyBreaksTies) return m_body;
+    const QRegularExpressionMatch table = oneTable(m_body);
+    if (!table.hasMatch()) return m_body;
+    // The plan depends on the statement's shape, not on the values it compares.
+    static const QRegularExpression values(QStringLiteral("'(?:[^']|'')*'"));
+    const QString look = statement(m_body);
+    const QString shape = QString(look).replace(values, QStringLiteral("?"));
+    auto known = m_inStoredOrder.constFind(shape);
+    if (known == m_inStoredOrder.constEnd()) {
+        bool outOfPlace = false;
+        try {
+            const StoredResult plan = askPlan(m_connection, "EXPLAIN " + look);
+            const auto at = [&](const char *name) {
+                for (size_t c = 0; c < plan.columns.size(); ++c)
+                    if (plan.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                        return int(c);
+                return -1;
+            };
+            const int type = at("type"), key = at("key"), extra = at("Extra");
+            for (size_t r = 0; r < plan.rows.size() && type >= 0 && key >= 0 && extra >= 0; ++r) {
+                const QString used = plan.rows.value(r, size_t(key)).toString();
+                const QStringList said =
+                    plan.rows.value(r, size_t(extra)).toString().split(QStringLiteral("; "));
+                // An index that holds every column read ("Using index") is read in place.
+                outOfPlace =
+                    outOfPlace ||
+                    (!used.isEmpty() && used.compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) != 0 &&
+                     !said.contains(QLatin1String("Using index")) &&
+                     plan.rows.value(r, size_t(type)).toString() != QLatin1String("const"));
+            }
+        } catch (const VbError &) {
+            // A plan the server will not give: the look goes as written.
+        }
+        known = m_inStoredOrder.insert(shape, outOfPlace);
+    }
+    // A hint changes no row; the stored order is the primary key's.
+    return *known ? QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)"))
+                  : m_body;
 }
 
 std::optional<RowStore> PagedQuery::readBackwards(long first, long count) const {
@@ -386,9 +494,39 @@ std::optional<RowStore> PagedQuery::readBackwards(long first, long count) const 
         .rows;
 }
 
+std::optional<RowStore> PagedQuery::readThroughKeys(long first, long count) const {
+    // A search that sorts its matches alone reads each row once in stored order already.
+    if (m_connection.dialect() != Dialect::MySql || !m_keyBreaksTies || m_sortsMatches || first <= 0)
+        return std::nullopt;
+    if (m_counted) count = std::min(count, m_size - first);
+    const std::optional<std::vector<OrderKey>> keys = orderKeys();
+    const QString key = conditionName(m_tieBreakers.front());
+    if (count <= 0 || !keys || key.isEmpty()) return std::nullopt;
+    // From the nearer end: in the reverse order from the end when the window is nearer it (NULL goes
+    // first up and last down on both databases: the exact reverse).
+    const bool fromEnd = m_counted && m_size - first - count < first;
+    QStringList walked, read, forward;
+    for (const OrderKey &k : *keys) {
+        if (k.name.isEmpty()) return std::nullopt;
+        walked << k.name + (k.descending != fromEnd ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        forward << "Filas." + k.name + (k.descending ? QStringLiteral(" DESC") : QString());
+        if (!read.contains(k.name, Qt::CaseInsensitive)) read << k.name;
+    }
+    const QString keysRead =
+        "SELECT " + read.join(QStringLiteral(", ")) + " FROM (" + m_body + ") AS Filas ORDER BY " +
+        walked.join(QStringLiteral(", ")) +
+        QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(fromEnd ? m_size - first - count : first);
+    return run(m_connection, "SELECT Filas.* FROM (" + keysRead + ") AS Claves JOIN (" + m_body +
+                                 ") AS Filas ON Filas." + key + " = Claves." + key + " ORDER BY " +
+                                 forward.join(QStringLiteral(", ")))
+        .rows;
+}
+
 const PagedQuery::Window &PagedQuery::load(long first, long count) const {
     Window window{first, {}};
-    if (std::optional<RowStore> backwards = readBackwards(first, count)) {
+    if (std::optional<RowStore> throughKeys = readThroughKeys(first, count)) {
+        window.rows = std::move(*throughKeys);
+    } else if (std::optional<RowStore> backwards = readBackwards(first, count)) {
         window.rows = std::move(*backwards);
         window.backwards = true;
     } else {

@@ -2,14 +2,18 @@
 
 #include "platform/db/Driver.h"
 
+#include <QHash>
 #include <QString>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform::db {
 
 class Connection;
+class MySqlQuickFilter;
 class ParallelReaders;
 
 // A query read a window of rows at a time, for a grid over a result of any size: the first rows
@@ -32,6 +36,9 @@ public:
         // On MySQL, when the body reads one table keyed by a whole number, the connections that read
         // the first window in key ranges at once; none for one statement.
         ParallelReaders *readers = nullptr;
+        // The one column the condition looks at, when it looks at one: where it leads the order and
+        // the database walks an index in the order, the windows walk it and stop at their rows.
+        QString column = {};
     };
     // The same, told that `body` narrows a longer list: the first window is looked for among the
     // first rows of the whole list, where a text most rows hold is found at once; else the rows
@@ -39,6 +46,7 @@ public:
     // for a text found late or nowhere reads every row a second time, out of place.
     PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater,
                Narrowing narrowing);
+    ~PagedQuery();
 
     const std::vector<ColumnInfo> &columns() const { return m_columns; }
     // The rows known: all of them once counted, the first window's before.
@@ -62,6 +70,11 @@ public:
     // (a name the quotes cannot hold, or one two columns share).
     QString conditionName(int column) const;
 
+    // On MySQL, a quick condition that holds on every row where the column holds the text case aside
+    // as the grid compares, to go before the slower exact comparison (see MySqlQuickFilter); empty
+    // on the Jet file, for a column that is no text column of a table, and where none is sure.
+    QString quickFilter(int column, const QString &text) const;
+
     // Of SQL conditions over the columns (named by conditionName), the first that holds for some
     // row; -1 for none. The rows are looked at as they stand, unnumbered and unsorted, and each
     // look ends at the first row that holds.
@@ -80,6 +93,9 @@ private:
     std::optional<StoredResult> firstWindowInParts() const;
     // Whether windows sort the matching rows alone rather than walk the order.
     bool sortsMatches() const;
+    // Whether the search looks at the order's leading column alone and the database walks an index
+    // in the order: an index entry tells a row that does not match without the row being read.
+    bool walksOrderIndex() const;
     // " ORDER BY " the order and its tie-breakers; empty for none.
     QString orderClause() const;
     // The columns that break ties, in turn: every column, or on MySQL the one that keys the one
@@ -100,6 +116,11 @@ private:
         bool descending = false;
     };
     const Window &load(long first, long count) const;
+    // On MySQL, past the first window of a table keyed by one column (a search that sorts its matches
+    // alone aside), the window of `count` rows from
+    // `first` read as its keys first, from the nearer end, then its rows by key: the walk to it then
+    // reads the order's keys alone, in an index that holds them, instead of every row it passes.
+    std::optional<RowStore> readThroughKeys(long first, long count) const;
     // The window of `count` rows from `first` read from the end in the reverse order, when the
     // order names its columns; nothing otherwise.
     std::optional<RowStore> readBackwards(long first, long count) const;
@@ -113,6 +134,10 @@ private:
     // The place of the first row at or after `from` where `condition` holds, as a scalar subquery:
     // one pass sorts the matches alone, and the rows before the first are counted.
     QString countedFirst(const QString &condition, const std::vector<OrderKey> &keys, long from) const;
+    // The body for a look at every row of it, `statement(body)` being the look: on MySQL, where the
+    // server's plan for it would look each row up through an index that does not hold what it reads,
+    // the body reads its one table in stored order instead. The plan is asked once a shape.
+    QString bodyForLook(const std::function<QString(const QString &body)> &statement) const;
 
     static constexpr size_t kWindowsKept = 8;
     Connection &m_connection;
@@ -127,6 +152,10 @@ private:
     bool m_sortsMatches = false;
     std::vector<int> m_tieBreakers;
     bool m_keyBreaksTies = false;
+    // Each column's table and name in the database, as a plain read of the body tells them.
+    std::vector<std::pair<QString, QString>> m_bases;
+    mutable std::unique_ptr<MySqlQuickFilter> m_quickFilter;  // made at the first use
+    mutable QHash<QString, bool> m_inStoredOrder;             // bodyForLook's answers by shape
 };
 
 }  // namespace platform::db
