@@ -3,12 +3,12 @@
 #include "platform/files/Paths.h"
 #include "platform/printer/Impresora.h"
 #include "platform/printer/PintorDocumento.h"
-#include "platform/report/ArchivoZip.h"
 #include "platform/report/ErroresInforme.h"
 #include "platform/report/Informe.h"
 #include "platform/report/ResultadoInforme.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/spreadsheet/XlsxWorkbook.h"
+#include "platform/zip/ArchivoZip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,16 +20,20 @@ namespace platform::report {
 
 namespace {
 
-[[noreturn]] void fallaArchivo(const QString &ruta) {
-    throw VbError(kErrorExportacion, QStringLiteral("No se pudo escribir el archivo ") + ruta);
-}
-
 void escribir(const QString &ruta, const QByteArray &bytes) {
-    if (!Paths::replaceFile(ruta, bytes)) fallaArchivo(ruta);
+    QString falla;
+    if (!Paths::replaceFile(ruta, bytes, &falla)) throw VbError(kErrorExportacion, falla);
 }
 
-QString comillas(const QString &texto) {
-    return QLatin1Char('"') + texto + QLatin1Char('"');
+// One field of a text export. Texts go in double quotes, a quote inside doubled, so a reader
+// of quoted fields gets the value back whole; any other value that holds the delimiter, a quote or
+// a line break is quoted too, or it would split its line.
+QString campoTexto(const ValorImpreso &v, const QString &delimitador, TextoVacio vacio) {
+    const QString &t = v.texto;
+    const bool entreComillas = v.esTexto || t.contains(delimitador) || t.contains(QLatin1Char('"')) ||
+                               t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n'));
+    if (!entreComillas || (t.isEmpty() && vacio == TextoVacio::SinComillas)) return t;
+    return QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 QString xml(const QString &texto) {
@@ -133,18 +137,18 @@ QByteArray BytesOdt(const ResultadoInforme &r) {
         "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>\n"
         " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
         "</manifest:manifest>\n";
-    ArchivoZip zip;
-    zip.agregar(QStringLiteral("mimetype"), tipo);
-    zip.agregar(QStringLiteral("META-INF/manifest.xml"), manifiesto);
-    zip.agregar(QStringLiteral("content.xml"), contenido.toUtf8());
-    return zip.bytes();
+    zip::ArchivoZip paquete;
+    paquete.agregar(QStringLiteral("mimetype"), tipo);
+    paquete.agregar(QStringLiteral("META-INF/manifest.xml"), manifiesto);
+    paquete.agregar(QStringLiteral("content.xml"), contenido.toUtf8());
+    return paquete.bytes();
 }
 
-QByteArray BytesTexto(const ResultadoInforme &r, const QString &delimitador) {
+QByteArray BytesTexto(const ResultadoInforme &r, const QString &delimitador, TextoVacio vacio) {
     QString texto;
     for (const SeccionImpresa &s : r.secciones) {
         QStringList campos;
-        for (const ValorImpreso &v : s.valores) campos << (v.esTexto ? comillas(v.texto) : v.texto);
+        for (const ValorImpreso &v : s.valores) campos << campoTexto(v, delimitador, vacio);
         texto += campos.join(delimitador) + QStringLiteral("\r\n");
     }
     return texto.toUtf8();

@@ -2,13 +2,16 @@
 
 #include "platform/report/ExportarInforme.h"
 #include "platform/report/ResultadoInforme.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/CamposCitados.h"
 #include "support/TempDir.h"
 #include "support/XlsxReader.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 
 using namespace informetest;
 using namespace platform::report;
@@ -78,6 +81,51 @@ TEST_F(Exportacion, TextHasOneLinePerPrintedSectionWithTextsQuoted) {
     Exportar(*i, FormatoExportacion::Delimitado, delimitado, QStringLiteral(";"));
     EXPECT_EQ(QString::fromUtf8(leer(delimitado)).split(QStringLiteral("\r\n"))[3],
               "\"Fijo\";\"Alfa\";10,00;01/11/2026");
+}
+
+// Values that broke the text exports: quotes of their own, a tab and a line break inside, and a
+// number whose decimal comma is the delimiter.
+TEST_F(Exportacion, QuotesTabsAndLineBreaksInsideValuesComeBackWhole) {
+    const QStringList hostiles{QStringLiteral("Pinturas \"El Sol\""), QStringLiteral("Casa \"X\""),
+                               QStringLiteral("Columna\tpartida"), QStringLiteral("Línea 1\r\nLínea 2")};
+    DatosInforme d = datos();
+    for (qsizetype n = 0; n < hostiles.size(); ++n) d.filas[std::size_t(n)][1] = hostiles[n];
+    i->setSeleccion(QString());
+    i->setDatos(d);
+    for (const QChar delimitador : {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(',')}) {
+        const QString ruta = dir.file(QStringLiteral("hostiles.txt"));
+        Exportar(*i,
+                 delimitador == QLatin1Char('\t') ? FormatoExportacion::TextoTabulado
+                                                  : FormatoExportacion::Delimitado,
+                 ruta, delimitador == QLatin1Char('\t') ? QString() : QString(delimitador));
+        QStringList nombres, importes;
+        for (const QStringList &registro :
+             testsupport::LeerCamposCitados(QString::fromUtf8(leer(ruta)), delimitador))
+            if (registro.size() == 4 && registro[0] == QLatin1String("Fijo")) {
+                nombres << registro[1];
+                importes << registro[2];
+            }
+        QStringList esperados = hostiles;
+        std::sort(esperados.begin(), esperados.end());
+        std::sort(nombres.begin(), nombres.end());
+        EXPECT_EQ(nombres, esperados) << "delimiter " << QString(delimitador).toStdString();
+        EXPECT_TRUE(importes.contains(QStringLiteral("1.234,50"))) << importes.join('|').toStdString();
+    }
+}
+
+TEST_F(Exportacion, WorkbookMoneyHoldsItsDecimalsNotTheBinaryNoise) {
+    DatosInforme d = datos();
+    d.filas[0][2] = 9740.56;                                            // a money column read as a double
+    d.filas[1][2] = platform::Currency::fromRaw(97405600).toVariant();  // and as money
+    i->setSeleccion(QString());
+    i->setDatos(d);
+    const QString ruta = dir.file(QStringLiteral("importes.xlsx"));
+    Exportar(*i, FormatoExportacion::Xlsx, ruta);
+    const auto celdas = testsupport::XlsxReader(ruta).sheet();
+    QStringList importes;
+    for (int fila = 2; celdas.contains(QStringLiteral("B%1").arg(fila)); ++fila)
+        importes << celdas[QStringLiteral("B%1").arg(fila)].value;
+    EXPECT_EQ(importes.count(QStringLiteral("9740.56")), 2) << importes.join(' ').toStdString();
 }
 
 TEST_F(Exportacion, AFailedExportKeepsTheEarlierFile) {
