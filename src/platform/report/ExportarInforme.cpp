@@ -6,6 +6,9 @@
 #include "platform/report/ErroresInforme.h"
 #include "platform/report/Informe.h"
 #include "platform/report/ResultadoInforme.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/DecimalNumber.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/spreadsheet/XlsxWorkbook.h"
 #include "platform/zip/ArchivoZip.h"
@@ -14,7 +17,9 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace platform::report {
 
@@ -57,6 +62,41 @@ QStringList lineasPagina(const printer::Pagina &pagina) {
     return r;
 }
 
+// The decimals a number shows in its printed text ("1.234,50" two, "12,5%" three), or none when
+// the text is not a plain number (a date mask, a text of the mask's own, a power of ten).
+std::optional<int> decimalesMostrados(const QString &texto) {
+    bool digito = false;
+    for (const QChar c : texto) {
+        if (c.isDigit())
+            digito = true;
+        else if (!QStringView(u".,-+%$ ()").contains(c))
+            return std::nullopt;
+    }
+    if (!digito) return std::nullopt;
+    int decimales = 0;
+    if (const qsizetype coma = texto.lastIndexOf(QLatin1Char(',')); coma >= 0)
+        for (qsizetype i = coma + 1; i < texto.size() && texto[i].isDigit(); ++i) ++decimales;
+    if (texto.contains(QLatin1Char('%'))) decimales += 2;
+    return decimales;
+}
+
+// An amount goes into its cell rounded as the report shows it, as the printed total adds it up:
+// neither the binary noise of a sum of doubles nor decimals the page does not show.
+QVariant comoSeMuestra(const ValorImpreso &v) {
+    const VariantKind tipo = variantKind(v.valor);
+    if (tipo != VariantKind::Double && tipo != VariantKind::Currency) return v.valor;
+    const std::optional<int> decimales = decimalesMostrados(v.texto);
+    if (!decimales) return v.valor;
+    if (tipo == VariantKind::Currency) {
+        if (*decimales >= 4) return v.valor;
+        const DecimalNumber exacto = v.valor.value<Currency>().toDecimal();
+        return Currency::fromDecimal(exacto.rounded(*decimales, Rounding::HalfAwayFromZero)).toVariant();
+    }
+    const double valor = v.valor.toDouble();
+    if (!std::isfinite(valor)) return v.valor;
+    return DecimalNumber::fromDouble(valor).rounded(*decimales, Rounding::HalfAwayFromZero).toDouble();
+}
+
 void exportarXlsx(const ResultadoInforme &r, const QString &ruta) {
     XlsxWorkbook libro;
     libro.addSheet(QStringLiteral("Informe"));
@@ -70,7 +110,7 @@ void exportarXlsx(const ResultadoInforme &r, const QString &ruta) {
             for (std::size_t c = 0; c < datos.size(); ++c) libro.write(0, int(c), datos[c]->titulo);
             fila = 1;
         }
-        for (std::size_t c = 0; c < datos.size(); ++c) libro.write(fila, int(c), datos[c]->valor);
+        for (std::size_t c = 0; c < datos.size(); ++c) libro.write(fila, int(c), comoSeMuestra(*datos[c]));
         ++fila;
     }
     libro.save(ruta);

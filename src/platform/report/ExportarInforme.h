@@ -18,7 +18,8 @@ constexpr int Delimitado = 7, TextoTabulado = 9, Odt = 14, Pdf = 31, Xlsx = 36;
 }
 
 // Writes the report into one file in the format: PDF (31) its pages; a workbook (36) a header row
-// of the detail captions and one row per printed detail record, values typed; an OpenDocument text
+// of the detail captions and one row per printed detail record, values typed, amounts rounded to
+// the decimals the report shows; an OpenDocument text
 // (14) the text of its pages; tab-separated (9) or delimited (7) text, one line per printed section,
 // texts in double quotes with their quotes doubled (a tab or line break inside stays in its field).
 // The file is written whole beside the target, flushed and renamed over it, so a failed export

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <map>
 
 using namespace informetest;
 using namespace platform::report;
@@ -113,19 +114,36 @@ TEST_F(Exportacion, QuotesTabsAndLineBreaksInsideValuesComeBackWhole) {
     }
 }
 
-TEST_F(Exportacion, WorkbookMoneyHoldsItsDecimalsNotTheBinaryNoise) {
+// A money column printed as "###,##0.00": each cell holds the amount as the page shows it, neither
+// the binary noise of a double nor decimals the page leaves out.
+TEST_F(Exportacion, WorkbookMoneyHoldsTheAmountRoundedAsShown) {
+    using platform::Currency;
+    const struct {
+        const char *nombre;
+        QVariant importe;
+        QString celda;
+    } casos[] = {
+        {"a double", 9740.56, "9740.56"},
+        {"money", Currency::fromRaw(97405600).toVariant(), "9740.56"},
+        {"a sum of doubles", 0.1 + 0.2, "0.3"},
+        {"a double with decimals the page leaves out", 10.0 / 3.0, "3.33"},
+        {"money with four decimals", Currency::fromRaw(15212850).toVariant(), "1521.29"},
+        {"a negative half", -2.675, "-2.68"},
+    };
     DatosInforme d = datos();
-    d.filas[0][2] = 9740.56;                                            // a money column read as a double
-    d.filas[1][2] = platform::Currency::fromRaw(97405600).toVariant();  // and as money
+    d.filas.clear();
+    for (const auto &c : casos)
+        d.filas.push_back({1, QString::fromLatin1(c.nombre), c.importe, QDate(2026, 11, 1)});
     i->setSeleccion(QString());
     i->setDatos(d);
     const QString ruta = dir.file(QStringLiteral("importes.xlsx"));
     Exportar(*i, FormatoExportacion::Xlsx, ruta);
     const auto celdas = testsupport::XlsxReader(ruta).sheet();
-    QStringList importes;
-    for (int fila = 2; celdas.contains(QStringLiteral("B%1").arg(fila)); ++fila)
-        importes << celdas[QStringLiteral("B%1").arg(fila)].value;
-    EXPECT_EQ(importes.count(QStringLiteral("9740.56")), 2) << importes.join(' ').toStdString();
+    std::map<QString, QString> leidos;
+    for (int fila = 2; celdas.contains(QStringLiteral("A%1").arg(fila)); ++fila)
+        leidos[celdas[QStringLiteral("A%1").arg(fila)].value] = celdas[QStringLiteral("B%1").arg(fila)].value;
+    for (const auto &c : casos)
+        EXPECT_EQ(leidos[QString::fromLatin1(c.nombre)].toStdString(), c.celda.toStdString()) << c.nombre;
 }
 
 TEST_F(Exportacion, AFailedExportKeepsTheEarlierFile) {
