@@ -8,7 +8,6 @@
 #include "platform/spreadsheet/XlsxWorkbook.h"
 #include "session/MsgBoxTraducido.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -51,8 +50,9 @@ void PunteroNormal() {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
-// Asks before replacing an existing target and removes it; false when the user says no or the
-// file cannot be removed.
+// Asks before replacing an existing target; false when the user says no or the file cannot be
+// replaced. The earlier file stays until the new workbook is written whole and takes its place,
+// so a failed export never loses it.
 bool LiberarDestino(const QString &archivo) {
     const QString ruta = platform::Paths::resolve(archivo);
     if (!platform::Paths::exists(ruta)) return true;
@@ -60,12 +60,11 @@ bool LiberarDestino(const QString &archivo) {
                         platform::MsgStyle::YesNo + platform::MsgStyle::Information) !=
         platform::MsgAnswer::Yes)
         return false;
-    QFile destino(ruta);
-    if (destino.remove()) return true;
+    const QString motivo = platform::Paths::writeFailureReason(ruta);
+    if (motivo.isEmpty()) return true;
     PunteroNormal();
-    MsgBoxTraducido(
-        QStringLiteral("Verifique que el archivo no este en uso") + QLatin1Char('\n') + destino.errorString(),
-        platform::MsgStyle::Exclamation);
+    MsgBoxTraducido(QStringLiteral("Verifique que el archivo no este en uso") + QLatin1Char('\n') + motivo,
+                    platform::MsgStyle::Exclamation);
     return false;
 }
 

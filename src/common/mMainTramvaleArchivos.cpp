@@ -75,8 +75,9 @@ void ReemplazarTextoEnArchivo(const QString &archivo, const QString &buscar, con
             salida += linea + QStringLiteral("\r\n");
         }
         const QByteArray contenido = utf8 ? salida.toUtf8() : platform::TextCodec::toWindows1252(salida);
-        if (!platform::Paths::replaceFile(archivo, contenido))
-            throw platform::VbError(kErrorDeAcceso, QStringLiteral("Error de acceso a la ruta o el archivo"));
+        QString falla;
+        if (!platform::Paths::replaceFile(archivo, contenido, &falla))
+            throw platform::VbError(kErrorDeAcceso, falla);
     } catch (const platform::VbError &error) {
         MsgBoxTraducido(error.description(), platform::MsgStyle::Exclamation);
     }

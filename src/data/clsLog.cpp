@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
+#include <cstdio>
 
 namespace {
 
@@ -209,10 +210,11 @@ bool clsLog::RotarArchivo() {
                            QStringLiteral(".log");
     const QString actual = platform::Paths::join(carpeta, QStringLiteral("\\Log.log"));
     const QString destino = platform::Paths::join(carpeta, QStringLiteral("\\Logs\\") + nombre);
-    if (QFile::exists(actual)) {
-        QFile::remove(destino);
-        if (!QFile::copy(actual, destino) || !QFile::remove(actual)) return false;
-    }
+    // Moved by its name, not copied: a full disk, which is what makes a write fail, has no room for
+    // a copy, and a copy cut short would lose the entries once the file is removed.
+    if (QFile::exists(actual) &&
+        std::rename(QFile::encodeName(actual).constData(), QFile::encodeName(destino).constData()) != 0)
+        return false;
     m_file = actual;
     QFile nuevo(actual);
     return nuevo.open(QIODevice::WriteOnly);

@@ -14,13 +14,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/TextCodec.h"
 #include "session/EstadoSesion.h"
+#include "session/MsgBoxTraducido.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <optional>
 
 using consultas::Consulta;
@@ -379,13 +381,16 @@ bool clsDespachos::CorregirNumeroDespachoEnFacturasArticulos(std::int32_t NroInt
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();
     }
-    // The log of the last run, written whole or not at all.
-    const QString ruta = platform::Paths::programFolder() + QLatin1Char('/') + ArchivoLogNumeros;
-    QSaveFile archivo(ruta);
-    if (archivo.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        for (const QString &linea : corregidas) archivo.write((linea + QLatin1Char('\n')).toUtf8());
-        archivo.commit();
-    }
+    // The log of the last run, written whole or not at all, in the family's text form (Windows-1252,
+    // CR LF) that its Windows programs read; a log that cannot be written keeps the last one and
+    // says why, the corrections stand.
+    QString texto;
+    for (const QString &linea : corregidas) texto += linea + QStringLiteral("\r\n");
+    QString falla;
+    if (!platform::Paths::replaceFile(
+            platform::Paths::join(platform::Paths::programFolder(), ArchivoLogNumeros),
+            platform::TextCodec::toWindows1252(texto), &falla))
+        mMainTramvale::MsgBoxTraducido(falla, platform::MsgStyle::Exclamation);
     if (log)
         log->AddLog(AccionLog::Edicion,
                     QStringLiteral("Fin Correccion numero despacho en detalle de facturas articulos"));

@@ -25,6 +25,7 @@ ParametrosGenerales ParametrosGenerales::Leer() {
 
 void ParametrosGenerales::Guardar() const {
     using mMainTramvale::EscribirIniLocal;
+    const mMainTramvale::GrupoEscriturasIni grupo;
     EscribirIniLocal(ClaveCodProdUnSoloItem, CodProdUnSoloItem);
     EscribirIniLocal(ClaveAfectaGravamen, bandera(AfectaGravamen));
     EscribirIniLocal(ClaveComodin, Comodin);

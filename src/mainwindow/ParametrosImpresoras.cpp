@@ -64,6 +64,7 @@ void AgregarOActualizar(Filas &filas, const QString &letra, const QString &impre
 
 void GuardarParametros(const Filas &filas, const QString &tiempoCAE) {
     if (filas.empty()) return;
+    const mMainTramvale::GrupoEscriturasIni grupo;
     for (const Fila &fila : filas) {
         mMainTramvale::EscribirIniLocal(ClaveImpresora(fila.Letra), fila.Impresora);
         mMainTramvale::EscribirIniLocal(ClaveCantidad(fila.Letra), fila.Cantidad);

@@ -285,6 +285,8 @@ void frmFacturarRemitosGlobal_Filtro::Cancelar() {
 
 void frmFacturarRemitosGlobal_Filtro::Cerrar(bool aceptada) {
     m_aceptada = aceptada;
+    // Closing saves two options (here and in done): a file that cannot be written is told once.
+    const mMainTramvale::GrupoEscriturasIni grupo;
     mMainTramvale::EscribirIniLocal(ClaveUltimoEstado, QString::number(EstadosComprobante1->idEstado()));
     if (!m_errorRegistrado.isEmpty())
         platform::Dialogs().messageBox(m_errorRegistrado, platform::MsgStyle::Exclamation, QString());

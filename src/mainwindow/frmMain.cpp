@@ -811,6 +811,7 @@ void frmMain::CargarConfiguracion() {
 
 void frmMain::GuardarConfiguracion() {
     namespace O = OpcionesGeneracion;
+    const mMainTramvale::GrupoEscriturasIni grupo;
     const auto escribir = [](const char *clave, const QString &valor) {
         EscribirIniLocal(QString::fromLatin1(clave), valor);
     };

@@ -361,6 +361,7 @@ void CR10::cmdTree_Click() {
 }
 
 void CR10::cmdAplicarOrien_Click() {
+    const mMainTramvale::GrupoEscriturasIni grupo;
     paso([this] {
         if (m_Report) m_Report->setOrientacion(optOrien[0]->isChecked() ? 1 : 2);
     });

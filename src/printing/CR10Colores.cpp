@@ -73,6 +73,7 @@ void CR10::LeerColores() {
 
 void CR10::GuardarColores() {
     const bool colorear = chkColorear->checkState() == Qt::Checked;
+    const mMainTramvale::GrupoEscriturasIni grupo;
     for (int i = 0; i < 3; ++i)
         mMainTramvale::EscribirIniLocal(
             QLatin1String(kMuestras[i].clave),

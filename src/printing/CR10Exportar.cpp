@@ -1,7 +1,7 @@
 #include "common/basVornCommonSistema.h"
-#include "common/mMainTramvaleArchivos.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/report/ErroresInforme.h"
 #include "platform/report/ExportarInforme.h"
 #include "platform/report/ResultadoInforme.h"
 #include "platform/runtime/ErrorState.h"
@@ -65,6 +65,45 @@ QString CR10::SeleccionarArchivoExportar(const QString &filtro, const QString &n
     return elegido.isEmpty() ? nombre : elegido;
 }
 
+namespace {
+
+// The export of CR10::Exportar: true when the file was written; otherwise its one message was
+// shown and the failure cleared, so the caller does not see it.
+bool exportarInforme(const report::Informe *informe, int Tipo, const QString &ArchivoEnExportarRPT,
+                     QString &FullPath, const QString &CharFieldDelimeter,
+                     report::TextoVacio vacio = report::TextoVacio::EntreComillas) {
+    FullPath = SinBarrasEnNombre(FullPath);
+    try {
+        QString destino = FullPath;
+        if (!ArchivoEnExportarRPT.isEmpty()) {
+            const QString carpeta = CarpetaExportRPT();
+            if (!QDir().mkpath(carpeta))
+                throw VbError(75, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+            destino = QDir(carpeta).filePath(ArchivoEnExportarRPT);
+        }
+        if (!informe) throw VbError(91, QStringLiteral("No hay un informe abierto para exportar"));
+        destino = platform::Paths::resolve(destino);
+        if (vacio == report::TextoVacio::SinComillas) {
+            const QByteArray texto =
+                report::BytesTexto(report::Renderizar(*informe), QStringLiteral("\t"), vacio);
+            QString falla;
+            if (!platform::Paths::replaceFile(destino, texto, &falla))
+                throw VbError(report::kErrorExportacion, falla);
+            return true;
+        }
+        const int formato = CharFieldDelimeter.isEmpty() ? Tipo : report::FormatoExportacion::Delimitado;
+        report::Exportar(*informe, formato, destino, CharFieldDelimeter);
+        return true;
+    } catch (const VbError &e) {
+        platform::Dialogs().messageBox(e.description(), platform::MsgStyle::Exclamation,
+                                       QStringLiteral("Error al exportar informe"));
+        ErrorState::clear();
+        return false;
+    }
+}
+
+}  // namespace
+
 void CR10::ExportarMenu_Click(QAction *entrada) {
     const EntradaExportacion &f = FormatoDeEntrada(entrada->objectName());
     const QString predeterminado = NombreExportacion(ReportFileName, QLatin1String(f.extension));
@@ -79,30 +118,17 @@ void CR10::ExportarMenu_Click(QAction *entrada) {
                                        platform::MsgStyle::YesNo + platform::MsgStyle::Question) !=
             platform::MsgAnswer::Yes)
         return;
-    Exportar(f.codigo, QString(), destino, QString());
-    if (f.sinComillasDobles)
-        mMainTramvale::ReemplazarTextoEnArchivo(destino, QStringLiteral("\"\""), QString());
+    // "..a Excel" leaves its empty texts as empty fields in the one write, rather than taking every
+    // pair of quotes out of the written file afterwards: that also cut the doubled quotes inside a
+    // value ("Casa ""X""" became "Casa X") and rewrote an earlier file when the export had failed.
+    exportarInforme(
+        m_Report.get(), f.codigo, QString(), destino, QString(),
+        f.sinComillasDobles ? report::TextoVacio::SinComillas : report::TextoVacio::EntreComillas);
 }
 
 void CR10::Exportar(int Tipo, const QString &ArchivoEnExportarRPT, QString &FullPath,
                     const QString &CharFieldDelimeter) {
-    FullPath = SinBarrasEnNombre(FullPath);
-    try {
-        QString destino = FullPath;
-        if (!ArchivoEnExportarRPT.isEmpty()) {
-            const QString carpeta = CarpetaExportRPT();
-            if (!QDir().mkpath(carpeta))
-                throw VbError(75, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
-            destino = QDir(carpeta).filePath(ArchivoEnExportarRPT);
-        }
-        if (!m_Report) throw VbError(91, QStringLiteral("No hay un informe abierto para exportar"));
-        const int formato = CharFieldDelimeter.isEmpty() ? Tipo : report::FormatoExportacion::Delimitado;
-        report::Exportar(*m_Report, formato, platform::Paths::resolve(destino), CharFieldDelimeter);
-    } catch (const VbError &e) {
-        platform::Dialogs().messageBox(e.description(), platform::MsgStyle::Exclamation,
-                                       QStringLiteral("Error al exportar informe"));
-        ErrorState::clear();
-    }
+    exportarInforme(m_Report.get(), Tipo, ArchivoEnExportarRPT, FullPath, CharFieldDelimeter);
 }
 
 void CR10::ExportReportToPDF(report::Informe &ReportObject, const QString &FileName,

@@ -9,7 +9,7 @@ struct EntradaExportacion {
     int codigo;
     const char *extension;
     const char *filtro;
-    bool sinComillasDobles;  // "..a Excel" takes the paired double quotes out of its text
+    bool sinComillasDobles;  // "..a Excel" leaves its empty texts without their pair of quotes
 };
 
 // The entry of a menu control by its name; error 5 for another name.

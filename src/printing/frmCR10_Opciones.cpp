@@ -69,6 +69,7 @@ void frmCR10_Opciones::cmdCambiarRuta_Click() {
 
 void frmCR10_Opciones::cmdBoton_Click(int indice) {
     if (indice == 1) {
+        const mMainTramvale::GrupoEscriturasIni grupo;
         mMainTramvale::EscribirIniLocal(
             kClaveAutoguardado, chkAutoguardado->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
         mMainTramvale::EscribirIniLocal(kClaveCarpeta, txtCarpeta->text());

@@ -76,9 +76,9 @@ void frmHTML::cmdSave_Click() {
         falla = QStringLiteral("No se pudo crear la carpeta ") + carpeta;
     else if (!origen.open(QIODevice::ReadOnly))
         falla = QStringLiteral("No se pudo leer el archivo ") + m_ruta;
-    else if (!platform::Paths::replaceFile(QDir(carpeta).filePath(nombre + QStringLiteral(".html")),
-                                           origen.readAll()))
-        falla = QStringLiteral("No se pudo guardar el archivo ") + nombre + QStringLiteral(".html");
+    else
+        platform::Paths::replaceFile(QDir(carpeta).filePath(nombre + QStringLiteral(".html")),
+                                     origen.readAll(), &falla);
     if (!falla.isEmpty()) {
         mMainTramvale::MsgBoxTraducido(falla, platform::MsgStyle::Exclamation);
         return;

@@ -438,6 +438,7 @@ bool frmImprimirfacturas::ValidarDatos() {
 }
 
 void frmImprimirfacturas::GuardarOpcionesImpresion() {
+    const mMainTramvale::GrupoEscriturasIni grupo;
     mMainTramvale::EscribirIniServidor(QStringLiteral("CantCopias"), txtCantCopias->text());
     mMainTramvale::EscribirIniLocal(QStringLiteral("ImprimirFacturas_IdEstado"),
                                     QString::number(EstadosComprobante1->idEstado()));

@@ -38,8 +38,11 @@ const Separador kSeparadores[] = {
     {Item::SDECIMAL, ','}, {Item::SMONDECIMALSEP, ','}, {Item::STHOUSAND, '.'}, {Item::SMONTHOUSANDSEP, '.'}};
 
 bool ConfigurarRegionalSinControl(QString &textoError) {
-    for (const ValorRegional &v : kValores)
-        mMainTramvale::EscribirIniLocal(QLatin1String(v.clave), LeerLocale(v.item));
+    {
+        const mMainTramvale::GrupoEscriturasIni grupo;
+        for (const ValorRegional &v : kValores)
+            mMainTramvale::EscribirIniLocal(QLatin1String(v.clave), LeerLocale(v.item));
+    }
     for (const ValorRegional &v : kValores)
         if (!platform::RegionalSettings::setValue(v.item, QString::fromUtf8(v.valor)))
             textoError = QString::fromUtf8(v.error);

@@ -48,15 +48,20 @@ QString cInifile::Value() const {
 void cInifile::setValue(const QString &sValue) {
     QString text = sValue;
     text.remove(QChar(0));
-    m_lastReturnCode = platform::IniStore::write(resolvedPath(), m_section, m_key, text) ? 1 : 0;
+    m_lastFailure.clear();
+    m_lastReturnCode =
+        platform::IniStore::write(resolvedPath(), m_section, m_key, text, &m_lastFailure) ? 1 : 0;
 }
 
 void cInifile::DeleteKey() {
-    m_lastReturnCode = platform::IniStore::removeKey(resolvedPath(), m_section, m_key) ? 1 : 0;
+    m_lastFailure.clear();
+    m_lastReturnCode =
+        platform::IniStore::removeKey(resolvedPath(), m_section, m_key, &m_lastFailure) ? 1 : 0;
 }
 
 void cInifile::DELETESection() {
-    m_lastReturnCode = platform::IniStore::removeSection(resolvedPath(), m_section) ? 1 : 0;
+    m_lastFailure.clear();
+    m_lastReturnCode = platform::IniStore::removeSection(resolvedPath(), m_section, &m_lastFailure) ? 1 : 0;
 }
 
 QString cInifile::INISection() const {

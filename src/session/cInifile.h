@@ -12,6 +12,9 @@ class cInifile {
 public:
     std::int32_t LastReturnCode() const { return m_lastReturnCode; }
     bool Success() const { return m_lastReturnCode != 0; }
+    // Why the last write or delete failed, for the user ("No se pudo escribir el archivo ..."),
+    // empty after one that worked.
+    const QString &LastFailure() const { return m_lastFailure; }
 
     void setDefault(const QString &sDefault) { m_default = sDefault; }
     const QString &Default() const { return m_default; }
@@ -55,5 +58,6 @@ private:
     QString m_section;
     QString m_key;
     QString m_default;
+    QString m_lastFailure;
     std::int32_t m_lastReturnCode = 0;
 };

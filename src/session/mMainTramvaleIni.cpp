@@ -2,10 +2,13 @@
 
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/RegistroActividad.h"
 #include "session/cInifile.h"
+
+#include <utility>
 
 namespace mMainTramvale {
 
@@ -37,12 +40,33 @@ QString leer(const QString &ruta, const QString &seccion, const QString &clave, 
     return ini.Value();
 }
 
+int &gruposAbiertos() {
+    static int abiertos = 0;
+    return abiertos;
+}
+
+QStringList &fallasDelGrupo() {
+    static QStringList fallas;
+    return fallas;
+}
+
+void avisarFalla(const QString &mensaje) {
+    if (gruposAbiertos() > 0) {
+        if (!fallasDelGrupo().contains(mensaje)) fallasDelGrupo() << mensaje;
+        return;
+    }
+    MsgBoxTraducido(mensaje, platform::MsgStyle::Exclamation);
+}
+
 void escribir(const QString &ruta, const QString &seccion, const QString &clave, const QString &valor) {
+    // An unknown server folder names no file: nothing is written in its place.
+    if (ruta.isEmpty()) return;
     cInifile ini;
     ini.setPath(ruta);
     ini.setSection(seccion);
     ini.setKey(clave);
     ini.setValue(valor);
+    if (!ini.Success()) avisarFalla(ini.LastFailure());
 }
 
 QString sinBarraFinal(const QString &ruta) {
@@ -81,6 +105,7 @@ void GuardarRutasServidor(QString &rutaServidor, const QString &rutaBackup, cons
         }
     }
     const QString ruta = rutaBasesIni();
+    GrupoEscriturasIni grupo;
     const std::pair<const char *, const QString *> claves[] = {
         {"RUTA_DB", &rutaServidor}, {"RUTA_BACKUP", &rutaBackup}, {"RUTA_AUXILIAR", &rutaAuxiliar}};
     for (const auto &[clave, valor] : claves)
@@ -93,7 +118,8 @@ void CrearBasesIniSiFalta() {
     if (platform::Paths::exists(ruta)) return;
     const QString texto =
         QStringLiteral("[SERVIDOR]\r\nRUTA_DB=") + platform::Paths::programFolder() + QStringLiteral("\r\n");
-    platform::Paths::replaceFile(ruta, texto.toUtf8());
+    QString falla;
+    if (!platform::Paths::replaceFile(ruta, texto.toUtf8(), &falla)) avisarFalla(falla);
 }
 
 QString LeerIniServidor(const QString &clave, const QString &valorPorDefecto) {
@@ -110,6 +136,22 @@ QString LeerIniLocal(const QString &clave, const QString &valorPorDefecto) {
 
 void EscribirIniLocal(const QString &clave, const QString &valor) {
     escribir(rutaVornLocalIni(), kSeccionOpciones, clave, valor);
+}
+
+GrupoEscriturasIni::GrupoEscriturasIni() {
+    ++gruposAbiertos();
+}
+
+GrupoEscriturasIni::~GrupoEscriturasIni() {
+    if (--gruposAbiertos() > 0) return;
+    const QStringList fallas = std::exchange(fallasDelGrupo(), {});
+    for (const QString &falla : fallas) {
+        try {
+            MsgBoxTraducido(falla, platform::MsgStyle::Exclamation);
+        } catch (const platform::VbError &e) {
+            platform::ErrorState::set(e);  // a destructor lets nothing out
+        }
+    }
 }
 
 }  // namespace mMainTramvale

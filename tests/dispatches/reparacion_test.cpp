@@ -213,12 +213,11 @@ TEST_P(Reparacion, DispatchTextBetweenBracketsIsRewrittenAndLogged) {
         EXPECT_EQ(detalles, esperados);
         QFile log(programa.file(QStringLiteral("Log-Tervosk-NumerosDespachos.txt")));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QString texto = QString::fromUtf8(log.readAll());
+        // A Windows text file, as the family's programs read it: every line ended by CR LF.
+        const QByteArray texto = log.readAll();
         const bool corregida = detalles.front() != QString::fromUtf8(c.detalles.front());
-        EXPECT_EQ(texto.count(QLatin1Char('\n')), corregida ? 1 : 0) << texto.toStdString();
-        if (corregida) {
-            EXPECT_TRUE(texto == QStringLiteral("F/V A 0003- 00000100\n")) << texto.toStdString();
-        }
+        EXPECT_EQ(texto, corregida ? QByteArray("F/V A 0003- 00000100\r\n") : QByteArray())
+            << texto.toStdString();
     }
 }
 

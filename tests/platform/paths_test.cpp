@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 using namespace platform;
 
@@ -40,6 +41,45 @@ TEST(Paths, ReplaceFileSwapsTheWholeContent) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "dos");
     EXPECT_FALSE(Paths::replaceFile("/nonexistent-folder-xyz/a.txt", "x"));
+}
+
+TEST(Paths, ReplaceFileKeepsTheModeOfTheEarlierFileAndWritesThroughALink) {
+    testsupport::TempDir dir;
+    const QString real = dir.file("real.ini");
+    ASSERT_TRUE(Paths::replaceFile(real, "uno"));
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(real, dir.file("enlace.ini")));
+    ASSERT_TRUE(Paths::replaceFile(dir.file("enlace.ini"), "dos"));
+    EXPECT_TRUE(QFileInfo(dir.file("enlace.ini")).isSymLink()) << "the link stays a link";
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "dos");
+    EXPECT_EQ(QFile::permissions(real) & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
+// The cause a failed write tells the user, from the system's error.
+TEST(Paths, AFailedWriteNamesTheFileAndTheCause) {
+    testsupport::TempDir dir;
+    const QString file = dir.file("VornLocal.ini");
+    const struct {
+        int error;
+        QString reason;
+    } cases[] = {
+        {ENOSPC, "no queda espacio en el disco de la carpeta " + dir.path()},
+        {EDQUOT, "no queda espacio en el disco de la carpeta " + dir.path()},
+        {EFBIG, "el archivo supera el tamaño máximo que el sistema deja escribir"},
+        {EROFS, "la carpeta " + dir.path() + " está en un disco de solo lectura"},
+        {EIO, "el disco de la carpeta " + dir.path() + " no pudo completar la escritura"},
+        {0, "no se pudo completar la escritura"},  // a folder that lets itself be written
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Paths::writeFailureMessage(file, c.error),
+                  "No se pudo escribir el archivo " + file + ": " + c.reason + ".")
+            << c.error;
+    QString failure;
+    EXPECT_FALSE(Paths::replaceFile(dir.file("falta/a.txt"), "x", &failure));
+    EXPECT_EQ(failure, "No se pudo escribir el archivo " + dir.file("falta/a.txt") + ": la carpeta " +
+                           dir.file("falta") + " no existe.");
 }
 
 TEST(Paths, AMissingPathAtTheRootStaysAtTheRootAndAnEmptyFolderNamesNoFile) {

@@ -1,12 +1,16 @@
 #include "ReporteFixture.h"
 
+#include "platform/db/SqlQuote.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/CamposCitados.h"
+#include "support/DiscoLleno.h"
 #include "support/XlsxReader.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,12 +25,61 @@ QByteArray leer(const QString &ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void escribir(const QString &ruta, const QByteArray &contenido) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenido);
+}
+
+const QString kDiscoLleno =
+    QStringLiteral(": el archivo supera el tamaño máximo que el sistema deja escribir.");
+
 class Exportar : public ReporteTest {
 protected:
     void autoguardado(const QString &carpeta) {
         mMainTramvale::EscribirIniLocal(QStringLiteral("CR10_Autoguardado"), QStringLiteral("S"));
         mMainTramvale::EscribirIniLocal(QStringLiteral("CR10_Autoguardado_Carpeta"),
                                         QStringLiteral("  ") + carpeta);
+    }
+
+    // A report of one text per line over its own table: each row exports as the text in quotes
+    // and CR LF.
+    CR10 &lista(const QStringList &textos) {
+        const QString base = dir.file(QStringLiteral("Lista.mdb"));
+        QFile::remove(base);
+        platform::db::Connection c;
+        schema::createJetDatabase(c, base);
+        c.execute(QStringLiteral("CREATE TABLE Informe (Nombre MEMO)"));
+        for (const QString &t : textos)
+            c.execute(QStringLiteral("INSERT INTO Informe (Nombre) VALUES (") +
+                      platform::db::SqlQuote::text(t) + QLatin1Char(')'));
+        escribir(programa.file(QStringLiteral("Lista.Rpt")),
+                 R"({"titulo": "Lista", "tabla": "Informe", "campos": ["Nombre"],
+                     "secciones": [{"nombre": "DetailSection1", "alto": 300, "objetos": [
+                       {"tipo": "campo", "valor": "Informe.Nombre", "titulo": "Nombre"}]}]})");
+        CR10 &v = CR10::Instancia();
+        for (QString &f : v.Formulas) f.clear();
+        v.WindowTitle = QStringLiteral("Lista");
+        v.DataFiles[0] = base;
+        v.ReportFileName = platform::Paths::programFolder() + QStringLiteral("\\Lista.Rpt");
+        v.NoMostrarPreview = true;
+        v.PrintReport();
+        return v;
+    }
+
+    // Lines of texts that export to exactly `bytes` bytes.
+    static QStringList textosDe(int bytes) {
+        QStringList textos;
+        for (; bytes > 204; bytes -= 102) textos << QString(98, QLatin1Char('a'));
+        return textos << QString(bytes - 4, QLatin1Char('b'));
+    }
+
+    // Every message shown, with its title and style, as a child process tells it back.
+    QString mostrados() const {
+        QStringList l;
+        for (const auto &m : dialogos.shown())
+            l << m.title + QLatin1Char('|') + QString::number(m.style) + QLatin1Char('|') + m.text;
+        return l.join(QLatin1Char('\n'));
     }
 };
 
@@ -111,15 +164,101 @@ TEST_F(Exportar, ASlashInTheFileNameBecomesADot) {
 }
 
 TEST_F(Exportar, AFailedExportSaysSoOnceAndKeepsTheEarlierFile) {
-    CR10 &v = CR10::Instancia();
     const QString destino = dir.file(QStringLiteral("x.pdf"));
-    QString ruta = destino;
-    v.Exportar(31, QString(), ruta, QString());
-    ASSERT_EQ(dialogos.shown().size(), 1u);
-    EXPECT_EQ(dialogos.shown()[0].title, "Error al exportar informe");
-    EXPECT_EQ(dialogos.shown()[0].style, 48);
-    EXPECT_EQ(v.LastErrorNumber(), 0) << "the caller does not see it";
-    EXPECT_FALSE(QFile::exists(destino));
+    struct Caso {
+        const char *nombre;
+        bool abierto;  // a report is open in the window
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"no report open", false, QStringLiteral("No hay un informe abierto para exportar")},
+        {"a full disk", true, QStringLiteral("No se pudo escribir el archivo ") + destino + kDiscoLleno},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribir(destino, "anterior");
+        CR10 &v = c.abierto ? pedidoSinVisor() : CR10::Instancia();
+        dialogos.clear();
+        const auto dicho = testsupport::EnDiscoLleno(64, [&] {
+            QString ruta = destino;
+            v.Exportar(31, QString(), ruta, QString());
+            return mostrados() + QStringLiteral("\nerror %1").arg(v.LastErrorNumber());
+        });
+        ASSERT_TRUE(dicho.has_value()) << "the child process failed";
+        EXPECT_EQ(*dicho, "Error al exportar informe|48|" + c.mensaje + "\nerror 0")
+            << "one message; the caller does not see the failure";
+        EXPECT_EQ(leer(destino), "anterior");
+        EXPECT_EQ(testsupport::ArchivosDe(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
+    }
+}
+
+// A disk that fills while the settings or an export are written: contents below and above the
+// 16 KB that a write buffer holds back until it is closed.
+TEST_F(Exportar, OnAFullDiskTheSettingsAndAnExportKeepTheEarlierFileAndSayWhy) {
+    const QString ini = programa.file(QStringLiteral("VornLocal.ini"));
+    const QString txt = dir.file(QStringLiteral("lista.txt"));
+    struct Caso {
+        const char *nombre;
+        int bytes;
+        bool exportacion;
+    };
+    for (const Caso &c : {Caso{"settings, 100 bytes", 100, false}, Caso{"settings, 30 KB", 30 * 1024, false},
+                          Caso{"export, 100 bytes", 100, true}, Caso{"export, 30 KB", 30 * 1024, true}}) {
+        SCOPED_TRACE(c.nombre);
+        const QString archivo = c.exportacion ? txt : ini;
+        // The earlier file, and the write that would leave exactly c.bytes in it.
+        std::function<void()> escritura;
+        if (c.exportacion) {
+            escribir(txt, "\"anterior\"\r\n");
+            CR10 &v = lista(textosDe(c.bytes));
+            escritura = [&v, txt] {
+                QString ruta = txt;
+                v.Exportar(9, QString(), ruta, QString());
+            };
+        } else {
+            const QByteArray cabeza = "[Opciones]\r\nAnterior=";
+            escribir(ini, cabeza + QByteArray(c.bytes - cabeza.size() - 2 - 9, 'a') + "\r\n");
+            escritura = [] { mMainTramvale::EscribirIniLocal(QStringLiteral("Nueva"), QStringLiteral("1")); };
+        }
+        const QByteArray antes = leer(archivo);
+        dialogos.clear();
+        const auto dicho = testsupport::EnDiscoLleno(64, [&] {
+            escritura();
+            return mostrados();
+        });
+        ASSERT_TRUE(dicho.has_value()) << "the child process failed";
+        const QString titulo = c.exportacion ? QStringLiteral("Error al exportar informe") : QString();
+        EXPECT_EQ(*dicho, titulo + "|48|No se pudo escribir el archivo " + archivo + kDiscoLleno);
+        EXPECT_EQ(leer(archivo), antes);
+        EXPECT_EQ(testsupport::ArchivosDe(QFileInfo(archivo).absolutePath()).filter(QStringLiteral(".tmp")),
+                  QStringList());
+        // With room on the disk the same write goes through, at the size the case names.
+        escritura();
+        EXPECT_EQ(leer(archivo).size(), c.bytes);
+        EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+    }
+}
+
+TEST_F(Exportar, QuotesTabsAndLineBreaksInsideValuesComeBackWhole) {
+    const QStringList valores{QStringLiteral("Pinturas \"El Sol\""), QStringLiteral("Casa \"X\""),
+                              QStringLiteral("Columna\tpartida"), QStringLiteral("Línea 1\r\nLínea 2"),
+                              QString()};
+    CR10 &v = lista(valores);
+    for (QAction *entrada : {v.mnuExportarTXT, v.mnuExportarExcel}) {
+        SCOPED_TRACE(entrada->text().toStdString());
+        const QString ruta =
+            dir.file(QStringLiteral("hostiles.") + (entrada == v.mnuExportarTXT ? "txt" : "xls"));
+        dialogos.answerText(ruta);
+        entrada->trigger();
+        const QString texto = QString::fromUtf8(leer(ruta));
+        QStringList leidos;
+        for (const QStringList &registro : testsupport::LeerCamposCitados(texto, QLatin1Char('\t')))
+            leidos << registro.join(QStringLiteral("<tab>"));
+        EXPECT_EQ(leidos, valores) << texto.toStdString();
+        // "..a Excel" leaves the empty text an empty field; the text export keeps its quotes.
+        EXPECT_EQ(texto.endsWith(QStringLiteral("\r\n\"\"\r\n")), entrada == v.mnuExportarTXT);
+    }
+    for (const auto &m : dialogos.shown()) EXPECT_EQ(m.kind, "save") << m.text.toStdString();
 }
 
 class Correo : public ReporteTest {

@@ -7,6 +7,7 @@
 #include "platform/report/VisorInforme.h"
 #include "printing/CR46.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/DiscoLleno.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,6 +182,29 @@ TEST_F(Reporte, UntickedColouringStoresWhiteAndAddsNoBand) {
     CR10 &nueva = CR10::Instancia();
     EXPECT_EQ(nueva.chkColorear->checkState(), Qt::Unchecked);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(nueva.ColorMuestra(i), ColorVb::kBlanco);
+}
+
+// "Aplicar" saves the colouring and its three colours together: on a full disk the options file
+// stays as it was and the user reads why once, not once per option.
+TEST_F(Reporte, ApplyingOnAFullDiskKeepsTheOptionsAndSaysWhyOnce) {
+    CR10 &v = pedidoSinVisor();
+    mMainTramvale::EscribirIniLocal(QStringLiteral("Anterior"), QString(100, QLatin1Char('a')));
+    const QString ini = programa.file(QStringLiteral("VornLocal.ini"));
+    QFile archivo(ini);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = archivo.readAll();
+    archivo.close();
+    v.chkColorear->setCheckState(Qt::Unchecked);
+    dialogos.clear();
+    const auto dicho = testsupport::EnDiscoLleno(64, [&] {
+        v.cmdAplicarOrien->click();
+        return dialogos.texts().join(QLatin1Char('\n'));
+    });
+    ASSERT_TRUE(dicho.has_value()) << "the child process failed";
+    EXPECT_EQ(*dicho, "No se pudo escribir el archivo " + ini +
+                          ": el archivo supera el tamaño máximo que el sistema deja escribir.");
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), antes);
 }
 
 TEST_F(Reporte, ASwatchTakesTheChosenColourAndKeepsItsOwnOnCancel) {

@@ -4,6 +4,7 @@
 #include "session/RegistroActividad.h"
 #include "session/clsOpciones.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/DiscoLleno.h"
 #include "support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,34 @@ TEST_F(ConfiguracionTest, OptionsOfVornIni) {
     EscribirIniServidor("GuardarCobrosPagosAutomaticosEnOtraBoca", "S");
     EXPECT_FALSE(opciones.GuardarCobrosPagosAutomaticosEnOtraBoca());  // read once
     EXPECT_TRUE(clsOpciones().GuardarCobrosPagosAutomaticosEnOtraBoca());
+}
+
+// A window that saves its options on a full disk: each key fails, the file stays as it was and the
+// user reads why once, when the last key is done, not once per key.
+TEST_F(ConfiguracionTest, OptionsSavedTogetherOnAFullDiskAreToldOnceAndTheFileIsKept) {
+    EscribirIniLocal("Anterior", "1");
+    const QString ruta = home.file("VornLocal.ini");
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = archivo.readAll();
+    archivo.close();
+    const auto dicho = testsupport::EnDiscoLleno(antes.size() / 2, [this] {
+        QStringList visto;
+        {
+            const GrupoEscriturasIni grupo;
+            for (const char *clave : {"PF_Boca", "PF_Empresa", "PF_Sucursal"}) EscribirIniLocal(clave, "7");
+            visto << QStringLiteral("mensajes con el grupo abierto: %1").arg(dialogs.shown().size());
+        }
+        for (const auto &m : dialogs.shown()) visto << QString::number(m.style) + QLatin1Char(' ') + m.text;
+        return visto.join(QLatin1Char('\n'));
+    });
+    ASSERT_TRUE(dicho.has_value()) << "the child process failed";
+    EXPECT_EQ(*dicho, "mensajes con el grupo abierto: 0\n48 No se pudo escribir el archivo " + ruta +
+                          ": el archivo supera el tamaño máximo que el sistema deja escribir.");
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), antes);
+    EXPECT_EQ(testsupport::ArchivosDe(home.path()), QStringList{"VornLocal.ini"})
+        << "no temporary file is left";
 }
 
 }  // namespace

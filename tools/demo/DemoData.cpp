@@ -298,10 +298,10 @@ void cargarComodines(platform::db::Connection &c) {
 }
 
 void escribirBasesIni(const QString &programa, const QString &clave, const QString &valor) {
+    QString falla;
     if (!platform::IniStore::write(QDir(programa).filePath(QStringLiteral("Bases.ini")),
-                                   QStringLiteral("SERVIDOR"), clave, valor))
-        throw platform::VbError(kErrorDeAccesoAArchivo,
-                                QStringLiteral("No se pudo escribir Bases.ini en ") + programa);
+                                   QStringLiteral("SERVIDOR"), clave, valor, &falla))
+        throw platform::VbError(kErrorDeAccesoAArchivo, falla);
 }
 
 // The family tables with the demo data, on a new SQLite file or on a data source.

@@ -138,8 +138,9 @@ QJsonDocument constancia(bool iibb) {
 
 void escribir(const QString &programa, const QString &nombre, const QJsonDocument &doc) {
     const QString ruta = QDir(programa).filePath(nombre);
-    if (!platform::Paths::replaceFile(ruta, doc.toJson(QJsonDocument::Indented)))
-        throw platform::VbError(75, QStringLiteral("No se pudo escribir ") + ruta);
+    QString falla;
+    if (!platform::Paths::replaceFile(ruta, doc.toJson(QJsonDocument::Indented), &falla))
+        throw platform::VbError(75, falla);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "demo/DemoPadrones.h"
 
 #include "platform/files/Paths.h"
+#include "platform/runtime/ErrorState.h"
 #include "platform/runtime/TextCodec.h"
 
 namespace demo {
@@ -29,7 +30,9 @@ QString renglonARBA(const FilaPadron &fila, bool retenciones) {
 void escribirPadron(const QString &ruta, const QStringList &renglones) {
     QString texto;
     for (const QString &r : renglones) texto += r + QStringLiteral("\r\n");
-    platform::Paths::replaceFile(ruta, platform::TextCodec::toWindows1252(texto));
+    QString falla;
+    if (!platform::Paths::replaceFile(ruta, platform::TextCodec::toWindows1252(texto), &falla))
+        throw platform::VbError(75, falla);
 }
 
 QStringList padronDePrueba(int n, bool ciudad, bool retenciones) {

@@ -18,7 +18,7 @@ struct FilaPadron {
 QString renglonCABA(const FilaPadron &fila);
 // One line of a province roll: CUIT at 30, convenio at 42, the roll's rate at 48.
 QString renglonARBA(const FilaPadron &fila, bool retenciones);
-// The lines with CRLF in Windows-1252, as the agencies publish them.
+// The lines with CRLF in Windows-1252, as the agencies publish them; a failed write throws VbError.
 void escribirPadron(const QString &ruta, const QStringList &renglones);
 // n taxpayers with believable CUITs and rates, the same on every run.
 QStringList padronDePrueba(int n, bool ciudad, bool retenciones = false);

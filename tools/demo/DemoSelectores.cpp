@@ -203,11 +203,11 @@ void cargarSelectores(platform::db::Connection &connection) {
 
 void configurarSelectores(const QString &servidor) {
     // The origin search shows its category picker.
+    QString falla;
     if (!platform::IniStore::write(QDir(servidor).filePath(QStringLiteral("Vorn.ini")),
                                    QStringLiteral("Opciones"), QStringLiteral("UsaCategoriasFacturas"),
-                                   QStringLiteral("S")))
-        throw platform::VbError(kErrorDeAccesoAArchivo,
-                                QStringLiteral("No se pudo escribir Vorn.ini en ") + servidor);
+                                   QStringLiteral("S"), &falla))
+        throw platform::VbError(kErrorDeAccesoAArchivo, falla);
 }
 
 }  // namespace demo

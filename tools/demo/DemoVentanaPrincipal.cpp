@@ -104,10 +104,11 @@ void configurarVentanaPrincipal(const QString &programa) {
         {"PC_Impresora_CantidadM", "1"},
         {"PC_Impresora_X", "PDF"},
         {"PC_Impresora_CantidadX", "1"}};
+    QString falla;
     for (const auto &[clave, valor] : opciones)
         if (!platform::IniStore::write(archivo, QStringLiteral("Opciones"), QString::fromLatin1(clave),
-                                       QString::fromLatin1(valor)))
-            throw platform::VbError(kErrorDeAccesoAArchivo, QStringLiteral("No se pudo escribir ") + archivo);
+                                       QString::fromLatin1(valor), &falla))
+            throw platform::VbError(kErrorDeAccesoAArchivo, falla);
 }
 
 }  // namespace demo

@@ -2,8 +2,9 @@
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -33,16 +34,24 @@ bool printWithDialog(DialogService &dialogs, const QString &title, const QString
     }
     const QString destino = Paths::resolve(papel.outputFileName());
     if (!Paths::writeFailureReason(destino).isEmpty()) throw archivoNoEscrito(destino);
-    // Drawn beside the file and renamed over it, so a failed print never leaves half a file.
-    const QString temporal = Paths::temporaryBeside(destino);
-    papel.setOutputFileName(temporal);
-    try {
-        paint(papel);
-    } catch (const VbError &) {
-        QFile::remove(temporal);
-        throw archivoNoEscrito(destino);
+    // Drawn in memory on the chosen paper and written whole through the checked path: the printer's
+    // own PDF file would not tell a full disk, and a failed print never leaves half a file.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setResolution(papel.resolution());
+        pdf.setPageLayout(papel.pageLayout());
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Tramvale"));
+        try {
+            paint(pdf);
+        } catch (const VbError &) {
+            throw archivoNoEscrito(destino);
+        }
     }
-    if (!Paths::publish(temporal, destino, Paths::Publish::Replace)) throw archivoNoEscrito(destino);
+    QString falla;
+    if (!Paths::replaceFile(destino, bytes.data(), &falla)) throw VbError(75, falla);
     return true;
 }
 

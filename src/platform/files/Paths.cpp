@@ -1,11 +1,11 @@
 #include "platform/files/Paths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -74,14 +74,87 @@ bool exists(const QString &path) {
     return QFileInfo::exists(resolve(path));
 }
 
-bool replaceFile(const QString &path, const QByteArray &content) {
-    QSaveFile file(resolve(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
+namespace {
+
+// What an error of the system says about a write, in the user's words; empty for the errors that
+// the folder's own state explains better (a missing folder, a name taken by a folder).
+QString reasonOfError(int error, const QString &carpeta) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("no hay permiso para escribir en la carpeta ") + carpeta;
+        case EROFS:
+            return QStringLiteral("la carpeta ") + carpeta +
+                   QStringLiteral(" está en un disco de solo lectura");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("no queda espacio en el disco de la carpeta ") + carpeta;
+        case EFBIG:
+            return QStringLiteral("el archivo supera el tamaño máximo que el sistema deja escribir");
+        case EIO:
+            return QStringLiteral("el disco de la carpeta ") + carpeta +
+                   QStringLiteral(" no pudo completar la escritura");
+        default:
+            return QString();
     }
-    return file.commit();
+}
+
+// Writes every byte, or gives the error that stopped it.
+int writeAll(int fd, const QByteArray &content) {
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Makes the rename itself last through a power cut; a folder that cannot be synced is no failure.
+void syncFolder(const QString &folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The content in a temporary file beside `target`, flushed to the disk, then renamed over it:
+// 0, or the error that stopped it (the temporary file is gone then and `target` as it was).
+int writeAndRename(const QString &target, const QByteArray &content) {
+    const QByteArray temporary = QFile::encodeName(temporaryBeside(target));
+    const QByteArray to = QFile::encodeName(target);
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    struct stat earlier {};
+    if (::stat(to.constData(), &earlier) == 0) ::fchmod(fd, earlier.st_mode & 07777);
+    int error = writeAll(fd, content);
+    // Some disks report a failed write only here; a file system without fsync is no failure.
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error == 0 && std::rename(temporary.constData(), to.constData()) != 0) error = errno;
+    if (error != 0) ::unlink(temporary.constData());
+    return error;
+}
+
+}  // namespace
+
+bool replaceFile(const QString &path, const QByteArray &content, QString *failure) {
+    const QString target = resolve(path);
+    const QFileInfo info(target);
+    const QString real = info.isSymLink() && !info.symLinkTarget().isEmpty() ? info.symLinkTarget() : target;
+    const int error = writeAndRename(real, content);
+    if (error == 0) {
+        syncFolder(QFileInfo(real).absolutePath());
+        return true;
+    }
+    if (failure) *failure = writeFailureMessage(target, error);
+    return false;
 }
 
 QString writeFailureReason(const QString &path) {
@@ -105,24 +178,17 @@ QString writeFailureReason(const QString &path) {
         ::unlink(prueba.constData());
         return QString();
     }
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("no hay permiso para escribir en la carpeta ") + carpeta;
-        case EROFS:
-            return QStringLiteral("la carpeta ") + carpeta +
-                   QStringLiteral(" está en un disco de solo lectura");
-        case ENOSPC:
-        case EDQUOT:
-            return QStringLiteral("no queda espacio en el disco de la carpeta ") + carpeta;
-        default:
-            return QStringLiteral("el sistema no deja escribir en la carpeta ") + carpeta +
-                   QStringLiteral(" (error ") + QString::number(error) + QLatin1Char(')');
-    }
+    const QString motivo = reasonOfError(error, carpeta);
+    if (!motivo.isEmpty()) return motivo;
+    return QStringLiteral("el sistema no deja escribir en la carpeta ") + carpeta +
+           QStringLiteral(" (error ") + QString::number(error) + QLatin1Char(')');
 }
 
-QString writeFailureMessage(const QString &path) {
-    QString motivo = writeFailureReason(path);
+QString writeFailureMessage(const QString &path, int error) {
+    const QString carpeta = QFileInfo(resolve(path)).absolutePath();
+    // A full disk still lets the probe create an empty file: the error of the write itself comes first.
+    QString motivo = reasonOfError(error, carpeta);
+    if (motivo.isEmpty()) motivo = writeFailureReason(path);
     if (motivo.isEmpty()) motivo = QStringLiteral("no se pudo completar la escritura");
     return QStringLiteral("No se pudo escribir el archivo ") + resolve(path) + QStringLiteral(": ") + motivo +
            QLatin1Char('.');

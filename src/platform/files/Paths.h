@@ -19,15 +19,19 @@ QString resolve(const QString &path);
 
 bool exists(const QString &path);
 
-// Replaces a file whole: written to a temporary file beside it and renamed over it, so a failure
-// never loses the old content.
-bool replaceFile(const QString &path, const QByteArray &content);
+// Replaces a file whole: the content goes to a temporary file beside it, which is written, flushed
+// to the disk and checked before it is renamed over the file, so a full disk or any other failure
+// keeps the earlier content. The file behind a symbolic link is the one replaced, and an earlier
+// file's permissions are kept. On failure `failure`, when given, receives the user's message
+// ("No se pudo escribir el archivo <path>: <reason>.") with the cause the system gave.
+bool replaceFile(const QString &path, const QByteArray &content, QString *failure = nullptr);
 
 // Why a file cannot be written at that path, in Spanish words for the user ("no hay permiso para
 // escribir en la carpeta /x"); empty when nothing stops it.
 QString writeFailureReason(const QString &path);
-// "No se pudo escribir el archivo <path>: <reason>.", for a write that failed.
-QString writeFailureMessage(const QString &path);
+// "No se pudo escribir el archivo <path>: <reason>.", for a write that failed; with the system's
+// error number of the failure, the reason names that cause.
+QString writeFailureMessage(const QString &path, int error = 0);
 
 // A name for a temporary file in the folder of `target`, unique to this process and call.
 QString temporaryBeside(const QString &target);

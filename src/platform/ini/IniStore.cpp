@@ -49,10 +49,19 @@ QByteArray encode(const QString &text, Encoding encoding) {
     return (encoding == Encoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
 }
 
-bool save(const QString &path, const Lines &l) {
+bool save(const QString &path, const Lines &l, QString *failure) {
     QString text = l.lines.join(QLatin1String("\r\n"));
     if (!l.lines.isEmpty()) text += QLatin1String("\r\n");
-    return Paths::replaceFile(path, encode(text, l.encoding));
+    return Paths::replaceFile(path, encode(text, l.encoding), failure);
+}
+
+// A file that exists but cannot be read is not written over: its entries would be lost.
+bool unreadable(const QString &path, const Lines &l, QString *failure) {
+    if (l.ok) return false;
+    if (failure)
+        *failure = QStringLiteral("No se pudo escribir el archivo ") + Paths::resolve(path) +
+                   QStringLiteral(": no se pudo leer lo que ya contiene.");
+    return true;
 }
 
 std::optional<QString> sectionName(const QString &line) {
@@ -136,14 +145,15 @@ QStringList sections(const QString &path) {
     return out;
 }
 
-bool write(const QString &path, const QString &section, const QString &key, const QString &value) {
+bool write(const QString &path, const QString &section, const QString &key, const QString &value,
+           QString *failure) {
     Lines l = load(path);
-    if (!l.ok) return false;
+    if (unreadable(path, l, failure)) return false;
     const Range r = find(l.lines, section);
     const QString line = key + '=' + value;
     if (r.header < 0) {
         l.lines << '[' + section + ']' << line;
-        return save(path, l);
+        return save(path, l, failure);
     }
     int lastEntry = r.header;
     for (int i = r.header + 1; i < r.end; ++i) {
@@ -152,41 +162,41 @@ bool write(const QString &path, const QString &section, const QString &key, cons
         lastEntry = i;
         if (same(e->key, key)) {
             l.lines[i] = e->key + '=' + value;  // the key keeps its spelling
-            return save(path, l);
+            return save(path, l, failure);
         }
     }
     l.lines.insert(lastEntry + 1, line);
-    return save(path, l);
+    return save(path, l, failure);
 }
 
-bool addSection(const QString &path, const QString &section) {
+bool addSection(const QString &path, const QString &section, QString *failure) {
     Lines l = load(path);
-    if (!l.ok) return false;
+    if (unreadable(path, l, failure)) return false;
     if (find(l.lines, section).header >= 0) return true;
     l.lines << '[' + section + ']';
-    return save(path, l);
+    return save(path, l, failure);
 }
 
-bool removeKey(const QString &path, const QString &section, const QString &key) {
+bool removeKey(const QString &path, const QString &section, const QString &key, QString *failure) {
     Lines l = load(path);
-    if (!l.ok) return false;
+    if (unreadable(path, l, failure)) return false;
     const Range r = find(l.lines, section);
     if (r.header < 0) return true;
     for (int i = r.header + 1; i < r.end; ++i)
         if (const auto e = entry(l.lines[i]); e && same(e->key, key)) {
             l.lines.removeAt(i);
-            return save(path, l);
+            return save(path, l, failure);
         }
     return true;
 }
 
-bool removeSection(const QString &path, const QString &section) {
+bool removeSection(const QString &path, const QString &section, QString *failure) {
     Lines l = load(path);
-    if (!l.ok) return false;
+    if (unreadable(path, l, failure)) return false;
     const Range r = find(l.lines, section);
     if (r.header < 0) return true;
     l.lines.erase(l.lines.begin() + r.header, l.lines.begin() + r.end);
-    return save(path, l);
+    return save(path, l, failure);
 }
 
 }  // namespace platform::IniStore

@@ -12,10 +12,13 @@ QString read(const QString &path, const QString &section, const QString &key, co
 QStringList keys(const QString &path, const QString &section);
 QStringList sections(const QString &path);
 
-bool write(const QString &path, const QString &section, const QString &key, const QString &value);
+// The writes replace the file whole (Paths::replaceFile): a failed one keeps the file as it was and,
+// when `failure` is given, puts there the user's message naming the file and the cause.
+bool write(const QString &path, const QString &section, const QString &key, const QString &value,
+           QString *failure = nullptr);
 // Creates the section, with no entries, when the file does not have it yet.
-bool addSection(const QString &path, const QString &section);
-bool removeKey(const QString &path, const QString &section, const QString &key);
-bool removeSection(const QString &path, const QString &section);
+bool addSection(const QString &path, const QString &section, QString *failure = nullptr);
+bool removeKey(const QString &path, const QString &section, const QString &key, QString *failure = nullptr);
+bool removeSection(const QString &path, const QString &section, QString *failure = nullptr);
 
 }  // namespace platform::IniStore

@@ -97,7 +97,8 @@ void ImpresoraQt::escribirArchivo(const Documento &documento) {
         for (int i = 0; i < documento.copias; ++i) pintor.pintar(documento);
         if (!pintor.terminar()) throw errorImpresora();
     }
-    if (!Paths::replaceFile(ruta, bytes.data())) throw VbError(75, Paths::writeFailureMessage(ruta));
+    QString falla;
+    if (!Paths::replaceFile(ruta, bytes.data(), &falla)) throw VbError(75, falla);
 }
 
 Entrega ImpresoraQt::entregar(Documento &&documento) {
@@ -141,8 +142,9 @@ bool ImpresoraQt::terminar() {
         const bool pintado = m_pintorPdf->terminar();
         m_pintorPdf.reset();
         m_pdf.reset();
-        if (!pintado || !Paths::replaceFile(m_nombre, m_bytes.data()))
-            throw VbError(75, Paths::writeFailureMessage(m_nombre));
+        if (!pintado) throw VbError(75, Paths::writeFailureMessage(m_nombre));
+        QString falla;
+        if (!Paths::replaceFile(m_nombre, m_bytes.data(), &falla)) throw VbError(75, falla);
         return false;
     }
     if (m_destino != Destino::VistaPrevia || m_retenidos.empty()) return false;

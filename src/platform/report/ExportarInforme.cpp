@@ -3,33 +3,42 @@
 #include "platform/files/Paths.h"
 #include "platform/printer/Impresora.h"
 #include "platform/printer/PintorDocumento.h"
-#include "platform/report/ArchivoZip.h"
 #include "platform/report/ErroresInforme.h"
 #include "platform/report/Informe.h"
 #include "platform/report/ResultadoInforme.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/DecimalNumber.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/spreadsheet/XlsxWorkbook.h"
+#include "platform/zip/ArchivoZip.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace platform::report {
 
 namespace {
 
-[[noreturn]] void fallaArchivo(const QString &ruta) {
-    throw VbError(kErrorExportacion, QStringLiteral("No se pudo escribir el archivo ") + ruta);
-}
-
 void escribir(const QString &ruta, const QByteArray &bytes) {
-    if (!Paths::replaceFile(ruta, bytes)) fallaArchivo(ruta);
+    QString falla;
+    if (!Paths::replaceFile(ruta, bytes, &falla)) throw VbError(kErrorExportacion, falla);
 }
 
-QString comillas(const QString &texto) {
-    return QLatin1Char('"') + texto + QLatin1Char('"');
+// One field of a text export. Texts go in double quotes, a quote inside doubled, so a reader
+// of quoted fields gets the value back whole; any other value that holds the delimiter, a quote or
+// a line break is quoted too, or it would split its line.
+QString campoTexto(const ValorImpreso &v, const QString &delimitador, TextoVacio vacio) {
+    const QString &t = v.texto;
+    const bool entreComillas = v.esTexto || t.contains(delimitador) || t.contains(QLatin1Char('"')) ||
+                               t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n'));
+    if (!entreComillas || (t.isEmpty() && vacio == TextoVacio::SinComillas)) return t;
+    return QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 QString xml(const QString &texto) {
@@ -53,6 +62,41 @@ QStringList lineasPagina(const printer::Pagina &pagina) {
     return r;
 }
 
+// The decimals a number shows in its printed text ("1.234,50" two, "12,5%" three), or none when
+// the text is not a plain number (a date mask, a text of the mask's own, a power of ten).
+std::optional<int> decimalesMostrados(const QString &texto) {
+    bool digito = false;
+    for (const QChar c : texto) {
+        if (c.isDigit())
+            digito = true;
+        else if (!QStringView(u".,-+%$ ()").contains(c))
+            return std::nullopt;
+    }
+    if (!digito) return std::nullopt;
+    int decimales = 0;
+    if (const qsizetype coma = texto.lastIndexOf(QLatin1Char(',')); coma >= 0)
+        for (qsizetype i = coma + 1; i < texto.size() && texto[i].isDigit(); ++i) ++decimales;
+    if (texto.contains(QLatin1Char('%'))) decimales += 2;
+    return decimales;
+}
+
+// An amount goes into its cell rounded as the report shows it, as the printed total adds it up:
+// neither the binary noise of a sum of doubles nor decimals the page does not show.
+QVariant comoSeMuestra(const ValorImpreso &v) {
+    const VariantKind tipo = variantKind(v.valor);
+    if (tipo != VariantKind::Double && tipo != VariantKind::Currency) return v.valor;
+    const std::optional<int> decimales = decimalesMostrados(v.texto);
+    if (!decimales) return v.valor;
+    if (tipo == VariantKind::Currency) {
+        if (*decimales >= 4) return v.valor;
+        const DecimalNumber exacto = v.valor.value<Currency>().toDecimal();
+        return Currency::fromDecimal(exacto.rounded(*decimales, Rounding::HalfAwayFromZero)).toVariant();
+    }
+    const double valor = v.valor.toDouble();
+    if (!std::isfinite(valor)) return v.valor;
+    return DecimalNumber::fromDouble(valor).rounded(*decimales, Rounding::HalfAwayFromZero).toDouble();
+}
+
 void exportarXlsx(const ResultadoInforme &r, const QString &ruta) {
     XlsxWorkbook libro;
     libro.addSheet(QStringLiteral("Informe"));
@@ -66,7 +110,7 @@ void exportarXlsx(const ResultadoInforme &r, const QString &ruta) {
             for (std::size_t c = 0; c < datos.size(); ++c) libro.write(0, int(c), datos[c]->titulo);
             fila = 1;
         }
-        for (std::size_t c = 0; c < datos.size(); ++c) libro.write(fila, int(c), datos[c]->valor);
+        for (std::size_t c = 0; c < datos.size(); ++c) libro.write(fila, int(c), comoSeMuestra(*datos[c]));
         ++fila;
     }
     libro.save(ruta);
@@ -133,18 +177,18 @@ QByteArray BytesOdt(const ResultadoInforme &r) {
         "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>\n"
         " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
         "</manifest:manifest>\n";
-    ArchivoZip zip;
-    zip.agregar(QStringLiteral("mimetype"), tipo);
-    zip.agregar(QStringLiteral("META-INF/manifest.xml"), manifiesto);
-    zip.agregar(QStringLiteral("content.xml"), contenido.toUtf8());
-    return zip.bytes();
+    zip::ArchivoZip paquete;
+    paquete.agregar(QStringLiteral("mimetype"), tipo);
+    paquete.agregar(QStringLiteral("META-INF/manifest.xml"), manifiesto);
+    paquete.agregar(QStringLiteral("content.xml"), contenido.toUtf8());
+    return paquete.bytes();
 }
 
-QByteArray BytesTexto(const ResultadoInforme &r, const QString &delimitador) {
+QByteArray BytesTexto(const ResultadoInforme &r, const QString &delimitador, TextoVacio vacio) {
     QString texto;
     for (const SeccionImpresa &s : r.secciones) {
         QStringList campos;
-        for (const ValorImpreso &v : s.valores) campos << (v.esTexto ? comillas(v.texto) : v.texto);
+        for (const ValorImpreso &v : s.valores) campos << campoTexto(v, delimitador, vacio);
         texto += campos.join(delimitador) + QStringLiteral("\r\n");
     }
     return texto.toUtf8();

@@ -5,11 +5,15 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DateValues.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/zip/ArchivoZip.h"
 
 #include <xlsxwriter.h>
 
+#include <QByteArrayView>
 #include <QDir>
+#include <QLocale>
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 
@@ -39,6 +43,57 @@ lxw_datetime toLxw(const QDateTime &moment, bool withDate) {
     d.min = t.minute();
     d.sec = t.second() + t.msec() / 1000.0;
     return d;
+}
+
+// A number in the shortest text that reads back as the same value: the library writes 16 digits,
+// so 9740.56 came out as 9740.559999999999, and under a locale with a decimal comma it wrote the
+// comma, which no spreadsheet reads as a number.
+QByteArray shortestNumber(QByteArray written) {
+    written.replace(',', '.');
+    bool ok = false;
+    const double value = written.toDouble(&ok);
+    return ok ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest) : written;
+}
+
+// The value of every number cell of a sheet (<c ...><v>n</v></c>, no type attribute) in its
+// shortest text; texts, Booleans and formulas stay as they are.
+QByteArray withShortestNumbers(const QByteArray &sheet) {
+    const QByteArrayView all(sheet);
+    QByteArray out;
+    out.reserve(sheet.size());
+    qsizetype from = 0;
+    for (qsizetype cell = sheet.indexOf("<c ", from); cell >= 0; cell = sheet.indexOf("<c ", from)) {
+        const qsizetype close = sheet.indexOf('>', cell);
+        if (close < 0) break;
+        const QByteArrayView attributes = all.sliced(cell, close - cell);
+        const qsizetype value = close + 1;
+        const qsizetype end = sheet.indexOf("</v>", value);
+        const bool number = !attributes.contains(QByteArrayView(" t=\"")) && !attributes.endsWith('/') &&
+                            all.sliced(value).startsWith("<v>") && end >= 0;
+        if (!number) {
+            out += all.sliced(from, value - from);
+            from = value;
+            continue;
+        }
+        out += all.sliced(from, value + 3 - from);
+        out += shortestNumber(sheet.sliced(value + 3, end - value - 3));
+        from = end;
+    }
+    out += all.sliced(from);
+    return out;
+}
+
+// The package with its sheets' numbers in their shortest text, its other parts as they were.
+QByteArray withExactNumbers(const QByteArray &package) {
+    std::vector<zip::EntradaZip> entries;
+    if (!zip::LeerZip(package, entries)) fail(QStringLiteral("No se pudo leer el libro."));
+    zip::ArchivoZip rebuilt;
+    for (const zip::EntradaZip &e : entries) {
+        const bool sheet = e.nombre.startsWith(QLatin1String("xl/worksheets/sheet"));
+        rebuilt.agregar(e.nombre, sheet ? withShortestNumbers(e.contenido) : e.contenido,
+                        zip::ArchivoZip::Guardado::Comprimido);
+    }
+    return rebuilt.bytes();
 }
 
 }  // namespace
@@ -152,11 +207,16 @@ void XlsxWorkbook::save(const QString &path) {
                                        std::max(column.width, LXW_DEF_COL_WIDTH), column.format));
     lxw_workbook *book = m_book;
     m_book = nullptr;  // closing frees it, whatever the outcome
-    check(workbook_close(book));
+    // The library builds the package in a temporary file: a disk too full for it is told in words.
+    if (const lxw_error status = workbook_close(book); status != LXW_NO_ERROR) {
+        const int error = errno;
+        fail(Paths::writeFailureMessage(m_file.fileName(), error));
+    }
     if (!m_file.open()) fail(QStringLiteral("No se pudo leer el libro: ") + m_file.errorString());
-    const QByteArray content = m_file.readAll();
+    const QByteArray content = withExactNumbers(m_file.readAll());
     m_file.close();
-    if (!Paths::replaceFile(path, content)) fail(QStringLiteral("No se pudo escribir el archivo ") + path);
+    QString failure;
+    if (!Paths::replaceFile(path, content, &failure)) fail(failure);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -32,14 +33,17 @@ TEST(XlsxWorkbook, EachValueIsWrittenAsItsKind) {
     const Caso casos[] = {
         {"money", platform::Currency::fromRaw(15212834).toVariant(), "", "1521.2834", ""},
         {"negative money", platform::Currency::fromRaw(-5000).toVariant(), "", "-0.5", ""},
+        // Not 9740.559999999999: the amount as it is, in the fewest digits that read back the same.
+        {"money with cents", platform::Currency::fromRaw(97405600).toVariant(), "", "9740.56", ""},
+        {"a money column read as a double", QVariant(9740.56), "", "9740.56", ""},
         {"integer", QVariant(qint64(1234567890123)), "", "1234567890123", ""},
         {"double", QVariant(0.1), "", "0.1", ""},
         {"true", QVariant(true), "b", "1", ""},
         {"false", QVariant(false), "b", "0", ""},
         {"date", QVariant(QDate(2024, 2, 29)), "", QString::number(serial(QDateTime(QDate(2024, 2, 29), {}))),
          "dd/mm/yyyy"},
-        {"date and time", QVariant(conHora), "", QString::number(serial(conHora), 'g', 17),
-         "dd/mm/yyyy hh:mm:ss"},
+        {"date and time", QVariant(conHora), "",
+         QString::number(serial(conHora), 'g', QLocale::FloatingPointShortest), "dd/mm/yyyy hh:mm:ss"},
         {"time of day", QVariant(QTime(18, 0)), "", "0.75", "hh:mm:ss"},
         {"date before 1900 as its text", QVariant(QDate(1850, 1, 1)), "s", "01/01/1850", ""},
         {"text with accents", QVariant(QStringLiteral("Peña Ñandú – café")), "s", "Peña Ñandú – café", ""},
@@ -61,10 +65,7 @@ TEST(XlsxWorkbook, EachValueIsWrittenAsItsKind) {
     for (const Caso &c : casos) {
         const auto celda = celdas.value(QStringLiteral("A%1").arg(fila++));
         EXPECT_EQ(celda.type, c.tipo) << c.nombre;
-        if (c.tipo.isEmpty())
-            EXPECT_DOUBLE_EQ(celda.value.toDouble(), c.escrito.toDouble()) << c.nombre;
-        else
-            EXPECT_EQ(celda.value, c.escrito) << c.nombre;
+        EXPECT_EQ(celda.value, c.escrito) << c.nombre;
         EXPECT_EQ(celda.numberFormat, c.mascara) << c.nombre;
     }
     EXPECT_FALSE(celdas.contains(QStringLiteral("A%1").arg(fila))) << "Null leaves the cell empty";
