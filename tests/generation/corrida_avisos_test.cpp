@@ -34,13 +34,17 @@ public:
         CorridaTest::SetUp();
         if (IsSkipped()) return;
         otra.open(GetParam() == consultastest::Base::MySql ? baseMySql->databaseText() : dir.file("SS.mdb"));
+        if (GetParam() == consultastest::Base::MySql)
+            sesionDeLaCorrida =
+                corridatest::filasTexto(*conexion, QStringLiteral("SELECT CONNECTION_ID()")).value(0);
         // Whatever is shown, while it is up: no transaction of the run open, the numbering free, and
         // every voucher of a list there for another terminal to read.
         dialogos.onShown([this](const platform::ScriptedDialogService::Shown &m) {
             ++vistos;
             EXPECT_FALSE(TransaccionAbierta(*conexion)) << m.text.toStdString();
             if (GetParam() == consultastest::Base::MySql) {
-                EXPECT_EQ(valorDeOtra("SELECT IS_FREE_LOCK('Tramvale.Numeracion.Facturas')"), "1")
+                EXPECT_NE(valorDeOtra("SELECT IS_USED_LOCK('Tramvale.Numeracion.Facturas')"),
+                          sesionDeLaCorrida)
                     << m.text.toStdString();
             }
             if (m.title == QLatin1String("Ejecutable") && !(m.style & platform::MsgStyle::YesNo)) ++listas;
@@ -82,6 +86,7 @@ public:
     QStringList textos() const { return dialogos.texts(); }
 
     platform::db::Connection otra;
+    QString sesionDeLaCorrida;  // the run's session on the server
     int vistos = 0;
     int listas = 0;
     std::function<void(const platform::ScriptedDialogService::Shown &)> alMostrar;
@@ -167,6 +172,31 @@ TEST_P(CorridaAvisos, ALockMetWhenTheGroupBeginsFailsThatGroupAlone) {
     ASSERT_EQ(fallas.size(), 1) << textos().join('\n').toStdString();
     EXPECT_TRUE(fallas[0].contains(origen(PrimerNumero))) << fallas[0].toStdString();
     EXPECT_TRUE(fallas[0].contains(QStringLiteral("Otra terminal está usando estos datos")))
+        << fallas[0].toStdString();
+    EXPECT_EQ(textos().last(), CorridaGeneracion::PreguntaImprimirConFallidos(2, 1));
+    EXPECT_EQ(pendientes(3), 1);
+}
+
+// Another terminal holds the numbering of invoices past the wait's bound: the group fails alone and
+// says so, and what to do, without an internal number.
+TEST_P(CorridaAvisos, ANumberingHeldByAnotherTerminalFailsTheGroupAloneSayingSo) {
+    if (GetParam() != consultastest::Base::MySql) GTEST_SKIP() << "sólo con un servidor";
+    pedidos(3);
+    const testsupport::EsperaAcotada espera(1000);
+    const testsupport::AvisoRegistrado aviso;
+    ASSERT_EQ(valorDeOtra("SELECT GET_LOCK('Tramvale.Numeracion.Facturas', 0)"), "1");
+    alMostrar = [this](const auto &m) {
+        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        valorDeOtra("SELECT RELEASE_LOCK('Tramvale.Numeracion.Facturas')");
+        dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
+                                                                                    : MsgAnswer::No);
+    };
+    correr();
+    const QStringList fallas = textos().filter(CorridaGeneracion::MensajeGrupoNoGenerado);
+    ASSERT_EQ(fallas.size(), 1) << textos().join('\n').toStdString();
+    EXPECT_TRUE(fallas[0].startsWith(CorridaGeneracion::MensajeGrupoNoGenerado + origen(PrimerNumero) +
+                                     QStringLiteral(".\r\nNo se pudo tomar la numeración de Facturas: otra "
+                                                    "terminal la está usando. Intente nuevamente")))
         << fallas[0].toStdString();
     EXPECT_EQ(textos().last(), CorridaGeneracion::PreguntaImprimirConFallidos(2, 1));
     EXPECT_EQ(pendientes(3), 1);

@@ -129,9 +129,10 @@ TEST(CorridaConcurrente, DISABLED_CopiaConAvisoAbierto) {
         });
     auto conexion = sesionDeCopia(copia);
     testsupport::esperarSalidaComun();
-    if (copia == 2)
+    if (copia == 2) {
         for (int i = 0; i < 1200 && !QFile::exists(abierto); ++i) QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(abierto));
+        ASSERT_TRUE(QFile::exists(abierto));
+    }
     corridatest::VentanaFalsa ventana;
     const int mitad = Pedidos / 2;
     CorridaGeneracion::GenerarComprobantes(
