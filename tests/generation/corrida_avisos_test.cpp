@@ -74,14 +74,7 @@ public:
         corridatest::cargarPedidos(*conexion, cantidad, PrimerNroInterno, PrimerNumero, distinta);
         testsupport::lotePorNumeros(v, PrimerNumero, cantidad);
     }
-    int pendientes(int cantidad) {
-        return valorDeOtra(
-                   QStringLiteral("SELECT COUNT(*) FROM Presupuestos WHERE NroInterno BETWEEN %1 AND %2 "
-                                  "AND (Siguiente IS NULL OR Siguiente = '')")
-                       .arg(PrimerNroInterno)
-                       .arg(PrimerNroInterno + cantidad - 1))
-            .toInt();
-    }
+    int pendientes(int cantidad) { return corridatest::pedidosPendientes(otra, PrimerNroInterno, cantidad); }
     QString origen(int numero) { return QStringLiteral("X 0001- %1").arg(numero, 8, 10, QLatin1Char('0')); }
     QStringList textos() const { return dialogos.texts(); }
 

@@ -137,12 +137,7 @@ public:
         }
     }
     int pendientes(int pedidos) {
-        return consultar(
-                   QStringLiteral("SELECT COUNT(*) FROM Presupuestos WHERE NroInterno BETWEEN %1 AND %2 AND "
-                                  "(Siguiente IS NULL OR Siguiente = '')")
-                       .arg(PrimerNroInterno)
-                       .arg(PrimerNroInterno + pedidos - 1))
-            .toInt();
+        return corridatest::pedidosPendientes(*conexion, PrimerNroInterno, pedidos);
     }
     int ultimaFactura = 0;
 };
