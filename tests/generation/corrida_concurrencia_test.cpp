@@ -16,6 +16,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -108,14 +109,22 @@ TEST(CorridaConcurrente, DISABLED_Copia) {
 }
 
 // Two copies over their own halves of the orders, with the bound of a wait for a lock at three
-// seconds. Copy 1 leaves its first list of generated vouchers up for five; copy 2 starts its run
-// once that list is up, and writes all its orders meanwhile: nothing of copy 1 holds the database
-// or the numbering while its user reads.
+// seconds. Copy 1 leaves its first list of generated vouchers up until copy 2 has ended, and for five
+// seconds at least; copy 2 starts its run once that list is up, and writes all its orders meanwhile:
+// nothing of copy 1 holds the database or the numbering while its user reads.
 TEST(CorridaConcurrente, DISABLED_CopiaConAvisoAbierto) {
     const int copia = testsupport::numeroDeCopia();
     ASSERT_GT(copia, 0);
     const testsupport::EsperaAcotada espera(3000);
     const QString abierto = qEnvironmentVariable(VariableCarpeta) + QStringLiteral("/aviso_abierto");
+    const QString terminada = qEnvironmentVariable(VariableCarpeta) + QStringLiteral("/copia2_terminada");
+    // However copy 2 ends, copy 1 learns it.
+    struct AlTerminar {
+        std::function<void()> hacer;
+        ~AlTerminar() { hacer(); }
+    } alTerminar{[&] {
+        if (copia == 2) QFile(terminada).open(QIODevice::WriteOnly);
+    }};
     platform::ScriptedDialogService dialogos;
     dialogos.answer(platform::MsgAnswer::No);  // no printing
     bool primero = true;
@@ -125,7 +134,10 @@ TEST(CorridaConcurrente, DISABLED_CopiaConAvisoAbierto) {
                 return;
             primero = false;
             QFile(abierto).open(QIODevice::WriteOnly);
-            QThread::msleep(5000);
+            QElapsedTimer arriba;
+            arriba.start();
+            while ((arriba.elapsed() < 5000 || !QFile::exists(terminada)) && arriba.elapsed() < 120000)
+                QThread::msleep(50);
         });
     auto conexion = sesionDeCopia(copia);
     testsupport::esperarSalidaComun();
