@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -107,7 +108,7 @@ class EsperaDeReintento {
 public:
     void mostrar(const QString &mensaje) {
         if (!hayVentanas()) return;
-        QCoreApplication::processEvents();
+        platform::serveEvents();
         frmMess::Instancia().Mensaje(mensaje);
         frmMess::Instancia().Mostrar();
     }

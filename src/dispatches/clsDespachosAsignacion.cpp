@@ -6,12 +6,12 @@
 #include "dispatches/clsDespachos.h"
 #include "dispatches/clsDespachosCandidatos.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <climits>
@@ -39,7 +39,7 @@ const QChar CR(13);
 using Candidato = clsDespachos::CandidatoDespacho;
 
 void cederEventos() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    platform::serveEvents();
 }
 
 int decimalesCantidad() {

@@ -11,12 +11,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <iterator>
 
@@ -187,7 +187,7 @@ bool clsDespachos::VerificarStockDespachos(std::int32_t, const QString &strInsta
     } catch (const platform::VbError &) {
         platform::ErrorState::clear();  // a grid that cannot be read holds nothing short
     }
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    platform::serveEvents();
     bool suficiente = true;
     for (const Grupo &g : grupos) {
         try {

@@ -18,6 +18,7 @@
 #include "generation/RenumeracionX.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
@@ -25,7 +26,6 @@
 #include "vouchers/PasosGrabacion.h"
 #include "vouchers/clsComprobantes.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -155,7 +155,7 @@ void Corrida::Recargo(const std::vector<std::int32_t> &vouchers, bool enPresupue
 }
 
 void Corrida::Diferencia(std::int32_t numero, std::int32_t ultimoOrigen) {
-    QCoreApplication::processEvents();
+    platform::serveEvents();
     ComprobanteDiferencia::Grabar({m_valores, m_estado, *m_trabajo, *m_comprobante}, numero,
                                   m_estado.IdsDiferencia,
                                   RecargoCadena::ConCadena(m_valores.cboTipoComp) ? ultimoOrigen : -1);

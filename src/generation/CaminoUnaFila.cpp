@@ -1,6 +1,6 @@
 // The one-row path: each group becomes the vouchers of the first destination row, saved through
-// the voucher writer; the group's origins are marked inside the transaction of its last voucher,
-// itself inside the group's unit.
+// the voucher writer; the group's origins are marked in the group's unit before its vouchers, and
+// linked to the last voucher inside that voucher's transaction.
 #include "common/basVornCommonListaPrecios.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
@@ -76,12 +76,12 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
             marcas.origenes.push_back(origen);
         marcas.entregas.emplace_back(platform::CLng(grupo.value(QStringLiteral("id2"))), linea->Cantidad);
     }
-    if (!conCantidad) {
-        // Nothing to invoice: no voucher, and the origins are marked as processed on their own.
-        if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas))
-            throw MarcasOrigen::OrigenesTomados();
-        return;
-    }
+    // The origins are marked first, in the group's unit: a copy that took them meanwhile is found
+    // before any voucher is written, and one that comes later waits for this group and finds them
+    // taken. Nothing to invoice: no voucher, and the origins are marked as processed on their own.
+    if (!MarcasOrigen::MarcarOrigenes(data::ConexionPrincipalAbierta(), marcas))
+        throw MarcasOrigen::OrigenesTomados();
+    if (!conCantidad) return;
     Guardar(comprobante, strAnterior, marcas);
 }
 
@@ -110,10 +110,9 @@ void Corrida::Guardar(clsComprobantes &comprobante, const QString &strAnterior,
         alFinal.cadenaAnterior = false;
     }
     const std::size_t antes = m_estado.NroInternosGenerados.size();
-    const std::function<void(ContextoGrabacion &)> marcar = [&marcas, &alFinal](ContextoGrabacion &ctx) {
-        if (ctx.salida != ctx.salidas) return;
-        if (!MarcasOrigen::MarcarOrigenesYCadena(ctx.db2, marcas, alFinal, ctx.tabla, ctx.NroInterno))
-            throw MarcasOrigen::OrigenesTomados();
+    const std::function<void(ContextoGrabacion &)> marcar = [&alFinal](ContextoGrabacion &ctx) {
+        if (ctx.salida == ctx.salidas)
+            MarcasOrigen::MarcarCadena(ctx.db2, alFinal, ctx.tabla, ctx.NroInterno);
     };
     if (!Grabar(comprobante, a, 0, marcar)) return;
     if (m_valores.chkAnalisis)

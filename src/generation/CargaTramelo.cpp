@@ -11,6 +11,7 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <optional>
 
 namespace CargaTramelo {
@@ -106,8 +107,21 @@ QVariant Numero(const QVariant &valor) {
 QVariant Monto(platform::Currency valor) {
     return valor.toDouble();
 }
-QVariant Monto(const QVariant &valor, const char *porDefecto) {
-    return Monto(CamposCorrida::Monto(valor, porDefecto));
+// An amount beyond the money type goes in as Null, and the row's origin is told to the caller
+// (`fuera`): the group that holds it fails alone, naming its origin, and the other groups are
+// written. Without `fuera` the failure is the caller's.
+QVariant Monto(const QVariant &valor, const char *porDefecto, bool *fuera = nullptr) {
+    try {
+        return Monto(CamposCorrida::Monto(valor, porDefecto));
+    } catch (const platform::VbError &) {
+        // The money type holds up to 922.337.203.685.477,5807.
+        constexpr double MayorMonto = 922337203685477.5807;
+        bool numero = false;
+        const double leido = valor.toDouble(&numero);
+        if (!fuera || !numero || (std::isfinite(leido) && std::fabs(leido) <= MayorMonto)) throw;
+        *fuera = true;
+        return QVariant();
+    }
 }
 QVariant Texto(const QVariant &valor, const QVariant &porDefecto) {
     return NullDefault(valor, porDefecto);
@@ -160,7 +174,7 @@ QString Codigo(const QVariant &codigo) {
 // `codigo`: the row's CodProdPrincipal, read once for the row and its messages.
 template <typename Filas>
 std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado, DescuentosTotales &descuentoTotal,
-                              const QVariant &codigo) {
+                              const QVariant &codigo, bool *fuera = nullptr) {
     static const QVariant vacio = QString(), no = QStringLiteral("N");
     std::vector<QVariant> v;
     v.reserve(22);
@@ -173,17 +187,17 @@ std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado, Descu
     v.push_back(Numero(rs[C::IdLista]));
     v.push_back(Numero(rs[C::IVA_Tipo]));
     v.push_back(Numero(rs[C::IdProducto]));
-    v.push_back(Monto(rs[C::Comision], "0"));
+    v.push_back(Monto(rs[C::Comision], "0", fuera));
     v.push_back(Vendedor(rs[C::IdVendedor]));
-    v.push_back(Monto(rs[C::CantidadTotal], "1"));
-    v.push_back(Monto(rs[C::PRECIO], "0"));
-    v.push_back(Monto(rs[C::Alic_IVA], "0"));
+    v.push_back(Monto(rs[C::CantidadTotal], "1", fuera));
+    v.push_back(Monto(rs[C::PRECIO], "0", fuera));
+    v.push_back(Monto(rs[C::Alic_IVA], "0", fuera));
     v.push_back(Numero(rs[C::NroInterno]));
     v.push_back(Numero(rs[C::IdCliente]));
-    v.push_back(Monto(rs[C::Descuento], "0"));
+    v.push_back(Monto(rs[C::Descuento], "0", fuera));
     v.push_back(Texto(rs[C::DescuentoTexto], vacio));
     v.push_back(agrupado ? CodigoAgrupado(rs, codigo) : TextoONulo(codigo));
-    v.push_back(Monto(rs[C::DescuentoPorc], "0"));
+    v.push_back(Monto(rs[C::DescuentoPorc], "0", fuera));
     v.push_back(descuentoTotal(rs[C::DescuentoTotal]));
     v.push_back(Texto(rs[C::Detalle], vacio));
     v.push_back(Numero(rs[C::Id]));
@@ -288,7 +302,8 @@ public:
 };
 
 template <typename Origen>
-int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) {
+int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
+                std::vector<std::int32_t> *fueraDeRango = nullptr) {
     const QStringList &columnas = Columnas(agrupado);
     int cargadas = 0;
     Tanda tanda;
@@ -309,7 +324,10 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado) 
                 ultimo = codigo;
             }
             try {
-                tanda.filas.push_back(Valores(campos, agrupado, descuentoTotal, leido));
+                bool fuera = false;
+                tanda.filas.push_back(
+                    Valores(campos, agrupado, descuentoTotal, leido, fueraDeRango ? &fuera : nullptr));
+                if (fuera) fueraDeRango->push_back(platform::CLng(campos[C::NroInterno]));
             } catch (const platform::VbError &error) {
                 LineaFallida(trabajo, codigo, error);
             }
@@ -350,8 +368,9 @@ int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {
     return CargarFilas(trabajo, DeRecordset(items), agrupado);
 }
 
-int Cargar(platform::db::Connection &trabajo, ForwardQuery &items, bool agrupado) {
-    return CargarFilas(trabajo, DeConsulta(items), agrupado);
+int Cargar(platform::db::Connection &trabajo, ForwardQuery &items, bool agrupado,
+           std::vector<std::int32_t> *fueraDeRango) {
+    return CargarFilas(trabajo, DeConsulta(items), agrupado, fueraDeRango);
 }
 
 }  // namespace CargaTramelo

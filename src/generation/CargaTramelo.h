@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <vector>
 
 namespace platform::db {
@@ -40,6 +41,9 @@ public:
 
 // The same over the rows of a forward query still to come, each written as it is read, so that a
 // run of any size holds a statement's worth of lines. A failure of the read throws LecturaFallida.
-int Cargar(platform::db::Connection &trabajo, platform::db::ForwardQuery &items, bool agrupado);
+// With `fueraDeRango`, a line with an amount beyond the money type goes in with that amount Null and
+// its origin's NroInterno is added there, for the run to fail that origin's group alone.
+int Cargar(platform::db::Connection &trabajo, platform::db::ForwardQuery &items, bool agrupado,
+           std::vector<std::int32_t> *fueraDeRango = nullptr);
 
 }  // namespace CargaTramelo

@@ -19,10 +19,12 @@
 #include "generation/TramosOrigen.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 #include "platform/db/ForwardQuery.h"
 #include "platform/db/PageCacheLimit.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
@@ -34,10 +36,14 @@
 #include "vouchers/clsComprobantes.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
+using platform::db::Recordset;
 using platform::MsgAnswer::No;
 using platform::MsgAnswer::Yes;
 using platform::MsgStyle::Exclamation;
@@ -130,8 +136,9 @@ void Corrida::Ejecutar() {
         // The numbering lock stays with the run from one voucher to the next, for a moment.
         std::optional<BloqueoSerie::Corrida> serie(std::in_place);
         m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
+        m_totalGrupos = int(grupos.size());
+        bool loteGuardado = true;
         for (std::size_t i = 0; i < grupos.size(); ++i) {
-            m_lote->abrir();
             const bool seguir = Grupo(grupos[i], i + 1 < grupos.size());
             if (m_cancelada) {
                 serie.reset();
@@ -141,11 +148,10 @@ void Corrida::Ejecutar() {
                 m_ventana.LimpiarPantalla();
                 return;
             }
-            if (!seguir) break;
-            GrupoHecho();
+            if (!seguir || !(loteGuardado = GrupoHecho())) break;
         }
+        if (loteGuardado) ConfirmarLote();
         serie.reset();
-        ConfirmarLote();
         m_lote.reset();
         MarcasOrigen::AvisarOrigenesTomados(m_gruposTomados);
         if (m_valores.chkElectronica) MarcasFacturaElectronica();
@@ -274,8 +280,8 @@ bool Corrida::CargarTramelo() {
     if (!m_items) return true;
     // The lines go into Tramelo as they are read: a long run never holds them all.
     try {
-        m_lineasLeidas =
-            CargaTramelo::Cargar(*m_trabajo, *m_items, platform::Val(m_valores.ibxAgruparLenCod) > 0);
+        m_lineasLeidas = CargaTramelo::Cargar(*m_trabajo, *m_items,
+                                              platform::Val(m_valores.ibxAgruparLenCod) > 0, &m_fueraDeRango);
     } catch (const CargaTramelo::LecturaFallida &error) {
         // As a read that fails at once: nothing pending, which the pending check tells.
         platform::ErrorState::set(error);
@@ -325,51 +331,149 @@ bool Corrida::ProductosGenericos() {
 
 bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
     PunteroCorrida::Reloj();
+    // Read before the group writes anything: a message about it never depends on a connection
+    // the failure may have taken.
+    LecturaGrupo origenes;
+    try {
+        origenes = LeerOrigenes(numero);
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        ++m_gruposFallidos;
+        return AvisarGrupoFallido(QString(), error.description(), hayOtro);
+    }
+    if (origenes.fueraDeRango) {
+        ++m_gruposFallidos;
+        return AvisarGrupoFallido(origenes.primero, GrabacionFila::MensajeImporteFueraDeRango, hayOtro);
+    }
+    if (origenes.tomados) {
+        // Another copy wrote this group: nothing went wrong, nothing to ask. Told once, at the end
+        // of the run: with several copies at work there may be hundreds.
+        ++m_gruposFallidos;
+        ++m_gruposTomados;
+        return true;
+    }
+    for (;;) {
+        QString causa;
+        std::vector<platform::HeldDialogs::Message> dichos;
+        FinGrupo fin;
+        {
+            platform::HeldDialogs retenidos;
+            fin = EscribirGrupo(numero, causa);
+            dichos = retenidos.take();
+        }
+        if (fin == FinGrupo::Escrito) {
+            for (auto &m : dichos) m_avisosDelLote.push_back({std::move(m), false});
+            for (QString &lista : m_estado.ListasGeneradas)
+                m_avisosDelLote.push_back(
+                    {{std::move(lista), platform::MsgStyle::Information, QStringLiteral("Ejecutable")},
+                     true});
+            m_estado.ListasGeneradas.clear();
+            return true;
+        }
+        if (fin == FinGrupo::Tomado) {
+            ++m_gruposFallidos;
+            ++m_gruposTomados;
+            return true;
+        }
+        // A question a step could not ask while the group was open (a dispatch without stock, a
+        // movement that could not be written) is asked now that nothing is held: retrying writes
+        // the group again.
+        const auto pregunta = std::find_if(dichos.begin(), dichos.end(), [](const auto &m) {
+            return (m.style & 7) == platform::MsgStyle::RetryCancel;
+        });
+        if (pregunta != dichos.end()) {
+            if (!ConfirmarLote()) return false;
+            BloqueoSerie::Corrida::Liberar();
+            PunteroCorrida::Normal();
+            if (platform::Dialogs().messageBox(pregunta->text, pregunta->style, pregunta->title) ==
+                platform::MsgAnswer::Retry) {
+                m_cancelada = false;
+                PunteroCorrida::Reloj();
+                continue;
+            }
+            dichos.erase(pregunta);
+        }
+        if (fin == FinGrupo::Cancelado) return false;
+        QStringList textos;
+        for (const auto &m : dichos) textos << m.text;
+        if (!causa.isEmpty() && !textos.contains(causa)) textos << causa;
+        ++m_gruposFallidos;
+        if (m_discoLleno) {
+            // Every later group would fail as well: the run ends, telling what it saved.
+            if (ConfirmarLote()) AvisarLoteNoGuardado(1, causa);
+            return false;
+        }
+        return AvisarGrupoFallido(origenes.primero, textos.join(QStringLiteral("\r\n")), hayOtro);
+    }
+}
+
+Corrida::LecturaGrupo Corrida::LeerOrigenes(std::int32_t numero) {
+    std::vector<std::int32_t> origenes;
+    Recordset grupo;
+    grupo.open(QStringLiteral("SELECT NroInterno FROM Tramelo WHERE Numero=") + SqlCorrida::Numero(numero) +
+                   QStringLiteral(" ORDER BY Id"),
+               *m_trabajo);
+    for (; !grupo.EOF_(); grupo.moveNext()) {
+        const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
+        if (std::find(origenes.begin(), origenes.end(), origen) == origenes.end()) origenes.push_back(origen);
+    }
+    LecturaGrupo lectura{MarcasOrigen::LeerOrigenes(data::ConexionPrincipalAbierta(),
+                                                    MarcasOrigen::SinAlias(m_estado.TablaOrigen), origenes,
+                                                    !m_valores.optUno)};
+    lectura.fueraDeRango = std::any_of(origenes.begin(), origenes.end(), [this](std::int32_t o) {
+        return std::find(m_fueraDeRango.begin(), m_fueraDeRango.end(), o) != m_fueraDeRango.end();
+    });
+    return lectura;
+}
+
+Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
     const std::size_t generados = m_estado.NroInternosGenerados.size();
     const std::int32_t ultimo = m_estado.UltimoComprobante;
     // What the run keeps in memory of the group goes with it when the group is undone.
+    m_discoLleno = false;
     const auto olvidarGrupo = [&] {
         LecturasFijasCorrida::olvidar();
         m_estado.NroInternosGenerados.resize(generados);
         m_estado.UltimoComprobante = ultimo;
+        m_estado.ListasGeneradas.clear();
     };
-    QString causa;
     try {
         platform::db::Connection &principal = data::ConexionPrincipalAbierta();
+        // A batch that had to wait for another copy to begin may find the group taken meanwhile.
+        if (m_lote->abrir() && LeerOrigenes(numero).tomados) {
+            m_lote->confirmar();  // nothing in it to keep the others waiting for
+            return FinGrupo::Tomado;
+        }
         TransaccionAnidada unidad(principal);
         CaminoDelGrupo(numero);
         if (m_cancelada) {
             unidad.deshacer();
             olvidarGrupo();
-            return false;
+            return FinGrupo::Cancelado;
         }
         // A server that ended the transaction by itself (a deadlock) took the group with it.
         if (!TransaccionAbierta(principal))
             throw platform::VbError(platform::db::ErrorCode::ProviderFailure, MensajeGrupoDeshecho);
         unidad.confirmar();
         ++m_gruposEscritos;
-        return true;
+        return FinGrupo::Escrito;
     } catch (const MarcasOrigen::OrigenesTomados &) {
-        // Another copy writes this group: nothing went wrong, nothing to ask. Told once, at the end
-        // of the run: with several copies at work there may be hundreds.
         olvidarGrupo();
-        ++m_gruposFallidos;
-        ++m_gruposTomados;
-        return true;
+        return FinGrupo::Tomado;
     } catch (const GrabacionFila::ComprobanteNoGenerado &) {
     } catch (const GrabacionFila::ComprobanteRechazado &rechazo) {
         causa = rechazo.causa;
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
+        m_discoLleno = error.number() == platform::db::ErrorTranslation::number(
+                                             platform::db::ErrorTranslation::Failure::DiskFull);
         // An amount beyond the money type, wherever the group met it, is said as such.
         causa = error.number() == platform::RuntimeErrors::Overflow
                     ? GrabacionFila::MensajeImporteFueraDeRango
-                    : QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(": ") +
-                          error.description();
+                    : error.description();
     }
     olvidarGrupo();
-    ++m_gruposFallidos;
-    return AvisarGrupoFallido(numero, causa, hayOtro);
+    return FinGrupo::Fallido;
 }
 
 void Corrida::CaminoDelGrupo(std::int32_t numero) {
@@ -386,20 +490,11 @@ void Corrida::CaminoDelGrupo(std::int32_t numero) {
     if (m_valores.chkGenerarSalida && m_estado.NroInternosGenerados.size() > generados) SalidaDeStock(numero);
 }
 
-bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro) {
+bool Corrida::AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro) {
     PunteroCorrida::Normal();
     // No other copy waits on the batch or the numbering while the user answers.
+    if (!ConfirmarLote()) return false;
     BloqueoSerie::Corrida::Liberar();
-    ConfirmarLote();
-    QString origen;
-    try {
-        platform::db::Recordset grupo;
-        grupo.open(GruposTramelo::ConsultaGrupo(numero), *m_trabajo);
-        if (!grupo.EOF_())
-            origen = TextoNumeroOrigen(platform::CLng(grupo.value(QStringLiteral("NroInterno"))));
-    } catch (const platform::VbError &) {
-        // The message goes without the origin's number rather than not at all.
-    }
     QString texto = CorridaGeneracion::MensajeGrupoNoGenerado + origen + QStringLiteral(".");
     if (!causa.isEmpty()) texto += QStringLiteral("\r\n") + causa;
     if (!hayOtro) {
@@ -410,23 +505,58 @@ bool Corrida::AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool
     return platform::Dialogs().messageBox(texto, platform::MsgStyle::YesNo | Exclamation, QString()) == Yes;
 }
 
-void Corrida::ConfirmarLote() {
-    if (!m_lote) return;
+bool Corrida::ConfirmarLote() {
     try {
-        m_lote->confirmar();
-    } catch (const platform::VbError &) {
+        if (m_lote) m_lote->confirmar();
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
         LecturasFijasCorrida::olvidar();
         m_estado.NroInternosGenerados.resize(m_confirmado.generados);
         m_estado.UltimoComprobante = m_confirmado.ultimo;
-        m_gruposFallidos += m_gruposEscritos - m_confirmado.grupos;
+        const int perdidos = m_gruposEscritos - m_confirmado.grupos;
+        m_gruposFallidos += perdidos;
         m_gruposEscritos = m_confirmado.grupos;
-        throw;
+        m_avisosDelLote.clear();
+        AvisarLoteNoGuardado(perdidos, error.description());
+        return false;
     }
     m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
+    MostrarAvisos();
+    return true;
 }
 
-void Corrida::GrupoHecho() {
-    if (m_lote && m_lote->grupoHecho()) ConfirmarLote();
+void Corrida::AvisarLoteNoGuardado(int perdidos, const QString &causa) {
+    BloqueoSerie::Corrida::Liberar();
+    PunteroCorrida::Normal();
+    platform::Dialogs().messageBox(
+        CorridaGeneracion::MensajeLoteNoGuardado(perdidos, causa, m_gruposEscritos,
+                                                 m_totalGrupos - m_gruposEscritos - m_gruposTomados),
+        Exclamation, QString());
+}
+
+bool Corrida::GrupoHecho() {
+    if (!m_lote) return true;
+    // On a data source each group committed by itself.
+    if (!m_lote->abierto()) {
+        m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
+        MostrarAvisos();
+        return true;
+    }
+    return !m_lote->grupoHecho() || ConfirmarLote();
+}
+
+void Corrida::MostrarAvisos() {
+    if (m_avisosDelLote.empty()) return;
+    // Nobody waits on the numbering while the user reads.
+    BloqueoSerie::Corrida::Liberar();
+    const std::vector<Aviso> avisos = std::exchange(m_avisosDelLote, {});
+    for (const Aviso &a : avisos) {
+        const int estilo = a.mensaje.isQuestion() ? int(Exclamation) : a.mensaje.style;
+        if (a.traducir)
+            mMainTramvale::MsgBoxTraducido(a.mensaje.text, estilo, a.mensaje.title);
+        else
+            platform::Dialogs().messageBox(a.mensaje.text, estilo, a.mensaje.title);
+    }
 }
 
 void Corrida::Finalizar() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "generation/CorridaGeneracion.h"
+#include "generation/MarcasOrigen.h"
 #include "generation/ValoresCorrida.h"
 #include "generation/ValoresVentanaPrincipal.h"
+#include "platform/dialogs/HeldDialogs.h"
 
 #include <QString>
 #include <cstdint>
@@ -21,9 +23,7 @@ class clsComprobantes;
 class LoteGrupos;
 struct ArgumentosGrabacion;
 struct ContextoGrabacion;
-namespace MarcasOrigen {
-struct Marcas;
-}
+
 namespace DeshacerGeneracion {
 struct Previo;
 }
@@ -49,19 +49,36 @@ private:
     bool HayPendientes();
     bool ProductosGenericos();
     // One group as one unit of work: its vouchers, their effects and the origin marks are kept
-    // together or not at all. A failure is told with the group's origin; answers whether the run
-    // goes on (asked of the user while `hayOtro`).
+    // together or not at all. Nobody is asked anything while it is written: what its steps would
+    // have said is told once nothing is held, a failure with the group's origin and its cause.
+    // Answers whether the run goes on (asked of the user while `hayOtro`).
     bool Grupo(std::int32_t numero, bool hayOtro);
+    enum class FinGrupo { Escrito, Tomado, Fallido, Cancelado };
+    // The group's batch, unit, path and stock exit; a failure's cause in `causa`.
+    FinGrupo EscribirGrupo(std::int32_t numero, QString &causa);
     // The group's path and its stock exit, inside the group's unit. Failures reach the caller.
     void CaminoDelGrupo(std::int32_t numero);
+    // What the group reads of its origins before it writes anything, and whether one of them has
+    // a line the loading found beyond the money type.
+    struct LecturaGrupo : MarcasOrigen::Lectura {
+        bool fueraDeRango = false;
+    };
+    LecturaGrupo LeerOrigenes(std::int32_t numero);
     // Tells of a group that was not written and asks whether the run goes on.
-    bool AvisarGrupoFallido(std::int32_t numero, const QString &causa, bool hayOtro);
+    bool AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro);
     void Finalizar();
-    // Makes the groups of the open batch durable; when that fails, the run forgets them (they
-    // stay pending) and the failure reaches the caller.
-    void ConfirmarLote();
-    // After a group: the batch is committed when due, as above.
-    void GrupoHecho();
+    // Makes the groups of the open batch durable and then tells what they left to tell. When that
+    // fails the run forgets them (they stay pending), tells how many groups were saved and how many
+    // stay pending with the cause, and answers false: the run ends.
+    bool ConfirmarLote();
+    // Tells that the last `perdidos` groups were not saved, why, and how many were saved and stay
+    // pending.
+    void AvisarLoteNoGuardado(int perdidos, const QString &causa);
+    // After a group: the batch is committed when due, as above; false when the run ends.
+    bool GrupoHecho();
+    // What the committed groups left to tell (the writer's lists, what their steps said), with no
+    // batch nor numbering held.
+    void MostrarAvisos();
 
     // The phases that follow, each run where the frame says.
     void CaminoUnaFila(std::int32_t numero);
@@ -104,6 +121,8 @@ private:
     // The origin lines, read forward as they go into Tramelo; none when the read failed.
     std::unique_ptr<platform::db::ForwardQuery> m_items;
     long m_lineasLeidas = 0;
+    // Origins with a line whose amount the money type cannot hold: their groups fail alone.
+    std::vector<std::int32_t> m_fueraDeRango;
     std::unique_ptr<clsProductos> m_productos;
     // The voucher every path fills and saves, created once the run found pending lines.
     std::unique_ptr<clsComprobantes> m_comprobante;
@@ -115,6 +134,16 @@ private:
     int m_gruposEscritos = 0;
     int m_gruposFallidos = 0;
     int m_gruposTomados = 0;  // of the failed ones, taken by another copy first
+    int m_totalGrupos = 0;
+    // The latest group failed for a full disk.
+    bool m_discoLleno = false;
+    // What the groups written since the last commit left to tell, in order; a list of the writer
+    // is translated when shown.
+    struct Aviso {
+        platform::HeldDialogs::Message mensaje;
+        bool traducir = false;
+    };
+    std::vector<Aviso> m_avisosDelLote;
     // The groups' batch, while the groups are written; what the run knew at its last commit.
     std::unique_ptr<LoteGrupos> m_lote;
     struct Confirmado {

@@ -53,6 +53,18 @@ QString PreguntaImprimirConFallidos(int escritos, int fallidos) {
         .arg(fallidos);
 }
 
+QString MensajeLoteNoGuardado(int perdidos, const QString &causa, int guardados, int pendientes) {
+    const QString cuales =
+        perdidos == 1 ? QStringLiteral("No se guardó el último grupo de la corrida: ")
+                      : QStringLiteral("No se guardaron los últimos %1 grupos de la corrida: ").arg(perdidos);
+    return cuales + causa +
+           QStringLiteral(
+               "\r\nGrupos guardados: %1. Grupos pendientes: %2; genérelos nuevamente cuando "
+               "se resuelva el problema.")
+               .arg(guardados)
+               .arg(pendientes);
+}
+
 platform::db::Connection *ConexionGeneracion() {
     return modulo().conexion.get();
 }

@@ -57,6 +57,8 @@ inline const QString PreguntaImprimir =
 // by its first origin, and asked whether the run goes on while groups remain.
 inline const QString MensajeGrupoNoGenerado = QStringLiteral("No se generó el comprobante del grupo ");
 inline const QString PreguntaSeguirConGrupos = QStringLiteral("¿Desea continuar con el grupo siguiente?");
+// A batch of groups the database did not commit: its groups stay pending, and the run ends.
+QString MensajeLoteNoGuardado(int perdidos, const QString &causa, int guardados, int pendientes);
 // The end question of a run in which some group was not written.
 QString PreguntaImprimirConFallidos(int escritos, int fallidos);
 

@@ -2,13 +2,12 @@
 
 #include "data/ConexionPrincipal.h"
 #include "generation/PunteroCorrida.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
 #include "vouchers/clsComprobantes.h"
-
-#include <QCoreApplication>
 
 namespace GrabacionFila {
 
@@ -59,7 +58,8 @@ ArgumentosGrabacion Argumentos(const ValoresVentanaPrincipal &v, ValoresCorrida 
     a.IDVend = -1;
     a.blnEliminaItems = false;
     a.ItemsporComprobante = static_cast<std::int16_t>(platform::Val(v.ibxItemsPorCom.at(fila)));
-    a.MostrarGenerados = true;
+    // The run shows the writer's list itself, once the batch holding the vouchers is committed.
+    a.MostrarGenerados = false;
     a.idEstado = v.EstadosComprobante1 == 0 ? -1 : v.EstadosComprobante1;
     a.NroCaja = v.cboNroCaja.at(fila);
     a.DomicilioEntrega = v.cboDirecciones;
@@ -88,10 +88,13 @@ bool Grabar(const ValoresVentanaPrincipal &v, ValoresCorrida &estado, clsComprob
     sesion.EmpresaActual = v.cboDestinoEmp.at(fila);
     sesion.SucursalActual = v.cboDestinoSuc.at(fila);
     PunteroCorrida::Reloj();
-    QCoreApplication::processEvents();
+    platform::serveEvents();
     estado.UltimoComprobante = GrabarExigiendo(comprobante, a);
-    QCoreApplication::processEvents();
-    return !CanceladaSinStock(comprobante);
+    platform::serveEvents();
+    if (CanceladaSinStock(comprobante)) return false;
+    estado.ListasGeneradas.push_back(a.MostrarGeneradosTexto.isEmpty() ? a.VariableMostrarGenerados
+                                                                       : a.MostrarGeneradosTexto);
+    return true;
 }
 
 }  // namespace GrabacionFila

@@ -44,8 +44,9 @@ bool CanceladaSinStock(const clsComprobantes &comprobante);
 // Saves under the company and branch of destination row `fila`, set back afterwards whatever the
 // writer does, with `enSalida` run inside the transaction of each voucher the writer cuts: what it
 // leaves on the origins is kept only with that voucher. The writer's result goes to
-// estado.UltimoComprobante; a rollback reaches the caller as GrabarExigiendo says. False when the user
-// cancelled at a customs dispatch without stock.
+// estado.UltimoComprobante and its list of generated vouchers to estado.ListasGeneradas; a rollback
+// reaches the caller as GrabarExigiendo says. False when the user cancelled at a customs dispatch
+// without stock.
 bool Grabar(const ValoresVentanaPrincipal &valores, ValoresCorrida &estado, clsComprobantes &comprobante,
             ArgumentosGrabacion &argumentos, int fila,
             const std::function<void(ContextoGrabacion &)> &enSalida);

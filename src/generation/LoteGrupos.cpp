@@ -29,13 +29,14 @@ LoteGrupos::~LoteGrupos() {
     }
 }
 
-void LoteGrupos::abrir() {
-    if (m_unidad) return;
+bool LoteGrupos::abrir() {
+    if (m_unidad) return false;
     // A caller's transaction already holds the groups; a data source commits each group itself.
-    if (m_conexion.dialect() == platform::db::Dialect::MySql || m_conexion.inTransaction()) return;
+    if (m_conexion.dialect() == platform::db::Dialect::MySql || m_conexion.inTransaction()) return false;
     m_unidad = std::make_unique<TransaccionAnidada>(m_conexion);
     m_reloj.start();
     m_grupos = 0;
+    return true;
 }
 
 bool LoteGrupos::grupoHecho() {

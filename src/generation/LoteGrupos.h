@@ -24,8 +24,10 @@ public:
     LoteGrupos(const LoteGrupos &) = delete;
     LoteGrupos &operator=(const LoteGrupos &) = delete;
 
-    // Before a group: opens the batch when none is open and the connection batches.
-    void abrir();
+    // Before a group writes: opens the batch when none is open and the connection batches. True
+    // when it began one, which may have waited for another copy's batch to end. A lock held past
+    // the wait reaches the caller (platform::VbError): nothing was begun.
+    bool abrir();
     // Counts a group done; answers whether the batch is due for its commit.
     bool grupoHecho();
     // Commits the open batch, if any. On failure the batch is undone and the failure

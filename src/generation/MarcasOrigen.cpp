@@ -1,12 +1,16 @@
 #include "generation/MarcasOrigen.h"
 
+#include "data/basFuncionesCompartidasValores.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
 #include "session/MsgBoxTraducido.h"
 #include "vouchers/EnlaceComprobante.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace MarcasOrigen {
@@ -29,28 +33,19 @@ void AvisarOrigenesTomados(int grupos) {
 
 namespace {
 
-// The origin that takes the voucher's forward link in the statement that marks it, and the link.
-struct Enlace {
-    std::int32_t origen = -1;
-    QString siguiente;  // the column's text, quoted
-};
-
-bool marcar(platform::db::Connection &conexion, const Marcas &m, const Enlace &enlace) {
+bool marcar(platform::db::Connection &conexion, const Marcas &m) {
     const QString tabla = EnlaceComprobante::TablaComprobantes(m.tablaOrigen);
     for (const std::int32_t n : m.origenes) {
-        const QString siguiente = n == enlace.origen ? enlace.siguiente : QStringLiteral("'F'");
         // Marked only while still pending, in one statement: of two copies marking one origin at
         // once, the second finds it marked.
         const long marcados = conexion.execute(
-            QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Siguiente=") + siguiente +
+            QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Siguiente='F'") +
             QStringLiteral(", IdEstado = ") + Numero(m.estado) + QStringLiteral(" WHERE NroInterno = ") +
             Numero(n) + QStringLiteral(" AND (IsNull(Siguiente) OR Siguiente='')"));
         if (marcados > 0) continue;
         if (m.soloPendientes) return false;
-        conexion.execute(
-            QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") + Numero(m.estado) +
-            (n == enlace.origen ? QStringLiteral(", Siguiente = ") + enlace.siguiente : QString()) +
-            QStringLiteral(" WHERE NroInterno = ") + Numero(n));
+        conexion.execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
+                         Numero(m.estado) + QStringLiteral(" WHERE NroInterno = ") + Numero(n));
     }
     if (!m.lineasEnPresupuestos) return true;
     const QString lineas = QStringLiteral("Presupuestos_Articulos");
@@ -68,10 +63,6 @@ bool marcar(platform::db::Connection &conexion, const Marcas &m, const Enlace &e
     return true;
 }
 
-QString enlaceSiguiente(std::int32_t guardado) {
-    return SqlCorrida::Texto(EnlaceComprobante::Texto(EnlaceComprobante::Procesado, guardado));
-}
-
 // The voucher's back link to the group's last origin.
 void marcarAnterior(platform::db::Connection &conexion, const Marcas &m, const QString &tablaDestino,
                     std::int32_t guardado) {
@@ -85,33 +76,58 @@ void marcarAnterior(platform::db::Connection &conexion, const Marcas &m, const Q
 void marcarSiguiente(platform::db::Connection &conexion, const Marcas &m, std::int32_t guardado) {
     if (m.ultimoOrigen >= 0)
         conexion.execute(QStringLiteral("UPDATE ") + EnlaceComprobante::TablaComprobantes(m.tablaOrigen) +
-                         QStringLiteral(" SET Siguiente = ") + enlaceSiguiente(guardado) +
+                         QStringLiteral(" SET Siguiente = ") +
+                         SqlCorrida::Texto(EnlaceComprobante::Texto(EnlaceComprobante::Procesado, guardado)) +
                          QStringLiteral(" WHERE NroInterno = ") + Numero(m.ultimoOrigen));
+}
+
+constexpr std::size_t OrigenesPorLectura = 500;
+
+bool pendiente(const QVariant &siguiente) {
+    return siguiente.isNull() || siguiente.toString().isEmpty();
 }
 
 }  // namespace
 
+Lectura LeerOrigenes(platform::db::Connection &conexion, const QString &tablaOrigen,
+                     const std::vector<std::int32_t> &origenes, bool soloPendientes) {
+    Lectura lectura;
+    if (origenes.empty()) return lectura;
+    const QString tabla = EnlaceComprobante::TablaComprobantes(tablaOrigen);
+    for (std::size_t desde = 0; desde < origenes.size(); desde += OrigenesPorLectura) {
+        QStringList lista;
+        for (std::size_t i = desde; i < std::min(origenes.size(), desde + OrigenesPorLectura); ++i)
+            lista << Numero(origenes[i]);
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT NroInterno, Letra, Boca, Numero, Siguiente FROM ") + tabla +
+                    QStringLiteral(" WHERE NroInterno IN (") + lista.join(QLatin1Char(',')) +
+                    QStringLiteral(")"),
+                conexion);
+        for (; !rs.EOF_(); rs.moveNext()) {
+            if (platform::CLng(rs.value(QStringLiteral("NroInterno"))) == origenes.front())
+                lectura.primero =
+                    basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Letra")), QString()) +
+                    QStringLiteral(" ") +
+                    platform::Format(rs.value(QStringLiteral("Boca")), QStringLiteral("0000")) +
+                    QStringLiteral("- ") +
+                    platform::Format(basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Numero")),
+                                                                          QStringLiteral("0")),
+                                     QStringLiteral("00000000"));
+            if (soloPendientes && !pendiente(rs.value(QStringLiteral("Siguiente")))) lectura.tomados = true;
+        }
+        if (lectura.tomados) break;
+    }
+    return lectura;
+}
+
 bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {
-    return marcar(conexion, m, Enlace());
+    return marcar(conexion, m);
 }
 
 void MarcarCadena(platform::db::Connection &conexion, const Marcas &m, const QString &tablaDestino,
                   std::int32_t guardado) {
     marcarAnterior(conexion, m, tablaDestino, guardado);
     marcarSiguiente(conexion, m, guardado);
-}
-
-bool MarcarOrigenesYCadena(platform::db::Connection &conexion, const Marcas &marcas, const Marcas &cadena,
-                           const QString &tablaDestino, std::int32_t guardado) {
-    const bool enElGrupo = cadena.ultimoOrigen >= 0 &&
-                           std::find(marcas.origenes.begin(), marcas.origenes.end(), cadena.ultimoOrigen) !=
-                               marcas.origenes.end();
-    if (!marcar(conexion, marcas,
-                enElGrupo ? Enlace{cadena.ultimoOrigen, enlaceSiguiente(guardado)} : Enlace()))
-        return false;
-    marcarAnterior(conexion, cadena, tablaDestino, guardado);
-    if (!enElGrupo) marcarSiguiente(conexion, cadena, guardado);
-    return true;
 }
 
 }  // namespace MarcasOrigen

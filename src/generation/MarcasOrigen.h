@@ -38,6 +38,18 @@ QString SinAlias(const QString &tabla);
 // call left for the caller to undo, when a batch origin is no longer pending.
 bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &marcas);
 
+// What a group reads of its origins before it writes anything (one statement for up to 500
+// origins): its first origin as the messages name it ("A 0001- 00000007"; empty when that origin is
+// gone), and, for a batch, whether another copy marked any of them meanwhile, so that a group
+// another copy took is skipped at once; the marking statement stays the guarantee. Failures reach
+// the caller.
+struct Lectura {
+    QString primero;
+    bool tomados = false;
+};
+Lectura LeerOrigenes(platform::db::Connection &conexion, const QString &tablaOrigen,
+                     const std::vector<std::int32_t> &origenes, bool soloPendientes);
+
 // What the user is told of a group whose origins another copy processed first.
 inline const QString MensajeOrigenesTomados = QStringLiteral(
     "Otra terminal ya procesó los comprobantes de origen de este grupo. No se generó el "
@@ -53,11 +65,5 @@ void AvisarOrigenesTomados(int grupos);
 // origin (orders and quotations), and the last row's origin names it in Siguiente.
 void MarcarCadena(platform::db::Connection &conexion, const Marcas &marcas, const QString &tablaDestino,
                   std::int32_t guardado);
-
-// MarcarOrigenes of `marcas` then MarcarCadena of `cadena`, with the same rows and the same answer,
-// the last origin taking its forward link in the statement that marks it when it is one of the
-// group's.
-bool MarcarOrigenesYCadena(platform::db::Connection &conexion, const Marcas &marcas, const Marcas &cadena,
-                           const QString &tablaDestino, std::int32_t guardado);
 
 }  // namespace MarcasOrigen

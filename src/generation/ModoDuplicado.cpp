@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
@@ -146,10 +147,15 @@ void Duplicar(const std::vector<std::int32_t> &generados, const Entrada &entrada
     const QString d =
         entrada.destinoPresupuesto ? QStringLiteral("Presupuestos") : QStringLiteral("Facturas");
     for (std::size_t i = 1; i < generados.size(); ++i) {
+        // A statement's failure is told once the voucher's unit is undone, not while it holds the
+        // database.
+        platform::HeldDialogs retenidos;
         try {
             UnComprobante(generados[i], entrada, d);
+            retenidos.release();
         } catch (const platform::VbError &error) {
-            // A statement's own failure was shown where it happened; a read's is shown here.
+            retenidos.release();
+            // A statement's own failure was told already; a read's is told here.
             if (!error.description().isEmpty()) {
                 platform::ErrorState::set(error);
                 platform::Dialogs().messageBox(error.description(), platform::MsgStyle::Exclamation,

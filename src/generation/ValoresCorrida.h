@@ -23,6 +23,10 @@ struct ValoresCorrida {
     std::vector<std::int32_t> NroInternosOrigen;
     // The vouchers this run wrote, in order, after index 0 which holds -1.
     std::vector<std::int32_t> NroInternosGenerados{-1};
+    // The writer's lists of generated vouchers ("A-0007 - 00000012") of the group being written:
+    // the run shows them once the batch that holds them is committed, so they name only what was
+    // saved.
+    std::vector<QString> ListasGeneradas;
     // The NroInterno that the latest save returned.
     std::int32_t UltimoComprobante = -1;
     // The row's price already includes VAT; carried from row to row for the whole run.

@@ -7,6 +7,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
@@ -90,10 +91,13 @@ std::int32_t GrabacionComprobante::correr() {
 
 void GrabacionComprobante::comenzarTransaccion() {
     ServirEventos();
+    // Another terminal held the numbering for the whole wait: as any lock, it ends in moments.
     const auto sinNumeracion = [this] {
-        return VbError(
-            platform::db::ErrorCode::ProviderFailure,
-            QStringLiteral("No se pudo tomar la numeración de ") + m_ctx.tabla + QStringLiteral("."));
+        return VbError(platform::db::ErrorCode::RecordLocked,
+                       QStringLiteral("No se pudo tomar la numeración de ") + m_ctx.tabla +
+                           QStringLiteral(": otra terminal la está usando. Intente nuevamente en unos "
+                                          "instantes; si el mensaje se repite, verifique que ninguna otra "
+                                          "terminal esté detenida generando comprobantes."));
     };
     const std::uint64_t sesion = m_ctx.db2.session();
     if (mMainTramvale::Sesion().EsMySQL()) {
@@ -122,6 +126,9 @@ void GrabacionComprobante::soltarSerie() {
 }
 
 GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
+    // Nobody is asked while the voucher holds its transaction and the numbering: what its steps
+    // say is told once both are let go, or by the caller that holds more.
+    platform::HeldDialogs retenidos;
     try {
         comenzarTransaccion();
         nuevaSalida();
@@ -134,26 +141,31 @@ GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
         }
         if (salida == SalidaPaso::Deshacer) {
             deshacer();
+            retenidos.release();
             return Fin::Deshecha;
         }
         if (salida == SalidaPaso::Detener) {
             m_comprobante.m_blnCancelarSinStock = true;
             deshacer();
+            retenidos.release();
             return Fin::Detenida;
         }
         monedaCuentaCorriente();
         if (m_efectosDentro && efectosDeLaSalida() != SalidaPaso::Seguir) {
             deshacer();
+            retenidos.release();
             return Fin::Deshecha;
         }
         m_unidad->confirmar();
         m_unidad.reset();
     } catch (...) {
         deshacer();
+        retenidos.release();
         throw;
     }
     m_cabecera.reset();
     soltarSerie();
+    retenidos.release();
     despuesDeConfirmar();
     return Fin::Confirmada;
 }

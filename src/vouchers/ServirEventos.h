@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "platform/dialogs/HeldDialogs.h"
 
-// DoEvents: lets the windows breathe while the voucher classes work or wait.
+// DoEvents: lets the windows breathe while the voucher classes work or wait, unless the work
+// holds what other terminals need.
 inline void ServirEventos() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    platform::serveEvents();
 }

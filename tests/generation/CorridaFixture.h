@@ -77,6 +77,17 @@ inline ValoresVentanaPrincipal valoresUnaFila() {
     return v;
 }
 
+// How many of the `cantidad` orders from row id `primerNroInterno` are still pending.
+inline int pedidosPendientes(platform::db::Connection &conexion, int primerNroInterno, int cantidad) {
+    return filasTexto(conexion,
+                      QStringLiteral("SELECT COUNT(*) FROM Presupuestos WHERE NroInterno BETWEEN %1 "
+                                     "AND %2 AND (Siguiente IS NULL OR Siguiente = '')")
+                          .arg(primerNroInterno)
+                          .arg(primerNroInterno + cantidad - 1))
+        .value(0)
+        .toInt();
+}
+
 // `cantidad` pending orders of company 1, branch 2 with two lines (products 1 and 2 by 2), row ids
 // from `primerNroInterno` and numbers from `primerNumero`; the line `(pedido, linea)` of
 // `distinta` (from 0) takes 77 units instead, for a failure aimed at it alone.

@@ -5,10 +5,18 @@
 #include "common/SesionDeCopia.h"
 #include "generation/CorridaGeneracion.h"
 #include "generation/MarcasOrigen.h"
+#include "support/AvisoRegistrado.h"
 #include "support/CopiasSimultaneas.h"
+#include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -21,6 +29,10 @@ constexpr int PrimerNumero = 601;
 const char *const VariableConexion = "TRAMVALE_CORRIDA_CONEXION";
 const char *const VariableCarpeta = "TRAMVALE_CORRIDA_CARPETA";
 const char *const VariableSolapados = "TRAMVALE_CORRIDA_SOLAPADOS";
+// The orders all eight copies invoice at once.
+constexpr int PedidosMismos = 400;
+constexpr int PrimerNroInternoMismos = 640001;
+constexpr int PrimerNumeroMismos = 8001;
 
 // The order numbers of one copy's batch: three of its own, or ten that the next copies share.
 std::pair<int, int> Lote(int copia, bool solapados) {
@@ -29,16 +41,10 @@ std::pair<int, int> Lote(int copia, bool solapados) {
     return {desde, std::min(desde + 9, PrimerNumero + Pedidos - 1)};
 }
 
-// One copy of the program invoicing its batch of orders, one invoice per order: started by the
-// tests below as a copy of this binary, never on its own.
-TEST(CorridaConcurrente, DISABLED_Copia) {
-    const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int copia = testsupport::numeroDeCopia();
-    ASSERT_FALSE(textoConexion.isEmpty());
-    ASSERT_GT(copia, 0);
-    platform::ScriptedDialogService dialogos;  // a question not scripted here would throw
-    dialogos.answer(platform::MsgAnswer::No);  // no printing
-    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+// The session of a copy of the program over the database its environment names, with its own
+// temporary database.
+std::shared_ptr<platform::db::Connection> sesionDeCopia(int copia) {
+    auto conexion = consultastest::abrirSesionDeCopia(qEnvironmentVariable(VariableConexion));
     auto &sesion = mMainTramvale::Sesion();
     sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
     sesion.ArmarFiltroEmpresa();
@@ -48,8 +54,11 @@ TEST(CorridaConcurrente, DISABLED_Copia) {
         qEnvironmentVariable(VariableCarpeta) + QStringLiteral("/Temporal%1.mdb").arg(copia);
     schema::createTemporalTemplate(sesion.RutaBaseTemporal);
     platform::Clock::setFixed(QDateTime(QDate(2026, 11, 30), QTime(10, 0)));
+    return conexion;
+}
 
-    const auto [desde, hasta] = Lote(copia, qEnvironmentVariableIntValue(VariableSolapados) != 0);
+// The batch of orders numbered `desde` to `hasta`, one invoice per order at point of sale 7.
+ValoresVentanaPrincipal loteDeCopia(int desde, int hasta) {
     ValoresVentanaPrincipal v = corridatest::valoresUnaFila();
     v.OptVarios = true;
     v.chkUnoDeCada = true;
@@ -58,19 +67,16 @@ TEST(CorridaConcurrente, DISABLED_Copia) {
                                QStringLiteral("30/11/2026"), QString::number(desde),
                                QString::number(hasta),       QString(),
                                QStringLiteral("-1"),         QString()};
-    corridatest::VentanaFalsa ventana;
-    testsupport::esperarSalidaComun();
-    CorridaGeneracion::GenerarComprobantes(v, ventana);
-    // A copy whose whole batch the others took after it chose its orders finds no line pending, says
-    // so and stops there.
+    return v;
+}
+
+// Besides the writer's lists and the print question, at most one summary of the batches other
+// copies took; or only the notice that nothing was pending, for a copy whose whole batch the others
+// took after it chose its orders (false then).
+bool soloListasYResumen(const platform::ScriptedDialogService &dialogos) {
     const auto &mostrados = dialogos.shown();
-    if (mostrados.size() == 1 && mostrados.front().text == CorridaGeneracion::MensajeSinPendientes) {
-        mMainTramvale::ReiniciarSesion();
-        platform::Clock::reset();
-        return;
-    }
-    // Otherwise only the writer's lists, one summary of the batches other copies took first, and the
-    // print question.
+    if (mostrados.size() == 1 && mostrados.front().text == CorridaGeneracion::MensajeSinPendientes)
+        return false;
     int resumenes = 0;
     for (const auto &m : mostrados) {
         const bool resumen = m.text.startsWith(QStringLiteral("Otra terminal ya procesó"));
@@ -79,7 +85,104 @@ TEST(CorridaConcurrente, DISABLED_Copia) {
     }
     EXPECT_LE(resumenes, 1);
     EXPECT_EQ(dialogos.pendingAnswers(), 0u);
-    EXPECT_EQ(ventana.llamadas, QStringList{QStringLiteral("LimpiarPantalla")});
+    return true;
+}
+
+// One copy of the program invoicing its batch of orders, one invoice per order: started by the
+// tests below as a copy of this binary, never on its own.
+TEST(CorridaConcurrente, DISABLED_Copia) {
+    const int copia = testsupport::numeroDeCopia();
+    ASSERT_FALSE(qEnvironmentVariable(VariableConexion).isEmpty());
+    ASSERT_GT(copia, 0);
+    platform::ScriptedDialogService dialogos;  // a question not scripted here would throw
+    dialogos.answer(platform::MsgAnswer::No);  // no printing
+    auto conexion = sesionDeCopia(copia);
+    const auto [desde, hasta] = Lote(copia, qEnvironmentVariableIntValue(VariableSolapados) != 0);
+    corridatest::VentanaFalsa ventana;
+    testsupport::esperarSalidaComun();
+    CorridaGeneracion::GenerarComprobantes(loteDeCopia(desde, hasta), ventana);
+    if (soloListasYResumen(dialogos)) {
+        EXPECT_EQ(ventana.llamadas, QStringList{QStringLiteral("LimpiarPantalla")});
+    }
+    mMainTramvale::ReiniciarSesion();
+    platform::Clock::reset();
+}
+
+// Two copies over their own halves of the orders, with the bound of a wait for a lock at three
+// seconds. Copy 1 leaves its first list of generated vouchers up until copy 2 has ended, and for five
+// seconds at least; copy 2 starts its run once that list is up, and writes all its orders meanwhile:
+// nothing of copy 1 holds the database or the numbering while its user reads.
+TEST(CorridaConcurrente, DISABLED_CopiaConAvisoAbierto) {
+    const int copia = testsupport::numeroDeCopia();
+    ASSERT_GT(copia, 0);
+    const testsupport::EsperaAcotada espera(3000);
+    const QString abierto = qEnvironmentVariable(VariableCarpeta) + QStringLiteral("/aviso_abierto");
+    const QString terminada = qEnvironmentVariable(VariableCarpeta) + QStringLiteral("/copia2_terminada");
+    // However copy 2 ends, copy 1 learns it.
+    struct AlTerminar {
+        std::function<void()> hacer;
+        ~AlTerminar() { hacer(); }
+    } alTerminar{[&] {
+        if (copia == 2) QFile(terminada).open(QIODevice::WriteOnly);
+    }};
+    platform::ScriptedDialogService dialogos;
+    dialogos.answer(platform::MsgAnswer::No);  // no printing
+    bool primero = true;
+    if (copia == 1)
+        dialogos.onShown([&](const platform::ScriptedDialogService::Shown &m) {
+            if (!primero || m.title != QLatin1String("Ejecutable") || (m.style & platform::MsgStyle::YesNo))
+                return;
+            primero = false;
+            QFile(abierto).open(QIODevice::WriteOnly);
+            QElapsedTimer arriba;
+            arriba.start();
+            while ((arriba.elapsed() < 5000 || !QFile::exists(terminada)) && arriba.elapsed() < 120000)
+                QThread::msleep(50);
+        });
+    auto conexion = sesionDeCopia(copia);
+    testsupport::esperarSalidaComun();
+    if (copia == 2) {
+        for (int i = 0; i < 1200 && !QFile::exists(abierto); ++i) QThread::msleep(50);
+        ASSERT_TRUE(QFile::exists(abierto));
+    }
+    corridatest::VentanaFalsa ventana;
+    const int mitad = Pedidos / 2;
+    CorridaGeneracion::GenerarComprobantes(
+        loteDeCopia(PrimerNumero + (copia - 1) * mitad, PrimerNumero + copia * mitad - 1), ventana);
+    EXPECT_TRUE(dialogos.texts().filter(CorridaGeneracion::MensajeGrupoNoGenerado).isEmpty())
+        << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(soloListasYResumen(dialogos));
+    // Each order its list.
+    EXPECT_EQ(dialogos.texts().filter(QStringLiteral("A-0007 - ")).size(), mitad)
+        << dialogos.texts().join('\n').toStdString();
+    mMainTramvale::ReiniciarSesion();
+    platform::Clock::reset();
+}
+
+// One of eight copies over the same 400 orders: how long its run took and how many groups it wrote,
+// in a file for the test below.
+TEST(CorridaConcurrente, DISABLED_CopiaSobreLosMismos) {
+    const int copia = testsupport::numeroDeCopia();
+    ASSERT_GT(copia, 0);
+    platform::ScriptedDialogService dialogos;
+    dialogos.answer(platform::MsgAnswer::No);  // no printing
+    auto conexion = sesionDeCopia(copia);
+    corridatest::VentanaFalsa ventana;
+    ValoresVentanaPrincipal v = corridatest::valoresUnaFila();
+    testsupport::lotePorNumeros(v, PrimerNumeroMismos, PedidosMismos);
+    v.ibxVendedor = v.ibxVendedorTag = QStringLiteral("1");
+    v.ibxVendedorVisible = true;
+    testsupport::esperarSalidaComun();
+    QElapsedTimer reloj;
+    reloj.start();
+    CorridaGeneracion::GenerarComprobantes(v, ventana);
+    const qint64 ms = reloj.elapsed();
+    EXPECT_TRUE(dialogos.texts().filter(CorridaGeneracion::MensajeGrupoNoGenerado).isEmpty())
+        << dialogos.texts().join('\n').toStdString();
+    const int escritos = int(dialogos.texts().filter(QStringLiteral("A-0001 - ")).size());
+    QFile tiempo(qEnvironmentVariable(VariableCarpeta) + QStringLiteral("/tiempo%1").arg(copia));
+    ASSERT_TRUE(tiempo.open(QIODevice::WriteOnly));
+    tiempo.write(QStringLiteral("%1 %2").arg(ms).arg(escritos).toUtf8());
     mMainTramvale::ReiniciarSesion();
     platform::Clock::reset();
 }
@@ -108,13 +211,15 @@ public:
     }
     QStringList base(const QString &sql) { return corridatest::filasTexto(*conexion, sql); }
 
-    void correrCopias(bool solapados) {
+    void correrCopias(bool solapados,
+                      const QString &prueba = QStringLiteral("CorridaConcurrente.DISABLED_Copia"),
+                      int copias = Copias) {
         const std::vector<int> salidas = testsupport::correrCopiasAlMismoTiempo(
-            QStringLiteral("CorridaConcurrente.DISABLED_Copia"), Copias,
+            prueba, copias,
             {{VariableConexion, textoConexion()},
              {VariableCarpeta, dir.path()},
              {VariableSolapados, solapados ? QStringLiteral("1") : QStringLiteral("0")}});
-        EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
+        EXPECT_EQ(salidas, std::vector<int>(copias, 0));
     }
 
     void cadaPedidoUnaVez() {
@@ -161,6 +266,57 @@ TEST_P(CorridaConcurrente, EightCopiesOverOverlappingBatchesInvoiceEveryOrderOnc
     correrCopias(true);
     cadaPedidoUnaVez();
 }
+
+TEST_P(CorridaConcurrente, ACopyWhoseUserLeavesAListUpStallsNoOtherCopy) {
+    correrCopias(false, QStringLiteral("CorridaConcurrente.DISABLED_CopiaConAvisoAbierto"), 2);
+    cadaPedidoUnaVez();
+}
+
+// Eight copies over the same 400 orders: each order invoiced once, and the copies that wrote fewer
+// groups end soon after the one that wrote most, since a group another copy took is skipped at
+// once (its figures are printed for the record).
+class CorridaSobreLosMismos : public CorridaTest {};
+
+TEST_P(CorridaSobreLosMismos, TheCopiesThatLoseTheRaceEndWithinTwiceTheWinnersTime) {
+    corridatest::cargarPedidos(*conexion, PedidosMismos, PrimerNroInternoMismos, PrimerNumeroMismos);
+    const std::vector<int> salidas = testsupport::correrCopiasAlMismoTiempo(
+        QStringLiteral("CorridaConcurrente.DISABLED_CopiaSobreLosMismos"), Copias,
+        {{VariableConexion, GetParam() == Base::MySql
+                                ? baseMySql->databaseText()
+                                : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")))},
+         {VariableCarpeta, dir.path()}});
+    EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
+    qint64 ganador = 0, perdedores = 0;
+    int masEscritos = -1, total = 0;
+    for (int copia = 1; copia <= Copias; ++copia) {
+        QFile tiempo(dir.file(QStringLiteral("tiempo%1").arg(copia)));
+        ASSERT_TRUE(tiempo.open(QIODevice::ReadOnly)) << copia;
+        const QStringList cifras = QString::fromUtf8(tiempo.readAll()).split(' ');
+        const qint64 ms = cifras.value(0).toLongLong();
+        const int escritos = cifras.value(1).toInt();
+        std::printf("copia %d: %lld ms, %d grupos escritos\n", copia, static_cast<long long>(ms), escritos);
+        total += escritos;
+        if (escritos > masEscritos) {
+            perdedores = std::max(perdedores, ganador);
+            ganador = ms;
+            masEscritos = escritos;
+        } else {
+            perdedores = std::max(perdedores, ms);
+        }
+    }
+    std::printf("la copia que más escribió: %lld ms; la más lenta de las demás: %lld ms (%.2f veces)\n",
+                static_cast<long long>(ganador), static_cast<long long>(perdedores),
+                ganador > 0 ? double(perdedores) / double(ganador) : 0.0);
+    EXPECT_EQ(total, PedidosMismos);
+    EXPECT_EQ(corridatest::filasTexto(
+                  *conexion, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Anterior) FROM Facturas WHERE "
+                                            "Tipo = 1 AND Anterior LIKE 'P%'")),
+              QStringList{QStringLiteral("%1|%1").arg(PedidosMismos)});
+    EXPECT_LE(perdedores, 2 * ganador);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, CorridaSobreLosMismos, ::testing::Values(Base::Jet, Base::MySql),
+                         consultastest::nombreBase);
 
 INSTANTIATE_TEST_SUITE_P(Bases, CorridaConcurrente, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);

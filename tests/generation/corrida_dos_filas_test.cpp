@@ -289,7 +289,7 @@ TEST_P(DosFilas, AFailedFirstSaveLeavesTheOriginUnmarked) {
     const QStringList vistos = mostrados();
     ASSERT_GE(vistos.size(), 2);
     EXPECT_TRUE(vistos[vistos.size() - 2].startsWith("48||" + CorridaGeneracion::MensajeGrupoNoGenerado));
-    EXPECT_TRUE(vistos[vistos.size() - 2].endsWith("\r\nError 3022: falla inyectada"));
+    EXPECT_TRUE(vistos[vistos.size() - 2].endsWith(".\r\nfalla inyectada"));
     EXPECT_EQ(vistos.last(), "36|Ejecutable|" + CorridaGeneracion::PreguntaImprimirConFallidos(0, 1));
     EXPECT_TRUE(generados().isEmpty());
     EXPECT_EQ(origen(), QStringList{"|1"});

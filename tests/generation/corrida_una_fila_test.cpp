@@ -51,9 +51,17 @@ TEST_P(UnaFila, AnOrderByNumberBecomesAnInvoiceAndIsMarkedDelivered) {
     EXPECT_EQ(
         base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " + QString::number(pedido)),
         QStringList{"F" + factura + "|2"});
-    // Its mark and its link to the invoice go in the one statement that finds it still pending.
-    EXPECT_EQ(captura.containing(QStringLiteral("UPDATE Presupuestos SET")).size(), 1)
-        << captura.containing(QStringLiteral("UPDATE Presupuestos SET")).join('\n').toStdString();
+    // It is marked first, by the statement that finds it still pending, before the invoice is
+    // written; its link then names the invoice.
+    const QStringList marcas = captura.containing(QStringLiteral("UPDATE Presupuestos SET"));
+    ASSERT_EQ(marcas.size(), 2) << marcas.join('\n').toStdString();
+    EXPECT_TRUE(marcas[0].endsWith(QStringLiteral("AND (IsNull(Siguiente) OR Siguiente='')")))
+        << marcas[0].toStdString();
+    EXPECT_TRUE(marcas[1].contains(QStringLiteral("Siguiente = 'F") + factura + "'"))
+        << marcas[1].toStdString();
+    const QStringList escritas = captura.containing(QStringLiteral("INSERT INTO Facturas"));
+    ASSERT_FALSE(escritas.isEmpty());
+    EXPECT_LT(captura.statements().indexOf(marcas[0]), captura.statements().indexOf(escritas.front()));
     EXPECT_EQ(base("SELECT Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
                    QString::number(pedido) + " ORDER BY Id"),
               QStringList({"10", "24", "12"}));
@@ -147,7 +155,7 @@ TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
     // The group is told with its error; the first voucher went back with the second.
     const QStringList vistos = mostrados();
     ASSERT_GE(vistos.size(), 2);
-    EXPECT_TRUE(vistos[vistos.size() - 2].endsWith("\r\nError 3022: falla inyectada"));
+    EXPECT_TRUE(vistos[vistos.size() - 2].endsWith(".\r\nfalla inyectada"));
     EXPECT_EQ(vistos.last(), "36|Ejecutable|" + CorridaGeneracion::PreguntaImprimirConFallidos(0, 1));
     EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 1u);
     EXPECT_EQ(
@@ -195,7 +203,7 @@ TEST_P(UnaFila, AFailedRunDoesNotLeaveTheHourglass) {
     });
     dialogos.answer(MsgAnswer::No);
     correr();
-    EXPECT_TRUE(mostrados().filter("Error 3022: falla inyectada").size() == 1)
+    EXPECT_TRUE(mostrados().filter(".\r\nfalla inyectada").size() == 1)
         << mostrados().join('\n').toStdString();
     EXPECT_EQ(puntero(), -1);
 }

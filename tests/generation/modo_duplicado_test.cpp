@@ -1,6 +1,7 @@
 // The duplicate mode over vouchers already written, on SQLite and on the MySQL test server: each
 // becomes one line of a fixed product priced at its origin's subtotal 2, whole or not at all.
 #include "CorridaFixture.h"
+#include "data/TransaccionAnidada.h"
 #include "generation/ModoDuplicado.h"
 #include "support/FalloInyectado.h"
 
@@ -110,6 +111,10 @@ TEST_P(Duplicado, AVoucherWithoutItsOriginOrProductOrWhoseStatementFailsStaysAsI
          [this] { testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", "Facturas_Articulos"); },
          QString()},
     };
+    // Told once the voucher's unit is undone: nobody reads a box while the voucher holds the database.
+    dialogos.onShown([this](const platform::ScriptedDialogService::Shown &m) {
+        EXPECT_FALSE(TransaccionAbierta(*conexion)) << m.text.toStdString();
+    });
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         filas();
@@ -126,6 +131,7 @@ TEST_P(Duplicado, AVoucherWithoutItsOriginOrProductOrWhoseStatementFailsStaysAsI
                   QStringList{"5|240"});
         EXPECT_EQ(base("SELECT Ingresos FROM Caja WHERE IdFactura = 9202"), QStringList{"240"});
     }
+    dialogos.onShown(nullptr);
 }
 
 TEST(ModoDuplicado, TheOriginsLinkPrefixByItsType) {

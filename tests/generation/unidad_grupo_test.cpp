@@ -14,6 +14,8 @@
 #include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using corridatest::CorridaTest;
@@ -151,9 +153,7 @@ TEST_P(UnidadGrupo, AGroupThatFailsAnywhereLeavesTheDatabaseAsBeforeTheGroup) {
             << fallas.front().toStdString();
         EXPECT_TRUE(fallas.front().contains(origen)) << fallas.front().toStdString();
         if (c.salida == Salida::Lanza)
-            EXPECT_TRUE(fallas.front().endsWith(QStringLiteral("\r\nError ") +
-                                                QString::number(NumeroDePrueba) + QStringLiteral(": ") +
-                                                ErrorDePrueba))
+            EXPECT_TRUE(fallas.front().endsWith(origen + QStringLiteral(".\r\n") + ErrorDePrueba))
                 << fallas.front().toStdString();
         else
             EXPECT_TRUE(fallas.front().endsWith(origen + QStringLiteral(".")))
@@ -197,7 +197,10 @@ TEST_P(UnidadGrupo, ARefusedSurchargeOrLineFailsTheWholeGroup) {
         for (const auto &[tabla, filas] : antes) EXPECT_EQ(despues.at(tabla), filas) << tabla.toStdString();
         const QStringList fallas = vistos.filter(CorridaGeneracion::MensajeGrupoNoGenerado);
         ASSERT_EQ(fallas.size(), 1) << vistos.join('\n').toStdString();
-        EXPECT_TRUE(fallas.front().contains(QStringLiteral("\r\nError "))) << fallas.front().toStdString();
+        // The cause after the origin, in the program's words: no internal error number before it.
+        EXPECT_TRUE(fallas.front().contains(QStringLiteral(".\r\n"))) << fallas.front().toStdString();
+        EXPECT_FALSE(fallas.front().contains(QRegularExpression(QStringLiteral("Error -?\\d"))))
+            << fallas.front().toStdString();
         EXPECT_EQ(vistos.last(),
                   QStringLiteral("36|Ejecutable|") + CorridaGeneracion::PreguntaImprimirConFallidos(0, 1));
     }
@@ -233,36 +236,46 @@ TEST_P(UnidadGrupo, ARunOfTwentyGroupsWithOneFailureWritesNineteenAndSaysSo) {
 }
 
 TEST_P(UnidadGrupo, ALineOutOfTheMoneyRangeOrANegativeTotalFailsItsGroupAloneNamingTheOrigin) {
-    // Three pending orders: the second has a price no amount can hold, the third a negative
-    // quantity; each fails alone and the run goes on.
-    corridatest::cargarPedidos(*conexion, 3, 600001, 6001);
+    // Five pending orders: the second has a price no line amount can hold, the third a negative
+    // quantity, the fourth a value the money type cannot hold at all (a price of 1e308 on SQLite; a
+    // quantity the server's column holds and the money type does not); each fails alone and the run
+    // goes on.
+    corridatest::cargarPedidos(*conexion, 5, 600001, 6001);
     conexion->execute(
         QStringLiteral("UPDATE Presupuestos_Articulos SET PRECIO = 900000000000000 WHERE NroInterno = 600002 "
                        "AND IdProducto = 1"));
     conexion->execute(QStringLiteral(
         "UPDATE Presupuestos_Articulos SET Cantidad = -5 WHERE NroInterno = 600003 AND IdProducto = 1"));
+    conexion->execute(
+        GetParam() == consultastest::Base::MySql
+            ? QStringLiteral("UPDATE Presupuestos_Articulos SET Cantidad = 999999999999999 WHERE "
+                             "NroInterno = 600004 AND IdProducto = 1")
+            : QStringLiteral("UPDATE Presupuestos_Articulos SET PRECIO = 1e308 WHERE NroInterno = "
+                             "600004 AND IdProducto = 1"));
     v.optUno = false;
     v.OptVarios = true;
     v.chkUnoDeCada = true;
-    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "6001", "6003", "", "-1", ""};
-    dialogos.answer(MsgAnswer::Yes);  // go on after the first failed group
-    dialogos.answer(MsgAnswer::No);   // no printing
+    v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "6001", "6005", "", "-1", ""};
+    for (int i = 0; i < 3; ++i) dialogos.answer(MsgAnswer::Yes);  // go on after each failed group
+    dialogos.answer(MsgAnswer::No);                               // no printing
     correr();
     const QStringList vistos = mostrados();
-    EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 2u) << vistos.join('\n').toStdString();
+    EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 3u) << vistos.join('\n').toStdString();
     const QStringList fallas = vistos.filter(CorridaGeneracion::MensajeGrupoNoGenerado);
-    ASSERT_EQ(fallas.size(), 2) << vistos.join('\n').toStdString();
+    ASSERT_EQ(fallas.size(), 3) << vistos.join('\n').toStdString();
     EXPECT_TRUE(fallas[0].contains(numeroPedido(6002))) << fallas[0].toStdString();
     EXPECT_TRUE(fallas[0].contains(GrabacionFila::MensajeImporteFueraDeRango)) << fallas[0].toStdString();
     EXPECT_TRUE(fallas[1].contains(numeroPedido(6003))) << fallas[1].toStdString();
     EXPECT_TRUE(fallas[1].contains(GrabacionFila::MensajeTotalNegativo)) << fallas[1].toStdString();
+    EXPECT_TRUE(fallas[2].contains(numeroPedido(6004))) << fallas[2].toStdString();
+    EXPECT_TRUE(fallas[2].contains(GrabacionFila::MensajeImporteFueraDeRango)) << fallas[2].toStdString();
     EXPECT_EQ(corridatest::filasTexto(*conexion,
                                       "SELECT Numero FROM Presupuestos WHERE NroInterno BETWEEN "
-                                      "600001 AND 600003 AND (Siguiente IS NULL OR Siguiente = '') "
+                                      "600001 AND 600005 AND (Siguiente IS NULL OR Siguiente = '') "
                                       "ORDER BY Numero"),
-              (QStringList{"6002", "6003"}));
+              (QStringList{"6002", "6003", "6004"}));
     EXPECT_EQ(vistos.last(),
-              QStringLiteral("36|Ejecutable|") + CorridaGeneracion::PreguntaImprimirConFallidos(1, 2));
+              QStringLiteral("36|Ejecutable|") + CorridaGeneracion::PreguntaImprimirConFallidos(2, 3));
 }
 
 TEST_P(UnidadGrupo, AnAnswerNotToGoOnEndsTheRunAfterTheFailedGroup) {

@@ -173,8 +173,12 @@ namespace {
 DialogService *g_service = nullptr;
 }
 
+// What a HeldDialogs scope installs on its thread (HeldDialogs.cpp); null when none lives.
+DialogService *heldDialogService();
+
 DialogService &Dialogs() {
     static QtDialogService qtService;
+    if (DialogService *held = heldDialogService()) return *held;
     return g_service ? *g_service : qtService;
 }
 
