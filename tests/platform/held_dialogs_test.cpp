@@ -48,7 +48,7 @@ TEST(HeldDialogs, TheOtherDialogsAnswerAsCancelledWhileHeld) {
     EXPECT_TRUE(Dialogs().openFile(QStringLiteral("Abrir"), QString(), QString()).isEmpty());
     EXPECT_TRUE(Dialogs().saveFile(QStringLiteral("Guardar"), QString(), QString()).isEmpty());
     EXPECT_FALSE(Dialogs().inputText(QStringLiteral("Valor"), QString(), QString()).has_value());
-    EXPECT_FALSE(Dialogs().chooseColor(Qt::red).has_value());
+    EXPECT_FALSE(Dialogs().chooseColor(Qt::red, QString()).has_value());
     EXPECT_TRUE(held.take().empty());
     held.release();
     EXPECT_TRUE(dialogs.shown().empty());

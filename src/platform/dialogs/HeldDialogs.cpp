@@ -30,9 +30,10 @@ public:
     std::optional<QString> inputText(const QString &, const QString &, const QString &) override {
         return std::nullopt;
     }
-    bool choosePrinter(QPrinter &) override { return false; }
-    std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
-    bool printPreview(const QString &, const std::function<void(QPagedPaintDevice &)> &) override {
+    bool choosePrinter(QPrinter &, const QString &) override { return false; }
+    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    bool printPreview(const QString &, const QString &,
+                      const std::function<void(QPagedPaintDevice &)> &) override {
         return false;
     }
 };
