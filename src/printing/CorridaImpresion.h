@@ -33,6 +33,8 @@ public:
     // "A-0001-00000123": the letter, the point of sale and the number; the name of the voucher's
     // file on a printer that writes files.
     static QString NombreArchivo(platform::db::Recordset &comprobante);
+    // Whether the voucher row still carries the mark of an invoice waiting for its code.
+    static bool EsperaCAE(platform::db::Recordset &comprobante);
 
 private:
     std::unique_ptr<platform::printer::Impresora> ElegirImpresora(const QString &entrada);
