@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -119,6 +120,39 @@ protected:
         const auto &g = CorridaGeneracion::NroInternosGenerados();
         for (std::size_t i = 1; i < g.size(); ++i) l << QString::number(g[i]);
         return l.join(',');
+    }
+    // "Herramientas" -> "Imprimir Comprobantes": the series A-0001 offered up to its last invoice, the
+    // one invoice `numero` printed on "PDF"; the origin's company and branch current again after.
+    void imprimirDesdeElMenu(frmMain &v, const QString &numero) {
+        if (!qEnvironmentVariableIsEmpty("TRAMVALE_CAPTURAS")) {
+            v.mnuHerramientas->popup(v.mapToGlobal(QPoint(0, 0)));
+            QCoreApplication::processEvents();
+            testsupport::CapturarVentana(*v.mnuHerramientas, QStringLiteral("mnuHerramientas"));
+            v.mnuHerramientas->hide();
+        }
+        control<QAction>(v, "mnuImprimirComprobantes")->trigger();
+        frmImprimirfacturas &w = frmImprimirfacturas::Instancia();
+        EXPECT_TRUE(w.isVisible());
+        testsupport::CapturarVentana(w, QStringLiteral("frmImprimirfacturas_desde_menu"));
+        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+        const auto caja = [&](const char *nombre) { return w.findChild<InputBox *>(QLatin1String(nombre)); };
+        EXPECT_EQ(caja("ibxLetra")->Text(), "A");
+        EXPECT_EQ(caja("ibxSucursal")->Text(), "0001");
+        // The range offered reaches the new invoice, the last of its series.
+        EXPECT_EQ(caja("ibxHastaNumero")->Text(), numero);
+        caja("ibxDesdeNumero")->SetText(numero);
+        // It lists and prints in the branch the run wrote the invoice in.
+        EXPECT_EQ(sesion.SucursalActual, v.cboDestinoSuc[0]->currentData().toInt());
+        auto *impresoras = w.findChild<QComboBox *>(QStringLiteral("cboImpresoras"));
+        impresoras->setCurrentIndex(impresoras->findText(QStringLiteral("PDF")));
+        ASSERT_GE(impresoras->currentIndex(), 0);
+        dialogos.clear();
+        dialogos.answer(MsgAnswer::Yes);  // "¿ Comienza con la Impresión ?"
+        w.findChild<QPushButton *>(QStringLiteral("cmdBotones(5)"))->click();
+        EXPECT_EQ(dialogos.pendingAnswers(), 0u) << dialogos.texts().join('\n').toStdString();
+        w.close();
+        // The origin's company and branch are current again.
+        EXPECT_EQ(sesion.SucursalActual, v.cboSucursal->currentData().toInt());
     }
     // The generated invoice of letter A: its NroInterno, number and CAE.
     QStringList facturaA() {
@@ -308,43 +342,40 @@ TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu)
     EXPECT_NE(factura[3], "S");
 
     // Printed from the menu while the code has not come: still not printed, and said so.
-    const auto imprimirDesdeElMenu = [&] {
-        control<QAction>(v, "mnuImprimirComprobantes")->trigger();
-        frmImprimirfacturas &w = frmImprimirfacturas::Instancia();
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
-        const auto caja = [&](const char *nombre) { return w.findChild<InputBox *>(QLatin1String(nombre)); };
-        EXPECT_EQ(caja("ibxLetra")->Text(), "A");
-        EXPECT_EQ(caja("ibxSucursal")->Text(), "0001");
-        // The range offered reaches the new invoice, the last of its series.
-        EXPECT_EQ(caja("ibxHastaNumero")->Text(), numero);
-        caja("ibxDesdeNumero")->SetText(numero);
-        // It lists and prints in the branch the run wrote the invoice in.
-        EXPECT_EQ(sesion.SucursalActual, v.cboDestinoSuc[0]->currentData().toInt());
-        auto *impresoras = w.findChild<QComboBox *>(QStringLiteral("cboImpresoras"));
-        impresoras->setCurrentIndex(impresoras->findText(QStringLiteral("PDF")));
-        ASSERT_GE(impresoras->currentIndex(), 0);
-        dialogos.clear();
-        dialogos.answer(MsgAnswer::Yes);  // "¿ Comienza con la Impresión ?"
-        w.findChild<QPushButton *>(QStringLiteral("cmdBotones(5)"))->click();
-        EXPECT_EQ(dialogos.pendingAnswers(), 0u) << dialogos.texts().join('\n').toStdString();
-        w.close();
-        // The origin's company and branch are current again.
-        EXPECT_EQ(sesion.SucursalActual, v.cboSucursal->currentData().toInt());
-    };
-    imprimirDesdeElMenu();
+    imprimirDesdeElMenu(v, numero);
     EXPECT_TRUE(dialogos.texts().contains(sinCAE)) << dialogos.texts().join('\n').toStdString();
     EXPECT_NE(facturaA().value(3), "S");
 
     reloj.ms += 60000;
     ASSERT_EQ(reloj.Pasada(), 1);
-    imprimirDesdeElMenu();
+    imprimirDesdeElMenu(v, numero);
     factura = facturaA();
     EXPECT_EQ(factura[3], "S");
     QString impreso;
     const QString pdf = archivoDe(QStringLiteral("A"), &impreso);
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << "\n" << dialogos.texts().join('\n').toStdString();
     EXPECT_TRUE(testsupport::ImpresorasPdf::texto(pdf).contains(factura[2]));
+}
+
+// "No" to the print question leaves the invoice unprinted, with no file; the menu prints it.
+TEST_P(PrimeraFactura, AnInvoiceWhosePrintWasDeclinedIsPrintedFromTheMenu) {
+    frmMain &v = comoElDemo();
+    InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
+    nro->SetText(QStringLiteral("1201"));
+    nro->AlSalir();
+    dialogos.answer(MsgAnswer::No);
+    control<QPushButton>(v, "cmdComenzar2")->click();
+    sesion.ConexionTemporal.reset();
+    QStringList factura = facturaA();
+    ASSERT_EQ(factura.size(), 4) << dialogos.texts().join('\n').toStdString();
+    EXPECT_NE(factura[3], "S");
+    QString impreso;
+    const QString pdf = archivoDe(QStringLiteral("A"), &impreso);
+    EXPECT_FALSE(QFile::exists(pdf)) << pdf.toStdString();
+
+    imprimirDesdeElMenu(v, QStringLiteral("%1").arg(factura[1].toInt(), 8, 10, QLatin1Char('0')));
+    EXPECT_EQ(facturaA().value(3), "S");
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << "\n" << dialogos.texts().join('\n').toStdString();
 }
 
 // A delivery note invoiced already, typed again: the program's words, and "C&rear Comprobantes" then
