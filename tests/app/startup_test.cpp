@@ -459,6 +459,9 @@ TEST_F(ArranqueMySql, ASecondaryConnectionThatFailsIsShownAndStartUpGoesOn) {
     // A name of this run's own: the server keeps a user's hourly count by its name.
     const QString nombre = QStringLiteral("vorn_dos_%1").arg(QCoreApplication::applicationPid());
     const QString usuario = "'" + nombre + "'@'localhost'";
+    // The administrator's session is the test server's own source, which the private file lacks:
+    // read from there, the driver would keep a source without its socket for the whole run.
+    qputenv("ODBCINI", oldOdbcIni);
     platform::db::Connection admin;
     admin.open(testsupport::OdbcTestDatabase::connectionText() + ";");
     admin.execute("DROP USER IF EXISTS " + usuario);
