@@ -252,15 +252,23 @@ TEST_F(Arranque, AProgramFolderThatDoesNotExistIsNamedAndNotMade) {
 
 // A data source whose name none of the ODBC files knows (a typo), with CP.mdb in the server folder and
 // no SS.mdb: the main connection does not open, so after the 15 seconds the QD3005 question, and the
-// program never falls back to the file database.
+// program never falls back to the file database. The ODBC file holds a default source that opens
+// (the test server's, when there is one): an empty DSN_AUX must not lead the program to it.
 TEST_F(Arranque, AnUnknownDataSourceNameIsAskedAboutAfterTheWait) {
     TestInstallation inst;
     ASSERT_TRUE(testsupport::createFamilyDatabase(inst.servidor() + "/CP.mdb", false));
     ASSERT_FALSE(QFileInfo::exists(inst.ssMdb()));
     const QByteArray odbcIni = qgetenv("ODBCINI");
-    QFile vacio(inst.raiz() + "/odbc.ini");
-    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
-    vacio.close();
+    QFile origenes(inst.raiz() + "/odbc.ini");
+    ASSERT_TRUE(origenes.open(QIODevice::WriteOnly));
+    if (testsupport::OdbcTestDatabase::available()) {
+        QSettings prueba(QString::fromLocal8Bit(odbcIni), QSettings::IniFormat);
+        prueba.beginGroup(qEnvironmentVariable("TRAMVALE_TEST_DSN"));
+        QStringList claves{"[Default]"};
+        for (const QString &k : prueba.childKeys()) claves << k + "=" + prueba.value(k).toString();
+        origenes.write((claves.join("\n") + "\n").toUtf8());
+    }
+    origenes.close();
     qputenv("ODBCINI", (inst.raiz() + "/odbc.ini").toLocal8Bit());
     platform::IniStore::write(inst.basesIni(), "SERVIDOR", "DSN", "vorn_con_error_de_tipeo");
     ponerRegionalArgentina();
