@@ -90,14 +90,14 @@ protected:
         return c;
     }
     // Types the delivery note's number, leaves the box, presses "C&rear Comprobantes" and answers
-    // Yes when asked to print.
-    void facturarRemito(frmMain &v, const QString &numero) {
+    // `respuesta` (Yes unless told) when asked to print.
+    void facturarRemito(frmMain &v, const QString &numero, int respuesta = MsgAnswer::Yes) {
         InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
         nro->SetText(numero);
         nro->AlSalir();
         ASSERT_FALSE(control<QLabel>(v, "lblCliente")->text().isEmpty()) << "the customer shows";
         dialogos.clear();
-        dialogos.answer(MsgAnswer::Yes);
+        dialogos.answer(respuesta);
         control<QPushButton>(v, "cmdComenzar2")->click();
         sesion.ConexionTemporal.reset();
         EXPECT_EQ(dialogos.pendingAnswers(), 0u) << dialogos.texts().join('\n').toStdString();
@@ -360,12 +360,7 @@ TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu)
 // "No" to the print question leaves the invoice unprinted, with no file; the menu prints it.
 TEST_P(PrimeraFactura, AnInvoiceWhosePrintWasDeclinedIsPrintedFromTheMenu) {
     frmMain &v = comoElDemo();
-    InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
-    nro->SetText(QStringLiteral("1201"));
-    nro->AlSalir();
-    dialogos.answer(MsgAnswer::No);
-    control<QPushButton>(v, "cmdComenzar2")->click();
-    sesion.ConexionTemporal.reset();
+    facturarRemito(v, QStringLiteral("1201"), MsgAnswer::No);
     QStringList factura = facturaA();
     ASSERT_EQ(factura.size(), 4) << dialogos.texts().join('\n').toStdString();
     EXPECT_NE(factura[3], "S");
@@ -382,11 +377,8 @@ TEST_P(PrimeraFactura, AnInvoiceWhosePrintWasDeclinedIsPrintedFromTheMenu) {
 // asks for a number instead of failing on the origin it has not got.
 TEST_P(PrimeraFactura, ANumberInvoicedAlreadySaysSoAndTheRunAsksForANumber) {
     frmMain &v = comoElDemo();
+    facturarRemito(v, QStringLiteral("1201"), MsgAnswer::No);
     InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
-    nro->SetText(QStringLiteral("1201"));
-    nro->AlSalir();
-    dialogos.answer(MsgAnswer::No);
-    control<QPushButton>(v, "cmdComenzar2")->click();
     ASSERT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 2u)
         << dialogos.texts().join('\n').toStdString();
 
