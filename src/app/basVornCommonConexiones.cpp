@@ -68,7 +68,8 @@ void paso(F &&f) {
 // file another program holds locked is the "permission denied" of the original.
 void copiar(const QString &origen, const QString &destino, CopySource fuente, Publish modo,
             const std::function<void(const QString &)> &preparar = {}) {
-    if (!QFile::exists(origen)) throw platform::VbError(53, QStringLiteral("No se encontró el archivo"));
+    if (!QFile::exists(origen))
+        throw platform::VbError(53, QStringLiteral("No se encontró el archivo ") + origen);
     try {
         platform::db::copyJetFile(origen, destino, fuente, modo, preparar);
     } catch (const platform::VbError &e) {

@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -127,6 +128,20 @@ void configurarRegionalYTerminar() {
     platform::ProgramEnd::end(kSalidaConfiguracionRegional);
 }
 
+// A program folder that TRAMVALE_HOME names and that does not exist is a mistyped setting: made
+// here, it would hold a Bases.ini that points at itself and an empty installation.
+void verificarCarpetaPrograma() {
+    if (qEnvironmentVariableIsEmpty("TRAMVALE_HOME")) return;
+    const QString carpeta = platform::Paths::programFolder();
+    if (QFileInfo(carpeta).isDir()) return;
+    MsgBoxTraducido(
+        QStringLiteral("No existe la carpeta del programa ") + carpeta +
+            QStringLiteral(", que indica la variable de entorno TRAMVALE_HOME.") + kCrLf +
+            QStringLiteral("Corrija la variable o cree la carpeta y vuelva a iniciar el programa."),
+        platform::MsgStyle::Exclamation);
+    platform::ProgramEnd::end(1);
+}
+
 void empresaYSucursalIniciales() {
     auto &s = Sesion();
     s.SucursalActual = 0;
@@ -191,7 +206,9 @@ void probarOrigenDeDatos() {
     try {
         prueba.open(QStringLiteral("DSN=") + LeerDSN());
     } catch (const platform::VbError &e) {
-        if (e.number() == -2147467259) {
+        // Without a fallback named the data source stays as it is: "DSN=" alone would leave the
+        // program on no data source at all, and a wrong name is asked about when it is opened.
+        if (e.number() == -2147467259 && !LeerDSNAuxiliar().trimmed().isEmpty()) {
             cerrarSiAbierta();
             try {
                 prueba.open(QStringLiteral("DSN=") + LeerDSNAuxiliar());
@@ -281,6 +298,7 @@ void arrancar() {
         if (clsLog *log = Sesion().LogActividad) log->AddLog(static_cast<AccionLog>(accion), texto);
     });
 
+    verificarCarpetaPrograma();
     if (!fnGenerales::VerificarConfiguracionRegional(false)) configurarRegionalYTerminar();
 
     paso([] {

@@ -6,6 +6,7 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -102,7 +103,20 @@ void frmMess::Mostrar() {
 }
 
 void frmMess::Cerrar() {
+    m_cerrando = true;
     close();
+    m_cerrando = false;
+}
+
+void frmMess::closeEvent(QCloseEvent *event) {
+    if (m_cerrando || cmdCancelar->isHidden()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // The wait goes on until it sees the request, and then closes the window itself: hidden now,
+    // it would leave the main window waiting with nothing to say why.
+    if (cmdCancelar->isEnabled()) cmdCancelar->click();
+    event->ignore();
 }
 
 void frmMess::Mensaje(const QString &sMensaje) {

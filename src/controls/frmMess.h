@@ -40,9 +40,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // While a wait the user may end is on, the close box ends it as "Cancelar" does.
+    void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     bool m_exitOnEsc = false;
     bool m_cancelado = false;
+    bool m_cerrando = false;  // Cerrar is closing the window
 };

@@ -20,6 +20,16 @@ namespace {
 
 constexpr std::int32_t TipoFactura = 1;
 
+bool g_enCurso = false;
+
+// Marks the wait as on for as long as it lasts.
+struct EnEspera {
+    EnEspera() { g_enCurso = true; }
+    ~EnEspera() { g_enCurso = false; }
+    EnEspera(const EnEspera &) = delete;
+    EnEspera &operator=(const EnEspera &) = delete;
+};
+
 // The wait window with its "Cancelar", shown only where there are windows, and closed on every
 // way out.
 class VentanaEspera {
@@ -75,12 +85,17 @@ std::int64_t Segundos(const QString &tiempo) {
     return total;
 }
 
+bool EnCurso() {
+    return g_enCurso;
+}
+
 bool HayFacturas(const std::array<std::int32_t, 2> &tiposDestino) {
     return tiposDestino[0] == TipoFactura || tiposDestino[1] == TipoFactura;
 }
 
 bool Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t> &generados,
              const QString &tiempoEspera, const Reloj &reloj) {
+    const EnEspera enEspera;
     VentanaEspera ventana;
     const std::int64_t limite = Segundos(tiempoEspera) * 1000;
     std::int64_t inicio = reloj.milisegundos();

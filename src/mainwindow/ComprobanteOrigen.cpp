@@ -71,6 +71,19 @@ std::optional<Encontrado> Buscar(const Busqueda &busqueda) {
                       consulta.valor(QStringLiteral("nrointerno"))};
 }
 
+bool YaProcesado(const Busqueda &b) {
+    const auto numeroVoucher = numeroEntero(b.numero);
+    if (!numeroVoucher) return false;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + TablasDeTipo(b.tipo).nombre +
+                  QStringLiteral(" WHERE Numero = ") + numero(*numeroVoucher) +
+                  QStringLiteral(" AND Tipo = ") + numero(b.tipo) + QStringLiteral(" AND Empresa = ") +
+                  numero(b.empresa) + QStringLiteral(" AND Sucursal = ") + numero(b.sucursal) +
+                  QStringLiteral(" AND NOT (IsNull(Siguiente) OR Siguiente = '')");
+    if (!b.letra.trimmed().isEmpty()) sql += QStringLiteral(" AND Letra = ") + text(b.letra.trimmed());
+    const auto procesados = consultas::primerValor(sql);
+    return procesados && platform::Val(platform::CStr(*procesados)) > 0;
+}
+
 std::optional<QString> NumeroVendedor(const QVariant &idVendedor) {
     const long long id = idVendedor.isNull() ? 0 : platform::CLng(idVendedor);
     Consulta consulta(QStringLiteral("SELECT Numero FROM Vendedores WHERE idVendedor = ") + numero(id));

@@ -43,6 +43,12 @@ struct Encontrado {
 };
 std::optional<Encontrado> Buscar(const Busqueda &busqueda);
 
+// Whether a voucher of the number, type, company, branch and letter exists in any state and was
+// processed already (its Siguiente is set): what a look-up that found none was most likely after.
+bool YaProcesado(const Busqueda &busqueda);
+inline const QString MensajeYaProcesado =
+    QStringLiteral("El Comprobante que intenta facturar no existe o ya fue facturado");
+
 // The seller's Numero by its id (a Null id reads as 0); none when the seller has no row.
 std::optional<QString> NumeroVendedor(const QVariant &idVendedor);
 // The customer's Nombre; none when the customer has no row.

@@ -2,6 +2,7 @@
 
 #include "common/ConsultasComunes.h"
 #include "data/basDAO.h"
+#include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -386,6 +387,36 @@ QString Titulo(std::int32_t tipo) {
                                           "Ordenes de Compra"};
     if (tipo < 0 || tipo >= static_cast<std::int32_t>(std::size(titulos)) || !titulos[tipo]) return QString();
     return QString::fromUtf8(titulos[tipo]);
+}
+
+QString TextoBuscado(const QString &tecleado) {
+    QString texto;
+    texto.reserve(tecleado.size());
+    for (const QChar c : tecleado)
+        if (c.category() != QChar::Other_Control) texto += c;
+    return basFuncionesCompartidas::ReemplazarCaracteresInvalidos(texto.trimmed(), QStringLiteral("_"));
+}
+
+QString ColumnaDeTitulo(const QString &titulo, std::int32_t tipo) {
+    const auto es = [&](const char *nombre) { return titulo == QLatin1String(nombre); };
+    if (es("Cliente") || es("Proveedor") || es("Nombre")) return QStringLiteral("cl.Nombre");
+    if (es("Presupuesto") || es("Pedido") || es("Comprobante") || es("Orden_Compra"))
+        return tipo == 8 || tipo == 9 ? QStringLiteral("pr.Recibo") : QStringLiteral("pr.Numero");
+    if (es("Orden_de_compra")) return QStringLiteral("pr.oCompra");
+    if (es("Vendedor")) return QStringLiteral("ve.Nombre");
+    if (es("Vencimiento"))
+        return tipo == 17 ? QStringLiteral("pr.FechaEntrega") : QStringLiteral("pr.Vencimiento1");
+    if (titulo.compare(QLatin1String("Valor"), Qt::CaseInsensitive) == 0) return QStringLiteral("cv.Valor");
+    return QStringLiteral("pr.") + titulo;
+}
+
+QString CondicionBuscada(const QString &columna, const QString &texto) {
+    static const QStringList fechas{QStringLiteral("pr.Fecha"), QStringLiteral("pr.Vencimiento1"),
+                                    QStringLiteral("pr.FechaEntrega")};
+    const QString valor = platform::db::SqlQuote::text(QLatin1Char('%') + texto + QLatin1Char('%'));
+    if (fechas.contains(columna, Qt::CaseInsensitive))
+        return QStringLiteral("Format(") + columna + QStringLiteral(",'dd/mm/yyyy') LIKE ") + valor;
+    return columna + QStringLiteral(" LIKE ") + valor;
 }
 
 }  // namespace ConsultaBusqueda

@@ -62,4 +62,13 @@ std::vector<std::int32_t> LeerExcluidos(platform::db::Connection *temporal, cons
 // The title of the window for a voucher type; empty for a type without one.
 QString Titulo(std::int32_t tipo);
 
+// The text of a search box as a condition takes it: trimmed, without control characters (a NUL
+// would end the statement where it stands) and with each of ' < > | as "_".
+QString TextoBuscado(const QString &tecleado);
+// The column behind a caption of the list, searched and sorted alike: a caption the statement
+// gives by an alias stands for the column behind it.
+QString ColumnaDeTitulo(const QString &titulo, std::int32_t tipo);
+// The condition that finds a text in that column; a date is searched as the list shows it.
+QString CondicionBuscada(const QString &columna, const QString &texto);
+
 }  // namespace ConsultaBusqueda

@@ -41,7 +41,8 @@ std::optional<Fallo> Validar(const Entrada &e) {
         return Fallo{fechaEscrita(e.fecha) ? MensajeFechaIncorrecta
                                            : QStringLiteral("Debe definir una Fecha de Factura"),
                      Exclamation};
-    if (e.optUno && !platform::IsNumeric(e.nroComprobante))
+    // A number the look-up did not find leaves the run no origin to read.
+    if (e.optUno && (!platform::IsNumeric(e.nroComprobante) || !e.origenEncontrado))
         return Fallo{QStringLiteral("Debe ingresar un numero de comprobante"), Information,
                      Foco::NroComprobante};
     if (!platform::IsNumeric(e.boca))
@@ -61,7 +62,9 @@ std::optional<Fallo> Validar(const Entrada &e) {
                          fila == 0 ? Foco::DestinoLetra0 : Foco::DestinoLetra1};
     if (porcentajeFuera(e.dtoGral)) return Fallo{MensajeDescuento, Exclamation, Foco::DtoGral};
     if (e.conRecargo && porcentajeFuera(e.recargo)) return Fallo{MensajeRecargo, Exclamation};
-    if (platform::Val(e.agruparLenCod) > 0 && !e.esMySQL)
+    const double agrupar = platform::Val(e.agruparLenCod);
+    if (agrupar < 0 || agrupar > MaximoAgrupar) return Fallo{MensajeAgrupar, Exclamation};
+    if (agrupar > 0 && !e.esMySQL)
         return Fallo{
             QStringLiteral("La funcionalidad de 'Agrupar por primeros caracteres' no es compatible con "
                            "version Access. Solo SQL"),

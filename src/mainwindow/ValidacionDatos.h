@@ -65,6 +65,11 @@ QString MensajeLetra(int fila);
 inline const QString MensajeDescuento = QStringLiteral("El Dto. Gral % debe estar entre 0 y 100");
 inline const QString MensajeRecargo = QStringLiteral("El recargo r/ debe estar entre 0 y 100");
 
+// A product code has 30 characters: a longer prefix means nothing more.
+constexpr int MaximoAgrupar = 30;
+inline const QString MensajeAgrupar =
+    QStringLiteral("'Agrupar por primeros caracteres' debe estar entre 0 y 30");
+
 inline const QString MensajeVendedor = QStringLiteral("Debe selecciona un vendedor");
 inline const QString MensajeCliente =
     QStringLiteral("El cliente del comprobante de origen no existe. Verifique el comprobante");

@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,12 +44,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
 
 // The filter and action panel under the list.
 constexpr int kAltoPanel = 226;
+// The rows measured for the widths of the columns, the widest a column starts and the narrowest
+// the name column gets when the others leave it less.
+constexpr int kFilasMedidas = 200;
+constexpr int kAnchoMaximo = 240;
+constexpr int kAnchoNombreMinimo = 150;
 
 using controls::APixeles;
 using platform::MsgStyle::Exclamation;
@@ -148,6 +155,7 @@ frmBuscarPresupuestos::frmBuscarPresupuestos() : m_modelo(new ModeloBusqueda(thi
         {"ibxLetra", ibxLetra},
         {"Botones1", Botones1},
         {"frFiltroxxx", frFiltroxxx},
+        {"lblComprobanteActual", lblComprobanteActual},
         {"lblCantItems", lblCantItems},
         {"lblTotalFactura", lblTotalFactura},
         {"lblModificarEstado", lblModificarEstado},
@@ -249,10 +257,21 @@ void frmBuscarPresupuestos::CrearControles() {
     for (int i = 0; i < 3; ++i) optFiltro[i] = new QRadioButton(QString::fromUtf8(opciones[i]), frFiltroxxx);
     optFiltro[0]->setChecked(true);
 
-    lblCantItems = new QLabel(QStringLiteral("Cant. de Items:"), panel);
-    lblCantItems->setGeometry(8, 150, 160, 20);
-    lblTotalFactura = new QLabel(panel);
-    lblTotalFactura->setGeometry(176, 150, 290, 20);
+    // The figures of the row chosen in the list, not totals of the list: the caption names it.
+    auto *figuras = new QWidget(panel);
+    figuras->setObjectName(QStringLiteral("fraComprobanteActual"));
+    figuras->setGeometry(8, 148, 820, 24);
+    auto *fila = new QHBoxLayout(figuras);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(16);
+    lblComprobanteActual = new QLabel(figuras);
+    QFont negrita = lblComprobanteActual->font();
+    negrita.setBold(true);
+    lblComprobanteActual->setFont(negrita);
+    lblCantItems = new QLabel(QStringLiteral("Cant. de Items:"), figuras);
+    lblTotalFactura = new QLabel(figuras);
+    for (QLabel *l : {lblComprobanteActual, lblCantItems, lblTotalFactura}) fila->addWidget(l);
+    fila->addStretch(1);
 
     // The actions on the marked vouchers, on a line of their own.
     lblModificarEstado = new QLabel(QStringLiteral("Modificar estado a"), panel);
@@ -313,8 +332,7 @@ void frmBuscarPresupuestos::Conectar() {
         });
     connect(cboFields, &QComboBox::activated, this, [this] { txtSearch->setFocus(); });
     connect(txtBuscarCampoAdic, &QLineEdit::editingFinished, this, [this] {
-        txtBuscarCampoAdic->setText(basFuncionesCompartidas::ReemplazarCaracteresInvalidos(
-            txtBuscarCampoAdic->text().trimmed(), QStringLiteral("_")));
+        txtBuscarCampoAdic->setText(ConsultaBusqueda::TextoBuscado(txtBuscarCampoAdic->text()));
     });
     connect(grdDataGrid, &QTableView::clicked, this, [this](const QModelIndex &indice) {
         if (SeleccionMultiple && indice.column() == 0) grdDataGrid_ButtonClick();
@@ -447,11 +465,11 @@ bool frmBuscarPresupuestos::ArmarConsulta(QString &orden, QString &condicion) {
     f.aprobacion = optFiltro[1]->isChecked()   ? ConsultaBusqueda::Aprobacion::Aprobados
                    : optFiltro[2]->isChecked() ? ConsultaBusqueda::Aprobacion::Pendientes
                                                : ConsultaBusqueda::Aprobacion::Todos;
-    f.letra = ibxLetra->Text();
+    f.letra = ConsultaBusqueda::TextoBuscado(ibxLetra->Text());
     f.idCategoria = Categorias1->IdCategoria();
     f.idSubCategoria = Categorias1->IdSubCategoria();
     f.idComodin = CamposAdicionales1->idComodin();
-    f.valorCampo = txtBuscarCampoAdic->text();
+    f.valorCampo = ConsultaBusqueda::TextoBuscado(txtBuscarCampoAdic->text());
     f.periodo = chkPeriodo->isChecked();
     f.fechaDesde = ibxFecha[0]->Text();
     f.fechaHasta = ibxFecha[1]->Text();
@@ -508,21 +526,10 @@ void frmBuscarPresupuestos::CargarGrilla() {
     }
     const int columnas = m_modelo->columnCount();
     for (int c = 0; c < columnas; ++c) grdDataGrid->setColumnHidden(c, c == m_columnas[0]);
-    const auto ancho = [this](int posicion, int twips) {
-        grdDataGrid->setColumnWidth(m_columnas[posicion], APixeles(twips));
-    };
-    ancho(1, 1400);
-    if (esCobro(m_tipo)) {
-        ancho(2, 4000);
-    } else {
-        ancho(2, 1000);
-        ancho(3, 4000);
-    }
     LlenarCampos();
+    AnchosDeColumnas();
     Acomodar();
-    for (int c = 0; c < columnas; ++c)
-        if (m_modelo->Titulos()[c].trimmed().toLower() == QLatin1String("moneda"))
-            grdDataGrid->setColumnWidth(c, APixeles(1500));
+    if (m_modelo->rowCount() == 0) MostrarComprobanteActual();
     if (m_modelo->rowCount() > 0) IrAFila(0);
     QApplication::restoreOverrideCursor();
 }
@@ -537,13 +544,51 @@ void frmBuscarPresupuestos::LlenarCampos() {
     cboFields->setCurrentIndex(IndiceCampoBusqueda < cboFields->count() ? IndiceCampoBusqueda : 0);
 }
 
+// Every column as wide as what it shows in the first rows (the voucher number and the dates
+// whole), never narrower than its design width nor wider than a quarter of a 1,024-pixel screen;
+// the name of the customer or supplier takes the grid's width the others leave.
+void frmBuscarPresupuestos::AnchosDeColumnas() {
+    const int columnas = m_modelo->columnCount();
+    grdDataGrid->horizontalHeader()->setResizeContentsPrecision(kFilasMedidas);
+    for (int c = 0; c < columnas; ++c) {
+        if (grdDataGrid->isColumnHidden(c)) continue;
+        grdDataGrid->resizeColumnToContents(c);
+        if (grdDataGrid->columnWidth(c) > kAnchoMaximo) grdDataGrid->setColumnWidth(c, kAnchoMaximo);
+    }
+    const auto minimo = [&](int posicion, int twips) {
+        const int c = m_columnas[posicion];
+        if (c < columnas && grdDataGrid->columnWidth(c) < APixeles(twips))
+            grdDataGrid->setColumnWidth(c, APixeles(twips));
+    };
+    minimo(1, 1400);
+    if (esCobro(m_tipo)) {
+        minimo(2, 4000);
+    } else {
+        minimo(2, 1000);
+        minimo(3, 4000);
+    }
+    for (int c = 0; c < columnas; ++c)
+        if (m_modelo->Titulos()[c].trimmed().toLower() == QLatin1String("moneda"))
+            grdDataGrid->setColumnWidth(c, std::max(grdDataGrid->columnWidth(c), APixeles(1500)));
+    m_columnaNombre = -1;
+    for (const char *nombre : {"Cliente", "Proveedor", "Nombre"})
+        if (m_columnaNombre < 0) m_columnaNombre = m_modelo->Titulos().indexOf(QLatin1String(nombre));
+    if (m_columnaNombre < 0 && m_columnas[4] < columnas) m_columnaNombre = m_columnas[4];
+    m_anchoNombre = m_columnaNombre < 0 ? 0 : grdDataGrid->columnWidth(m_columnaNombre);
+}
+
 void frmBuscarPresupuestos::Acomodar() {
     const int columnas = m_modelo->columnCount();
-    if (m_columnas[4] >= columnas) return;
-    int resto = grdDataGrid->viewport()->width() - APixeles(360);
-    for (int p = 1; p <= 3; ++p)
-        if (m_columnas[p] < columnas) resto -= grdDataGrid->columnWidth(m_columnas[p]);
-    if (resto > 0) grdDataGrid->setColumnWidth(m_columnas[4], resto);
+    if (m_columnaNombre < 0 || m_columnaNombre >= columnas) return;
+    // The room inside the frame, beside the row numbers and a vertical scroll bar, whether or not
+    // they are laid out yet.
+    int resto = grdDataGrid->width() - 2 * grdDataGrid->frameWidth() -
+                grdDataGrid->verticalHeader()->sizeHint().width() -
+                grdDataGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdDataGrid);
+    for (int c = 0; c < columnas; ++c)
+        if (c != m_columnaNombre && !grdDataGrid->isColumnHidden(c)) resto -= grdDataGrid->columnWidth(c);
+    grdDataGrid->setColumnWidth(m_columnaNombre,
+                                std::max(resto, std::min(m_anchoNombre, kAnchoNombreMinimo)));
 }
 
 void frmBuscarPresupuestos::resizeEvent(QResizeEvent *evento) {
@@ -595,21 +640,13 @@ void frmBuscarPresupuestos::Buscar() {
 }
 
 QString frmBuscarPresupuestos::ExpresionDeItem(const QString &item) const {
-    if (item == QLatin1String("Cliente") || item == QLatin1String("Proveedor") ||
-        item == QLatin1String("Nombre"))
-        return QStringLiteral("cl.Nombre");
-    if (item == QLatin1String("Presupuesto") || item == QLatin1String("Pedido") || item == Comprobante)
-        return esCobro(m_tipo) ? QStringLiteral("pr.Recibo") : QStringLiteral("pr.Numero");
-    if (item == QLatin1String("Orden_de_compra")) return QStringLiteral("pr.oCompra");
-    if (item == QLatin1String("Vendedor")) return QStringLiteral("ve.Nombre");
-    return QStringLiteral("pr.") + item;
+    return ConsultaBusqueda::ColumnaDeTitulo(item, m_tipo);
 }
 
 void frmBuscarPresupuestos::txtSearch_KeyDown(int keyCode, int) {
     if (keyCode != TeclaEnter) return;
     if (!ValidarBusqueda()) return;
-    txtSearch->setText(basFuncionesCompartidas::ReemplazarCaracteresInvalidos(txtSearch->text().trimmed(),
-                                                                              QStringLiteral("_")));
+    txtSearch->setText(ConsultaBusqueda::TextoBuscado(txtSearch->text()));
     IndiceCampoBusqueda = static_cast<std::int16_t>(cboFields->currentIndex());
     const QString item = cboFields->currentText();
     QString expresion;
@@ -622,8 +659,7 @@ void frmBuscarPresupuestos::txtSearch_KeyDown(int keyCode, int) {
             expresion = ExpresionDeItem(item);
             if (item == Comprobante) texto = QString::number(static_cast<long long>(platform::Val(texto)));
             QString orden = CampoOrden + QLatin1Char(' ') + SentidoOrden;
-            QString condicion = expresion + QStringLiteral(" LIKE ") +
-                                platform::db::SqlQuote::text(QLatin1Char('%') + texto + QLatin1Char('%'));
+            QString condicion = ConsultaBusqueda::CondicionBuscada(expresion, texto);
             ArmarConsulta(orden, condicion);
         }
     }
@@ -637,31 +673,15 @@ void frmBuscarPresupuestos::grdDataGrid_HeadClick(int columna) {
     // The mark is no column of the vouchers: sorting by it would only lose the marks.
     if (titulo.isEmpty() || (SeleccionMultiple && columna == 0)) return;
     IndiceCampoBusqueda = static_cast<std::int16_t>(cboFields->currentIndex());
-    QString expresion;
-    if (titulo == QLatin1String("Cliente") || titulo == QLatin1String("Proveedor") ||
-        titulo == QLatin1String("Nombre"))
-        expresion = QStringLiteral("cl.Nombre");
-    else if (titulo == QLatin1String("Presupuesto") || titulo == Comprobante)
-        expresion = QStringLiteral("pr.Numero");
-    else if (titulo == QLatin1String("Vendedor"))
-        expresion = QStringLiteral("ve.Nombre");
-    // Columns that the list names by an alias sort by the column behind it.
-    else if (titulo == QLatin1String("Vencimiento"))
-        expresion = m_tipo == 17 ? QStringLiteral("pr.FechaEntrega") : QStringLiteral("pr.Vencimiento1");
-    else if (titulo == QLatin1String("Orden_de_compra"))
-        expresion = QStringLiteral("pr.oCompra");
-    else if (titulo.compare(QLatin1String("Valor"), Qt::CaseInsensitive) == 0)
-        expresion = QStringLiteral("cv.Valor");
-    else
-        expresion = QStringLiteral("pr.") + titulo;
+    const QString expresion = ExpresionDeItem(titulo);
     SentidoOrden = expresion == CampoOrden && SentidoOrden == QLatin1String("ASC") ? QStringLiteral("DESC")
                                                                                    : QStringLiteral("ASC");
     QString condicion;
     const QString item = cboFields->currentText();
     // The state filter already narrows the list to its state.
-    if (item != Estado && !txtSearch->text().isEmpty())
-        condicion = ExpresionDeItem(item) + QStringLiteral(" LIKE ") +
-                    platform::db::SqlQuote::text(QLatin1Char('%') + txtSearch->text() + QLatin1Char('%'));
+    const QString texto = ConsultaBusqueda::TextoBuscado(txtSearch->text());
+    if (item != Estado && !texto.isEmpty())
+        condicion = ConsultaBusqueda::CondicionBuscada(ExpresionDeItem(item), texto);
     if (condicion.isEmpty()) condicion = CondicionPorDefecto();
     CampoOrden = expresion;
     QString orden = QString(expresion).replace(QStringLiteral("pr.Estado"), QStringLiteral("ec.Nombre")) +
@@ -756,7 +776,14 @@ void frmBuscarPresupuestos::IrAnterior() {
 
 void frmBuscarPresupuestos::MostrarComprobanteActual() {
     const int fila = FilaActual();
-    if (fila < 0) return;
+    if (fila < 0) {
+        lblComprobanteActual->setText(QStringLiteral("Ningún comprobante seleccionado"));
+        lblCantItems->setText(QStringLiteral("Cant. de Items:"));
+        lblTotalFactura->clear();
+        return;
+    }
+    lblComprobanteActual->setText(QStringLiteral("Comprobante seleccionado: ") +
+                                  m_modelo->data(m_modelo->index(fila, m_columnas[0] + 1)).toString());
     pasarPorAlto([&] {
         const auto nro =
             static_cast<std::int32_t>(platform::Val(platform::CStr(m_modelo->Valor(fila, m_columnas[0]))));

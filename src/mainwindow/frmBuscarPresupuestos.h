@@ -67,6 +67,7 @@ public:
     Botones *Botones1;
     QGroupBox *frFiltroxxx;
     std::array<QRadioButton *, 3> optFiltro;  // "Todos", "Aprobados", "Pendientes"
+    QLabel *lblComprobanteActual;             // which voucher the two figures beside it belong to
     QLabel *lblCantItems;
     QLabel *lblTotalFactura;
     QLabel *lblModificarEstado;
@@ -136,6 +137,7 @@ private:
     ~frmBuscarPresupuestos() override;
     void CrearControles();
     void Conectar();
+    void AnchosDeColumnas();
     void Acomodar();
     void AlternarPeriodo(QCheckBox *caja, QGroupBox *marco, std::array<InputBox *, 2> &fechas);
     // Makes the column current in the grid, keeping the row.
@@ -154,6 +156,8 @@ private:
     bool m_individualAutomatico = false;
     bool m_abierta = false;
     std::array<int, 5> m_columnas{0, 2, 3, 4, 5};
+    int m_columnaNombre = -1;  // the column that takes the grid's spare width
+    int m_anchoNombre = 0;     // its width for what it shows
     FormularioImpresion *m_formulario = nullptr;
     ModeloBusqueda *m_modelo;
     std::unique_ptr<platform::db::Recordset> m_rs;

@@ -10,6 +10,7 @@
 #include "controls/NombresDeControles.h"
 #include "controls/basVornCommon.h"
 #include "controls/frmMess.h"
+#include "generation/EsperaCAE.h"
 #include "generation/RecargoCadena.h"
 #include "mainwindow/BuscarComprobantes.h"
 #include "mainwindow/CategoriaComprobante.h"
@@ -28,6 +29,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "printing/frmImprimirfacturas.h"
 #include "selectors/EstadosComprobante.h"
 #include "selectors/clsComodines.h"
 #include "session/EstadoSesion.h"
@@ -446,6 +448,7 @@ void frmMain::NombrarControles() {
         {"mnuHerramientas", mnuHerramientas},
         {"mnuParametrosGrales", mnuParametrosGrales},
         {"mnuImpresoras", mnuImpresoras},
+        {"mnuImprimirComprobantes", mnuImprimirComprobantes},
         {"StatusBar1", StatusBar1},
         {"imgLogo", imgLogo},
         {"imgOkM", imgOkM},
@@ -470,11 +473,14 @@ void frmMain::CrearMenuYBarra() {
     mnuHerramientas = menuBar()->addMenu(QStringLiteral("Herramientas"));
     mnuParametrosGrales = mnuHerramientas->addAction(QStringLiteral("Parametros Generales"));
     mnuImpresoras = mnuHerramientas->addAction(QStringLiteral("Definir Impresoras"));
+    mnuImprimirComprobantes = mnuHerramientas->addAction(QStringLiteral("Imprimir Comprobantes"));
     // Neither dialog reloads the window's options: the run reads the keys they write when it needs them.
     connect(mnuParametrosGrales, &QAction::triggered, this,
             [this] { proteger([this] { frmParametrosGenerales::Mostrar(this); }); });
     connect(mnuImpresoras, &QAction::triggered, this,
             [this] { proteger([this] { frmParametros::Mostrar(this); }); });
+    connect(mnuImprimirComprobantes, &QAction::triggered, this,
+            [this] { proteger([this] { mnuImprimirComprobantes_Click(); }); });
     // The customers' additional fields, among them the delivery addresses the window offers.
     QAction *campos = mnuHerramientas->addAction(QStringLiteral("Campos Adicionales de Clientes"));
     campos->setObjectName(QStringLiteral("mnuCamposAdicionales"));
@@ -1046,8 +1052,13 @@ void frmMain::CargarComprobanteOrigen() {
 
     SetTag(lblCliente, QStringLiteral("-1"));
     if (!origen) {
+        // A number invoiced already is no longer in the state the list filters by: said so, as the
+        // run would say it.
+        bool procesado = false;
+        pasarPorAlto([&] { procesado = ComprobanteOrigen::YaProcesado(busqueda); });
         mMainTramvale::MsgBoxTraducido(
-            QStringLiteral("El Comprobante no existe. Verifique Numero, Letra y Estado"),
+            procesado ? ComprobanteOrigen::MensajeYaProcesado
+                      : QStringLiteral("El Comprobante no existe. Verifique Numero, Letra y Estado"),
             MsgStyle::Information, QString());
         if (ibxNroComprobante->Enabled()) DarFoco(ibxNroComprobante);
         lblCliente->clear();
@@ -1490,11 +1501,50 @@ void frmMain::cmdGuardarConf_Click() {
                                    QStringLiteral("Ejecutable"));
 }
 
+void frmMain::mnuImprimirComprobantes_Click() {
+    // The invoices a run writes lie in the company and branch of the first destination row: the
+    // printer lists and prints there, and the origin's come back when it closes.
+    auto &sesion = mMainTramvale::Sesion();
+    sesion.EmpresaActual = idElegido(cboDestinoEmp[0]);
+    sesion.SucursalActual = idElegido(cboDestinoSuc[0]);
+    sesion.ArmarFiltroEmpresaSucursal();
+    frmImprimirfacturas &impresion = frmImprimirfacturas::Instancia();
+    struct AlSalir {
+        frmMain &v;
+        frmImprimirfacturas &impresion;
+        ~AlSalir() {
+            if (impresion.isVisible())
+                impresion.installEventFilter(&v);
+            else
+                v.VolverAEmpresaOrigen();
+        }
+    } alSalir{*this, impresion};
+    impresion.SetTramelo(false);
+    // A range of the letter and point of sale on screen, not the voucher a run printed last.
+    impresion.SetNroInterno(0);
+    impresion.SetElectronica(chkElectronica->isChecked());
+    // Over the main window, which takes no input meanwhile: a run started now would print through
+    // this same window.
+    impresion.setWindowModality(Qt::ApplicationModal);
+    impresion.Mostrar();
+}
+
+void frmMain::VolverAEmpresaOrigen() {
+    auto &sesion = mMainTramvale::Sesion();
+    sesion.EmpresaActual = idElegido(cboEmpresa);
+    sesion.SucursalActual = idElegido(cboSucursal);
+    sesion.ArmarFiltroEmpresaSucursal();
+}
+
 void frmMain::cmdSalir_Click() {
     close();
 }
 
 bool frmMain::eventFilter(QObject *objeto, QEvent *evento) {
+    if (evento->type() == QEvent::Hide && qobject_cast<frmImprimirfacturas *>(objeto)) {
+        objeto->removeEventFilter(this);
+        VolverAEmpresaOrigen();
+    }
     if (objeto == cboDirecciones && m_lblDirecciones &&
         (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent))
         m_lblDirecciones->setVisible(evento->type() == QEvent::ShowToParent);
@@ -1504,10 +1554,16 @@ bool frmMain::eventFilter(QObject *objeto, QEvent *evento) {
 void frmMain::closeEvent(QCloseEvent *evento) {
     // Closing ends the program, without a question and without storing the options; not while a
     // run works.
-    if (m_corriendo)
-        evento->ignore();
-    else
+    if (!m_corriendo) {
         evento->accept();
+        return;
+    }
+    evento->ignore();
+    // The wait holds no transaction: the user may read why the window stays.
+    if (EsperaCAE::EnCurso())
+        proteger([] {
+            mMainTramvale::MsgBoxTraducido(EsperaCAE::AvisoAlCerrar, MsgStyle::Information, QString());
+        });
 }
 
 void frmMain::SetPanelText(int panel, const QString &texto) {

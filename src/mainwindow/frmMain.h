@@ -113,6 +113,8 @@ public:
     QMenu *mnuHerramientas;
     QAction *mnuParametrosGrales;
     QAction *mnuImpresoras;
+    // The voucher printer with its range, to print again what a run left unprinted.
+    QAction *mnuImprimirComprobantes;
     QStatusBar *StatusBar1;
     // The program-wide older report control.
     platform::report::CrystalReport cr;
@@ -187,6 +189,9 @@ public:
     void cmdComenzar2_Click();
     void cmdGuardarConf_Click();
     void cmdSalir_Click();
+    void mnuImprimirComprobantes_Click();
+    // The current company and branch back to the origin's choosers.
+    void VolverAEmpresaOrigen();
 
     // A change made by code that runs the control's reaction as the user's change would: a check
     // box's only when its value changes, an option button's and a list's always.

@@ -95,8 +95,11 @@ frmRevisarArt::frmRevisarArt(QWidget *parent)
     QFont negrita = lblREcordcount->font();
     negrita.setBold(true);
     lblREcordcount->setFont(negrita);
-    Label1 = etiqueta(this, QStringLiteral("Label1"), 120, 7440);
-    Label1->resize(APixeles(2775), Label1->height());
+    // The run's legend in the room between the buttons and "Cotizar", on two lines when it must.
+    Label1 = etiqueta(this, QStringLiteral("Label1"), 120, 7380);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->resize(APixeles(3720), APixeles(420));
 
     Frame1 = new QGroupBox(QStringLiteral("Cotizar"), this);
     Frame1->setGeometry(APixeles(3900), APixeles(6360), APixeles(4755), APixeles(1440));

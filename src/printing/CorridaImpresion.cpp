@@ -265,7 +265,14 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         if (!impresora->setCopias(copias)) repeticiones = copias;
     });
 
+    QStringList sinCAE;
     for (seleccion->moveFirst(); !seleccion->EOF_(); seleccion->moveNext()) {
+        // The range may hold an invoice still waiting for its authorisation code: printed now it
+        // would be handed out as valid, and marked it would leave the "only not yet printed".
+        if (!p.automatico && EsperaCAE(*seleccion)) {
+            sinCAE << NombreTrabajo(*seleccion);
+            continue;
+        }
         ContextoImpresion ctx(p, motor, *impresora, *seleccion);
         ctx.nroDiseno = m_nroDiseno;
         ctx.altoHoja = m_altoHoja;
@@ -288,6 +295,16 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
     }
     if (confirmado)
         for (const std::int32_t nroInterno : m_pendientes) MarcarImpreso(p, nroInterno);
+    if (!sinCAE.isEmpty())
+        MsgBoxTraducido(QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +
+                            sinCAE.join(QStringLiteral(", ")) +
+                            QStringLiteral(". Quedan sin marcar como impresos."),
+                        platform::MsgStyle::Information);
+}
+
+bool CorridaImpresion::EsperaCAE(Recordset &comprobante) {
+    const QString cae = nulo(comprobante.value(QStringLiteral("CAE"))).trimmed();
+    return cae == QLatin1String("FACTELEC") || cae == QLatin1String("ESPERA");
 }
 
 void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {

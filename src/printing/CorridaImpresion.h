@@ -35,6 +35,8 @@ public:
     // files. Every voucher of the database has a name of its own, so printing one never replaces
     // another's file, and printing it again replaces its own.
     static QString NombreArchivo(platform::db::Recordset &comprobante);
+    // Whether the voucher row still carries the mark of an invoice waiting for its code.
+    static bool EsperaCAE(platform::db::Recordset &comprobante);
 
 private:
     std::unique_ptr<platform::printer::Impresora> ElegirImpresora(const QString &entrada);

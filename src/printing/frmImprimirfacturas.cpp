@@ -125,6 +125,8 @@ frmImprimirfacturas::frmImprimirfacturas() {
     };
     ibxLetra = caja(QStringLiteral("Letra"), QStringLiteral("A"), 1);
     ibxSucursal = caja(QStringLiteral("Boca/Sucursal:"), QStringLiteral("0001"), 4);
+    // Its box starts after the whole caption.
+    ibxSucursal->SetAutoTextLeft(true);
     grilla->addWidget(ibxLetra, 1, 0, 1, 2);
     grilla->addWidget(ibxSucursal, 1, 2, 1, 2);
     EstadosComprobante2 = new EstadosComprobante(this);
@@ -176,6 +178,9 @@ frmImprimirfacturas::frmImprimirfacturas() {
     EstadosComprobante1 = new EstadosComprobante(this);
     grilla->addWidget(Label5, 10, 0, 1, 4);
     grilla->addWidget(EstadosComprobante1, 11, 0, 1, 4);
+    // The choosers are drawn at their own size: the grid must not fold them away.
+    for (EstadosComprobante *estados : {EstadosComprobante1, EstadosComprobante2})
+        estados->setMinimumSize(estados->size());
     Label1_1 = new QLabel(QStringLiteral("Imprimir en impresora:"), this);
     cboImpresoras = new QComboBox(this);
     Label1_1->setBuddy(cboImpresoras);

@@ -263,6 +263,60 @@ TEST_F(Arranque, MissingServerFolderShowsTheMessageAndEnds) {
     EXPECT_TRUE(ultimo.text.contains("Se intenta acceder a la carpeta " + inst.raiz() + "/no-existe\r\n"));
 }
 
+// A TRAMVALE_HOME that names no folder is a mistyped setting: the message names the folder, which
+// is not made, and nothing is written anywhere.
+TEST_F(Arranque, AProgramFolderThatDoesNotExistIsNamedAndNotMade) {
+    TestInstallation inst(TestInstallation::Demo);
+    ponerRegionalArgentina();
+    const QString falta = inst.raiz() + "/programa-que-no-esta";
+    qputenv("TRAMVALE_HOME", falta.toLocal8Bit());
+    EXPECT_EQ(correrMain(), 1);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown().back().style, 48);
+    EXPECT_TRUE(dialogos.shown().back().text.startsWith("No existe la carpeta del programa " + falta + ","))
+        << dialogos.shown().back().text.toStdString();
+    EXPECT_TRUE(dialogos.shown().back().text.contains("TRAMVALE_HOME"));
+    EXPECT_FALSE(QFileInfo::exists(falta));
+    EXPECT_FALSE(frmMain::Existe());
+}
+
+// A data source whose name none of the ODBC files knows (a typo), with CP.mdb in the server folder and
+// no SS.mdb: the main connection does not open, so after the 15 seconds the QD3005 question, and the
+// program never falls back to the file database. The ODBC file holds a default source that opens
+// (the test server's, when there is one): an empty DSN_AUX must not lead the program to it.
+TEST_F(Arranque, AnUnknownDataSourceNameIsAskedAboutAfterTheWait) {
+    TestInstallation inst;
+    ASSERT_TRUE(testsupport::createFamilyDatabase(inst.servidor() + "/CP.mdb", false));
+    ASSERT_FALSE(QFileInfo::exists(inst.ssMdb()));
+    const QByteArray odbcIni = qgetenv("ODBCINI");
+    QFile origenes(inst.raiz() + "/odbc.ini");
+    ASSERT_TRUE(origenes.open(QIODevice::WriteOnly));
+    if (testsupport::OdbcTestDatabase::available()) {
+        QSettings prueba(QString::fromLocal8Bit(odbcIni), QSettings::IniFormat);
+        prueba.beginGroup(qEnvironmentVariable("TRAMVALE_TEST_DSN"));
+        QStringList claves{"[Default]"};
+        for (const QString &k : prueba.childKeys()) claves << k + "=" + prueba.value(k).toString();
+        origenes.write((claves.join("\n") + "\n").toUtf8());
+    }
+    origenes.close();
+    qputenv("ODBCINI", (inst.raiz() + "/odbc.ini").toLocal8Bit());
+    platform::IniStore::write(inst.basesIni(), "SERVIDOR", "DSN", "vorn_con_error_de_tipeo");
+    ponerRegionalArgentina();
+    dialogos.answer(MsgAnswer::Cancel);
+    const auto salida = correrMain();
+    if (odbcIni.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", odbcIni);
+    EXPECT_EQ(salida, 0);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown().back().text,
+              "Error QD3005 - No se pudo conectar a la base de datos\r\n¿Qué desea hacer?");
+    EXPECT_EQ(dialogos.shown().back().style, 53);
+    EXPECT_EQ(mMainTramvale::Sesion().TipoBase, "MYSQL");
+    EXPECT_EQ(mMainTramvale::Sesion().NombreDSN, "vorn_con_error_de_tipeo");
+}
+
 // Several machines share the database through the MySQL mode; the SQLite files stay on the disk of
 // the one machine that uses them.
 TEST_F(Arranque, DatabaseFolderOnANetworkFileSystemIsRefused) {
@@ -443,6 +497,9 @@ TEST_F(ArranqueMySql, ASecondaryConnectionThatFailsIsShownAndStartUpGoesOn) {
     // A name of this run's own: the server keeps a user's hourly count by its name.
     const QString nombre = QStringLiteral("vorn_dos_%1").arg(QCoreApplication::applicationPid());
     const QString usuario = "'" + nombre + "'@'localhost'";
+    // The administrator's session is the test server's own source, which the private file lacks:
+    // read from there, the driver would keep a source without its socket for the whole run.
+    qputenv("ODBCINI", oldOdbcIni);
     platform::db::Connection admin;
     admin.open(testsupport::OdbcTestDatabase::connectionText() + ";");
     admin.execute("DROP USER IF EXISTS " + usuario);

@@ -204,6 +204,32 @@ TEST_P(Espera, TheWaitWindowsCancelEndsTheWaitBeforeItsTime) {
     EXPECT_FALSE(frmMess::Instancia().cmdCancelar->isVisible());
 }
 
+// The wait window's close box ends the wait as "Cancelar" does, instead of hiding a wait that goes
+// on; while the wait lasts the program knows it is on.
+TEST_P(Espera, TheWaitWindowsCloseBoxEndsTheWaitAsCancelDoes) {
+    EsperaCAE::Reloj reloj;
+    reloj.milisegundos = [this] { return ms; };
+    reloj.pausa = [this](int pausa) {
+        ms += pausa;
+        EXPECT_TRUE(EsperaCAE::EnCurso());
+        if (ms == 1000) {
+            frmMess::Instancia().close();
+            // Still on screen until the wait sees the request.
+            EXPECT_TRUE(frmMess::Instancia().isVisible());
+        }
+    };
+    EXPECT_FALSE(EsperaCAE::EnCurso());
+    EXPECT_FALSE(EsperaCAE::Esperar(*conexion, {-1, 9101, 9102, 9103}, "00:00:30", reloj));
+    EXPECT_FALSE(EsperaCAE::EnCurso());
+    EXPECT_EQ(ms, 1000);
+    EXPECT_TRUE(preguntas().isEmpty());
+    EXPECT_FALSE(frmMess::Instancia().isVisible());
+    // Closed by the program, the window closes as it always did.
+    frmMess::Instancia().Mostrar();
+    frmMess::Instancia().Cerrar();
+    EXPECT_FALSE(frmMess::Instancia().isVisible());
+}
+
 TEST_P(Espera, AFailingStatementEndsTheWaitAndIsShown) {
     ejecutar("DROP TABLE Facturas");
     esperar("00:00:30", std::nullopt);

@@ -399,6 +399,91 @@ TEST_P(Ventana, TheSavedChoicesAreRestoredAtActivation) {
     });
 }
 
+// Each column of the list is searched by what the list shows in it, whatever was typed: dates as
+// "dd/mm/yyyy", the due date in the column its sort uses, and control characters (a NUL among
+// them) dropped instead of cutting the statement. Remitos of branch 1: 105 of October, the others
+// of November; the repair order 701 is delivered on 08/11/2026.
+TEST_P(Ventana, EachColumnIsSearchedByWhatTheListShows) {
+    const QChar nul(0);
+    struct Caso {
+        const char *tipo;
+        const char *campo;
+        QString texto;
+        QStringList encontrados;
+    };
+    const std::vector<Caso> casos = {
+        {"11", "Vencimiento", "09/11/2026", {"105"}},
+        {"11", "Vencimiento", "12/2026", {"101", "102", "103", "104", "107"}},
+        {"11", "Fecha", "10/10", {"105"}},
+        {"11", "Obs", QStringLiteral("obs 1") + nul + QStringLiteral("05"), {"105"}},
+        {"11", "Obs", QStringLiteral("\tobs\x01 10") + QChar(0x7f) + QStringLiteral("7\r\n"), {"107"}},
+        {"11", "Comprobante", QStringLiteral("\x02") + QStringLiteral("104"), {"104"}},
+        {"17", "Vencimiento", "08/11/2026", {"701"}},
+        {"17", "Vencimiento", "05/11/2026", {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.campo + " " + c.texto.toStdString());
+        abrir(c.tipo, "", "0", false, [&](V &v) {
+            sinPeriodo(v);
+            v.Buscar();
+            v.cboFields->setCurrentIndex(v.cboFields->findText(QString::fromLatin1(c.campo)));
+            ASSERT_GE(v.cboFields->currentIndex(), 0);
+            v.txtSearch->setText(c.texto);
+            dialogos.clear();
+            tecla(v.txtSearch, Qt::Key_Return);
+            EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join('\n').toStdString();
+            QStringList nros = columna(v, "NroInterno");
+            nros.sort();
+            EXPECT_EQ(nros, c.encontrados);
+            // A header click keeps the search, with the same text.
+            v.txtSearch->setText(c.texto);
+            v.grdDataGrid_HeadClick(v.Modelo().Titulos().indexOf("Fecha"));
+            EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join('\n').toStdString();
+            nros = columna(v, "NroInterno");
+            nros.sort();
+            EXPECT_EQ(nros, c.encontrados);
+            v.Cancelar();
+        });
+    }
+}
+
+// A statement that names a column the tables lack is told in Spanish, with the column, on either
+// engine; the grid is left empty.
+TEST_P(Ventana, AnUnknownColumnIsToldInSpanish) {
+    abrir("11", "", "0", false, [&](V &v) {
+        v.Consulta = "SELECT pr.NroInterno, pr.NoExiste FROM Facturas pr WHERE pr.Tipo = 11";
+        dialogos.clear();
+        v.CargarGrilla();
+        EXPECT_EQ(dialogos.texts(), QStringList{"La columna pr.NoExiste no existe en la base de datos."});
+        EXPECT_EQ(dialogos.shown().front().style, platform::MsgStyle::Exclamation);
+        EXPECT_EQ(v.Modelo().rowCount(), 0);
+        v.Cancelar();
+    });
+}
+
+// The two figures under the list belong to the row chosen in it, and say so.
+TEST_P(Ventana, TheFiguresNameTheVoucherTheyBelongTo) {
+    abrir("11", "FacturarRemito", "1", false, [&](V &v) {
+        sinPeriodo(v);
+        v.Buscar();
+        auto *elegido = v.findChild<QLabel *>("lblComprobanteActual");
+        ASSERT_NE(elegido, nullptr);
+        const int numero = v.Modelo().Titulos().indexOf("Comprobante");
+        for (int fila : {1, 0}) {
+            v.grdDataGrid->setCurrentIndex(v.Modelo().index(fila, numero));
+            EXPECT_EQ(elegido->text(), "Comprobante seleccionado: " +
+                                           v.Modelo().data(v.Modelo().index(fila, numero)).toString());
+        }
+        EXPECT_EQ(v.lblCantItems->text(), "Cant. de Items: 2");
+        v.txtSearch->setText("zzz");
+        v.cboFields->setCurrentIndex(v.cboFields->findText("Obs"));
+        tecla(v.txtSearch, Qt::Key_Return);
+        EXPECT_EQ(elegido->text(), "Ningún comprobante seleccionado");
+        EXPECT_EQ(v.lblTotalFactura->text(), "");
+        v.Cancelar();
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Ventana,
                          ::testing::Values(consultastest::Base::Jet, consultastest::Base::MySql),
                          consultastest::nombreBase);

@@ -404,6 +404,46 @@ TEST_P(BusquedaTest, ABadDateComposesNothing) {
     EXPECT_THROW(ConsultaBusqueda::Armar(f, orden, condicion), platform::VbError);
 }
 
+TEST(TextoBuscado, ControlCharactersAreDroppedAndQuotesAndMarksBecomeWildcards) {
+    const QChar nul(0);
+    const std::vector<std::pair<QString, QString>> casos = {
+        {" O'Brien ", "O_Brien"},
+        {QStringLiteral("Alma") + nul + QStringLiteral("cén"), "Almacén"},
+        {QStringLiteral("\t05/12\x01/2026") + QChar(0x7f) + QStringLiteral("\r\n"), "05/12/2026"},
+        {"a<b>c|d", "a_b_c_d"},
+        {QString(nul), ""},
+    };
+    for (const auto &[tecleado, buscado] : casos)
+        EXPECT_EQ(ConsultaBusqueda::TextoBuscado(tecleado), buscado) << tecleado.toStdString();
+}
+
+TEST(ColumnaDeTitulo, ACaptionGivenByAnAliasStandsForItsColumn) {
+    const struct {
+        const char *titulo;
+        int tipo;
+        const char *columna;
+    } casos[] = {
+        {"Vencimiento", 11, "pr.Vencimiento1"},
+        {"Vencimiento", 17, "pr.FechaEntrega"},
+        {"Cliente", 1, "cl.Nombre"},
+        {"Proveedor", 0, "cl.Nombre"},
+        {"Comprobante", 1, "pr.Numero"},
+        {"Comprobante", 8, "pr.Recibo"},
+        {"Pedido", 13, "pr.Numero"},
+        {"Orden_Compra", 15, "pr.Numero"},
+        {"Orden_de_compra", 11, "pr.oCompra"},
+        {"Vendedor", 1, "ve.Nombre"},
+        {"Valor", 1, "cv.Valor"},
+        {"Obs", 11, "pr.Obs"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ConsultaBusqueda::ColumnaDeTitulo(c.titulo, c.tipo), c.columna)
+            << c.titulo << " " << c.tipo;
+    EXPECT_EQ(ConsultaBusqueda::CondicionBuscada("pr.Vencimiento1", "12/2026"),
+              "Format(pr.Vencimiento1,'dd/mm/yyyy') LIKE '%12/2026%'");
+    EXPECT_EQ(ConsultaBusqueda::CondicionBuscada("cl.Nombre", "O_Brien"), "cl.Nombre LIKE '%O_Brien%'");
+}
+
 TEST(TituloBusqueda, EachTypeItsTitle) {
     const std::vector<std::pair<int, QString>> casos = {{0, "Facturas de Compra"},
                                                         {2, "Ntas. de Débito Venta"},

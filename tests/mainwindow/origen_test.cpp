@@ -245,6 +245,19 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
              v.ibxPorcentajeRecargo->SetText("100,5");
          },
          "El recargo r/ debe estar entre 0 y 100", 48},
+        // A number the look-up did not find leaves the run no origin.
+        {[](frmMain &v) { frmMain::SetTag(v.ibxNroComprobante, ""); },
+         "Debe ingresar un numero de comprobante", 64},
+        // Numbers too large for their fields are refused with the field's own words.
+        {[](frmMain &v) { v.ibxAgruparLenCod->SetText("12345678901234567890"); },
+         "'Agrupar por primeros caracteres' debe estar entre 0 y 30", 48},
+        {[](frmMain &v) { v.ibxDtoGral->SetText("12345678901234567890"); },
+         "El Dto. Gral % debe estar entre 0 y 100", 48},
+        {[](frmMain &v) {
+             v.ibxLetraTic->SetText("R/");
+             v.ibxPorcentajeRecargo->SetText("12345678901234567890");
+         },
+         "El recargo r/ debe estar entre 0 y 100", 48},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.mensaje);

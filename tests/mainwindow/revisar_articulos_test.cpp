@@ -363,11 +363,16 @@ void comprobarPantalla(frmRevisarArt &v, const QString &nombre) {
 
 TEST_F(RevisionTest, ThePlainReviewFitsTheScreen) {
     fila(1, "P1", "Yerba", 200);
-    comprobarPantalla(cargar(false), QStringLiteral("frmRevisarArt"));
+    frmRevisarArt &v = cargar(false);
+    v.Label1->setText(RevisionGeneracion::LeyendaRevision);
+    comprobarPantalla(v, QStringLiteral("frmRevisarArt"));
 }
 
 TEST_F(RevisionAnalisisTest, TheAnalysisReviewFitsTheScreen) {
-    comprobarPantalla(cargar(true), QStringLiteral("frmRevisarArt_analisis"));
+    frmRevisarArt &v = cargar(true);
+    // The legend the run gives the analysis.
+    v.Label1->setText(RevisionGeneracion::LeyendaAnalisis);
+    comprobarPantalla(v, QStringLiteral("frmRevisarArt_analisis"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "printing/frmImprimirfacturas.h"
 #include "selectors/EstadosComprobante.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/GeometriaVentana.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,6 +185,17 @@ TEST_F(Ventana, InteractiveWindowStartsFromTheVouchersAndTheSettings) {
     EXPECT_EQ(v().EstadosComprobante2->idEstado(), 0);
     EXPECT_EQ(v().EstadosComprobante1->cboEstados->itemText(0), "(TODOS)") << "no user: every state";
     EXPECT_EQ(v().cboImpresoras->currentIndex(), -1) << "no printer chosen: the current one prints";
+}
+
+// Opened from the menu of the main window, every caption whole and no control over another.
+TEST_F(Ventana, TheInteractiveWindowShowsEveryCaptionWhole) {
+    interactivo();
+    testsupport::MostrarEnPantalla(v());
+    testsupport::CapturarVentana(v(), QStringLiteral("frmImprimirfacturas"));
+    EXPECT_LE(v().width(), 1024);
+    EXPECT_LE(v().height(), 768 - 60);
+    const QStringList problemas = testsupport::ProblemasDeGeometria(v());
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
 
 TEST_F(Ventana, LeavingTheBoxesFormatsThemAndRefillsTheNumbers) {

@@ -69,6 +69,17 @@ int anchoNecesario(const QWidget *w) {
     return 0;
 }
 
+// The height a label that wraps its caption needs for all its lines, 0 for any other control.
+int altoNecesario(const QWidget *w) {
+    const auto *l = qobject_cast<const QLabel *>(w);
+    if (!l || !l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText) return 0;
+    const QMargins m = l->contentsMargins();
+    const int ancho = l->width() - m.left() - m.right() - 2 * l->margin();
+    const QRect lineas = l->fontMetrics().boundingRect(QRect(0, 0, std::max(ancho, 1), 1 << 20),
+                                                       Qt::TextWordWrap, sinAtajo(l->text()));
+    return lineas.height() + m.top() + m.bottom() + 2 * l->margin();
+}
+
 }  // namespace
 
 QStringList ProblemasDeGeometria(QWidget &ventana) {
@@ -90,6 +101,10 @@ QStringList ProblemasDeGeometria(QWidget &ventana) {
             problemas << nombre(w) + QStringLiteral(" corta su texto: necesita ") +
                              QString::number(necesario) + QStringLiteral(" px y tiene ") +
                              QString::number(w->width());
+        const int alto = altoNecesario(w);
+        if (alto > w->height())
+            problemas << nombre(w) + QStringLiteral(" corta su texto: necesita ") + QString::number(alto) +
+                             QStringLiteral(" px de alto y tiene ") + QString::number(w->height());
     }
     // Controls of one container on top of each other; a menu or status bar has its own place.
     for (QWidget *padre : QList<QWidget *>{&ventana} + controles) {

@@ -1,6 +1,9 @@
 #include "platform/db/ErrorTranslation.h"
 
+#include "platform/db/ErrorCodes.h"
+
 #include <sqlite3.h>
+#include <QRegularExpression>
 #include <cerrno>
 #include <initializer_list>
 
@@ -53,6 +56,9 @@ const Row kTable[] = {
      "aparecer, cierre el programa y ábralo nuevamente.",
      // The client library's own read and write errors on the session's socket too.
      {}, {2006, 2013, 2055, 1927, 5013, 5014}, {"08S01", "08003"}},
+    {Failure::UnknownColumn, ErrorCode::NoSuchColumnOrTable,
+     "Una columna que la consulta nombra no existe en la base de datos.",
+     {}, {1054}, {"42S22"}},
 };
 // clang-format on
 
@@ -60,6 +66,17 @@ const Row &rowOf(Failure failure) {
     for (const Row &row : kTable)
         if (row.failure == failure) return row;
     Q_UNREACHABLE();
+}
+
+// "Unknown column 'pr.x' in 'WHERE'" (MySQL) or "no such column: pr.x" (SQLite): the column.
+QString columnOf(const QString &message) {
+    static const QRegularExpression mysql(QStringLiteral("^Unknown column '([^']*)'"));
+    static const QRegularExpression sqlite(QStringLiteral("^no such column: (\\S+)"));
+    for (const QRegularExpression *form : {&mysql, &sqlite}) {
+        const QRegularExpressionMatch m = form->match(message.trimmed());
+        if (m.hasMatch()) return m.captured(1);
+    }
+    return QString();
 }
 
 bool isLock(Failure failure) {
@@ -80,6 +97,16 @@ QString text(Failure failure) {
 
 VbError error(Failure failure) {
     return VbError(number(failure), text(failure));
+}
+
+VbError error(Failure failure, const QString &engineMessage) {
+    if (failure == Failure::UnknownColumn) {
+        const QString column = columnOf(engineMessage);
+        if (!column.isEmpty())
+            return VbError(number(failure),
+                           QStringLiteral("La columna %1 no existe en la base de datos.").arg(column));
+    }
+    return error(failure);
 }
 
 std::optional<Failure> fromSqlite(int resultCode, int systemErrno) {
@@ -104,6 +131,11 @@ std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState) {
         for (const char *state : row.sqlStates)
             if (sqlState == QLatin1String(state)) return row.failure;
     }
+    return std::nullopt;
+}
+
+std::optional<Failure> fromSqliteMessage(const QString &message) {
+    if (message.startsWith(QLatin1String("no such column"))) return Failure::UnknownColumn;
     return std::nullopt;
 }
 

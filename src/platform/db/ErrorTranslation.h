@@ -19,6 +19,7 @@ enum class Failure {
     RecordLocked,     // another session held the rows for the whole wait
     Deadlock,         // two sessions waited for each other; the server undid this one's transaction
     ConnectionLost,   // the server went away in the middle of a transaction
+    UnknownColumn,    // a statement names a column its tables do not have
 };
 
 // Jet's number for the condition.
@@ -26,11 +27,15 @@ long number(Failure failure);
 // The Spanish text: what happened and what to do.
 QString text(Failure failure);
 VbError error(Failure failure);
+// The same with what the engine said of it: an unknown column is named in the text.
+VbError error(Failure failure, const QString &engineMessage);
 
 // The condition of a SQLite result code (extended codes too); `systemErrno` is the operating
 // system's error of the last file operation, which tells a full disk from other write failures.
 std::optional<Failure> fromSqlite(int resultCode, int systemErrno = 0);
 // The condition of a MySQL server error number or ODBC state.
 std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState);
+// The condition of SQLite's message for a statement it could not prepare.
+std::optional<Failure> fromSqliteMessage(const QString &message);
 
 }  // namespace platform::db::ErrorTranslation

@@ -22,7 +22,7 @@ QString withoutVendorTags(QString message) {
 }
 
 bool isSyntaxOrUnknownObject(const Diagnostic &d) {
-    static constexpr long kNatives[] = {1064, 1146, 1054, 1050, 1060, 1305, 1049};
+    static constexpr long kNatives[] = {1064, 1146, 1050, 1060, 1305, 1049};
     for (long native : kNatives)
         if (d.nativeError == native) return true;
     return d.sqlState.startsWith(QLatin1String("42"));
@@ -69,7 +69,7 @@ VbError toVbError(const Diagnostic &d) {
                        ErrorCode::duplicateKeyDescription(duplicateDetail(d.message)));
     if (d.sqlState == QLatin1String("23000")) return VbError(ErrorCode::DuplicateKey, d.message);
     if (const auto failure = ErrorTranslation::fromMySql(d.nativeError, d.sqlState))
-        return ErrorTranslation::error(*failure);
+        return ErrorTranslation::error(*failure, d.message);
     if (isSyntaxOrUnknownObject(d)) return VbError(ErrorCode::CannotPrepare, d.message);
     return VbError(ErrorCode::DuplicateKey,
                    d.message.isEmpty() ? QStringLiteral("Error de ODBC") : d.message);

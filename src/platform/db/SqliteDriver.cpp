@@ -315,6 +315,19 @@ void SqliteDriver::attach(const QStringList &files) {
     }
 }
 
+void SqliteDriver::detachAll() {
+    if (m_attached.isEmpty()) return;
+    // A file a read still steps through stays attached, as it always did.
+    for (sqlite3_stmt *st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))
+        if (sqlite3_stmt_busy(st)) return;
+    // The cached statements name the attached files too.
+    m_statements.clear();
+    for (const QString &alias : QStringList(m_attached.begin(), m_attached.end()))
+        run(QStringLiteral("DETACH DATABASE ") + alias);
+    m_attached.clear();
+    forgetSchema();
+}
+
 void SqliteDriver::forgetSchema() {
     m_tables.clear();
     m_tablesAsNamed.clear();
@@ -446,6 +459,10 @@ void SqliteDriver::begin() {
         m_transactionDepth = 0;
         forgetSchema();
     }
+    // IMMEDIATE takes the write lock of every attached file too: a file a statement read through IN
+    // (the temporary database) would stay locked against its own connection for the whole
+    // transaction. It is let go first and attached again by the next statement that reads it.
+    if (m_transactionDepth == 0) detachAll();
     // IMMEDIATE takes the write lock at once, so two programs never deadlock on an upgrade.
     run(m_transactionDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                 : QStringLiteral("SAVEPOINT jet_level_%1").arg(m_transactionDepth));

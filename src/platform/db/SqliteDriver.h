@@ -96,6 +96,8 @@ private:
     sqlite3_stmt *prepare(const QString &sql, SqliteWrites &writes);
     void release(sqlite3_stmt *stmt, const QString &sql, SqliteWrites writes);
     void attach(const QStringList &files);
+    // Lets go of the files attached through IN, unless a read still steps through one.
+    void detachAll();
     long run(const QString &sql, const std::vector<QVariant> &params = {});
     long runSelectInto(const jet::Plan &p);
     long runInsertByName(const jet::Plan &p);

@@ -52,11 +52,8 @@ void raise(sqlite3 *db, int rc) {
     bool numbered = false;
     const long number = bar > 0 ? message.left(bar).toLong(&numbered) : 0;
     if (numbered) throw VbError(number, message.mid(bar + 1));
-    if (message.startsWith(QLatin1String("no such column")))
-        throw VbError(
-            ErrorCode::NoSuchColumnOrTable,
-            QStringLiteral("No se han especificado valores para algunos de los parámetros requeridos. (%1)")
-                .arg(message));
+    if (const auto failure = ErrorTranslation::fromSqliteMessage(message))
+        throw ErrorTranslation::error(*failure, message);
     if (message.startsWith(QLatin1String("no such table")))
         throw VbError(ErrorCode::CannotPrepare,
                       QStringLiteral("No se encuentra la tabla o consulta de entrada. (%1)").arg(message));

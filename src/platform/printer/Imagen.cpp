@@ -32,7 +32,7 @@ double Imagen::altoPropio() const {
 Imagen CargarImagen(const QString &ruta) {
     const QString real = Paths::resolve(ruta);
     if (ruta.trimmed().isEmpty() || !QFileInfo(real).isFile())
-        throw VbError(53, QStringLiteral("No se encontró el archivo"));
+        throw VbError(53, QStringLiteral("No se encontró el archivo ") + ruta);
     QImageReader lector(real);
     Imagen i{lector.read(), QFileInfo(real).fileName()};
     if (i.imagen.isNull()) throw VbError(481, QStringLiteral("Imagen no válida"));

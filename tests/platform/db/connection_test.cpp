@@ -154,6 +154,24 @@ TEST(ConnectionTest, FilesAttachedThroughInCommitAsTheirConnection) {
     }
 }
 
+// A transaction takes the write lock of its own file only: a file an earlier statement read through
+// IN (the temporary database) stays free for its own connection, and is read again afterwards.
+TEST(ConnectionTest, ATransactionDoesNotLockAFileReadThroughInBeforeIt) {
+    dbtest::JetFile otra(QStringLiteral("Temporal.mdb"));
+    otra.run({"CREATE TABLE X (Id LONG)", "INSERT INTO X VALUES (7)"});
+    dynamic_cast<SqliteDriver &>(otra.connection.driver()).setBusyTimeout(50);
+    dbtest::JetFile f;
+    f.run({"CREATE TABLE T (Id LONG)"});
+    const QString leer = "SELECT COUNT(*) FROM T WHERE Id NOT IN (SELECT Id FROM X IN '" + otra.path + "')";
+    EXPECT_EQ(f.scalar(leer), QVariant(0));
+    f.connection.beginTrans();
+    f.run({"INSERT INTO T VALUES (1)"});
+    EXPECT_NO_THROW(otra.run({"CREATE TABLE Grilla (Id LONG)", "INSERT INTO X VALUES (8)"}));
+    f.connection.commitTrans();
+    EXPECT_EQ(f.scalar(leer), QVariant(1));
+    EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM X IN '" + otra.path + "'"), QVariant(2));
+}
+
 TEST(ConnectionTest, CopyTakesWhatAnotherConnectionWroteAndNotYetCheckpointed) {
     dbtest::JetFile f;
     f.run({"CREATE TABLE T (Id LONG)", "INSERT INTO T VALUES (1)"});

@@ -230,7 +230,7 @@ TEST_F(OdbcDriverTest, FailuresCarryTheNumbersTheSystemTests) {
         {"INSERT INTO odbct_clientes (Nombre) VALUES ('Ana')", ErrorCode::DuplicateKey},
         {"SELEC * FROM odbct_clientes", ErrorCode::CannotPrepare},
         {"SELECT * FROM odbct_no_existe", ErrorCode::CannotPrepare},
-        {"SELECT NoExiste FROM odbct_clientes", ErrorCode::CannotPrepare},
+        {"SELECT NoExiste FROM odbct_clientes", ErrorCode::NoSuchColumnOrTable},
         {"SELECT NO_SUCH_FUNCTION(1)", ErrorCode::CannotPrepare},
     };
     for (const Case &c : cases) {

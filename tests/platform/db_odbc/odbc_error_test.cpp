@@ -13,12 +13,11 @@ TEST(OdbcErrorMapping, StatesAndServerCodesBecomeTheNumbersTheSystemTests) {
         long number;
         bool duplicate;  // a key that exists: the one failure a fresh key cures
     } cases[] = {
-        {"23000", 1062, ErrorCode::DuplicateKey, true},   {"23000", 1586, ErrorCode::DuplicateKey, true},
-        {"23000", 1022, ErrorCode::DuplicateKey, true},   {"23000", 1452, ErrorCode::DuplicateKey, false},
-        {"42000", 1064, ErrorCode::CannotPrepare, false}, {"42S02", 1146, ErrorCode::CannotPrepare, false},
-        {"42S22", 1054, ErrorCode::CannotPrepare, false}, {"HY000", 1146, ErrorCode::CannotPrepare, false},
-        {"42S01", 1050, ErrorCode::CannotPrepare, false}, {"IM002", 0, ErrorCode::DataSourceNotFound, false},
-        {"HY000", 1644, ErrorCode::DuplicateKey, false},
+        {"23000", 1062, ErrorCode::DuplicateKey, true},     {"23000", 1586, ErrorCode::DuplicateKey, true},
+        {"23000", 1022, ErrorCode::DuplicateKey, true},     {"23000", 1452, ErrorCode::DuplicateKey, false},
+        {"42000", 1064, ErrorCode::CannotPrepare, false},   {"42S02", 1146, ErrorCode::CannotPrepare, false},
+        {"HY000", 1146, ErrorCode::CannotPrepare, false},   {"42S01", 1050, ErrorCode::CannotPrepare, false},
+        {"IM002", 0, ErrorCode::DataSourceNotFound, false}, {"HY000", 1644, ErrorCode::DuplicateKey, false},
     };
     for (const Case &c : cases) {
         const odbc::Diagnostic d{QString::fromLatin1(c.state), c.native,

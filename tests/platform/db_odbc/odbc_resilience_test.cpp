@@ -173,6 +173,11 @@ TEST_F(OdbcBloqueos, TheServersFailuresReachTheUserInSpanish) {
     EXPECT_TRUE(texto.contains(QStringLiteral("valor '1' repetido en la clave 'PRIMARY'")))
         << texto.toStdString();
     EXPECT_FALSE(texto.contains(QLatin1String("Duplicate"))) << texto.toStdString();
+
+    EXPECT_EQ(
+        vbErrorNumberOf([&] { driver().query(QStringLiteral("SELECT t.nada FROM t WHERE id = 1")); }, &texto),
+        ErrorCode::NoSuchColumnOrTable);
+    EXPECT_EQ(texto, "La columna t.nada no existe en la base de datos.");
 }
 
 TEST(OdbcErrorTranslation, ServerNumbersAndStatesBecomeJetNumbersWithoutTheServersWords) {
@@ -182,12 +187,19 @@ TEST(OdbcErrorTranslation, ServerNumbersAndStatesBecomeJetNumbersWithoutTheServe
         long number;
         Failure failure;
     } casos[] = {
-        {"HY000", 1021, 3026, Failure::DiskFull},       {"HY000", 1114, 3026, Failure::DiskFull},
-        {"HY000", 1290, 3027, Failure::ReadOnly},       {"25006", 1792, 3027, Failure::ReadOnly},
-        {"22001", 1406, 3163, Failure::DataTooLong},    {"22003", 1264, 3349, Failure::NumericOverflow},
-        {"HY000", 1205, 3218, Failure::RecordLocked},   {"40001", 1213, 3218, Failure::Deadlock},
-        {"08S01", 2006, 3146, Failure::ConnectionLost}, {"HY000", 2013, 3146, Failure::ConnectionLost},
-        {"08S01", 0, 3146, Failure::ConnectionLost},    {"HY000", 5014, 3146, Failure::ConnectionLost},
+        {"HY000", 1021, 3026, Failure::DiskFull},
+        {"HY000", 1114, 3026, Failure::DiskFull},
+        {"HY000", 1290, 3027, Failure::ReadOnly},
+        {"25006", 1792, 3027, Failure::ReadOnly},
+        {"22001", 1406, 3163, Failure::DataTooLong},
+        {"22003", 1264, 3349, Failure::NumericOverflow},
+        {"HY000", 1205, 3218, Failure::RecordLocked},
+        {"40001", 1213, 3218, Failure::Deadlock},
+        {"08S01", 2006, 3146, Failure::ConnectionLost},
+        {"HY000", 2013, 3146, Failure::ConnectionLost},
+        {"08S01", 0, 3146, Failure::ConnectionLost},
+        {"HY000", 5014, 3146, Failure::ConnectionLost},
+        {"42S22", 1054, ErrorCode::NoSuchColumnOrTable, Failure::UnknownColumn},
     };
     for (const auto &c : casos) {
         const platform::VbError e = odbc::toVbError(
