@@ -49,12 +49,10 @@ void escribirEnTransacciones(int proceso, int cantidad,
 // One copy of the program writing credit and cash sales: started by the test below as a copy of
 // this binary, never on its own. Every voucher is one transaction, as the voucher writer makes it.
 TEST(CuentasConcurrentes, DISABLED_Escritor) {
-    const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int proceso = testsupport::numeroDeCopia();
-    ASSERT_FALSE(textoConexion.isEmpty());
-    ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
+    const int proceso = testsupport::numeroDeCopia();
     clsCtaCte ctaCte;
     clsCaja caja;
     testsupport::esperarSalidaComun();
@@ -73,12 +71,10 @@ TEST(CuentasConcurrentes, DISABLED_Escritor) {
 // One copy of the program writing receipts: each one an imputation and a cash means, in one
 // transaction as the receipt window writes them. Started by the test below, never on its own.
 TEST(CuentasConcurrentes, DISABLED_EscritorDeRecibos) {
-    const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int proceso = testsupport::numeroDeCopia();
-    ASSERT_FALSE(textoConexion.isEmpty());
-    ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
+    const int proceso = testsupport::numeroDeCopia();
     clsCobroPago cobroPago;
     testsupport::esperarSalidaComun();
     escribirEnTransacciones(proceso, RecibosPorProceso, [&](std::int32_t id, int i) {
@@ -93,12 +89,10 @@ TEST(CuentasConcurrentes, DISABLED_EscritorDeRecibos) {
 // One copy of the program issuing own cheques, each call on its own as the bank window makes it:
 // every call must give a number, none taken by another copy. Started by the test below.
 TEST(CuentasConcurrentes, DISABLED_EmisorDeCheques) {
-    const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int proceso = testsupport::numeroDeCopia();
-    ASSERT_FALSE(textoConexion.isEmpty());
-    ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
+    const int proceso = testsupport::numeroDeCopia();
     clsCheques cheques;
     testsupport::esperarSalidaComun();
     for (int i = 0; i < ChequesPorProceso; ++i) {
@@ -115,9 +109,7 @@ TEST(CuentasConcurrentes, DISABLED_EmisorDeCheques) {
 class CuentasConcurrentes : public CuentasTest {
 protected:
     QString textoConexion() {
-        return GetParam() == Base::MySql
-                   ? baseMySql->databaseText()
-                   : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
+        return consultastest::textoConexionDeLaPrueba(GetParam(), baseMySql.get(), dir);
     }
     // Every voucher (or receipt) of every copy, once, under keys of its own.
     void comprobar(const char *tabla, const char *clave, const char *importe,

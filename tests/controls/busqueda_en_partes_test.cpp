@@ -78,14 +78,18 @@ protected:
         std::vector<QStringList> llana, enPartes;
         bool porPartes = false;
     };
-    Resultado Buscar(const QString &texto, const QString &orden, ParallelReaders &lectores) {
+    // On `en` when given, else on the test's connection.
+    Resultado Buscar(const QString &texto, const QString &orden, ParallelReaders &lectores,
+                     platform::db::Connection *en = nullptr) {
+        platform::db::Connection &c = en ? *en : conexion;
+        c.setStatementHook([this](const QString &sql) { sentencias << sql; });
         const QString condicion = " (Nombre LIKE '%" + texto + "%' OR Localidad LIKE '%" + texto +
                                   "%' OR Saldo LIKE '%" + texto + "%')";
         const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
         Resultado r;
-        r.llana = Filas(PagedQuery(conexion, cuerpo, orden, kVentana, true, {kLista, condicion}));
+        r.llana = Filas(PagedQuery(c, cuerpo, orden, kVentana, true, {kLista, condicion}));
         sentencias.clear();
-        const PagedQuery enPartes(conexion, cuerpo, orden, kVentana, true, {kLista, condicion, &lectores});
+        const PagedQuery enPartes(c, cuerpo, orden, kVentana, true, {kLista, condicion, &lectores});
         // The window put together from the ranges is read on this connection by key.
         r.porPartes = sentencias.filter(QStringLiteral("FORCE INDEX (PRIMARY)")).size() == 1;
         r.enPartes = Filas(enPartes);
@@ -269,19 +273,11 @@ TEST_F(BusquedaEnPartes, RangesTakeOnlyTheConnectionsTheServerSpares) {
         platform::db::Connection propia;
         propia.open(texto);
         EXPECT_EQ(ParallelReaders::spareConnections(propia), caso.libres);
-        QStringList enviadas;
-        propia.setStatementHook([&](const QString &sql) { enviadas << sql; });
         ParallelReaders lectores(3, 1);
-        const QString condicion = QStringLiteral(" (Nombre LIKE '%garcia 2%')");
-        const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
-        const auto llana =
-            Filas(PagedQuery(propia, cuerpo, QStringLiteral("Nombre"), kVentana, true, {kLista, condicion}));
-        enviadas.clear();
-        const auto enPartes = Filas(PagedQuery(propia, cuerpo, QStringLiteral("Nombre"), kVentana, true,
-                                               {kLista, condicion, &lectores}));
-        EXPECT_EQ(!enviadas.filter(QStringLiteral("FORCE INDEX")).isEmpty(), caso.enPartes)
-            << enviadas.join('\n').toStdString();
-        EXPECT_TRUE(enPartes == llana);
+        const Resultado r = Buscar(QStringLiteral("garcia 2"), QStringLiteral("Nombre"), lectores, &propia);
+        EXPECT_EQ(r.porPartes, caso.enPartes) << sentencias.join('\n').toStdString();
+        EXPECT_TRUE(r.enPartes == r.llana);
+        EXPECT_GT(r.llana.size(), size_t(kVentana));
         EXPECT_EQ(Abiertas(1), 1);
         EXPECT_FALSE(platform::ErrorState::isSet());
     }

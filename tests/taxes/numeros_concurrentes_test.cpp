@@ -21,12 +21,10 @@ const char *const VariableConexion = "TRAMVALE_RETENCIONES_CONEXION";
 // One copy recording income-tax and gross-income-tax withholdings of payments of its own, each
 // call on its own as the payment window makes it. Started by the test below, never on its own.
 TEST(NumerosConcurrentes, DISABLED_Retenedor) {
-    const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int proceso = testsupport::numeroDeCopia();
-    ASSERT_FALSE(textoConexion.isEmpty());
-    ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
+    const int proceso = testsupport::numeroDeCopia();
     clsRetencionGanancias ganancias;
     ganancias.setFecha(QDateTime(QDate(2026, 11, 25), QTime(0, 0)));
     ganancias.setIdProveedor(50);
@@ -47,9 +45,7 @@ TEST(NumerosConcurrentes, DISABLED_Retenedor) {
 class NumerosConcurrentes : public RetencionesTest {
 protected:
     QString textoConexion() {
-        return GetParam() == Base::MySql
-                   ? baseMySql->databaseText()
-                   : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
+        return consultastest::textoConexionDeLaPrueba(GetParam(), baseMySql.get(), dir);
     }
     // One row a payment of every copy, its amount as written, and the numbers 1 to 200 each once.
     void comprobar(const char *tabla, const char *numero, const char *importe) {
