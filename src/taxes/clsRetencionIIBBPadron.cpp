@@ -17,7 +17,6 @@
 #include "session/MsgBoxTraducido.h"
 #include "taxes/clsRetencionIIBB.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 using platform::Currency;
@@ -91,8 +90,9 @@ public:
           m_conservarConvenio(conservarConvenio),
           m_db(data::ConexionPrincipalAbierta()) {}
 
-    // Adds every line of the roll; blank lines are skipped.
-    void Leer(const QStringList &renglones, bool cederEventos) {
+    // Adds every line of the roll; blank lines are skipped. It runs inside the import's transaction,
+    // so the windows are not served meanwhile: an event could open a box while other terminals wait.
+    void Leer(const QStringList &renglones) {
         long numero = 0;
         for (const QString &renglon : renglones) {
             ++numero;
@@ -102,7 +102,6 @@ public:
                 Enviar();
                 mMainTramvale::MostrarEnBarraEstado(
                     2, QStringLiteral("Importando CUIT: ") + cortar(renglon, m_disposicion.cuit));
-                if (cederEventos && QCoreApplication::instance()) QCoreApplication::processEvents();
             }
         }
         Enviar();
@@ -162,11 +161,11 @@ private:
 };
 
 // Replaces a roll's rows in one transaction; the first failure undoes it and is shown once.
-bool importar(const QString &Archivo, const QString &borrar, Importacion &importacion, bool cederEventos) {
+bool importar(const QString &Archivo, const QString &borrar, Importacion &importacion) {
     ObjetoDB().BeginTrans();
     try {
         importacion.Ejecutar(borrar, 0);
-        importacion.Leer(leerRenglones(Archivo), cederEventos);
+        importacion.Leer(leerRenglones(Archivo));
         ObjetoDB().CommitTrans();
         mMainTramvale::MostrarEnBarraEstado(2, QString());
         return true;
@@ -196,7 +195,7 @@ bool clsRetencionIIBB::ImportarPadronAltoRiesgo_CABA(QString &Archivo) {
     Importacion importacion(QStringLiteral("CAPITAL"), QStringLiteral("C"), PadronCABA, conservar);
     return importar(Archivo,
                     QStringLiteral("DELETE FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'CAPITAL'"),
-                    importacion, false);
+                    importacion);
 }
 
 bool clsRetencionIIBB::ImportarPadronAltoRiesgo_ARBA(QString &Archivo) {
@@ -227,7 +226,7 @@ bool clsRetencionIIBB::ImportarPadronAltoRiesgo_ARBA(QString &Archivo) {
                  QStringLiteral("DELETE FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'PCIA.BS.AS' "
                                 "AND (Regimen = ") +
                      SqlQuote::text(regimen) + QStringLiteral(" OR Regimen IS NULL)"),
-                 importacion, true);
+                 importacion);
     // Logged once the outcome is known: the entry names a roll that is in the table.
     if (hecho)
         if (clsLog *log = mMainTramvale::Sesion().LogActividad)
