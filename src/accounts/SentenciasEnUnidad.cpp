@@ -5,16 +5,65 @@
 #include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/HeldWork.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/MsgBoxTraducido.h"
 
 #include <optional>
+#include <utility>
 
 namespace SentenciasEnUnidad {
 
 namespace ErrorState = platform::ErrorState;
 using platform::VbError;
+
+namespace {
+
+struct Aviso {
+    QString texto;
+    int estilo;
+};
+
+// The units of Ejecutar that began with nothing held on this thread (at most one lives), and the
+// message a failure inside one left for its end.
+thread_local int t_unidadesExteriores = 0;
+thread_local std::optional<Aviso> t_avisoPendiente;
+
+// Counts an exterior unit while it lives; its message comes at terminar(), once it has ended.
+class UnidadExterior {
+public:
+    UnidadExterior() : m_exterior(!platform::db::HeldWork::any()) {
+        if (m_exterior) ++t_unidadesExteriores;
+    }
+    ~UnidadExterior() {
+        if (salir()) t_avisoPendiente.reset();
+    }
+    UnidadExterior(const UnidadExterior &) = delete;
+    UnidadExterior &operator=(const UnidadExterior &) = delete;
+
+    void terminar() {
+        if (!salir()) return;
+        std::optional<Aviso> aviso = std::exchange(t_avisoPendiente, std::nullopt);
+        if (!aviso) return;
+        // The box must not wipe the failure the caller reads.
+        const long numero = ErrorState::number();
+        const QString descripcion = ErrorState::description();
+        mMainTramvale::MsgBoxTraducido(aviso->texto, aviso->estilo);
+        ErrorState::set(numero, descripcion);
+    }
+
+private:
+    // True when this was the exterior unit, now ended.
+    bool salir() {
+        if (!m_exterior) return false;
+        m_exterior = false;
+        return --t_unidadesExteriores == 0;
+    }
+    bool m_exterior;
+};
+
+}  // namespace
 
 QString ParaLaConexion(const QString &sql, platform::db::Connection &conexion) {
     if (conexion.dialect() != platform::db::Dialect::MySql) return sql;
@@ -22,10 +71,18 @@ QString ParaLaConexion(const QString &sql, platform::db::Connection &conexion) {
     return basMySQL::ConvertirSQL(traducida, basMySQL::TipoBaseMySQL);
 }
 
+void Avisar(const QString &texto, int estilo) {
+    if (!platform::db::HeldWork::any()) {
+        mMainTramvale::MsgBoxTraducido(texto, estilo);
+        return;
+    }
+    if (t_unidadesExteriores > 0 && !t_avisoPendiente) t_avisoPendiente = Aviso{texto, estilo};
+}
+
 void MostrarError() {
     const long numero = ErrorState::number();
     const QString descripcion = ErrorState::description();
-    mMainTramvale::MsgBoxTraducido(descripcion, platform::MsgStyle::Exclamation);
+    Avisar(descripcion, platform::MsgStyle::Exclamation);
     ErrorState::set(numero, descripcion);
 }
 
@@ -51,13 +108,16 @@ bool EjecutarSolo(const std::function<bool()> &paso) {
 }
 
 bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos) {
-    return EjecutarSolo([&] {
+    UnidadExterior exterior;
+    const bool hecho = EjecutarSolo([&] {
         TransaccionAnidada unidad(conexion);
         for (const auto &paso : pasos)
             if (!paso()) return false;
         unidad.confirmar();
         return true;
     });
+    exterior.terminar();
+    return hecho;
 }
 
 bool Ejecutar(std::initializer_list<std::function<bool()>> pasos) {

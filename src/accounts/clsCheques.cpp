@@ -1,8 +1,9 @@
 #include "accounts/clsCheques.h"
 
-#include "accounts/ClaveNueva.h"
+#include "accounts/NumeroCompartido.h"
 #include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
+#include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -114,8 +115,13 @@ std::int32_t clsCheques::CrearChequePropio(const QString &strCheque, const QDate
     std::int32_t numeroCheque = 0;
     const bool guardado = SentenciasEnUnidad::EjecutarSolo([&] {
         platform::db::Connection &db = data::ConexionPrincipalAbierta();
-        numeroCheque = ClaveNueva::InsertarConClavePropia(
-            QStringLiteral("RegistroCheques"), QStringLiteral("ChNroInterno"), [&](std::int32_t clave) {
+        numeroCheque = NumeroCompartido::Grabar(
+            QStringLiteral("RegistroCheques"),
+            [&] {
+                return data::ClaveSiguiente(QStringLiteral("RegistroCheques"), QStringLiteral("ChNroInterno"),
+                                            db);
+            },
+            [&](std::int32_t clave) {
                 db.execute(SentenciasEnUnidad::ParaLaConexion(
                     QStringLiteral(
                         "INSERT INTO RegistroCheques (IdCobroPago, IdMedio, ChNroInterno, ChFechaIngreso, "

@@ -11,8 +11,8 @@
 class clsCheques {
 public:
     // Enters a cheque of the company's own (state 5) against one of its bank accounts, under the
-    // next ChNroInterno; a number another writer took meanwhile is replaced by a fresh one, a few
-    // times. Answers the number, or 0 when no row was saved (the failure in the error state).
+    // next ChNroInterno, taken while the other copies of the program wait (NumeroCompartido).
+    // Answers the number, or 0 when no row was saved (the failure in the error state).
     std::int32_t CrearChequePropio(const QString &strCheque, const QDateTime &dteFechaIngreso,
                                    std::int32_t IdBanco, platform::Currency curImporte,
                                    std::int32_t IdMovBanco, std::int32_t lngIdCuentaBanco,

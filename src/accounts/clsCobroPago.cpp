@@ -13,6 +13,8 @@
 #include "data/basFuncionesCompartidasValores.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
@@ -80,7 +82,7 @@ std::function<bool()> devolverEndosados(const QString &id) {
 }
 
 void avisar(const QString &texto, int estilo = platform::MsgStyle::Exclamation) {
-    mMainTramvale::MsgBoxTraducido(texto, estilo);
+    SentenciasEnUnidad::Avisar(texto, estilo);
 }
 
 // The first column of the first row on a connection; nothing without rows.
@@ -98,32 +100,53 @@ QString fechaCorta(const QDateTime &fecha) {
 }  // namespace
 
 bool clsCobroPago::Eliminar(std::int32_t lIdCobroPago, bool Preguntar, bool Aviso) {
+    const std::optional<Eliminacion> eliminacion = PrepararEliminacion(lIdCobroPago, Preguntar, Aviso);
+    return eliminacion && Eliminar(*eliminacion);
+}
+
+std::optional<clsCobroPago::Eliminacion> clsCobroPago::PrepararEliminacion(std::int32_t lIdCobroPago,
+                                                                           bool Preguntar, bool Aviso) {
     if (lIdCobroPago <= 0) {
-        mMainTramvale::MsgBoxTraducido(
-            QStringLiteral("No se puede eliminado el comprobante. IdCobroPago = ") +
-                QString::number(lIdCobroPago),
-            MsgStyle::Exclamation);
-        return false;
+        avisar(QStringLiteral("No se puede eliminado el comprobante. IdCobroPago = ") +
+               QString::number(lIdCobroPago));
+        return std::nullopt;
     }
     const QString id = numero(lIdCobroPago);
-    QList<std::int32_t> movimientosBanco;
-    bool borrarBanco = true;
+    Eliminacion eliminacion{lIdCobroPago, {}};
     long cheques = 0;
     if (!SentenciasEnUnidad::Leer([&] {
             cheques = chequesVinculados(id);
-            movimientosBanco = movimientosDeDepositos(id);
+            eliminacion.MovimientosBanco = movimientosDeDepositos(id);
         }))
-        return false;
-    if (Aviso && cheques > 0) mMainTramvale::MsgBoxTraducido(kAvisoCheques, MsgStyle::Information);
-    if (!movimientosBanco.isEmpty() && Preguntar)
-        borrarBanco =
-            mMainTramvale::MsgBoxTraducido(kPreguntaDepositos, MsgStyle::YesNo | MsgStyle::Question) ==
-            platform::MsgAnswer::Yes;
+        return std::nullopt;
+    if (Aviso && cheques > 0) avisar(kAvisoCheques, MsgStyle::Information);
+    if (eliminacion.MovimientosBanco.isEmpty() || !Preguntar) return eliminacion;
+    // Nobody may be asked while other terminals wait on this one: that caller gets the failure.
+    if (platform::db::HeldWork::any()) {
+        QString observacion;
+        QString comprobante;
+        SentenciasEnUnidad::Leer([&] {
+            comprobante = GetNumeroComprobante(lIdCobroPago, data::ConexionPrincipalAbierta(), observacion);
+        });
+        platform::ErrorState::set(
+            platform::db::ErrorCode::ProviderFailure,
+            QStringLiteral("No se eliminó el comprobante ") + (comprobante.isEmpty() ? id : comprobante) +
+                QStringLiteral(": tiene Depositos Bancarios/Transferencias y no se puede preguntar si se "
+                               "eliminan mientras otra operación está abierta."));
+        return std::nullopt;
+    }
+    if (mMainTramvale::MsgBoxTraducido(kPreguntaDepositos, MsgStyle::YesNo | MsgStyle::Question) !=
+        platform::MsgAnswer::Yes)
+        eliminacion.MovimientosBanco.clear();
+    return eliminacion;
+}
 
+bool clsCobroPago::Eliminar(const Eliminacion &eliminacion) {
+    const std::int32_t lIdCobroPago = eliminacion.IdCobroPago;
+    const QString id = numero(lIdCobroPago);
     const auto bancos = [&] {
-        if (!borrarBanco) return true;
         clsBanco banco;
-        for (std::int32_t movimiento : movimientosBanco)
+        for (std::int32_t movimiento : eliminacion.MovimientosBanco)
             if (!banco.EliminarMovimiento(movimiento, -1)) return false;
         return true;
     };
@@ -242,18 +265,26 @@ std::int32_t clsCobroPago::NuevaImputacion(const QDateTime &dtFecha, std::int32_
             QString(), db2, cero, empresa, sucursal, anulada, QStringLiteral("N"));
         return movimiento;
     };
-    if (SentenciasEnUnidad::Ejecutar(db2, {imputacion, cuentaCorriente})) return clave;
-    if (!movimiento) {
+    for (;;) {
+        if (SentenciasEnUnidad::Ejecutar(db2, {imputacion, cuentaCorriente})) return clave;
+        if (movimiento) break;
+        const QString causa = platform::ErrorState::description();
         mMainTramvale::RegistrarActividad(
             kAccionError,
             QStringLiteral(
                 "clsCobroPago.NuevaImputacion. No se pudo guardar el movimiento en la Cuenta Corriente"));
-        avisar(QStringLiteral("Error al grabar el movimiento en la Cuenta Corriente"));
-    } else {
-        mMainTramvale::RegistrarActividad(kAccionError, QStringLiteral("clsCobroPago.NuevaImputacion.") +
-                                                            SentenciasEnUnidad::TextoDelError());
-        SentenciasEnUnidad::MostrarError();
+        // The current account's question comes once the unit is undone, and never inside a
+        // transaction the caller holds: that caller undoes its work and tells why.
+        if (platform::db::HeldWork::any() || !clsCtaCte::PreguntarReintento()) {
+            avisar(QStringLiteral("Error al grabar el movimiento en la Cuenta Corriente") +
+                   (causa.isEmpty() ? QString() : QStringLiteral("\r\n") + causa));
+            return 0;
+        }
+        movimiento = true;
     }
+    mMainTramvale::RegistrarActividad(
+        kAccionError, QStringLiteral("clsCobroPago.NuevaImputacion.") + SentenciasEnUnidad::TextoDelError());
+    SentenciasEnUnidad::MostrarError();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/runtime/Currency.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -29,10 +30,23 @@ public:
 
     // Deletes a receipt or payment with everything that hangs from it; its cheques stay in the
     // register, unlinked, and cheques it endorsed go back to the portfolio. The notice about
-    // cheques (Aviso) and the question about bank deposits (Preguntar) come before any change; the
-    // changes are one unit on ConexionPrincipal, inside the caller's transaction when there is one.
-    // True when the header row was deleted; false, with nothing changed, when a step failed.
+    // cheques (Aviso) and the question about bank deposits (Preguntar) come before any change, and
+    // never inside a transaction (Avisar; PrepararEliminacion); the changes are one unit on
+    // ConexionPrincipal, inside the caller's transaction when there is one. True when the header row
+    // was deleted; false, with nothing changed, when a step failed.
     bool Eliminar(std::int32_t lIdCobroPago, bool Preguntar, bool Aviso);
+
+    // Eliminar in two steps, for a caller whose own unit deletes the receipt with other rows: what
+    // it reads and asks, before the caller opens its transaction (nobody may be asked inside one),
+    // and then the changes inside it.
+    struct Eliminacion {
+        std::int32_t IdCobroPago = 0;
+        QList<std::int32_t> MovimientosBanco;  // the bank movements of its deposits, to delete
+    };
+    // Nothing, after its message, for an id of 0 or below or a failed read; nothing either, with the
+    // cause in the error state, when the question is due while a transaction or lock is held.
+    std::optional<Eliminacion> PrepararEliminacion(std::int32_t lIdCobroPago, bool Preguntar, bool Aviso);
+    bool Eliminar(const Eliminacion &eliminacion);
 
     // Annuls a receipt or payment: its current-account rows and header marked annulled, its cash
     // rows deleted, the cheques it endorsed back in the portfolio and its own cheques deleted with

@@ -9,6 +9,7 @@
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
@@ -205,22 +206,29 @@ bool clsCtaCte::AgregarMovimiento(std::int32_t lIdCliente, const QString &sOpera
             espera.cerrar();
             return false;
         }
-        espera.mostrar(kEspera);
+        // Inside a transaction the caller holds nobody is asked, nor the windows served: the failure
+        // goes back to the caller, whose unit undoes its work and then tells or asks.
+        const bool retenido = platform::db::HeldWork::any();
+        if (!retenido) espera.mostrar(kEspera);
         // Only a key taken meanwhile by another copy is worth another attempt unasked.
         if (intento == Intento::ClaveDuplicada && ++fallidos < ClaveNueva::IntentosPorClaveDuplicada) {
             ClaveNueva::EsperarTrasDuplicado(fallidos);
             continue;
         }
         espera.cerrar();
-        if (mMainTramvale::MsgBoxTraducido(kPregunta,
-                                           platform::MsgStyle::Question | platform::MsgStyle::RetryCancel) ==
-            platform::MsgAnswer::Cancel) {
-            registrar(kCancelado);
-            return false;
-        }
+        if (retenido || !PreguntarReintento()) return false;
         fallidos = 0;
         clave = 0;
     }
+}
+
+bool clsCtaCte::PreguntarReintento() {
+    if (mMainTramvale::MsgBoxTraducido(kPregunta,
+                                       platform::MsgStyle::Question | platform::MsgStyle::RetryCancel) ==
+        platform::MsgAnswer::Retry)
+        return true;
+    registrar(kCancelado);
+    return false;
 }
 
 bool clsCtaCte::EliminarMovimiento(std::int32_t lIdCliente, const QString &sOperacion,

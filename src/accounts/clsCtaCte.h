@@ -22,8 +22,10 @@ public:
     // balance (SaldoInicial "S") first replaces the customer's earlier one, in the same unit, so a
     // failure keeps the old one. Empresa and Sucursal -1 and an empty Anulada are completed, also
     // in the caller's variables. A duplicate key is retried under a fresh key; after six failures
-    // in a row, or at once after any other failure, the user is asked to retry or cancel. False
-    // only after Cancel, or when the database ended the caller's transaction; nothing saved then.
+    // in a row, or at once after any other failure, the user is asked to retry or cancel, unless
+    // a transaction (the caller's) or a named lock is held: then nobody is asked and the failure goes
+    // back in the error state. False after Cancel, after a failure inside the caller's transaction,
+    // or when the database ended that transaction; nothing saved then.
     bool AgregarMovimiento(std::int32_t lIdCliente, const QString &sOperacion, const QString &sFecha,
                            const QString &sFechaDeuda, const QString &sFechaVencimiento, std::int16_t nCuota,
                            std::int32_t lIdFactura, std::int32_t lIdFactura2, std::int32_t lIdCobroPago,
@@ -31,6 +33,10 @@ public:
                            const QString &sObs, platform::db::Connection &db,
                            platform::Currency cInteresMonto, std::int32_t &Empresa, std::int32_t &Sucursal,
                            QString &Anulada, const QString &SaldoInicial);
+
+    // After a posting failed, once no transaction is open: asks whether to try again; a Cancel is
+    // logged. True for Retry.
+    static bool PreguntarReintento();
 
     // Deletes on db the movements that hold the operation's key (the voucher for "DC" and "DP", the
     // receipt or payment for "CO" and "PA") in the key column or its second one, of any customer.

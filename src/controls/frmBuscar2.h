@@ -100,8 +100,8 @@ private:
     RecordsetModel m_modelo;
     std::unique_ptr<platform::db::PagedQuery> m_filas;
     platform::db::PagedQuery::Narrowing m_busqueda;  // the search on screen; none for the whole list
-    // Read a search over a large table in key ranges at once; their connections last while the
-    // window is up.
+    // Read a search over a large table in key ranges at once, on connections that last only while
+    // the read runs.
     platform::db::ParallelReaders m_lectores;
     QString m_base, m_actual, m_abierta;
     QString m_returnField, m_largeField, m_orderField, m_agrupar;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -39,11 +40,13 @@ bool BloqueoNombrado::tomar(platform::db::Connection &conexion, const QString &n
     if (!tomado) return false;
     m_conexion = &conexion;
     m_nombre = nombre;
+    platform::db::HeldWork::namedLockTaken();
     return true;
 }
 
 BloqueoNombrado::~BloqueoNombrado() {
     if (!m_conexion) return;
+    platform::db::HeldWork::namedLockReleased();
     try {
         m_conexion->driver().query(QStringLiteral("SELECT RELEASE_LOCK(") + nombreEnElServidor(m_nombre) +
                                    QStringLiteral(")"));

@@ -1,6 +1,7 @@
 #include "taxes/ReintentoCincoSegundos.h"
 
 #include "common/ConsultasComunes.h"
+#include "platform/db/HeldWork.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RelojMonotono.h"
@@ -31,6 +32,8 @@ bool ReintentoCincoSegundos::Ejecutar(const std::function<void()> &paso) {
             reloj.pausa(PausaEntreIntentos);
             continue;
         }
+        // Nobody is asked while other terminals may wait on this one: the caller's unit gets the failure.
+        if (platform::db::HeldWork::any()) return false;
         consultas::RestaurarPuntero();
         const int respuesta = mMainTramvale::MsgBoxTraducido(
             m_etiqueta + platform::ErrorState::description(),

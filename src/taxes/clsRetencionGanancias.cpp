@@ -1,12 +1,13 @@
 #include "taxes/clsRetencionGanancias.h"
 
-#include "accounts/ClaveNueva.h"
+#include "accounts/NumeroCompartido.h"
 #include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
+#include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
-#include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
@@ -18,7 +19,6 @@
 #include "taxes/ReintentoCincoSegundos.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 using consultas::Consulta;
 using consultas::numero;
@@ -102,7 +102,8 @@ Currency clsRetencionGanancias::Calcular_Retencion(Currency &PagoActual) {
             aplicaciones.push_back({entero(rs.value(QStringLiteral("IdFactura"))),
                                     importe(rs.value(QStringLiteral("Importe")))});
     }
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    // The windows are served only where no other terminal can be waiting on this one.
+    if (QCoreApplication::instance() && !platform::db::HeldWork::any()) QCoreApplication::processEvents();
     Currency base;
     for (Aplicacion &a : aplicaciones) {
         if (a.IdFactura <= 0)
@@ -198,59 +199,63 @@ Currency clsRetencionGanancias::ObtenerProporcionIVAdeFactura(std::int32_t NroIn
 
 std::int32_t clsRetencionGanancias::GrabarRetencion(Currency dImporte, std::int32_t IdCobroPago) {
     const mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();
-    platform::db::Connection &db = data::ConexionPrincipalAbierta();
     std::int32_t generada = 0;
-    std::int32_t numeroRet = 0;
-    const auto grabar = [&] {
-        // Recorded again for the same payment, the earlier withholding no longer stands.
-        db.execute(SentenciasEnUnidad::ParaLaConexion(
-            QStringLiteral("UPDATE RETEN_ARCHIVO SET ANULADO = 'S' WHERE PROV = ") + numero(m_idProveedor) +
-                QStringLiteral(" AND IdCobroPago = ") + numero(IdCobroPago) + empresaSucursal(),
-            db));
-        const auto mayor = consultas::primerValor(
-            QStringLiteral("SELECT Max(NumRet) FROM Reten_Archivo WHERE 1 = 1") + empresaSucursal());
-        numeroRet = std::max(numeroRet + 1, (mayor ? entero(*mayor) : 0) + 1);
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT * FROM Reten_Archivo WHERE 1 = 2"), db,
-                platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
-        rs.addNew();
-        rs.field(QStringLiteral("IdRetencion")).setValue(m_idRetencion);
-        rs.field(QStringLiteral("Fecha")).setValue(m_fecha);
-        rs.field(QStringLiteral("Prov")).setValue(m_idProveedor);
-        rs.field(QStringLiteral("NumRet")).setValue(numeroRet);
-        rs.field(QStringLiteral("IdCobroPago")).setValue(IdCobroPago);
-        rs.field(QStringLiteral("Importe")).setValue(QVariant::fromValue(dImporte.toDouble()));
-        rs.field(QStringLiteral("Anulado")).setValue(QStringLiteral("N"));
-        rs.field(QStringLiteral("Empresa")).setValue(sesion.EmpresaActual);
-        rs.field(QStringLiteral("Sucursal")).setValue(sesion.SucursalActual);
-        rs.update();
-        generada = entero(rs.value(QStringLiteral("IdRetencionGenerada")));
-        return generada > 0;
-    };
-    for (int intento = 1;; ++intento) {
-        if (SentenciasEnUnidad::Ejecutar(db, {grabar})) {
-            m_idRetencionGenerada = generada;
-            return generada;
-        }
-        if (!ClaveNueva::FueClaveDuplicada() || intento == ClaveNueva::IntentosPorClaveDuplicada) break;
-        ClaveNueva::EsperarTrasDuplicado(intento);
+    const bool grabada = SentenciasEnUnidad::EjecutarSolo([&] {
+        platform::db::Connection &db = data::ConexionPrincipalAbierta();
+        // The table has no key on the number: only the copies' waiting for each other keeps it unique.
+        NumeroCompartido::Grabar(
+            QStringLiteral("RETEN_ARCHIVO"),
+            [&] {
+                return data::ClaveSiguiente(QStringLiteral("RETEN_ARCHIVO"), QStringLiteral("NumRet"), db,
+                                            QStringLiteral("Empresa = ") + numero(sesion.EmpresaActual) +
+                                                QStringLiteral(" AND Sucursal = ") +
+                                                numero(sesion.SucursalActual));
+            },
+            [&](std::int32_t numeroRet) {
+                // Recorded again for the same payment, the earlier withholding no longer stands.
+                db.execute(SentenciasEnUnidad::ParaLaConexion(
+                    QStringLiteral("UPDATE RETEN_ARCHIVO SET ANULADO = 'S' WHERE PROV = ") +
+                        numero(m_idProveedor) + QStringLiteral(" AND IdCobroPago = ") + numero(IdCobroPago) +
+                        empresaSucursal(),
+                    db));
+                platform::db::Recordset rs;
+                rs.open(QStringLiteral("SELECT * FROM Reten_Archivo WHERE 1 = 2"), db,
+                        platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
+                rs.addNew();
+                rs.field(QStringLiteral("IdRetencion")).setValue(m_idRetencion);
+                rs.field(QStringLiteral("Fecha")).setValue(m_fecha);
+                rs.field(QStringLiteral("Prov")).setValue(m_idProveedor);
+                rs.field(QStringLiteral("NumRet")).setValue(numeroRet);
+                rs.field(QStringLiteral("IdCobroPago")).setValue(IdCobroPago);
+                rs.field(QStringLiteral("Importe")).setValue(QVariant::fromValue(dImporte.toDouble()));
+                rs.field(QStringLiteral("Anulado")).setValue(QStringLiteral("N"));
+                rs.field(QStringLiteral("Empresa")).setValue(sesion.EmpresaActual);
+                rs.field(QStringLiteral("Sucursal")).setValue(sesion.SucursalActual);
+                rs.update();
+                generada = entero(rs.value(QStringLiteral("IdRetencionGenerada")));
+                if (generada <= 0)
+                    throw platform::VbError(3021, QStringLiteral("No se pudo grabar la retención."));
+            });
+        return true;
+    });
+    if (grabada) {
+        m_idRetencionGenerada = generada;
+        return generada;
     }
-    if (!platform::ErrorState::isSet())
-        platform::ErrorState::set(3021, QStringLiteral("No se pudo grabar la retención."));
     SentenciasEnUnidad::MostrarError();
     return 0;
 }
 
 void clsRetencionGanancias::GuardarID_del_CobroPago(std::int32_t IdRetencionGenerada,
                                                     std::int32_t IdCobroPago) {
-    ObjetoDB().Execute(QStringLiteral("UPDATE Reten_Archivo SET IdCobroPago = ") + numero(IdCobroPago) +
-                           QStringLiteral(" WHERE IdRetencionGenerada = ") + numero(IdRetencionGenerada),
-                       true);
+    SentenciasEnUnidad::EjecutarMostrandoError(
+        QStringLiteral("UPDATE Reten_Archivo SET IdCobroPago = ") + numero(IdCobroPago) +
+        QStringLiteral(" WHERE IdRetencionGenerada = ") + numero(IdRetencionGenerada));
 }
 
 bool clsRetencionGanancias::Eliminar_Retencion(std::int32_t IdCobroPago) {
-    return ObjetoDB().Execute(
-        QStringLiteral("DELETE FROM Reten_Archivo WHERE idCobroPago = ") + numero(IdCobroPago), true);
+    return SentenciasEnUnidad::EjecutarMostrandoError(
+        QStringLiteral("DELETE FROM Reten_Archivo WHERE idCobroPago = ") + numero(IdCobroPago));
 }
 
 bool clsRetencionGanancias::TieneRetencionesElPago(std::int32_t IdCobroPago) {

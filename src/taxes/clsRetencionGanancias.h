@@ -27,8 +27,9 @@ public:
 
     // Records a withholding of the supplier on the payment (0: the one being entered): the
     // supplier's earlier withholdings of that payment in the current company and branch are
-    // marked annulled in the same unit. The new IdRetencionGenerada, or 0 with the field
-    // unchanged when nothing was written (the failure shown).
+    // marked annulled in the same unit. Its NumRet is the next of the current company and branch,
+    // taken while the other copies of the program wait (NumeroCompartido). The new
+    // IdRetencionGenerada, or 0 with the field unchanged when nothing was written (the failure shown).
     std::int32_t GrabarRetencion(platform::Currency dImporte, std::int32_t IdCobroPago);
     // The certificate through the main window's older report control; see the source.
     bool ImprimirRetencion(std::int32_t &IdRetencionGenerada, const std::int32_t &NumeroRetencion);

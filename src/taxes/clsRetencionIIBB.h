@@ -109,9 +109,9 @@ public:
 
     // Withholdings recorded on payments (Retenciones_IIBB), numbered per company and branch.
     //
-    // Records one under the next free number of the current company and branch, retrying a number
-    // another copy took meanwhile within ClaveNueva's bound; the number given, or 0 when no row
-    // was written (the failure shown).
+    // Records one under the next number of the current company and branch, taken while the other
+    // copies of the program wait (NumeroCompartido); the number given, or 0 when no row was written
+    // (the failure shown).
     std::int32_t GrabarRetencion(const QVariant &lngIdCobroPago, double Monto, std::int16_t IdProv);
     // The rows of one payment that has more than one, 0 when none has.
     std::int32_t CantidadRetencionesDuplicadas();

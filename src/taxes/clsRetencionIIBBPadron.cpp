@@ -17,7 +17,6 @@
 #include "session/MsgBoxTraducido.h"
 #include "taxes/clsRetencionIIBB.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <optional>
 
@@ -122,8 +121,9 @@ public:
           m_conservarConvenio(conservarConvenio),
           m_db(data::ConexionPrincipalAbierta()) {}
 
-    // Adds every line of the roll; blank lines are skipped.
-    void Leer(const QStringList &renglones, bool cederEventos) {
+    // Adds every line of the roll; blank lines are skipped. It runs inside the import's transaction,
+    // so the windows are not served meanwhile: an event could open a box while other terminals wait.
+    void Leer(const QStringList &renglones) {
         long numero = 0;
         for (const QString &renglon : renglones) {
             ++numero;
@@ -133,9 +133,6 @@ public:
                 Enviar();
                 mMainTramvale::MostrarEnBarraEstado(
                     2, QStringLiteral("Importando CUIT: ") + cortar(renglon, m_disposicion.cuit, numero));
-                // The windows are painted but take no input: the roll's transaction is open.
-                if (cederEventos && QCoreApplication::instance())
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
         }
         Enviar();
@@ -205,15 +202,14 @@ void finDeTransaccion(void (clsObjetoDB::*paso)(), const char *motivo) {
 
 // Replaces a roll's rows in one transaction; the first failure undoes it and is shown once the
 // transaction is over. The answer is the failure, or nothing when the roll was committed.
-std::optional<Fallo> importar(const QString &Archivo, const QString &borrar, Importacion &importacion,
-                              bool cederEventos) {
+std::optional<Fallo> importar(const QString &Archivo, const QString &borrar, Importacion &importacion) {
     bool abierta = false;
     std::optional<Fallo> fallo;
     try {
         finDeTransaccion(&clsObjetoDB::BeginTrans, "no se pudo iniciar la transacción");
         abierta = true;
         importacion.Ejecutar(borrar, 0);
-        importacion.Leer(leerRenglones(Archivo), cederEventos);
+        importacion.Leer(leerRenglones(Archivo));
         finDeTransaccion(&clsObjetoDB::CommitTrans, "no se pudo confirmar la transacción");
         abierta = false;
     } catch (const Fallo &f) {
@@ -244,7 +240,7 @@ bool clsRetencionIIBB::ImportarPadronAltoRiesgo_CABA(QString &Archivo) {
     Importacion importacion(QStringLiteral("CAPITAL"), QStringLiteral("C"), PadronCABA, conservar);
     return !importar(Archivo,
                      QStringLiteral("DELETE FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'CAPITAL'"),
-                     importacion, false);
+                     importacion);
 }
 
 bool clsRetencionIIBB::ImportarPadronAltoRiesgo_ARBA(QString &Archivo) {
@@ -275,7 +271,7 @@ bool clsRetencionIIBB::ImportarPadronAltoRiesgo_ARBA(QString &Archivo) {
                  QStringLiteral("DELETE FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'PCIA.BS.AS' "
                                 "AND (Regimen = ") +
                      SqlQuote::text(regimen) + QStringLiteral(" OR Regimen IS NULL)"),
-                 importacion, true);
+                 importacion);
     // Whatever the outcome, and once the transaction is over: on a data source the entry is a row
     // that a rollback would take with it. A failure is entered after it with its cause.
     if (clsLog *log = mMainTramvale::Sesion().LogActividad) {

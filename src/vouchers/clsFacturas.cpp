@@ -97,11 +97,23 @@ bool ejecutar(const QString &sql) {
     return SentenciasEnUnidad::EjecutarMostrandoError(sql);
 }
 
-// Forced: every linked receipt or payment goes first; one that cannot be deleted stops it all.
-std::function<bool()> eliminarRecibos(const std::vector<Recibo> &recibos) {
-    return [recibos] {
-        for (const Recibo &r : recibos)
-            if (!clsCobroPago().Eliminar(r.id, true, true)) return false;
+// Forced: every linked receipt or payment goes first. Its notice and question come before the
+// voucher's unit opens, since nobody may be asked inside it; nothing when one could not be read.
+std::optional<std::vector<clsCobroPago::Eliminacion>> prepararRecibos(const std::vector<Recibo> &recibos) {
+    std::vector<clsCobroPago::Eliminacion> eliminaciones;
+    for (const Recibo &r : recibos) {
+        std::optional<clsCobroPago::Eliminacion> e = clsCobroPago().PrepararEliminacion(r.id, true, true);
+        if (!e) return std::nullopt;
+        eliminaciones.push_back(std::move(*e));
+    }
+    return eliminaciones;
+}
+
+// Inside the unit: one receipt that cannot be deleted stops it all.
+std::function<bool()> eliminarRecibos(const std::vector<clsCobroPago::Eliminacion> &eliminaciones) {
+    return [eliminaciones] {
+        for (const clsCobroPago::Eliminacion &e : eliminaciones)
+            if (!clsCobroPago().Eliminar(e)) return false;
         return true;
     };
 }
@@ -136,8 +148,10 @@ bool clsFacturas::Eliminar(std::int32_t iNroInterno, std::int32_t TipoComp, bool
     const auto soloFactura = [bPresupuesto](std::function<bool()> paso) {
         return [bPresupuesto, paso] { return bPresupuesto || paso(); };
     };
+    const auto eliminaciones = prepararRecibos(recibos);
+    if (!eliminaciones) return false;
     return SentenciasEnUnidad::Ejecutar({
-        eliminarRecibos(recibos),
+        eliminarRecibos(*eliminaciones),
         soloFactura([&] { return clsNumeroSerie().ReacomodarNroSeriePorFacturaBorrada(iNroInterno); }),
         soloFactura([&] {
             return ejecutar(QStringLiteral("DELETE FROM Cuotas_Observaciones WHERE IdFactura = ") + id);
@@ -179,8 +193,10 @@ bool clsFacturas::Anular(std::int32_t iNroInterno, bool ForzarEliminacion) {
     }
     const QString id = numero(iNroInterno);
     const auto idCliente = static_cast<std::int32_t>(cabecera->idCliente);
+    const auto eliminaciones = prepararRecibos(recibos);
+    if (!eliminaciones) return false;
     return SentenciasEnUnidad::Ejecutar({
-        eliminarRecibos(recibos),
+        eliminarRecibos(*eliminaciones),
         [&] { return clsNumeroSerie().ReacomodarNroSeriePorFacturaBorrada(iNroInterno); },
         [&] {
             return ejecutar(QStringLiteral("UPDATE Facturas SET Anulada = 'S' WHERE NroInterno = ") + id);

@@ -16,6 +16,11 @@ protected:
     void SetUp() override {
         CuentasTest::SetUp();
         if (IsSkipped()) return;
+        cargar();
+    }
+    // The rows above, again from nothing.
+    void cargar() {
+        for (const char *tabla : kTablas) ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
         ejecutar(
             {"INSERT INTO CobrosPagos (IdCobroPago, Empresa, Sucursal, Tipo, Letra, Boca, Recibo, IdCliente) "
              "VALUES (70, 1, 1, 8, 'X', 2, 12, 5)",
@@ -54,11 +59,21 @@ protected:
              "Debe, "
              "Haber, Anulado) VALUES (3, 6, 'CO', 121, 71, 0, 0, 30, 'N')"});
     }
+    static constexpr const char *kTablas[] = {"CobrosPagos",
+                                              "RegistroCheques",
+                                              "RegistroTarjetasCredito",
+                                              "RegistroDepositos",
+                                              "MovimientosBanco",
+                                              "RegistroTickets",
+                                              "RegistroVarios",
+                                              "CobrosPagos_Detalles",
+                                              "CobrosPagos_Medios",
+                                              "Caja",
+                                              "CtaCte"};
     QString foto() {
-        return vouchertest::fotoDe(
-            *conexion, {"CobrosPagos", "RegistroCheques", "RegistroTarjetasCredito", "RegistroDepositos",
-                        "MovimientosBanco", "RegistroTickets", "RegistroVarios", "CobrosPagos_Detalles",
-                        "CobrosPagos_Medios", "Caja", "CtaCte"});
+        QStringList tablas;
+        for (const char *tabla : kTablas) tablas << QLatin1String(tabla);
+        return vouchertest::fotoDe(*conexion, tablas);
     }
 
     clsCobroPago cobroPago;
@@ -70,10 +85,9 @@ TEST_P(CobroPagoEliminar, TheReceiptGoesWithEverythingThatHangsFromItAndItsChequ
         int respuesta;  // to the question on deposits; 0 when none is asked
         long long movimientosBanco;
     } casos[] = {{true, MsgAnswer::No, 1}, {true, MsgAnswer::Yes, 0}, {false, 0, 0}};
-    const QString inicial = foto();
     for (const auto &c : casos) {
         SCOPED_TRACE(c.respuesta);
-        empezarComprobante();  // run inside a transaction, then undone, so each case starts alike
+        cargar();  // each case starts alike
         dialogos.clear();
         if (c.respuesta) dialogos.answer(c.respuesta);
         ASSERT_TRUE(cobroPago.Eliminar(70, c.preguntar, true));
@@ -93,9 +107,25 @@ TEST_P(CobroPagoEliminar, TheReceiptGoesWithEverythingThatHangsFromItAndItsChequ
             0);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM Caja WHERE IdCobroPago = 71"), 1);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM CtaCte WHERE IdCobroPago = 71"), 1);
-        deshacerComprobante();
-        EXPECT_EQ(foto(), inicial);
     }
+}
+
+// Inside a transaction the caller holds nobody is asked about the deposits, nor told of the cheques:
+// the deletion fails with nothing changed and the cause kept for that caller. Without a question to
+// ask it goes through there.
+TEST_P(CobroPagoEliminar, InsideTheCallersTransactionNobodyIsAsked) {
+    const QString antes = foto();
+    empezarComprobante();
+    EXPECT_FALSE(cobroPago.Eliminar(70, true, true));
+    EXPECT_TRUE(dialogos.shown().empty());
+    EXPECT_TRUE(platform::ErrorState::description().contains("Depositos"))
+        << platform::ErrorState::description().toStdString();
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(cobroPago.Eliminar(70, false, true));
+    EXPECT_TRUE(dialogos.shown().empty());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CobrosPagos WHERE IdCobroPago = 70"), 0);
+    deshacerComprobante();
+    EXPECT_EQ(foto(), antes);
 }
 
 TEST_P(CobroPagoEliminar, AFailureOrABadKeyChangesNothing) {

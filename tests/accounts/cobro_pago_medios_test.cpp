@@ -1,6 +1,7 @@
 #include "RecibosFixture.h"
 
 #include "accounts/clsCtaCte.h"
+#include "platform/db/LockWait.h"
 
 #include <functional>
 
@@ -271,6 +272,61 @@ TEST_P(CobrosPagosMedios, ASecondRowThatFailsLeavesTheLedgersAsTheyWere) {
         EXPECT_NE(c.llamar(), c.fallo);
         EXPECT_NE(vouchertest::fotoDe(*conexion, tablas) + vouchertest::fotoDe(local, tablas), antes);
     }
+}
+
+// The current account's question comes only once the imputation's unit is undone: while the user
+// reads it another terminal writes to the same database, and this one holds no transaction or lock.
+// Retry goes on once the cause is gone; Cancel tells the cause and leaves nothing. Inside a
+// transaction the caller holds, nobody is asked: the failure goes back to that caller.
+TEST_P(CobrosPagosMedios, TheCurrentAccountsQuestionComesOnlyOnceTheUnitIsUndone) {
+    const QDateTime dia(QDate(2024, 3, 10), QTime(0, 0));
+    const QString archivo = dir.file("SS.mdb");
+    // A file this copy kept locked would make the other terminal fail soon.
+    platform::db::LockWait::setLimitMs(3000);
+    struct Limite {
+        ~Limite() { platform::db::LockWait::setLimitMs(0); }
+    } limite;
+    platform::db::Connection otraTerminal;
+    otraTerminal.open(GetParam() == Base::MySql ? baseMySql->databaseText()
+                                                : platform::db::jetConnectionText(archivo));
+    const int pregunta = platform::MsgStyle::Question | platform::MsgStyle::RetryCancel;
+    int preguntas = 0;
+    dialogos.onShown([&](const platform::ScriptedDialogService::Shown &d) {
+        if (d.style != pregunta) return;
+        ++preguntas;
+        EXPECT_NO_THROW(otraTerminal.execute(
+            QStringLiteral("UPDATE Clientes SET Nombre = 'TERMINAL %1' WHERE IdCliente = 6").arg(preguntas)));
+        if (preguntas == 2) testsupport::dejarDeFallar(*conexion, archivo);
+    });
+    testsupport::hacerFallar(*conexion, archivo, "INSERT", "CtaCte");
+    dialogos.answer(MsgAnswer::Retry);
+    dialogos.answer(MsgAnswer::Retry);
+    EXPECT_GT(cobroPago.NuevaImputacion(dia, 70, 5, "CO", Currency(5), *conexion, 120, 2, "", ""), 0);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(texto("SELECT Nombre FROM Clientes WHERE IdCliente = 6"), "TERMINAL 2");
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CobrosPagos_Detalles WHERE IdCobroPago = 70"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CtaCte WHERE IdCobroPago = 70"), 1);
+    EXPECT_TRUE(platform::takeDialogsShownWhileWorkHeld().isEmpty());
+
+    testsupport::hacerFallar(*conexion, archivo, "INSERT", "CtaCte");
+    dialogos.clear();
+    dialogos.answer(MsgAnswer::Cancel);
+    EXPECT_EQ(cobroPago.NuevaImputacion(dia, 71, 5, "CO", Currency(5), *conexion, 120, 2, "", ""), 0);
+    ASSERT_EQ(dialogos.shown().size(), 2u);
+    EXPECT_EQ(dialogos.shown()[0].style, pregunta);
+    EXPECT_TRUE(
+        dialogos.shown()[1].text.startsWith("Error al grabar el movimiento en la Cuenta Corriente\r\n"));
+    EXPECT_TRUE(dialogos.shown()[1].text.contains("rechazado")) << dialogos.shown()[1].text.toStdString();
+    EXPECT_TRUE(platform::takeDialogsShownWhileWorkHeld().isEmpty());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CobrosPagos_Detalles WHERE IdCobroPago = 71"), 0);
+
+    dialogos.clear();
+    empezarComprobante();
+    EXPECT_EQ(cobroPago.NuevaImputacion(dia, 72, 5, "CO", Currency(5), *conexion, 120, 2, "", ""), 0);
+    EXPECT_TRUE(dialogos.shown().empty());
+    EXPECT_TRUE(platform::ErrorState::description().contains("rechazado"));
+    deshacerComprobante();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CobrosPagos_Detalles WHERE IdCobroPago = 72"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, CobrosPagosMedios, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

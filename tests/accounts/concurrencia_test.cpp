@@ -1,6 +1,7 @@
 #include "CuentasFixture.h"
 
 #include "accounts/clsCaja.h"
+#include "accounts/clsCheques.h"
 #include "accounts/clsCobroPago.h"
 #include "accounts/clsCtaCte.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int Procesos = 8;
 constexpr int ComprobantesPorProceso = 60;
 constexpr int RecibosPorProceso = 30;
+constexpr int ChequesPorProceso = 25;
 const char *const VariableConexion = "TRAMVALE_CUENTAS_CONEXION";
 
 std::int32_t factura(int proceso, int i) {
@@ -47,12 +49,10 @@ void escribirEnTransacciones(int proceso, int cantidad,
 // One copy of the program writing credit and cash sales: started by the test below as a copy of
 // this binary, never on its own. Every voucher is one transaction, as the voucher writer makes it.
 TEST(CuentasConcurrentes, DISABLED_Escritor) {
-    const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int proceso = testsupport::numeroDeCopia();
-    ASSERT_FALSE(textoConexion.isEmpty());
-    ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
+    const int proceso = testsupport::numeroDeCopia();
     clsCtaCte ctaCte;
     clsCaja caja;
     testsupport::esperarSalidaComun();
@@ -71,12 +71,10 @@ TEST(CuentasConcurrentes, DISABLED_Escritor) {
 // One copy of the program writing receipts: each one an imputation and a cash means, in one
 // transaction as the receipt window writes them. Started by the test below, never on its own.
 TEST(CuentasConcurrentes, DISABLED_EscritorDeRecibos) {
-    const QString textoConexion = qEnvironmentVariable(VariableConexion);
-    const int proceso = testsupport::numeroDeCopia();
-    ASSERT_FALSE(textoConexion.isEmpty());
-    ASSERT_GT(proceso, 0);
     platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopia(textoConexion);
+    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
+    const int proceso = testsupport::numeroDeCopia();
     clsCobroPago cobroPago;
     testsupport::esperarSalidaComun();
     escribirEnTransacciones(proceso, RecibosPorProceso, [&](std::int32_t id, int i) {
@@ -88,12 +86,30 @@ TEST(CuentasConcurrentes, DISABLED_EscritorDeRecibos) {
     });
 }
 
+// One copy of the program issuing own cheques, each call on its own as the bank window makes it:
+// every call must give a number, none taken by another copy. Started by the test below.
+TEST(CuentasConcurrentes, DISABLED_EmisorDeCheques) {
+    platform::ScriptedDialogService dialogos;  // a question would throw: none may come
+    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
+    const int proceso = testsupport::numeroDeCopia();
+    clsCheques cheques;
+    testsupport::esperarSalidaComun();
+    for (int i = 0; i < ChequesPorProceso; ++i) {
+        const std::int32_t id = factura(proceso, i);
+        EXPECT_GT(cheques.CrearChequePropio(QString::number(id), QDateTime(QDate(2024, 3, 10), QTime(0, 0)),
+                                            11, Currency(i + 1), id, 2, 6, proceso),
+                  0)
+            << id << ": " << platform::ErrorState::description().toStdString();
+    }
+    EXPECT_TRUE(dialogos.shown().empty());
+    mMainTramvale::ReiniciarSesion();
+}
+
 class CuentasConcurrentes : public CuentasTest {
 protected:
     QString textoConexion() {
-        return GetParam() == Base::MySql
-                   ? baseMySql->databaseText()
-                   : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
+        return consultastest::textoConexionDeLaPrueba(GetParam(), baseMySql.get(), dir);
     }
     // Every voucher (or receipt) of every copy, once, under keys of its own.
     void comprobar(const char *tabla, const char *clave, const char *importe,
@@ -132,6 +148,17 @@ TEST_P(CuentasConcurrentes, EightCopiesWritingReceiptsLoseNothingAndShareNoKey) 
     comprobar("CtaCte", "IdCtaCte", "Haber", RecibosPorProceso);
     comprobar("Caja", "CodCaja", "Ingresos", RecibosPorProceso, "IdCobroPago");
     comprobar("CobrosPagos_Medios", "IdMedio", "Importe", RecibosPorProceso, "IdCobroPago");
+}
+
+// Every call of every copy saved its cheque under a number of its own: 1 to 200, none twice.
+TEST_P(CuentasConcurrentes, EightCopiesIssuingOwnChequesAllSaveUnderNumbersOfTheirOwn) {
+    const std::vector<int> salidas =
+        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("CuentasConcurrentes.DISABLED_EmisorDeCheques"),
+                                               Procesos, {{VariableConexion, textoConexion()}});
+    EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
+    comprobar("RegistroCheques", "ChNroInterno", "Importe", ChequesPorProceso, "EnBanco");
+    EXPECT_EQ(contar("SELECT MIN(ChNroInterno) FROM RegistroCheques"), 1);
+    EXPECT_EQ(contar("SELECT MAX(ChNroInterno) FROM RegistroCheques"), Procesos * ChequesPorProceso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, CuentasConcurrentes, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

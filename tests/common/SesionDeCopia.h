@@ -2,6 +2,7 @@
 
 #include "common/ConsultasFixture.h"
 #include "session/RegistroActividad.h"
+#include "support/CopiasSimultaneas.h"
 
 #include <cstdio>
 #include <memory>
@@ -28,6 +29,23 @@ inline std::shared_ptr<platform::db::Connection> abrirSesionDeCopia(const QStrin
     sesion.EmpresaActual = 1;
     sesion.SucursalActual = 1;
     return conexion;
+}
+
+// The same for a copy whose connection text the test gave in the environment variable: nothing,
+// with the test failed, when this is no copy or the text is missing.
+inline std::shared_ptr<platform::db::Connection> abrirSesionDeCopiaDelEntorno(const char *variable) {
+    const QString textoConexion = qEnvironmentVariable(variable);
+    EXPECT_FALSE(textoConexion.isEmpty()) << variable;
+    EXPECT_GT(testsupport::numeroDeCopia(), 0);
+    if (textoConexion.isEmpty() || testsupport::numeroDeCopia() <= 0) return nullptr;
+    return abrirSesionDeCopia(textoConexion);
+}
+
+// The connection text of a test's family database, for the copies it starts.
+inline QString textoConexionDeLaPrueba(Base base, const testsupport::OdbcTestDatabase *mySql,
+                                       const testsupport::TempDir &dir) {
+    return base == Base::MySql ? mySql->databaseText()
+                               : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
 }
 
 }  // namespace consultastest

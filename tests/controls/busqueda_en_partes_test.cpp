@@ -1,19 +1,24 @@
 // A search over a large table on the MySQL server reads its first window in key ranges at once, on
-// connections of its own: the rows shown are those of the single statement, in the server's order,
-// and wherever the ranges cannot serve (an open transaction, a connection refused) the single
-// statement reads them.
+// connections of its own, as many as the server spares and only while the read runs: the rows shown
+// are those of the single statement, in the server's order, and wherever the ranges cannot serve (an
+// open transaction, a connection refused or not to spare) the single statement reads them.
 #include "controls/BusquedaSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/CopiasSimultaneas.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -73,14 +78,18 @@ protected:
         std::vector<QStringList> llana, enPartes;
         bool porPartes = false;
     };
-    Resultado Buscar(const QString &texto, const QString &orden, ParallelReaders &lectores) {
+    // On `en` when given, else on the test's connection.
+    Resultado Buscar(const QString &texto, const QString &orden, ParallelReaders &lectores,
+                     platform::db::Connection *en = nullptr) {
+        platform::db::Connection &c = en ? *en : conexion;
+        c.setStatementHook([this](const QString &sql) { sentencias << sql; });
         const QString condicion = " (Nombre LIKE '%" + texto + "%' OR Localidad LIKE '%" + texto +
                                   "%' OR Saldo LIKE '%" + texto + "%')";
         const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
         Resultado r;
-        r.llana = Filas(PagedQuery(conexion, cuerpo, orden, kVentana, true, {kLista, condicion}));
+        r.llana = Filas(PagedQuery(c, cuerpo, orden, kVentana, true, {kLista, condicion}));
         sentencias.clear();
-        const PagedQuery enPartes(conexion, cuerpo, orden, kVentana, true, {kLista, condicion, &lectores});
+        const PagedQuery enPartes(c, cuerpo, orden, kVentana, true, {kLista, condicion, &lectores});
         // The window put together from the ranges is read on this connection by key.
         r.porPartes = sentencias.filter(QStringLiteral("FORCE INDEX (PRIMARY)")).size() == 1;
         r.enPartes = Filas(enPartes);
@@ -98,6 +107,20 @@ protected:
     }
     void TearDown() override {
         if (!usuario.isEmpty()) conexion.execute("DROP USER IF EXISTS '" + usuario + "'@'localhost'");
+    }
+
+    // The connections of this test's user on the server, once they are `esperadas` or after two
+    // seconds: the server lets a session go a little after its client closed it.
+    long Abiertas(long esperadas) {
+        long n = -1;
+        for (int intento = 0; intento < 100 && n != esperadas; ++intento) {
+            if (intento > 0) QThread::msleep(20);
+            platform::db::Recordset rs;
+            rs.open("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + usuario + "'",
+                    conexion);
+            n = long(rs.valueAt(0, 0).toLongLong());
+        }
+        return n;
     }
 
     std::unique_ptr<testsupport::OdbcTestDatabase> base;
@@ -206,22 +229,10 @@ TEST_F(BusquedaEnPartes, AConnectionRefusedFallsBackToTheSingleStatement) {
     }
 }
 
-// The connections of the ranges last from one read to the next, and close when asked, when a part
-// fails (the next read opens fresh ones) and never open inside a transaction.
-TEST_F(BusquedaEnPartes, ConnectionsLastUntilClosedOrAPartFails) {
+// The connections of the ranges last only while a read runs: after a read, after a failed part
+// they are closed, and none opens inside a transaction or for a single statement.
+TEST_F(BusquedaEnPartes, ConnectionsCloseWhenTheReadEnds) {
     const QString texto = UsuarioPropio(QStringLiteral("lectores_"));
-    // The server lets a session go a little after its client closed it.
-    const auto abiertas = [&](long esperadas) {
-        long n = -1;
-        for (int intento = 0; intento < 100 && n != esperadas; ++intento) {
-            if (intento > 0) QThread::msleep(20);
-            platform::db::Recordset rs;
-            rs.open("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + usuario + "'",
-                    conexion);
-            n = long(rs.valueAt(0, 0).toLongLong());
-        }
-        return n;
-    };
     {
         platform::db::Connection propia;
         propia.open(texto);
@@ -230,24 +241,119 @@ TEST_F(BusquedaEnPartes, ConnectionsLastUntilClosedOrAPartFails) {
         const auto leidas = lectores.read(propia, tres);
         ASSERT_TRUE(leidas.has_value());
         EXPECT_EQ((*leidas)[1].value(0, 0).toInt(), 2);
-        EXPECT_EQ(abiertas(4), 4);
+        EXPECT_EQ(Abiertas(1), 1);
         ASSERT_TRUE(lectores.read(propia, tres).has_value());
-        EXPECT_EQ(abiertas(4), 4);
-        lectores.close();
-        EXPECT_EQ(abiertas(1), 1);
+        EXPECT_EQ(Abiertas(1), 1);
 
         EXPECT_FALSE(lectores.read(propia, {"SELECT 1", "SELECT * FROM NoHay"}).has_value());
-        EXPECT_EQ(abiertas(1), 1);
+        EXPECT_EQ(Abiertas(1), 1);
         EXPECT_FALSE(platform::ErrorState::isSet());
-        ASSERT_TRUE(lectores.read(propia, {"SELECT 1"}).has_value());
-        EXPECT_EQ(abiertas(2), 2);
-        lectores.close();
+        EXPECT_FALSE(lectores.read(propia, {"SELECT 1"}).has_value()) << "one reader is no faster";
 
         propia.beginTrans();
-        EXPECT_FALSE(lectores.read(propia, {"SELECT 1"}).has_value());
-        EXPECT_EQ(abiertas(1), 1);
+        EXPECT_FALSE(lectores.read(propia, {"SELECT 1", "SELECT 2"}).has_value());
+        EXPECT_EQ(Abiertas(1), 1);
         propia.rollbackTrans();
     }
+}
+
+// The ranges take only what the server spares the account: its limit less what it has open, less
+// a tenth of the limit (ten at least). Fewer than two to spare: one statement reads; fewer than
+// ranges: the ranges share the connections, and the rows are still those of one statement.
+TEST_F(BusquedaEnPartes, RangesTakeOnlyTheConnectionsTheServerSpares) {
+    const struct {
+        int limite;
+        long libres;
+        bool enPartes;
+    } casos[] = {{40, 40 - 1 - 10, true}, {13, 2, true}, {12, 1, false}, {5, 0, false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.limite);
+        const QString texto = UsuarioPropio(QStringLiteral("libres_"),
+                                            QStringLiteral("WITH MAX_USER_CONNECTIONS %1").arg(caso.limite));
+        platform::db::Connection propia;
+        propia.open(texto);
+        EXPECT_EQ(ParallelReaders::spareConnections(propia), caso.libres);
+        ParallelReaders lectores(3, 1);
+        const Resultado r = Buscar(QStringLiteral("garcia 2"), QStringLiteral("Nombre"), lectores, &propia);
+        EXPECT_EQ(r.porPartes, caso.enPartes) << sentencias.join('\n').toStdString();
+        EXPECT_TRUE(r.enPartes == r.llana);
+        EXPECT_GT(r.llana.size(), size_t(kVentana));
+        EXPECT_EQ(Abiertas(1), 1);
+        EXPECT_FALSE(platform::ErrorState::isSet());
+    }
+    // Without a limit of its own the account gets what the whole server spares.
+    platform::db::Recordset maximo;
+    maximo.open(QStringLiteral("SELECT @@GLOBAL.max_connections"), conexion);
+    const long servidor = long(maximo.valueAt(0, 0).toLongLong());
+    const long libres = ParallelReaders::spareConnections(conexion);
+    EXPECT_GT(libres, 0);
+    EXPECT_LE(libres, servidor - 1 - std::max(ParallelReaders::kServerReserve, servidor / 10));
+}
+
+const char *const VariableConexion = "TRAMVALE_BUSQUEDA_CONEXION";
+const char *const VariableSenales = "TRAMVALE_BUSQUEDA_SENALES";
+constexpr int Copias = 40;
+
+// A copy's mark in the shared folder, and the wait for every copy's (at most three minutes).
+void Marcar(const QString &carpeta, const QString &marca) {
+    QFile archivo(carpeta + '/' + marca + '-' + QString::number(testsupport::numeroDeCopia()));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+}
+int Marcadas(const QString &carpeta, const QString &marca) {
+    return int(QDir(carpeta).entryList({marca + "-*"}, QDir::Files).size());
+}
+bool EsperarMarcas(const QString &carpeta, const QString &marca, int cuantas) {
+    for (int i = 0; i < 1800; ++i) {
+        if (Marcadas(carpeta, marca) >= cuantas) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// One copy of the program with the lookup window up after an all-columns search: its connection,
+// and the readers and rows the window keeps. Copy 1 opens one more connection of the same account
+// once every copy has searched, then lets them all end. Started by the test below, never alone.
+TEST(BusquedaEnPartesCopias, DISABLED_VentanaAbierta) {
+    const QString texto = qEnvironmentVariable(VariableConexion);
+    const QString senales = qEnvironmentVariable(VariableSenales);
+    ASSERT_FALSE(texto.isEmpty());
+    ASSERT_GT(testsupport::numeroDeCopia(), 0);
+    testsupport::esperarSalidaComun();
+    platform::db::Connection propia;
+    propia.open(texto);
+    QStringList enviadas;
+    propia.setStatementHook([&](const QString &sql) { enviadas << sql; });
+    Marcar(senales, "conectada");
+    ASSERT_TRUE(EsperarMarcas(senales, "conectada", Copias));
+    ParallelReaders lectores(4, 1);
+    const QString condicion = QStringLiteral(" (Nombre LIKE '%garcia 3%' OR Localidad LIKE '%garcia 3%')");
+    const PagedQuery ventana(propia, BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive),
+                             QStringLiteral("Nombre"), kVentana, true, {kLista, condicion, &lectores});
+    EXPECT_GT(ventana.count(), kVentana);
+    if (!enviadas.filter(QStringLiteral("FORCE INDEX (PRIMARY)")).isEmpty()) Marcar(senales, "partes");
+    Marcar(senales, "buscada");
+    if (testsupport::numeroDeCopia() == 1) {
+        ASSERT_TRUE(EsperarMarcas(senales, "buscada", Copias));
+        platform::db::Connection otra;
+        EXPECT_NO_THROW(otra.open(texto)) << "the server refuses a new connection";
+        if (otra.isOpen()) Marcar(senales, "aceptada");
+        Marcar(senales, "fin");
+    }
+    EXPECT_TRUE(EsperarMarcas(senales, "fin", 1));
+}
+
+// Forty copies with the lookup window up leave the account, which may open sixty connections, room
+// for one more: the ranges' connections went when each search ended.
+TEST_F(BusquedaEnPartes, FortyCopiesWithTheLookupUpLeaveTheServerAcceptingConnections) {
+    const QString texto =
+        UsuarioPropio(QStringLiteral("cuarenta_"), QStringLiteral("WITH MAX_USER_CONNECTIONS 60"));
+    testsupport::TempDir senales;
+    const std::vector<int> salidas = testsupport::correrCopiasAlMismoTiempo(
+        QStringLiteral("BusquedaEnPartesCopias.DISABLED_VentanaAbierta"), Copias,
+        {{VariableConexion, texto}, {VariableSenales, senales.path()}});
+    EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
+    EXPECT_EQ(Marcadas(senales.path(), "aceptada"), 1);
+    EXPECT_GT(Marcadas(senales.path(), "partes"), 0) << "no copy read in ranges: nothing was tried";
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/clsLog.h"
 #include "demo/DemoPadrones.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/SqliteFile.h"
 #include "platform/dialogs/DialogService.h"
 #include "support/ProgramFolderScope.h"
 #include "taxes/clsRetencionIIBB.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTimer>
 
 using namespace impuestostest;
 using consultastest::Base;
@@ -335,6 +340,26 @@ TEST_F(PadronBloqueado, ARollImportThatCannotBeginChangesNothingAndSaysWhy) {
     EXPECT_EQ(consultar("SELECT CUIT FROM TablaRetencionIIBB_PciaBsAs WHERE Distrito = 'CAPITAL'").toString(),
               "30712345671");
     EXPECT_EQ(consultar("SELECT Count(*) FROM TablaRetencionIIBB_PciaBsAs").toInt(), 1);
+}
+
+// A roll of many statements is written with no window served while its transaction is open: an event
+// waiting when the import begins runs only once the rows are committed.
+TEST_P(Padron, ALargeRollServesNoEventWhileItsTransactionIsOpen) {
+    QStringList renglones;
+    for (int i = 0; i < 600; ++i) renglones << demo::renglonARBA(i % 2 ? uno : dos, true);
+    QString ruta = escribir("PadronRGSRet112026.txt", renglones);
+    bool servido = false, conTransaccion = false;
+    QTimer::singleShot(0, [&] {
+        servido = true;
+        conTransaccion = platform::db::HeldWork::any();
+    });
+    dialogos.answer(Yes);
+    dialogos.answer(Yes);
+    EXPECT_TRUE(clsRetencionIIBB().ImportarPadronAltoRiesgo_ARBA(ruta));
+    EXPECT_EQ(filas(*conexion, "PCIA.BS.AS").filter(QRegularExpression(" O [CD]$")).size(), 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(servido);
+    EXPECT_FALSE(conTransaccion) << "an event was served inside the import's transaction";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Padron, ::testing::Values(Base::Jet, Base::MySql), consultastest::nombreBase);

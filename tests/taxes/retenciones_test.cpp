@@ -226,6 +226,20 @@ TEST_P(Ganancias, CountThatKeepsFailingAsksAfterFiveSecondsOfRetries) {
     EXPECT_TRUE(g.TieneRetencionesElPago(11));
 }
 
+// Inside a transaction the caller holds the count is retried its five seconds and then nobody is
+// asked: the failure goes back to that caller.
+TEST_P(Ganancias, CountThatKeepsFailingInsideATransactionAsksNobody) {
+    RelojDePrueba reloj;
+    renombrar("RETEN_ARCHIVO", "RETEN_APARTE");
+    clsRetencionGanancias g;
+    conexion->beginTrans();
+    EXPECT_FALSE(g.TieneRetencionesElPago(11));
+    conexion->rollbackTrans();
+    EXPECT_TRUE(dialogos.shown().empty());
+    EXPECT_EQ(reloj.pausas, 60);
+    EXPECT_TRUE(platform::ErrorState::isSet());
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Ganancias, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);
 

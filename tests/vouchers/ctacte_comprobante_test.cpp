@@ -1,5 +1,6 @@
 #include "accounts/CuentasFixture.h"
 
+#include "platform/dialogs/HeldWorkDialogs.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/FalloInyectado.h"
 #include "vouchers/CtaCteComprobante.h"
@@ -145,26 +146,32 @@ TEST_P(CtaCteComprobanteTest, WithoutSingleDueDatesEvenAnUnfinancedVoucherFollow
 TEST_P(CtaCteComprobanteTest, ACancelledInstalmentIsToldWithItsNumberAndEndsTheStep) {
     plan(3, {"30", "60", "90"});
     testsupport::hacerFallar(*conexion, ruta(), "INSERT", "CtaCte", "fallo_inyectado", "NEW.Cuota = 2");
-    dialogos.answer(platform::MsgAnswer::Cancel);
     auto c = comprobante(1);
     c.IdFinanciacion = 3;
 
     EXPECT_FALSE(grabar(c));
 
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CtaCte"), 0);
-    ASSERT_EQ(dialogos.shown().size(), 2u);
+    // The current account asks nothing inside the voucher's transaction: only the step tells.
+    ASSERT_EQ(dialogos.shown().size(), 1u);
     EXPECT_EQ(dialogos.shown().back().text,
               "Error al grabar el Vencimiento con la Cuota 2 en la Cuenta Corriente.");
     EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
+    // The step's own message still comes while the voucher's transaction is open: the writer is to
+    // pass it to the message that follows its undo.
+    EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(),
+              QStringList{"Error al grabar el Vencimiento con la Cuota 2 en la Cuenta Corriente."});
 }
 
 TEST_P(CtaCteComprobanteTest, ACancelledSingleMovementIsToldAndEndsTheStep) {
     testsupport::hacerFallar(*conexion, ruta(), "INSERT", "CtaCte");
-    dialogos.answer(platform::MsgAnswer::Cancel);
 
     EXPECT_FALSE(grabar(comprobante(1)));
 
+    ASSERT_EQ(dialogos.shown().size(), 1u);
     EXPECT_EQ(dialogos.shown().back().text, "Error al grabar el Vencimiento en la Cuenta Corriente.");
+    EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(),
+              QStringList{"Error al grabar el Vencimiento en la Cuenta Corriente."});
 }
 
 TEST_P(CtaCteComprobanteTest, AnErrorLeftPendingByAnEarlierStepEndsTheStepWithoutPosting) {

@@ -2,6 +2,7 @@
 #include "EstadoBase.h"
 #include "data/DatosFixture.h"
 
+#include "platform/dialogs/HeldWorkDialogs.h"
 #include "platform/runtime/ErrorState.h"
 #include "vouchers/clsFacturas.h"
 
@@ -189,11 +190,13 @@ TEST_P(EliminarAnular, DeletingAQuotationNeverTouchesTheInvoiceOfTheSameId) {
 TEST_P(EliminarAnular, AFailureHalfWayLeavesTheDatabaseAsItWas) {
     rechazarBorrado("AbonosEmitidos");
     const QString antes = foto();
+    platform::takeDialogsShownWhileWorkHeld();
     EXPECT_FALSE(facturas.Eliminar(50, 1, false, false, true));
     EXPECT_EQ(foto(), antes);
-    // The refused statement was shown; the receipt deleted before it is back.
+    // The refused statement was shown once the unit was undone; the receipt deleted before it is back.
     ASSERT_FALSE(dialogos.shown().empty());
     EXPECT_TRUE(dialogos.texts().join('\n').contains("rechazado"));
+    EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(), QStringList());
 }
 
 TEST_P(EliminarAnular, ForcedAnnulmentMarksTheVoucherAndItsAccountAndDropsItsCash) {

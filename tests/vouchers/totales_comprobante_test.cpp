@@ -273,6 +273,9 @@ TEST_P(TotalesTest, AHeaderThatRefusesTheTotalsOrThePerceptionKeepsWhatWouldStan
         EXPECT_EQ(cabecera(nro, "PercepcionIIBB"), cur(caso.percepcion)) << nro;
         EXPECT_EQ(cabecera(nro, "MontoComprobante"), cur(caso.total)) << nro;
         EXPECT_EQ(dialogos.shown().size(), caso.mensajes) << nro;
+        // The passed-over statement is still told inside the totals' unit: the writer is to tell it
+        // once the unit has ended.
+        EXPECT_EQ(size_t(platform::takeDialogsShownWhileWorkHeld().size()), caso.mensajes) << nro;
     }
 }
 
@@ -308,6 +311,8 @@ TEST_P(TotalesTest, AFailingStatementIsShownAndPassedOverAndTheResultSaysSo) {
     EXPECT_EQ(cabecera(50, "MontoComprobante"), cur("1210"));
     EXPECT_EQ(columna("SELECT Debe FROM CtaCte WHERE IdCtaCte = 1"), cur("1"));
     EXPECT_EQ(dialogos.shown().size(), 1u);
+    // Told inside the totals' unit still: the writer is to tell it once the unit has ended.
+    EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TotalesTest, ::testing::Values(Base::Jet, Base::MySql),

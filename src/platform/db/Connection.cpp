@@ -2,6 +2,7 @@
 
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/HeldWork.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -49,16 +50,20 @@ QString jetConnectionText(const QString &path, const QString &password) {
 }
 
 Connection::Connection() = default;
-Connection::~Connection() = default;
+Connection::~Connection() {
+    if (m_driver) HeldWork::connectionClosed(this);
+}
 
 void Connection::open(const QString &connectionText, Durability durability) {
     if (m_driver) throw VbError(ErrorCode::ProviderFailure, QStringLiteral("La conexión ya está abierta."));
     m_driver = openByText(connectionText, durability);
     m_connectionText = connectionText;
+    HeldWork::connectionOpened(this);
 }
 
 void Connection::close() {
     if (!m_driver) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
+    HeldWork::connectionClosed(this);
     m_driver->close();
     m_driver.reset();
 }

@@ -44,26 +44,48 @@ void ParallelReaders::close() {
     m_connections.clear();
 }
 
+long ParallelReaders::spareConnections(Connection &main) {
+    auto *odbc = dynamic_cast<OdbcDriver *>(&main.driver());
+    if (!odbc) return 0;
+    // The account's limit, when it has one, counts the connections of its user name on the server.
+    const QString ask = QStringLiteral(
+        "SELECT @@GLOBAL.max_connections, @@SESSION.max_user_connections, "
+        "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+        "'THREADS_CONNECTED'), "
+        "(SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = SUBSTRING_INDEX(CURRENT_USER(), "
+        "'@', 1))");
+    main.reportStatement(ask);
+    const QueryResult answer = odbc->query(ask);
+    if (answer.rows.empty() || answer.rows.front().size() < 4) return 0;
+    const std::vector<QVariant> &row = answer.rows.front();
+    const auto spare = [](long allowed, long used) {
+        return allowed - used - std::max(kServerReserve, allowed / 10);
+    };
+    long spareNow = spare(row[0].toLongLong(), row[2].toLongLong());
+    if (const long userLimit = row[1].toLongLong(); userLimit > 0)
+        spareNow = std::min(spareNow, spare(userLimit, row[3].toLongLong()));
+    return std::max(0L, spareNow);
+}
+
 bool ParallelReaders::open(Connection &main, size_t count) {
     auto *odbc = dynamic_cast<OdbcDriver *>(&main.driver());
     if (!odbc || main.inTransaction() || odbc->transactionOpen()) return false;
+    count = std::min(count, size_t(spareConnections(main)));
+    // One reader reads no sooner than the main connection alone.
+    if (count < 2) return false;
     const QString ask = QStringLiteral("SELECT DATABASE()");
     main.reportStatement(ask);
     const QueryResult current = odbc->query(ask);
     const QString database = current.rows.empty() || current.rows.front().empty()
                                  ? QString()
                                  : current.rows.front().front().toString();
-    // Another data source or database since the last search: the connections follow it.
-    if (main.connectionString() != m_connectionText || database != m_database) close();
-    m_connectionText = main.connectionString();
-    m_database = database;
     while (m_connections.size() < count) {
         auto connection = std::make_unique<Connection>();
-        connection->open(m_connectionText);
+        connection->open(main.connectionString());
         auto *part = dynamic_cast<OdbcDriver *>(&connection->driver());
         if (!part) return false;
         part->setLockWait(kPartLockWaitMs);
-        if (!m_database.isEmpty()) connection->execute("USE " + mysql::quoteName(m_database));
+        if (!database.isEmpty()) connection->execute("USE " + mysql::quoteName(database));
         m_connections.push_back(std::move(connection));
     }
     return true;
@@ -71,37 +93,40 @@ bool ParallelReaders::open(Connection &main, size_t count) {
 
 std::optional<std::vector<RowStore>> ParallelReaders::read(Connection &main,
                                                            const std::vector<QString> &statements) {
+    // Whatever happens, the connections go when the read ends: a window left up holds none.
+    struct Closing {
+        ParallelReaders &readers;
+        ~Closing() { readers.close(); }
+    } closing{*this};
     if (statements.empty() || statements.size() > size_t(m_parts)) return std::nullopt;
     try {
         if (!open(main, statements.size())) return std::nullopt;
     } catch (const VbError &) {
-        close();
         return std::nullopt;
     }
     std::vector<RowStore> rows(statements.size());
-    // One flag a part, each written by its own thread alone and read after the joins.
+    // One flag a statement, each written by the thread that runs it alone and read after the joins.
     std::vector<char> failed(statements.size(), 0);
+    const size_t readers = m_connections.size();
     try {
         std::vector<std::jthread> threads;
-        threads.reserve(statements.size());
-        for (size_t i = 0; i < statements.size(); ++i)
-            threads.emplace_back([&, i] {
+        threads.reserve(readers);
+        for (size_t t = 0; t < readers; ++t)
+            threads.emplace_back([&, t] {
                 // Nothing may leave the thread: a failed part only sends the caller to one statement.
-                try {
-                    rows[i] = m_connections[i]->driver().queryStored(statements[i]).rows;
-                } catch (...) {
-                    failed[i] = 1;
+                for (size_t i = t; i < statements.size(); i += readers) {
+                    try {
+                        rows[i] = m_connections[t]->driver().queryStored(statements[i]).rows;
+                    } catch (...) {
+                        failed[i] = 1;
+                    }
                 }
             });
     } catch (const std::system_error &) {
         // No thread to spare: the threads begun are joined as the vector goes.
         failed.front() = 1;
     }
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
-        // A connection that failed may be in any state: the next search opens fresh ones.
-        close();
-        return std::nullopt;
-    }
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return std::nullopt;
     return rows;
 }
 

@@ -13,14 +13,18 @@ class Connection;
 
 // Connections of their own to the database of a MySQL connection, each read from a thread of its
 // own: a search that must read every row of a large table reads it in key ranges at once, one range
-// a connection, so the server's accent-folding LIKE runs on several cores. Kept while a lookup
-// window is up, so a keystroke opens none; closed with the window.
+// a connection, so the server's accent-folding LIKE runs on several cores. They are opened for one
+// read and closed when it ends, and only as many as the server can spare: a lookup window left up in
+// many copies must not take the connections other copies and programs need.
 class ParallelReaders {
 public:
     // Below this many keys between a table's ends one statement reads it sooner than several.
     static constexpr long kMinimumKeys = 100000;
+    // Connections the readers leave free on the server for everyone else: a tenth of what it
+    // allows, and never fewer than this.
+    static constexpr long kServerReserve = 10;
 
-    // `parts` connections, 0 for as many as the machine has cores, from 2 to 4.
+    // `parts` connections at most, 0 for as many as the machine has cores, from 2 to 4.
     explicit ParallelReaders(int parts = 0, long minimumKeys = kMinimumKeys);
     ~ParallelReaders();
     ParallelReaders(const ParallelReaders &) = delete;
@@ -29,12 +33,17 @@ public:
     int parts() const { return m_parts; }
     long minimumKeys() const { return m_minimumKeys; }
 
-    // Runs each statement (at most parts()) on a connection of its own, all at once, and gives the
-    // rows of each in turn. Nothing when `main` is no MySQL connection, holds a transaction open
-    // (the others would not see its rows), or when any statement or connection failed: the caller
+    // Runs the statements (at most parts()) at once, each on a connection of its own, or several
+    // in turn on one when the server spares fewer connections than statements, and gives the rows of
+    // each in turn; the connections are closed before it returns. Nothing when `main` is no MySQL
+    // connection, holds a transaction open (the others would not see its rows), when the server
+    // spares fewer than two connections, or when any statement or connection failed: the caller
     // reads in one statement then. Never throws.
     std::optional<std::vector<RowStore>> read(Connection &main, const std::vector<QString> &statements);
-    // Closes the connections; the next read opens them again.
+    // How many connections the server spares now for `main`'s account: what it allows less what is
+    // in use, less the reserve. Throws VbError when the server cannot be asked.
+    static long spareConnections(Connection &main);
+    // Closes the connections of a read still open (none once read() has returned).
     void close();
 
 private:
@@ -43,8 +52,6 @@ private:
     int m_parts;
     long m_minimumKeys;
     std::vector<std::unique_ptr<Connection>> m_connections;
-    QString m_connectionText;
-    QString m_database;
 };
 
 }  // namespace platform::db

@@ -1,11 +1,30 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 
+#include "platform/db/HeldWork.h"
+#include "platform/dialogs/HeldWorkDialogs.h"
+
 #include <QBuffer>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
+
+namespace {
+
+QStringList g_shownWhileWorkHeld;
+
+// Every dialog asked passes here first.
+void recordIfWorkHeld(const QString &text) {
+    if (db::HeldWork::any()) g_shownWhileWorkHeld << text;
+}
+
+}  // namespace
+
+QStringList takeDialogsShownWhileWorkHeld() {
+    return std::exchange(g_shownWhileWorkHeld, QStringList());
+}
 
 ScriptedDialogService::ScriptedDialogService() {
     setDialogs(this);
@@ -28,6 +47,7 @@ void ScriptedDialogService::clear() {
 
 template <typename T>
 T ScriptedDialogService::take(const Shown &asked) {
+    recordIfWorkHeld(asked.text);
     m_shown.push_back(asked);
     if (m_onShown) m_onShown(asked);
     if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front()))
@@ -39,6 +59,7 @@ T ScriptedDialogService::take(const Shown &asked) {
 
 int ScriptedDialogService::messageBox(const QString &text, int style, const QString &title) {
     if ((style & 7) == MsgStyle::OkOnly) {
+        recordIfWorkHeld(text);
         m_shown.push_back({"msgbox", text, style, title, {}});
         if (m_onShown) m_onShown(m_shown.back());
         return MsgAnswer::Ok;

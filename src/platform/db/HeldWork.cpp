@@ -1,0 +1,68 @@
+#include "platform/db/HeldWork.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/ServerAnswers.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <algorithm>
+#include <cassert>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::db::HeldWork {
+
+namespace {
+
+struct Opened {
+    Connection *connection;
+    std::thread::id thread;
+};
+
+// A connection may be closed on another thread than the one that opened it (the lookup's readers
+// are): one list for all, each entry with its thread.
+std::mutex g_mutex;
+std::vector<Opened> g_opened;
+
+thread_local int t_namedLocks = 0;
+
+}  // namespace
+
+void connectionOpened(Connection *connection) {
+    const std::lock_guard lock(g_mutex);
+    g_opened.push_back({connection, std::this_thread::get_id()});
+}
+
+void connectionClosed(Connection *connection) {
+    const std::lock_guard lock(g_mutex);
+    std::erase_if(g_opened, [connection](const Opened &o) { return o.connection == connection; });
+}
+
+void namedLockTaken() {
+    ++t_namedLocks;
+}
+
+void namedLockReleased() {
+    assert(t_namedLocks > 0);
+    --t_namedLocks;
+}
+
+bool any() {
+    if (t_namedLocks > 0) return true;
+    std::vector<Connection *> own;
+    {
+        const std::lock_guard lock(g_mutex);
+        for (const Opened &o : g_opened)
+            if (o.thread == std::this_thread::get_id()) own.push_back(o.connection);
+    }
+    // A connection is closed on the thread that opened it, which is here: none goes meanwhile.
+    return std::any_of(own.begin(), own.end(), [](Connection *connection) {
+        try {
+            return connection->isOpen() && transactionOpen(*connection);
+        } catch (const VbError &) {
+            return false;  // a lost connection took its transaction with it
+        }
+    });
+}
+
+}  // namespace platform::db::HeldWork
