@@ -10,13 +10,12 @@ namespace data {
 
 namespace {
 constexpr int EsperaSegundos = 10;
+}  // namespace
 
-// The server's names are shared by all its databases: the database's own name goes first.
-QString nombreEnElServidor(const QString &nombre) {
+QString BloqueoNombrado::nombreEnElServidor(const QString &nombre) {
     return QStringLiteral("CONCAT(DATABASE(), '.', ") + platform::db::SqlQuote::text(nombre) +
            QStringLiteral(")");
 }
-}  // namespace
 
 BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre) {
     if (!tomar(conexion, nombre, EsperaSegundos))

@@ -26,6 +26,10 @@ public:
     BloqueoNombrado(const BloqueoNombrado &) = delete;
     BloqueoNombrado &operator=(const BloqueoNombrado &) = delete;
 
+    // The SQL expression of a lock's name on the server: the server's names are shared by all its
+    // databases, so the database's own name goes first.
+    static QString nombreEnElServidor(const QString &nombre);
+
     // True while this holds the server's lock.
     bool tomado() const { return m_conexion != nullptr; }
 

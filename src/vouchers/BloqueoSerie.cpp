@@ -1,10 +1,10 @@
 #include "vouchers/BloqueoSerie.h"
 
 #include "common/ConsultasComunes.h"
+#include "data/BloqueoNombrado.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace BloqueoSerie {
@@ -14,8 +14,9 @@ namespace {
 using platform::db::Connection;
 using platform::db::Recordset;
 
+// Each database its own numbering: a copy on another database of the server never waits on it.
 QString nombre(const QString &tabla) {
-    return platform::db::SqlQuote::text(QStringLiteral("Tramvale.Numeracion.") + tabla);
+    return data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.") + tabla);
 }
 constexpr int SegundosPorIntento = 1;
 

@@ -43,8 +43,9 @@ public:
             ++vistos;
             EXPECT_FALSE(TransaccionAbierta(*conexion)) << m.text.toStdString();
             if (GetParam() == consultastest::Base::MySql) {
-                EXPECT_NE(valorDeOtra("SELECT IS_USED_LOCK('Tramvale.Numeracion.Facturas')"),
-                          sesionDeLaCorrida)
+                EXPECT_NE(
+                    valorDeOtra("SELECT IS_USED_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'))"),
+                    sesionDeLaCorrida)
                     << m.text.toStdString();
             }
             if (m.title == QLatin1String("Ejecutable") && !(m.style & platform::MsgStyle::YesNo)) ++listas;
@@ -177,10 +178,10 @@ TEST_P(CorridaAvisos, ANumberingHeldByAnotherTerminalFailsTheGroupAloneSayingSo)
     pedidos(3);
     const testsupport::EsperaAcotada espera(1000);
     const testsupport::AvisoRegistrado aviso;
-    ASSERT_EQ(valorDeOtra("SELECT GET_LOCK('Tramvale.Numeracion.Facturas', 0)"), "1");
+    ASSERT_EQ(valorDeOtra("SELECT GET_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'), 0)"), "1");
     alMostrar = [this](const auto &m) {
         if (!(m.style & platform::MsgStyle::YesNo)) return;
-        valorDeOtra("SELECT RELEASE_LOCK('Tramvale.Numeracion.Facturas')");
+        valorDeOtra("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'))");
         dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
                                                                                     : MsgAnswer::No);
     };

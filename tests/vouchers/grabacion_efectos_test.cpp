@@ -5,6 +5,7 @@
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/runtime/Clock.h"
+#include "support/AvisoRegistrado.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
@@ -770,6 +771,22 @@ TEST_P(EscrituraUnicaTest, InARunTheHeaderGoesInWithItsTotals) {
     }
 }
 
+// Two companies' databases on one server: the numbering another database holds (under its own name,
+// or under the name every database once shared) keeps no voucher of this one waiting.
+TEST_P(EscrituraUnicaTest, AnotherDatabasesNumberingOnTheServerHoldsNoVoucherHere) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "bloqueo con nombre del servidor";
+    platform::db::Connection otra;
+    otra.open(baseMySql->databaseText());
+    for (const char *nombre : {"otra_empresa.Tramvale.Numeracion.Facturas", "Tramvale.Numeracion.Facturas"}) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(QLatin1String(nombre)), otra);
+        ASSERT_EQ(rs.field(0).value().toInt(), 1) << nombre;
+    }
+    const testsupport::EsperaAcotada espera(1000);
+    venta(1, 0);
+    EXPECT_GT(guardar(-1), 0);
+}
+
 // In a run the numbering lock stays from one voucher to the next while it is young, and goes when
 // the run lets it go, when it has grown old, or with the session that held it.
 TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMoment) {
@@ -781,11 +798,11 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
         rs.open(sql, db);
         return rs.field(0).value();
     };
-    // The lock's name is the server's: other tests on it may hold it too.
+    // The lock is this database's: another database of the server has its own.
     const auto nuestro = [&] {
         const QVariant id = consulta(*conexion, QStringLiteral("SELECT CONNECTION_ID()"));
-        const QVariant duenio =
-            consulta(otra, QStringLiteral("SELECT IS_USED_LOCK('Tramvale.Numeracion.Facturas')"));
+        const QVariant duenio = consulta(
+            otra, QStringLiteral("SELECT IS_USED_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'))"));
         return !duenio.isNull() && duenio.toLongLong() == id.toLongLong();
     };
     const auto veces = [](const QStringList &sentencias, const char *texto) {
