@@ -2,6 +2,7 @@
 // a time as the grid asks for them, in the order and with the rows a whole read gives, on the Jet
 // file and on the MySQL server.
 #include "controls/BusquedaSql.h"
+#include "controls/CoincidenciaSql.h"
 #include "controls/RecordsetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
@@ -268,17 +269,20 @@ TEST_P(VentanasDeFilas, FindIsMadeByTheDatabaseAndAnswersAsOverAWholeRead) {
         sentencias.clear();
         EXPECT_EQ(porVentanas.PrimeraCoincidencia(QString::fromUtf8(caso.texto)), esperada);
         ASSERT_FALSE(sentencias.empty());
-        EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
+        // The Jet file looks for the column, then numbers its first row; MySQL, where each look
+        // that finds nothing reads every row, finds both in one pass over the rows.
+        const bool unaPasada = GetParam() == Base::MySql;
+        EXPECT_NE(sentencias.front().contains("EXISTS"), unaPasada) << sentencias.front().toStdString();
         if (esperada < 0) {
-            EXPECT_EQ(sentencias.size(), 1) << "a text found nowhere numbers no row";
+            EXPECT_EQ(sentencias.size(), 1) << "a text found nowhere is one statement";
             continue;
         }
-        ASSERT_GE(sentencias.size(), 2);
-        EXPECT_TRUE(sentencias[1].contains("ROW_NUMBER() OVER")) << sentencias[1].toStdString();
+        const long numera = unaPasada ? 0 : 1;
+        ASSERT_GT(sentencias.size(), numera);
+        EXPECT_TRUE(sentencias[numera].contains("ROW_NUMBER() OVER")) << sentencias[numera].toStdString();
         // Nothing else but, on MySQL, the window of the row found when it is not kept.
-        EXPECT_LE(sentencias.size(), GetParam() == Base::MySql ? 3 : 2)
-            << sentencias.join('\n').toStdString();
-        for (const QString &sql : sentencias.mid(2))
+        EXPECT_LE(sentencias.size(), 2) << sentencias.join('\n').toStdString();
+        for (const QString &sql : sentencias.mid(numera + 1))
             // The last window, read from the end, holds the 40 rows left.
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
                         sql.contains(QStringLiteral("LIMIT 40 OFFSET 0")))
@@ -510,7 +514,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         sentencias.clear();
         EXPECT_EQ(modelo.PrimeraCoincidencia(texto), caso.fila);
         ASSERT_FALSE(sentencias.empty());
-        EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
+        // On MySQL one pass over the rows finds the column and its row.
+        EXPECT_TRUE(sentencias.front().contains(GetParam() == Base::MySql ? "ColumnaBuscada" : "EXISTS"))
+            << sentencias.front().toStdString();
         // A row is numbered where the database finds one: on MySQL also a row the grid's rule then
         // refuses ("istanbul" in "İstanbul" by lower case).
         if (caso.fila >= 0 || GetParam() == Base::Jet) {
@@ -837,9 +843,17 @@ TEST_P(VentanasDeFilas, OnMySqlALookTheIndexDoesNotHoldReadsTheTableInStoredOrde
         sentencias.clear();
         EXPECT_EQ(modelo.PrimeraCoincidencia(QString::fromUtf8(texto)),
                   entero.PrimeraCoincidencia(QString::fromUtf8(texto)));
-        ASSERT_FALSE(sentencias.empty());
-        // Of the looks at every column at once, at the name and at the place, the name's alone
-        // stays in the index.
+        // The looks for the column that holds the text, as a search narrowed from an earlier one
+        // makes them: of the looks at every column at once, at the name and at the place, the
+        // name's alone stays in the index.
+        std::vector<QString> condiciones;
+        for (const int columna : {1, 2})
+            condiciones.push_back(CoincidenciaSql::Contiene(
+                platform::db::Dialect::MySql, filas.conditionName(columna), QString::fromUtf8(texto),
+                filas.quickFilter(columna, QString::fromUtf8(texto))));
+        sentencias.clear();
+        filas.firstHolding(condiciones);
+        ASSERT_EQ(sentencias.size(), 1);
         EXPECT_EQ(sentencias.front().count("EXISTS (SELECT 1 FROM ("), 3) << sentencias.front().toStdString();
         EXPECT_EQ(sentencias.front().count("Muchos FORCE INDEX (PRIMARY)"), 2)
             << sentencias.front().toStdString();
