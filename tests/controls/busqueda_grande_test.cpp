@@ -475,9 +475,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         conexion.execute(
             "CREATE TABLE Textos (Id LONG CONSTRAINT PrimaryKey PRIMARY KEY, Texto TEXT(50), Importe "
             "DOUBLE)");
-    const char *textos[] = {"Córdoba",  "cordoba", "50% off",     "a_b",         "[x]",
-                            "O'Brien",  "c:\\dir", "Straße",      "λόγος",       "Meſſe",
-                            "İstanbul", "Ñandú",   "\u212Aelvin", "\u03B1\u0345"};
+    const char *textos[] = {"Córdoba",  "cordoba", "50% off",     "a_b",          "[x]",
+                            "O'Brien",  "c:\\dir", "Straße",      "λόγος",        "Meſſe",
+                            "İstanbul", "Ñandú",   "\u212Aelvin", "\u03B1\u0345", "Istanbul"};
     for (int i = 0; i < int(std::size(textos)); ++i)
         conexion.execute(QStringLiteral("INSERT INTO Textos (Id, Texto, Importe) VALUES (%1, %2, %3)")
                              .arg(i + 1)
@@ -500,9 +500,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         {"%_", -1},       {"[", 4},       {"[x", 4},      {"o'b", 5},       // nor brackets; a quote
         {"'", 5},         {"c:\\", 6},    {"\\d", 6},     {"STRASSE", -1},  // backslash; no ß = ss
         {"straße", 7},    {"ΛΌΓΟΣ", 8},   {"messe", 9},   {"MEΣΣE", -1},    // folded letters
-        {"istanbul", -1}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
+        {"istanbul", 14}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
         {"3", 2},         {"12", 11},     {"0,1", 1},     {"0,10", 1},  // numbers by value
-        {"15", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
+        {"16", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
         {"ι", 13},        {"Ι", 13},  // the iota subscript folds to iota: MySQL's LIKE weighs it apart
     };
     for (const Caso &caso : casos) {
@@ -518,7 +518,8 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         EXPECT_TRUE(sentencias.front().contains(GetParam() == Base::MySql ? "ColumnaBuscada" : "EXISTS"))
             << sentencias.front().toStdString();
         // A row is numbered where the database finds one: on MySQL also a row the grid's rule then
-        // refuses ("istanbul" in "İstanbul" by lower case).
+        // refuses ("istanbul" in "İstanbul" by lower case), after which the search goes on to the
+        // row it takes ("Istanbul").
         if (caso.fila >= 0 || GetParam() == Base::Jet) {
             EXPECT_EQ(sentencias.filter("ROW_NUMBER() OVER").isEmpty(), caso.fila < 0);
         }
