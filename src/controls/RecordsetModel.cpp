@@ -207,6 +207,18 @@ std::optional<RecordsetModel::Hallada> RecordsetModel::BuscarEnBase(const QStrin
         }
     };
     try {
+        // From the first row of every column, on MySQL the column and its row come from one pass.
+        if (std::all_of(inicio.begin(), inicio.end(), [](int fila) { return fila == 0; }))
+            if (const auto hallada = m_paginas->firstOfAny(condiciones)) {
+                const auto [i, fila] = *hallada;
+                if (i < 0) return Hallada{};
+                if (!comprobar) return Hallada{columnas[size_t(i)], static_cast<int>(fila)};
+                const auto valor = leer(fila, columnas[size_t(i)]);
+                if (!valor) return Hallada{-1, -1, false};
+                if (Coincide(*valor, columnas[size_t(i)], texto, numero))
+                    return Hallada{columnas[size_t(i)], static_cast<int>(fila)};
+                // A row the grid's rule refuses: the looks below go on, a column at a time.
+            }
         // First the column, looked for without numbering a row; then its first row in the grid.
         for (size_t desde = 0; desde < condiciones.size();) {
             const int k = m_paginas->firstHolding({condiciones.begin() + long(desde), condiciones.end()});

@@ -2,6 +2,7 @@
 // a time as the grid asks for them, in the order and with the rows a whole read gives, on the Jet
 // file and on the MySQL server.
 #include "controls/BusquedaSql.h"
+#include "controls/CoincidenciaSql.h"
 #include "controls/RecordsetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
@@ -268,17 +269,20 @@ TEST_P(VentanasDeFilas, FindIsMadeByTheDatabaseAndAnswersAsOverAWholeRead) {
         sentencias.clear();
         EXPECT_EQ(porVentanas.PrimeraCoincidencia(QString::fromUtf8(caso.texto)), esperada);
         ASSERT_FALSE(sentencias.empty());
-        EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
+        // The Jet file looks for the column, then numbers its first row; MySQL, where each look
+        // that finds nothing reads every row, finds both in one pass over the rows.
+        const bool unaPasada = GetParam() == Base::MySql;
+        EXPECT_NE(sentencias.front().contains("EXISTS"), unaPasada) << sentencias.front().toStdString();
         if (esperada < 0) {
-            EXPECT_EQ(sentencias.size(), 1) << "a text found nowhere numbers no row";
+            EXPECT_EQ(sentencias.size(), 1) << "a text found nowhere is one statement";
             continue;
         }
-        ASSERT_GE(sentencias.size(), 2);
-        EXPECT_TRUE(sentencias[1].contains("ROW_NUMBER() OVER")) << sentencias[1].toStdString();
+        const long numera = unaPasada ? 0 : 1;
+        ASSERT_GT(sentencias.size(), numera);
+        EXPECT_TRUE(sentencias[numera].contains("ROW_NUMBER() OVER")) << sentencias[numera].toStdString();
         // Nothing else but, on MySQL, the window of the row found when it is not kept.
-        EXPECT_LE(sentencias.size(), GetParam() == Base::MySql ? 3 : 2)
-            << sentencias.join('\n').toStdString();
-        for (const QString &sql : sentencias.mid(2))
+        EXPECT_LE(sentencias.size(), 2) << sentencias.join('\n').toStdString();
+        for (const QString &sql : sentencias.mid(numera + 1))
             // The last window, read from the end, holds the 40 rows left.
             EXPECT_TRUE(sql.contains(QStringLiteral("LIMIT %1 ").arg(kVentana)) ||
                         sql.contains(QStringLiteral("LIMIT 40 OFFSET 0")))
@@ -471,9 +475,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         conexion.execute(
             "CREATE TABLE Textos (Id LONG CONSTRAINT PrimaryKey PRIMARY KEY, Texto TEXT(50), Importe "
             "DOUBLE)");
-    const char *textos[] = {"Córdoba",  "cordoba", "50% off",     "a_b",         "[x]",
-                            "O'Brien",  "c:\\dir", "Straße",      "λόγος",       "Meſſe",
-                            "İstanbul", "Ñandú",   "\u212Aelvin", "\u03B1\u0345"};
+    const char *textos[] = {"Córdoba",  "cordoba", "50% off",     "a_b",          "[x]",
+                            "O'Brien",  "c:\\dir", "Straße",      "λόγος",        "Meſſe",
+                            "İstanbul", "Ñandú",   "\u212Aelvin", "\u03B1\u0345", "Istanbul"};
     for (int i = 0; i < int(std::size(textos)); ++i)
         conexion.execute(QStringLiteral("INSERT INTO Textos (Id, Texto, Importe) VALUES (%1, %2, %3)")
                              .arg(i + 1)
@@ -496,9 +500,9 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         {"%_", -1},       {"[", 4},       {"[x", 4},      {"o'b", 5},       // nor brackets; a quote
         {"'", 5},         {"c:\\", 6},    {"\\d", 6},     {"STRASSE", -1},  // backslash; no ß = ss
         {"straße", 7},    {"ΛΌΓΟΣ", 8},   {"messe", 9},   {"MEΣΣE", -1},    // folded letters
-        {"istanbul", -1}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
+        {"istanbul", 14}, {"İst", 10},    {"ñAN", 11},    {"nandu", -1},
         {"3", 2},         {"12", 11},     {"0,1", 1},     {"0,10", 1},  // numbers by value
-        {"15", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
+        {"16", -1},       {"zz", -1},     {"KELV", 12},   {"elv", 12},  // the Kelvin sign folds to k
         {"ι", 13},        {"Ι", 13},  // the iota subscript folds to iota: MySQL's LIKE weighs it apart
     };
     for (const Caso &caso : casos) {
@@ -510,9 +514,12 @@ TEST_P(VentanasDeFilas, FindInTheDatabaseComparesAsTheGrid) {
         sentencias.clear();
         EXPECT_EQ(modelo.PrimeraCoincidencia(texto), caso.fila);
         ASSERT_FALSE(sentencias.empty());
-        EXPECT_TRUE(sentencias.front().contains("EXISTS")) << sentencias.front().toStdString();
+        // On MySQL one pass over the rows finds the column and its row.
+        EXPECT_TRUE(sentencias.front().contains(GetParam() == Base::MySql ? "ColumnaBuscada" : "EXISTS"))
+            << sentencias.front().toStdString();
         // A row is numbered where the database finds one: on MySQL also a row the grid's rule then
-        // refuses ("istanbul" in "İstanbul" by lower case).
+        // refuses ("istanbul" in "İstanbul" by lower case), after which the search goes on to the
+        // row it takes ("Istanbul").
         if (caso.fila >= 0 || GetParam() == Base::Jet) {
             EXPECT_EQ(sentencias.filter("ROW_NUMBER() OVER").isEmpty(), caso.fila < 0);
         }
@@ -837,9 +844,17 @@ TEST_P(VentanasDeFilas, OnMySqlALookTheIndexDoesNotHoldReadsTheTableInStoredOrde
         sentencias.clear();
         EXPECT_EQ(modelo.PrimeraCoincidencia(QString::fromUtf8(texto)),
                   entero.PrimeraCoincidencia(QString::fromUtf8(texto)));
-        ASSERT_FALSE(sentencias.empty());
-        // Of the looks at every column at once, at the name and at the place, the name's alone
-        // stays in the index.
+        // The looks for the column that holds the text, as a search narrowed from an earlier one
+        // makes them: of the looks at every column at once, at the name and at the place, the
+        // name's alone stays in the index.
+        std::vector<QString> condiciones;
+        for (const int columna : {1, 2})
+            condiciones.push_back(CoincidenciaSql::Contiene(
+                platform::db::Dialect::MySql, filas.conditionName(columna), QString::fromUtf8(texto),
+                filas.quickFilter(columna, QString::fromUtf8(texto))));
+        sentencias.clear();
+        filas.firstHolding(condiciones);
+        ASSERT_EQ(sentencias.size(), 1);
         EXPECT_EQ(sentencias.front().count("EXISTS (SELECT 1 FROM ("), 3) << sentencias.front().toStdString();
         EXPECT_EQ(sentencias.front().count("Muchos FORCE INDEX (PRIMARY)"), 2)
             << sentencias.front().toStdString();

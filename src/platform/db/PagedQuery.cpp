@@ -382,26 +382,27 @@ std::optional<std::vector<PagedQuery::OrderKey>> PagedQuery::orderKeys() const {
     return keys;
 }
 
+QString PagedQuery::precedes(const std::vector<OrderKey> &keys, const QString &a, const QString &b,
+                             size_t k) const {
+    const bool mySql = m_connection.dialect() == Dialect::MySql;
+    // Never null: NULL sorts first going up and last going down, on both databases.
+    const auto before = [](const QString &x, const QString &y, bool descending) {
+        return descending ? "(" + x + " IS NOT NULL AND (" + y + " IS NULL OR " + x + " > " + y + "))"
+                          : "(" + y + " IS NOT NULL AND (" + x + " IS NULL OR " + x + " < " + y + "))";
+    };
+    QStringList any, equal;
+    for (size_t i = k; i < keys.size(); ++i) {
+        const QString x = a + '.' + keys[i].name, y = b + '.' + keys[i].name;
+        any << "(" + (equal.isEmpty() ? QString() : equal.join(QStringLiteral(" AND ")) + " AND ") +
+                   before(x, y, keys[i].descending) + ")";
+        equal << x + (mySql ? " <=> " : " IS ") + y;
+    }
+    return any.isEmpty() ? QStringLiteral("0=1") : "(" + any.join(QStringLiteral(" OR ")) + ")";
+}
+
 QString PagedQuery::countedFirst(const QString &condition, const std::vector<OrderKey> &keys,
                                  long from) const {
     const bool mySql = m_connection.dialect() == Dialect::MySql;
-    const auto same = [&](const QString &a, const QString &b) { return a + (mySql ? " <=> " : " IS ") + b; };
-    // Never null: NULL sorts first going up and last going down, on both databases.
-    const auto before = [](const QString &a, const QString &b, bool descending) {
-        return descending ? "(" + a + " IS NOT NULL AND (" + b + " IS NULL OR " + a + " > " + b + "))"
-                          : "(" + b + " IS NOT NULL AND (" + a + " IS NULL OR " + a + " < " + b + "))";
-    };
-    // Whether the row `a` comes before the row `b` in the windows' order, from the key `k` on.
-    const auto precedes = [&](const QString &a, const QString &b, size_t k) {
-        QStringList any, equal;
-        for (size_t i = k; i < keys.size(); ++i) {
-            const QString x = a + '.' + keys[i].name, y = b + '.' + keys[i].name;
-            any << "(" + (equal.isEmpty() ? QString() : equal.join(QStringLiteral(" AND ")) + " AND ") +
-                       before(x, y, keys[i].descending) + ")";
-            equal << same(x, y);
-        }
-        return any.isEmpty() ? QStringLiteral("0=1") : "(" + any.join(QStringLiteral(" OR ")) + ")";
-    };
     // The first matching row in the order, at or after the start, sorting the matches alone: the
     // unary plus keeps SQLite from walking an index (and reading every row) up to it.
     // Only the keys are read: where the server walks an index in the order, the walk stays in the
@@ -420,8 +421,15 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
         return matches(body) + " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1";
     }));
     if (from > 0)
-        first += ", (" + windowStatement(from, 1) + ") AS Inicio WHERE NOT " + precedes("Filas", "Inicio", 0);
+        first += ", (" + windowStatement(from, 1) + ") AS Inicio WHERE NOT " +
+                 precedes(keys, "Filas", "Inicio", 0);
     first += " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1 OFFSET 0";
+    return "(SELECT " + placeOf(keys) + " FROM (" + first + ") AS Hallada)";
+}
+
+QString PagedQuery::placeOf(const std::vector<OrderKey> &keys) const {
+    const bool mySql = m_connection.dialect() == Dialect::MySql;
+    const auto same = [&](const QString &a, const QString &b) { return a + (mySql ? " <=> " : " IS ") + b; };
     // Its place is the count of rows before it, split so that each count can range over an index
     // on the first key instead of reading the rows.
     const QString all = "(SELECT COUNT(*) FROM (" + m_body + ") AS Filas WHERE ";
@@ -429,8 +437,59 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
     QStringList counts{all + x + (keys[0].descending ? " > " : " < ") + y + ")",
                        all + (keys[0].descending ? x + " IS NOT NULL AND " + y + " IS NULL)"
                                                  : x + " IS NULL AND " + y + " IS NOT NULL)")};
-    if (keys.size() > 1) counts << all + same(x, y) + " AND " + precedes("Filas", "Hallada", 1) + ")";
-    return "(SELECT " + counts.join(QStringLiteral(" + ")) + " FROM (" + first + ") AS Hallada)";
+    if (keys.size() > 1) counts << all + same(x, y) + " AND " + precedes(keys, "Filas", "Hallada", 1) + ")";
+    return counts.join(QStringLiteral(" + "));
+}
+
+std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QString> &conditions) const {
+    if (m_connection.dialect() != Dialect::MySql || conditions.empty() || !tieBreaks()) return std::nullopt;
+    const std::optional<std::vector<OrderKey>> keys = orderKeys();
+    if (!keys || keys->empty()) return std::nullopt;
+    QStringList terms;
+    if (!m_order.isEmpty()) terms << m_order;
+    for (const int i : m_tieBreakers) terms << conditionName(i);
+    const QString row = QStringLiteral("FilaBuscada"), column = QStringLiteral("ColumnaBuscada");
+    for (const OrderKey &key : *keys)
+        if (key.name.isEmpty()) return std::nullopt;
+    if (std::any_of(m_columns.begin(), m_columns.end(), [&](const ColumnInfo &c) {
+            return c.name.compare(row, Qt::CaseInsensitive) == 0 ||
+                   c.name.compare(column, Qt::CaseInsensitive) == 0;
+        }))
+        return std::nullopt;
+    count();
+    if (m_size <= 0) return std::pair{-1, -1L};
+    // The first condition in the first window: a text most rows hold ends there, reading no other row.
+    const long near = std::min(m_windowRows, m_size);
+    const QString nearFirst =
+        numberedFirst(conditions.front(), terms, "(" + windowStatement(0, near) + ")", true, 0, near);
+    // Else one pass over every row: the least branch of the CASE is the first condition some row
+    // holds, and the rows that hold it sorted by the order give its first row, placed by counting.
+    QStringList any, sorted, read;
+    QString which = QStringLiteral("CASE");
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        any << '(' + conditions[i] + ')';
+        which += " WHEN (" + conditions[i] + ") THEN " + QString::number(i);
+    }
+    which += QStringLiteral(" END");
+    for (const OrderKey &key : *keys) {
+        sorted << "Filas." + key.name + (key.descending ? " DESC" : "");
+        if (!read.contains("Filas." + key.name, Qt::CaseInsensitive)) read << "Filas." + key.name;
+    }
+    const auto pass = [&](const QString &body) {
+        return "SELECT " + which + " AS " + column + ", " + read.join(QStringLiteral(", ")) + " FROM (" +
+               body + ") AS Filas WHERE " + any.join(QStringLiteral(" OR ")) + " ORDER BY " + column + ", " +
+               sorted.join(QStringLiteral(", ")) + " LIMIT 1";
+    };
+    // Both answers in one number, the condition above the place: a place stays below 2^32.
+    const QString found = "(SELECT Hallada." + column + " * 4294967296 + " + placeOf(*keys) + " FROM (" +
+                          pass(bodyForLook(pass)) + ") AS Hallada)";
+    const long both = firstValue(run(m_connection, "SELECT COALESCE(" + nearFirst + ", " + found + ")"));
+    if (both < 0) return std::pair{-1, -1L};
+    const int holding = int(both / 4294967296L);
+    const long place = both % 4294967296L;
+    // A place past the rows counted (rows another copy added since): the looks a condition at a time.
+    if (size_t(holding) >= conditions.size() || place >= m_size) return std::nullopt;
+    return std::pair{holding, place};
 }
 
 QString PagedQuery::bodyForLook(const std::function<QString(const QString &body)> &statement) const {

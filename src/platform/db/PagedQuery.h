@@ -85,6 +85,12 @@ public:
     // the columns do not carry, no order on the Jet file).
     long firstRow(const QString &condition, long from) const;
 
+    // On MySQL, of SQL conditions over the columns, the first that holds for some row and its first
+    // row in the order the windows read, as firstHolding then firstRow from the first row give them,
+    // in one pass over the rows where they take one for the column and one for its row; {-1, -1} for
+    // none. Nothing where it cannot (the Jet file, an order by that names no plain columns).
+    std::optional<std::pair<int, long>> firstOfAny(const std::vector<QString> &conditions) const;
+
 private:
     // The first window, from the first rows of the whole list when they hold it.
     StoredResult firstWindow() const;
@@ -134,6 +140,10 @@ private:
     // The place of the first row at or after `from` where `condition` holds, as a scalar subquery:
     // one pass sorts the matches alone, and the rows before the first are counted.
     QString countedFirst(const QString &condition, const std::vector<OrderKey> &keys, long from) const;
+    // Whether the row aliased `a` comes before the row `b` in the windows' order, from the key `k` on.
+    QString precedes(const std::vector<OrderKey> &keys, const QString &a, const QString &b, size_t k) const;
+    // The count of the rows before the one row aliased Hallada, which carries the order's keys.
+    QString placeOf(const std::vector<OrderKey> &keys) const;
     // The body for a look at every row of it, `statement(body)` being the look: on MySQL, where the
     // server's plan for it would look each row up through an index that does not hold what it reads,
     // the body reads its one table in stored order instead. The plan is asked once a shape.
