@@ -184,15 +184,19 @@ std::optional<RecordsetModel::Hallada> RecordsetModel::BuscarEnBase(const QStrin
                                                                     const QString &numero,
                                                                     const std::vector<int> &columnas,
                                                                     const std::vector<int> &inicio) const {
-    std::vector<QString> condiciones;
+    // The quick filter lets through every row the grid's rule takes: alone it is the cheaper look
+    // where the row it finds is checked below.
+    std::vector<QString> condiciones, previas;
     for (const int columna : columnas) {
         const QString nombre = m_paginas->conditionName(columna);
         if (nombre.isEmpty() || !CoincidenciaSql::Comparable(m_columnas[columna].tipo)) return std::nullopt;
         const bool numerica =
             BusquedaSql::Clase(m_columnas[columna].tipo) == BusquedaSql::ClaseCampo::Numerico;
-        condiciones.push_back(numerica ? CoincidenciaSql::Igual(nombre, numero.toDouble())
-                                       : CoincidenciaSql::Contiene(m_paginas->dialect(), nombre, texto,
-                                                                   m_paginas->quickFilter(columna, texto)));
+        const QString rapida = numerica ? QString() : m_paginas->quickFilter(columna, texto);
+        condiciones.push_back(numerica
+                                  ? CoincidenciaSql::Igual(nombre, numero.toDouble())
+                                  : CoincidenciaSql::Contiene(m_paginas->dialect(), nombre, texto, rapida));
+        previas.push_back(rapida.isEmpty() ? condiciones.back() : rapida);
     }
     // The Jet file compares as the grid does; MySQL may take for a match a row the grid's rule
     // refuses, so the row found there is read and checked, and the search goes on after it.
@@ -207,9 +211,11 @@ std::optional<RecordsetModel::Hallada> RecordsetModel::BuscarEnBase(const QStrin
         }
     };
     try {
-        // From the first row of every column, on MySQL the column and its row come from one pass.
+        // From the first row of every column, on MySQL the column and its row come from one pass
+        // under the quick filters: a column none lets through holds nothing the grid takes, and a
+        // row found that the grid takes is the first it takes.
         if (std::all_of(inicio.begin(), inicio.end(), [](int fila) { return fila == 0; }))
-            if (const auto hallada = m_paginas->firstOfAny(condiciones)) {
+            if (const auto hallada = m_paginas->firstOfAny(comprobar ? previas : condiciones)) {
                 const auto [i, fila] = *hallada;
                 if (i < 0) return Hallada{};
                 if (!comprobar) return Hallada{columnas[size_t(i)], static_cast<int>(fila)};
