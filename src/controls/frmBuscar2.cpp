@@ -145,10 +145,13 @@ void frmBuscar2::Abrir(const QString &cuerpo, const QString &orden,
     m_modelo.VaciarFilas();  // the grid reads the rows replaced here
     m_filas.reset();
     m_abierta = orden.isEmpty() ? cuerpo : cuerpo + " ORDER BY " + orden;
+    // The readers serve also the whole list: find as you type reads it in key ranges at once.
+    platform::db::PagedQuery::Narrowing lectura = busqueda;
+    lectura.readers = &m_lectores;
     // Counted when the user scrolls past the first rows or asks for the last: a search shows its
     // first rows after one pass over the list.
     m_filas =
-        std::make_unique<platform::db::PagedQuery>(ConexionPrincipal(), cuerpo, orden, 200, true, busqueda);
+        std::make_unique<platform::db::PagedQuery>(ConexionPrincipal(), cuerpo, orden, 200, true, lectura);
 }
 
 void frmBuscar2::Liberar() {

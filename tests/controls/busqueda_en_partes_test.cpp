@@ -3,6 +3,7 @@
 // are those of the single statement, in the server's order, and wherever the ranges cannot serve (an
 // open transaction, a connection refused or not to spare) the single statement reads them.
 #include "controls/BusquedaSql.h"
+#include "controls/RecordsetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/ParallelReaders.h"
@@ -161,6 +162,48 @@ TEST_F(BusquedaEnPartes, GivesTheRowsOfTheSingleStatementInItsOrder) {
          Buscar(QStringLiteral("zarate"), QStringLiteral("Nombre"), lectores).llana) {
         EXPECT_GT(fila.front().toInt(), 1150);
     }
+}
+
+// Find as you type over the whole list reads its one pass in key ranges at once, after a look at
+// the first window: the row found is the one the grid's own rule finds over every row, also a late
+// one, one tied on the name, one in the second column, none where the server's LIKE takes a row the
+// grid refuses. In an open transaction the single statement reads it, with the same answer.
+TEST_F(BusquedaEnPartes, FindAsYouTypeReadsInRangesAndFindsTheGridsRow) {
+    ParallelReaders lectores(3, 1);
+    platform::db::Recordset rs;
+    rs.open(kLista + " ORDER BY Nombre, IdCliente", conexion);
+    RecordsetModel entero;
+    entero.Cargar(rs);
+    const PagedQuery filas(conexion, kLista, QStringLiteral("Nombre"), kVentana, true, {{}, {}, &lectores});
+    // The single pass over every row, on this connection; the ranges leave here only the place of
+    // the rows they found.
+    const auto pasadaUnica = [this] {
+        const QStringList pasadas = sentencias.filter(QStringLiteral("ColumnaBuscada"));
+        return std::any_of(pasadas.begin(), pasadas.end(), [](const QString &sql) {
+            return !sql.contains(QStringLiteral("`IdCliente` IN ("));
+        });
+    };
+    for (const char *caso : {"zára", "garcía 3", "córdoba", "zarate", "nadie", "garcia 0"}) {
+        SCOPED_TRACE(caso);
+        const QString texto = QString::fromUtf8(caso);
+        RecordsetModel modelo;  // a first search each time
+        modelo.Cargar(filas);
+        sentencias.clear();
+        EXPECT_EQ(modelo.PrimeraCoincidencia(texto), entero.PrimeraCoincidencia(texto));
+        EXPECT_FALSE(pasadaUnica()) << sentencias.join('\n').toStdString();
+        EXPECT_FALSE(platform::ErrorState::isSet());
+    }
+    EXPECT_GT(entero.PrimeraCoincidencia(QStringLiteral("zára")), int(entero.rowCount()) - 60);
+    EXPECT_EQ(entero.PrimeraCoincidencia(QStringLiteral("zarate")), -1);
+
+    conexion.beginTrans();
+    RecordsetModel modelo;
+    modelo.Cargar(filas);
+    sentencias.clear();
+    EXPECT_EQ(modelo.PrimeraCoincidencia(QStringLiteral("zára")),
+              entero.PrimeraCoincidencia(QStringLiteral("zára")));
+    conexion.rollbackTrans();
+    EXPECT_TRUE(pasadaUnica());
 }
 
 // The window read from the ranges carries the columns of the single statement's.

@@ -877,11 +877,12 @@ TEST_P(VentanasDeFilas, OnMySqlAWindowPastTheFirstIsReadThroughItsKeys) {
         ASSERT_EQ(sentencias.size(), 1);
         EXPECT_EQ(sentencias.front().contains(") AS Claves JOIN ("), mySql)
             << sentencias.front().toStdString();
-        if (mySql)
+        if (mySql) {
             EXPECT_TRUE(sentencias.front().contains(fila > kClientes / 2
                                                         ? "`Nombre` ASC, `IdCliente` DESC LIMIT"
                                                         : "`Nombre` DESC, `IdCliente` ASC LIMIT"))
                 << sentencias.front().toStdString();
+        }
     }
     const QString condicion = QStringLiteral(" (Localidad LIKE '%Paraná%')");
     const QString cuerpo = BusquedaSql::UnirCondicion(kCuerpo, condicion, Qt::CaseSensitive);

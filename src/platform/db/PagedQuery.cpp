@@ -55,7 +55,8 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
     : m_connection(connection),
       m_body(std::move(body)),
       m_order(std::move(order)),
-      m_windowRows(std::max(1L, windowRows)) {
+      m_windowRows(std::max(1L, windowRows)),
+      m_readers(narrowing.readers) {
     // Rows that tie on the ORDER BY may come in another order for another LIMIT (MySQL), or
     // for a statement that numbers them (both), so every column breaks ties; the column count
     // comes from an empty read.
@@ -168,8 +169,26 @@ StoredResult PagedQuery::firstWindow() const {
 }
 
 std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
-    ParallelReaders *readers = m_narrowing ? m_narrowing->readers : nullptr;
-    if (!readers || !m_sortsMatches || !m_keyBreaksTies || m_tieBreakers.size() != 1) return std::nullopt;
+    if (!m_sortsMatches) return std::nullopt;
+    const std::optional<KeyRanges> parts = keyRanges();
+    if (!parts) return std::nullopt;
+    // Of each range, its first window in the order: the first window of all is among them.
+    const std::optional<QString> chosen = foundInParts(
+        *parts,
+        [this](const QString &body) {
+            return body + orderClause() + " LIMIT " + QString::number(m_windowRows);
+        },
+        size_t(m_tieBreakers.front()));
+    if (!chosen) return std::nullopt;
+    // The server puts them in its own order, as the single statement would: its collation decides.
+    const QString rows =
+        chosen->isEmpty() ? "SELECT * FROM (" + parts->byKey + ") AS Filas WHERE 1=0" : *chosen;
+    return run(m_connection, "SELECT * FROM (" + rows + " LIMIT 18446744073709551615) AS Filas" +
+                                 orderClause() + " LIMIT " + QString::number(m_windowRows) + " OFFSET 0");
+}
+
+std::optional<PagedQuery::KeyRanges> PagedQuery::keyRanges() const {
+    if (!m_readers || !m_keyBreaksTies || m_tieBreakers.size() != 1) return std::nullopt;
     const ColumnInfo &keyColumn = m_columns[size_t(m_tieBreakers.front())];
     const QString key = conditionName(m_tieBreakers.front());
     const int type = keyColumn.adoType;
@@ -177,6 +196,8 @@ std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
                        type == AdoType::TinyInt || type == AdoType::UnsignedTinyInt;
     if (key.isEmpty() || !whole || keyColumn.baseTable.isEmpty() || keyColumn.baseColumn.isEmpty())
         return std::nullopt;
+    const QRegularExpressionMatch table = oneTable(m_body);
+    if (!table.hasMatch()) return std::nullopt;
     // The key's ends, read from the ends of the table's primary index.
     qint64 low = 0, high = 0;
     try {
@@ -191,36 +212,35 @@ std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
     }
     // Unsigned: the width of any two whole numbers fits.
     const std::uint64_t width = std::uint64_t(high) - std::uint64_t(low);
-    if (high < low || width < std::uint64_t(readers->minimumKeys() - 1)) return std::nullopt;
-    // A range read in the key's order: for the ORDER BY and its LIMIT the server would rather walk an
+    if (high < low || width < std::uint64_t(m_readers->minimumKeys() - 1)) return std::nullopt;
+    // A range read in the key's order: for an ORDER BY and its LIMIT the server would rather walk an
     // index in the order, reading every row a second time, out of place, for a text few rows hold.
-    // A hint changes no row; one the server refuses only sends the search to the single statement.
-    const QRegularExpressionMatch table = oneTable(m_body);
-    if (!table.hasMatch()) return std::nullopt;
-    const QString byKey =
-        QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)"));
-    // Of each range, its first window in the order: the first window of all is among them.
-    const std::uint64_t parts = std::min<std::uint64_t>(std::uint64_t(readers->parts()), width + 1);
-    const std::uint64_t step = width / parts + 1;
-    std::vector<QString> statements;
-    for (std::uint64_t i = 0; i < parts; ++i) {
+    // A hint changes no row; one the server refuses only sends the look to the single statement.
+    KeyRanges parts{
+        key, QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)")), {}};
+    const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(m_readers->parts()), width + 1);
+    const std::uint64_t step = width / count + 1;
+    for (std::uint64_t i = 0; i < count; ++i) {
         const auto from = qint64(std::uint64_t(low) + i * step);
-        const auto to = i + 1 == parts ? high : qint64(std::uint64_t(low) + (i + 1) * step - 1);
-        statements.push_back("SELECT * FROM (" + byKey + ") AS Filas WHERE " + key + " BETWEEN " +
-                             QString::number(from) + " AND " + QString::number(to) + orderClause() +
-                             " LIMIT " + QString::number(m_windowRows));
+        const auto to = i + 1 == count ? high : qint64(std::uint64_t(low) + (i + 1) * step - 1);
+        parts.ranges.push_back(key + " BETWEEN " + QString::number(from) + " AND " + QString::number(to));
     }
-    const std::optional<std::vector<RowStore>> read = readers->read(m_connection, statements);
+    return parts;
+}
+
+std::optional<QString> PagedQuery::foundInParts(const KeyRanges &parts,
+                                                const std::function<QString(const QString &body)> &look,
+                                                size_t keyAt) const {
+    std::vector<QString> statements;
+    for (const QString &range : parts.ranges)
+        statements.push_back(look("SELECT * FROM (" + parts.byKey + ") AS Filas WHERE " + range));
+    const std::optional<std::vector<RowStore>> read = m_readers->read(m_connection, statements);
     if (!read) return std::nullopt;
     QStringList keys;
     for (const RowStore &rows : *read)
-        for (size_t r = 0; r < rows.size(); ++r)
-            keys << QString::number(rows.value(r, size_t(m_tieBreakers.front())).toLongLong());
-    // The server puts them in its own order, as the single statement would: its collation decides.
-    const QString chosen = keys.isEmpty() ? QStringLiteral("1=0") : key + " IN (" + keys.join(',') + ')';
-    return run(m_connection, "SELECT * FROM (SELECT * FROM (" + byKey + ") AS Filas WHERE " + chosen +
-                                 " LIMIT 18446744073709551615) AS Filas" + orderClause() + " LIMIT " +
-                                 QString::number(m_windowRows) + " OFFSET 0");
+        for (size_t r = 0; r < rows.size(); ++r) keys << QString::number(rows.value(r, keyAt).toLongLong());
+    if (keys.isEmpty()) return QString();
+    return "SELECT * FROM (" + parts.byKey + ") AS Filas WHERE " + parts.key + " IN (" + keys.join(',') + ')';
 }
 
 long PagedQuery::count() const {
@@ -481,12 +501,31 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
                sorted.join(QStringLiteral(", ")) + " LIMIT 1";
     };
     // Both answers in one number, the condition above the place: a place stays below 2^32.
-    const QString found = "(SELECT Hallada." + column + " * 4294967296 + " + placeOf(*keys) + " FROM (" +
-                          pass(bodyForLook(pass)) + ") AS Hallada)";
-    const long both = firstValue(run(m_connection, "SELECT COALESCE(" + nearFirst + ", " + found + ")"));
-    if (both < 0) return std::pair{-1, -1L};
-    const int holding = int(both / 4294967296L);
-    const long place = both % 4294967296L;
+    const auto found = [&](const QString &body) {
+        return "(SELECT Hallada." + column + " * 4294967296 + " + placeOf(*keys) + " FROM (" + pass(body) +
+               ") AS Hallada)";
+    };
+    std::optional<long> both;
+    // The pass in key ranges at once, on connections of their own, after a look at the first window
+    // alone; the first of the rows each range found is placed. Rows another copy changed in between
+    // send the search to the single statement.
+    const std::optional<KeyRanges> parts = keyRanges();
+    const qsizetype keyAt = parts ? read.indexOf("Filas." + parts->key) : -1;
+    if (keyAt >= 0) {
+        if (const long place = firstValue(run(m_connection, "SELECT " + nearFirst)); place >= 0) {
+            both = place;
+        } else if (const std::optional<QString> chosen = foundInParts(*parts, pass, size_t(keyAt) + 1)) {
+            if (chosen->isEmpty()) return std::pair{-1, -1L};
+            if (const long first = firstValue(run(m_connection, "SELECT " + found(*chosen))); first >= 0)
+                both = first;
+        }
+    }
+    if (!both)
+        both = firstValue(
+            run(m_connection, "SELECT COALESCE(" + nearFirst + ", " + found(bodyForLook(pass)) + ")"));
+    if (*both < 0) return std::pair{-1, -1L};
+    const int holding = int(*both / 4294967296L);
+    const long place = *both % 4294967296L;
     // A place past the rows counted (rows another copy added since): the looks a condition at a time.
     if (size_t(holding) >= conditions.size() || place >= m_size) return std::nullopt;
     return std::pair{holding, place};

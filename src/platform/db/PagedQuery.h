@@ -34,7 +34,8 @@ public:
         QString whole;
         QString condition;
         // On MySQL, when the body reads one table keyed by a whole number, the connections that read
-        // the first window in key ranges at once; none for one statement.
+        // the first window, and find as you type its one pass, in key ranges at once; none for one
+        // statement. Also given without a search (no whole, no condition): for find as you type.
         ParallelReaders *readers = nullptr;
         // The one column the condition looks at, when it looks at one: where it leads the order and
         // the database walks an index in the order, the windows walk it and stop at their rows.
@@ -97,6 +98,21 @@ private:
     // The first window put together from the first rows of each key range, read at once on
     // connections of their own; nothing where it cannot be, and then one statement reads it.
     std::optional<StoredResult> firstWindowInParts() const;
+    // The body's one table split into key ranges, one a reader, each a condition on the key; the
+    // body reads the table in stored order (`byKey`). Nothing without readers, for a table too
+    // small, or a key that is no whole number.
+    struct KeyRanges {
+        QString key;
+        QString byKey;
+        std::vector<QString> ranges;
+    };
+    std::optional<KeyRanges> keyRanges() const;
+    // `look` over each range (given the range's rows as a body) at once on the readers: the body
+    // narrowed to the keys the looks gave (their column `keyAt`), empty where none gave a row;
+    // nothing where the readers could not read.
+    std::optional<QString> foundInParts(const KeyRanges &parts,
+                                        const std::function<QString(const QString &body)> &look,
+                                        size_t keyAt) const;
     // Whether windows sort the matching rows alone rather than walk the order.
     bool sortsMatches() const;
     // Whether the search looks at the order's leading column alone and the database walks an index
@@ -159,6 +175,7 @@ private:
     mutable bool m_counted = true;
     mutable std::deque<Window> m_windows;  // most recently used first
     std::optional<Narrowing> m_narrowing;
+    ParallelReaders *m_readers = nullptr;
     bool m_sortsMatches = false;
     std::vector<int> m_tieBreakers;
     bool m_keyBreaksTies = false;
