@@ -280,10 +280,15 @@ TEST_F(BusquedaEnPartes, ConnectionsCloseWhenTheReadEnds) {
         platform::db::Connection propia;
         propia.open(texto);
         ParallelReaders lectores(3, 1);
-        const std::vector<QString> tres{"SELECT 1", "SELECT 2", "SELECT COUNT(*) FROM Clientes"};
+        // The third reader counts the account's sessions while the read runs: the main one and the
+        // three readers, every one opened before any reads.
+        const std::vector<QString> tres{
+            "SELECT 1", "SELECT 2",
+            "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + usuario + "'"};
         const auto leidas = lectores.read(propia, tres);
         ASSERT_TRUE(leidas.has_value());
         EXPECT_EQ((*leidas)[1].value(0, 0).toInt(), 2);
+        EXPECT_EQ((*leidas)[2].value(0, 0).toInt(), 4) << "the readers read on connections of their own";
         EXPECT_EQ(Abiertas(1), 1);
         ASSERT_TRUE(lectores.read(propia, tres).has_value());
         EXPECT_EQ(Abiertas(1), 1);
