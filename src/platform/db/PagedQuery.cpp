@@ -25,6 +25,13 @@ StoredResult askPlan(Connection &connection, const QString &sql) {
     return connection.driver().queryStored(sql);
 }
 
+// Where the plan gives the column `name`; -1 where it gives none.
+int planColumn(const StoredResult &plan, QLatin1String name) {
+    for (size_t c = 0; c < plan.columns.size(); ++c)
+        if (plan.columns[c].name.compare(name, Qt::CaseInsensitive) == 0) return int(c);
+    return -1;
+}
+
 // The rows of the query cannot be numbered as its windows read them.
 [[noreturn]] void cannotNumber() {
     throw VbError(ErrorCode::CannotPrepare, QStringLiteral("No se pueden numerar las filas de la consulta."));
@@ -102,10 +109,7 @@ bool PagedQuery::walksOrderIndex() const {
         const StoredResult plan =
             askPlan(m_connection, (jet ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
                                       m_body + orderClause() + " LIMIT " + QString::number(m_windowRows));
-        const QString step = jet ? QStringLiteral("detail") : QStringLiteral("Extra");
-        int at = -1;
-        for (size_t c = 0; c < plan.columns.size(); ++c)
-            if (plan.columns[c].name.compare(step, Qt::CaseInsensitive) == 0) at = int(c);
+        const int at = planColumn(plan, jet ? QLatin1String("detail") : QLatin1String("Extra"));
         if (at < 0 || plan.rows.empty()) return false;
         for (size_t r = 0; r < plan.rows.size(); ++r) {
             const QString said = plan.rows.value(r, size_t(at)).toString();
@@ -545,13 +549,9 @@ QString PagedQuery::bodyForLook(const std::function<QString(const QString &body)
         bool outOfPlace = false;
         try {
             const StoredResult plan = askPlan(m_connection, "EXPLAIN " + look);
-            const auto at = [&](const char *name) {
-                for (size_t c = 0; c < plan.columns.size(); ++c)
-                    if (plan.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                        return int(c);
-                return -1;
-            };
-            const int type = at("type"), key = at("key"), extra = at("Extra");
+            const int type = planColumn(plan, QLatin1String("type")),
+                      key = planColumn(plan, QLatin1String("key")),
+                      extra = planColumn(plan, QLatin1String("Extra"));
             for (size_t r = 0; r < plan.rows.size() && type >= 0 && key >= 0 && extra >= 0; ++r) {
                 const QString used = plan.rows.value(r, size_t(key)).toString();
                 const QStringList said =
