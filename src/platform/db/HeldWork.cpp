@@ -19,8 +19,10 @@ struct Opened {
     std::thread::id thread;
 };
 
-// A connection may be closed on another thread than the one that opened it (the lookup's readers
-// are): one list for all, each entry with its thread.
+// The connections of every thread in one list, each with the thread that opened it: only that
+// thread's transactions are its work. A connection is closed on the thread that opened it (the
+// lookup's readers read on other threads, but are opened and closed by the caller's), which any()
+// relies on.
 std::mutex g_mutex;
 std::vector<Opened> g_opened;
 
