@@ -551,11 +551,10 @@ void Corrida::MostrarAvisos() {
     BloqueoSerie::Corrida::Liberar();
     const std::vector<Aviso> avisos = std::exchange(m_avisosDelLote, {});
     for (const Aviso &a : avisos) {
-        const int estilo = a.mensaje.isQuestion() ? int(Exclamation) : a.mensaje.style;
         if (a.traducir)
-            mMainTramvale::MsgBoxTraducido(a.mensaje.text, estilo, a.mensaje.title);
+            mMainTramvale::MsgBoxTraducido(a.mensaje.text, a.mensaje.toldStyle(), a.mensaje.title);
         else
-            platform::Dialogs().messageBox(a.mensaje.text, estilo, a.mensaje.title);
+            platform::Dialogs().messageBox(a.mensaje.text, a.mensaje.toldStyle(), a.mensaje.title);
     }
 }
 
