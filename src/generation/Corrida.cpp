@@ -345,13 +345,14 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
         ++m_gruposFallidos;
         return AvisarGrupoFallido(origenes.primero, GrabacionFila::MensajeImporteFueraDeRango, hayOtro);
     }
-    if (origenes.tomados) {
-        // Another copy wrote this group: nothing went wrong, nothing to ask. Told once, at the end
-        // of the run: with several copies at work there may be hundreds.
+    // Another copy wrote this group: nothing went wrong, nothing to ask. Told once, at the end of
+    // the run: with several copies at work there may be hundreds.
+    const auto tomado = [this] {
         ++m_gruposFallidos;
         ++m_gruposTomados;
         return true;
-    }
+    };
+    if (origenes.tomados) return tomado();
     for (;;) {
         QString causa;
         std::vector<platform::HeldDialogs::Message> dichos;
@@ -370,11 +371,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
             m_estado.ListasGeneradas.clear();
             return true;
         }
-        if (fin == FinGrupo::Tomado) {
-            ++m_gruposFallidos;
-            ++m_gruposTomados;
-            return true;
-        }
+        if (fin == FinGrupo::Tomado) return tomado();
         // A question a step could not ask while the group was open (a dispatch without stock, a
         // movement that could not be written) is asked now that nothing is held: retrying writes
         // the group again.
