@@ -19,7 +19,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
-#include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
@@ -130,7 +129,5 @@ QString Corrida::TextoNumeroOrigen(std::int32_t nroInterno) {
                 SqlCorrida::Numero(nroInterno),
             data::ConexionPrincipalAbierta());
     if (rs.EOF_()) return QStringLiteral("Z 0000-00000000");
-    return platform::CStr(rs.value(QStringLiteral("Letra"))) + QStringLiteral(" ") +
-           platform::Format(rs.value(QStringLiteral("Boca")), QStringLiteral("0000")) + QStringLiteral("- ") +
-           platform::Format(rs.value(QStringLiteral("Numero")), QStringLiteral("00000000"));
+    return MarcasOrigen::TextoNumero(rs);
 }

@@ -345,13 +345,14 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
         ++m_gruposFallidos;
         return AvisarGrupoFallido(origenes.primero, GrabacionFila::MensajeImporteFueraDeRango, hayOtro);
     }
-    if (origenes.tomados) {
-        // Another copy wrote this group: nothing went wrong, nothing to ask. Told once, at the end
-        // of the run: with several copies at work there may be hundreds.
+    // Another copy wrote this group: nothing went wrong, nothing to ask. Told once, at the end of
+    // the run: with several copies at work there may be hundreds.
+    const auto tomado = [this] {
         ++m_gruposFallidos;
         ++m_gruposTomados;
         return true;
-    }
+    };
+    if (origenes.tomados) return tomado();
     for (;;) {
         QString causa;
         std::vector<platform::HeldDialogs::Message> dichos;
@@ -370,11 +371,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
             m_estado.ListasGeneradas.clear();
             return true;
         }
-        if (fin == FinGrupo::Tomado) {
-            ++m_gruposFallidos;
-            ++m_gruposTomados;
-            return true;
-        }
+        if (fin == FinGrupo::Tomado) return tomado();
         // A question a step could not ask while the group was open (a dispatch without stock, a
         // movement that could not be written) is asked now that nothing is held: retrying writes
         // the group again.
@@ -551,11 +548,10 @@ void Corrida::MostrarAvisos() {
     BloqueoSerie::Corrida::Liberar();
     const std::vector<Aviso> avisos = std::exchange(m_avisosDelLote, {});
     for (const Aviso &a : avisos) {
-        const int estilo = a.mensaje.isQuestion() ? int(Exclamation) : a.mensaje.style;
         if (a.traducir)
-            mMainTramvale::MsgBoxTraducido(a.mensaje.text, estilo, a.mensaje.title);
+            mMainTramvale::MsgBoxTraducido(a.mensaje.text, a.mensaje.toldStyle(), a.mensaje.title);
         else
-            platform::Dialogs().messageBox(a.mensaje.text, estilo, a.mensaje.title);
+            platform::Dialogs().messageBox(a.mensaje.text, a.mensaje.toldStyle(), a.mensaje.title);
     }
 }
 

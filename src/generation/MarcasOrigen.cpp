@@ -89,6 +89,16 @@ bool pendiente(const QVariant &siguiente) {
 
 }  // namespace
 
+QString TextoNumero(platform::db::Recordset &fila) {
+    return basFuncionesCompartidas::NullDefault(fila.value(QStringLiteral("Letra")), QString()) +
+           QStringLiteral(" ") +
+           platform::Format(fila.value(QStringLiteral("Boca")), QStringLiteral("0000")) +
+           QStringLiteral("- ") +
+           platform::Format(basFuncionesCompartidas::NullDefault(fila.value(QStringLiteral("Numero")),
+                                                                 QStringLiteral("0")),
+                            QStringLiteral("00000000"));
+}
+
 Lectura LeerOrigenes(platform::db::Connection &conexion, const QString &tablaOrigen,
                      const std::vector<std::int32_t> &origenes, bool soloPendientes) {
     Lectura lectura;
@@ -105,14 +115,7 @@ Lectura LeerOrigenes(platform::db::Connection &conexion, const QString &tablaOri
                 conexion);
         for (; !rs.EOF_(); rs.moveNext()) {
             if (platform::CLng(rs.value(QStringLiteral("NroInterno"))) == origenes.front())
-                lectura.primero =
-                    basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Letra")), QString()) +
-                    QStringLiteral(" ") +
-                    platform::Format(rs.value(QStringLiteral("Boca")), QStringLiteral("0000")) +
-                    QStringLiteral("- ") +
-                    platform::Format(basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Numero")),
-                                                                          QStringLiteral("0")),
-                                     QStringLiteral("00000000"));
+                lectura.primero = TextoNumero(rs);
             if (soloPendientes && !pendiente(rs.value(QStringLiteral("Siguiente")))) lectura.tomados = true;
         }
         if (lectura.tomados) break;

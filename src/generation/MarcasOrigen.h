@@ -9,7 +9,8 @@
 
 namespace platform::db {
 class Connection;
-}
+class Recordset;
+}  // namespace platform::db
 
 // What a destination voucher leaves on the origins it was made from: their processed mark and
 // state, the delivered quantities of order and quotation lines, and the chain between them and the
@@ -29,6 +30,10 @@ struct Marcas {
     std::vector<std::pair<std::int32_t, platform::Currency>> entregas;  // origin line id, quantity
     std::int32_t ultimoOrigen = -1;                                     // the origin of the group's last row
 };
+
+// An origin's number as the messages name it ("A 0001- 00000007"), from the current row's Letra,
+// Boca and Numero.
+QString TextoNumero(platform::db::Recordset &fila);
 
 // The name of a table without its alias: "Presupuestos pre" gives "Presupuestos".
 QString SinAlias(const QString &tabla);

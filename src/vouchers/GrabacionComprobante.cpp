@@ -129,6 +129,11 @@ GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
     // Nobody is asked while the voucher holds its transaction and the numbering: what its steps
     // say is told once both are let go, or by the caller that holds more.
     platform::HeldDialogs retenidos;
+    const auto deshecha = [&](Fin fin) {
+        deshacer();
+        retenidos.release();
+        return fin;
+    };
     try {
         comenzarTransaccion();
         nuevaSalida();
@@ -139,28 +144,17 @@ GrabacionComprobante::Fin GrabacionComprobante::grabarSalida() {
             if (salida != SalidaPaso::Seguir) break;
             salida = correrPaso(*paso);
         }
-        if (salida == SalidaPaso::Deshacer) {
-            deshacer();
-            retenidos.release();
-            return Fin::Deshecha;
-        }
+        if (salida == SalidaPaso::Deshacer) return deshecha(Fin::Deshecha);
         if (salida == SalidaPaso::Detener) {
             m_comprobante.m_blnCancelarSinStock = true;
-            deshacer();
-            retenidos.release();
-            return Fin::Detenida;
+            return deshecha(Fin::Detenida);
         }
         monedaCuentaCorriente();
-        if (m_efectosDentro && efectosDeLaSalida() != SalidaPaso::Seguir) {
-            deshacer();
-            retenidos.release();
-            return Fin::Deshecha;
-        }
+        if (m_efectosDentro && efectosDeLaSalida() != SalidaPaso::Seguir) return deshecha(Fin::Deshecha);
         m_unidad->confirmar();
         m_unidad.reset();
     } catch (...) {
-        deshacer();
-        retenidos.release();
+        deshecha(Fin::Deshecha);
         throw;
     }
     m_cabecera.reset();

@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
+#include "support/FalloInyectado.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
 
@@ -182,6 +183,19 @@ public:
     }
 
     void correr() { CorridaGeneracion::GenerarComprobantes(v, ventana); }
+    // From now on the database refuses the line cargarPedidos gave 77 units: its group fails alone.
+    void rechazarLineaDistinta() {
+        testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", "Facturas_Articulos",
+                                 "fallo_inyectado", "NEW.Cantidad = 77");
+    }
+    // A run with that line refused, going on after its failed group and printing nothing at the end.
+    void correrRechazandoLineaDistinta() {
+        rechazarLineaDistinta();
+        dialogos.answer(platform::MsgAnswer::Yes);  // go on after the failed group
+        dialogos.answer(platform::MsgAnswer::No);   // no printing
+        correr();
+        testsupport::dejarDeFallar(*conexion, dir.file("SS.mdb"));
+    }
     // The demo's two pending delivery notes of branch 3, one invoice each.
     void loteDeRemitos() {
         v.optUno = false;

@@ -89,12 +89,7 @@ public:
 TEST_P(CorridaAvisos, TheWritersListsComeOnlyOnceTheirBatchIsCommittedAndNameOnlySavedVouchers) {
     // Twelve orders; the fifth has a line the database refuses: its group is undone whole.
     pedidos(12, {4, 1});
-    testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", "Facturas_Articulos", "fallo_inyectado",
-                             "NEW.Cantidad = 77");
-    dialogos.answer(MsgAnswer::Yes);  // go on after the failed group
-    dialogos.answer(MsgAnswer::No);   // no printing
-    correr();
-    testsupport::dejarDeFallar(*conexion, dir.file("SS.mdb"));
+    correrRechazandoLineaDistinta();
     EXPECT_EQ(listas, 11) << textos().join('\n').toStdString();
     EXPECT_EQ(textos().filter(CorridaGeneracion::MensajeGrupoNoGenerado).size(), 1);
     EXPECT_EQ(pendientes(12), 1);

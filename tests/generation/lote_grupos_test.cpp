@@ -47,8 +47,7 @@ public:
 TEST_P(LoteGruposTest, GroupsCommitInBatchesAndTheDoneOnesAreDurableBeforeTheQuestion) {
     corridatest::cargarPedidos(*conexion, Pedidos, PrimerNroInterno, PrimerNumero, {Fallido - 1, 1});
     testsupport::lotePorNumeros(v, PrimerNumero, Pedidos);
-    testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", "Facturas_Articulos", "fallo_inyectado",
-                             "NEW.Cantidad = 77");
+    rechazarLineaDistinta();
     int antesDeLaPregunta = -1;
     bool transaccionAlPreguntar = true;
     dialogos.onShown([&](const platform::ScriptedDialogService::Shown &m) {

@@ -213,12 +213,7 @@ TEST_P(UnidadGrupo, ARunOfTwentyGroupsWithOneFailureWritesNineteenAndSaysSo) {
     v.OptVarios = true;
     v.chkUnoDeCada = true;
     v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "6001", "6020", "", "-1", ""};
-    testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", "Facturas_Articulos", "fallo_inyectado",
-                             "NEW.Cantidad = 77");
-    dialogos.answer(MsgAnswer::Yes);  // go on after the failed group
-    dialogos.answer(MsgAnswer::No);   // no printing
-    correr();
-    testsupport::dejarDeFallar(*conexion, dir.file("SS.mdb"));
+    correrRechazandoLineaDistinta();
     const QStringList vistos = mostrados();
     EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 20u) << vistos.join('\n').toStdString();
     EXPECT_EQ(

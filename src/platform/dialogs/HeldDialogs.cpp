@@ -48,6 +48,10 @@ bool HeldDialogs::Message::isQuestion() const {
     return (style & ButtonsMask) != MsgStyle::OkOnly;
 }
 
+int HeldDialogs::Message::toldStyle() const {
+    return isQuestion() ? MsgStyle::Exclamation : style;
+}
+
 HeldDialogs::HeldDialogs() : m_outer(t_current) {
     t_current = this;
 }
@@ -74,8 +78,7 @@ void HeldDialogs::release() {
         m_outer->m_messages.insert(m_outer->m_messages.end(), messages.begin(), messages.end());
         return;
     }
-    for (const Message &m : messages)
-        Dialogs().messageBox(m.text, m.isQuestion() ? MsgStyle::Exclamation : m.style, m.title);
+    for (const Message &m : messages) Dialogs().messageBox(m.text, m.toldStyle(), m.title);
 }
 
 bool HeldDialogs::active() {

@@ -18,6 +18,9 @@ public:
         int style = 0;
         QString title;
         bool isQuestion() const;
+        // The style it is told with once nothing is held: a question as a plain warning, since its
+        // answer was given already.
+        int toldStyle() const;
     };
 
     HeldDialogs();
