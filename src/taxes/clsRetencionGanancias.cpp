@@ -207,9 +207,7 @@ std::int32_t clsRetencionGanancias::GrabarRetencion(Currency dImporte, std::int3
             QStringLiteral("RETEN_ARCHIVO"),
             [&] {
                 return data::ClaveSiguiente(QStringLiteral("RETEN_ARCHIVO"), QStringLiteral("NumRet"), db,
-                                            QStringLiteral("Empresa = ") + numero(sesion.EmpresaActual) +
-                                                QStringLiteral(" AND Sucursal = ") +
-                                                numero(sesion.SucursalActual));
+                                            QStringLiteral("1 = 1") + empresaSucursal());
             },
             [&](std::int32_t numeroRet) {
                 // Recorded again for the same payment, the earlier withholding no longer stands.

@@ -1,3 +1,4 @@
+#include "CopiasConcurrentes.h"
 #include "CuentasFixture.h"
 
 #include "accounts/clsCaja.h"
@@ -5,11 +6,7 @@
 #include "accounts/clsCobroPago.h"
 #include "accounts/clsCtaCte.h"
 
-#include "common/SesionDeCopia.h"
-#include "support/CopiasSimultaneas.h"
-
 #include <functional>
-#include <set>
 
 using namespace cuentastest;
 using platform::Currency;
@@ -43,107 +40,79 @@ void escribirEnTransacciones(int proceso, int cantidad,
         }
     }
     EXPECT_EQ(fallidos, 0);
-    mMainTramvale::ReiniciarSesion();
 }
 
 // One copy of the program writing credit and cash sales: started by the test below as a copy of
 // this binary, never on its own. Every voucher is one transaction, as the voucher writer makes it.
 TEST(CuentasConcurrentes, DISABLED_Escritor) {
-    platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
-    ASSERT_TRUE(conexion);
-    const int proceso = testsupport::numeroDeCopia();
+    CopiaDePrueba copia(VariableConexion);
+    ASSERT_TRUE(copia.conexion);
     clsCtaCte ctaCte;
     clsCaja caja;
     testsupport::esperarSalidaComun();
-    escribirEnTransacciones(proceso, ComprobantesPorProceso, [&](std::int32_t id, int i) {
+    escribirEnTransacciones(copia.proceso, ComprobantesPorProceso, [&](std::int32_t id, int i) {
         std::int32_t empresa = -1, sucursal = -1;
         QString anulada, concepto = QStringLiteral("F/V A 0001-%1").arg(id);
-        return ctaCte.AgregarMovimiento(proceso, "DC", "10/03/2024", "10/04/2024", "10/04/2024", 1, id, 0, 0,
-                                        0, Currency(i + 1), Currency(), QString(), *conexion, Currency(),
-                                        empresa, sucursal, anulada, "N") &&
+        return ctaCte.AgregarMovimiento(copia.proceso, "DC", "10/03/2024", "10/04/2024", "10/04/2024", 1, id,
+                                        0, 0, 0, Currency(i + 1), Currency(), QString(), *copia.conexion,
+                                        Currency(), empresa, sucursal, anulada, "N") &&
                caja.EliminarMovimientoXIdFactura(id) &&
                caja.NuevoMovimiento("10/03/2024", 1, concepto, Currency(i + 1), Currency(), "A", 1, 0,
-                                    *conexion, Currency(1), id, -1, 0, proceso, false) > 0;
+                                    *copia.conexion, Currency(1), id, -1, 0, copia.proceso, false) > 0;
     });
 }
 
 // One copy of the program writing receipts: each one an imputation and a cash means, in one
 // transaction as the receipt window writes them. Started by the test below, never on its own.
 TEST(CuentasConcurrentes, DISABLED_EscritorDeRecibos) {
-    platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
-    ASSERT_TRUE(conexion);
-    const int proceso = testsupport::numeroDeCopia();
+    CopiaDePrueba copia(VariableConexion);
+    ASSERT_TRUE(copia.conexion);
     clsCobroPago cobroPago;
     testsupport::esperarSalidaComun();
-    escribirEnTransacciones(proceso, RecibosPorProceso, [&](std::int32_t id, int i) {
+    escribirEnTransacciones(copia.proceso, RecibosPorProceso, [&](std::int32_t id, int i) {
         std::int32_t caja = -1;
-        return cobroPago.NuevaImputacion(QDateTime(QDate(2024, 3, 10), QTime(0, 0)), id, proceso, "CO",
-                                         Currency(i + 1), *conexion, id, 1, "", "") > 0 &&
+        return cobroPago.NuevaImputacion(QDateTime(QDate(2024, 3, 10), QTime(0, 0)), id, copia.proceso, "CO",
+                                         Currency(i + 1), *copia.conexion, id, 1, "", "") > 0 &&
                cobroPago.NuevoMedio(id, 0, Currency(i + 1), "10/03/2024", 8, id, caja, "LOPEZ HNOS",
-                                    *conexion, 1, 1);
+                                    *copia.conexion, 1, 1);
     });
 }
 
 // One copy of the program issuing own cheques, each call on its own as the bank window makes it:
 // every call must give a number, none taken by another copy. Started by the test below.
 TEST(CuentasConcurrentes, DISABLED_EmisorDeCheques) {
-    platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
-    ASSERT_TRUE(conexion);
-    const int proceso = testsupport::numeroDeCopia();
+    CopiaDePrueba copia(VariableConexion);
+    ASSERT_TRUE(copia.conexion);
     clsCheques cheques;
     testsupport::esperarSalidaComun();
     for (int i = 0; i < ChequesPorProceso; ++i) {
-        const std::int32_t id = factura(proceso, i);
+        const std::int32_t id = factura(copia.proceso, i);
         EXPECT_GT(cheques.CrearChequePropio(QString::number(id), QDateTime(QDate(2024, 3, 10), QTime(0, 0)),
-                                            11, Currency(i + 1), id, 2, 6, proceso),
+                                            11, Currency(i + 1), id, 2, 6, copia.proceso),
                   0)
             << id << ": " << platform::ErrorState::description().toStdString();
     }
-    EXPECT_TRUE(dialogos.shown().empty());
-    mMainTramvale::ReiniciarSesion();
 }
 
-class CuentasConcurrentes : public CuentasTest {
+class CuentasConcurrentes : public CopiasSobreLaBase<CuentasTest> {
 protected:
-    QString textoConexion() {
-        return consultastest::textoConexionDeLaPrueba(GetParam(), baseMySql.get(), dir);
-    }
+    void correr(const char *prueba) { correrCopias(prueba, Procesos, VariableConexion); }
     // Every voucher (or receipt) of every copy, once, under keys of its own.
     void comprobar(const char *tabla, const char *clave, const char *importe,
                    int porProceso = ComprobantesPorProceso, const char *referencia = "IdFactura") {
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT %1, %4, %2 FROM %3").arg(clave, importe, tabla, referencia),
-                *conexion);
-        std::set<long long> claves, facturas;
-        for (; !rs.EOF_(); rs.moveNext()) {
-            claves.insert(rs.field(0).value().toLongLong());
-            const std::int32_t id = rs.field(1).value().toInt();
-            facturas.insert(id);
-            EXPECT_EQ(platform::CCur(rs.field(2).value()), Currency(id % 1000 + 1)) << tabla << " " << id;
-        }
-        EXPECT_EQ(rs.recordCount(), Procesos * porProceso) << tabla;
-        EXPECT_EQ(claves.size(), size_t(Procesos * porProceso)) << tabla;
-        EXPECT_EQ(facturas.size(), size_t(Procesos * porProceso)) << tabla;
+        comprobarFilas(QStringLiteral("SELECT %1, %4, %2 FROM %3").arg(clave, importe, tabla, referencia),
+                       Procesos * porProceso, tabla);
     }
 };
 
 TEST_P(CuentasConcurrentes, EightCopiesPostingTheirVouchersLoseNothingAndShareNoKey) {
-    const std::vector<int> salidas =
-        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("CuentasConcurrentes.DISABLED_Escritor"),
-                                               Procesos, {{VariableConexion, textoConexion()}});
-    EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
+    correr("CuentasConcurrentes.DISABLED_Escritor");
     comprobar("CtaCte", "IdCtaCte", "Debe");
     comprobar("Caja", "CodCaja", "Ingresos");
 }
 
 TEST_P(CuentasConcurrentes, EightCopiesWritingReceiptsLoseNothingAndShareNoKey) {
-    const std::vector<int> salidas = testsupport::correrCopiasAlMismoTiempo(
-        QStringLiteral("CuentasConcurrentes.DISABLED_EscritorDeRecibos"), Procesos,
-        {{VariableConexion, textoConexion()}});
-    EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
+    correr("CuentasConcurrentes.DISABLED_EscritorDeRecibos");
     comprobar("CobrosPagos_Detalles", "IdDetalle", "Importe", RecibosPorProceso);
     comprobar("CtaCte", "IdCtaCte", "Haber", RecibosPorProceso);
     comprobar("Caja", "CodCaja", "Ingresos", RecibosPorProceso, "IdCobroPago");
@@ -152,10 +121,7 @@ TEST_P(CuentasConcurrentes, EightCopiesWritingReceiptsLoseNothingAndShareNoKey) 
 
 // Every call of every copy saved its cheque under a number of its own: 1 to 200, none twice.
 TEST_P(CuentasConcurrentes, EightCopiesIssuingOwnChequesAllSaveUnderNumbersOfTheirOwn) {
-    const std::vector<int> salidas =
-        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("CuentasConcurrentes.DISABLED_EmisorDeCheques"),
-                                               Procesos, {{VariableConexion, textoConexion()}});
-    EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
+    correr("CuentasConcurrentes.DISABLED_EmisorDeCheques");
     comprobar("RegistroCheques", "ChNroInterno", "Importe", ChequesPorProceso, "EnBanco");
     EXPECT_EQ(contar("SELECT MIN(ChNroInterno) FROM RegistroCheques"), 1);
     EXPECT_EQ(contar("SELECT MAX(ChNroInterno) FROM RegistroCheques"), Procesos * ChequesPorProceso);

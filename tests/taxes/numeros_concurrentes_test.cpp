@@ -2,12 +2,9 @@
 // certificate number is given twice, on either database.
 #include "RetencionesFixture.h"
 
-#include "common/SesionDeCopia.h"
-#include "support/CopiasSimultaneas.h"
+#include "accounts/CopiasConcurrentes.h"
 #include "taxes/clsRetencionGanancias.h"
 #include "taxes/clsRetencionIIBB.h"
-
-#include <set>
 
 using namespace impuestostest;
 using consultastest::Base;
@@ -21,10 +18,8 @@ const char *const VariableConexion = "TRAMVALE_RETENCIONES_CONEXION";
 // One copy recording income-tax and gross-income-tax withholdings of payments of its own, each
 // call on its own as the payment window makes it. Started by the test below, never on its own.
 TEST(NumerosConcurrentes, DISABLED_Retenedor) {
-    platform::ScriptedDialogService dialogos;  // a question would throw: none may come
-    auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
-    ASSERT_TRUE(conexion);
-    const int proceso = testsupport::numeroDeCopia();
+    cuentastest::CopiaDePrueba copia(VariableConexion);
+    ASSERT_TRUE(copia.conexion);
     clsRetencionGanancias ganancias;
     ganancias.setFecha(QDateTime(QDate(2026, 11, 25), QTime(0, 0)));
     ganancias.setIdProveedor(50);
@@ -32,47 +27,30 @@ TEST(NumerosConcurrentes, DISABLED_Retenedor) {
     clsRetencionIIBB iibb;
     testsupport::esperarSalidaComun();
     for (int i = 0; i < PorProceso; ++i) {
-        const std::int32_t pago = proceso * 1000 + i;
+        const std::int32_t pago = copia.proceso * 1000 + i;
         EXPECT_GT(ganancias.GrabarRetencion(Currency(i + 1), pago), 0)
             << pago << ": " << platform::ErrorState::description().toStdString();
         EXPECT_GT(iibb.GrabarRetencion(QVariant(pago), i + 1, 1), 0)
             << pago << ": " << platform::ErrorState::description().toStdString();
     }
-    EXPECT_TRUE(dialogos.shown().empty());
-    mMainTramvale::ReiniciarSesion();
 }
 
-class NumerosConcurrentes : public RetencionesTest {
+class NumerosConcurrentes : public cuentastest::CopiasSobreLaBase<RetencionesTest> {
 protected:
-    QString textoConexion() {
-        return consultastest::textoConexionDeLaPrueba(GetParam(), baseMySql.get(), dir);
-    }
     // One row a payment of every copy, its amount as written, and the numbers 1 to 200 each once.
     void comprobar(const char *tabla, const char *numero, const char *importe) {
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT %1, IdCobroPago, %2 FROM %3 WHERE Empresa = 1 AND Sucursal = 1")
-                    .arg(QLatin1String(numero), QLatin1String(importe), QLatin1String(tabla)),
-                *conexion);
-        std::set<long long> numeros, pagos;
-        for (; !rs.EOF_(); rs.moveNext()) {
-            numeros.insert(rs.field(0).value().toLongLong());
-            const int pago = rs.field(1).value().toInt();
-            pagos.insert(pago);
-            EXPECT_EQ(platform::CCur(rs.field(2).value()), Currency(pago % 1000 + 1)) << tabla << " " << pago;
-        }
-        EXPECT_EQ(rs.recordCount(), Procesos * PorProceso) << tabla;
-        EXPECT_EQ(pagos.size(), size_t(Procesos * PorProceso)) << tabla;
-        ASSERT_EQ(numeros.size(), size_t(Procesos * PorProceso)) << tabla << ": a number given twice";
+        const std::set<long long> numeros = comprobarFilas(
+            QStringLiteral("SELECT %1, IdCobroPago, %2 FROM %3 WHERE Empresa = 1 AND Sucursal = 1")
+                .arg(QLatin1String(numero), QLatin1String(importe), QLatin1String(tabla)),
+            Procesos * PorProceso, tabla);
+        ASSERT_FALSE(numeros.empty()) << tabla;
         EXPECT_EQ(*numeros.begin(), 1) << tabla;
         EXPECT_EQ(*numeros.rbegin(), Procesos * PorProceso) << tabla;
     }
 };
 
 TEST_P(NumerosConcurrentes, EightCopiesRecordEveryWithholdingUnderANumberOfItsOwn) {
-    const std::vector<int> salidas =
-        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("NumerosConcurrentes.DISABLED_Retenedor"),
-                                               Procesos, {{VariableConexion, textoConexion()}});
-    EXPECT_EQ(salidas, std::vector<int>(Procesos, 0));
+    correrCopias("NumerosConcurrentes.DISABLED_Retenedor", Procesos, VariableConexion);
     comprobar("RETEN_ARCHIVO", "NumRet", "Importe");
     comprobar("Retenciones_IIBB", "NroRetencion", "Monto");
 }
