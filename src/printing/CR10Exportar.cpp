@@ -1,7 +1,6 @@
 #include "common/basVornCommonSistema.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
-#include "platform/report/ErroresInforme.h"
 #include "platform/report/ExportarInforme.h"
 #include "platform/report/ResultadoInforme.h"
 #include "platform/runtime/ErrorState.h"
@@ -67,9 +66,9 @@ QString CR10::SeleccionarArchivoExportar(const QString &filtro, const QString &n
 
 namespace {
 
-// The export of CR10::Exportar: true when the file was written; otherwise its one message was
-// shown and the failure cleared, so the caller does not see it.
-bool exportarInforme(const report::Informe *informe, int Tipo, const QString &ArchivoEnExportarRPT,
+// The export of CR10::Exportar: a failure shows its one message and is cleared, so the caller does
+// not see it.
+void exportarInforme(const report::Informe *informe, int Tipo, const QString &ArchivoEnExportarRPT,
                      QString &FullPath, const QString &CharFieldDelimeter,
                      report::TextoVacio vacio = report::TextoVacio::EntreComillas) {
     FullPath = SinBarrasEnNombre(FullPath);
@@ -82,23 +81,12 @@ bool exportarInforme(const report::Informe *informe, int Tipo, const QString &Ar
             destino = QDir(carpeta).filePath(ArchivoEnExportarRPT);
         }
         if (!informe) throw VbError(91, QStringLiteral("No hay un informe abierto para exportar"));
-        destino = platform::Paths::resolve(destino);
-        if (vacio == report::TextoVacio::SinComillas) {
-            const QByteArray texto =
-                report::BytesTexto(report::Renderizar(*informe), QStringLiteral("\t"), vacio);
-            QString falla;
-            if (!platform::Paths::replaceFile(destino, texto, &falla))
-                throw VbError(report::kErrorExportacion, falla);
-            return true;
-        }
         const int formato = CharFieldDelimeter.isEmpty() ? Tipo : report::FormatoExportacion::Delimitado;
-        report::Exportar(*informe, formato, destino, CharFieldDelimeter);
-        return true;
+        report::Exportar(*informe, formato, platform::Paths::resolve(destino), CharFieldDelimeter, vacio);
     } catch (const VbError &e) {
         platform::Dialogs().messageBox(e.description(), platform::MsgStyle::Exclamation,
                                        QStringLiteral("Error al exportar informe"));
         ErrorState::clear();
-        return false;
     }
 }
 
