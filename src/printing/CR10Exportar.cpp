@@ -66,9 +66,9 @@ QString CR10::SeleccionarArchivoExportar(const QString &filtro, const QString &n
 
 namespace {
 
-// The export of CR10::Exportar: a failure shows its one message and is cleared, so the caller does
-// not see it.
-void exportarInforme(const report::Informe *informe, int Tipo, const QString &ArchivoEnExportarRPT,
+// The export of CR10::Exportar: true when the file was written; otherwise its one message was
+// shown and the failure cleared, so the caller does not see it.
+bool exportarInforme(const report::Informe *informe, int Tipo, const QString &ArchivoEnExportarRPT,
                      QString &FullPath, const QString &CharFieldDelimeter,
                      report::TextoVacio vacio = report::TextoVacio::EntreComillas) {
     FullPath = SinBarrasEnNombre(FullPath);
@@ -83,10 +83,12 @@ void exportarInforme(const report::Informe *informe, int Tipo, const QString &Ar
         if (!informe) throw VbError(91, QStringLiteral("No hay un informe abierto para exportar"));
         const int formato = CharFieldDelimeter.isEmpty() ? Tipo : report::FormatoExportacion::Delimitado;
         report::Exportar(*informe, formato, platform::Paths::resolve(destino), CharFieldDelimeter, vacio);
+        return true;
     } catch (const VbError &e) {
         platform::Dialogs().messageBox(e.description(), platform::MsgStyle::Exclamation,
                                        QStringLiteral("Error al exportar informe"));
         ErrorState::clear();
+        return false;
     }
 }
 
@@ -114,9 +116,9 @@ void CR10::ExportarMenu_Click(QAction *entrada) {
         f.sinComillasDobles ? report::TextoVacio::SinComillas : report::TextoVacio::EntreComillas);
 }
 
-void CR10::Exportar(int Tipo, const QString &ArchivoEnExportarRPT, QString &FullPath,
+bool CR10::Exportar(int Tipo, const QString &ArchivoEnExportarRPT, QString &FullPath,
                     const QString &CharFieldDelimeter) {
-    exportarInforme(m_Report.get(), Tipo, ArchivoEnExportarRPT, FullPath, CharFieldDelimeter);
+    return exportarInforme(m_Report.get(), Tipo, ArchivoEnExportarRPT, FullPath, CharFieldDelimeter);
 }
 
 void CR10::ExportReportToPDF(report::Informe &ReportObject, const QString &FileName,
