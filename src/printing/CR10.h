@@ -67,8 +67,9 @@ public:
     short PrintReport();
     void Init();
 
-    // Export (the menu, mail and direct PDF all come here).
-    void Exportar(int Tipo, const QString &ArchivoEnExportarRPT, QString &FullPath,
+    // Export (the menu, mail and direct PDF all come here): true when the file was written; a
+    // failure has shown its one message and is cleared.
+    bool Exportar(int Tipo, const QString &ArchivoEnExportarRPT, QString &FullPath,
                   const QString &CharFieldDelimeter);
     QString CarpetaAutoguardado() const;
     QString SeleccionarArchivoExportar(const QString &filtro, const QString &nombre);

@@ -27,7 +27,9 @@ void CR10::Mail_Click(QAction *entrada) {
         return;
     }
     QString sinRuta;
-    Exportar(f.codigo, nombre, sinRuta, QString());
+    // A failed export keeps the file an earlier mail left in the folder: attached, it would send old
+    // figures as this report. The export has said why.
+    if (!Exportar(f.codigo, nombre, sinRuta, QString())) return;
     frmEnviarCorreo correo(this);
     correo.setArchivoAdjunto(adjunto);
     correo.setMailk(MailxDefaulr());

@@ -1,7 +1,6 @@
 #include "common/basVornCommonSistema.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
-#include "platform/report/ErroresInforme.h"
 #include "platform/report/ExportarInforme.h"
 #include "platform/report/ResultadoInforme.h"
 #include "platform/runtime/ErrorState.h"
@@ -82,17 +81,8 @@ bool exportarInforme(const report::Informe *informe, int Tipo, const QString &Ar
             destino = QDir(carpeta).filePath(ArchivoEnExportarRPT);
         }
         if (!informe) throw VbError(91, QStringLiteral("No hay un informe abierto para exportar"));
-        destino = platform::Paths::resolve(destino);
-        if (vacio == report::TextoVacio::SinComillas) {
-            const QByteArray texto =
-                report::BytesTexto(report::Renderizar(*informe), QStringLiteral("\t"), vacio);
-            QString falla;
-            if (!platform::Paths::replaceFile(destino, texto, &falla))
-                throw VbError(report::kErrorExportacion, falla);
-            return true;
-        }
         const int formato = CharFieldDelimeter.isEmpty() ? Tipo : report::FormatoExportacion::Delimitado;
-        report::Exportar(*informe, formato, destino, CharFieldDelimeter);
+        report::Exportar(*informe, formato, platform::Paths::resolve(destino), CharFieldDelimeter, vacio);
         return true;
     } catch (const VbError &e) {
         platform::Dialogs().messageBox(e.description(), platform::MsgStyle::Exclamation,
@@ -126,9 +116,9 @@ void CR10::ExportarMenu_Click(QAction *entrada) {
         f.sinComillasDobles ? report::TextoVacio::SinComillas : report::TextoVacio::EntreComillas);
 }
 
-void CR10::Exportar(int Tipo, const QString &ArchivoEnExportarRPT, QString &FullPath,
+bool CR10::Exportar(int Tipo, const QString &ArchivoEnExportarRPT, QString &FullPath,
                     const QString &CharFieldDelimeter) {
-    exportarInforme(m_Report.get(), Tipo, ArchivoEnExportarRPT, FullPath, CharFieldDelimeter);
+    return exportarInforme(m_Report.get(), Tipo, ArchivoEnExportarRPT, FullPath, CharFieldDelimeter);
 }
 
 void CR10::ExportReportToPDF(report::Informe &ReportObject, const QString &FileName,

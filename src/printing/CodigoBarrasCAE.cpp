@@ -98,6 +98,11 @@ std::optional<QString> construir(std::int32_t nroInterno) {
 
 }  // namespace
 
+bool EsperaCAE(const QString &cae) {
+    const QString marca = cae.trimmed();
+    return marca == QLatin1String("FACTELEC") || marca == QLatin1String("ESPERA");
+}
+
 int CodigoTipoComprobante(int tipo, const QString &letra) {
     if (tipo < 1 || tipo > 3) return 0;
     if (letra.trimmed().toUpper() == QLatin1String("C")) return 10 + tipo;

@@ -21,6 +21,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "printing/CodigoBarrasCAE.h"
 #include "printing/DesgloseIVA.h"
 #include "printing/ImpresorasPorLetra.h"
 #include "printing/clsImpresion.h"
@@ -303,8 +304,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
 }
 
 bool CorridaImpresion::EsperaCAE(Recordset &comprobante) {
-    const QString cae = nulo(comprobante.value(QStringLiteral("CAE"))).trimmed();
-    return cae == QLatin1String("FACTELEC") || cae == QLatin1String("ESPERA");
+    return CodigoBarrasCAE::EsperaCAE(nulo(comprobante.value(QStringLiteral("CAE"))));
 }
 
 void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {

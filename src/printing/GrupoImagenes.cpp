@@ -105,9 +105,6 @@ void bloqueElectronico(ContextoImpresion &ctx) {
 
 void GrupoImagenesYFacturaElectronica(ContextoImpresion &ctx) {
     proteger([&] { dibujarImagen(ctx, QStringLiteral("IMAGEN")); });
-    const QString cae = ctx.cae;
-    if (!ctx.parametros.electronica || cae.isEmpty() || cae == QLatin1String("ESPERA") ||
-        cae == QLatin1String("FACTELEC"))
-        return;
+    if (!ctx.parametros.electronica || ctx.cae.isEmpty() || CodigoBarrasCAE::EsperaCAE(ctx.cae)) return;
     bloqueElectronico(ctx);
 }

@@ -307,6 +307,25 @@ TEST_F(Correo, ThePdfIsExportedIntoExportRptAndAttached) {
     EXPECT_EQ(enviados.size(), 2u);
 }
 
+// The export keeps the file an earlier mail left in ExportRPT: the mail window must not offer it as
+// this report.
+TEST_F(Correo, AFailedExportOpensNoMailWithTheEarlierFile) {
+    CR10 &v = pedidoSinVisor();
+    const QString adjunto = QDir(programa.path()).filePath(QStringLiteral("ExportRPT/RetenIIBB.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(adjunto).absolutePath()));
+    escribir(adjunto, "anterior");
+    dialogos.clear();
+    const auto dicho = testsupport::EnDiscoLleno(64, [&] {
+        bool abierta = false;
+        MostrarCorreo() = [&](frmEnviarCorreo &) { abierta = true; };
+        v.mnuMailPDF->trigger();
+        return dialogos.texts().join(QLatin1Char('\n')) + (abierta ? "\nventana de correo" : "");
+    });
+    ASSERT_TRUE(dicho.has_value()) << "the child process failed";
+    EXPECT_EQ(*dicho, "No se pudo escribir el archivo " + adjunto + kDiscoLleno);
+    EXPECT_EQ(leer(adjunto), "anterior");
+}
+
 TEST_F(Correo, AnEmptySubjectAsksFirstAndAFailedSendKeepsTheWindow) {
     CR10 &v = pedidoSinVisor();
     int resultado = -1;

@@ -194,7 +194,8 @@ QByteArray BytesTexto(const ResultadoInforme &r, const QString &delimitador, Tex
     return texto.toUtf8();
 }
 
-void Exportar(const ResultadoInforme &r, int formato, const QString &ruta, const QString &delimitador) {
+void Exportar(const ResultadoInforme &r, int formato, const QString &ruta, const QString &delimitador,
+              TextoVacio vacio) {
     switch (formato) {
         case FormatoExportacion::Pdf:
             escribir(ruta, BytesPdf(r));
@@ -206,10 +207,10 @@ void Exportar(const ResultadoInforme &r, int formato, const QString &ruta, const
             escribir(ruta, BytesOdt(r));
             return;
         case FormatoExportacion::TextoTabulado:
-            escribir(ruta, BytesTexto(r, QStringLiteral("\t")));
+            escribir(ruta, BytesTexto(r, QStringLiteral("\t"), vacio));
             return;
         case FormatoExportacion::Delimitado:
-            escribir(ruta, BytesTexto(r, delimitador.isEmpty() ? QStringLiteral(",") : delimitador));
+            escribir(ruta, BytesTexto(r, delimitador.isEmpty() ? QStringLiteral(",") : delimitador, vacio));
             return;
         default:
             throw VbError(kErrorExportacion,
@@ -217,8 +218,9 @@ void Exportar(const ResultadoInforme &r, int formato, const QString &ruta, const
     }
 }
 
-void Exportar(const Informe &informe, int formato, const QString &ruta, const QString &delimitador) {
-    Exportar(Renderizar(informe), formato, ruta, delimitador);
+void Exportar(const Informe &informe, int formato, const QString &ruta, const QString &delimitador,
+              TextoVacio vacio) {
+    Exportar(Renderizar(informe), formato, ruta, delimitador, vacio);
 }
 
 void Imprimir(const printer::Documento &documento, printer::Impresora &impresora) {

@@ -17,6 +17,10 @@ namespace FormatoExportacion {
 constexpr int Delimitado = 7, TextoTabulado = 9, Odt = 14, Pdf = 31, Xlsx = 36;
 }
 
+// An empty text in a text export: "" like any other text, or an empty field, as the report
+// window's "..a Excel" entry leaves it.
+enum class TextoVacio { EntreComillas, SinComillas };
+
 // Writes the report into one file in the format: PDF (31) its pages; a workbook (36) a header row
 // of the detail captions and one row per printed detail record, values typed, amounts rounded to
 // the decimals the report shows; an OpenDocument text
@@ -24,16 +28,15 @@ constexpr int Delimitado = 7, TextoTabulado = 9, Odt = 14, Pdf = 31, Xlsx = 36;
 // texts in double quotes with their quotes doubled (a tab or line break inside stays in its field).
 // The file is written whole beside the target, flushed and renamed over it, so a failed export
 // keeps the earlier file. Failures throw VbError (20507 for the file, naming it and the cause).
-void Exportar(const Informe &informe, int formato, const QString &ruta, const QString &delimitador = {});
+// `vacio` says how the text formats write an empty text (TextoVacio below).
+void Exportar(const Informe &informe, int formato, const QString &ruta, const QString &delimitador = {},
+              TextoVacio vacio = TextoVacio::EntreComillas);
 void Exportar(const ResultadoInforme &resultado, int formato, const QString &ruta,
-              const QString &delimitador = {});
+              const QString &delimitador = {}, TextoVacio vacio = TextoVacio::EntreComillas);
 
 // The bytes of each format, for the exports and for tests.
 QByteArray BytesPdf(const ResultadoInforme &resultado);
 QByteArray BytesOdt(const ResultadoInforme &resultado);
-// An empty text in a text export: "" like any other text, or an empty field, as the report
-// window's "..a Excel" entry leaves it.
-enum class TextoVacio { EntreComillas, SinComillas };
 QByteArray BytesTexto(const ResultadoInforme &resultado, const QString &delimitador,
                       TextoVacio vacio = TextoVacio::EntreComillas);
 
