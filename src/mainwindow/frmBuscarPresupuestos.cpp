@@ -529,8 +529,11 @@ void frmBuscarPresupuestos::CargarGrilla() {
     LlenarCampos();
     AnchosDeColumnas();
     Acomodar();
-    if (m_modelo->rowCount() == 0) MostrarComprobanteActual();
-    if (m_modelo->rowCount() > 0) IrAFila(0);
+    // An empty list says no voucher is chosen; otherwise its first row is.
+    if (m_modelo->rowCount() > 0)
+        IrAFila(0);
+    else
+        MostrarComprobanteActual();
     QApplication::restoreOverrideCursor();
 }
 
