@@ -646,6 +646,12 @@ QString frmBuscarPresupuestos::ExpresionDeItem(const QString &item) const {
     return ConsultaBusqueda::ColumnaDeTitulo(item, m_tipo);
 }
 
+QString frmBuscarPresupuestos::CondicionDeItem(const QString &item, const QString &texto) const {
+    return ConsultaBusqueda::CondicionBuscada(
+        ExpresionDeItem(item),
+        item == Comprobante ? QString::number(static_cast<long long>(platform::Val(texto))) : texto);
+}
+
 void frmBuscarPresupuestos::txtSearch_KeyDown(int keyCode, int) {
     if (keyCode != TeclaEnter) return;
     if (!ValidarBusqueda()) return;
@@ -654,15 +660,14 @@ void frmBuscarPresupuestos::txtSearch_KeyDown(int keyCode, int) {
     const QString item = cboFields->currentText();
     QString expresion;
     if (item != Estado) {
-        QString texto = txtSearch->text();
+        const QString texto = txtSearch->text();
         if (texto.isEmpty()) {
             QString orden = OrdenInicial, condicion = CondicionPorDefecto();
             ArmarConsulta(orden, condicion);
         } else {
             expresion = ExpresionDeItem(item);
-            if (item == Comprobante) texto = QString::number(static_cast<long long>(platform::Val(texto)));
             QString orden = CampoOrden + QLatin1Char(' ') + SentidoOrden;
-            QString condicion = ConsultaBusqueda::CondicionBuscada(expresion, texto);
+            QString condicion = CondicionDeItem(item, texto);
             ArmarConsulta(orden, condicion);
         }
     }
@@ -683,8 +688,7 @@ void frmBuscarPresupuestos::grdDataGrid_HeadClick(int columna) {
     const QString item = cboFields->currentText();
     // The state filter already narrows the list to its state.
     const QString texto = ConsultaBusqueda::TextoBuscado(txtSearch->text());
-    if (item != Estado && !texto.isEmpty())
-        condicion = ConsultaBusqueda::CondicionBuscada(ExpresionDeItem(item), texto);
+    if (item != Estado && !texto.isEmpty()) condicion = CondicionDeItem(item, texto);
     if (condicion.isEmpty()) condicion = CondicionPorDefecto();
     CampoOrden = expresion;
     QString orden = QString(expresion).replace(QStringLiteral("pr.Estado"), QStringLiteral("ec.Nombre")) +
