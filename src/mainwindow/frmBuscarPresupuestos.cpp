@@ -529,8 +529,11 @@ void frmBuscarPresupuestos::CargarGrilla() {
     LlenarCampos();
     AnchosDeColumnas();
     Acomodar();
-    if (m_modelo->rowCount() == 0) MostrarComprobanteActual();
-    if (m_modelo->rowCount() > 0) IrAFila(0);
+    // An empty list says no voucher is chosen; otherwise its first row is.
+    if (m_modelo->rowCount() > 0)
+        IrAFila(0);
+    else
+        MostrarComprobanteActual();
     QApplication::restoreOverrideCursor();
 }
 
@@ -643,6 +646,12 @@ QString frmBuscarPresupuestos::ExpresionDeItem(const QString &item) const {
     return ConsultaBusqueda::ColumnaDeTitulo(item, m_tipo);
 }
 
+QString frmBuscarPresupuestos::CondicionDeItem(const QString &item, const QString &texto) const {
+    return ConsultaBusqueda::CondicionBuscada(
+        ExpresionDeItem(item),
+        item == Comprobante ? QString::number(static_cast<long long>(platform::Val(texto))) : texto);
+}
+
 void frmBuscarPresupuestos::txtSearch_KeyDown(int keyCode, int) {
     if (keyCode != TeclaEnter) return;
     if (!ValidarBusqueda()) return;
@@ -651,15 +660,14 @@ void frmBuscarPresupuestos::txtSearch_KeyDown(int keyCode, int) {
     const QString item = cboFields->currentText();
     QString expresion;
     if (item != Estado) {
-        QString texto = txtSearch->text();
+        const QString texto = txtSearch->text();
         if (texto.isEmpty()) {
             QString orden = OrdenInicial, condicion = CondicionPorDefecto();
             ArmarConsulta(orden, condicion);
         } else {
             expresion = ExpresionDeItem(item);
-            if (item == Comprobante) texto = QString::number(static_cast<long long>(platform::Val(texto)));
             QString orden = CampoOrden + QLatin1Char(' ') + SentidoOrden;
-            QString condicion = ConsultaBusqueda::CondicionBuscada(expresion, texto);
+            QString condicion = CondicionDeItem(item, texto);
             ArmarConsulta(orden, condicion);
         }
     }
@@ -680,8 +688,7 @@ void frmBuscarPresupuestos::grdDataGrid_HeadClick(int columna) {
     const QString item = cboFields->currentText();
     // The state filter already narrows the list to its state.
     const QString texto = ConsultaBusqueda::TextoBuscado(txtSearch->text());
-    if (item != Estado && !texto.isEmpty())
-        condicion = ConsultaBusqueda::CondicionBuscada(ExpresionDeItem(item), texto);
+    if (item != Estado && !texto.isEmpty()) condicion = CondicionDeItem(item, texto);
     if (condicion.isEmpty()) condicion = CondicionPorDefecto();
     CampoOrden = expresion;
     QString orden = QString(expresion).replace(QStringLiteral("pr.Estado"), QStringLiteral("ec.Nombre")) +

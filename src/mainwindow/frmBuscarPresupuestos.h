@@ -146,6 +146,9 @@ private:
     void AbrirMarcados();
     // The expression a search item or header caption names.
     QString ExpresionDeItem(const QString &item) const;
+    // The condition of a search in the list's item: a voucher number is looked for as a number,
+    // so "00104" finds 104 at Enter and after a header click alike.
+    QString CondicionDeItem(const QString &item, const QString &texto) const;
     QString CondicionPorDefecto() const;
 
     std::int32_t m_tipo = 0;

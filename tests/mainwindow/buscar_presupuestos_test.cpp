@@ -418,6 +418,7 @@ TEST_P(Ventana, EachColumnIsSearchedByWhatTheListShows) {
         {"11", "Obs", QStringLiteral("obs 1") + nul + QStringLiteral("05"), {"105"}},
         {"11", "Obs", QStringLiteral("\tobs\x01 10") + QChar(0x7f) + QStringLiteral("7\r\n"), {"107"}},
         {"11", "Comprobante", QStringLiteral("\x02") + QStringLiteral("104"), {"104"}},
+        {"11", "Comprobante", "00104", {"104"}},
         {"17", "Vencimiento", "08/11/2026", {"701"}},
         {"17", "Vencimiento", "05/11/2026", {}},
     };

@@ -316,6 +316,7 @@ TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu)
     reloj.alPausar = [&] {
         if (reloj.ms != 1000) return;
         EXPECT_TRUE(EsperaCAE::EnCurso());
+        testsupport::CapturarVentana(frmMess::Instancia(), QStringLiteral("frmMess_espera_cae"));
         QCloseEvent cierre;
         QApplication::sendEvent(&v, &cierre);
         cerrandoPrincipal = true;
