@@ -177,7 +177,7 @@ std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
     const std::optional<KeyRanges> parts = keyRanges();
     if (!parts) return std::nullopt;
     // Of each range, its first window in the order: the first window of all is among them.
-    const std::optional<QString> chosen = foundInParts(
+    const std::optional<FoundInParts> chosen = foundInParts(
         *parts,
         [this](const QString &body) {
             return body + orderClause() + " LIMIT " + QString::number(m_windowRows);
@@ -185,10 +185,16 @@ std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
         size_t(m_tieBreakers.front()));
     if (!chosen) return std::nullopt;
     // The server puts them in its own order, as the single statement would: its collation decides.
+    // Every row the ranges gave is read again, not only the window: a row another copy changed or
+    // deleted since leaves a place that a row no range gave may take, so the single statement reads
+    // the window then.
     const QString rows =
-        chosen->isEmpty() ? "SELECT * FROM (" + parts->byKey + ") AS Filas WHERE 1=0" : *chosen;
-    return run(m_connection, "SELECT * FROM (" + rows + " LIMIT 18446744073709551615) AS Filas" +
-                                 orderClause() + " LIMIT " + QString::number(m_windowRows) + " OFFSET 0");
+        chosen->body.isEmpty() ? "SELECT * FROM (" + parts->byKey + ") AS Filas WHERE 1=0" : chosen->body;
+    StoredResult window =
+        run(m_connection, "SELECT * FROM (" + rows + " LIMIT 18446744073709551615) AS Filas" + orderClause());
+    if (!unchangedSince(*chosen, window.rows, m_columns.size())) return std::nullopt;
+    while (long(window.rows.size()) > m_windowRows) window.rows.erase(window.rows.size() - 1);
+    return window;
 }
 
 std::optional<PagedQuery::KeyRanges> PagedQuery::keyRanges() const {
@@ -232,19 +238,38 @@ std::optional<PagedQuery::KeyRanges> PagedQuery::keyRanges() const {
     return parts;
 }
 
-std::optional<QString> PagedQuery::foundInParts(const KeyRanges &parts,
-                                                const std::function<QString(const QString &body)> &look,
-                                                size_t keyAt) const {
+std::optional<PagedQuery::FoundInParts> PagedQuery::foundInParts(
+    const KeyRanges &parts, const std::function<QString(const QString &body)> &look, size_t keyAt) const {
     std::vector<QString> statements;
     for (const QString &range : parts.ranges)
         statements.push_back(look("SELECT * FROM (" + parts.byKey + ") AS Filas WHERE " + range));
-    const std::optional<std::vector<RowStore>> read = m_readers->read(m_connection, statements);
+    std::optional<std::vector<RowStore>> read = m_readers->read(m_connection, statements);
     if (!read) return std::nullopt;
+    FoundInParts found{{}, std::move(*read), keyAt};
     QStringList keys;
-    for (const RowStore &rows : *read)
+    for (const RowStore &rows : found.rows)
         for (size_t r = 0; r < rows.size(); ++r) keys << QString::number(rows.value(r, keyAt).toLongLong());
-    if (keys.isEmpty()) return QString();
-    return "SELECT * FROM (" + parts.byKey + ") AS Filas WHERE " + parts.key + " IN (" + keys.join(',') + ')';
+    if (!keys.isEmpty())
+        found.body = "SELECT * FROM (" + parts.byKey + ") AS Filas WHERE " + parts.key + " IN (" +
+                     keys.join(',') + ')';
+    return found;
+}
+
+bool PagedQuery::unchangedSince(const FoundInParts &found, const RowStore &now, size_t columns) {
+    // Each key once: the ranges do not overlap.
+    QHash<qint64, std::pair<size_t, size_t>> read;
+    size_t total = 0;
+    for (size_t part = 0; part < found.rows.size(); ++part)
+        for (size_t r = 0; r < found.rows[part].size(); ++r, ++total)
+            read.insert(found.rows[part].value(r, found.keyAt).toLongLong(), {part, r});
+    if (now.size() != total || size_t(read.size()) != total) return false;
+    for (size_t r = 0; r < now.size(); ++r) {
+        const auto at = read.constFind(now.value(r, found.keyAt).toLongLong());
+        if (at == read.constEnd()) return false;
+        for (size_t c = 0; c < columns; ++c)
+            if (now.value(r, c) != found.rows[at->first].value(at->second, c)) return false;
+    }
+    return true;
 }
 
 long PagedQuery::count() const {
@@ -512,16 +537,25 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
     std::optional<long> both;
     // The pass in key ranges at once, on connections of their own, after a look at the first window
     // alone; the first of the rows each range found is placed. Rows another copy changed in between
-    // send the search to the single statement.
+    // send the search to the single statement: a range whose row changed may hold another that goes
+    // before the first of the rest.
     const std::optional<KeyRanges> parts = keyRanges();
     const qsizetype keyAt = parts ? read.indexOf("Filas." + parts->key) : -1;
     if (keyAt >= 0) {
         if (const long place = firstValue(run(m_connection, "SELECT " + nearFirst)); place >= 0) {
             both = place;
-        } else if (const std::optional<QString> chosen = foundInParts(*parts, pass, size_t(keyAt) + 1)) {
-            if (chosen->isEmpty()) return std::pair{-1, -1L};
-            if (const long first = firstValue(run(m_connection, "SELECT " + found(*chosen))); first >= 0)
-                both = first;
+        } else if (const std::optional<FoundInParts> chosen = foundInParts(*parts, pass, size_t(keyAt) + 1)) {
+            if (chosen->body.isEmpty()) return std::pair{-1, -1L};
+            // The rows found read again beside the place of the first, in one statement: the place
+            // stands where each still reads as the ranges read it.
+            const size_t looked = size_t(read.size()) + 1;
+            const StoredResult again = run(
+                m_connection, "SELECT " + which + " AS " + column + ", " + read.join(QStringLiteral(", ")) +
+                                  ", " + found(chosen->body) + " FROM (" + chosen->body + ") AS Filas");
+            if (unchangedSince(*chosen, again.rows, looked))
+                if (const QVariant first = again.rows.value(0, looked);
+                    !first.isNull() && first.toLongLong() >= 0)
+                    both = long(first.toLongLong());
         }
     }
     if (!both)

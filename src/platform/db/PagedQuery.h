@@ -107,12 +107,21 @@ private:
         std::vector<QString> ranges;
     };
     std::optional<KeyRanges> keyRanges() const;
-    // `look` over each range (given the range's rows as a body) at once on the readers: the body
-    // narrowed to the keys the looks gave (their column `keyAt`), empty where none gave a row;
-    // nothing where the readers could not read.
-    std::optional<QString> foundInParts(const KeyRanges &parts,
-                                        const std::function<QString(const QString &body)> &look,
-                                        size_t keyAt) const;
+    // What the looks over the ranges gave: the body narrowed to their keys (empty where none gave a
+    // row), and each range's rows as read.
+    struct FoundInParts {
+        QString body;
+        std::vector<RowStore> rows;
+        size_t keyAt = 0;
+    };
+    // `look` over each range (given the range's rows as a body) at once on the readers, the key in
+    // the looks' column `keyAt`; nothing where the readers could not read.
+    std::optional<FoundInParts> foundInParts(const KeyRanges &parts,
+                                             const std::function<QString(const QString &body)> &look,
+                                             size_t keyAt) const;
+    // Whether `now`, the found rows read again by key, holds each of them, and no other, with the
+    // values the looks read in its first `columns` columns: another copy changed none of them since.
+    static bool unchangedSince(const FoundInParts &found, const RowStore &now, size_t columns);
     // Whether windows sort the matching rows alone rather than walk the order.
     bool sortsMatches() const;
     // Whether the search looks at the order's leading column alone and the database walks an index
