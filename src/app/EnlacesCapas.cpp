@@ -4,13 +4,16 @@
 #include "common/basVornCommonCorreo.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
+#include "data/clsLog.h"
 #include "mainwindow/InstalarRevision.h"
 #include "mainwindow/frmMain.h"
+#include "platform/db/ParallelReaders.h"
 #include "printing/CR10.h"
 #include "printing/EnvioCorreo.h"
 #include "selectors/InstalarControles.h"
 #include "session/AvisoEspera.h"
 #include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
 #include "taxes/PedidoInforme.h"
 
 #include <QLabel>
@@ -25,6 +28,8 @@ void InstalarEnlacesCapas() {
         linea->repaint();
     });
     InstalarAvisoOtraTerminal();
+    platform::db::ParallelReaders::installLog(
+        [](const QString &texto) { RegistrarActividad(static_cast<long>(AccionLog::Normal), texto); });
     selectors::InstalarControles();
     mainwindow::InstalarRevision();
     // The report window mails its exports through the family's mail client.

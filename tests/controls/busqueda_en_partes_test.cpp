@@ -5,10 +5,12 @@
 #include "controls/BusquedaSql.h"
 #include "controls/RecordsetModel.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
+#include "session/RegistroActividad.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/TempDir.h"
@@ -336,6 +338,75 @@ TEST_F(BusquedaEnPartes, RangesTakeOnlyTheConnectionsTheServerSpares) {
     const long libres = ParallelReaders::spareConnections(conexion);
     EXPECT_GT(libres, 0);
     EXPECT_LE(libres, servidor - 1 - std::max(ParallelReaders::kServerReserve, servidor / 10));
+}
+
+// The count of connections in use comes from where each server keeps it: MySQL 8 in
+// performance_schema alone, MariaDB in information_schema (its performance_schema table stays empty
+// unless switched on); a server that refuses one, or leaves it empty, is asked the other. Where the
+// server tells neither, or spares too few connections, the readers stay off, the caller reads in one
+// statement, and the activity log says why, once.
+TEST_F(BusquedaEnPartes, TheSpareCountReadsWhatTheServerKeepsAndTheLogSaysOnceWhyReadsAreOff) {
+    QStringList registradas;
+    mMainTramvale::EstablecerEscritorActividad(
+        [&registradas](long, const QString &texto) { registradas << texto; });
+    struct Restaurar {
+        ~Restaurar() { mMainTramvale::EstablecerEscritorActividad({}); }
+    } restaurar;
+    platform::db::Recordset esquema;
+    esquema.open(QStringLiteral("SELECT @@performance_schema"), conexion);
+    const bool rendimientoEncendido = esquema.valueAt(0, 0).toInt() != 0;
+    const struct {
+        const char *rechazada;  // a table the server refuses as unknown
+        bool cuenta;
+    } casos[] = {
+        {"", true},
+        {"performance_schema.global_status", true},
+        {"information_schema.GLOBAL_STATUS", rendimientoEncendido},
+        {"global_status", false},
+    };
+    const std::vector<QString> dos{"SELECT 1", "SELECT 2"};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.rechazada);
+        const QString rechazada = QString::fromUtf8(caso.rechazada);
+        QStringList preguntas;
+        conexion.setStatementHook([&](const QString &sql) {
+            preguntas << sql;
+            if (!rechazada.isEmpty() && sql.contains(rechazada, Qt::CaseInsensitive))
+                throw platform::VbError(platform::db::ErrorCode::CannotPrepare,
+                                        "Unknown table '" + rechazada + "'");
+        });
+        registradas.clear();
+        ParallelReaders lectores(2, 1);
+        if (caso.cuenta) {
+            EXPECT_GT(ParallelReaders::spareConnections(conexion), 0);
+            EXPECT_TRUE(lectores.read(conexion, dos).has_value());
+            EXPECT_TRUE(registradas.isEmpty()) << registradas.join('\n').toStdString();
+        } else {
+            EXPECT_THROW(ParallelReaders::spareConnections(conexion), platform::VbError);
+            EXPECT_FALSE(lectores.read(conexion, dos).has_value());
+            EXPECT_FALSE(lectores.read(conexion, dos).has_value());
+            ASSERT_EQ(registradas.size(), 1) << "said once";
+            EXPECT_EQ(registradas.front(),
+                      "Búsquedas sin lecturas en paralelo: el servidor no informa cuántas conexiones están "
+                      "en uso (Unknown table '" +
+                          rechazada + "').");
+            // Off only once both places were asked.
+            for (const char *lugar : {"performance_schema.global_status", "information_schema.GLOBAL_STATUS"})
+                EXPECT_FALSE(preguntas.filter(QString::fromUtf8(lugar)).isEmpty()) << lugar;
+        }
+        EXPECT_FALSE(platform::ErrorState::isSet());
+    }
+    conexion.setStatementHook({});
+
+    // An account the server lets open 12 connections spares one: the readers stay off, said once.
+    platform::db::Connection propia;
+    propia.open(UsuarioPropio(QStringLiteral("pocas_"), QStringLiteral("WITH MAX_USER_CONNECTIONS 12")));
+    registradas.clear();
+    ParallelReaders lectores(2, 1);
+    EXPECT_FALSE(lectores.read(propia, dos).has_value());
+    EXPECT_FALSE(lectores.read(propia, dos).has_value());
+    EXPECT_EQ(registradas, QStringList{"Búsquedas sin lecturas en paralelo: el servidor no tiene conexiones "
+                                       "libres para ellas."});
 }
 
 const char *const VariableConexion = "TRAMVALE_BUSQUEDA_CONEXION";

@@ -1,11 +1,13 @@
 #include "platform/db/ParallelReaders.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlNames.h"
 #include "platform/db/OdbcDriver.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -24,7 +26,33 @@ int partsFor(int asked) {
     return std::clamp(cores, 2, 4);
 }
 
+// Where servers keep the count of connections in use: MySQL 5.7 and later in performance_schema
+// (MySQL 8 nowhere else), MariaDB in information_schema (its performance_schema table stays empty
+// unless that schema is switched on). The one that answered last is asked first.
+const char *const kStatusTables[] = {"performance_schema.global_status", "information_schema.GLOBAL_STATUS"};
+std::atomic<int> g_statusTable{0};
+
+ParallelReaders::Log &installedLog() {
+    static ParallelReaders::Log log;
+    return log;
+}
+
 }  // namespace
+
+void ParallelReaders::installLog(Log log) {
+    installedLog() = std::move(log);
+}
+
+void ParallelReaders::tellOff(Off why, const QString &detail) {
+    if (m_toldOff & unsigned(why)) return;
+    m_toldOff |= unsigned(why);
+    const QString said =
+        why == Off::CannotCount
+            ? QStringLiteral("el servidor no informa cuántas conexiones están en uso (") + detail + ')'
+        : why == Off::NoneSpare ? QStringLiteral("el servidor no tiene conexiones libres para ellas")
+                                : QStringLiteral("no se pudo abrir una conexión de lectura (") + detail + ')';
+    if (installedLog()) installedLog()(QStringLiteral("Búsquedas sin lecturas en paralelo: ") + said + '.');
+}
 
 ParallelReaders::ParallelReaders(int parts, long minimumKeys)
     : m_parts(partsFor(parts)), m_minimumKeys(std::max(1L, minimumKeys)) {}
@@ -47,32 +75,58 @@ void ParallelReaders::close() {
 long ParallelReaders::spareConnections(Connection &main) {
     auto *odbc = dynamic_cast<OdbcDriver *>(&main.driver());
     if (!odbc) return 0;
-    // The account's limit, when it has one, counts the connections of its user name on the server.
-    const QString ask = QStringLiteral(
-        "SELECT @@GLOBAL.max_connections, @@SESSION.max_user_connections, "
-        "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
-        "'THREADS_CONNECTED'), "
-        "(SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = SUBSTRING_INDEX(CURRENT_USER(), "
-        "'@', 1))");
-    main.reportStatement(ask);
-    const QueryResult answer = odbc->query(ask);
-    if (answer.rows.empty() || answer.rows.front().size() < 4) return 0;
-    const std::vector<QVariant> &row = answer.rows.front();
-    const auto spare = [](long allowed, long used) {
-        return allowed - used - std::max(kServerReserve, allowed / 10);
-    };
-    long spareNow = spare(row[0].toLongLong(), row[2].toLongLong());
-    if (const long userLimit = row[1].toLongLong(); userLimit > 0)
-        spareNow = std::min(spareNow, spare(userLimit, row[3].toLongLong()));
-    return std::max(0L, spareNow);
+    const int first = g_statusTable.load();
+    std::optional<VbError> failure;
+    for (int i = 0; i < int(std::size(kStatusTables)); ++i) {
+        const int at = (first + i) % int(std::size(kStatusTables));
+        // The account's limit, when it has one, counts the connections of its user name on the server.
+        const QString ask = QStringLiteral(
+                                "SELECT @@GLOBAL.max_connections, @@SESSION.max_user_connections, "
+                                "(SELECT VARIABLE_VALUE FROM ") +
+                            QLatin1String(kStatusTables[at]) +
+                            QStringLiteral(
+                                " WHERE VARIABLE_NAME = 'THREADS_CONNECTED'), "
+                                "(SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = "
+                                "SUBSTRING_INDEX(CURRENT_USER(), '@', 1))");
+        QueryResult answer;
+        try {
+            main.reportStatement(ask);
+            answer = odbc->query(ask);
+        } catch (const VbError &error) {
+            failure = error;
+            continue;
+        }
+        if (answer.rows.empty() || answer.rows.front().size() < 4 || answer.rows.front()[2].isNull())
+            continue;
+        g_statusTable = at;
+        const std::vector<QVariant> &row = answer.rows.front();
+        const auto spare = [](long allowed, long used) {
+            return allowed - used - std::max(kServerReserve, allowed / 10);
+        };
+        long spareNow = spare(row[0].toLongLong(), row[2].toLongLong());
+        if (const long userLimit = row[1].toLongLong(); userLimit > 0)
+            spareNow = std::min(spareNow, spare(userLimit, row[3].toLongLong()));
+        return std::max(0L, spareNow);
+    }
+    if (failure) throw *failure;
+    throw VbError(ErrorCode::ProviderFailure,
+                  QStringLiteral("sus tablas de estado no traen THREADS_CONNECTED"));
 }
 
 bool ParallelReaders::open(Connection &main, size_t count) {
     auto *odbc = dynamic_cast<OdbcDriver *>(&main.driver());
     if (!odbc || main.inTransaction() || odbc->transactionOpen()) return false;
-    count = std::min(count, size_t(spareConnections(main)));
+    try {
+        count = std::min(count, size_t(spareConnections(main)));
+    } catch (const VbError &error) {
+        tellOff(Off::CannotCount, error.description());
+        return false;
+    }
     // One reader reads no sooner than the main connection alone.
-    if (count < 2) return false;
+    if (count < 2) {
+        tellOff(Off::NoneSpare);
+        return false;
+    }
     const QString ask = QStringLiteral("SELECT DATABASE()");
     main.reportStatement(ask);
     const QueryResult current = odbc->query(ask);
@@ -101,7 +155,8 @@ std::optional<std::vector<RowStore>> ParallelReaders::read(Connection &main,
     if (statements.empty() || statements.size() > size_t(m_parts)) return std::nullopt;
     try {
         if (!open(main, statements.size())) return std::nullopt;
-    } catch (const VbError &) {
+    } catch (const VbError &error) {
+        tellOff(Off::CannotConnect, error.description());
         return std::nullopt;
     }
     std::vector<RowStore> rows(statements.size());

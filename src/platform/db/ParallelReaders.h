@@ -3,6 +3,7 @@
 #include "platform/db/RowStore.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,19 +39,30 @@ public:
     // each in turn; the connections are closed before it returns. Nothing when `main` is no MySQL
     // connection, holds a transaction open (the others would not see its rows), when the server
     // spares fewer than two connections, or when any statement or connection failed: the caller
-    // reads in one statement then. Never throws.
+    // reads in one statement then. Never throws. The first time the server keeps the readers off for
+    // a reason (it does not tell what is in use, spares too few connections, or refuses a reader's
+    // connection) the log is told why.
     std::optional<std::vector<RowStore>> read(Connection &main, const std::vector<QString> &statements);
     // How many connections the server spares now for `main`'s account: what it allows less what is
     // in use, less the reserve. Throws VbError when the server cannot be asked.
     static long spareConnections(Connection &main);
+
+    // Where the readers tell why they are off: the activity log, which the layers above install;
+    // nowhere until then.
+    using Log = std::function<void(const QString &text)>;
+    static void installLog(Log log);
     // Closes the connections of a read still open (none once read() has returned).
     void close();
 
 private:
     bool open(Connection &main, size_t count);
+    // Why the readers are off: told to the log once each in the readers' life.
+    enum class Off : unsigned { CannotCount = 1, NoneSpare = 2, CannotConnect = 4 };
+    void tellOff(Off why, const QString &detail = {});
 
     int m_parts;
     long m_minimumKeys;
+    unsigned m_toldOff = 0;
     std::vector<std::unique_ptr<Connection>> m_connections;
 };
 
