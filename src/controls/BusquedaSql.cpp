@@ -95,10 +95,7 @@ QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QS
 
 QString CondicionUnaColumna(const QString &orderField, const QString &buscado,
                             platform::db::Dialect dialecto) {
-    // On the Jet file the quick look goes first, as over every column: most rows stop there.
-    if (dialecto == platform::db::Dialect::Jet)
-        return " (" + CoincidenciaSql::PuedeContener({orderField}, buscado) + " AND " +
-               Like(orderField, buscado, dialecto) + ")";
+    // The Jet file's LIKE looks quickly at each row's bytes itself: the text stays the one LIKE.
     return " (" + Like(orderField, buscado, dialecto) + ")";
 }
 

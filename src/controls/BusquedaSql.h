@@ -43,8 +43,7 @@ struct Columna {
 // file each LIKE comes after a quicker condition that lets through every row it takes.
 QString CondicionTodasLasColumnas(const std::vector<Columna> &columnas, const QString &buscado,
                                   platform::db::Dialect dialecto = platform::db::Dialect::MySql);
-// " (" ... ")" with the one column's LIKE, on the Jet file after a quicker condition that lets
-// through every row it takes.
+// " (" ... ")" with the one column's LIKE alone, on either database.
 QString CondicionUnaColumna(const QString &orderField, const QString &buscado,
                             platform::db::Dialect dialecto = platform::db::Dialect::MySql);
 

@@ -164,8 +164,7 @@ TEST_F(Busqueda, OneColumnSearchUsesTheOrderColumn) {
     });
     EXPECT_EQ(vistos, QStringList({"Gómez", "Pérez"}));
     EXPECT_EQ(ventana.SentenciaActual(),
-              "SELECT Codigo, Nombre FROM Clientes WHERE Empresa=1 AND  (jet_may_contain('ez', Nombre) AND "
-              "Nombre LIKE '%ez%')");
+              "SELECT Codigo, Nombre FROM Clientes WHERE Empresa=1 AND  (Nombre LIKE '%ez%')");
 }
 
 TEST_F(Busqueda, NumberSearchesNumericAndTextColumns) {

@@ -489,6 +489,8 @@ int compareNoCase(void *, int n1, const void *p1, int n2, const void *p2) {
 void likeTexts(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || sqlite3_value_type(argv[1]) != SQLITE_TEXT)
         return call(ctx, argc, argv);
+    // Most rows of a search fail a look at their bytes: only the rest are compared.
+    if (!mayBeLike(ctx, argv[0], argv[1])) return sqlite3_result_int(ctx, 0);
     const auto leer = [](sqlite3_value *v) {
         const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(v));
         return Utf16(texto, sqlite3_value_bytes(v));

@@ -125,19 +125,36 @@ int answer(const Hint &hint, int argc, sqlite3_value **argv) {
     return 0;
 }
 
-void jetMayContain(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_int(ctx, 1);
-    // The text is the same for every row of a statement: parsed once and kept with it.
-    if (const auto *kept = static_cast<const Hint *>(sqlite3_get_auxdata(ctx, 0)))
-        return sqlite3_result_int(ctx, answer(*kept, argc, argv));
+// The answer of `ask` about the hint of the text argument 0 of the function called: the text is
+// the same for every row of a statement, so it is parsed once and kept with it.
+template <typename Ask>
+auto withHint(sqlite3_context *ctx, sqlite3_value *text, Ask ask) {
+    if (const auto *kept = static_cast<const Hint *>(sqlite3_get_auxdata(ctx, 0))) return ask(*kept);
     auto hint = std::make_unique<Hint>(parse(QString::fromUtf8(
-        reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))));
-    sqlite3_result_int(ctx, answer(*hint, argc, argv));
+        reinterpret_cast<const char *>(sqlite3_value_text(text)), sqlite3_value_bytes(text))));
+    const auto answered = ask(*hint);
     // Last: SQLite may delete it at once.
     sqlite3_set_auxdata(ctx, 0, hint.release(), deleteHint);
+    return answered;
+}
+
+void jetMayContain(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_int(ctx, 1);
+    sqlite3_result_int(ctx,
+                       withHint(ctx, argv[0], [&](const Hint &hint) { return answer(hint, argc, argv); }));
 }
 
 }  // namespace
+
+bool mayBeLike(sqlite3_context *ctx, sqlite3_value *pattern, sqlite3_value *value) {
+    // A pattern's literal runs are what '%' + pattern + '%' asks of a value, and LIKE without the
+    // stars asks more: its signs and sets are let through as spans.
+    return withHint(ctx, pattern, [&](const Hint &hint) {
+        return hint.runs.empty() ||
+               mayContain(hint, std::string_view(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                                 size_t(sqlite3_value_bytes(value))));
+    });
+}
 
 void registerSearchHint(sqlite3 *db) {
     sqlite3_create_function_v2(db, "jet_may_contain", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

@@ -1,6 +1,7 @@
-// The quick look in front of a search's LIKEs on the Jet file: it must let through every value the
-// LIKE takes, whatever the text, and stop most of the others.
+// The quick look in front of a search's LIKEs on the Jet file, and inside LIKE itself: it must let
+// through every value the LIKE takes, whatever the text, and stop most of the others.
 #include "JetFile.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/SqlQuote.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,24 @@ struct Busqueda : ::testing::Test {
     long contar(const QString &condicion) {
         return file.scalar("SELECT COUNT(*) FROM T WHERE " + condicion).toLongLong();
     }
+    // The ids of the text values `value LIKE pattern` takes by the Jet file's own rule, compared
+    // here rather than by the database, whose LIKE looks first itself.
+    QString segunLaRegla(const QString &pattern) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT Id, V FROM T WHERE V IS NOT NULL ORDER BY Id"), file.connection);
+        QStringList ids;
+        for (long f = 0; f < rs.recordCount(); ++f)
+            if (platform::db::JetValues::like(rs.valueAt(f, 1).toString(), pattern))
+                ids << rs.valueAt(f, 0).toString();
+        return ids.join(',');
+    }
+    QString ids(const QString &condicion) {
+        platform::db::Recordset rs;
+        rs.open("SELECT Id FROM T WHERE " + condicion + " ORDER BY Id", file.connection);
+        QStringList ids;
+        for (long f = 0; f < rs.recordCount(); ++f) ids << rs.valueAt(f, 0).toString();
+        return ids.join(',');
+    }
     dbtest::JetFile file;
 };
 
@@ -47,13 +66,27 @@ TEST_F(Busqueda, LetsThroughEveryValueLikeOrInStrTakes) {
     for (const QString &texto : textos) {
         SCOPED_TRACE(texto.toStdString());
         const QString q = platform::db::SqlQuote::text(texto);
-        const QString like = "V LIKE " + platform::db::SqlQuote::text('%' + texto + '%');
+        const QString tomadas = segunLaRegla('%' + texto + '%');
+        const QString like = tomadas.isEmpty() ? QStringLiteral("1=0") : "Id IN (" + tomadas + ")";
         EXPECT_EQ(contar(like + " AND NOT jet_may_contain(" + q + ", V)"), 0);
         // Among several values, any one is enough.
         EXPECT_EQ(contar(like + " AND NOT jet_may_contain(" + q + ", NULL, N, V)"), 0);
         EXPECT_EQ(contar(like + " AND NOT jet_may_contain(" + q + ", 'zzz', V)"), 0);
         // InStr folds where LIKE lowers (the long s is an s to it alone).
         EXPECT_EQ(contar("InStr(V, " + q + ") > 0 AND NOT jet_may_contain(" + q + ", V)"), 0);
+    }
+}
+
+// LIKE looks at a value's bytes before it compares: it still takes exactly what the Jet file's rule
+// takes, whatever the pattern (signs, sets, no star, letters beyond ASCII).
+TEST_F(Busqueda, LikeTakesWhatTheJetRuleTakes) {
+    const QStringList patrones = {"%gar%",     "gar*",   "*hnos", "%GARCIA%", "o?brien", "%[h]%",
+                                  "[!g]*",     "[a-c]*", "#1*",   "*?x",      "%a_b%",   "%ñ%",
+                                  "%kil%",     "s%",     "ſ*",    "%",        "",        "%san_l%",
+                                  "%córdoba%", "50[%]*", "x]y",   "[",        "*ía, j*", "%straße%"};
+    for (const QString &patron : patrones) {
+        SCOPED_TRACE(patron.toStdString());
+        EXPECT_EQ(ids("V LIKE " + platform::db::SqlQuote::text(patron)), segunLaRegla(patron));
     }
 }
 
