@@ -37,13 +37,14 @@ std::int64_t Segundos(const QString &tiempo);
 // Whether a destination row writes invoices (type 1): only then is there anything to wait for.
 bool HayFacturas(const std::array<std::int32_t, 2> &tiposDestino);
 
-// Whether a wait is on: the main window says why it does not close meanwhile.
+// Whether a wait is on: the main window says why it does not close meanwhile, and closes once the
+// run has printed what has its code.
 bool EnCurso();
 inline const QString AvisoAlCerrar = QStringLiteral(
     "Se está esperando el CAE de las facturas generadas para imprimirlas; el programa se cerrará "
-    "cuando termine la espera. Pulse \"Cancelar\" en la ventana de espera para dejar de esperar: las "
-    "facturas que todavía no tienen CAE quedan sin imprimir y se imprimen luego desde Herramientas, "
-    "Imprimir Comprobantes.");
+    "cuando termine la espera y se impriman las que ya tengan CAE. Pulse \"Cancelar\" en la ventana "
+    "de espera para dejar de esperar: las facturas que todavía no tienen CAE quedan sin imprimir y se "
+    "imprimen luego desde Herramientas, Imprimir Comprobantes.");
 
 // Waits for the invoices (type 1, letter other than "X") among entries 1 on of `generados`. A
 // failing statement ends the wait and is shown; the wait window is closed whatever way it ends.

@@ -7,6 +7,7 @@
 #include "selectors/clsComodines.h"
 
 #include <QRegularExpression>
+#include <vector>
 
 namespace ComprobanteOrigen {
 
@@ -15,8 +16,6 @@ namespace {
 using consultas::Consulta;
 using consultas::numero;
 using platform::db::SqlQuote::text;
-
-constexpr std::int32_t TipoRemito = 11;
 
 QString nullDefault(const QVariant &valor, const QString &porDefecto) {
     return basFuncionesCompartidas::NullDefault(valor, porDefecto);
@@ -84,6 +83,100 @@ bool YaProcesado(const Busqueda &b) {
     return procesados && platform::Val(platform::CStr(*procesados)) > 0;
 }
 
+namespace {
+
+struct Cabecera {
+    QString letra;
+    std::int32_t estado;
+    long long nroInterno;
+};
+
+QString nombreEstado(std::int32_t estado) {
+    const auto nombre = consultas::primerValor(
+        QStringLiteral("SELECT Nombre FROM EstadoDeComprobantes WHERE IdEstado = ") + numero(estado));
+    return nombre ? nullDefault(*nombre, QString::number(estado)) : QString::number(estado);
+}
+
+QString unoUOtro(QStringList nombres) {
+    nombres.removeDuplicates();
+    return nombres.join(QStringLiteral(" o "));
+}
+
+// "tiene letra X", "no tiene letra", or both when vouchers of the number differ.
+QString queLetraTiene(QStringList letras) {
+    const bool alguno = letras.removeAll(QString()) > 0;
+    if (letras.isEmpty()) return QStringLiteral("no tiene letra");
+    return QStringLiteral("tiene letra ") + unoUOtro(letras) +
+           (alguno ? QStringLiteral(" o ninguna") : QString());
+}
+
+}  // namespace
+
+QStringList Discrepancias(const Busqueda &b, const QString &nombreTipo) {
+    const auto numeroVoucher = numeroEntero(b.numero);
+    if (!numeroVoucher)
+        return {QStringLiteral("Número: \"") + b.numero.trimmed() + QStringLiteral("\" no es un número.")};
+    const Tablas tablas = TablasDeTipo(b.tipo);
+    const QString cual = nombreTipo + QLatin1Char(' ') + QString::number(*numeroVoucher);
+    std::vector<Cabecera> cabeceras;
+    {
+        Consulta consulta(QStringLiteral("SELECT Letra, IdEstado, NroInterno FROM ") + tablas.nombre +
+                          QStringLiteral(" WHERE Numero = ") + numero(*numeroVoucher) +
+                          QStringLiteral(" AND Tipo = ") + numero(b.tipo) +
+                          QStringLiteral(" AND Empresa = ") + numero(b.empresa) +
+                          QStringLiteral(" AND Sucursal = ") + numero(b.sucursal));
+        for (platform::db::Recordset &rs = consulta.rs(); !rs.EOF_(); rs.moveNext())
+            cabeceras.push_back(
+                {nullDefault(rs.value(QStringLiteral("Letra")), QString()).trimmed(),
+                 static_cast<std::int32_t>(consultas::enteroDe(rs.value(QStringLiteral("IdEstado")), "0")),
+                 consultas::enteroDe(rs.value(QStringLiteral("NroInterno")), "0")});
+    }
+    if (cabeceras.empty())
+        return {QStringLiteral("Número: no hay ningún ") + cual +
+                QStringLiteral(" en la empresa y sucursal elegidas.")};
+
+    QStringList lineas;
+    const QString letra = b.letra.trimmed();
+    std::vector<Cabecera> candidatos;
+    QStringList letras;
+    for (const Cabecera &c : cabeceras) {
+        letras << c.letra;
+        if (letra.isEmpty() || c.letra.compare(letra, Qt::CaseInsensitive) == 0) candidatos.push_back(c);
+    }
+    if (candidatos.empty()) {
+        lineas << QStringLiteral("Letra: el ") + cual + QLatin1Char(' ') + queLetraTiene(letras) +
+                      QStringLiteral("; se buscó con letra ") + letra + QLatin1Char('.');
+        // Whether its state matches as well is told of the vouchers of the number.
+        candidatos = cabeceras;
+    }
+    if (b.estado > 0) {
+        QStringList estados;
+        std::vector<Cabecera> enEstado;
+        for (const Cabecera &c : candidatos) {
+            if (c.estado == b.estado)
+                enEstado.push_back(c);
+            else
+                estados << nombreEstado(c.estado);
+        }
+        if (enEstado.empty())
+            lineas << QStringLiteral("Estado: el ") + cual + QStringLiteral(" está en estado ") +
+                          unoUOtro(estados) + QStringLiteral("; se buscó en estado ") +
+                          nombreEstado(b.estado) + QLatin1Char('.');
+        else
+            candidatos = enEstado;
+    }
+    if (!lineas.isEmpty()) return lineas;
+    // Number, letter and state match: the look-up takes only vouchers with lines of known products.
+    for (const Cabecera &c : candidatos) {
+        const auto lineasConProducto = consultas::primerValor(
+            QStringLiteral("SELECT COUNT(*) FROM ") + tablas.lineas +
+            QStringLiteral(" , productos p WHERE p.idproducto = pa.idproducto AND pa.nrointerno = ") +
+            numero(c.nroInterno));
+        if (lineasConProducto && platform::Val(platform::CStr(*lineasConProducto)) > 0) return {};
+    }
+    return {QStringLiteral("Artículos: el ") + cual + QStringLiteral(" no tiene artículos.")};
+}
+
 std::optional<QString> NumeroVendedor(const QVariant &idVendedor) {
     const long long id = idVendedor.isNull() ? 0 : platform::CLng(idVendedor);
     Consulta consulta(QStringLiteral("SELECT Numero FROM Vendedores WHERE idVendedor = ") + numero(id));
@@ -137,8 +230,7 @@ std::optional<Elegido> LetraYNumero(std::int32_t tipo, std::int32_t nroInterno) 
     Consulta consulta(QStringLiteral("SELECT Letra, Numero FROM ") + TablasDeTipo(tipo).nombre +
                       QStringLiteral(" WHERE NroInterno = ") + numero(nroInterno));
     if (consulta.vacia()) return std::nullopt;
-    const QString porDefecto = tipo == TipoRemito ? QStringLiteral("R") : QStringLiteral("P");
-    return Elegido{nullDefault(consulta.valor(QStringLiteral("Letra")), porDefecto),
+    return Elegido{nullDefault(consulta.valor(QStringLiteral("Letra")), QString()),
                    nullDefault(consulta.valor(QStringLiteral("Numero")), QStringLiteral("0"))};
 }
 

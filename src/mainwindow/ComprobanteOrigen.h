@@ -30,6 +30,7 @@ struct Busqueda {
     std::int32_t sucursal = 0;
     QString letra;
     std::int32_t estado = 0;
+    bool operator==(const Busqueda &) const = default;
 };
 // The statement of the look-up: one row per line of the matching vouchers. Empty when the number
 // is not a whole number, which no voucher has.
@@ -49,6 +50,14 @@ bool YaProcesado(const Busqueda &busqueda);
 inline const QString MensajeYaProcesado =
     QStringLiteral("El Comprobante que intenta facturar no existe o ya fue facturado");
 
+// What kept a look-up from finding a voucher, as far as the stored vouchers tell: one line for
+// each of number, letter and state that matched no voucher of the type, company and branch (or
+// that the voucher has no lines), naming the voucher by `nombreTipo` and its number. Empty when
+// nothing of it is known.
+QStringList Discrepancias(const Busqueda &busqueda, const QString &nombreTipo);
+inline const QString MensajeNoExiste =
+    QStringLiteral("El Comprobante no existe. Verifique Numero, Letra y Estado");
+
 // The seller's Numero by its id (a Null id reads as 0); none when the seller has no row.
 std::optional<QString> NumeroVendedor(const QVariant &idVendedor);
 // The customer's Nombre; none when the customer has no row.
@@ -67,8 +76,9 @@ std::optional<Vendedor> BuscarVendedor(std::int32_t empresa, const QString &nume
 // customer field of the company named "DOMICILIOENTREGA..." (empty when it has none).
 QStringList DomiciliosEntrega(std::int32_t idCliente, std::int32_t empresa);
 
-// The letter and number of the voucher a search picked, from the table of its type; a Null letter
-// reads "R" for delivery notes and "P" for the other types. None when the voucher has no row.
+// The letter and number of the voucher a search picked, from the table of its type. A Null letter
+// reads empty, so the look-up that follows asks for no letter and finds the voucher. None when the
+// voucher has no row.
 struct Elegido {
     QString letra;
     QString numero;

@@ -217,7 +217,8 @@ QString s9(const Piezas &p, int tipo) {
            p.orden;
 }
 
-// Quotations for invoicing: only pending ones, of every branch of the company.
+// Quotations for invoicing: only pending ones, of the branch the main window takes its origin from
+// (a quotation of another branch would be picked only to be "not found" there).
 QString s10(const Piezas &p, int tipo) {
     return QStringLiteral(" SELECT pr.NroInterno, ") + PiezaNumero + QStringLiteral(" AS Presupuesto, ") +
            p.columnaEstado + QStringLiteral(" pr.Fecha, cl.Nombre, mon.Descripcion AS Moneda ") +
@@ -226,8 +227,8 @@ QString s10(const Piezas &p, int tipo) {
            p.desdeComodin + QStringLiteral(" WHERE pr.IdCliente = cl.IdCliente") + QStringLiteral(" ") +
            p.extra + QStringLiteral(" AND (IsNull(pr.Siguiente) OR pr.Siguiente='') ") +
            QStringLiteral(" AND pr.Moneda = mon.Codigo ") + p.condicionComodin + p.campoIdCampo2 + p.periodo +
-           p.letra + p.estado + QStringLiteral(" AND pr.Tipo = ") + numero(tipo) +
-           QStringLiteral(" AND pr.Empresa = ") + p.empresa + QStringLiteral(" ") + p.orden;
+           p.letra + p.estado + QStringLiteral(" AND pr.Tipo = ") + numero(tipo) + p.empresaYSucursal() +
+           QStringLiteral(" ") + p.orden;
 }
 
 QString s11(const Piezas &p, int tipo) {

@@ -374,6 +374,11 @@ void frmBuscarPresupuestos::Form_Load() {
     chkPeriodo->setChecked(true);
     chkPeriodo_Click();
     lblTitulo->setText(ConsultaBusqueda::Titulo(m_tipo));
+    // Each opening starts without the texts typed into the previous list's filters: a date typed
+    // under "Fecha" there would be looked for under whatever column this list offers first.
+    txtSearch->clear();
+    ibxLetra->SetText(QString());
+    txtBuscarCampoAdic->clear();
 
     const QString elemento1 = sesion.ParametrosBusqueda[1];
     const bool esCondicion = !elemento1.trimmed().isEmpty() && !platform::IsNumeric(elemento1);
@@ -388,6 +393,15 @@ void frmBuscarPresupuestos::Form_Load() {
         espera.Mostrar();
         CargarGrilla();
         espera.Cerrar();
+    }
+    // The sort and the search field kept from another list name columns this one may not have.
+    const QString lista = TablaComprobantes + QLatin1Char('|') + m_modelo->Titulos().join(QLatin1Char(','));
+    if (lista != m_lista) {
+        m_lista = lista;
+        CampoOrden.clear();
+        SentidoOrden.clear();
+        IndiceCampoBusqueda = 0;
+        if (cboFields->count() > 0) cboFields->setCurrentIndex(0);
     }
 
     ModoBusqueda.clear();

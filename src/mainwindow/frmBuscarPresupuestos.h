@@ -158,6 +158,7 @@ private:
     bool m_filtroDeAprobados = false;
     bool m_individualAutomatico = false;
     bool m_abierta = false;
+    QString m_lista;  // the table and columns of the list of the last opening
     std::array<int, 5> m_columnas{0, 2, 3, 4, 5};
     int m_columnaNombre = -1;  // the column that takes the grid's spare width
     int m_anchoNombre = 0;     // its width for what it shows

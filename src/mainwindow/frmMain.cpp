@@ -44,10 +44,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -543,8 +545,15 @@ void frmMain::Conectar() {
     for (InputBox *letra : {ibxFiltroLetra, ibxLetra, ibxLetraTic})
         connect(letra, &InputBox::LostFocus, this,
                 [letra] { letra->SetText(letra->Text().trimmed().toUpper()); });
-    connect(ibxNroComprobante, &InputBox::LostFocus, this,
-            [this] { proteger([this] { CargarComprobanteOrigen(); }); });
+    // A click names where the clerk was going (the focus has already moved on when the box is told
+    // it lost it); Tab and Enter only walk the window.
+    ibxNroComprobante->txtData->installEventFilter(this);
+    connect(ibxNroComprobante, &InputBox::LostFocus, this, [this] {
+        proteger([this] { BuscarOrigen(m_salidaConRaton ? QApplication::focusWidget() : nullptr); });
+    });
+    // A number typed again is a new look-up, told again when it finds nothing.
+    connect(ibxNroComprobante->txtData, &QLineEdit::textChanged, this,
+            [this] { m_noEncontradoDicho.reset(); });
     connect(ibxNroComprobante, &InputBox::KeyF1, this,
             [this] { proteger([this] { ibxNroComprobante_KeyF1(); }); });
     connect(ibxVendedor, &InputBox::LostFocus, this, [this] { proteger([this] { CargarVendedor(); }); });
@@ -1037,6 +1046,10 @@ void frmMain::optTipoComprobante_Click(int indice) {
 // Origin by number, seller, addresses and category
 
 void frmMain::CargarComprobanteOrigen() {
+    BuscarOrigen(nullptr);
+}
+
+void frmMain::BuscarOrigen(const QWidget *hacia) {
     if (ibxNroComprobante->Text().isEmpty()) return;
     auto &sesion = mMainTramvale::Sesion();
     sesion.EmpresaActual = idElegido(cboEmpresa);
@@ -1052,18 +1065,11 @@ void frmMain::CargarComprobanteOrigen() {
 
     SetTag(lblCliente, QStringLiteral("-1"));
     if (!origen) {
-        // A number invoiced already is no longer in the state the list filters by: said so, as the
-        // run would say it.
-        bool procesado = false;
-        pasarPorAlto([&] { procesado = ComprobanteOrigen::YaProcesado(busqueda); });
-        mMainTramvale::MsgBoxTraducido(
-            procesado ? ComprobanteOrigen::MensajeYaProcesado
-                      : QStringLiteral("El Comprobante no existe. Verifique Numero, Letra y Estado"),
-            MsgStyle::Information, QString());
-        if (ibxNroComprobante->Enabled()) DarFoco(ibxNroComprobante);
+        AvisarOrigenNoEncontrado(busqueda, hacia);
         lblCliente->clear();
         SetTag(ibxNroComprobante, QString());
     } else {
+        m_noEncontradoDicho.reset();
         // An origin whose seller or customer has no row shows none, so the run cannot take one
         // that is not on screen.
         pasarPorAlto([&] {
@@ -1081,6 +1087,31 @@ void frmMain::CargarComprobanteOrigen() {
     platform::ErrorState::clear();
     if (platform::Val(ibxAgruparLenCod->Text()) > 0 || Chkusarcomo->isChecked()) AplicarCategoriaOrigen();
     CargarDomiciliosEntrega(static_cast<std::int32_t>(platform::Val(Tag(lblCliente))));
+}
+
+void frmMain::AvisarOrigenNoEncontrado(const ComprobanteOrigen::Busqueda &busqueda, const QWidget *hacia) {
+    const auto es = [hacia](const QWidget *control) {
+        return hacia && (hacia == control || control->isAncestorOf(hacia));
+    };
+    // Leaving for "Salir" or for the search there is nothing to mend in the box; the same input
+    // left again is not told twice, so the clerk reaches the letter, the state and every button.
+    if (es(cmdSalir) || es(cmdBuscarComp) || m_noEncontradoDicho == busqueda) return;
+    m_noEncontradoDicho = busqueda;
+    // A number invoiced already is no longer in the state the list filters by: said so, as the
+    // run would say it. Otherwise the message says which of number, letter and state matched none.
+    bool procesado = false;
+    QStringList causas;
+    pasarPorAlto([&] { procesado = ComprobanteOrigen::YaProcesado(busqueda); });
+    if (!procesado)
+        pasarPorAlto(
+            [&] { causas = ComprobanteOrigen::Discrepancias(busqueda, cboTipoComp->currentText()); });
+    mMainTramvale::MsgBoxTraducido(
+        procesado ? ComprobanteOrigen::MensajeYaProcesado
+                  : (QStringList{ComprobanteOrigen::MensajeNoExiste} + causas).join(QLatin1Char('\n')),
+        MsgStyle::Information, QString());
+    // The focus back to the number, unless the clerk was on the way to the letter or the state
+    // the message asks to check.
+    if (ibxNroComprobante->Enabled() && !es(ibxFiltroLetra) && !es(EstadosFiltro)) DarFoco(ibxNroComprobante);
 }
 
 void frmMain::CargarVendedor() {
@@ -1132,8 +1163,13 @@ void frmMain::cmdBuscarComp_Click() {
     m_busquedaOrigen(tipo);
     // A cancelled search changes nothing.
     if (ModoBusqueda.isEmpty()) return;
-    const std::int32_t nroInterno = static_cast<std::int32_t>(platform::Val(ModoBusqueda));
+    TomarElegido(tipo, static_cast<std::int32_t>(platform::Val(ModoBusqueda)));
+}
+
+void frmMain::TomarElegido(std::int32_t tipo, std::int32_t nroInterno) {
     SetTag(ibxNroComprobante, QString::number(nroInterno));
+    // Nothing of the previous origin stays on screen when the voucher cannot be read.
+    ibxNroComprobante->SetText(QString());
     const auto elegido = ComprobanteOrigen::LetraYNumero(tipo, nroInterno);
     if (elegido) ibxFiltroLetra->SetText(elegido->letra);
     ibxNroComprobante->SetText(elegido ? elegido->numero : QString());
@@ -1147,39 +1183,40 @@ void frmMain::FacturarPedidosAutomaticamente() {
     parametros[1] = QString::number(EstadosFiltro->idEstado());
     for (int i : {2, 3, 4, 10}) parametros[i].clear();
     m_busquedaOrigen(kTipoPedido);
-    if (ModoBusqueda == QLatin1String("FacturarSeleccionados") &&
-        mMainTramvale::MsgBoxTraducido(QStringLiteral("¿Factura automaticamente cada Pedido?"),
-                                       MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2,
-                                       QString()) == platform::MsgAnswer::Yes) {
-        std::vector<BuscarComprobantes::Marcado> pedidos;
-        pasarPorAlto(
-            [&] { pedidos = BuscarComprobantes::Marcados(*mMainTramvale::Sesion().ConexionTemporal); });
-        // A run that stops (a failed check, a No, an order invoiced meanwhile) does not stop the batch.
-        for (const BuscarComprobantes::Marcado &pedido : pedidos)
-            FacturarPedido(pedido.nroInterno, pedido.pedido);
-    }
+    if (ModoBusqueda == QLatin1String("FacturarSeleccionados"))
+        FacturarMarcados();
+    else if (!ModoBusqueda.isEmpty())
+        // One order picked (Enter or a double click): it becomes the origin, as in the other lists.
+        proteger(
+            [this] { TomarElegido(kTipoPedido, static_cast<std::int32_t>(platform::Val(ModoBusqueda))); });
     ModoBusqueda.clear();
     frmMess::Instancia().Cerrar();
     SetPanelText(2, QString());
+    CerrarSiSePidio();
+}
+
+void frmMain::FacturarMarcados() {
+    if (mMainTramvale::MsgBoxTraducido(QStringLiteral("¿Factura automaticamente cada Pedido?"),
+                                       MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2,
+                                       QString()) != platform::MsgAnswer::Yes)
+        return;
+    std::vector<BuscarComprobantes::Marcado> pedidos;
+    pasarPorAlto([&] { pedidos = BuscarComprobantes::Marcados(*mMainTramvale::Sesion().ConexionTemporal); });
+    m_enLote = true;
+    const auto finLote = qScopeGuard([this] { m_enLote = false; });
+    // A run that stops (a failed check, a No, an order invoiced meanwhile) does not stop the batch;
+    // closing the window during a run's CAE wait does.
+    for (const BuscarComprobantes::Marcado &pedido : pedidos) {
+        if (m_cerrarAlTerminar) break;
+        FacturarPedido(pedido.nroInterno, pedido.pedido);
+    }
 }
 
 void frmMain::FacturarPedido(std::int32_t nroInterno, const QString &pedido) {
     SetPanelText(2, QStringLiteral("Facturando ") + pedido + QStringLiteral("..."));
     ModoBusqueda = QString::number(nroInterno);
-    SetTag(ibxNroComprobante, QString::number(nroInterno));
-    QString numero;
-    pasarPorAlto([&] {
-        consultas::Consulta orden(
-            QStringLiteral("SELECT Letra, Numero FROM presupuestos WHERE NroInterno = ") +
-            consultas::numero(nroInterno));
-        if (orden.vacia()) return;
-        // Each order is looked up by its own letter.
-        ibxFiltroLetra->SetText(
-            basFuncionesCompartidas::NullDefault(orden.valor(QStringLiteral("Letra")), QString()));
-        numero = basFuncionesCompartidas::NullDefault(orden.valor(QStringLiteral("Numero")), 0);
-    });
-    ibxNroComprobante->SetText(numero);
-    proteger([this] { CargarComprobanteOrigen(); });
+    // Each order is looked up by its own letter.
+    proteger([this, nroInterno] { TomarElegido(kTipoPedido, nroInterno); });
     cmdComenzar2_Click();
 }
 
@@ -1493,6 +1530,13 @@ void frmMain::cmdComenzar2_Click() {
     cmdComenzar2->setEnabled(false);
     proteger([this] { GenerarComprobantes(); });
     cmdComenzar2->setEnabled(true);
+    if (!m_enLote) CerrarSiSePidio();
+}
+
+void frmMain::CerrarSiSePidio() {
+    if (!m_cerrarAlTerminar) return;
+    m_cerrarAlTerminar = false;
+    close();
 }
 
 void frmMain::cmdGuardarConf_Click() {
@@ -1541,6 +1585,9 @@ void frmMain::cmdSalir_Click() {
 }
 
 bool frmMain::eventFilter(QObject *objeto, QEvent *evento) {
+    // Seen before the box's own handling of the same event, which tells the window it was left.
+    if (objeto == ibxNroComprobante->txtData && evento->type() == QEvent::FocusOut)
+        m_salidaConRaton = static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason;
     if (evento->type() == QEvent::Hide && qobject_cast<frmImprimirfacturas *>(objeto)) {
         objeto->removeEventFilter(this);
         VolverAEmpresaOrigen();
@@ -1559,11 +1606,14 @@ void frmMain::closeEvent(QCloseEvent *evento) {
         return;
     }
     evento->ignore();
-    // The wait holds no transaction: the user may read why the window stays.
-    if (EsperaCAE::EnCurso())
+    // The wait holds no transaction: the user may read why the window stays, and the window
+    // closes once the run has ended.
+    if (EsperaCAE::EnCurso() && !m_cerrarAlTerminar) {
+        m_cerrarAlTerminar = true;
         proteger([] {
             mMainTramvale::MsgBoxTraducido(EsperaCAE::AvisoAlCerrar, MsgStyle::Information, QString());
         });
+    }
 }
 
 void frmMain::SetPanelText(int panel, const QString &texto) {

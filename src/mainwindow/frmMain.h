@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/CorridaGeneracion.h"
+#include "mainwindow/ComprobanteOrigen.h"
 #include "mainwindow/OpcionesGeneracion.h"
 #include "platform/report/CrystalReport.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class EstadosComprobante;
 class InputBox;
@@ -183,6 +185,8 @@ public:
     // With "Pedido" as origin type: the orders marked in the multi-select search, one complete run
     // each, in the marked set's order.
     void FacturarPedidosAutomaticamente();
+    // "Facturar": after the question, one run per marked order.
+    void FacturarMarcados();
     void FacturarPedido(std::int32_t nroInterno, const QString &pedido);
     void cmdFind_Click();
     void cmdGrupal_Click();
@@ -242,6 +246,13 @@ private:
     void LlenarSucursales(QComboBox *lista, std::int32_t empresa);
     void AgregarAlTitulo(QCheckBox *check, const QString &texto);
     void DarFoco(QWidget *control);
+    // The origin look-up; `hacia` is the control the clerk clicked to leave the number box, if any.
+    void BuscarOrigen(const QWidget *hacia);
+    void AvisarOrigenNoEncontrado(const ComprobanteOrigen::Busqueda &busqueda, const QWidget *hacia);
+    // The voucher a search handed over becomes the origin: its letter and number, then the look-up.
+    void TomarElegido(std::int32_t tipo, std::int32_t nroInterno);
+    // A close asked for while the run waited for the CAE, once the run has ended.
+    void CerrarSiSePidio();
     void MostrarFilaDos(bool visible);
     void AplicarDestino(const QString &codigo);
 
@@ -252,4 +263,10 @@ private:
     BusquedaOrigen m_busquedaOrigen;
     AlAbrirFiltro m_alAbrirFiltro;
     bool m_corriendo = false;
+    // The look-up that found nothing and was told: leaving the box again with the same input tells
+    // nothing more.
+    std::optional<ComprobanteOrigen::Busqueda> m_noEncontradoDicho;
+    bool m_salidaConRaton = false;  // the number box was left by a click on another control
+    bool m_cerrarAlTerminar = false;
+    bool m_enLote = false;  // the batch invoicing of orders runs one run after another
 };

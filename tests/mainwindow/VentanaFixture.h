@@ -2,6 +2,7 @@
 
 #include "common/ConsultasFixture.h"
 #include "controls/InputBox.h"
+#include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
 #include "mainwindow/ModoBusqueda.h"
 #include "mainwindow/frmMain.h"
@@ -49,6 +50,18 @@ protected:
         frmMain &v = frmMain::Instancia();
         v.Form_Load();
         return v;
+    }
+    // The demo machine as make_demo leaves it, with its per-user temporary database, and the window
+    // as start-up shows it with the demo's saved configuration.
+    frmMain &comoElDemo() {
+        sesion.RutaBaseTemporal = dir.file("Temporal.mdb");
+        schema::createTemporalTemplate(sesion.RutaBaseTemporal);
+        sesion.RutaServidor = programa.path();
+        demo::configurarVentanaPrincipal(programa.path());
+        sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
+        sesion.ConexionTemporal->open(
+            platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
+        return cargar();
     }
     void opcion(const QString &clave, const QString &valor) { mMainTramvale::EscribirIniLocal(clave, valor); }
     QString opcion(const QString &clave) {

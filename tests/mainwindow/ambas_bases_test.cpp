@@ -60,7 +60,8 @@ TEST_P(VentanaEnBase, TheOriginByNumberItsSellerAndAddresses) {
     v.ibxFiltroLetra->SetText("'");
     buscar(v, 2, 13, "101");
     EXPECT_EQ(frmMain::Tag(v.ibxNroComprobante), "");
-    EXPECT_EQ(dialogos.texts(), QStringList{"El Comprobante no existe. Verifique Numero, Letra y Estado"});
+    EXPECT_EQ(dialogos.texts(), QStringList{"El Comprobante no existe. Verifique Numero, Letra y Estado\n"
+                                            "Letra: el Pedido 101 tiene letra X; se buscó con letra '."});
     v.ibxVendedor->SetText("2' OR '1'='1");
     v.CargarVendedor();
     EXPECT_EQ(frmMain::Tag(v.ibxVendedor), "");

@@ -195,10 +195,19 @@ const std::vector<Caso> &casos() {
         {"purchase delivery notes", [](Filtros &f) { f.tipo = 16; }, "", {"501"}},
         {"stock entries, with no customer", [](Filtros &f) { f.tipo = 4; }, "", {"401"}},
         {"stock exits, only of a known state", [](Filtros &f) { f.tipo = 5; }, "", {}},
-        {"quotations to invoice, every branch",
+        // Only the branch the main window takes its origin from.
+        {"quotations to invoice, of another branch",
          [](Filtros &f) {
              f.tipo = 10;
              f.presupuestoParaFacturar = true;
+         },
+         "",
+         {}},
+        {"quotations to invoice, of their branch",
+         [](Filtros &f) {
+             f.tipo = 10;
+             f.presupuestoParaFacturar = true;
+             f.sucursal = 2;
          },
          "",
          {"604"}},

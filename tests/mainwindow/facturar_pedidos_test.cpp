@@ -3,14 +3,19 @@
 // run receives, on SQLite and on MySQL.
 #include "VentanaFixture.h"
 #include "controls/InputBox.h"
+#include "controls/Teclado.h"
 #include "data/SchemaInstaller.h"
 #include "mainwindow/ModeloBusqueda.h"
 #include "mainwindow/frmBuscarPresupuestos.h"
 #include "platform/runtime/Clock.h"
+#include "support/GeometriaVentana.h"
+#include "support/Raton.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace {
 
@@ -108,7 +113,6 @@ TEST_P(FacturarPedidos, NothingIsGeneratedWithoutTheMarkedSetAndAYes) {
     v->ibxNroComprobante->SetText("77");
     const std::vector<std::pair<const char *, std::function<void(V &)>>> casos = {
         {"cancelled", [](V &ventana) { ventana.Cancelar(); }},
-        {"one order picked", [](V &ventana) { ventana.Elegir(); }},
         {"answer No",
          [&](V &ventana) {
              marcarTodos(ventana);
@@ -131,6 +135,55 @@ TEST_P(FacturarPedidos, NothingIsGeneratedWithoutTheMarkedSetAndAYes) {
         EXPECT_EQ(v->PanelText(2), "") << nombre;
     }
     EXPECT_EQ(dialogos.texts(), QStringList{"¿Factura automaticamente cada Pedido?"});
+}
+
+// Enter or a double click on one order of the list hands it over as the other lists do: the order
+// is the origin on screen, by its own letter, and nothing is generated until "C&rear Comprobantes".
+TEST_P(FacturarPedidos, EnterOrADoubleClickOnOneOrderMakesItTheOriginWithoutARun) {
+    const int pedido102 = nroInterno("Presupuestos", 13, 1, 2, 102);
+    const std::vector<std::pair<const char *, std::function<void(V &, const QModelIndex &)>>> formas = {
+        {"Enter",
+         [](V &ventana, const QModelIndex &celda) {
+             ventana.grdDataGrid->setCurrentIndex(celda);
+             teclado::Pulsar(ventana.grdDataGrid, Qt::Key_Return, "\r");
+         }},
+        {"double click",
+         [](V &ventana, const QModelIndex &celda) {
+             ventana.grdDataGrid->setFocus();
+             raton::DobleClic(ventana.grdDataGrid->viewport(),
+                              ventana.grdDataGrid->visualRect(celda).center());
+         }},
+    };
+    for (const auto &[forma, elegir] : formas) {
+        SCOPED_TRACE(forma);
+        v->ibxNroComprobante->SetText("");
+        v->ibxFiltroLetra->SetText("R");
+        dialogos.clear();
+        alBuscar([&, elegir = elegir, forma = forma](V &ventana) {
+            ventana.setWindowState(Qt::WindowNoState);
+            ventana.resize(1024, 768);
+            testsupport::MostrarEnPantalla(ventana);
+            testsupport::CapturarVentana(ventana, QStringLiteral("buscar_pedidos_1024"));
+            const ModeloBusqueda &m = ventana.Modelo();
+            int fila = -1;
+            for (int f = 0; f < m.rowCount(); ++f)
+                if (m.Valor(f, 1).toInt() == pedido102) fila = f;
+            ASSERT_GE(fila, 0);
+            elegir(ventana, m.index(fila, m.Titulos().indexOf(QStringLiteral("Pedido"))));
+            EXPECT_FALSE(ventana.isVisible()) << "the pick closes the list";
+        });
+        v->cmdBuscarComp->click();
+        EXPECT_EQ(v->ibxNroComprobante->Text(), "102");
+        EXPECT_EQ(v->ibxFiltroLetra->Text(), "X");
+        EXPECT_EQ(frmMain::Tag(v->ibxNroComprobante), QString::number(pedido102));
+        EXPECT_FALSE(v->lblCliente->text().isEmpty());
+        EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('\n').toStdString();
+        EXPECT_TRUE(corridas.isEmpty());
+        EXPECT_EQ(ModoBusqueda, "");
+    }
+    // The order picked is the one the run takes.
+    v->cmdComenzar2->click();
+    EXPECT_EQ(corridas, QStringList({"102|X|102|"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, FacturarPedidos,

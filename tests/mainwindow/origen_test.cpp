@@ -59,22 +59,34 @@ TEST_F(Origen, ANumberFoundFillsTheCustomerTheSellerAndTheDeliveryAddresses) {
     EXPECT_TRUE(dialogos.shown().empty());
 }
 
-TEST_F(Origen, EveryNumberNotFoundSaysSoAndLeavesNoOrigin) {
+TEST_F(Origen, EveryNumberNotFoundSaysSoAndWhichOfNumberLetterAndStateMatchedNone) {
     const struct {
         const char *numero, *letra;
         int estado;
-        const char *caso;
-    } casos[] = {{"999", "", 0, "no such number"}, {"101", "A", 0, "another letter"},
-                 {"101", "", 2, "another state"},  {"101", "'", 0, "a quote in the letter"},
-                 {"1O1", "", 0, "not a number"},   {"1201", "", 0, "a number of another type"}};
+        QStringList causas;
+    } casos[] = {
+        {"999", "", 0, {"Número: no hay ningún Pedido 999 en la empresa y sucursal elegidas."}},
+        {"101", "A", 0, {"Letra: el Pedido 101 tiene letra X; se buscó con letra A."}},
+        {"101", "", 2, {"Estado: el Pedido 101 está en estado Pendiente; se buscó en estado Procesado."}},
+        {"101",
+         "A",
+         2,
+         {"Letra: el Pedido 101 tiene letra X; se buscó con letra A.",
+          "Estado: el Pedido 101 está en estado Pendiente; se buscó en estado Procesado."}},
+        // Another letter in the right state tells only the letter.
+        {"101", "R", 1, {"Letra: el Pedido 101 tiene letra X; se buscó con letra R."}},
+        {"101", "'", 0, {"Letra: el Pedido 101 tiene letra X; se buscó con letra '."}},
+        {"1O1", "", 0, {"Número: \"1O1\" no es un número."}},
+        {"1201", "", 0, {"Número: no hay ningún Pedido 1201 en la empresa y sucursal elegidas."}},
+    };
     for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.caso);
+        SCOPED_TRACE(caso.causas.join(' ').toStdString());
         buscar(1, 2, 13, "101");
         dialogos.clear();
         v->ibxFiltroLetra->SetText(QString::fromUtf8(caso.letra));
         v->EstadosFiltro->SetidEstado(caso.estado);
         buscar(1, 2, 13, QString::fromUtf8(caso.numero));
-        EXPECT_EQ(dialogos.texts(), QStringList{NoExiste});
+        EXPECT_EQ(dialogos.texts(), QStringList{(QStringList{NoExiste} + caso.causas).join('\n')});
         ASSERT_FALSE(dialogos.shown().empty());
         EXPECT_EQ(dialogos.shown()[0].style, 64);
         EXPECT_EQ(frmMain::Tag(v->ibxNroComprobante), "");
@@ -84,9 +96,28 @@ TEST_F(Origen, EveryNumberNotFoundSaysSoAndLeavesNoOrigin) {
         EXPECT_EQ(v->lblVendedor->text(), "Julián Benítez");
         EXPECT_EQ(ventanatest::Items(v->cboDirecciones), QStringList({"=", "=", "=", "="}));
         EXPECT_FALSE(platform::ErrorState::isSet());
+        // The same input left again is not told again.
+        dialogos.clear();
+        v->ibxNroComprobante->AlSalir();
+        EXPECT_TRUE(dialogos.shown().empty());
+        EXPECT_EQ(frmMain::Tag(v->ibxNroComprobante), "");
     }
     v->ibxFiltroLetra->SetText("");
     v->EstadosFiltro->SetidEstado(0);
+
+    // Number, letter and state right, but no line to invoice.
+    ejecutar(QStringLiteral("DELETE FROM Presupuestos_Articulos WHERE NroInterno = %1")
+                 .arg(nroInterno("Presupuestos", 13, 1, 2, 102)));
+    dialogos.clear();
+    buscar(1, 2, 13, "102");
+    EXPECT_EQ(dialogos.texts(), QStringList{NoExiste + "\nArtículos: el Pedido 102 no tiene artículos."});
+    // Another letter is a new look-up, told again.
+    dialogos.clear();
+    v->ibxFiltroLetra->SetText("B");
+    v->ibxNroComprobante->AlSalir();
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{NoExiste + "\nLetra: el Pedido 102 tiene letra X; se buscó con letra B."});
+    v->ibxFiltroLetra->SetText("");
 
     // Leaving an empty box does nothing at all.
     dialogos.clear();
@@ -158,12 +189,16 @@ TEST_F(Origen, TheOriginSearchFillsTheLetterAndNumberOfThePick) {
                                     "10|" + QString::number(remito) + "|10|1|SeBuscaPresupuestoParaFacturar",
                                     "13|RemitirPedido|13|1|"}));
 
-    // A picked delivery note without a letter reads "R".
+    // A picked delivery note without a letter asks for none, and is found: the pick is the origin.
     ejecutar(QStringLiteral("UPDATE Facturas SET Letra = NULL WHERE NroInterno = %1").arg(remito));
     origen(*v, 1, 3, 11);
-    v->ibxFiltroLetra->SetText("");
+    v->ibxFiltroLetra->SetText("R");
+    dialogos.clear();
     v->cmdBuscarComp->click();
-    EXPECT_EQ(v->ibxFiltroLetra->Text(), "R");
+    EXPECT_EQ(v->ibxFiltroLetra->Text(), "");
+    EXPECT_EQ(frmMain::Tag(v->ibxNroComprobante), QString::number(remito));
+    EXPECT_EQ(v->lblCliente->text(), "Almacén Don Tito S.R.L.");
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('\n').toStdString();
 
     v->EstablecerBusquedaOrigen(nullptr);
     EXPECT_FALSE(v->cmdBuscarComp->isEnabled());

@@ -71,18 +71,6 @@ protected:
         frmMess::Instancia().hide();
         VentanaAmbasBases::TearDown();
     }
-    // The demo machine as make_demo leaves it, and the window as start-up shows it.
-    frmMain &comoElDemo() {
-        sesion.RutaBaseTemporal = dir.file("Temporal.mdb");
-        schema::createTemporalTemplate(sesion.RutaBaseTemporal);
-        sesion.RutaServidor = programa.path();
-        demo::configurarVentanaPrincipal(programa.path());
-        // The second row's vouchers are recorded in the temporary database.
-        sesion.ConexionTemporal = std::make_shared<platform::db::Connection>();
-        sesion.ConexionTemporal->open(
-            platform::db::jetConnectionText(sesion.RutaBaseTemporal, sesion.PasswordBase));
-        return cargar();
-    }
     template <typename T>
     static T *control(frmMain &v, const char *nombre) {
         T *c = v.findChild<T *>(QLatin1String(nombre));
@@ -299,9 +287,9 @@ TEST_P(PrimeraFactura, AnElectronicInvoiceWaitsForItsCodeAndPrintsWithIt) {
     EXPECT_TRUE(testsupport::ImpresorasPdf::texto(pdf).contains(cae));
 }
 
-// A print cut short at the CAE wait: the main window says why it does not close, the wait window's
-// close box ends the wait as "Cancelar" does, the invoice stays unprinted and is named; once its code
-// has come, "Herramientas" → "Imprimir Comprobantes" prints it.
+// A print cut short at the CAE wait: the wait window's close box ends the wait as "Cancelar" does,
+// the invoice stays unprinted and is named; once its code has come, "Herramientas" → "Imprimir
+// Comprobantes" prints it.
 TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu) {
     if (!hayPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
     frmMain &v = comoElDemo();
@@ -312,15 +300,10 @@ TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu)
 
     // The authoriser takes a minute: the clerk does not wait for it.
     RelojConAutorizador reloj(*conexion, 60000);
-    bool cerrandoPrincipal = false, principalQueda = false;
     reloj.alPausar = [&] {
         if (reloj.ms != 1000) return;
         EXPECT_TRUE(EsperaCAE::EnCurso());
         testsupport::CapturarVentana(frmMess::Instancia(), QStringLiteral("frmMess_espera_cae"));
-        QCloseEvent cierre;
-        QApplication::sendEvent(&v, &cierre);
-        cerrandoPrincipal = true;
-        principalQueda = !cierre.isAccepted();
         frmMess::Instancia().close();
     };
     dialogos.clear();
@@ -328,10 +311,6 @@ TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu)
     control<QPushButton>(v, "cmdComenzar2")->click();
     sesion.ConexionTemporal.reset();
     EXPECT_FALSE(EsperaCAE::EnCurso());
-    ASSERT_TRUE(cerrandoPrincipal);
-    EXPECT_TRUE(principalQueda) << "the main window does not close during the wait";
-    EXPECT_TRUE(dialogos.texts().contains(EsperaCAE::AvisoAlCerrar))
-        << dialogos.texts().join('\n').toStdString();
     EXPECT_EQ(reloj.ms, 1000) << "the close box ended the wait";
     EXPECT_FALSE(frmMess::Instancia().isVisible());
 
@@ -361,6 +340,43 @@ TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu)
     const QString pdf = archivoDe(QStringLiteral("A"), &impreso);
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << "\n" << dialogos.texts().join('\n').toStdString();
     EXPECT_TRUE(testsupport::ImpresorasPdf::texto(pdf).contains(factura[2]));
+}
+
+// The main window closed during the CAE wait stays, says so once, and closes by itself once the
+// wait has ended ("Cancelar") and the run has printed what has its code.
+TEST_P(PrimeraFactura, AMainWindowClosedDuringTheWaitClosesOnceTheWaitEnds) {
+    frmMain &v = comoElDemo();
+    testsupport::MostrarEnPantalla(v);
+    InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
+    nro->SetText(QStringLiteral("1201"));
+    nro->AlSalir();
+    control<QCheckBox>(v, "chkElectronica")->click();
+
+    RelojConAutorizador reloj(*conexion, 60000);
+    QStringList cierres;
+    reloj.alPausar = [&] {
+        if (reloj.ms == 1000 || reloj.ms == 1500) {
+            // Asked twice: the window stays, and says why once.
+            QCloseEvent cierre;
+            QApplication::sendEvent(&v, &cierre);
+            cierres << (cierre.isAccepted() ? "cerrada" : "queda");
+            EXPECT_TRUE(v.isVisible());
+        }
+        if (reloj.ms == 2000) frmMess::Instancia().cmdCancelar->click();
+    };
+    dialogos.clear();
+    dialogos.answer(MsgAnswer::Yes);
+    control<QPushButton>(v, "cmdComenzar2")->click();
+    sesion.ConexionTemporal.reset();
+    EXPECT_EQ(cierres, QStringList({"queda", "queda"}));
+    EXPECT_EQ(reloj.ms, 2000) << "\"Cancelar\" ended the wait";
+    EXPECT_EQ(dialogos.texts().count(EsperaCAE::AvisoAlCerrar), 1)
+        << dialogos.texts().join('\n').toStdString();
+    EXPECT_FALSE(v.isVisible()) << "the close asked for during the wait was done when the run ended";
+    // The run ended first: it named the invoice the wait left without its code.
+    EXPECT_TRUE(dialogos.texts().last().startsWith(
+        QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE")))
+        << dialogos.texts().join('\n').toStdString();
 }
 
 // "No" to the print question leaves the invoice unprinted, with no file; the menu prints it.
@@ -397,11 +413,13 @@ TEST_P(PrimeraFactura, ANumberInvoicedAlreadySaysSoAndTheRunAsksForANumber) {
     control<QPushButton>(v, "cmdComenzar2")->click();
     EXPECT_EQ(dialogos.texts(), QStringList{"Debe ingresar un numero de comprobante"});
     EXPECT_EQ(dialogos.shown().front().style, 64);
-    // A number no voucher has keeps its own words.
+    // A number no voucher has keeps its own words, and says it is the number.
     dialogos.clear();
     nro->SetText(QStringLiteral("987654"));
     nro->AlSalir();
-    EXPECT_EQ(dialogos.texts(), QStringList{"El Comprobante no existe. Verifique Numero, Letra y Estado"});
+    EXPECT_EQ(dialogos.texts(), QStringList{"El Comprobante no existe. Verifique Numero, Letra y Estado\n"
+                                            "Número: no hay ningún Remito 987654 en la empresa y "
+                                            "sucursal elegidas."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, PrimeraFactura,
