@@ -6,15 +6,34 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <cassert>
+
 namespace data {
 
 namespace {
 constexpr int EsperaSegundos = 10;
+// The first 16 hexadecimal digits of SHA-256: one name for each database a server could hold.
+constexpr int LargoResumen = 16;
+constexpr int LargoMaximo = 64;
+
+BloqueoNombrado::Observador &observador() {
+    static BloqueoNombrado::Observador o;
+    return o;
+}
 }  // namespace
 
 QString BloqueoNombrado::nombreEnElServidor(const QString &nombre) {
-    return QStringLiteral("CONCAT(DATABASE(), '.', ") + platform::db::SqlQuote::text(nombre) +
-           QStringLiteral(")");
+    // The program's own names leave room for the digest and its dot.
+    assert(nombre.size() <= LargoMaximo - LargoResumen - 1);
+    const QString expresion = QStringLiteral("CONCAT(LEFT(SHA2(DATABASE(), 256), ") +
+                              QString::number(LargoResumen) + QStringLiteral("), '.', ") +
+                              platform::db::SqlQuote::text(nombre) + QStringLiteral(")");
+    if (observador()) observador()(expresion);
+    return expresion;
+}
+
+void BloqueoNombrado::observar(Observador o) {
+    observador() = std::move(o);
 }
 
 BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre) {

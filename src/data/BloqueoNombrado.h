@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform::db {
 class Connection;
@@ -26,9 +27,16 @@ public:
     BloqueoNombrado(const BloqueoNombrado &) = delete;
     BloqueoNombrado &operator=(const BloqueoNombrado &) = delete;
 
-    // The SQL expression of a lock's name on the server: the server's names are shared by all its
-    // databases, so the database's own name goes first.
+    // The SQL expression of a lock's name on the server, the one place every lock of the program
+    // is named. The server's names are shared by all its databases, so the database comes first;
+    // MySQL refuses a name over 64 characters, and a database's name may have 64 by itself, so it
+    // goes in as a digest of fixed length. Every copy of one build makes the same name.
     static QString nombreEnElServidor(const QString &nombre);
+
+    // Sees every name nombreEnElServidor makes, as the expression sent (tests check what the
+    // server gets); none by default.
+    using Observador = std::function<void(const QString &expresion)>;
+    static void observar(Observador observador);
 
     // True while this holds the server's lock.
     bool tomado() const { return m_conexion != nullptr; }

@@ -16,13 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
-#include <cstdio>
 
 namespace {
 
 constexpr int kDescripcionJet = 255;  // width of Log.Description in log.cri
 constexpr int kDescripcionMySql = 500;
 constexpr int kIntentosLinea = 4;
+// Rotations of one second that find their names: the next one of that second gives up the entry.
+constexpr int kRotacionesPorSegundo = 1000;
 
 QString rutaServidorDeBases() {
     QString ruta = platform::IniStore::read(
@@ -51,6 +52,27 @@ QByteArray ultimaLinea(QFile &file) {
         if (nl >= 0 || from == 0) return nl >= 0 ? tail.mid(nl + 1) : tail;
         chunk *= 4;
     }
+}
+
+// "Log 05.03.24 - 14.07.09.log"; a later rotation of the same second adds " (2)", " (3)"...
+QString nombreRotado(const QDateTime &momento, int vez) {
+    QString nombre = QStringLiteral("Log ") + momento.toString(QStringLiteral("dd.MM.yy")) +
+                     QStringLiteral(" - ") + momento.toString(QStringLiteral("HH.mm.ss"));
+    if (vez > 1) nombre += QStringLiteral(" (%1)").arg(vez);
+    return nombre + QStringLiteral(".log");
+}
+
+// Moved by its name, not copied: a full disk, which is what makes a write fail, has no room for a
+// copy, and a copy cut short would lose the entries once the file is removed. Never over an earlier
+// rotated log: that one holds history the moved file does not.
+bool moverALogs(const QString &actual, const QString &carpeta, const QDateTime &momento) {
+    for (int vez = 1; vez <= kRotacionesPorSegundo; ++vez) {
+        const QString destino =
+            platform::Paths::join(carpeta, QStringLiteral("\\Logs\\") + nombreRotado(momento, vez));
+        if (platform::Paths::renameIfMissing(actual, destino)) return true;
+        if (!QFile::exists(destino)) return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -132,8 +154,12 @@ void clsLog::AddLog(AccionLog action, const QString &description) {
     }
     // A row that cannot be written rotates the text log; the line still records the entry. Until
     // Bases.ini names the server folder there is no log.cri to write, only the line.
-    if (!ruta.isEmpty() && !EscribirFilaJet(ruta, letra, description) && !RotarArchivo()) return;
-    EscribirLinea(letra, description);
+    bool rotado = false;
+    if (!ruta.isEmpty() && !EscribirFilaJet(ruta, letra, description)) {
+        if (!RotarArchivo()) return;
+        rotado = true;
+    }
+    EscribirLinea(letra, description, rotado);
 }
 
 void clsLog::EscribirFilaMySql(const QString &letra, const QString &description) {
@@ -181,41 +207,44 @@ bool clsLog::EscribirFilaJet(const QString &rutaServidor, const QString &letra, 
     }
 }
 
-void clsLog::EscribirLinea(const QString &letra, const QString &description) {
+// One rotation an entry at most: the file it starts holds only this entry, and what fails to
+// write it (a full disk) fails the same on the next.
+void clsLog::EscribirLinea(const QString &letra, const QString &description, bool rotado) {
     for (int intento = 0; intento < kIntentosLinea; ++intento) {
-        if (OpenFile(QString())) {
-            QFile f(platform::Paths::resolve(m_file));
-            const QByteArray line =
-                LogLinea::Cifrar(LogLinea::Construir(m_lineasTotales + 1, letra, m_activeUser,
-                                                     platform::Clock::now(), description)) +
-                "\r\n";
-            if (f.open(QIODevice::Append) && f.write(line) == line.size() && f.flush()) {
-                ++m_lineasTotales;
-                CloseFile();
-                return;
-            }
+        if (OpenFile(QString()) && AgregarLinea(letra, description)) {
+            ++m_lineasTotales;
+            CloseFile();
+            return;
         }
         CloseFile();
+        if (rotado) continue;
         if (!RotarArchivo()) return;
+        rotado = true;
     }
+}
+
+// The next line, after the last one OpenFile found.
+bool clsLog::AgregarLinea(const QString &letra, const QString &description) {
+    const QByteArray linea = LogLinea::Cifrar(LogLinea::Construir(m_lineasTotales + 1, letra, m_activeUser,
+                                                                  platform::Clock::now(), description)) +
+                             "\r\n";
+    QFile f(platform::Paths::resolve(m_file));
+    if (!f.open(QIODevice::Append | QIODevice::Unbuffered)) return false;
+    const qint64 antes = f.size();
+    if (f.write(linea) == linea.size()) return true;
+    // A line cut short by a full disk would leave the file unreadable at its end.
+    f.resize(antes);
+    return false;
 }
 
 bool clsLog::RotarArchivo() {
     const QString carpeta = platform::Paths::programFolder();
     QDir(carpeta).mkpath(QStringLiteral("Logs"));
     CloseFile();
-    const QDateTime ahora = platform::Clock::now();
-    const QString nombre = QStringLiteral("Log ") + ahora.toString(QStringLiteral("dd.MM.yy")) +
-                           QStringLiteral(" - ") + ahora.toString(QStringLiteral("HH.mm.ss")) +
-                           QStringLiteral(".log");
     const QString actual = platform::Paths::join(carpeta, QStringLiteral("\\Log.log"));
-    const QString destino = platform::Paths::join(carpeta, QStringLiteral("\\Logs\\") + nombre);
-    // Moved by its name, not copied: a full disk, which is what makes a write fail, has no room for
-    // a copy, and a copy cut short would lose the entries once the file is removed.
-    if (QFile::exists(actual) &&
-        std::rename(QFile::encodeName(actual).constData(), QFile::encodeName(destino).constData()) != 0)
-        return false;
+    if (QFile::exists(actual) && !moverALogs(actual, carpeta, platform::Clock::now())) return false;
     m_file = actual;
+    // Only a new file: a name the move left in place still holds the entries.
     QFile nuevo(actual);
-    return nuevo.open(QIODevice::WriteOnly);
+    return nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }

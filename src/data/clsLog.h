@@ -33,7 +33,8 @@ public:
 private:
     bool EscribirFilaJet(const QString &rutaServidor, const QString &letra, const QString &description);
     void EscribirFilaMySql(const QString &letra, const QString &description);
-    void EscribirLinea(const QString &letra, const QString &description);
+    void EscribirLinea(const QString &letra, const QString &description, bool rotado);
+    bool AgregarLinea(const QString &letra, const QString &description);
     bool RotarArchivo();
 
     QString m_file;

@@ -36,7 +36,7 @@ protected:
         platform::ErrorState::clear();
         mMainTramvale::ReiniciarSesion();
         if (base == Base::MySql) {
-            baseMySql = std::make_unique<testsupport::OdbcTestDatabase>();
+            baseMySql = std::make_unique<testsupport::OdbcTestDatabase>(largoNombreBase);
             conexion = std::make_shared<platform::db::Connection>();
             conexion->open(baseMySql->databaseText());
             schema::createFamilyDatabase(*conexion);
@@ -73,6 +73,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    int largoNombreBase = 0;  // of the MySQL database's name when set before SetUp
     std::unique_ptr<testsupport::OdbcTestDatabase> baseMySql;  // Base::MySql only
     std::shared_ptr<platform::db::Connection> conexion;
     mMainTramvale::EstadoSesion &sesion = mMainTramvale::Sesion();

@@ -1,6 +1,7 @@
 #include "DatosFixture.h"
 
 #include "common/fnGeneralesADO.h"
+#include "data/BloqueoNombrado.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/MySqlFunctions.h"
@@ -135,20 +136,22 @@ TEST_F(DatosMySql, NewKeysAreTakenUnderTheServersLockAndALockKeptByAnotherCopyOn
         "CREATE TABLE Turnos (NroInterno INT PRIMARY KEY, Tipo VARCHAR(5), IdUsuario INT, "
         "Fecha DATETIME, Empresa INT, nrocaja INT, Obs VARCHAR(255), Sucursal INT)");
     // Each row records whether its own session held the lock while it was inserted.
+    const QString claveNueva = data::BloqueoNombrado::nombreEnElServidor("ClaveNueva");
     conexion->execute(
         "CREATE TRIGGER Turnos_bajo_bloqueo BEFORE INSERT ON Turnos FOR EACH ROW SET NEW.nrocaja = "
-        "COALESCE(IS_USED_LOCK(CONCAT(DATABASE(), '.ClaveNueva')) = CONNECTION_ID(), 0)");
+        "COALESCE(IS_USED_LOCK(" +
+        claveNueva + ") = CONNECTION_ID(), 0)");
     const auto crear = [] {
         QString tipo = QStringLiteral("a"), obs;
         return ObjetoDB().CrearTurno(7, tipo, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 1, obs);
     };
     EXPECT_EQ(crear(), 1);
     EXPECT_EQ(contar("SELECT nrocaja FROM Turnos WHERE NroInterno = 1"), 1);
-    EXPECT_TRUE(consultar("SELECT IS_USED_LOCK(CONCAT(DATABASE(), '.ClaveNueva'))").isNull());
+    EXPECT_TRUE(consultar("SELECT IS_USED_LOCK(" + claveNueva + ")").isNull());
 
     platform::db::Connection otraCopia;
     otraCopia.open(base->databaseText());
-    otraCopia.execute("DO GET_LOCK(CONCAT(DATABASE(), '.ClaveNueva'), 0)");
+    otraCopia.execute("DO GET_LOCK(" + claveNueva + ", 0)");
     EXPECT_EQ(crear(), 2);
     EXPECT_EQ(contar("SELECT nrocaja FROM Turnos WHERE NroInterno = 2"), 0);
     EXPECT_EQ(ErrorState::number(), 0);

@@ -6,13 +6,17 @@
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
+#include "support/DiscoLleno.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/ProgramFolderScope.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 
 #include <gtest/gtest.h>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 namespace {
 
@@ -153,4 +157,61 @@ TEST_F(ActivityLog, WithADataSourceTheRowGoesToTheFamilyDatabaseCutTo500AndNoTex
     EXPECT_EQ(rs["Description"].value().toString().size(), 500);
     EXPECT_TRUE(rs["Description"].value().toString().startsWith("Valor 'x' borrado ddd"));
     EXPECT_FALSE(rs["ActionDateTime"].value().isNull());
+}
+
+// On a full disk an entry whose line cannot be written rotates the text log once, and another entry
+// of the same second rotates to a name of its own: the history rotated first stays whole.
+TEST(ActivityLogFullDisk, RotationsOfOneSecondOnAFullDiskKeepTheFirstRotatedLogWhole) {
+    mMainTramvale::ReiniciarSesion();
+    const testsupport::ProgramFolderScope programa;
+    platform::Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    // What the child saw, by name: the history before the disk filled, then Logs after each entry.
+    using Archivos = QMap<QString, QByteArray>;
+    const auto hecho = testsupport::EnDiscoPequenio(programa.path(), [&](const auto &llenar) {
+        Archivos vistos;
+        const auto leerLogs = [&](const QString &tras) {
+            const QString carpeta = programa.file(QStringLiteral("Logs"));
+            for (const QString &nombre : testsupport::ArchivosDe(carpeta)) {
+                QFile f(carpeta + '/' + nombre);
+                vistos[tras + nombre] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("ilegible");
+            }
+        };
+        clsLog log;
+        for (int i = 1; i <= 20; ++i) log.AddLog(AccionLog::Normal, QStringLiteral("entrada %1").arg(i));
+        QFile historia(programa.file(QStringLiteral("Log.log")));
+        if (historia.open(QIODevice::ReadOnly)) vistos[QStringLiteral("historia")] = historia.readAll();
+        llenar();
+        // Longer than what the log's last block has left.
+        const QString larga(5000, 'x');
+        log.AddLog(AccionLog::Error, larga);
+        leerLogs(QStringLiteral("1/"));
+        log.AddLog(AccionLog::Error, larga);
+        leerLogs(QStringLiteral("2/"));
+        QByteArray serie;
+        QDataStream salida(&serie, QIODevice::WriteOnly);
+        salida << vistos;
+        return QString::fromLatin1(serie.toBase64());
+    });
+    platform::Clock::reset();
+    ASSERT_TRUE(hecho.has_value());
+    ::testing::Test::RecordProperty("disco",
+                                    hecho->disco == testsupport::Disco::Tmpfs ? "tmpfs" : "RLIMIT_FSIZE");
+    Archivos vistos;
+    QDataStream entrada(QByteArray::fromBase64(hecho->dicho.toLatin1()));
+    entrada >> vistos;
+    const QByteArray historia = vistos.value(QStringLiteral("historia"));
+    ASSERT_EQ(historia.count("\r\n"), 20);
+    EXPECT_EQ(LogLinea::Descifrar(historia.split('\n').at(19).chopped(1)).mid(39), "entrada 20");
+    const auto logs = [&](const char *tras) {
+        return vistos.keys().filter(QLatin1String(tras)).join(QStringLiteral(" | ")).toStdString();
+    };
+    const auto entera = [&](const char *archivo) {
+        const QByteArray rotado = vistos.value(QLatin1String(archivo));
+        EXPECT_EQ(rotado.size(), historia.size()) << archivo;
+        EXPECT_TRUE(rotado == historia) << archivo;
+    };
+    EXPECT_EQ(logs("1/"), "1/Log 05.03.24 - 14.07.09.log");
+    entera("1/Log 05.03.24 - 14.07.09.log");
+    EXPECT_EQ(logs("2/"), "2/Log 05.03.24 - 14.07.09 (2).log | 2/Log 05.03.24 - 14.07.09.log");
+    entera("2/Log 05.03.24 - 14.07.09.log");
 }

@@ -4,6 +4,7 @@
 // group by its origin with the cause in the program's words, and a batch the database did not
 // commit by how many groups were saved and how many stay pending.
 #include "CorridaFixture.h"
+#include "data/BloqueoNombrado.h"
 #include "data/TransaccionAnidada.h"
 #include "generation/CorridaGeneracion.h"
 #include "generation/LoteGrupos.h"
@@ -28,6 +29,10 @@ namespace MsgAnswer = platform::MsgAnswer;
 constexpr int PrimerNroInterno = 620001;
 constexpr int PrimerNumero = 6201;
 
+QString numeracionFacturas() {
+    return data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.Facturas"));
+}
+
 class CorridaAvisos : public CorridaTest {
 public:
     void SetUp() override {
@@ -43,9 +48,7 @@ public:
             ++vistos;
             EXPECT_FALSE(TransaccionAbierta(*conexion)) << m.text.toStdString();
             if (GetParam() == consultastest::Base::MySql) {
-                EXPECT_NE(
-                    valorDeOtra("SELECT IS_USED_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'))"),
-                    sesionDeLaCorrida)
+                EXPECT_NE(valorDeOtra("SELECT IS_USED_LOCK(" + numeracionFacturas() + ")"), sesionDeLaCorrida)
                     << m.text.toStdString();
             }
             if (m.title == QLatin1String("Ejecutable") && !(m.style & platform::MsgStyle::YesNo)) ++listas;
@@ -173,10 +176,10 @@ TEST_P(CorridaAvisos, ANumberingHeldByAnotherTerminalFailsTheGroupAloneSayingSo)
     pedidos(3);
     const testsupport::EsperaAcotada espera(1000);
     const testsupport::AvisoRegistrado aviso;
-    ASSERT_EQ(valorDeOtra("SELECT GET_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'), 0)"), "1");
+    ASSERT_EQ(valorDeOtra("SELECT GET_LOCK(" + numeracionFacturas() + ", 0)"), "1");
     alMostrar = [this](const auto &m) {
         if (!(m.style & platform::MsgStyle::YesNo)) return;
-        valorDeOtra("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'))");
+        valorDeOtra("SELECT RELEASE_LOCK(" + numeracionFacturas() + ")");
         dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
                                                                                     : MsgAnswer::No);
     };

@@ -9,13 +9,13 @@ namespace testsupport {
 
 // A database of its own on the MySQL test server for the running test (ctest runs tests in
 // parallel), named "odbct_" + the test's name, created empty and dropped at the end. Tests skip
-// when TRAMVALE_TEST_DSN names no data source.
+// when TRAMVALE_TEST_DSN names no data source. A length, when given, is that of the name exactly.
 class OdbcTestDatabase {
 public:
     static bool available();
     static QString connectionText();  // "DSN=<TRAMVALE_TEST_DSN>"
 
-    OdbcTestDatabase();
+    explicit OdbcTestDatabase(int length = 0);
     ~OdbcTestDatabase();
     OdbcTestDatabase(const OdbcTestDatabase &) = delete;
     OdbcTestDatabase &operator=(const OdbcTestDatabase &) = delete;

@@ -1,5 +1,6 @@
 #include "dispatches/DespachosFixture.h"
 
+#include "data/BloqueoNombrado.h"
 #include "data/LecturasFijas.h"
 #include "data/TransaccionAnidada.h"
 #include "dispatches/BaseTemporalGrilla.h"
@@ -801,8 +802,10 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
     // The lock is this database's: another database of the server has its own.
     const auto nuestro = [&] {
         const QVariant id = consulta(*conexion, QStringLiteral("SELECT CONNECTION_ID()"));
-        const QVariant duenio = consulta(
-            otra, QStringLiteral("SELECT IS_USED_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'))"));
+        const QVariant duenio = consulta(otra, QStringLiteral("SELECT IS_USED_LOCK(") +
+                                                   data::BloqueoNombrado::nombreEnElServidor(
+                                                       QStringLiteral("Tramvale.Numeracion.Facturas")) +
+                                                   QStringLiteral(")"));
         return !duenio.isNull() && duenio.toLongLong() == id.toLongLong();
     };
     const auto veces = [](const QStringList &sentencias, const char *texto) {

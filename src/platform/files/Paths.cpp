@@ -209,13 +209,22 @@ bool publish(const QString &temporary, const QString &target, Publish mode) {
         ::unlink(from.constData());
         return false;
     }
-    // A hard link fails when the name exists, so of several programs making the same file at
-    // once exactly one puts its copy in place.
-    bool placed = ::link(from.constData(), to.constData()) == 0;
-    if (!placed && errno != EEXIST && !QFileInfo::exists(target))
-        placed = std::rename(from.constData(), to.constData()) == 0;  // a file system without links
-    ::unlink(from.constData());
+    // Of several programs making the same file at once exactly one puts its copy in place.
+    const bool placed = renameIfMissing(temporary, target);
+    if (!placed) ::unlink(from.constData());
     return placed;
+}
+
+bool renameIfMissing(const QString &from, const QString &to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray name = QFile::encodeName(to);
+    // A hard link fails when the name exists.
+    if (::link(source.constData(), name.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST || QFileInfo::exists(to)) return false;
+    return std::rename(source.constData(), name.constData()) == 0;  // a file system without links
 }
 
 }  // namespace platform::Paths

@@ -43,4 +43,9 @@ QString temporaryBeside(const QString &target);
 enum class Publish { Replace, KeepExisting };
 bool publish(const QString &temporary, const QString &target, Publish mode);
 
+// Gives `from` the name `to` only while no file has that name, in one step: a file that another
+// program put there meanwhile is never replaced. False, with `from` where it was, when `to` exists
+// or the move failed.
+bool renameIfMissing(const QString &from, const QString &to);
+
 }  // namespace platform::Paths

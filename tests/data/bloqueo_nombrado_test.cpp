@@ -1,0 +1,45 @@
+#include "data/BloqueoNombrado.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "support/OdbcTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariant valor(platform::db::Connection &conexion, const QString &sql) {
+    platform::db::Recordset rs;
+    rs.open(sql, conexion);
+    return rs.EOF_() ? QVariant() : rs.field(0).value();
+}
+
+// Copies of the program on one database wait for each other's lock, copies on another database of
+// the server never do, and the name fits MySQL's 64 characters whatever the database's name.
+TEST(BloqueoNombradoServidor, ALockIsOneForEveryCopyOnItsDatabaseAndNoneForAnotherDatabase) {
+    if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+    testsupport::OdbcTestDatabase larga(64), otra(60);
+    ASSERT_EQ(larga.name().size(), 64);
+    platform::db::Connection copia, otraCopia, otraBase;
+    copia.open(larga.databaseText());
+    otraCopia.open(larga.databaseText());
+    otraBase.open(otra.databaseText());
+    for (const char *nombre : {"Tramvale.Numeracion.Presupuestos", "ClaveNueva"}) {
+        const QString expresion = data::BloqueoNombrado::nombreEnElServidor(QLatin1String(nombre));
+        {
+            const data::BloqueoNombrado bloqueo(copia, QLatin1String(nombre));
+            ASSERT_TRUE(bloqueo.tomado()) << nombre;
+            EXPECT_LE(valor(copia, QStringLiteral("SELECT CHAR_LENGTH(") + expresion + ")").toInt(), 64)
+                << nombre;
+            EXPECT_EQ(valor(otraCopia, QStringLiteral("SELECT GET_LOCK(") + expresion + ", 0)").toInt(), 0)
+                << nombre;
+            EXPECT_EQ(valor(otraBase, QStringLiteral("SELECT GET_LOCK(") + expresion + ", 0)").toInt(), 1)
+                << nombre;
+            valor(otraBase, QStringLiteral("SELECT RELEASE_LOCK(") + expresion + ")");
+        }
+        EXPECT_EQ(valor(otraCopia, QStringLiteral("SELECT GET_LOCK(") + expresion + ", 0)").toInt(), 1)
+            << nombre;
+        valor(otraCopia, QStringLiteral("SELECT RELEASE_LOCK(") + expresion + ")");
+    }
+}
+
+}  // namespace
