@@ -119,6 +119,10 @@ int main(int argc, char **argv) {
         std::fputs(kUso, stderr);
         return 2;
     }
+    if (!QFileInfo::exists(pedido.carpeta + QStringLiteral("/Bases.ini"))) {
+        error(QStringLiteral("no se encontró Bases.ini en ") + pedido.carpeta);
+        return 2;
+    }
     // A certificate written to a file needs no screen: without a display (a job of the night, a
     // terminal over SSH) the report is drawn off screen instead of ending on the missing display.
     if (!hayPantalla()) {
@@ -130,10 +134,6 @@ int main(int argc, char **argv) {
     }
     QApplication app(argc, argv);
     platform::installSpanishQtTexts();
-    if (!QFileInfo::exists(pedido.carpeta + QStringLiteral("/Bases.ini"))) {
-        error(QStringLiteral("no se encontró Bases.ini en ") + pedido.carpeta);
-        return 2;
-    }
     qputenv("TRAMVALE_HOME", pedido.carpeta.toLocal8Bit());
     // Written to a file nobody watches: every message goes to standard error, never to a box that
     // would wait for a click. An end asked from inside (a database that does not open) comes back
@@ -149,6 +149,7 @@ int main(int argc, char **argv) {
     } catch (const platform::VbError &e) {
         error(e.description());
     } catch (const platform::ProgramEnded &) {
+        // Its message went to standard error already.
     }
     platform::setDialogs(nullptr);
     return impreso && consola.written() == 0 ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -99,6 +100,9 @@ TEST(CertificadoPrograma, ANumberWithoutAWithholdingEndsWithItsMessageOnStandard
 TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
     if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
     testsupport::TempDir carpeta;
+    QFile bases(carpeta.file(QStringLiteral("Bases.ini")));
+    ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
+    bases.close();
     const QString uso = QStringLiteral("Uso: certificado <carpeta del programa> iibb|ganancias <número>");
     const struct {
         QStringList argumentos;
