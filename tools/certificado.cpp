@@ -3,8 +3,11 @@
 // viewer, or to a PDF file.
 #include "app/EnlacesCapas.h"
 #include "app/basVornCommonConexiones.h"
+#include "platform/dialogs/ConsoleDialogService.h"
+#include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/report/CrystalReport.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/ProgramEnd.h"
 #include "printing/CR10.h"
 #include "session/EstadoSesion.h"
 #include "session/mMainTramvaleIni.h"
@@ -14,8 +17,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -24,92 +27,130 @@ const char *const kUso =
     "\n"
     "Imprime la constancia de una retención de Ingresos Brutos (iibb, por su número de retención) o de\n"
     "Ganancias (ganancias, por su número) de la empresa 1, sucursal 2, de la instalación cuya carpeta del\n"
-    "programa se indica: en la ventana de informes o, con --pdf, en ese archivo.\n";
+    "programa se indica: en la ventana de informes o, con --pdf, en ese archivo. Con --pdf no se abre\n"
+    "ninguna ventana: cada falla se escribe en la salida de errores y el programa termina con un código\n"
+    "distinto de 0.\n";
 
-// A certificate written to a file needs no screen: without a display (a job of the night, a
-// terminal over SSH) the report is drawn off screen instead of ending on the missing display.
-void sinPantallaSiVaAArchivo(int argc, char **argv) {
-    bool aArchivo = false;
-    for (int i = 1; i < argc; ++i) aArchivo = aArchivo || std::strcmp(argv[i], "--pdf") == 0;
-    const bool hayPantalla =
-        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (aArchivo && !hayPantalla && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+struct Pedido {
+    bool ayuda = false, valido = false;
+    QString carpeta, tipo, pdf;
+    int numero = 0;
+};
+
+// Read before any window system is asked for: the usage needs no display.
+Pedido leerArgumentos(int argc, char **argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    Pedido p;
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        p.ayuda = true;
+        return p;
+    }
+    if (const qsizetype pos = args.indexOf(QStringLiteral("--pdf")); pos >= 0) {
+        if (pos + 1 >= args.size()) return p;
+        p.pdf = QDir().absoluteFilePath(args.at(pos + 1));
+        args.remove(pos, 2);
+    }
+    if (args.size() != 3) return p;
+    bool numeroOk = false;
+    p.numero = args.at(2).toInt(&numeroOk);
+    p.tipo = args.at(1);
+    p.carpeta = QDir(args.at(0)).absolutePath();
+    p.valido =
+        numeroOk && p.numero > 0 && (p.tipo == QLatin1String("iibb") || p.tipo == QLatin1String("ganancias"));
+    return p;
+}
+
+bool hayPantalla() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void error(const QString &texto) {
+    std::fputs((QStringLiteral("certificado: ") + texto + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+bool imprimir(const Pedido &pedido) {
+    mMainTramvale::InstalarEnlacesCapas();
+    mMainTramvale::EstadoSesion &s = mMainTramvale::Sesion();
+    s.RutaServidor = mMainTramvale::LeerRutaServidor();
+    s.ArchivoBase = QStringLiteral("SS.mdb");
+    s.PasswordBase = mMainTramvale::PasswordBaseFamilia();
+    s.NombreDSN = mMainTramvale::LeerDSN();
+    s.TipoBase = s.EsMySQL() ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
+    s.VersionBase = s.EsMySQL() ? QStringLiteral("97") : QStringLiteral("2000");
+    if (!basVornCommon::AbrirBaseDeDatos()) return false;
+    s.EmpresaActual = 1;
+    s.SucursalActual = 2;
+    s.ArmarFiltroEmpresaSucursal();
+    // The older control of the main window, without the window: to the viewer or the file.
+    platform::report::CrystalReport control;
+    PedidosInforme::EstablecerControlInformes([&](const PedidoInforme &p) {
+        PedidosInforme::Llenar(control, p);
+        control.Destination = pedido.pdf.isEmpty() ? 0 : 2;
+        control.PrintFileName = pedido.pdf;
+        control.PrintReport();
+    });
+    if (!pedido.pdf.isEmpty()) {
+        CR10 &cr = CR10::Instancia();
+        cr.NoMostrarPreview = true;
+        cr.ExportarPDFDirecto = true;
+        cr.ArchivoPDFAExportar = pedido.pdf;
+    }
+    if (pedido.tipo == QLatin1String("iibb")) {
+        std::int32_t nro = pedido.numero;
+        double monto = 0;
+        std::int16_t provincia = 0;
+        return clsRetencionIIBB().ImprimirRetencion(nro, monto, provincia);
+    }
+    std::int32_t id = 0;
+    return clsRetencionGanancias().ImprimirRetencion(id, pedido.numero);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    sinPantallaSiVaAArchivo(argc, argv);
-    QApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+    const Pedido pedido = leerArgumentos(argc, argv);
+    if (pedido.ayuda) {
         std::fputs(kUso, stdout);
         return 0;
     }
-    args.removeFirst();
-    QString pdf;
-    if (const qsizetype pos = args.indexOf(QStringLiteral("--pdf")); pos >= 0) {
-        if (pos + 1 >= args.size()) {
-            std::fputs(kUso, stderr);
-            return 2;
-        }
-        pdf = QDir().absoluteFilePath(args.at(pos + 1));
-        args.remove(pos, 2);
-    }
-    bool numeroOk = false;
-    const int numero = args.size() == 3 ? args.at(2).toInt(&numeroOk) : 0;
-    const QString tipo = args.size() == 3 ? args.at(1) : QString();
-    if (!numeroOk || numero <= 0 || (tipo != QLatin1String("iibb") && tipo != QLatin1String("ganancias"))) {
+    if (!pedido.valido) {
         std::fputs(kUso, stderr);
         return 2;
     }
-    const QString carpeta = QDir(args.at(0)).absolutePath();
-    if (!QFileInfo::exists(carpeta + QStringLiteral("/Bases.ini"))) {
-        std::fprintf(stderr, "certificado: no se encontró Bases.ini en %s\n", qPrintable(carpeta));
+    if (!QFileInfo::exists(pedido.carpeta + QStringLiteral("/Bases.ini"))) {
+        error(QStringLiteral("no se encontró Bases.ini en ") + pedido.carpeta);
         return 2;
     }
-    qputenv("TRAMVALE_HOME", carpeta.toLocal8Bit());
-    try {
-        mMainTramvale::InstalarEnlacesCapas();
-        mMainTramvale::EstadoSesion &s = mMainTramvale::Sesion();
-        s.RutaServidor = mMainTramvale::LeerRutaServidor();
-        s.ArchivoBase = QStringLiteral("SS.mdb");
-        s.PasswordBase = mMainTramvale::PasswordBaseFamilia();
-        s.NombreDSN = mMainTramvale::LeerDSN();
-        s.TipoBase = s.EsMySQL() ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
-        s.VersionBase = s.EsMySQL() ? QStringLiteral("97") : QStringLiteral("2000");
-        if (!basVornCommon::AbrirBaseDeDatos()) return 1;
-        s.EmpresaActual = 1;
-        s.SucursalActual = 2;
-        s.ArmarFiltroEmpresaSucursal();
-        // The older control of the main window, without the window: to the viewer or the file.
-        platform::report::CrystalReport control;
-        PedidosInforme::EstablecerControlInformes([&](const PedidoInforme &p) {
-            PedidosInforme::Llenar(control, p);
-            control.Destination = pdf.isEmpty() ? 0 : 2;
-            control.PrintFileName = pdf;
-            control.PrintReport();
-        });
-        if (!pdf.isEmpty()) {
-            CR10 &cr = CR10::Instancia();
-            cr.NoMostrarPreview = true;
-            cr.ExportarPDFDirecto = true;
-            cr.ArchivoPDFAExportar = pdf;
+    // A certificate written to a file needs no screen: without a display (a job of the night, a
+    // terminal over SSH) the report is drawn off screen instead of ending on the missing display.
+    if (!hayPantalla()) {
+        if (pedido.pdf.isEmpty()) {
+            error(QStringLiteral("no hay pantalla para la ventana de informes: use --pdf <archivo>"));
+            return 2;
         }
-        bool impreso = false;
-        if (tipo == QLatin1String("iibb")) {
-            std::int32_t nro = numero;
-            double monto = 0;
-            std::int16_t provincia = 0;
-            impreso = clsRetencionIIBB().ImprimirRetencion(nro, monto, provincia);
-        } else {
-            std::int32_t id = 0;
-            impreso = clsRetencionGanancias().ImprimirRetencion(id, numero);
-        }
-        return impreso ? 0 : 1;
-    } catch (const platform::VbError &e) {
-        std::fprintf(stderr, "certificado: %s (%ld)\n", qPrintable(e.description()), e.number());
-        return 1;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    QApplication app(argc, argv);
+    platform::installSpanishQtTexts();
+    qputenv("TRAMVALE_HOME", pedido.carpeta.toLocal8Bit());
+    // Written to a file nobody watches: every message goes to standard error, never to a box that
+    // would wait for a click. An end asked from inside (a database that does not open) comes back
+    // here as an exception rather than ending the process with success.
+    platform::ConsoleDialogService consola;
+    if (!pedido.pdf.isEmpty()) {
+        platform::setDialogs(&consola);
+        platform::ProgramEnd::setTestMode(true);
+    }
+    bool impreso = false;
+    try {
+        impreso = imprimir(pedido);
+    } catch (const platform::VbError &e) {
+        error(e.description());
+    } catch (const platform::ProgramEnded &) {
+        // Its message went to standard error already.
+    }
+    platform::setDialogs(nullptr);
+    return impreso && consola.written() == 0 ? 0 : 1;
 }

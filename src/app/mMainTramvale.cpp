@@ -21,6 +21,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/files/FileSystemKind.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Conversions.h"
@@ -43,8 +44,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -412,10 +411,7 @@ int Run(int argc, char *argv[]) {
     platform::keepFreedHeap();
     AplicacionTramvale app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
-    // Qt's own texts (file dialogs, edit menus) in Spanish, whatever the host's language.
-    QTranslator qtEnCastellano;
-    if (qtEnCastellano.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtEnCastellano);
+    platform::installSpanishQtTexts();
     try {
         Main();
     } catch (const platform::ProgramEnded &e) {

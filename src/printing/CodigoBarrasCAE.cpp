@@ -103,6 +103,10 @@ bool EsperaCAE(const QString &cae) {
     return marca == QLatin1String("FACTELEC") || marca == QLatin1String("ESPERA");
 }
 
+bool TieneCAE(const QString &cae) {
+    return cae.size() == kLargoCAE && soloDigitos(cae);
+}
+
 int CodigoTipoComprobante(int tipo, const QString &letra) {
     if (tipo < 1 || tipo > 3) return 0;
     if (letra.trimmed().toUpper() == QLatin1String("C")) return 10 + tipo;

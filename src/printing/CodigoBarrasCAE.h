@@ -10,6 +10,8 @@ namespace CodigoBarrasCAE {
 // Whether the CAE column holds one of the marks of an invoice still waiting for its code ("FACTELEC"
 // while it waits for the authorising program, "ESPERA"), blanks around it aside.
 bool EsperaCAE(const QString &cae);
+// Whether the CAE column holds an authorisation code: 14 digits.
+bool TieneCAE(const QString &cae);
 
 // The voucher type code by Tipo (1 invoice, 2 debit note, 3 credit note) and letter: "C" 11/12/13,
 // "E" 19/20/21, "M" 51/52/53, any other letter of "AME" 1/2/3, of "BCT" 6/7/8; 0 otherwise.

@@ -68,6 +68,8 @@ struct ContextoImpresion {
     // Per voucher.
     std::int32_t nroInterno = 0;
     QString cae, caeVencimiento;
+    // Whether the voucher prints as an electronic one (frmImprimirfacturas.Electronica for it).
+    bool electronica = false;
     // The VAT rate of the voucher's lines when they carry one; empty when they carry none or several.
     QString alicuotaLineas;
     // The amounts the voucher prints; unread when reading them failed, and then it is not marked

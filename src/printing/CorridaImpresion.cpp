@@ -314,6 +314,10 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     proteger([&] { ctx.impresora.setNombreArchivo(NombreArchivo(c)); });
     proteger([&] { ctx.cae = nulo(c.value(QStringLiteral("CAE"))); });
     proteger([&] { ctx.caeVencimiento = nulo(c.value(QStringLiteral("CAE_Vencimiento"))); });
+    // Printed again from the window, an invoice whose code arrived prints it whatever the main
+    // window's tick says now (it is off at every start); the run's own print follows the tick.
+    ctx.electronica =
+        ctx.parametros.electronica || (!ctx.parametros.automatico && CodigoBarrasCAE::TieneCAE(ctx.cae));
     proteger([&] { ctx.alicuotaLineas = DesgloseIVA::AlicuotaUnicaLineas(ctx.nroInterno); });
     proteger([&] { ctx.importes = importesimpresos::Leer(ctx.nroInterno); });
     if (ctx.importes && !ctx.importes->alicuotaExcedida.isZero())

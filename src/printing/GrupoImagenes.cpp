@@ -105,6 +105,6 @@ void bloqueElectronico(ContextoImpresion &ctx) {
 
 void GrupoImagenesYFacturaElectronica(ContextoImpresion &ctx) {
     proteger([&] { dibujarImagen(ctx, QStringLiteral("IMAGEN")); });
-    if (!ctx.parametros.electronica || ctx.cae.isEmpty() || CodigoBarrasCAE::EsperaCAE(ctx.cae)) return;
+    if (!ctx.electronica || ctx.cae.isEmpty() || CodigoBarrasCAE::EsperaCAE(ctx.cae)) return;
     bloqueElectronico(ctx);
 }

@@ -358,7 +358,9 @@ void frmImprimirfacturas::AbrirFacturas() {
               QStringLiteral(" AND Boca = ") +
               platform::db::SqlQuote::number(
                   static_cast<long long>(platform::Int(platform::Val(ibxSucursal->Text()))));
-        if (chkMostrarNoImpresas->isChecked()) sql += QStringLiteral(" AND YaSeImprimio = 'N'");
+        // Rows written before vouchers were written "N" carry no mark, and were not printed either.
+        if (chkMostrarNoImpresas->isChecked())
+            sql += QStringLiteral(" AND (YaSeImprimio = 'N' OR YaSeImprimio = '' OR YaSeImprimio IS NULL)");
         sql += QStringLiteral(" ORDER BY Letra, Boca, Numero ASC");
     }
     m_facturas = std::make_unique<Recordset>();

@@ -42,6 +42,7 @@ public:
     void SetLetra(const QString &letra) { m_letra = letra; }
     void SetNroInterno(std::int32_t nroInterno) { m_nroInterno = nroInterno; }
     void SetBoca(std::int32_t boca);
+    // Interactive printing takes an invoice whose code arrived as electronic whatever this says.
     void SetElectronica(bool electronica) { m_electronica = electronica; }
     std::int16_t Cantidad() const { return m_cantidad; }
     std::int16_t Boca() const { return m_boca; }

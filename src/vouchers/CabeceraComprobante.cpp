@@ -86,6 +86,8 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     poner("NombreCondVenta", basVornCommon::NombreCondicionVenta(c.CondicionVenta));
     poner("AfectaStock", c.AfectaStockTexto());
     poner("Anulada", c.AnuladaTexto());
+    // Not printed yet, as the family's other programs write it: "only the unprinted" looks for it.
+    poner("YaSeImprimio", QStringLiteral("N"));
     if (a.NroCaja != -1) poner("NroCaja", a.NroCaja);
     poner("FechaMOD", ahora);
     poner("UserMOD", sesion.IdUsuarioActual);

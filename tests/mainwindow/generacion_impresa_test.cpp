@@ -7,9 +7,13 @@
 #include "data/SchemaInstaller.h"
 #include "generation/CorridaGeneracion.h"
 #include "printing/frmImprimirfacturas.h"
+#include "support/GeometriaVentana.h"
 #include "support/ImpresorasPdf.h"
+#include "support/PaginaPdf.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -39,9 +43,9 @@ protected:
         opcion("PC_Time_CAE", "30");
         return true;
     }
-    // Presses "C&rear Comprobantes" and answers Yes to printing, while the authoriser works beside
-    // the program as another program would.
-    void crearEImprimir(frmMain &v) {
+    // Presses "C&rear Comprobantes" and answers `respuesta` (Yes unless told) to printing, while the
+    // authoriser works beside the program as another program would.
+    void crearEImprimir(frmMain &v, int respuesta = MsgAnswer::Yes) {
         // The layouts are those of the company and branch the user logged into.
         sesion.FiltroEmpresaSucursal = QStringLiteral(" Empresa = 1 AND Sucursal = 2 ");
         autorizador::AutorizadorCae autorizador(*conexion, std::chrono::milliseconds(0));
@@ -50,8 +54,26 @@ protected:
                          [&] { autorizador.Pasada(autorizador::Reloj::now(), QDate::currentDate()); });
         autorizando.start(100);
         dialogos.clear();
-        dialogos.answer(MsgAnswer::Yes);
+        dialogos.answer(respuesta);
         v.cmdComenzar2->click();
+    }
+    // "Herramientas" -> "Imprimir Comprobantes": the voucher printer over the run's company and
+    // branch, on the series A-0001 as it opens.
+    frmImprimirfacturas &ventanaDeImpresion(frmMain &v) {
+        v.findChild<QAction *>(QStringLiteral("mnuImprimirComprobantes"))->trigger();
+        frmImprimirfacturas &w = frmImprimirfacturas::Instancia();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.ibxLetra->Text(), "A");
+        EXPECT_EQ(w.ibxSucursal->Text(), "0001");
+        return w;
+    }
+    // The invoice of that NroInterno: its number in eight digits and its CAE.
+    QStringList numeroYCae(std::int32_t nro) {
+        const QStringList c =
+            filas(QStringLiteral("SELECT Numero, CAE FROM Facturas WHERE NroInterno = %1").arg(nro))
+                .value(0)
+                .split('|');
+        return {QStringLiteral("%1").arg(c.value(0).toInt(), 8, 10, QLatin1Char('0')), c.value(1)};
     }
 
     testsupport::ImpresorasPdf impresoras{programa.path()};
@@ -157,6 +179,85 @@ TEST_P(GeneracionImpresa, BothRowsArePrintedTheInvoiceWithItsCodeTheLetterXWitho
             EXPECT_FALSE(paginas[i].contains(QStringLiteral("CAE"))) << paginas[i].toStdString();
         }
     }
+}
+
+// The clerk prints an electronic invoice again from the menu after the program started over, when
+// "Factura Electrónica" is off as at every start: the page keeps the code and its barcode, the same
+// bars the run printed. With TRAMVALE_PAGINAS_PDF naming a folder the page is left there as a picture.
+TEST_P(GeneracionImpresa, AReprintFromTheMenuAfterARestartHasTheCodeAndItsBarcode) {
+    if (!prepararImpresion()) GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
+    frmMain &v = cargar();
+    pedidoAFacturaA(v);
+    if (!v.chkElectronica->isChecked()) v.chkElectronica->click();
+    crearEImprimir(v);
+    const auto &generados = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(generados.size(), 2u) << dialogos.texts().join('\n').toStdString();
+    const QStringList factura = numeroYCae(generados[1]);
+    const QString &cae = factura[1];
+    ASSERT_TRUE(QRegularExpression("^\\d{14}$").match(cae).hasMatch()) << cae.toStdString();
+    ASSERT_EQ(impresoras.archivos().size(), 1) << dialogos.texts().join('\n').toStdString();
+
+    frmMain::Destruir();
+    frmMain &otra = cargar();
+    ASSERT_FALSE(otra.chkElectronica->isChecked()) << "off at every start";
+    frmImprimirfacturas &w = ventanaDeImpresion(otra);
+    testsupport::MostrarEnPantalla(w);
+    testsupport::CapturarVentana(w, QStringLiteral("frmImprimirfacturas_reimpresion"));
+    w.ibxDesdeNumero->SetText(factura[0]);
+    w.ibxHastaNumero->SetText(factura[0]);
+    w.cboImpresoras->setCurrentIndex(w.cboImpresoras->findText(QStringLiteral("PDF")));
+    ASSERT_GE(w.cboImpresoras->currentIndex(), 0);
+    dialogos.clear();
+    dialogos.answer(MsgAnswer::Yes);  // "¿ Comienza con la Impresión ?"
+    dialogos.answer(MsgAnswer::Yes);  // printed before: print it again
+    w.findChild<QPushButton *>(QStringLiteral("cmdBotones(5)"))->click();
+    EXPECT_EQ(dialogos.pendingAnswers(), 0u) << dialogos.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join('\n').toStdString();
+    w.close();
+
+    ASSERT_EQ(impresoras.archivos().size(), 2) << dialogos.texts().join('\n').toStdString();
+    const QString pagina = testsupport::ImpresorasPdf::texto(impresoras.archivos()[1]);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("CAE Nº: ") + cae)) << pagina.toStdString();
+    // The barcode's digits: issuer CUIT, type 01, point of sale 0001, the code, its expiry, a check.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b\\d{11}010001") + cae + QStringLiteral("\\d{9}\\b"))
+                    .match(pagina)
+                    .hasMatch())
+        << pagina.toStdString();
+    if (!testsupport::PaginaPdf::disponible()) return;
+    const QImage primera = testsupport::PaginaPdf::leer(impresoras.archivos()[0]);
+    const QImage otraVez = testsupport::PaginaPdf::leer(impresoras.archivos()[1]);
+    ASSERT_FALSE(otraVez.isNull());
+    const QString carpeta = qEnvironmentVariable("TRAMVALE_PAGINAS_PDF");
+    if (!carpeta.isEmpty()) otraVez.save(carpeta + QStringLiteral("/reimpresion_factura_a.png"));
+    // The bars where the layout puts CAE_CODBARRAS (700, 15550), as the run drew them.
+    const QRect barras(700 / 20, 15550 / 20, 4000 / 20, 400 / 20);
+    EXPECT_TRUE(testsupport::PaginaPdf::hayTinta(otraVez, 700, 15550, 4000, 400)) << "the bars";
+    EXPECT_EQ(otraVez.copy(barras), primera.copy(barras));
+}
+
+// "No" to the print question leaves the invoice not printed, and "Imprimir solo las no impresas"
+// offers a range that reaches it.
+TEST_P(GeneracionImpresa, AnInvoiceLeftUnprintedByNoIsInTheRangeOfTheUnprinted) {
+    if (!prepararImpresion()) GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
+    frmMain &v = cargar();
+    pedidoAFacturaA(v);
+    crearEImprimir(v, MsgAnswer::No);
+    const auto &generados = CorridaGeneracion::NroInternosGenerados();
+    ASSERT_EQ(generados.size(), 2u) << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(impresoras.archivos().isEmpty());
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT YaSeImprimio FROM Facturas WHERE NroInterno = %1").arg(generados[1])),
+        QStringList{"N"});
+    const QString numero = numeroYCae(generados[1])[0];
+
+    frmImprimirfacturas &w = ventanaDeImpresion(v);
+    w.chkMostrarNoImpresas->click();
+    w.ibxLetra_AlSalir();
+    EXPECT_LE(w.ibxDesdeNumero->Text(), numero);
+    EXPECT_EQ(w.ibxHastaNumero->Text(), numero) << "the newest of the series";
+    testsupport::MostrarEnPantalla(w);
+    testsupport::CapturarVentana(w, QStringLiteral("frmImprimirfacturas_no_impresas"));
+    w.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, GeneracionImpresa,

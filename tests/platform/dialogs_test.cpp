@@ -1,5 +1,7 @@
+#include "platform/dialogs/ConsoleDialogService.h"
 #include "platform/dialogs/QtDialogService.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/dialogs/VentanaVistaPrevia.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
@@ -7,13 +9,18 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
+#include <cstdio>
 #include <functional>
 
 using namespace platform;
@@ -167,4 +174,101 @@ TEST(QtDialogs, ThePreviewFitsTheScreensWorkAreaWithEveryButtonOnIt) {
             if (!carpeta.isEmpty()) v.grab().save(carpeta + QStringLiteral("/VistaPrevia.png"));
         }
     }
+}
+
+// Cancelling the print dialog of a preview goes back to the preview, which "Cerrar" then closes.
+TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
+    QtDialogService qt;
+    QStringList vistos;
+    QTimer responder;
+    QObject::connect(&responder, &QTimer::timeout, [&] {
+        auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isVisible()) return;
+        if (dialogo->objectName() != QLatin1String("VistaPrevia")) {
+            vistos << QString::fromLatin1(dialogo->metaObject()->className());
+            dialogo->reject();
+            return;
+        }
+        vistos << dialogo->objectName();
+        const QString boton = vistos.count(dialogo->objectName()) == 1 ? "imprimir" : "cerrar";
+        dialogo->findChild<QPushButton *>(boton)->click();
+    });
+    responder.start(5);
+    const bool impreso = qt.printPreview(QStringLiteral("Constancia de Retención"), QString(),
+                                         [](QPagedPaintDevice &dispositivo) {
+                                             QPainter p(&dispositivo);
+                                             p.drawText(QPointF(200, 400), QStringLiteral("Constancia"));
+                                         });
+    EXPECT_FALSE(impreso);
+    EXPECT_EQ(vistos, (QStringList{"VistaPrevia", "QPrintDialog", "VistaPrevia"}))
+        << vistos.join(' ').toStdString();
+}
+
+// The print dialog in the words of a Spanish desktop once Qt's own texts are installed.
+TEST(QtDialogs, ThePrintDialogSpeaksSpanishWithQtsTextsInstalled) {
+    QTranslator *textos = installSpanishQtTexts();
+    ASSERT_NE(textos, nullptr) << "qt6-translations-l10n is not installed";
+    QtDialogService qt;
+    QPrinter papel;
+    alAbrirse([&] { qt.choosePrinter(papel, QString()); },
+              [](QDialog &d) {
+                  EXPECT_EQ(d.windowTitle(), "Imprimir");
+                  QStringList entradas;
+                  for (const QComboBox *lista : d.findChildren<QComboBox *>())
+                      for (int i = 0; i < lista->count(); ++i) entradas << lista->itemText(i);
+                  EXPECT_TRUE(entradas.contains(QStringLiteral("Imprimir a archivo (PDF)")))
+                      << entradas.join(" | ").toStdString();
+              });
+    QCoreApplication::removeTranslator(textos);
+    delete textos;
+}
+
+// Nobody at a screen: each message a line on the stream, each question given up, no window opened.
+TEST(ConsoleDialogs, WriteEachMessageAsALineAndGiveUpEveryQuestion) {
+    std::FILE *flujo = std::tmpfile();
+    ASSERT_NE(flujo, nullptr);
+    ConsoleDialogService consola(flujo);
+    const struct {
+        const char *texto;
+        int estilo;
+        const char *titulo;
+        int respuesta;
+        const char *linea;
+    } casos[] = {
+        {"No se encontro la Retención Nro: 99", MsgStyle::Information, "", MsgAnswer::Ok,
+         "No se encontro la Retención Nro: 99"},
+        {"Imprimir Retención - disco lleno", MsgStyle::RetryCancel + MsgStyle::Question, "",
+         MsgAnswer::Cancel, "Imprimir Retención - disco lleno"},
+        {"El archivo ya existe.\r\n¿Desea sobrescribirlo?", MsgStyle::YesNo + MsgStyle::Question, "",
+         MsgAnswer::No, "El archivo ya existe. ¿Desea sobrescribirlo?"},
+        {"no hay permiso", MsgStyle::Exclamation, "Error al exportar informe", MsgAnswer::Ok,
+         "Error al exportar informe: no hay permiso"},
+    };
+    QStringList esperadas;
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ": ";
+    for (const auto &c : casos) {
+        EXPECT_EQ(consola.messageBox(QString::fromUtf8(c.texto), c.estilo, QString::fromUtf8(c.titulo)),
+                  c.respuesta)
+            << c.texto;
+        esperadas << programa + QString::fromUtf8(c.linea);
+    }
+    QPrinter papel;
+    EXPECT_FALSE(consola.choosePrinter(papel, QString()));
+    EXPECT_FALSE(consola.printPreview(QStringLiteral("Constancia de Retención"), QString(),
+                                      [](QPagedPaintDevice &) { ADD_FAILURE() << "nothing is drawn"; }));
+    EXPECT_TRUE(
+        consola.saveFile(QStringLiteral("Guardar como"), QStringLiteral("*.pdf"), QString()).isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(consola.written(), 7);
+
+    std::rewind(flujo);
+    QFile leido;
+    ASSERT_TRUE(leido.open(flujo, QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(leido.readAll()).split('\n', Qt::SkipEmptyParts);
+    leido.close();
+    std::fclose(flujo);
+    ASSERT_EQ(lineas.size(), 7) << lineas.join('\n').toStdString();
+    EXPECT_EQ(lineas.mid(0, 4), esperadas);
+    EXPECT_TRUE(lineas[5].startsWith(programa + QStringLiteral("Constancia de Retención: ")))
+        << lineas[5].toStdString();
 }

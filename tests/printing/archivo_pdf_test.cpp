@@ -167,12 +167,14 @@ TEST_F(ArchivoPdf, APreviewPrintedToAFileThatCannotBeWrittenNamesItAndMarksNothi
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(impreso(), "N");
 
-    // Cancelling the print dialog prints nothing and marks nothing either.
+    // Cancelling the print dialog goes back to the preview; closed then, nothing is printed or marked.
     dialogos.clear();
     dialogos.answerPreview(true);
     dialogos.answerPrinter({false, {}, 1, {}});
+    dialogos.answerPreview(false);
     CorridaImpresion(gruposDePrueba()).Ejecutar(parametros(kVistaPrevia));
-    EXPECT_EQ(dialogos.shown().size(), 2u);
+    ASSERT_EQ(dialogos.shown().size(), 3u);
+    EXPECT_EQ(dialogos.shown()[2].kind, "preview");
     EXPECT_EQ(impreso(), "N");
 }
 

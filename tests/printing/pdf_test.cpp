@@ -5,30 +5,22 @@
 #include "platform/printer/ServicioImpresoras.h"
 #include "printing/CorridaImpresion.h"
 #include "support/ImpresorasPdf.h"
+#include "support/PaginaPdf.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 
 using namespace impresiontest;
 
 namespace {
 
-constexpr int kPuntosPorPulgada = 72;  // a pixel is 20 twips
-
-// Whether a rectangle of the page, given in twips, holds any dark pixel.
-bool hayTinta(const QImage &pagina, int x, int y, int ancho, int alto) {
-    for (int py = y / 20; py < (y + alto) / 20; ++py)
-        for (int px = x / 20; px < (x + ancho) / 20; ++px)
-            if (qGray(pagina.pixel(px, py)) < 128) return true;
-    return false;
-}
+using testsupport::PaginaPdf;
+constexpr auto hayTinta = PaginaPdf::hayTinta;
 
 using Pdf = ImpresionTest;
 
 TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
+    if (!PaginaPdf::disponible())
         GTEST_SKIP() << "pdftoppm (poppler-utils) no está instalado: no se puede mirar la página";
     testsupport::ImpresorasPdf servicio(programa.path());
     ParametrosImpresion p;
@@ -44,12 +36,7 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
     const QString pdf = servicio.archivos()[0];
     ASSERT_TRUE(QFile::exists(pdf));
 
-    QProcess proceso;
-    proceso.start(pdftoppm, {QStringLiteral("-r"), QString::number(kPuntosPorPulgada), QStringLiteral("-png"),
-                             QStringLiteral("-singlefile"), pdf, programa.file(QStringLiteral("factura"))});
-    ASSERT_TRUE(proceso.waitForFinished(30000));
-    ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
-    const QImage pagina(programa.file(QStringLiteral("factura.png")));
+    const QImage pagina = PaginaPdf::leer(pdf);
     ASSERT_FALSE(pagina.isNull());
     EXPECT_EQ(pagina.width(), 595) << "an A4 page";
 
@@ -84,8 +71,7 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
 // contain under a heading of its own, without a VAT line. With TRAMVALE_PAGINAS_PDF naming a folder
 // the pages are left there as pictures to look at.
 TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!PaginaPdf::disponible() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) no está instalado: no se puede mirar la página";
     const QString motivo = QStringLiteral(
         "Comprobante autorizado con observaciones: el domicilio fiscal declarado no coincide con el que "
@@ -151,13 +137,7 @@ TEST_F(Pdf, LosComprobantesDeDemostracionMuestranTodosSusGrupos) {
             pdf = servicio.archivos().value(0);
         }
         EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
-        QProcess proceso;
-        proceso.start(pdftoppm,
-                      {QStringLiteral("-r"), QString::number(kPuntosPorPulgada), QStringLiteral("-png"),
-                       QStringLiteral("-singlefile"), pdf, programa.file(nombre)});
-        ASSERT_TRUE(proceso.waitForFinished(30000));
-        ASSERT_EQ(proceso.exitCode(), 0) << proceso.readAllStandardError().toStdString();
-        const QImage pagina(programa.file(nombre + QStringLiteral(".png")));
+        const QImage pagina = PaginaPdf::leer(pdf);
         ASSERT_FALSE(pagina.isNull());
         const QString carpeta = qEnvironmentVariable("TRAMVALE_PAGINAS_PDF");
         if (!carpeta.isEmpty()) pagina.save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));

@@ -5,22 +5,47 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 namespace {
 
+QString programa() {
+    return QCoreApplication::applicationDirPath() + "/../certificado";
+}
+
+struct Salida {
+    bool termino = false;  // it ended by itself, within the generous wait
+    int codigo = -1;
+    QString salida, errores;
+};
+
+// The tool run with these arguments where no display is.
+Salida correrSinPantalla(const QStringList &argumentos) {
+    QProcessEnvironment sinPantalla = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        sinPantalla.remove(variable);
+    QProcess p;
+    p.setProcessEnvironment(sinPantalla);
+    p.start(programa(), argumentos);
+    Salida s;
+    s.termino = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit;
+    if (!s.termino) p.kill();
+    p.waitForFinished();
+    s.codigo = p.exitCode();
+    s.salida = QString::fromUtf8(p.readAllStandardOutput());
+    s.errores = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
 TEST(CertificadoPrograma, WritesEachCertificateToItsPdfWithoutADisplay) {
-    const QString programa = QCoreApplication::applicationDirPath() + "/../certificado";
-    if (!QFileInfo::exists(programa)) GTEST_SKIP() << "certificado not built";
+    if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
     testsupport::TestInstallation instalacion(testsupport::TestInstallation::Demo);
     testsupport::TempDir salida;
-    QProcessEnvironment sinPantalla = QProcessEnvironment::systemEnvironment();
-    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        sinPantalla.remove(variable);
     const struct {
         const char *tipo;
         QStringList textos;
@@ -32,13 +57,10 @@ TEST(CertificadoPrograma, WritesEachCertificateToItsPdfWithoutADisplay) {
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tipo);
         const QString pdf = salida.file(QLatin1String(c.tipo) + QStringLiteral(".pdf"));
-        QProcess p;
-        p.setProcessEnvironment(sinPantalla);
-        p.start(programa, {instalacion.programa(), QLatin1String(c.tipo), QStringLiteral("1"),
-                           QStringLiteral("--pdf"), pdf});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const Salida s = correrSinPantalla({instalacion.programa(), QLatin1String(c.tipo),
+                                            QStringLiteral("1"), QStringLiteral("--pdf"), pdf});
+        ASSERT_TRUE(s.termino);
+        EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
         ASSERT_TRUE(QFileInfo::exists(pdf));
         // The report font joins "fi" into one glyph, which the text reader gives back as such.
         const QString texto =
@@ -47,6 +69,65 @@ TEST(CertificadoPrograma, WritesEachCertificateToItsPdfWithoutADisplay) {
             EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
         EXPECT_EQ(texto.count(QStringLiteral("Certificado Nº")), 1);
         EXPECT_FALSE(texto.contains(QStringLiteral(": :"))) << texto.toStdString();
+    }
+}
+
+// A number that has no withholding, asked for a file nobody watches: the tool says so on standard
+// error and ends with a failure instead of waiting for a click on a box nobody sees.
+TEST(CertificadoPrograma, ANumberWithoutAWithholdingEndsWithItsMessageOnStandardError) {
+    if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
+    testsupport::TestInstallation instalacion(testsupport::TestInstallation::Demo);
+    testsupport::TempDir salida;
+    const struct {
+        const char *tipo, *mensaje;
+    } casos[] = {
+        {"iibb", "certificado: No se encontro la Retención Nro: 99\n"},
+        {"ganancias", "certificado: No se encontro la Retencion generada\n"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QString pdf = salida.file(QLatin1String(c.tipo) + QStringLiteral(".pdf"));
+        const Salida s = correrSinPantalla({instalacion.programa(), QLatin1String(c.tipo),
+                                            QStringLiteral("99"), QStringLiteral("--pdf"), pdf});
+        ASSERT_TRUE(s.termino) << "it ends by itself";
+        EXPECT_NE(s.codigo, 0);
+        EXPECT_TRUE(s.errores.contains(QString::fromUtf8(c.mensaje))) << s.errores.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// Without a display the usage still shows; a viewer that needs one says how to do without it.
+TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
+    if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
+    testsupport::TempDir carpeta;
+    QFile bases(carpeta.file(QStringLiteral("Bases.ini")));
+    ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
+    bases.close();
+    const QString uso = QStringLiteral("Uso: certificado <carpeta del programa> iibb|ganancias <número>");
+    const struct {
+        QStringList argumentos;
+        int codigo;
+        bool enLaSalida;  // on standard output, else on standard error
+        QString texto;
+    } casos[] = {
+        {{}, 2, false, uso},
+        {{carpeta.path()}, 2, false, uso},
+        {{carpeta.path(), "iibb"}, 2, false, uso},
+        {{carpeta.path(), "iibb", "uno", "--pdf", "x.pdf"}, 2, false, uso},
+        {{carpeta.path(), "iibb", "1", "--pdf"}, 2, false, uso},
+        {{"--help"}, 0, true, uso},
+        {{carpeta.path(), "iibb", "1"},
+         2,
+         false,
+         "certificado: no hay pantalla para la ventana de informes: use --pdf <archivo>"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        const Salida s = correrSinPantalla(c.argumentos);
+        ASSERT_TRUE(s.termino);
+        EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
+        EXPECT_TRUE((c.enLaSalida ? s.salida : s.errores).startsWith(c.texto))
+            << s.salida.toStdString() << s.errores.toStdString();
     }
 }
 

@@ -82,6 +82,7 @@ TEST_P(CabeceraGrabada, TheHeaderRowHoldsTheVoucherArgumentsAndTheSession) {
         {"IVA_Tipo", 1},
         {"AfectaStock", "N"},
         {"Anulada", "N"},
+        {"YaSeImprimio", "N"},
         {"NroCaja", 2},
         {"UserMOD", 7},
         {"UserALTA", 7},
@@ -120,6 +121,7 @@ TEST_P(CabeceraGrabada, AQuotationLeavesTheInvoiceOnlyColumnsEmpty) {
          {"ImpuestosInternos", "PercepcionIIBB", "MontoComprobante", "RemitoFactura", "OCompra"})
         EXPECT_TRUE(columnaDe(nro, columna, "Presupuestos").isNull()) << columna;
     EXPECT_EQ(columnaDe(nro, "Tipo", "Presupuestos").toInt(), 13);
+    EXPECT_EQ(columnaDe(nro, "YaSeImprimio", "Presupuestos").toString(), "N");
 }
 
 TEST_P(CabeceraGrabada, NumbersFollowTheirSeries) {

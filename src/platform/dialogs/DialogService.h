@@ -52,6 +52,12 @@ public:
 bool printWithDialog(DialogService &dialogs, const QString &title, const QString &proposedFile,
                      const std::function<void(QPagedPaintDevice &)> &paint);
 
+// A preview the user may print from: `showPreview` shows it and answers whether the user asked to
+// print; the print dialog then comes as in printWithDialog, and cancelling it shows the preview
+// again. True when the pages were printed; false when the preview was closed without printing.
+bool previewThenPrint(DialogService &dialogs, const std::function<bool()> &showPreview, const QString &title,
+                      const QString &proposedFile, const std::function<void(QPagedPaintDevice &)> &paint);
+
 // The service in force: the Qt one unless another was installed.
 DialogService &Dialogs();
 // Installs a service (not owned); nullptr goes back to the Qt one.

@@ -55,4 +55,11 @@ bool printWithDialog(DialogService &dialogs, const QString &title, const QString
     return true;
 }
 
+bool previewThenPrint(DialogService &dialogs, const std::function<bool()> &showPreview, const QString &title,
+                      const QString &proposedFile, const std::function<void(QPagedPaintDevice &)> &paint) {
+    while (showPreview())
+        if (printWithDialog(dialogs, title, proposedFile, paint)) return true;
+    return false;
+}
+
 }  // namespace platform

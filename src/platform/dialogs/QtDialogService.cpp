@@ -163,10 +163,9 @@ bool QtDialogService::printPreview(const QString &title, const QString &proposed
     QScreen *pantalla = QGuiApplication::primaryScreen();
     VentanaVistaPrevia ventana(title, paint, pantalla ? pantalla->availableGeometry() : QRect());
     showAboveWaitWindow(ventana);
-    if (ventana.exec() != QDialog::Accepted) return false;
-
     // Printing from the preview asks for the printer like any print, then draws the same pages.
-    return printWithDialog(*this, title, proposedFile, paint);
+    return previewThenPrint(
+        *this, [&ventana] { return ventana.exec() == QDialog::Accepted; }, title, proposedFile, paint);
 }
 
 namespace {

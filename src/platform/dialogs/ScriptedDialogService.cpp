@@ -119,13 +119,16 @@ public:
 
 bool ScriptedDialogService::printPreview(const QString &title, const QString &proposedFile,
                                          const std::function<void(QPagedPaintDevice &)> &paint) {
-    const auto a = take<PreviewAnswer>({"preview", title, 0, title, proposedFile});
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    PdfContado pdf(&buffer);
-    paint(pdf);
-    m_previewPages = pdf.paginas;
-    return a.printed && printWithDialog(*this, title, proposedFile, paint);
+    const auto mostrar = [&] {
+        const auto a = take<PreviewAnswer>({"preview", title, 0, title, proposedFile});
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        PdfContado pdf(&buffer);
+        paint(pdf);
+        m_previewPages = pdf.paginas;
+        return a.printed;
+    };
+    return previewThenPrint(*this, mostrar, title, proposedFile, paint);
 }
 
 }  // namespace platform

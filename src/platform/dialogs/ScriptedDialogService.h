@@ -64,7 +64,8 @@ public:
     std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override;
     // Paints the pages into a PDF in memory, so the drawing runs as it would on screen; the pages
     // painted are counted in previewPages(). A preview answered as printed then asks for the
-    // printer and prints as the program's own preview does.
+    // printer and prints as the program's own preview does; a print dialog cancelled shows the
+    // preview again, which takes another answer.
     bool printPreview(const QString &title, const QString &proposedFile,
                       const std::function<void(QPagedPaintDevice &)> &paint) override;
     int previewPages() const { return m_previewPages; }

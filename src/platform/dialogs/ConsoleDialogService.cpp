@@ -1,0 +1,69 @@
+#include "platform/dialogs/ConsoleDialogService.h"
+
+#include "platform/dialogs/HeldDialogs.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+const QString kSinPantalla = QStringLiteral("(sin pantalla para responder)");
+
+}  // namespace
+
+void ConsoleDialogService::write(const QString &title, const QString &text) {
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QString linea = programa.isEmpty() ? QString() : programa + QStringLiteral(": ");
+    if (!title.isEmpty()) linea += title + QStringLiteral(": ");
+    // One line per message, whatever line ends its text has.
+    linea += text.simplified() + QLatin1Char('\n');
+    std::fputs(linea.toUtf8().constData(), m_stream);
+    std::fflush(m_stream);
+    ++m_written;
+}
+
+int ConsoleDialogService::messageBox(const QString &text, int style, const QString &title) {
+    write(title, text);
+    return HeldDialogs::givingUpAnswer(style);
+}
+
+QString ConsoleDialogService::browseFolder(const QString &prompt, const QString &) {
+    write(prompt, kSinPantalla);
+    return QString();
+}
+
+QString ConsoleDialogService::openFile(const QString &title, const QString &, const QString &) {
+    write(title, kSinPantalla);
+    return QString();
+}
+
+QString ConsoleDialogService::saveFile(const QString &title, const QString &, const QString &) {
+    write(title, kSinPantalla);
+    return QString();
+}
+
+std::optional<QString> ConsoleDialogService::inputText(const QString &prompt, const QString &title,
+                                                       const QString &) {
+    write(title, prompt + QLatin1Char(' ') + kSinPantalla);
+    return std::nullopt;
+}
+
+bool ConsoleDialogService::choosePrinter(QPrinter &, const QString &) {
+    write(QStringLiteral("Imprimir"), kSinPantalla);
+    return false;
+}
+
+std::optional<QColor> ConsoleDialogService::chooseColor(const QColor &, const QString &title) {
+    write(title, kSinPantalla);
+    return std::nullopt;
+}
+
+bool ConsoleDialogService::printPreview(const QString &title, const QString &,
+                                        const std::function<void(QPagedPaintDevice &)> &) {
+    write(title, QStringLiteral("Vista previa ") + kSinPantalla);
+    return false;
+}
+
+}  // namespace platform
