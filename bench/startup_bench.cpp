@@ -40,7 +40,7 @@ BENCHMARK(BM_ArranqueSobreDemo)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::ProgramEnd::setTestMode(true);
+    platform::ProgramEnd::setThrowOnEnd(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

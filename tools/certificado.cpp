@@ -141,7 +141,7 @@ int main(int argc, char **argv) {
     platform::ConsoleDialogService consola;
     if (!pedido.pdf.isEmpty()) {
         platform::setDialogs(&consola);
-        platform::ProgramEnd::setTestMode(true);
+        platform::ProgramEnd::setThrowOnEnd(true);
     }
     bool impreso = false;
     try {

@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    platform::ProgramEnd::setTestMode(true);
+    platform::ProgramEnd::setThrowOnEnd(true);
     mMainTramvale::InstalarEnlacesCapas();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

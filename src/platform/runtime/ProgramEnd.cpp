@@ -7,18 +7,18 @@
 namespace platform::ProgramEnd {
 
 namespace {
-std::atomic<bool> g_testMode{false};
+std::atomic<bool> g_throwOnEnd{false};
 }
 
-void setTestMode(bool on) {
-    g_testMode = on;
+void setThrowOnEnd(bool on) {
+    g_throwOnEnd = on;
 }
-bool testMode() {
-    return g_testMode;
+bool throwsOnEnd() {
+    return g_throwOnEnd;
 }
 
 void end(int code) {
-    if (g_testMode) throw ProgramEnded(code);
+    if (g_throwOnEnd) throw ProgramEnded(code);
     if (QCoreApplication::instance()) QCoreApplication::exit(code);
     std::exit(code);
 }

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// Thrown instead of ending the process while the test form is on, so every exit path can be
-// driven in-process.
+// Thrown instead of ending the process while throwing is on (tests, so every exit path can be
+// driven in-process; a tool that must choose its own exit code).
 class ProgramEnded : public std::runtime_error {
 public:
     explicit ProgramEnded(int code) : std::runtime_error("program ended"), m_code(code) {}
@@ -17,8 +17,8 @@ private:
 
 namespace ProgramEnd {
 [[noreturn]] void end(int code = 0);
-void setTestMode(bool on);
-bool testMode();
+void setThrowOnEnd(bool on);
+bool throwsOnEnd();
 }  // namespace ProgramEnd
 
 }  // namespace platform
