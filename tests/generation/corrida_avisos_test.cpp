@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorTranslation.h"
 #include "support/AvisoRegistrado.h"
+#include "support/EstiloMensaje.h"
 #include "support/FalloInyectado.h"
 #include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
@@ -48,7 +49,9 @@ public:
                     sesionDeLaCorrida)
                     << m.text.toStdString();
             }
-            if (m.title == QLatin1String("Ejecutable") && !(m.style & platform::MsgStyle::YesNo)) ++listas;
+            if (m.title == QLatin1String("Ejecutable") &&
+                testsupport::botonesDe(m.style) == platform::MsgStyle::OkOnly)
+                ++listas;
             static const QRegularExpression voucher(QStringLiteral("([A-Z])-(\\d{4}) - (\\d{8})"));
             for (auto it = voucher.globalMatch(m.text); it.hasNext();) {
                 const auto v = it.next();
@@ -120,8 +123,9 @@ TEST_P(CorridaAvisos, AStepsFailureIsToldOnlyInItsGroupsMessageWithTheOriginAndT
         testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", c.tabla);
         // A question the step could not ask is asked once the group is undone: no retry.
         alMostrar = [this](const auto &m) {
-            if ((m.style & 7) == platform::MsgStyle::RetryCancel) dialogos.answer(MsgAnswer::Cancel);
-            if (m.style & platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
+            if (testsupport::botonesDe(m.style) == platform::MsgStyle::RetryCancel)
+                dialogos.answer(MsgAnswer::Cancel);
+            if (testsupport::botonesDe(m.style) == platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
         };
         correr();
         alMostrar = nullptr;
@@ -150,7 +154,7 @@ TEST_P(CorridaAvisos, ALockMetWhenTheGroupBeginsFailsThatGroupAlone) {
     otra.execute(QStringLiteral("UPDATE Presupuestos SET IdEstado = IdEstado WHERE NroInterno = %1")
                      .arg(PrimerNroInterno));
     alMostrar = [this](const auto &m) {
-        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
         if (otra.inTransaction()) otra.rollbackTrans();
         dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
                                                                                     : MsgAnswer::No);
@@ -175,7 +179,7 @@ TEST_P(CorridaAvisos, ANumberingHeldByAnotherTerminalFailsTheGroupAloneSayingSo)
     const testsupport::AvisoRegistrado aviso;
     ASSERT_EQ(valorDeOtra("SELECT GET_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'), 0)"), "1");
     alMostrar = [this](const auto &m) {
-        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
         valorDeOtra("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.Tramvale.Numeracion.Facturas'))");
         dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
                                                                                     : MsgAnswer::No);
@@ -225,7 +229,7 @@ TEST_P(CorridaAvisos, ADiskFullTellsHowManyGroupsWereSavedAndHowManyStayPending)
     }
     alMostrar = [&](const auto &m) {
         if (m.title != QLatin1String("Ejecutable")) sinLimite();
-        if (m.style & platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
+        if (testsupport::botonesDe(m.style) == platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
     };
     correr();
     sinLimite();

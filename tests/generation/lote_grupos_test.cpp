@@ -5,6 +5,7 @@
 #include "generation/CorridaGeneracion.h"
 #include "generation/LoteGrupos.h"
 #include "platform/db/Connection.h"
+#include "support/EstiloMensaje.h"
 #include "support/FalloInyectado.h"
 #include "support/ValoresDosFilas.h"
 
@@ -51,7 +52,7 @@ TEST_P(LoteGruposTest, GroupsCommitInBatchesAndTheDoneOnesAreDurableBeforeTheQue
     int antesDeLaPregunta = -1;
     bool transaccionAlPreguntar = true;
     dialogos.onShown([&](const platform::ScriptedDialogService::Shown &m) {
-        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
         const bool seguir = m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos);
         if (seguir) {
             transaccionAlPreguntar = conexion->inTransaction();
