@@ -168,6 +168,12 @@ void Corrida::Ejecutar() {
 }
 
 bool Corrida::Preparar() {
+    // The window refuses it; a caller that passes it gets no voucher and nothing written.
+    if (!PreparacionCorrida::ItemsPorComprobanteValidos(m_valores.ibxItemsPorCom,
+                                                        m_valores.chkUnComprobante)) {
+        Fallo(PreparacionCorrida::MensajeItemsPorComprobante);
+        return false;
+    }
     try {
         m_ventana.EstablecerItemsPorComprobante(
             PreparacionCorrida::ItemsPorComprobante(m_valores.ibxItemsPorComrpobante));
