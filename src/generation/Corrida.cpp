@@ -81,6 +81,15 @@ private:
     std::int32_t m_sucursal;
 };
 
+// The cause of a failure as the run's messages tell it: the database's text for a full disk says
+// nothing of the operation was saved, where the run tells how many groups were.
+QString CausaEnLaCorrida(const platform::VbError &error) {
+    using platform::db::ErrorTranslation::Failure;
+    if (error.number() == platform::db::ErrorTranslation::number(Failure::DiskFull))
+        return CorridaGeneracion::CausaDiscoLleno;
+    return error.description();
+}
+
 std::int32_t CodigoElegido(std::int32_t codigo) {
     // A list without a selection has no item data to read.
     if (codigo < 0) throw platform::RuntimeErrors::error(platform::RuntimeErrors::InvalidCall);
@@ -473,7 +482,7 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
         // An amount beyond the money type, wherever the group met it, is said as such.
         causa = error.number() == platform::RuntimeErrors::Overflow
                     ? GrabacionFila::MensajeImporteFueraDeRango
-                    : error.description();
+                    : CausaEnLaCorrida(error);
     }
     olvidarGrupo();
     return FinGrupo::Fallido;
@@ -520,7 +529,7 @@ bool Corrida::ConfirmarLote() {
         m_gruposFallidos += perdidos;
         m_gruposEscritos = m_confirmado.grupos;
         m_avisosDelLote.clear();
-        AvisarLoteNoGuardado(perdidos, error.description());
+        AvisarLoteNoGuardado(perdidos, CausaEnLaCorrida(error));
         return false;
     }
     m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};

@@ -237,10 +237,19 @@ TEST_P(CorridaAvisos, ADiskFullTellsHowManyGroupsWereSavedAndHowManyStayPending)
     conexion->setCommitHook({});
     if (GetParam() == consultastest::Base::MySql)
         conexion->execute(QStringLiteral("DROP TRIGGER disco_lleno"));
-    const QString causa = platform::db::ErrorTranslation::text(Failure::DiskFull);
+    // The groups before the full disk were saved: the message says how many, and not the
+    // database's "nothing was saved".
+    static_assert(Guardados == 100 && Cantidad - Guardados == 20, "the counts the message names");
     const int perdidos = GetParam() == consultastest::Base::MySql ? 1 : Cantidad - Guardados;
+    const QString cuales = GetParam() == consultastest::Base::MySql
+                               ? QStringLiteral("No se guardó el último grupo de la corrida")
+                               : QStringLiteral("No se guardaron los últimos 20 grupos de la corrida");
     EXPECT_TRUE(textos().contains(
-        CorridaGeneracion::MensajeLoteNoGuardado(perdidos, causa, Guardados, Cantidad - Guardados)))
+        cuales + QStringLiteral(": No hay suficiente espacio en el disco; libere espacio.\r\n"
+                                "Grupos guardados: 100. Grupos pendientes: 20; genérelos "
+                                "nuevamente cuando se resuelva el problema.")))
+        << textos().join('\n').toStdString();
+    EXPECT_TRUE(textos().filter(QStringLiteral("No se guardó nada")).isEmpty())
         << textos().join('\n').toStdString();
     EXPECT_EQ(textos().last(), CorridaGeneracion::PreguntaImprimirConFallidos(Guardados, perdidos));
     EXPECT_EQ(listas, Guardados);
