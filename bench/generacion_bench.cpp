@@ -9,6 +9,7 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
+#include "support/EstiloMensaje.h"
 #include "support/ValoresDosFilas.h"
 
 #include <benchmark/benchmark.h>
@@ -149,7 +150,7 @@ ValoresVentanaPrincipal valores() {
 class DialogosSinRegistro : public platform::ScriptedDialogService {
 public:
     int messageBox(const QString &text, int style, const QString &title) override {
-        if ((style & 7) == platform::MsgStyle::OkOnly) return platform::MsgAnswer::Ok;
+        if (testsupport::botonesDe(style) == platform::MsgStyle::OkOnly) return platform::MsgAnswer::Ok;
         return ScriptedDialogService::messageBox(text, style, title);
     }
 };

@@ -33,6 +33,7 @@
 #include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
 #include "vouchers/BloqueoSerie.h"
+#include "vouchers/EnlaceComprobante.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,15 @@ private:
     std::int32_t m_empresa;
     std::int32_t m_sucursal;
 };
+
+// The cause of a failure as the run's messages tell it: the database's text for a full disk says
+// nothing of the operation was saved, where the run tells how many groups were.
+QString CausaEnLaCorrida(const platform::VbError &error) {
+    using platform::db::ErrorTranslation::Failure;
+    if (error.number() == platform::db::ErrorTranslation::number(Failure::DiskFull))
+        return CorridaGeneracion::CausaDiscoLleno;
+    return error.description();
+}
 
 std::int32_t CodigoElegido(std::int32_t codigo) {
     // A list without a selection has no item data to read.
@@ -131,6 +141,8 @@ void Corrida::Ejecutar() {
             RecordarOrigenes();
         const std::vector<std::int32_t> grupos = GruposTramelo::Grupos(*m_trabajo);
         m_lote = std::make_unique<LoteGrupos>(data::ConexionPrincipalAbierta());
+        m_origenes.emplace(grupos, MarcasOrigen::SinAlias(m_estado.TablaOrigen), !m_valores.optUno,
+                           std::move(m_fueraDeRango));
         // Options, lists, customers, rates and tax parameters are read once for all the groups.
         std::optional<LecturasFijasCorrida> lecturas(std::in_place);
         // The numbering lock stays with the run from one voucher to the next, for a moment.
@@ -168,6 +180,12 @@ void Corrida::Ejecutar() {
 }
 
 bool Corrida::Preparar() {
+    // The window refuses it; a caller that passes it gets no voucher and nothing written.
+    if (!PreparacionCorrida::ItemsPorComprobanteValidos(m_valores.ibxItemsPorCom,
+                                                        m_valores.chkUnComprobante)) {
+        Fallo(PreparacionCorrida::MensajeItemsPorComprobante);
+        return false;
+    }
     try {
         m_ventana.EstablecerItemsPorComprobante(
             PreparacionCorrida::ItemsPorComprobante(m_valores.ibxItemsPorComrpobante));
@@ -333,7 +351,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
     PunteroCorrida::Reloj();
     // Read before the group writes anything: a message about it never depends on a connection
     // the failure may have taken.
-    LecturaGrupo origenes;
+    OrigenesDeGrupos::Lectura origenes;
     try {
         origenes = LeerOrigenes(numero);
     } catch (const platform::VbError &error) {
@@ -404,23 +422,8 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
     }
 }
 
-Corrida::LecturaGrupo Corrida::LeerOrigenes(std::int32_t numero) {
-    std::vector<std::int32_t> origenes;
-    Recordset grupo;
-    grupo.open(QStringLiteral("SELECT NroInterno FROM Tramelo WHERE Numero=") + SqlCorrida::Numero(numero) +
-                   QStringLiteral(" ORDER BY Id"),
-               *m_trabajo);
-    for (; !grupo.EOF_(); grupo.moveNext()) {
-        const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
-        if (std::find(origenes.begin(), origenes.end(), origen) == origenes.end()) origenes.push_back(origen);
-    }
-    LecturaGrupo lectura{MarcasOrigen::LeerOrigenes(data::ConexionPrincipalAbierta(),
-                                                    MarcasOrigen::SinAlias(m_estado.TablaOrigen), origenes,
-                                                    !m_valores.optUno)};
-    lectura.fueraDeRango = std::any_of(origenes.begin(), origenes.end(), [this](std::int32_t o) {
-        return std::find(m_fueraDeRango.begin(), m_fueraDeRango.end(), o) != m_fueraDeRango.end();
-    });
-    return lectura;
+OrigenesDeGrupos::Lectura Corrida::LeerOrigenes(std::int32_t numero) {
+    return m_origenes->De(*m_trabajo, data::ConexionPrincipalAbierta(), numero);
 }
 
 Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
@@ -436,10 +439,22 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
     };
     try {
         platform::db::Connection &principal = data::ConexionPrincipalAbierta();
-        // A batch that had to wait for another copy to begin may find the group taken meanwhile.
-        if (m_lote->abrir() && LeerOrigenes(numero).tomados) {
-            m_lote->confirmar();  // nothing in it to keep the others waiting for
-            return FinGrupo::Tomado;
+        // A batch that had to wait for another copy to begin may find the group taken meanwhile;
+        // what it reads then holds for the whole batch, which no other copy writes under.
+        if (m_lote->abrir()) {
+            m_origenes->Olvidar();
+            if (LeerOrigenes(numero).tomados) {
+                m_lote->confirmar();  // nothing in it to keep the others waiting for
+                return FinGrupo::Tomado;
+            }
+        }
+        // On a server the numbering is taken before the origins are marked, as the writer takes it
+        // before its voucher: a copy that keeps it from its last group never waits for origins that
+        // another copy marked and holds while that copy waits for the numbering.
+        if (mMainTramvale::Sesion().EsMySQL()) {
+            const QString &tabla = m_estado.blnDestinoPresupuesto[0] ? EnlaceComprobante::TablaPresupuestos
+                                                                     : EnlaceComprobante::TablaFacturas;
+            if (!BloqueoSerie::Tomar(principal, tabla)) throw BloqueoSerie::SinNumeracion(tabla);
         }
         TransaccionAnidada unidad(principal);
         CaminoDelGrupo(numero);
@@ -456,6 +471,10 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
         return FinGrupo::Escrito;
     } catch (const MarcasOrigen::OrigenesTomados &) {
         olvidarGrupo();
+        // Another copy is at work on these groups: what was read of the next ones is old, and it
+        // may be waiting for the numbering this copy keeps.
+        m_origenes->Olvidar();
+        BloqueoSerie::Corrida::Liberar();
         return FinGrupo::Tomado;
     } catch (const GrabacionFila::ComprobanteNoGenerado &) {
     } catch (const GrabacionFila::ComprobanteRechazado &rechazo) {
@@ -467,7 +486,7 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
         // An amount beyond the money type, wherever the group met it, is said as such.
         causa = error.number() == platform::RuntimeErrors::Overflow
                     ? GrabacionFila::MensajeImporteFueraDeRango
-                    : error.description();
+                    : CausaEnLaCorrida(error);
     }
     olvidarGrupo();
     return FinGrupo::Fallido;
@@ -514,7 +533,7 @@ bool Corrida::ConfirmarLote() {
         m_gruposFallidos += perdidos;
         m_gruposEscritos = m_confirmado.grupos;
         m_avisosDelLote.clear();
-        AvisarLoteNoGuardado(perdidos, error.description());
+        AvisarLoteNoGuardado(perdidos, CausaEnLaCorrida(error));
         return false;
     }
     m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
@@ -533,12 +552,10 @@ void Corrida::AvisarLoteNoGuardado(int perdidos, const QString &causa) {
 
 bool Corrida::GrupoHecho() {
     if (!m_lote) return true;
-    // On a data source each group committed by itself.
-    if (!m_lote->abierto()) {
+    // On a data source each group committed by itself; what it left to tell still waits for the
+    // batch's end, so that the numbering is not let go and taken again for every group.
+    if (!m_lote->abierto())
         m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};
-        MostrarAvisos();
-        return true;
-    }
     return !m_lote->grupoHecho() || ConfirmarLote();
 }
 

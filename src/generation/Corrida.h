@@ -2,6 +2,7 @@
 
 #include "generation/CorridaGeneracion.h"
 #include "generation/MarcasOrigen.h"
+#include "generation/OrigenesDeGrupos.h"
 #include "generation/ValoresCorrida.h"
 #include "generation/ValoresVentanaPrincipal.h"
 #include "platform/dialogs/HeldDialogs.h"
@@ -58,12 +59,8 @@ private:
     FinGrupo EscribirGrupo(std::int32_t numero, QString &causa);
     // The group's path and its stock exit, inside the group's unit. Failures reach the caller.
     void CaminoDelGrupo(std::int32_t numero);
-    // What the group reads of its origins before it writes anything, and whether one of them has
-    // a line the loading found beyond the money type.
-    struct LecturaGrupo : MarcasOrigen::Lectura {
-        bool fueraDeRango = false;
-    };
-    LecturaGrupo LeerOrigenes(std::int32_t numero);
+    // What the run read of the group's origins before the group writes anything.
+    OrigenesDeGrupos::Lectura LeerOrigenes(std::int32_t numero);
     // Tells of a group that was not written and asks whether the run goes on.
     bool AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro);
     void Finalizar();
@@ -121,7 +118,8 @@ private:
     // The origin lines, read forward as they go into Tramelo; none when the read failed.
     std::unique_ptr<platform::db::ForwardQuery> m_items;
     long m_lineasLeidas = 0;
-    // Origins with a line whose amount the money type cannot hold: their groups fail alone.
+    // Origins with a line whose amount the money type cannot hold: their groups fail alone (kept
+    // by the origins' reading once the groups are written).
     std::vector<std::int32_t> m_fueraDeRango;
     std::unique_ptr<clsProductos> m_productos;
     // The voucher every path fills and saves, created once the run found pending lines.
@@ -146,6 +144,7 @@ private:
     std::vector<Aviso> m_avisosDelLote;
     // The groups' batch, while the groups are written; what the run knew at its last commit.
     std::unique_ptr<LoteGrupos> m_lote;
+    std::optional<OrigenesDeGrupos> m_origenes;
     struct Confirmado {
         std::size_t generados = 0;
         std::int32_t ultimo = 0;

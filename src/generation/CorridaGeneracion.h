@@ -59,6 +59,9 @@ inline const QString MensajeGrupoNoGenerado = QStringLiteral("No se generó el c
 inline const QString PreguntaSeguirConGrupos = QStringLiteral("¿Desea continuar con el grupo siguiente?");
 // A batch of groups the database did not commit: its groups stay pending, and the run ends.
 QString MensajeLoteNoGuardado(int perdidos, const QString &causa, int guardados, int pendientes);
+// Its cause when the disk is full: the groups before it were saved, as the message says.
+inline const QString CausaDiscoLleno =
+    QStringLiteral("No hay suficiente espacio en el disco; libere espacio.");
 // The end question of a run in which some group was not written.
 QString PreguntaImprimirConFallidos(int escritos, int fallidos);
 

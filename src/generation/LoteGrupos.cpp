@@ -30,21 +30,23 @@ LoteGrupos::~LoteGrupos() {
 }
 
 bool LoteGrupos::abrir() {
-    if (m_unidad) return false;
+    if (m_enCurso) return false;
     // A caller's transaction already holds the groups; a data source commits each group itself.
-    if (m_conexion.dialect() == platform::db::Dialect::MySql || m_conexion.inTransaction()) return false;
-    m_unidad = std::make_unique<TransaccionAnidada>(m_conexion);
+    const bool propia = m_conexion.dialect() != platform::db::Dialect::MySql && !m_conexion.inTransaction();
+    if (propia) m_unidad = std::make_unique<TransaccionAnidada>(m_conexion);
+    m_enCurso = true;
     m_reloj.start();
     m_grupos = 0;
-    return true;
+    return propia;
 }
 
 bool LoteGrupos::grupoHecho() {
-    if (!m_unidad) return false;
+    if (!m_enCurso) return false;
     return ++m_grupos >= GruposPorLote || m_reloj.elapsed() >= plazo;
 }
 
 void LoteGrupos::confirmar() {
+    m_enCurso = false;
     if (!m_unidad) return;
     std::unique_ptr<TransaccionAnidada> unidad = std::move(m_unidad);
     // The file ended the transaction by itself (a full disk): the batch went with it.

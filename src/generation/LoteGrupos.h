@@ -13,6 +13,7 @@ class TransaccionAnidada;
 // done. A crash loses only whole groups with their origin marks, which a later run writes again;
 // each commit waits for the disk as any other. On a data source each group stays its own
 // transaction: a deadlock there ends the whole transaction, and would take earlier groups with it.
+// The batch still keeps its time there: what its groups leave to tell waits for its end on both.
 class LoteGrupos {
 public:
     static constexpr int GruposPorLote = 50;
@@ -24,15 +25,17 @@ public:
     LoteGrupos(const LoteGrupos &) = delete;
     LoteGrupos &operator=(const LoteGrupos &) = delete;
 
-    // Before a group writes: opens the batch when none is open and the connection batches. True
-    // when it began one, which may have waited for another copy's batch to end. A lock held past
-    // the wait reaches the caller (platform::VbError): nothing was begun.
+    // Before a group writes: begins a batch when none is going, with its transaction when the
+    // connection batches. True when it began a transaction, which may have waited for another
+    // copy's batch to end. A lock held past the wait reaches the caller (platform::VbError):
+    // nothing was begun.
     bool abrir();
-    // Counts a group done; answers whether the batch is due for its commit.
+    // Counts a group done; answers whether the batch is due for its end.
     bool grupoHecho();
-    // Commits the open batch, if any. On failure the batch is undone and the failure
-    // (platform::VbError) reaches the caller: its groups are gone.
+    // Ends the batch going, if any, committing its transaction. On failure the transaction is
+    // undone and the failure (platform::VbError) reaches the caller: its groups are gone.
     void confirmar();
+    // Whether the batch holds a transaction of its own.
     bool abierto() const { return static_cast<bool>(m_unidad); }
 
     // The time a batch stays open (tests give a longer one to count commits); 0: the usual.
@@ -41,6 +44,7 @@ public:
 private:
     platform::db::Connection &m_conexion;
     std::unique_ptr<TransaccionAnidada> m_unidad;
+    bool m_enCurso = false;
     QElapsedTimer m_reloj;
     int m_grupos = 0;
 };

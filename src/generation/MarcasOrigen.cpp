@@ -99,10 +99,10 @@ QString TextoNumero(platform::db::Recordset &fila) {
                             QStringLiteral("00000000"));
 }
 
-Lectura LeerOrigenes(platform::db::Connection &conexion, const QString &tablaOrigen,
-                     const std::vector<std::int32_t> &origenes, bool soloPendientes) {
-    Lectura lectura;
-    if (origenes.empty()) return lectura;
+std::unordered_map<std::int32_t, Origen> LeerOrigenes(platform::db::Connection &conexion,
+                                                      const QString &tablaOrigen,
+                                                      const std::vector<std::int32_t> &origenes) {
+    std::unordered_map<std::int32_t, Origen> leidos;
     const QString tabla = EnlaceComprobante::TablaComprobantes(tablaOrigen);
     for (std::size_t desde = 0; desde < origenes.size(); desde += OrigenesPorLectura) {
         QStringList lista;
@@ -113,14 +113,11 @@ Lectura LeerOrigenes(platform::db::Connection &conexion, const QString &tablaOri
                     QStringLiteral(" WHERE NroInterno IN (") + lista.join(QLatin1Char(',')) +
                     QStringLiteral(")"),
                 conexion);
-        for (; !rs.EOF_(); rs.moveNext()) {
-            if (platform::CLng(rs.value(QStringLiteral("NroInterno"))) == origenes.front())
-                lectura.primero = TextoNumero(rs);
-            if (soloPendientes && !pendiente(rs.value(QStringLiteral("Siguiente")))) lectura.tomados = true;
-        }
-        if (lectura.tomados) break;
+        for (; !rs.EOF_(); rs.moveNext())
+            leidos[platform::CLng(rs.value(QStringLiteral("NroInterno")))] = {
+                TextoNumero(rs), pendiente(rs.value(QStringLiteral("Siguiente")))};
     }
-    return lectura;
+    return leidos;
 }
 
 bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &m) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,17 +44,17 @@ QString SinAlias(const QString &tabla);
 // call left for the caller to undo, when a batch origin is no longer pending.
 bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &marcas);
 
-// What a group reads of its origins before it writes anything (one statement for up to 500
-// origins): its first origin as the messages name it ("A 0001- 00000007"; empty when that origin is
-// gone), and, for a batch, whether another copy marked any of them meanwhile, so that a group
-// another copy took is skipped at once; the marking statement stays the guarantee. Failures reach
-// the caller.
-struct Lectura {
-    QString primero;
-    bool tomados = false;
+// An origin as the run reads it before it writes its group: its number as the messages name it
+// ("A 0001- 00000007") and whether it is still pending (Siguiente empty).
+struct Origen {
+    QString texto;
+    bool pendiente = true;
 };
-Lectura LeerOrigenes(platform::db::Connection &conexion, const QString &tablaOrigen,
-                     const std::vector<std::int32_t> &origenes, bool soloPendientes);
+// The origins of the list that exist, one statement for up to 500 of them. Failures reach the
+// caller.
+std::unordered_map<std::int32_t, Origen> LeerOrigenes(platform::db::Connection &conexion,
+                                                      const QString &tablaOrigen,
+                                                      const std::vector<std::int32_t> &origenes);
 
 // What the user is told of a group whose origins another copy processed first.
 inline const QString MensajeOrigenesTomados = QStringLiteral(

@@ -25,6 +25,12 @@ QString ItemsPorComprobante(const QString &texto) {
     return platform::Val(texto) == 0 ? QStringLiteral("-1") : texto;
 }
 
+bool ItemsPorComprobanteValidos(const std::array<QString, 2> &ibxItemsPorCom, bool unaFila) {
+    for (std::size_t fila = 0; fila < (unaFila ? 1u : 2u); ++fila)
+        if (platform::Val(ibxItemsPorCom[fila]) < 1) return false;
+    return true;
+}
+
 QString PreguntaFecha(const QString &ibxFecha) {
     if (platform::CDate(ibxFecha).date() == platform::Clock::today()) return QString();
     return QStringLiteral("La fecha de Fecha de Factura '") + ibxFecha +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace platform::db {
@@ -14,6 +15,12 @@ namespace PreparacionCorrida {
 // The hidden items-per-voucher box: a value of 0 (an empty or non-numeric text counts as 0) reads
 // "-1" for the run; any other text stays.
 QString ItemsPorComprobante(const QString &texto);
+
+// Every voucher the run writes holds at least one line: false when a destination row it writes
+// from (row 0, and row 1 as well on the two-row path) asks for fewer items a voucher.
+bool ItemsPorComprobanteValidos(const std::array<QString, 2> &ibxItemsPorCom, bool unaFila);
+inline const QString MensajeItemsPorComprobante =
+    QStringLiteral("No se generaron comprobantes: los items por comprobante deben ser 1 o más.");
 
 // The question asked when the invoice date typed differs from today's; empty when they agree.
 QString PreguntaFecha(const QString &ibxFecha);

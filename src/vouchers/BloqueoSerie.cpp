@@ -3,6 +3,7 @@
 #include "common/ConsultasComunes.h"
 #include "data/BloqueoNombrado.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
@@ -68,6 +69,16 @@ void Soltar(Connection &db2, const QString &tabla) {
         corrida->m_conexion = nullptr;
     }
     soltarAhora(db2, tabla);
+}
+
+platform::VbError SinNumeracion(const QString &tabla) {
+    // As any lock, it ends in moments.
+    return platform::VbError(
+        platform::db::ErrorCode::RecordLocked,
+        QStringLiteral("No se pudo tomar la numeración de ") + tabla +
+            QStringLiteral(": otra terminal la está usando. Intente nuevamente en unos "
+                           "instantes; si el mensaje se repite, verifique que ninguna otra "
+                           "terminal esté detenida generando comprobantes."));
 }
 
 Corrida::Corrida(std::chrono::milliseconds plazo) : m_plazo(plazo) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/ErrorState.h"
+
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +19,8 @@ namespace BloqueoSerie {
 bool Tomar(platform::db::Connection &db2, const QString &tabla);
 // Once the voucher's transaction has ended; a lost connection has already let it go.
 void Soltar(platform::db::Connection &db2, const QString &tabla);
+// What a save is told when another terminal held the numbering for the whole wait.
+platform::VbError SinNumeracion(const QString &tabla);
 
 // While an object of this lives on a thread (a generation run installs one for its groups), the
 // lock a voucher took is kept after its commit for the next voucher of the same session and table,

@@ -91,22 +91,14 @@ std::int32_t GrabacionComprobante::correr() {
 
 void GrabacionComprobante::comenzarTransaccion() {
     ServirEventos();
-    // Another terminal held the numbering for the whole wait: as any lock, it ends in moments.
-    const auto sinNumeracion = [this] {
-        return VbError(platform::db::ErrorCode::RecordLocked,
-                       QStringLiteral("No se pudo tomar la numeración de ") + m_ctx.tabla +
-                           QStringLiteral(": otra terminal la está usando. Intente nuevamente en unos "
-                                          "instantes; si el mensaje se repite, verifique que ninguna otra "
-                                          "terminal esté detenida generando comprobantes."));
-    };
     const std::uint64_t sesion = m_ctx.db2.session();
     if (mMainTramvale::Sesion().EsMySQL()) {
-        if (!BloqueoSerie::Tomar(m_ctx.db2, m_ctx.tabla)) throw sinNumeracion();
+        if (!BloqueoSerie::Tomar(m_ctx.db2, m_ctx.tabla)) throw BloqueoSerie::SinNumeracion(m_ctx.tabla);
         m_bloqueoSerie = true;
     }
     m_unidad = std::make_unique<TransaccionAnidada>(m_ctx.db2);
     // A session the driver opened again to begin the transaction does not hold the lock.
-    if (m_bloqueoSerie && m_ctx.db2.session() != sesion) throw sinNumeracion();
+    if (m_bloqueoSerie && m_ctx.db2.session() != sesion) throw BloqueoSerie::SinNumeracion(m_ctx.tabla);
 }
 
 void GrabacionComprobante::deshacer() {

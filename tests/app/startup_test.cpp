@@ -16,6 +16,7 @@
 #include "session/mRegistry.h"
 #include "support/ColumnasDeIndice.h"
 #include "support/CopiasSimultaneas.h"
+#include "support/EstiloMensaje.h"
 #include "support/FamilyDatabase.h"
 #include "support/NivelesDeConfirmacion.h"
 #include "support/OdbcTestDatabase.h"
@@ -247,7 +248,7 @@ TEST_F(Arranque, WithoutBasesIniItIsCreatedAndAnSsMdbInTheProgramFolderIsUsed) {
     EXPECT_EQ(f.readAll(), ("[SERVIDOR]\r\nRUTA_DB=" + inst.programa() + "\r\n").toUtf8());
     EXPECT_EQ(mMainTramvale::Sesion().RutaServidor, inst.programa());
     for (const auto &shown : dialogos.shown())
-        EXPECT_NE(shown.style & 7, platform::MsgStyle::YesNo) << shown.text.toStdString();
+        EXPECT_NE(testsupport::botonesDe(shown.style), platform::MsgStyle::YesNo) << shown.text.toStdString();
 }
 
 TEST_F(Arranque, MissingServerFolderShowsTheMessageAndEnds) {

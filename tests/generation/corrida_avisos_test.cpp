@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorTranslation.h"
 #include "support/AvisoRegistrado.h"
+#include "support/EstiloMensaje.h"
 #include "support/FalloInyectado.h"
 #include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
@@ -51,7 +52,9 @@ public:
                 EXPECT_NE(valorDeOtra("SELECT IS_USED_LOCK(" + numeracionFacturas() + ")"), sesionDeLaCorrida)
                     << m.text.toStdString();
             }
-            if (m.title == QLatin1String("Ejecutable") && !(m.style & platform::MsgStyle::YesNo)) ++listas;
+            if (m.title == QLatin1String("Ejecutable") &&
+                testsupport::botonesDe(m.style) == platform::MsgStyle::OkOnly)
+                ++listas;
             static const QRegularExpression voucher(QStringLiteral("([A-Z])-(\\d{4}) - (\\d{8})"));
             for (auto it = voucher.globalMatch(m.text); it.hasNext();) {
                 const auto v = it.next();
@@ -123,8 +126,9 @@ TEST_P(CorridaAvisos, AStepsFailureIsToldOnlyInItsGroupsMessageWithTheOriginAndT
         testsupport::hacerFallar(*conexion, dir.file("SS.mdb"), "INSERT", c.tabla);
         // A question the step could not ask is asked once the group is undone: no retry.
         alMostrar = [this](const auto &m) {
-            if ((m.style & 7) == platform::MsgStyle::RetryCancel) dialogos.answer(MsgAnswer::Cancel);
-            if (m.style & platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
+            if (testsupport::botonesDe(m.style) == platform::MsgStyle::RetryCancel)
+                dialogos.answer(MsgAnswer::Cancel);
+            if (testsupport::botonesDe(m.style) == platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
         };
         correr();
         alMostrar = nullptr;
@@ -153,7 +157,7 @@ TEST_P(CorridaAvisos, ALockMetWhenTheGroupBeginsFailsThatGroupAlone) {
     otra.execute(QStringLiteral("UPDATE Presupuestos SET IdEstado = IdEstado WHERE NroInterno = %1")
                      .arg(PrimerNroInterno));
     alMostrar = [this](const auto &m) {
-        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
         if (otra.inTransaction()) otra.rollbackTrans();
         dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
                                                                                     : MsgAnswer::No);
@@ -178,7 +182,7 @@ TEST_P(CorridaAvisos, ANumberingHeldByAnotherTerminalFailsTheGroupAloneSayingSo)
     const testsupport::AvisoRegistrado aviso;
     ASSERT_EQ(valorDeOtra("SELECT GET_LOCK(" + numeracionFacturas() + ", 0)"), "1");
     alMostrar = [this](const auto &m) {
-        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
         valorDeOtra("SELECT RELEASE_LOCK(" + numeracionFacturas() + ")");
         dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
                                                                                     : MsgAnswer::No);
@@ -228,7 +232,7 @@ TEST_P(CorridaAvisos, ADiskFullTellsHowManyGroupsWereSavedAndHowManyStayPending)
     }
     alMostrar = [&](const auto &m) {
         if (m.title != QLatin1String("Ejecutable")) sinLimite();
-        if (m.style & platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
+        if (testsupport::botonesDe(m.style) == platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
     };
     correr();
     sinLimite();
@@ -236,10 +240,19 @@ TEST_P(CorridaAvisos, ADiskFullTellsHowManyGroupsWereSavedAndHowManyStayPending)
     conexion->setCommitHook({});
     if (GetParam() == consultastest::Base::MySql)
         conexion->execute(QStringLiteral("DROP TRIGGER disco_lleno"));
-    const QString causa = platform::db::ErrorTranslation::text(Failure::DiskFull);
+    // The groups before the full disk were saved: the message says how many, and not the
+    // database's "nothing was saved".
+    static_assert(Guardados == 100 && Cantidad - Guardados == 20, "the counts the message names");
     const int perdidos = GetParam() == consultastest::Base::MySql ? 1 : Cantidad - Guardados;
+    const QString cuales = GetParam() == consultastest::Base::MySql
+                               ? QStringLiteral("No se guardó el último grupo de la corrida")
+                               : QStringLiteral("No se guardaron los últimos 20 grupos de la corrida");
     EXPECT_TRUE(textos().contains(
-        CorridaGeneracion::MensajeLoteNoGuardado(perdidos, causa, Guardados, Cantidad - Guardados)))
+        cuales + QStringLiteral(": No hay suficiente espacio en el disco; libere espacio.\r\n"
+                                "Grupos guardados: 100. Grupos pendientes: 20; genérelos "
+                                "nuevamente cuando se resuelva el problema.")))
+        << textos().join('\n').toStdString();
+    EXPECT_TRUE(textos().filter(QStringLiteral("No se guardó nada")).isEmpty())
         << textos().join('\n').toStdString();
     EXPECT_EQ(textos().last(), CorridaGeneracion::PreguntaImprimirConFallidos(Guardados, perdidos));
     EXPECT_EQ(listas, Guardados);

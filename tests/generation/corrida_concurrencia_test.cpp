@@ -7,6 +7,7 @@
 #include "generation/MarcasOrigen.h"
 #include "support/AvisoRegistrado.h"
 #include "support/CopiasSimultaneas.h"
+#include "support/EstiloMensaje.h"
 #include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -130,7 +131,8 @@ TEST(CorridaConcurrente, DISABLED_CopiaConAvisoAbierto) {
     bool primero = true;
     if (copia == 1)
         dialogos.onShown([&](const platform::ScriptedDialogService::Shown &m) {
-            if (!primero || m.title != QLatin1String("Ejecutable") || (m.style & platform::MsgStyle::YesNo))
+            if (!primero || m.title != QLatin1String("Ejecutable") ||
+                testsupport::botonesDe(m.style) != platform::MsgStyle::OkOnly)
                 return;
             primero = false;
             QFile(abierto).open(QIODevice::WriteOnly);

@@ -11,6 +11,7 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
+#include "support/EstiloMensaje.h"
 #include "support/ValoresDosFilas.h"
 
 #include <QCoreApplication>
@@ -248,12 +249,13 @@ TEST(CorridaHijo, DISABLED_CorreElLote) {
     platform::ScriptedDialogService dialogos;
     // Announce every list of generated vouchers; go on after any failed group; no printing.
     dialogos.onShown([&dialogos](const platform::ScriptedDialogService::Shown &m) {
-        if (m.title == QLatin1String("Ejecutable") && !(m.style & platform::MsgStyle::YesNo)) {
+        if (m.title == QLatin1String("Ejecutable") &&
+            testsupport::botonesDe(m.style) == platform::MsgStyle::OkOnly) {
             for (const QString &linea : m.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
                 std::printf("%s%s\n", qPrintable(Anuncio), qPrintable(linea));
             std::fflush(stdout);
         }
-        if (m.style & platform::MsgStyle::YesNo)
+        if (testsupport::botonesDe(m.style) == platform::MsgStyle::YesNo)
             dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos)
                                 ? platform::MsgAnswer::Yes
                                 : platform::MsgAnswer::No);

@@ -4,6 +4,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "session/basRef.h"
 #include "support/SqlCapture.h"
+#include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QCursor>
@@ -166,6 +167,58 @@ TEST_P(UnaFila, AWriterFailureLeavesTheOriginsUnmarked) {
               QStringList{"0"});
     EXPECT_EQ(sesion.EmpresaActual, 7);
     EXPECT_EQ(ventana.llamadas, QStringList{"LimpiarPantalla"});
+}
+
+// A caller that hands the run fewer than one item a voucher for a row it writes from (the window
+// refuses it) gets the run's own message, and nothing is written; the second row's box counts only
+// on the two-row path.
+TEST_P(UnaFila, FewerThanOneItemAVoucherIsRefusedBeforeAnythingIsWritten) {
+    struct Caso {
+        const char *nombre;
+        bool dosFilas;
+        std::array<QString, 2> items;
+    };
+    const Caso casos[] = {
+        {"cero", false, {"0", ""}},
+        {"negativo", false, {"-2", ""}},
+        {"vacío", false, {"", ""}},
+        {"no numérico", false, {"x", ""}},
+        {"cero en la primera de dos filas", true, {"0", "30"}},
+        {"cero en la segunda de dos filas", true, {"30", "0"}},
+    };
+    const ValoresVentanaPrincipal unaFila = v;
+    // The order's mark and delivered quantities, and the invoices.
+    const auto escrito = [this] {
+        return base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " +
+                    QString::number(pedido)) +
+               base("SELECT Entregado FROM Presupuestos_Articulos WHERE NroInterno = " +
+                    QString::number(pedido) + " ORDER BY Id") +
+               base("SELECT COUNT(*) FROM Facturas");
+    };
+    const QStringList antes = escrito();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        ventana = corridatest::VentanaFalsa();
+        v = unaFila;
+        if (c.dosFilas) testsupport::dosFilas(v);
+        v.ibxItemsPorCom = c.items;
+        correr();
+        EXPECT_EQ(mostrados(),
+                  QStringList{"48||No se generaron comprobantes: los items por comprobante deben "
+                              "ser 1 o más."});
+        EXPECT_EQ(CorridaGeneracion::NroInternosGenerados(), std::vector<std::int32_t>{-1});
+        EXPECT_EQ(escrito(), antes);
+        EXPECT_EQ(ventana.itemsPorComprobante, "0");
+        EXPECT_TRUE(ventana.llamadas.isEmpty());
+    }
+    // One row: the second row's box is not read.
+    dialogos.clear();
+    v = unaFila;
+    v.ibxItemsPorCom = {QStringLiteral("1"), QStringLiteral("0")};
+    dialogos.answer(MsgAnswer::No);  // no printing
+    correr();
+    EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), 4u) << mostrados().join('\n').toStdString();
 }
 
 // The pointer's shape now: the hourglass, or -1 for the normal pointer.

@@ -5,7 +5,9 @@
 #include "generation/CorridaGeneracion.h"
 #include "generation/LoteGrupos.h"
 #include "platform/db/Connection.h"
+#include "support/EstiloMensaje.h"
 #include "support/FalloInyectado.h"
+#include "support/SqlCapture.h"
 #include "support/ValoresDosFilas.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST_P(LoteGruposTest, GroupsCommitInBatchesAndTheDoneOnesAreDurableBeforeTheQue
     int antesDeLaPregunta = -1;
     bool transaccionAlPreguntar = true;
     dialogos.onShown([&](const platform::ScriptedDialogService::Shown &m) {
-        if (!(m.style & platform::MsgStyle::YesNo)) return;
+        if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
         const bool seguir = m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos);
         if (seguir) {
             transaccionAlPreguntar = conexion->inTransaction();
@@ -76,6 +78,30 @@ TEST_P(LoteGruposTest, GroupsCommitInBatchesAndTheDoneOnesAreDurableBeforeTheQue
         // The groups before the question, the first full batch after it, the rest at the end.
         EXPECT_EQ(confirmaciones, 3);
     }
+}
+
+// Before they write, the groups' origins are read together, not one statement a group: on SQLite
+// once for the batch and again when it begins (it may have waited for another copy), on the
+// server once for the next fifty groups. A failed group past the first read is still told by its
+// origin.
+TEST_P(LoteGruposTest, TheGroupsOriginsAreReadTogetherAndAFailedOneIsToldByItsOrigin) {
+    constexpr int Rechazado = 60;  // from 1: its second line is refused
+    corridatest::cargarPedidos(*conexion, Pedidos, PrimerNroInterno, PrimerNumero, {Rechazado - 1, 1});
+    testsupport::lotePorNumeros(v, PrimerNumero, Pedidos);
+    testsupport::SqlCapture captura(*conexion);
+    correrRechazandoLineaDistinta();
+    EXPECT_EQ(CorridaGeneracion::NroInternosGenerados().size(), std::size_t(Pedidos));
+    const QStringList fallas = dialogos.texts().filter(CorridaGeneracion::MensajeGrupoNoGenerado);
+    ASSERT_EQ(fallas.size(), 1) << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(fallas[0].startsWith(
+        CorridaGeneracion::MensajeGrupoNoGenerado +
+        QStringLiteral("X 0001- %1.").arg(PrimerNumero + Rechazado - 1, 8, 10, QLatin1Char('0'))))
+        << fallas[0].toStdString();
+    // Three batches: the fifty first groups, those up to the failed one, the rest.
+    const QStringList lecturas =
+        captura.containing(QStringLiteral("SELECT NroInterno, Letra, Boca, Numero, Siguiente FROM"));
+    EXPECT_GE(lecturas.size(), 1);
+    EXPECT_LE(lecturas.size(), GetParam() == consultastest::Base::MySql ? 2 : 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, LoteGruposTest,

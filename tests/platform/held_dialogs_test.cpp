@@ -2,6 +2,7 @@
 // with the answer that gives up; they are shown once the outermost scope lets go.
 #include "platform/dialogs/HeldDialogs.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "support/EstiloMensaje.h"
 
 #include <gtest/gtest.h>
 #include <QColor>
@@ -36,7 +37,7 @@ TEST(HeldDialogs, AQuestionIsAnsweredByGivingUpAndShownAsAMessageOnceReleased) {
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("¿Seguro?"));
         EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("T"));
-        const bool pregunta = (c.estilo & 7) != MsgStyle::OkOnly;
+        const bool pregunta = testsupport::botonesDe(c.estilo) != MsgStyle::OkOnly;
         EXPECT_EQ(dialogs.shown()[0].style, pregunta ? int(MsgStyle::Exclamation) : c.estilo);
     }
 }
