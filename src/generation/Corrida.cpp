@@ -35,7 +35,6 @@
 #include "vouchers/BloqueoSerie.h"
 #include "vouchers/clsComprobantes.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -312,7 +311,7 @@ bool Corrida::Analizar() {
 
 bool Corrida::HayPendientes() {
     const bool vacio = m_lineasLeidas == 0;
-    QCoreApplication::processEvents();
+    platform::serveEvents();
     if (vacio) {
         mMainTramvale::MsgBoxTraducido(CorridaGeneracion::MensajeSinPendientes, Information, QString());
         return false;
