@@ -1,9 +1,9 @@
 #include "common/basFuncionesCompartidas.h"
 
 #include "common/basVornCommonSistema.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Clock.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThread>
@@ -22,7 +22,7 @@ void Esperar(float segundos) {
     real.start();
     const auto pedido = static_cast<qint64>(static_cast<double>(segundos) * 1000.0);
     while (pedido > inicio.msecsTo(platform::Clock::now()) && pedido > real.elapsed()) {
-        QCoreApplication::processEvents();
+        platform::serveEvents();
         QThread::msleep(5);
     }
 }

@@ -1,5 +1,7 @@
 #include "common/basFuncionesCompartidasADOVentanas.h"
 
+#include "platform/dialogs/HeldDialogs.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -29,7 +31,7 @@ void TeclaNavegacion(QWidget *control, int codigoTecla) {
     else if (codigoTecla == TeclaArriba) {
         QCoreApplication::postEvent(control,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
-        QCoreApplication::processEvents();
+        platform::serveEvents();
     }
 }
 

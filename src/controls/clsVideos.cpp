@@ -1,11 +1,11 @@
 #include "controls/clsVideos.h"
 
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/media/InterpreteMci.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RelojMonotono.h"
 #include "platform/runtime/RuntimeErrors.h"
 
-#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -319,7 +319,7 @@ void clsVideos::timeOut(double duration) {
     const platform::RelojMonotono &reloj = platform::RelojEnUso();
     const std::int64_t inicio = reloj.milisegundos();
     while (static_cast<double>(reloj.milisegundos() - inicio) < duration * 1000.0) {
-        QCoreApplication::processEvents();
+        platform::serveEvents();
         reloj.pausa(DescansoEspera);
     }
 }

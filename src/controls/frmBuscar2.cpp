@@ -14,6 +14,7 @@
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
@@ -126,7 +127,7 @@ bool frmBuscar2::EsperarApertura(const std::function<bool()> &abierta) {
     const qint64 inicio = TimeStamp(platform::Clock::now());
     while (!abierta()) {
         if (TimeStamp(platform::Clock::now()) - inicio > SegundosDeEspera) return false;
-        QCoreApplication::processEvents();
+        platform::serveEvents();
     }
     return true;
 }
@@ -370,7 +371,7 @@ void frmBuscar2::done(int resultado) {
                                        chkBuscarPorTodo->isChecked() ? "S" : "N");
     QDialog::done(resultado);
     m_lectores.close();
-    QCoreApplication::processEvents();
+    platform::serveEvents();
     m_agrupar.clear();
     m_cargada = false;
 }

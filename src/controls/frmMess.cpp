@@ -3,11 +3,11 @@
 #include "controls/InstanciaCompartida.h"
 #include "controls/TeclasVb.h"
 #include "controls/Twips.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,7 +127,7 @@ void frmMess::Mensaje(const QString &sMensaje) {
 bool frmMess::event(QEvent *event) {
     const bool resultado = QDialog::event(event);
     // Paints before the caller's work goes on.
-    if (event->type() == QEvent::WindowActivate) QCoreApplication::processEvents();
+    if (event->type() == QEvent::WindowActivate) platform::serveEvents();
     return resultado;
 }
 

@@ -5,11 +5,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/SqliteFile.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/AvisoEspera.h"
 
-#include <QCoreApplication>
 #include <memory>
 #include <vector>
 
@@ -44,8 +44,8 @@ bool ExisteCampo(platform::db::Connection *Conexion, const QString &Tabla, const
         platform::ErrorState::clear();
         existe = false;
     }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    platform::serveEvents();
+    platform::serveEvents();
     return existe;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -22,7 +23,6 @@
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 
-#include <QCoreApplication>
 #include <optional>
 
 using consultas::Consulta;
@@ -35,7 +35,7 @@ constexpr int ModuloDespachos = 61;
 const QString ArchivoLogNumeros = QStringLiteral("Log-Tervosk-NumerosDespachos.txt");
 
 void cederEventos() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    platform::serveEvents();
 }
 
 std::int32_t entero(const QVariant &valor) {

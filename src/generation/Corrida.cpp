@@ -36,7 +36,6 @@
 #include "vouchers/EnlaceComprobante.h"
 #include "vouchers/clsComprobantes.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -330,7 +329,7 @@ bool Corrida::Analizar() {
 
 bool Corrida::HayPendientes() {
     const bool vacio = m_lineasLeidas == 0;
-    QCoreApplication::processEvents();
+    platform::serveEvents();
     if (vacio) {
         mMainTramvale::MsgBoxTraducido(CorridaGeneracion::MensajeSinPendientes, Information, QString());
         return false;

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 
@@ -101,7 +102,7 @@ bool Esperar(platform::db::Connection &conexion, const std::vector<std::int32_t>
     std::int64_t inicio = reloj.milisegundos();
     try {
         for (;;) {
-            QCoreApplication::processEvents();
+            platform::serveEvents();
             if (ventana.cancelada()) return false;
             if (!AlgunaMarcada(conexion, generados)) return true;
             // Asked once per pass, whatever the number of invoices still waiting.

@@ -1,27 +1,23 @@
 #include "mainwindow/AccionesMarcados.h"
 
 #include "common/ConsultasComunes.h"
+#include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
+#include "mainwindow/BuscarComprobantes.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
-#include "platform/dialogs/DialogService.h"
-#include "platform/runtime/Conversions.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/ErrorState.h"
-#include "session/MsgBoxTraducido.h"
 
-#include <QCoreApplication>
 #include <vector>
 
 namespace AccionesMarcados {
 
 namespace {
 
-std::vector<std::int32_t> marcados(platform::db::Connection &temporal) {
-    std::vector<std::int32_t> numeros;
-    platform::db::Recordset rs;
-    rs.open(QStringLiteral("SELECT NroInterno FROM BuscarComprobantes WHERE X = 'X'"), temporal);
-    for (; !rs.EOF_(); rs.moveNext()) numeros.push_back(platform::CLng(rs.field(0).value()));
-    return numeros;
+// The voucher as the list shows it: its number where the list has one.
+QString nombrado(const BuscarComprobantes::Marcado &m) {
+    return QStringLiteral("Comprobante ") + (m.pedido.isEmpty() ? QString::number(m.nroInterno) : m.pedido);
 }
 
 }  // namespace
@@ -30,13 +26,13 @@ bool CambiarEstado(platform::db::Connection &temporal, const QString &tabla, std
                    QString &error, int &cantidad) {
     error.clear();
     cantidad = 0;
-    std::vector<std::int32_t> numeros;
+    std::vector<BuscarComprobantes::Marcado> filas;
     try {
-        numeros = marcados(temporal);
+        filas = BuscarComprobantes::Marcados(temporal);
     } catch (const platform::VbError &e) {
         error = e.description();
     }
-    cantidad = static_cast<int>(numeros.size());
+    cantidad = static_cast<int>(filas.size());
     clsObjetoDB &db = ObjetoDB();
     try {
         db.BeginTrans();
@@ -44,15 +40,19 @@ bool CambiarEstado(platform::db::Connection &temporal, const QString &tabla, std
         error = e.description();
         return false;
     }
-    for (std::int32_t nro : numeros) {
+    QStringList fallidos;
+    for (const BuscarComprobantes::Marcado &fila : filas) {
         const QString sql = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
                             consultas::numero(idEstado) + QStringLiteral(" WHERE NroInterno = ") +
-                            consultas::numero(nro);
+                            consultas::numero(fila.nroInterno);
         if (db.Execute(sql, false)) continue;
-        error = platform::ErrorState::description();
-        mMainTramvale::MsgBoxTraducido(error, platform::MsgStyle::Exclamation, QString());
+        fallidos << nombrado(fila) + QStringLiteral(": ") + platform::ErrorState::description();
         platform::ErrorState::clear();
+        // The server ended the transaction: what followed would be written on its own.
+        if (!TransaccionAbierta(data::ConexionPrincipalAbierta())) break;
     }
+    if (!fallidos.isEmpty()) error = fallidos.join(QStringLiteral("\r\n"));
+    // Told by the caller once the unit has ended, so no box stands while it holds the rows.
     try {
         if (error.isEmpty()) {
             db.CommitTrans();
@@ -60,15 +60,15 @@ bool CambiarEstado(platform::db::Connection &temporal, const QString &tabla, std
         }
         db.RollbackTrans();
     } catch (const platform::VbError &e) {
-        error = e.description();
+        error += (error.isEmpty() ? QString() : QStringLiteral("\r\n")) + e.description();
     }
     return false;
 }
 
 void Imprimir(platform::db::Connection &temporal, FormularioImpresion &formulario, double copias) {
-    std::vector<std::int32_t> numeros;
+    std::vector<BuscarComprobantes::Marcado> filas;
     try {
-        numeros = marcados(temporal);
+        filas = BuscarComprobantes::Marcados(temporal);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
     }
@@ -76,13 +76,13 @@ void Imprimir(platform::db::Connection &temporal, FormularioImpresion &formulari
     const bool enCarga = formulario.blnOnLoad();
     formulario.SetNoImprimirCopiaRemito(true);
     formulario.SetblnOnLoad(true);
-    for (std::int32_t nro : numeros) {
+    for (const BuscarComprobantes::Marcado &fila : filas) {
         try {
-            formulario.ImprimirComprobante(nro, copias, false);
+            formulario.ImprimirComprobante(fila.nroInterno, copias, false);
         } catch (const platform::VbError &e) {
             platform::ErrorState::set(e);
         }
-        QCoreApplication::processEvents();
+        platform::serveEvents();
     }
     formulario.SetNoImprimirCopiaRemito(noImprimirCopia);
     formulario.SetblnOnLoad(enCarga);

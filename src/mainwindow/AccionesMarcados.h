@@ -23,8 +23,11 @@ public:
 namespace AccionesMarcados {
 
 // Gives every marked voucher of `tabla` the state, in one transaction on the family database.
-// Each failing update shows its error at once and the rest are still sent; then all is rolled
-// back and `error` holds the last failure. `cantidad` receives the number of marked rows.
+// Every row is tried; then the transaction is committed when all passed, or rolled back, and
+// `error` tells each voucher that failed and why, one a line (or why the marked set could not be
+// read). Nothing is shown here: the caller tells it once the transaction has ended, so no box
+// stands while it holds the rows other terminals write. `cantidad` receives the number of marked
+// rows.
 bool CambiarEstado(platform::db::Connection &temporal, const QString &tabla, std::int32_t idEstado,
                    QString &error, int &cantidad);
 

@@ -9,13 +9,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -157,7 +157,7 @@ void mostrarAvance(long posicion, long total, const QVariant &codigo) {
     QString texto = QStringLiteral("Agrupando (") + QString::number(posicion) + QStringLiteral(" de ") +
                     QString::number(total) + QStringLiteral(") ") + codigo.toString();
     mMainTramvale::MostrarEnBarraEstado(1, texto);
-    QCoreApplication::processEvents();
+    platform::serveEvents();
 }
 
 // Steps 1 to 4: Tramelo regrouped through Tramelo2. The copy and the emptying run in one

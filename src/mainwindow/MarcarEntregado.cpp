@@ -63,23 +63,28 @@ void Marcar(std::int16_t Tipo, std::int32_t NroInterno) {
         }
         db.BeginTrans();
         abierta = true;
-        bool ok = true;
-        // Each failure is shown by the statement layer; then nothing of the mark stays.
-        for (const QString &sql : sentencias(Tipo, NroInterno, estado)) ok = db.Execute(sql, true) && ok;
-        if (ok)
+        // Every statement is tried; nothing of the mark stays when one fails, and the failures are
+        // told once the transaction has ended, so no box stands while it holds the rows.
+        QStringList fallas;
+        for (const QString &sql : sentencias(Tipo, NroInterno, estado))
+            if (!db.Execute(sql, false)) fallas << platform::ErrorState::description();
+        if (fallas.isEmpty())
             db.CommitTrans();
         else
             db.RollbackTrans();
         abierta = false;
+        if (!fallas.isEmpty())
+            mMainTramvale::MsgBoxTraducido(fallas.join(QStringLiteral("\r\n")),
+                                           platform::MsgStyle::Exclamation);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
         consultas::RestaurarPuntero();
-        mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
         try {
             if (abierta) db.RollbackTrans();
         } catch (const platform::VbError &otro) {
             platform::ErrorState::set(otro);
         }
+        mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
     }
 }
 

@@ -241,8 +241,11 @@ void clsComodines::ComodinDelete(std::int32_t idComodin) {
                     numero(idComodin) + QStringLiteral(" AND Tabla = ") + text(m_table) +
                     QStringLiteral(" AND IdComodin IN (SELECT IdComodin FROM Comodines WHERE Empresa = ") +
                     EmpresaActual() + QStringLiteral(")"),
-                true)) {
+                false)) {
+            // Told once the transaction has ended: no box stands while it holds the rows.
+            const QString causa = ErrorState::description();
             db.RollbackTrans();
+            mMainTramvale::MsgBoxTraducido(causa, platform::MsgStyle::Exclamation);
             return;
         }
         m_set->deleteCurrent();

@@ -7,18 +7,16 @@
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
 #include "platform/db/Connection.h"
-#include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "session/mMainTramvaleIni.h"
 #include "taxes/ReintentoCincoSegundos.h"
-
-#include <QCoreApplication>
 
 using consultas::Consulta;
 using consultas::numero;
@@ -103,7 +101,7 @@ Currency clsRetencionGanancias::Calcular_Retencion(Currency &PagoActual) {
                                     importe(rs.value(QStringLiteral("Importe")))});
     }
     // The windows are served only where no other terminal can be waiting on this one.
-    if (QCoreApplication::instance() && !platform::db::HeldWork::any()) QCoreApplication::processEvents();
+    platform::serveEvents();
     Currency base;
     for (Aplicacion &a : aplicaciones) {
         if (a.IdFactura <= 0)

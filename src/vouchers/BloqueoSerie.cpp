@@ -4,6 +4,7 @@
 #include "data/BloqueoNombrado.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
@@ -23,13 +24,17 @@ constexpr int SegundosPorIntento = 1;
 
 thread_local Corrida *g_corrida = nullptr;
 
-void soltarAhora(Connection &db2, const QString &tabla) {
-    try {
-        Recordset rs;
-        rs.open(QStringLiteral("SELECT RELEASE_LOCK(") + nombre(tabla) + QStringLiteral(")"), db2);
-    } catch (const platform::VbError &) {
-        // A lost connection releases the lock by itself.
+// Gone from the server: told to it when the session that took it still lives.
+void soltarAhora(Connection &db2, const QString &tabla, bool enLaSesion = true) {
+    if (enLaSesion) {
+        try {
+            Recordset rs;
+            rs.open(QStringLiteral("SELECT RELEASE_LOCK(") + nombre(tabla) + QStringLiteral(")"), db2);
+        } catch (const platform::VbError &) {
+            // A lost connection releases the lock by itself.
+        }
     }
+    platform::db::HeldWork::namedLockReleased();
 }
 
 }  // namespace
@@ -46,6 +51,8 @@ bool Tomar(Connection &db2, const QString &tabla) {
                     consultas::numero(SegundosPorIntento) + QStringLiteral(")"),
                 db2);
         if (!rs.EOF_() && rs.field(0).value().toInt() == 1) {
+            // Other copies wait on it: nobody is asked anything until it goes.
+            platform::db::HeldWork::namedLockTaken();
             if (corrida) {
                 // One lock kept at a time: the one of another table or session goes.
                 Corrida::Liberar();
@@ -97,7 +104,7 @@ void Corrida::Liberar() {
     Connection &db2 = *corrida->m_conexion;
     corrida->m_conexion = nullptr;
     // Another session no longer holds it.
-    if (corrida->m_sesion == db2.session()) soltarAhora(db2, corrida->m_tabla);
+    soltarAhora(db2, corrida->m_tabla, corrida->m_sesion == db2.session());
 }
 
 }  // namespace BloqueoSerie

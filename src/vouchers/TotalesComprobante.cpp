@@ -6,6 +6,7 @@
 #include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
@@ -279,6 +280,9 @@ bool GrabarTotales(std::int32_t lngIdFactura) {
 }
 
 bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
+    // What its statements tell comes once its unit has ended: at once on its own, after the caller's
+    // unit inside the voucher writer's.
+    platform::HeldDialogs retenidos;
     platform::ErrorState::clear();
     fallidas = 0;
     platform::db::Connection *principal = mMainTramvale::Sesion().ConexionPrincipal.get();
@@ -415,7 +419,9 @@ bool GrabarTotales(std::int32_t lngIdFactura, ComprobanteEscrito &escrito) {
         } catch (const platform::VbError &e) {
             platform::ErrorState::set(e);
         }
+        unidad.reset();
     }
+    retenidos.release();
     return fallidas == 0 && platform::ErrorState::number() == 0;
 }
 

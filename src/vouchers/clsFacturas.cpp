@@ -12,7 +12,6 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
-#include "session/MsgBoxTraducido.h"
 
 #include <QList>
 #include <functional>
@@ -88,9 +87,10 @@ std::vector<Recibo> recibosVinculados(std::int32_t nroInterno) {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Asked as a step of a caller's unit (a voucher with its consumption vouchers), told once that unit
+// has ended.
 void negarPorRecibo(const QString &inicio, const Recibo &recibo, const QString &fin) {
-    mMainTramvale::MsgBoxTraducido(inicio + kCrLf + recibo.texto + kCrLf + fin,
-                                   platform::MsgStyle::Information);
+    SentenciasEnUnidad::Avisar(inicio + kCrLf + recibo.texto + kCrLf + fin, platform::MsgStyle::Information);
 }
 
 bool ejecutar(const QString &sql) {

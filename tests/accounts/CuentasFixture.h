@@ -4,7 +4,6 @@
 #include "data/DatosFixture.h"
 
 #include "data/clsObjetoDB.h"
-#include "platform/dialogs/HeldWorkDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "session/RegistroActividad.h"
@@ -23,7 +22,6 @@ protected:
     void SetUp() override {
         ConsultasAmbasBases::SetUp();
         if (IsSkipped()) return;
-        platform::takeDialogsShownWhileWorkHeld();
         sesion.ArmarFiltroEmpresaSucursal();
         sesion.FormatoGeneral = QStringLiteral("##########,##0.00");
         sesion.IdUsuarioActual = 7;
@@ -43,9 +41,6 @@ protected:
         });
     }
     void TearDown() override {
-        // No message or question of the ledgers may come while a transaction or a lock is held.
-        for (const QString &texto : platform::takeDialogsShownWhileWorkHeld())
-            ADD_FAILURE() << "shown while a transaction was open: " << texto.toStdString();
         mMainTramvale::EstablecerEscritorActividad({});
         ConsultasAmbasBases::TearDown();
     }

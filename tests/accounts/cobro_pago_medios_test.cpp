@@ -2,6 +2,7 @@
 
 #include "accounts/clsCtaCte.h"
 #include "platform/db/LockWait.h"
+#include "platform/dialogs/HeldWorkDialogs.h"
 
 #include <functional>
 

@@ -1,39 +1,26 @@
-#include "data/SchemaInstaller.h"
+#include "ConexionAmbasBases.h"
 #include "data/TransaccionAnidada.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
-#include "support/OdbcTestDatabase.h"
 #include "support/PeticionesServidor.h"
-#include "support/TempDir.h"
-
-#include <gtest/gtest.h>
 
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 namespace {
 
+using datostest::Base;
+using datostest::Exterior;
 using platform::db::Connection;
 
-enum class Base { Jet, MySql };
-
-// How the caller holds the transaction the unit runs in.
-enum class Exterior { Ninguna, DeLaConexion, SentenciaBegin };
-
-class TransaccionAnidadaTest : public ::testing::TestWithParam<Base> {
+class TransaccionAnidadaTest : public datostest::ConexionAmbasBases {
 protected:
     void SetUp() override {
-        if (GetParam() == Base::MySql) {
-            if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
-            baseMySql = std::make_unique<testsupport::OdbcTestDatabase>();
-            conexion.open(baseMySql->databaseText());
-            conexion.execute("CREATE TABLE Prueba (Id INT NOT NULL PRIMARY KEY) ENGINE=InnoDB");
-        } else {
-            schema::createJetDatabase(conexion, dir.file(QStringLiteral("SS.mdb")));
-            conexion.execute("CREATE TABLE Prueba (Id LONG CONSTRAINT pk_Prueba PRIMARY KEY)");
-        }
+        ConexionAmbasBases::SetUp();
+        if (IsSkipped()) return;
+        conexion.execute(GetParam() == Base::MySql
+                             ? "CREATE TABLE Prueba (Id INT NOT NULL PRIMARY KEY) ENGINE=InnoDB"
+                             : "CREATE TABLE Prueba (Id LONG CONSTRAINT pk_Prueba PRIMARY KEY)");
     }
     void insertar(int id) { conexion.execute(QStringLiteral("INSERT INTO Prueba (Id) VALUES (%1)").arg(id)); }
     QString filas() {
@@ -43,18 +30,6 @@ protected:
         for (; !rs.EOF_(); rs.moveNext()) ids << rs.field(0).value().toString();
         return ids.join(',');
     }
-    void empezar(Exterior e) {
-        if (e == Exterior::DeLaConexion) conexion.beginTrans();
-        if (e == Exterior::SentenciaBegin) conexion.execute("BEGIN");
-    }
-    void terminar(Exterior e, bool confirmar) {
-        if (e == Exterior::DeLaConexion) confirmar ? conexion.commitTrans() : conexion.rollbackTrans();
-        if (e == Exterior::SentenciaBegin) conexion.execute(confirmar ? "COMMIT" : "ROLLBACK");
-    }
-
-    testsupport::TempDir dir;
-    std::unique_ptr<testsupport::OdbcTestDatabase> baseMySql;
-    Connection conexion;
 };
 
 TEST_P(TransaccionAnidadaTest, AUnitStaysOrGoesAloneAndTheCallersTransactionDecidesTheRest) {
@@ -151,6 +126,6 @@ TEST_P(TransaccionAnidadaTest, AWholeUnitTakesTheTransactionItRunsInWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TransaccionAnidadaTest, ::testing::Values(Base::Jet, Base::MySql),
-                         [](const auto &info) { return info.param == Base::Jet ? "Jet" : "MySql"; });
+                         datostest::nombreBase);
 
 }  // namespace

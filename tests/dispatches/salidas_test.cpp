@@ -4,6 +4,7 @@
 #include "data/clsObjetoDB.h"
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/SqlQuote.h"
+#include "support/DialogosConTrabajoRetenido.h"
 #include "support/SqlCapture.h"
 
 using namespace despachostest;
@@ -66,6 +67,8 @@ protected:
     }
     // The exits of one output voucher inside its transaction, as the writer records them.
     bool registrar(clsDespachos &d, int factura, bool entrada = false) {
+        const testsupport::DialogosEnLaUnidadDelLlamador enLaUnidad(
+            "the voucher writer's transaction, whose scope tells the exit's failure once it has ended");
         ObjetoDB().BeginTrans();
         const bool ok = d.CrearDespachoSalida(Fecha, factura, entrada);
         if (ok)

@@ -13,6 +13,7 @@
 #include "support/AvisoRegistrado.h"
 #include "support/EstiloMensaje.h"
 #include "support/FalloInyectado.h"
+#include "support/OtraTerminal.h"
 #include "support/ValoresDosFilas.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -39,7 +40,8 @@ public:
     void SetUp() override {
         CorridaTest::SetUp();
         if (IsSkipped()) return;
-        otra.open(GetParam() == consultastest::Base::MySql ? baseMySql->databaseText() : dir.file("SS.mdb"));
+        testsupport::AbrirComoOtraTerminal(
+            otra, GetParam() == consultastest::Base::MySql ? baseMySql->databaseText() : dir.file("SS.mdb"));
         if (GetParam() == consultastest::Base::MySql)
             sesionDeLaCorrida =
                 corridatest::filasTexto(*conexion, QStringLiteral("SELECT CONNECTION_ID()")).value(0);

@@ -10,6 +10,7 @@
 #include "selectors/Categorias.h"
 #include "selectors/EstadosComprobante.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/AvisoRegistrado.h"
 #include "support/ProgramFolderScope.h"
 
 #include <QApplication>
@@ -307,6 +308,8 @@ private:
     bool m_copia = false, m_carga = false;
 };
 
+// The change is written whole or not at all, and told once its transaction has ended: while each of
+// its boxes is up another terminal writes a marked order at once.
 TEST_P(Ventana, StateChangeOfTheMarkedOrdersInOneTransaction) {
     const auto estados = [&] {
         QStringList s;
@@ -314,6 +317,19 @@ TEST_P(Ventana, StateChangeOfTheMarkedOrdersInOneTransaction) {
             s << consultar(QStringLiteral("SELECT IdEstado FROM Presupuestos WHERE NroInterno = %1").arg(nro))
                      .toString();
         return s;
+    };
+    platform::db::Connection otraTerminal;
+    otraTerminal.open(GetParam() == consultastest::Base::MySql
+                          ? baseMySql->databaseText()
+                          : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb"))));
+    const testsupport::EsperaAcotada espera(1000);
+    int escrituras = 0;
+    const auto otraTerminalEscribe = [&](const platform::ScriptedDialogService::Shown &d) {
+        ++escrituras;
+        EXPECT_NO_THROW(otraTerminal.execute(
+            QStringLiteral("UPDATE Presupuestos SET Obs = 'terminal %1' WHERE NroInterno = 601")
+                .arg(escrituras)))
+            << d.text.toStdString();
     };
     abrir("13", "RemitirPedido", "0", true, [&](V &v) {
         sinPeriodo(v);
@@ -333,23 +349,29 @@ TEST_P(Ventana, StateChangeOfTheMarkedOrdersInOneTransaction) {
         EXPECT_EQ(dialogos.shown().front().style, 292);
         EXPECT_EQ(estados(), QStringList({"1", "2"}));
 
-        // One update refused: the other is undone too.
+        // The new state refused for both orders: every row is tried, nothing stays, and one message
+        // after the rollback names each order and its cause.
         if (GetParam() == consultastest::Base::MySql)
             ejecutar(
-                "CREATE TRIGGER bloqueo BEFORE UPDATE ON Presupuestos FOR EACH ROW BEGIN IF NEW.NroInterno = "
-                "603 "
+                "CREATE TRIGGER bloqueo BEFORE UPDATE ON Presupuestos FOR EACH ROW BEGIN IF NEW.IdEstado = 2 "
                 "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bloqueado'; END IF; END");
         else
             ejecutar(
-                "CREATE TRIGGER bloqueo BEFORE UPDATE ON Presupuestos WHEN NEW.NroInterno = 603 "
+                "CREATE TRIGGER bloqueo BEFORE UPDATE ON Presupuestos WHEN NEW.IdEstado = 2 "
                 "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
         dialogos.clear();
         dialogos.answer(MsgAnswer::Yes);
+        dialogos.onShown(otraTerminalEscribe);
         v.cmdModificarEstados->click();
-        ASSERT_EQ(dialogos.texts().size(), 3);
-        EXPECT_TRUE(dialogos.texts()[1].contains("bloqueado"));
-        EXPECT_TRUE(dialogos.texts()[2].endsWith("\r\nNo se pudo terminar la operacion"));
-        EXPECT_TRUE(dialogos.texts()[2].contains("bloqueado"));
+        EXPECT_EQ(escrituras, 2);
+        ASSERT_EQ(dialogos.texts().size(), 2);
+        const QStringList lineas = dialogos.texts()[1].split("\r\n");
+        ASSERT_EQ(lineas.size(), 3) << dialogos.texts()[1].toStdString();
+        EXPECT_TRUE(lineas[0].startsWith("Comprobante 00000601: ")) << lineas[0].toStdString();
+        EXPECT_TRUE(lineas[1].startsWith("Comprobante 00000603: ")) << lineas[1].toStdString();
+        EXPECT_TRUE(lineas[0].contains("bloqueado") && lineas[1].contains("bloqueado"));
+        EXPECT_EQ(lineas[2], "No se pudo terminar la operacion");
+        EXPECT_EQ(dialogos.shown()[1].style, platform::MsgStyle::Exclamation);
         EXPECT_EQ(estados(), QStringList({"1", "2"}));
         EXPECT_EQ(marcas(), QStringList({"601:X", "603:X"}));
         ejecutar("DROP TRIGGER bloqueo");
@@ -357,8 +379,11 @@ TEST_P(Ventana, StateChangeOfTheMarkedOrdersInOneTransaction) {
         dialogos.clear();
         dialogos.answer(MsgAnswer::Yes);
         v.cmdModificarEstados->click();
+        EXPECT_EQ(escrituras, 4);
         EXPECT_EQ(dialogos.texts().mid(1), QStringList{"Modificación terminada con éxito"});
+        dialogos.onShown({});
         EXPECT_EQ(estados(), QStringList({"2", "2"}));
+        EXPECT_EQ(consultar("SELECT Obs FROM Presupuestos WHERE NroInterno = 601").toString(), "terminal 4");
         EXPECT_EQ(marcas(), QStringList({"601:<null>", "603:<null>"}));
 
         // Nothing marked: nothing written and no success reported.

@@ -1,6 +1,7 @@
 #include "common/ConsultasFixture.h"
 
 #include "mainwindow/MarcarEntregado.h"
+#include "platform/db/HeldWork.h"
 #include "platform/runtime/Conversions.h"
 
 using namespace consultastest;
@@ -91,9 +92,15 @@ TEST_P(MarcarEntregadoTest, AFailingUpdateLeavesNothingOfTheMark) {
             "CREATE TRIGGER no_estado BEFORE UPDATE ON Presupuestos WHEN NEW.IdEstado = 4 BEGIN SELECT "
             "RAISE(ABORT, 'bloqueado'); END");
     estadoPorDefecto("4");
+    // Told once the transaction has ended: no box stands while it holds the order's rows.
+    bool conTrabajo = true;
+    dialogos.onShown([&](const auto &) { conTrabajo = platform::db::HeldWork::any(); });
     MarcarEntregado::Marcar(10, 1);
+    dialogos.onShown({});
     EXPECT_EQ(estado("Presupuestos", 1), "|1|0|1");
-    EXPECT_EQ(dialogos.shown().size(), 1u);
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado"));
+    EXPECT_FALSE(conTrabajo);
     EXPECT_FALSE(conexion->inTransaction());
 }
 

@@ -27,13 +27,13 @@ TEST(HeldDialogs, AQuestionIsAnsweredByGivingUpAndShownAsAMessageOnceReleased) {
         ScriptedDialogService dialogs;  // an unscripted question would throw
         {
             HeldDialogs held;
-            EXPECT_TRUE(HeldDialogs::active());
+            EXPECT_TRUE(HeldDialogs::holding());
             EXPECT_EQ(Dialogs().messageBox(QStringLiteral("¿Seguro?"), c.estilo, QStringLiteral("T")),
                       c.respuesta);
             EXPECT_TRUE(dialogs.shown().empty());
             held.release();
         }
-        EXPECT_FALSE(HeldDialogs::active());
+        EXPECT_FALSE(HeldDialogs::holding());
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("¿Seguro?"));
         EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("T"));

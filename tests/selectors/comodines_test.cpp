@@ -1,4 +1,5 @@
 #include "SelectoresFixture.h"
+#include "platform/db/HeldWork.h"
 #include "selectors/clsComodines.h"
 #include "session/RegistroActividad.h"
 
@@ -282,6 +283,25 @@ TEST_F(ValoresComodines, AFieldThatCannotBeDeletedKeepsItsValues) {
     c.ComodinDelete(1);
     EXPECT_EQ(consultar("SELECT Count(*) FROM Comodines WHERE IdComodin = 1"), 1);
     EXPECT_EQ(Valores("IdComodin = 1"), 2);
+}
+
+// The values that cannot be deleted keep the field and are told once the transaction has ended.
+TEST_F(ValoresComodines, ValuesThatCannotBeDeletedKeepTheFieldAndAreToldAfterTheRollback) {
+    clsComodines c;
+    c.OpenClass(1, "CLIENTES");
+    ejecutar(
+        "CREATE TRIGGER no_borrar BEFORE DELETE ON ComodinesValores BEGIN SELECT RAISE(ABORT, 'bloqueado'); "
+        "END");
+    bool conTrabajo = true;
+    dialogos.onShown([&](const auto &) { conTrabajo = platform::db::HeldWork::any(); });
+    c.ComodinDelete(1);
+    dialogos.onShown({});
+    EXPECT_EQ(consultar("SELECT Count(*) FROM Comodines WHERE IdComodin = 1"), 1);
+    EXPECT_EQ(Valores("IdComodin = 1"), 2);
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado"));
+    EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+    EXPECT_FALSE(conTrabajo);
 }
 
 TEST_F(ValoresComodines, DeletingTheLineValuesOfOneVoucher) {

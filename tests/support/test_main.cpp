@@ -1,5 +1,6 @@
 #include "app/EnlacesCapas.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "support/DialogosConTrabajoRetenido.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -11,7 +12,8 @@ extern "C" const char *__lsan_default_suppressions() {
 }
 
 // Every test binary runs with a QApplication (windows are tested offscreen) and with the test
-// form of ending the program, and with the layers linked as start-up links them.
+// form of ending the program, with the layers linked as start-up links them, and fails a test in
+// which a dialog was asked for while work was held.
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -19,5 +21,6 @@ int main(int argc, char **argv) {
     platform::ProgramEnd::setThrowOnEnd(true);
     mMainTramvale::InstalarEnlacesCapas();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::VigilarDialogosConTrabajoRetenido();
     return RUN_ALL_TESTS();
 }

@@ -6,14 +6,16 @@
 
 namespace impuestostest {
 
-// A clock whose pauses only move its time on, so the five-second retries run at once.
+// A clock whose pauses only move its time on, so the five-second retries run at once; with
+// `sirveComoElPrograma` each pause also serves the events as the program's pause would.
 class RelojDePrueba {
 public:
-    RelojDePrueba() {
+    explicit RelojDePrueba(bool sirveComoElPrograma = false) {
         m_reloj.milisegundos = [this] { return m_ahora; };
-        m_reloj.pausa = [this](int ms) {
+        m_reloj.pausa = [this, sirveComoElPrograma](int ms) {
             m_ahora += ms;
             ++pausas;
+            if (sirveComoElPrograma) platform::RelojDelPrograma().pausa(0);
         };
         platform::FijarReloj(&m_reloj);
     }

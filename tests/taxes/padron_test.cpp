@@ -7,6 +7,7 @@
 #include "platform/db/LockWait.h"
 #include "platform/db/SqliteFile.h"
 #include "platform/dialogs/DialogService.h"
+#include "support/OtraTerminal.h"
 #include "support/ProgramFolderScope.h"
 #include "taxes/clsRetencionIIBB.h"
 
@@ -319,7 +320,7 @@ TEST_F(PadronBloqueado, ARollImportThatCannotBeginChangesNothingAndSaysWhy) {
     ejecutar("INSERT INTO TablaRetencionIIBB_PciaBsAs (Distrito, CUIT) VALUES ('CAPITAL', '30712345671')");
     platform::db::LockWait::setLimitMs(300);
     platform::db::Connection otra;
-    otra.open(platform::db::jetConnectionText(dir.file("SS.mdb")));
+    testsupport::AbrirComoOtraTerminal(otra, platform::db::jetConnectionText(dir.file("SS.mdb")));
     otra.beginTrans();  // takes the file's write lock
     QStringList textos;
     mMainTramvale::EstablecerBarraEstado(

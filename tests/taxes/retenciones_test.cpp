@@ -7,6 +7,8 @@
 #include "taxes/clsRetencionGanancias.h"
 #include "taxes/clsRetencionIIBB.h"
 
+#include <QTimer>
+
 using namespace impuestostest;
 using consultastest::Base;
 
@@ -207,7 +209,10 @@ TEST_P(Ganancias, FirstNumberOfACompanyIsOneAndAFailedSaveLeavesTheFieldAlone) {
 }
 
 TEST_P(Ganancias, CountThatKeepsFailingAsksAfterFiveSecondsOfRetries) {
-    RelojDePrueba reloj;
+    RelojDePrueba reloj(true);
+    QObject dueno;
+    bool servido = false;
+    QTimer::singleShot(0, &dueno, [&servido] { servido = true; });
     ejecutar(
         {"INSERT INTO RETEN_ARCHIVO (NumRet, Prov, IdCobroPago, Importe, Anulado, Empresa, Sucursal) VALUES "
          "(1, "
@@ -220,20 +225,25 @@ TEST_P(Ganancias, CountThatKeepsFailingAsksAfterFiveSecondsOfRetries) {
     EXPECT_TRUE(dialogos.shown()[0].text.startsWith("Tiene Retenciones - "));
     EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::RetryCancel | platform::MsgStyle::Question);
     EXPECT_EQ(reloj.pausas, 60) << "100 ms apart until six whole seconds passed";
+    EXPECT_TRUE(servido) << "the windows answer while it waits";
     dialogos.clear();
     dialogos.onShown([&](const auto &) { renombrar("RETEN_APARTE", "RETEN_ARCHIVO"); });
     dialogos.answer(platform::MsgAnswer::Retry);
     EXPECT_TRUE(g.TieneRetencionesElPago(11));
 }
 
-// Inside a transaction the caller holds the count is retried its five seconds and then nobody is
-// asked: the failure goes back to that caller.
+// Inside a transaction the caller holds the count is retried its five seconds, serving no input
+// meanwhile, and then nobody is asked: the failure goes back to that caller.
 TEST_P(Ganancias, CountThatKeepsFailingInsideATransactionAsksNobody) {
-    RelojDePrueba reloj;
+    RelojDePrueba reloj(true);
     renombrar("RETEN_ARCHIVO", "RETEN_APARTE");
     clsRetencionGanancias g;
     conexion->beginTrans();
+    QObject dueno;
+    bool servido = false;
+    QTimer::singleShot(0, &dueno, [&servido] { servido = true; });
     EXPECT_FALSE(g.TieneRetencionesElPago(11));
+    EXPECT_FALSE(servido);
     conexion->rollbackTrans();
     EXPECT_TRUE(dialogos.shown().empty());
     EXPECT_EQ(reloj.pausas, 60);

@@ -5,6 +5,10 @@
 #include "data/TransaccionAnidada.h"
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/HeldWork.h"
+#include "platform/db/ServerAnswers.h"
+#include "platform/dialogs/HeldDialogs.h"
+#include "platform/dialogs/HeldWorkDialogs.h"
 #include "platform/runtime/Clock.h"
 #include "support/AvisoRegistrado.h"
 #include "support/FalloInyectado.h"
@@ -14,6 +18,7 @@
 #include "vouchers/clsComprobantes.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 #include <map>
 #include <optional>
 
@@ -852,6 +857,52 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
         EXPECT_TRUE(dialogos.shown().empty()) << nombre;
         limpiar();
     }
+}
+
+// Other copies wait on the numbering lock as on a transaction: held alone, bare or kept by a run
+// after its voucher's commit, it is work held, so nobody is asked and no event is served until it
+// goes.
+TEST_P(EscrituraUnicaTest, TheNumberingLockAloneIsWorkHeld) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "bloqueo con nombre del servidor";
+    const auto sirve = [] {
+        QObject dueno;
+        bool servido = false;
+        QTimer::singleShot(0, &dueno, [&servido] { servido = true; });
+        platform::serveEvents();
+        platform::waitServingEvents(5);
+        return servido;
+    };
+    const auto avisar = [](const char *texto) {
+        platform::Dialogs().messageBox(QString::fromUtf8(texto), platform::MsgStyle::Exclamation, QString());
+    };
+
+    ASSERT_TRUE(BloqueoSerie::Tomar(*conexion, QStringLiteral("Facturas")));
+    EXPECT_FALSE(platform::db::transactionOpen(*conexion));
+    EXPECT_TRUE(platform::db::HeldWork::any());
+    EXPECT_FALSE(sirve());
+    avisar("con el bloqueo");
+    EXPECT_TRUE(dialogos.shown().empty());
+    BloqueoSerie::Soltar(*conexion, QStringLiteral("Facturas"));
+    EXPECT_FALSE(platform::db::HeldWork::any());
+    EXPECT_EQ(dialogos.texts(), QStringList{"con el bloqueo"});
+    EXPECT_TRUE(sirve());
+
+    dialogos.clear();
+    {
+        BloqueoSerie::Corrida serie(std::chrono::hours(1));
+        venta(1, 0);
+        ASSERT_GT(guardar(-1), 0);
+        EXPECT_FALSE(platform::db::transactionOpen(*conexion));
+        EXPECT_TRUE(platform::db::HeldWork::any()) << "kept for the run's next voucher";
+        EXPECT_FALSE(sirve());
+        avisar("con el bloqueo de la corrida");
+        EXPECT_TRUE(dialogos.shown().empty());
+        BloqueoSerie::Corrida::Liberar();
+        EXPECT_FALSE(platform::db::HeldWork::any());
+        EXPECT_EQ(dialogos.texts(), QStringList{"con el bloqueo de la corrida"});
+    }
+    EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(),
+              QStringList({"con el bloqueo", "con el bloqueo de la corrida"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, EscrituraUnicaTest, ::testing::Values(Base::Jet, Base::MySql),

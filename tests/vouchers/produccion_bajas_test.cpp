@@ -1,6 +1,7 @@
 #include "ComprobantesFixture.h"
 #include "EstadoBase.h"
 
+#include "platform/db/HeldWork.h"
 #include "platform/runtime/Conversions.h"
 #include "vouchers/clsProduccion.h"
 
@@ -89,7 +90,17 @@ TEST_P(ProduccionBajas, AVoucherThatCannotGoKeepsItsConsumptionVouchers) {
          "'N')"});
     const QString antes = fotoDe(*conexion, {"Facturas", "Facturas_Articulos",
                                              "FacturasProductosArmadosEntradaSalida", "CtaCte", "Caja"});
+    // The refusal is told once the unit of the voucher and its consumption vouchers has ended.
+    bool conTrabajo = false;
+    dialogos.onShown([&](const auto &) { conTrabajo = conTrabajo || platform::db::HeldWork::any(); });
     EXPECT_FALSE(produccion.EliminarComprobante(50, 1, false, false));
+    dialogos.onShown({});
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(
+        dialogos.texts()[0].startsWith("No se puede eliminar este comprobante porque está relacionado "
+                                       "con el\r\nCOBRO X 0002-00000012"))
+        << dialogos.texts()[0].toStdString();
+    EXPECT_FALSE(conTrabajo);
     ejecutar("UPDATE Facturas SET Tipo = 11 WHERE NroInterno = 50");
     const QString comoRemito = fotoDe(*conexion, {"Facturas", "Facturas_Articulos",
                                                   "FacturasProductosArmadosEntradaSalida", "CtaCte", "Caja"});

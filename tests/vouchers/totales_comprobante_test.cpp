@@ -1,5 +1,6 @@
 #include "taxes/ImpuestosFixture.h"
 
+#include "platform/db/HeldWork.h"
 #include "support/FalloInyectado.h"
 #include "vouchers/TotalesComprobante.h"
 
@@ -273,9 +274,6 @@ TEST_P(TotalesTest, AHeaderThatRefusesTheTotalsOrThePerceptionKeepsWhatWouldStan
         EXPECT_EQ(cabecera(nro, "PercepcionIIBB"), cur(caso.percepcion)) << nro;
         EXPECT_EQ(cabecera(nro, "MontoComprobante"), cur(caso.total)) << nro;
         EXPECT_EQ(dialogos.shown().size(), caso.mensajes) << nro;
-        // The passed-over statement is still told inside the totals' unit: the writer is to tell it
-        // once the unit has ended.
-        EXPECT_EQ(size_t(platform::takeDialogsShownWhileWorkHeld().size()), caso.mensajes) << nro;
     }
 }
 
@@ -305,14 +303,17 @@ TEST_P(TotalesTest, AFailingStatementIsShownAndPassedOverAndTheResultSaysSo) {
     comprobante(50, 1, "A", 3, {{"1000", "21", "G"}});
     movimiento(1, 50, 1, "1");
     testsupport::hacerFallar(*conexion, ruta(), "UPDATE", "CtaCte");
+    bool conTrabajo = false;
+    dialogos.onShown([&](const auto &) { conTrabajo = conTrabajo || platform::db::HeldWork::any(); });
 
     EXPECT_FALSE(vouchers::GrabarTotales(50));
+    dialogos.onShown({});
 
     EXPECT_EQ(cabecera(50, "MontoComprobante"), cur("1210"));
     EXPECT_EQ(columna("SELECT Debe FROM CtaCte WHERE IdCtaCte = 1"), cur("1"));
-    EXPECT_EQ(dialogos.shown().size(), 1u);
-    // Told inside the totals' unit still: the writer is to tell it once the unit has ended.
-    EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld().size(), 1);
+    // Told once the totals' unit has ended.
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_FALSE(conTrabajo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TotalesTest, ::testing::Values(Base::Jet, Base::MySql),

@@ -6,6 +6,8 @@
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <type_traits>
+
 namespace platform::db {
 
 namespace {
@@ -51,7 +53,14 @@ QString jetConnectionText(const QString &path, const QString &password) {
 
 Connection::Connection() = default;
 Connection::~Connection() {
-    if (m_driver) HeldWork::connectionClosed(this);
+    if (!m_driver) return;
+    HeldWork::connectionClosed(this);
+    m_driver.reset();
+    try {
+        HeldWork::mayHaveEnded();
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+    }
 }
 
 void Connection::open(const QString &connectionText, Durability durability) {
@@ -66,6 +75,7 @@ void Connection::close() {
     HeldWork::connectionClosed(this);
     m_driver->close();
     m_driver.reset();
+    HeldWork::mayHaveEnded();
 }
 
 bool Connection::isOpen() const {
@@ -83,20 +93,45 @@ Driver &Connection::driver() {
     return *m_driver;
 }
 
+namespace {
+
+// A statement (a COMMIT sent as text, one the server undid the transaction for), a commit or a
+// rollback may end the thread's work, failed or not: what was held for its end is told then.
+template <typename Work>
+auto mayEndWork(Work &&work) {
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            HeldWork::mayHaveEnded();
+        } else {
+            auto result = work();
+            HeldWork::mayHaveEnded();
+            return result;
+        }
+    } catch (...) {
+        HeldWork::mayHaveEnded();
+        throw;
+    }
+}
+
+}  // namespace
+
 long Connection::execute(const QString &sql) {
     Driver &engine = driver();
     reportStatement(sql);
-    return engine.execute(sql);
+    return mayEndWork([&] { return engine.execute(sql); });
 }
 void Connection::beginTrans() {
     driver().begin();
 }
 void Connection::commitTrans() {
-    driver().commit();
-    if (m_commitHook) m_commitHook(!inTransaction());
+    mayEndWork([this] {
+        driver().commit();
+        if (m_commitHook) m_commitHook(!inTransaction());
+    });
 }
 void Connection::rollbackTrans() {
-    driver().rollback();
+    mayEndWork([this] { driver().rollback(); });
 }
 bool Connection::inTransaction() const {
     return m_driver && m_driver->inTransaction();

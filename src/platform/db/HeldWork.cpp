@@ -8,6 +8,7 @@
 #include <cassert>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform::db::HeldWork {
@@ -27,6 +28,7 @@ std::mutex g_mutex;
 std::vector<Opened> g_opened;
 
 thread_local int t_namedLocks = 0;
+thread_local void (*t_whenNoneHeld)() = nullptr;
 
 }  // namespace
 
@@ -47,6 +49,17 @@ void namedLockTaken() {
 void namedLockReleased() {
     assert(t_namedLocks > 0);
     --t_namedLocks;
+    mayHaveEnded();
+}
+
+void whenNoneHeld(void (*ended)()) {
+    t_whenNoneHeld = ended;
+}
+
+void mayHaveEnded() {
+    // Asked only while someone waits: any() may cost a question to the server.
+    if (!t_whenNoneHeld || any()) return;
+    std::exchange(t_whenNoneHeld, nullptr)();
 }
 
 bool any() {

@@ -22,4 +22,11 @@ void connectionClosed(Connection *connection);
 void namedLockTaken();
 void namedLockReleased();
 
+// Runs `ended` once this thread holds nothing any more, looked at wherever its work may end: a
+// commit, a rollback, a statement, a closed connection, a lock let go. One at a time: a later call
+// replaces it.
+void whenNoneHeld(void (*ended)());
+// Called where this thread's work may have ended.
+void mayHaveEnded();
+
 }  // namespace platform::db::HeldWork

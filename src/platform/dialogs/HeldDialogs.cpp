@@ -1,9 +1,15 @@
 #include "platform/dialogs/HeldDialogs.h"
 
+#include "platform/db/HeldWork.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/HeldWorkDialogs.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <cassert>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -11,35 +17,63 @@ namespace platform {
 namespace {
 
 thread_local HeldDialogs *t_current = nullptr;
+// Kept while work was held with no scope around it, for the end of the thread's outermost unit.
+thread_local std::vector<HeldDialogs::Message> t_forWorkEnd;
 
 constexpr int ButtonsMask = 7;
 
+void tellAtWorkEnd() {
+    for (const HeldDialogs::Message &m : std::exchange(t_forWorkEnd, {}))
+        Dialogs().messageBox(m.text, m.toldStyle(), m.title);
+}
+
 }  // namespace
 
-// Keeps what the work would have asked, for the innermost scope.
+// Keeps what the work would have asked, for the innermost scope or, with none, for the end of the
+// work.
 class HeldDialogService : public DialogService {
 public:
     int messageBox(const QString &text, int style, const QString &title) override {
-        assert(t_current);
-        t_current->m_messages.push_back({text, style, title});
+        if (t_current) {
+            t_current->m_messages.push_back({text, style, title});
+        } else {
+            noteDialogWhileWorkHeld(text);
+            t_forWorkEnd.push_back({text, style, title});
+            db::HeldWork::whenNoneHeld(&tellAtWorkEnd);
+        }
         return HeldDialogs::givingUpAnswer(style);
     }
-    QString browseFolder(const QString &, const QString &) override { return QString(); }
-    QString openFile(const QString &, const QString &, const QString &) override { return QString(); }
-    QString saveFile(const QString &, const QString &, const QString &) override { return QString(); }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
+    QString browseFolder(const QString &prompt, const QString &) override {
+        return cancelled<QString>(prompt);
     }
-    bool choosePrinter(QPrinter &, const QString &) override { return false; }
-    std::optional<QColor> chooseColor(const QColor &, const QString &) override { return std::nullopt; }
-    bool printPreview(const QString &, const QString &,
+    QString openFile(const QString &title, const QString &, const QString &) override {
+        return cancelled<QString>(title);
+    }
+    QString saveFile(const QString &title, const QString &, const QString &) override {
+        return cancelled<QString>(title);
+    }
+    std::optional<QString> inputText(const QString &prompt, const QString &, const QString &) override {
+        return cancelled<std::optional<QString>>(prompt);
+    }
+    bool choosePrinter(QPrinter &, const QString &) override { return cancelled<bool>(QString()); }
+    std::optional<QColor> chooseColor(const QColor &, const QString &title) override {
+        return cancelled<std::optional<QColor>>(title);
+    }
+    bool printPreview(const QString &title, const QString &,
                       const std::function<void(QPagedPaintDevice &)> &) override {
-        return false;
+        return cancelled<bool>(title);
+    }
+
+private:
+    template <typename T>
+    static T cancelled(const QString &text) {
+        if (!t_current) noteDialogWhileWorkHeld(text);
+        return T();
     }
 };
 
 DialogService *heldDialogService() {
-    if (!t_current) return nullptr;
+    if (!HeldDialogs::holding()) return nullptr;
     thread_local HeldDialogService service;
     return &service;
 }
@@ -81,8 +115,8 @@ void HeldDialogs::release() {
     for (const Message &m : messages) Dialogs().messageBox(m.text, m.toldStyle(), m.title);
 }
 
-bool HeldDialogs::active() {
-    return t_current != nullptr;
+bool HeldDialogs::holding() {
+    return t_current != nullptr || db::HeldWork::any();
 }
 
 int HeldDialogs::givingUpAnswer(int style) {
@@ -101,7 +135,17 @@ int HeldDialogs::givingUpAnswer(int style) {
 }
 
 void serveEvents() {
-    if (!HeldDialogs::active() && QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (!HeldDialogs::holding() && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void waitServingEvents(int milliseconds) {
+    if (HeldDialogs::holding() || !QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    QEventLoop wait;
+    QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 }  // namespace platform

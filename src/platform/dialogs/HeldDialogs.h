@@ -7,10 +7,12 @@ namespace platform {
 
 // While work holds what other terminals need (a transaction, a batch of them, a named lock), nobody
 // is asked anything: one person reading a box must never stall another terminal. While an object of
-// this lives on a thread, every message and question that goes through Dialogs() is kept instead of
-// shown and answered at once with the answer that gives up (OK, Cancel, No, Abort); the other
-// dialogs answer as cancelled. Whoever ends the work tells what was kept once nothing is held.
-// Scopes nest: what an inner one kept and did not hand out goes to the one around it.
+// this lives on a thread, or the thread holds work (db::HeldWork::any()), every message and question
+// that goes through Dialogs() is kept instead of shown and answered at once with the answer that
+// gives up (OK, Cancel, No, Abort); the other dialogs answer as cancelled. Whoever ends the work
+// tells what its scope kept once nothing is held; what was kept with no scope around it is shown
+// when the thread's outermost unit of work ends. Scopes nest: what an inner one kept and did not
+// hand out goes to the one around it.
 class HeldDialogs {
 public:
     struct Message {
@@ -34,8 +36,8 @@ public:
     // with none, is shown now (a question as a plain message: its answer was given already).
     void release();
 
-    // A scope lives on this thread.
-    static bool active();
+    // Dialogs() keeps what is asked on this thread: a scope lives on it, or it holds work.
+    static bool holding();
     // The answer given to a question kept in `style`.
     static int givingUpAnswer(int style);
 
@@ -46,8 +48,11 @@ private:
     friend class HeldDialogService;
 };
 
-// DoEvents, unless a HeldDialogs scope lives on this thread: the user's input must not start
-// anything while the work holds what other terminals need.
+// DoEvents, unless HeldDialogs::holding(): the user's input must not start anything while the work
+// holds what other terminals need, nor have its questions answered by giving up.
 void serveEvents();
+// Lets `milliseconds` pass serving the events, or, while HeldDialogs::holding(), without serving
+// them.
+void waitServingEvents(int milliseconds);
 
 }  // namespace platform

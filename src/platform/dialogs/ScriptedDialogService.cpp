@@ -13,18 +13,13 @@ namespace platform {
 
 namespace {
 
-QStringList g_shownWhileWorkHeld;
-
-// Every dialog asked passes here first.
+// Every dialog asked passes here first. Through Dialogs() none comes while work is held; one asked of
+// this double directly may.
 void recordIfWorkHeld(const QString &text) {
-    if (db::HeldWork::any()) g_shownWhileWorkHeld << text;
+    if (db::HeldWork::any()) noteDialogWhileWorkHeld(text);
 }
 
 }  // namespace
-
-QStringList takeDialogsShownWhileWorkHeld() {
-    return std::exchange(g_shownWhileWorkHeld, QStringList());
-}
 
 ScriptedDialogService::ScriptedDialogService() {
     setDialogs(this);

@@ -1,8 +1,7 @@
 #include "platform/runtime/RelojMonotono.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/dialogs/HeldDialogs.h"
+
 #include <chrono>
 
 namespace platform {
@@ -18,11 +17,7 @@ RelojMonotono RelojDelPrograma() {
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
-    r.pausa = [](int ms) {
-        QEventLoop espera;
-        QTimer::singleShot(ms, &espera, &QEventLoop::quit);
-        espera.exec();
-    };
+    r.pausa = [](int ms) { waitServingEvents(ms); };
     return r;
 }
 

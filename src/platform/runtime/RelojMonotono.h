@@ -9,11 +9,12 @@ namespace platform {
 // change of the system clock measures what really passed.
 struct RelojMonotono {
     std::function<std::int64_t()> milisegundos;
-    // Serves the program's events for that long.
+    // Lets that long pass; the program's serves the events meanwhile, unless this thread holds work.
     std::function<void(int milisegundos)> pausa;
 };
 
-// The program's: a steady clock, and a pause that keeps the windows answering.
+// The program's: a steady clock, and a pause that keeps the windows answering while nothing is held
+// (platform::waitServingEvents).
 RelojMonotono RelojDelPrograma();
 
 // The clock waits use unless they are given one: the program's unless a test installed another.
