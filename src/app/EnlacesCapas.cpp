@@ -4,13 +4,16 @@
 #include "common/basVornCommonCorreo.h"
 #include "common/basVornCommonTraduccion.h"
 #include "controls/frmMess.h"
+#include "data/clsLog.h"
 #include "mainwindow/InstalarRevision.h"
 #include "mainwindow/frmMain.h"
+#include "platform/printer/FamiliasImpresas.h"
 #include "printing/CR10.h"
 #include "printing/EnvioCorreo.h"
 #include "selectors/InstalarControles.h"
 #include "session/AvisoEspera.h"
 #include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
 #include "taxes/PedidoInforme.h"
 
 #include <QLabel>
@@ -25,6 +28,9 @@ void InstalarEnlacesCapas() {
         linea->repaint();
     });
     InstalarAvisoOtraTerminal();
+    // A font that prints with another family than its own is said in the activity log.
+    platform::printer::FamiliasImpresas::establecerAviso(
+        [](const QString &texto) { RegistrarActividad(static_cast<long>(AccionLog::Normal), texto); });
     selectors::InstalarControles();
     mainwindow::InstalarRevision();
     // The report window mails its exports through the family's mail client.
