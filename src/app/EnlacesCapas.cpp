@@ -8,6 +8,7 @@
 #include "mainwindow/InstalarRevision.h"
 #include "mainwindow/frmMain.h"
 #include "platform/db/ParallelReaders.h"
+#include "platform/printer/FamiliasImpresas.h"
 #include "printing/CR10.h"
 #include "printing/EnvioCorreo.h"
 #include "selectors/InstalarControles.h"
@@ -28,8 +29,13 @@ void InstalarEnlacesCapas() {
         linea->repaint();
     });
     InstalarAvisoOtraTerminal();
-    platform::db::ParallelReaders::installLog(
-        [](const QString &texto) { RegistrarActividad(static_cast<long>(AccionLog::Normal), texto); });
+    // The lookup's parallel reads and a font that prints with another family than its own are said
+    // in the activity log.
+    const auto registrar = [](const QString &texto) {
+        RegistrarActividad(static_cast<long>(AccionLog::Normal), texto);
+    };
+    platform::db::ParallelReaders::installLog(registrar);
+    platform::printer::FamiliasImpresas::establecerAviso(registrar);
     selectors::InstalarControles();
     mainwindow::InstalarRevision();
     // The report window mails its exports through the family's mail client.

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/FamiliasImpresas.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/MsgBoxTraducido.h"
 
@@ -10,15 +11,55 @@
 #include <QHBoxLayout>
 #include <QPagedPaintDevice>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <vector>
+
+namespace {
+
+namespace FamiliasImpresas = platform::printer::FamiliasImpresas;
+
+// The page is shown and printed with the families that draw each font it names, as every printed
+// page is, so its lines break alike on every machine. Unstyled text is the browser's Times New Roman.
+void fijarFamilias(QTextBrowser &navegador) {
+    QTextDocument &documento = *navegador.document();
+    struct Cambio {
+        int desde, hasta;
+        QString familia;
+    };
+    // Gathered first: a format changed under the iterator would merge the fragments it walks.
+    std::vector<Cambio> cambios;
+    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QStringList nombres = f.charFormat().fontFamilies().toStringList();
+            if (!nombres.isEmpty())
+                cambios.push_back(
+                    {f.position(), f.position() + f.length(), FamiliasImpresas::familia(nombres)});
+        }
+    QTextCursor cursor(&documento);
+    for (const Cambio &c : cambios) {
+        cursor.setPosition(c.desde);
+        cursor.setPosition(c.hasta, QTextCursor::KeepAnchor);
+        QTextCharFormat formato;
+        formato.setFontFamilies(QStringList{c.familia});
+        cursor.mergeCharFormat(formato);
+    }
+}
+
+}  // namespace
 
 frmHTML::frmHTML(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmHTML"));
     setWindowTitle(QStringLiteral("Informe"));
     wbrHTML = new QTextBrowser(this);
     wbrHTML->setObjectName(QStringLiteral("wbrHTML"));
+    QFont base = wbrHTML->font();
+    base.setFamilies({FamiliasImpresas::familia(QStringLiteral("Times New Roman"))});
+    wbrHTML->setFont(base);
     cmdPrint = new QPushButton(QStringLiteral("&Imprimir"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdSave = new QPushButton(QStringLiteral("&Guardar"), this);
@@ -37,6 +78,7 @@ frmHTML::frmHTML(QWidget *parent) : QDialog(parent) {
 void frmHTML::Cargar(const QString &ruta) {
     m_ruta = ruta;
     wbrHTML->setSource(QUrl::fromLocalFile(platform::Paths::resolve(ruta)));
+    fijarFamilias(*wbrHTML);
 }
 
 void frmHTML::ShowHTMLReport(const QString &ruta) {

@@ -1,11 +1,15 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "printing/frmHTML.h"
+#include "support/Captura.h"
+#include "support/ImpresorasPdf.h"
 #include "support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontInfo>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 namespace {
@@ -90,6 +94,55 @@ TEST_F(GuardarHtml, PrintOpensThePrintDialogAndPrintsThePageWhereItWasSet) {
     ventana.cmdPrint->click();
     EXPECT_EQ(dialogos.shown().size(), 1u);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+}  // namespace
+
+namespace {
+
+// The family that draws a word of the shown page: its own fonts', or the page's default.
+QString familiaDe(const frmHTML &ventana, const QString &palabra) {
+    const QTextDocument &documento = *ventana.wbrHTML->document();
+    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(palabra)) {
+                const QStringList familias = it.fragment().charFormat().fontFamilies().toStringList();
+                return QFontInfo(familias.isEmpty() ? documento.defaultFont() : QFont(familias.first()))
+                    .family();
+            }
+    return QString();
+}
+
+// The page is shown and printed with the families of the printed pages: each font it names by
+// its family, a style's list by its first known name, plain text as the browser's Times New Roman.
+TEST_F(GuardarHtml, EachFontThePageNamesIsDrawnByItsPrintedFamily) {
+    const QString pagina = programa.file(QStringLiteral("fuentes.html"));
+    QFile f(pagina);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "<html><body><p>uno <font face=\"Courier New\">dos</font> <tt>tres</tt></p><pre>cuatro</pre>"
+        "<p style=\"font-family: Verdana, Arial, sans-serif\">cinco</p><p style=\"font-family: "
+        "serif\">seis</p>"
+        "<table><tr><td><font face=\"Tahoma\">siete</font></td></tr></table></body></html>");
+    f.close();
+    ventana.Cargar(pagina);
+    const struct {
+        const char *palabra, *familia;
+    } casos[] = {
+        {"uno", "Liberation Serif"},        {"dos", "Liberation Mono"},   {"tres", "Liberation Mono"},
+        {"cuatro", "Liberation Mono"},      {"cinco", "Liberation Sans"}, {"seis", "Liberation Serif"},
+        {"siete", "DejaVu Sans Condensed"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(familiaDe(ventana, QLatin1String(c.palabra)), QLatin1String(c.familia)) << c.palabra;
+    testsupport::Capturar(&ventana, QStringLiteral("frmHTML_fuentes"));
+
+    const QString pdf = programa.file(QStringLiteral("ventas.pdf"));
+    dialogos.answerPrinter({true, {}, 1, pdf});
+    ventana.cmdPrint->click();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty()) return;
+    EXPECT_EQ(testsupport::ImpresorasPdf::fuentes(pdf),
+              (QStringList{"DejaVuSansCondensed", "LiberationMono", "LiberationSans", "LiberationSerif"}));
 }
 
 }  // namespace

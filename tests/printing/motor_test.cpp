@@ -3,6 +3,7 @@
 #include "platform/printer/ImpresoraGrabadora.h"
 #include "platform/printer/MedidaTexto.h"
 #include "printing/clsImpresion.h"
+#include "session/RegistroActividad.h"
 
 using namespace impresiontest;
 using platform::printer::ImpresoraGrabadora;
@@ -232,6 +233,37 @@ TEST_F(Motor, ValuesAreAlignedOnTheirPositionByTheirPrintedWidth) {
         const double x = alineacion == 0 ? 5000 : alineacion == 1 ? 5000 - ancho : 5000 - ancho / 2;
         EXPECT_EQ(impreso(), (QStringList{QStringLiteral("%1,3000 1.234,56").arg(qRound(x))})) << alineacion;
     }
+}
+
+// The layout keeps the name it stores and the page says it; the text is measured and drawn with the
+// fallback family, and the activity log hears of the name once.
+TEST_F(Motor, AFontNameOfNoKnownFontPrintsWithTheFallbackAndIsLoggedOnce) {
+    QStringList log;
+    mMainTramvale::EstablecerEscritorActividad([&log](long accion, const QString &texto) {
+        log << QString::number(accion) + QLatin1Char(':') + texto;
+    });
+    item(905, QStringLiteral("IMPORTE_RARO"), "5000", "3000");
+    ejecutar(
+        "UPDATE ComprobantesItems SET Etiqueta = NULL, FontName = 'Letra del Cliente' WHERE Descripcion = "
+        "'IMPORTE_RARO'");
+    const QString texto = QStringLiteral("1.234,56");
+    platform::printer::Fuente arial;
+    arial.nombre = QStringLiteral("Arial");
+    arial.tamano = 10;
+    for (int vez = 0; vez < 2; ++vez) positionedValue(QStringLiteral("IMPORTE_RARO"), texto, 1);
+    mMainTramvale::EstablecerEscritorActividad({});
+    impresora.endDoc();
+    const auto &trazos = impresora.documentos().at(0).paginas.at(0).trazos;
+    ASSERT_EQ(trazos.size(), 2u);
+    EXPECT_EQ(trazos[0].fuente.nombre, "Letra del Cliente");
+    EXPECT_DOUBLE_EQ(trazos[0].x, 5000 - platform::printer::MedidaTexto::ancho(arial, texto))
+        << "measured as the fallback, Liberation Sans, measures Arial";
+    EXPECT_EQ(log,
+              (QStringList{"0:La fuente \"Letra del Cliente\" no se conoce para imprimir: se imprime con "
+                           "Liberation Sans"}));
+    EXPECT_EQ(
+        consultar("SELECT FontName FROM ComprobantesItems WHERE Descripcion = 'IMPORTE_RARO'").toString(),
+        "Letra del Cliente");
 }
 
 TEST_F(Motor, TheLabelGoesBeforeTheValueAndOnlyTheEndsAreTrimmed) {

@@ -35,6 +35,9 @@ TEST_F(Pdf, AVoucherPrintedToPdfShowsItsFieldsWhereTheLayoutPutsThem) {
     ASSERT_EQ(servicio.archivos().size(), 1);
     const QString pdf = servicio.archivos()[0];
     ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(testsupport::ImpresorasPdf::fuentes(pdf),
+              (QStringList{"LiberationMono", "LiberationMono-Bold"}))
+        << "the layout's Courier New";
 
     const QImage pagina = PaginaPdf::leer(pdf);
     ASSERT_FALSE(pagina.isNull());

@@ -45,6 +45,26 @@ public:
         return QString::fromUtf8(proceso.readAllStandardOutput());
     }
 
+    // The fonts a PDF file draws with, as pdffonts names them without their subset prefix
+    // ("LiberationMono-Bold"), sorted, each once; empty when poppler's tools are missing or fail.
+    static QStringList fuentes(const QString &pdf) {
+        const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+        if (pdffonts.isEmpty()) return {};
+        QProcess proceso;
+        proceso.start(pdffonts, {pdf});
+        if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
+        QStringList nombres;
+        const QStringList lineas =
+            QString::fromUtf8(proceso.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (const QString &linea : lineas.mid(2)) {
+            const QString nombre = linea.section(QLatin1Char(' '), 0, 0);
+            if (!nombre.isEmpty()) nombres << nombre.mid(nombre.indexOf(QLatin1Char('+')) + 1);
+        }
+        nombres.sort();
+        nombres.removeDuplicates();
+        return nombres;
+    }
+
 private:
     QString m_carpeta;
     QStringList m_archivos;

@@ -62,13 +62,20 @@ TEST(CertificadoPrograma, WritesEachCertificateToItsPdfWithoutADisplay) {
         ASSERT_TRUE(s.termino);
         EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
         ASSERT_TRUE(QFileInfo::exists(pdf));
-        // The report font joins "fi" into one glyph, which the text reader gives back as such.
+        // The report font joins "fi" into one glyph, which the text reader gives back as such. Where
+        // the reader puts a blank depends on its guess from the gaps: the texts are compared without.
         const QString texto =
             testsupport::ImpresorasPdf::texto(pdf).simplified().replace(QChar(0xFB01), QStringLiteral("fi"));
+        const QString sinBlancos = QString(texto).remove(QLatin1Char(' '));
         for (const QString &esperado : c.textos)
-            EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+            EXPECT_TRUE(sinBlancos.contains(QString(esperado).remove(QLatin1Char(' '))))
+                << esperado.toStdString() << "\n"
+                << texto.toStdString();
         EXPECT_EQ(texto.count(QStringLiteral("Certificado Nº")), 1);
         EXPECT_FALSE(texto.contains(QStringLiteral(": :"))) << texto.toStdString();
+        EXPECT_EQ(testsupport::ImpresorasPdf::fuentes(pdf),
+                  (QStringList{"LiberationSans", "LiberationSans-Bold", "LiberationSans-Italic"}))
+            << "the report's Arial";
     }
 }
 

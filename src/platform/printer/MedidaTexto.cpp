@@ -1,5 +1,7 @@
 #include "platform/printer/MedidaTexto.h"
 
+#include "platform/printer/FamiliasImpresas.h"
+
 #include <QFontMetricsF>
 #include <algorithm>
 
@@ -40,7 +42,7 @@ bool esBarra(QChar caracter) {
 }
 
 QFont fuenteQt(const Fuente &fuente) {
-    QFont f(fuente.nombre);
+    QFont f(FamiliasImpresas::familia(fuente.nombre));
     f.setPixelSize(std::max(1, qRound(fuente.tamano * kTwipsPorPunto)));
     f.setBold(fuente.negrita);
     f.setItalic(fuente.cursiva);
