@@ -1,6 +1,8 @@
 #include "mainwindow/MarcarEntregado.h"
 
 #include "common/ConsultasComunes.h"
+#include "data/ConexionPrincipal.h"
+#include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dialogs/DialogService.h"
@@ -50,6 +52,7 @@ void Marcar(std::int16_t Tipo, std::int32_t NroInterno) {
     if (std::find(std::begin(tipos), std::end(tipos), Tipo) == std::end(tipos)) return;
     clsObjetoDB &db = ObjetoDB();
     bool abierta = false;
+    QStringList fallas;
     try {
         const std::optional<long> estado = estadoPorDefecto();
         if (estado && !consultas::primerValor(
@@ -65,17 +68,17 @@ void Marcar(std::int16_t Tipo, std::int32_t NroInterno) {
         abierta = true;
         // Every statement is tried; nothing of the mark stays when one fails, and the failures are
         // told once the transaction has ended, so no box stands while it holds the rows.
-        QStringList fallas;
-        for (const QString &sql : sentencias(Tipo, NroInterno, estado))
-            if (!db.Execute(sql, false)) fallas << platform::ErrorState::description();
+        for (const QString &sql : sentencias(Tipo, NroInterno, estado)) {
+            if (db.Execute(sql, false)) continue;
+            fallas << platform::ErrorState::description();
+            // The database ended the transaction: what followed would be written on its own.
+            if (!TransaccionAbierta(data::ConexionPrincipalAbierta())) break;
+        }
         if (fallas.isEmpty())
             db.CommitTrans();
         else
             db.RollbackTrans();
         abierta = false;
-        if (!fallas.isEmpty())
-            mMainTramvale::MsgBoxTraducido(fallas.join(QStringLiteral("\r\n")),
-                                           platform::MsgStyle::Exclamation);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
         consultas::RestaurarPuntero();
@@ -84,8 +87,11 @@ void Marcar(std::int16_t Tipo, std::int32_t NroInterno) {
         } catch (const platform::VbError &otro) {
             platform::ErrorState::set(otro);
         }
-        mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+        // A refused statement says why nothing stayed better than the undo that followed it.
+        if (fallas.isEmpty()) fallas << e.description();
     }
+    if (!fallas.isEmpty())
+        mMainTramvale::MsgBoxTraducido(fallas.join(QStringLiteral("\r\n")), platform::MsgStyle::Exclamation);
 }
 
 }  // namespace MarcarEntregado

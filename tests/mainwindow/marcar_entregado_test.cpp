@@ -104,6 +104,23 @@ TEST_P(MarcarEntregadoTest, AFailingUpdateLeavesNothingOfTheMark) {
     EXPECT_FALSE(conexion->inTransaction());
 }
 
+// A refusal that makes the database end the transaction itself (as a deadlock does on a server)
+// stops the mark there: the statements after it would be written on their own.
+TEST_P(MarcarEntregadoTest, AFailureThatEndsTheTransactionLeavesNothingOfTheMark) {
+    if (GetParam() == Base::MySql) GTEST_SKIP() << "a trigger cannot end a server's transaction";
+    ejecutar(
+        "CREATE TRIGGER sin_transaccion BEFORE UPDATE ON Presupuestos_Articulos BEGIN SELECT "
+        "RAISE(ROLLBACK, 'bloqueado'); END");
+    MarcarEntregado::Marcar(10, 1);
+    EXPECT_EQ(estado("Presupuestos", 1), "|1|0|1");
+    // The refusal is told, not the undo that found the transaction ended.
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado")) << dialogos.texts()[0].toStdString();
+    EXPECT_FALSE(dialogos.texts()[0].contains(QStringLiteral("transacción")))
+        << dialogos.texts()[0].toStdString();
+    EXPECT_FALSE(conexion->inTransaction());
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, MarcarEntregadoTest, ::testing::Values(Base::Jet, Base::MySql), nombreBase);
 
 }  // namespace
