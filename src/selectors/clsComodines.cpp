@@ -245,7 +245,7 @@ void clsComodines::ComodinDelete(std::int32_t idComodin) {
             // Told once the transaction has ended: no box stands while it holds the rows.
             const QString causa = ErrorState::description();
             db.RollbackTrans();
-            mMainTramvale::MsgBoxTraducido(causa, platform::MsgStyle::Exclamation);
+            Avisar(causa);
             return;
         }
         m_set->deleteCurrent();
@@ -258,6 +258,7 @@ void clsComodines::ComodinDelete(std::int32_t idComodin) {
         } catch (const VbError &) {
             // The failure that stopped the delete stays the one recorded.
         }
+        Avisar(error.description());
     }
 }
 

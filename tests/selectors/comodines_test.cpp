@@ -280,9 +280,16 @@ TEST_F(ValoresComodines, AFieldThatCannotBeDeletedKeepsItsValues) {
     c.OpenClass(1, "CLIENTES");
     ejecutar(
         "CREATE TRIGGER no_borrar BEFORE DELETE ON Comodines BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    bool conTrabajo = true;
+    dialogos.onShown([&](const auto &) { conTrabajo = platform::db::HeldWork::any(); });
     c.ComodinDelete(1);
+    dialogos.onShown({});
     EXPECT_EQ(consultar("SELECT Count(*) FROM Comodines WHERE IdComodin = 1"), 1);
     EXPECT_EQ(Valores("IdComodin = 1"), 2);
+    // Told, once the transaction has ended.
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado")) << dialogos.texts()[0].toStdString();
+    EXPECT_FALSE(conTrabajo);
 }
 
 // The values that cannot be deleted keep the field and are told once the transaction has ended.
