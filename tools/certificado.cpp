@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -150,6 +151,9 @@ int main(int argc, char **argv) {
         error(e.description());
     } catch (const platform::ProgramEnded &) {
         // Its message went to standard error already.
+    } catch (const std::exception &e) {
+        // Said like every other failure rather than ending the process on an uncaught exception.
+        error(QString::fromLocal8Bit(e.what()));
     }
     platform::setDialogs(nullptr);
     return impreso && consola.written() == 0 ? 0 : 1;

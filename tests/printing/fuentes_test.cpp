@@ -11,7 +11,6 @@ using namespace impresiontest;
 namespace {
 
 const char *const kVariableSalida = "TRAMVALE_REGISTRO_FUENTES";
-const QString kAjena = QStringLiteral("DejaVu Serif");
 
 // The family this process's font configuration answers for each name the administrator aliased.
 QStringList familiasDeLosAlias() {
@@ -20,6 +19,15 @@ QStringList familiasDeLosAlias() {
         r << QLatin1String(nombre) + QStringLiteral(" -> ") +
                  QFontInfo(QFont(QLatin1String(nombre))).family();
     return r;
+}
+
+// An installed family (scripts/setup installs both) that none of the aliased names is drawn with
+// here, whatever this machine's own aliases answer.
+QString familiaAjena() {
+    const QString lista = familiasDeLosAlias().join(QLatin1Char('\n'));
+    for (const char *familia : {"DejaVu Serif", "DejaVu Sans"})
+        if (!lista.contains(QStringLiteral("-> ") + QLatin1String(familia))) return QLatin1String(familia);
+    return QString();
 }
 
 // The demo's invoice A 0002-00000124 of the Santa Fe branch with every field group, as the run
@@ -58,13 +66,14 @@ TEST_F(FuentesImpresas, DISABLED_ImprimeLaFacturaEnElArchivoDelPadre) {
 TEST_F(FuentesImpresas, TheMachinesFontAliasesMoveNoPrintedField) {
     const QStringList registro = imprimirFactura();
     ASSERT_TRUE(registro.filter(QStringLiteral("\"Courier New\"")).size() > 10);
-    ASSERT_FALSE(familiasDeLosAlias().contains(QStringLiteral("Courier New -> ") + kAjena));
+    const QString ajena = familiaAjena();
+    ASSERT_FALSE(ajena.isEmpty()) << familiasDeLosAlias().join(" | ").toStdString();
 
     testsupport::TempDir dir;
     const QString configuracion = testsupport::configuracionDeFuentes(
         dir.path(),
         testsupport::reglasDeAlias(
-            {QStringLiteral("Courier New"), QStringLiteral("Arial"), QStringLiteral("monospace")}, kAjena));
+            {QStringLiteral("Courier New"), QStringLiteral("Arial"), QStringLiteral("monospace")}, ajena));
     const QString salida = dir.file(QStringLiteral("registro.txt"));
     const auto codigos = testsupport::correrCopiasAlMismoTiempo(
         QStringLiteral("FuentesImpresas.DISABLED_ImprimeLaFacturaEnElArchivoDelPadre"), 1,
@@ -74,7 +83,7 @@ TEST_F(FuentesImpresas, TheMachinesFontAliasesMoveNoPrintedField) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList hijo = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     EXPECT_EQ(hijo.mid(0, 3),
-              (QStringList{"Courier New -> " + kAjena, "Arial -> " + kAjena, "monospace -> " + kAjena}))
+              (QStringList{"Courier New -> " + ajena, "Arial -> " + ajena, "monospace -> " + ajena}))
         << "the child ran under the aliases";
     hijo.remove(0, 3);
     ASSERT_EQ(hijo.size(), registro.size());

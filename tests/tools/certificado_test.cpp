@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 
 namespace {
 
@@ -100,6 +102,29 @@ TEST(CertificadoPrograma, ANumberWithoutAWithholdingEndsWithItsMessageOnStandard
         EXPECT_NE(s.codigo, 0);
         EXPECT_TRUE(s.errores.contains(QString::fromUtf8(c.mensaje))) << s.errores.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// A PDF that cannot be written, where nobody watches: the tool names the file on standard error and
+// ends with a failure; the earlier file of that name stays as it was.
+TEST(CertificadoPrograma, APdfThatCannotBeWrittenEndsWithItsMessageOnStandardError) {
+    if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
+    testsupport::TestInstallation instalacion(testsupport::TestInstallation::Demo);
+    testsupport::TempDir salida;
+    // The folder is where the file should be: the file cannot replace it.
+    const QString enCarpeta = salida.file(QStringLiteral("es-carpeta.pdf"));
+    ASSERT_TRUE(QDir().mkpath(enCarpeta + QStringLiteral("/dentro")));
+    for (const char *tipo : {"iibb", "ganancias"}) {
+        SCOPED_TRACE(tipo);
+        const Salida s = correrSinPantalla({instalacion.programa(), QLatin1String(tipo), QStringLiteral("1"),
+                                            QStringLiteral("--pdf"), enCarpeta});
+        ASSERT_TRUE(s.termino) << "it ends by itself";
+        EXPECT_NE(s.codigo, 0);
+        const QStringList lineas = s.errores.split(QLatin1Char('\n'));
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
+            return l.startsWith(QStringLiteral("certificado: ")) && l.contains(enCarpeta);
+        })) << s.errores.toStdString();
+        EXPECT_TRUE(QFileInfo(enCarpeta + QStringLiteral("/dentro")).isDir()) << "nothing written over it";
     }
 }
 
