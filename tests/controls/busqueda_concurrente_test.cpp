@@ -202,6 +202,53 @@ TEST_P(BusquedaConcurrente, AFirstWindowReadInPartsThatAnotherCopyChangedIsTheSi
     }
 }
 
+// Another copy adds a row past the highest key after the ranges' ends were read and before the
+// readers read: a range still holds it, so the first match and the first window are the single
+// statement's, the added row among them.
+TEST_P(BusquedaConcurrente, ARowAddedPastTheLastKeyBeforeTheRangesReadIsInARange) {
+    const auto alAbrirLectores = [this](const QString &sql) {
+        return !EnPartes() || sql.contains(QStringLiteral("THREADS_CONNECTED"));
+    };
+    const QString agregar = QStringLiteral(
+        "INSERT INTO Clientes (IdCliente, Empresa, Nombre, Localidad, Saldo) VALUES (%1, 1, '%2', 'Paraná', "
+        "12.5)");
+    {
+        conexion.execute("UPDATE Clientes SET Nombre = 'Cliente 6 qqq a' WHERE IdCliente = 5");
+        conexion.execute("UPDATE Clientes SET Nombre = 'Cliente 6 qqq c' WHERE IdCliente = 900");
+        ParallelReaders lectores(3, 1);
+        const PagedQuery filas(conexion, kLista, QStringLiteral("Nombre"), 4, true, {{}, {}, &lectores});
+        RecordsetModel modelo;
+        modelo.Cargar(filas);
+        modelo.ContarTodas();
+        CambiarAntesDe(alAbrirLectores, {agregar.arg(1001).arg(QStringLiteral("Cliente 6 qqq 0"))});
+        sentencias.clear();
+        const int fila = modelo.PrimeraCoincidencia(QStringLiteral("qqq"));
+        EXPECT_TRUE(cambiada) << sentencias.join('\n').toStdString();
+        antes = nullptr;
+        if (EnPartes()) EXPECT_FALSE(sentencias.filter(QStringLiteral("` IN (")).isEmpty());
+        platform::db::Recordset rs;
+        rs.open(kLista + " ORDER BY Nombre, IdCliente", conexion);
+        RecordsetModel entero;
+        entero.Cargar(rs);
+        EXPECT_EQ(fila, entero.PrimeraCoincidencia(QStringLiteral("qqq")));
+        EXPECT_EQ(entero.Valor(fila, 0).toString(), QStringLiteral("1001"));
+    }
+    const QString condicion = QStringLiteral(" (Nombre LIKE '%Cliente 6%' AND IdCliente > 700)");
+    const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
+    ParallelReaders lectores(3, 1);
+    CambiarAntesDe(alAbrirLectores, {agregar.arg(1002).arg(QStringLiteral("A Cliente 6"))});
+    sentencias.clear();
+    const PagedQuery enPartes(conexion, cuerpo, QStringLiteral("Nombre"), 4, true,
+                              {kLista, condicion, &lectores});
+    EXPECT_TRUE(cambiada) << sentencias.join('\n').toStdString();
+    antes = nullptr;
+    if (EnPartes()) EXPECT_TRUE(sentencias.filter(QStringLiteral("LIMIT 4 OFFSET 0")).isEmpty());
+    const PagedQuery llana(conexion, cuerpo, QStringLiteral("Nombre"), 4);
+    EXPECT_EQ(RecordsetModel::Texto(enPartes.value(0, 0)), QStringLiteral("1002"));
+    EXPECT_EQ(enPartes.count(), llana.count());
+    EXPECT_TRUE(Filas(enPartes) == Filas(llana));
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, BusquedaConcurrente, ::testing::Values(Motor::Jet, Motor::MySql),
                          testsupport::nombreDeMotor);
 

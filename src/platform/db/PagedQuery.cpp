@@ -230,10 +230,15 @@ std::optional<PagedQuery::KeyRanges> PagedQuery::keyRanges() const {
         key, QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)")), {}};
     const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(m_readers->parts()), width + 1);
     const std::uint64_t step = width / count + 1;
+    // The end ranges stay open: a row another copy adds past the ends read above, before the readers
+    // read, is still in a range, as in the single statement.
     for (std::uint64_t i = 0; i < count; ++i) {
-        const auto from = qint64(std::uint64_t(low) + i * step);
-        const auto to = i + 1 == count ? high : qint64(std::uint64_t(low) + (i + 1) * step - 1);
-        parts.ranges.push_back(key + " BETWEEN " + QString::number(from) + " AND " + QString::number(to));
+        QStringList bounds;
+        if (i > 0) bounds << key + " >= " + QString::number(qint64(std::uint64_t(low) + i * step));
+        if (i + 1 < count)
+            bounds << key + " < " + QString::number(qint64(std::uint64_t(low) + (i + 1) * step));
+        parts.ranges.push_back(bounds.isEmpty() ? QStringLiteral("1=1")
+                                                : bounds.join(QStringLiteral(" AND ")));
     }
     return parts;
 }
