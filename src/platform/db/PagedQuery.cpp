@@ -541,8 +541,8 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
     };
     std::optional<long> both;
     // The pass in key ranges at once, on connections of their own, after a look at the first window
-    // alone; the first of the rows each range found is placed. Rows another copy changed in between
-    // send the search to the single statement: a range whose row changed may hold another that goes
+    // alone; the first of the rows each range found is placed. A row found that another copy changed
+    // in between sends the search to the single statement: its range may hold another that goes
     // before the first of the rest.
     const std::optional<KeyRanges> parts = keyRanges();
     const qsizetype keyAt = parts ? read.indexOf("Filas." + parts->key) : -1;
