@@ -13,6 +13,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
@@ -230,10 +231,14 @@ bool clsLog::AgregarLinea(const QString &letra, const QString &description) {
                              "\r\n";
     QFile f(platform::Paths::resolve(m_file));
     if (!f.open(QIODevice::Append | QIODevice::Unbuffered)) return false;
-    const qint64 antes = f.size();
-    if (f.write(linea) == linea.size()) return true;
-    // A line cut short by a full disk would leave the file unreadable at its end.
-    f.resize(antes);
+    const qint64 escritos = f.write(linea);
+    if (escritos == linea.size()) return true;
+    // A line cut short by a full disk would leave the file unreadable at its end. Only its own bytes
+    // are taken back, while they still end the file: other copies append to the same log.
+    if (escritos > 0) {
+        const qint64 fin = ::lseek(f.handle(), 0, SEEK_CUR);
+        if (fin >= escritos && f.size() == fin) f.resize(fin - escritos);
+    }
     return false;
 }
 

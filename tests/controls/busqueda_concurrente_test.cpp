@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using platform::db::PagedQuery;
@@ -90,6 +91,56 @@ protected:
         return filas;
     }
 
+    // "qqq" in the names of keys 5 and 20 of the first range and 900 of the last, in that order.
+    void NombrarQqq() {
+        conexion.execute(
+            "UPDATE Clientes SET Nombre = 'Cliente 6 qqq a', Localidad = 'Paraná' WHERE IdCliente = 5");
+        conexion.execute("UPDATE Clientes SET Nombre = 'Cliente 6 qqq b' WHERE IdCliente = 20");
+        conexion.execute("UPDATE Clientes SET Nombre = 'Cliente 6 qqq c' WHERE IdCliente = 900");
+    }
+
+    // The whole list as the grid holds it, counted, its searches read in ranges where they can.
+    struct Grilla {
+        explicit Grilla(platform::db::Connection &conexion)
+            : filas(conexion, kLista, QStringLiteral("Nombre"), 4, true, {{}, {}, &lectores}) {
+            modelo.Cargar(filas);
+            modelo.ContarTodas();
+        }
+        ParallelReaders lectores{3, 1};
+        const PagedQuery filas;
+        RecordsetModel modelo;
+    };
+
+    // The row of the single statement's list that "qqq" finds first, and its key.
+    std::pair<int, QString> PrimeraSegunLaUnica() {
+        platform::db::Recordset rs;
+        rs.open(kLista + " ORDER BY Nombre, IdCliente", conexion);
+        RecordsetModel entero;
+        entero.Cargar(rs);
+        const int fila = entero.PrimeraCoincidencia(QStringLiteral("qqq"));
+        return {fila, entero.Valor(fila, 0).toString()};
+    }
+
+    // The search for "Cliente 6" past key 700, all its matches in the last range, with its first window
+    // read in parts where it can; `unica`: whether the single statement read the window after all.
+    std::unique_ptr<PagedQuery> BuscarCliente6(ParallelReaders &lectores, bool unica) {
+        sentencias.clear();
+        auto enPartes =
+            std::make_unique<PagedQuery>(conexion, CuerpoCliente6(), QStringLiteral("Nombre"), 4, true,
+                                         PagedQuery::Narrowing{kLista, kCliente6, &lectores});
+        EXPECT_TRUE(cambiada) << sentencias.join('\n').toStdString();
+        antes = nullptr;
+        if (EnPartes()) {
+            EXPECT_EQ(sentencias.filter(QStringLiteral("LIMIT 4 OFFSET 0")).isEmpty(), !unica);
+        }
+        return enPartes;
+    }
+    static QString CuerpoCliente6() {
+        return BusquedaSql::UnirCondicion(kLista, kCliente6, Qt::CaseSensitive);
+    }
+    static inline const QString kCliente6 =
+        QStringLiteral(" (Nombre LIKE '%Cliente 6%' AND IdCliente > 700)");
+
     std::unique_ptr<testsupport::BaseDePrueba> base;
     platform::db::Connection conexion, otra;
     QStringList sentencias;
@@ -115,15 +166,9 @@ TEST_P(BusquedaConcurrente, FindAsYouTypeGivesTheSingleStatementsRowWhenAFoundRo
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.cambio);
         const bool cambia = *caso.cambio != 0;
-        conexion.execute(
-            "UPDATE Clientes SET Nombre = 'Cliente 6 qqq a', Localidad = 'Paraná' WHERE IdCliente = 5");
-        conexion.execute("UPDATE Clientes SET Nombre = 'Cliente 6 qqq b' WHERE IdCliente = 20");
-        conexion.execute("UPDATE Clientes SET Nombre = 'Cliente 6 qqq c' WHERE IdCliente = 900");
-        ParallelReaders lectores(3, 1);
-        const PagedQuery filas(conexion, kLista, QStringLiteral("Nombre"), 4, true, {{}, {}, &lectores});
-        RecordsetModel modelo;
-        modelo.Cargar(filas);
-        modelo.ContarTodas();
+        NombrarQqq();
+        Grilla grilla(conexion);
+        RecordsetModel &modelo = grilla.modelo;
         // Between the ranges' pass and the read of the rows they found; on the Jet file, before the
         // search.
         CambiarAntesDe([this](const QString &sql) { return !EnPartes() || sql.contains("` IN ("); },
@@ -145,7 +190,7 @@ TEST_P(BusquedaConcurrente, FindAsYouTypeGivesTheSingleStatementsRowWhenAFoundRo
         rs.open(kLista + " ORDER BY Nombre, IdCliente", conexion);
         RecordsetModel entero;
         entero.Cargar(rs);
-        EXPECT_EQ(fila, entero.PrimeraCoincidencia(QStringLiteral("qqq")));
+        EXPECT_EQ(fila, PrimeraSegunLaUnica().first);
         EXPECT_EQ(modelo.Valor(fila, 0).toString(), QString::fromUtf8(caso.hallada));
         EXPECT_EQ(modelo.rowCount(), entero.rowCount());
         EXPECT_FALSE(platform::ErrorState::isSet());
@@ -157,8 +202,6 @@ TEST_P(BusquedaConcurrente, FindAsYouTypeGivesTheSingleStatementsRowWhenAFoundRo
 // window is put together leaves a place a later row must take: the window and the count are the
 // single statement's, not a short window taken for the whole list.
 TEST_P(BusquedaConcurrente, AFirstWindowReadInPartsThatAnotherCopyChangedIsTheSingleStatements) {
-    const QString condicion = QStringLiteral(" (Nombre LIKE '%Cliente 6%' AND IdCliente > 700)");
-    const QString cuerpo = BusquedaSql::UnirCondicion(kLista, condicion, Qt::CaseSensitive);
     const struct {
         const char *cambio;
         long cuenta;  // of the single statement after it
@@ -184,22 +227,48 @@ TEST_P(BusquedaConcurrente, AFirstWindowReadInPartsThatAnotherCopyChangedIsTheSi
                 return !EnPartes() || (sql.contains("FORCE INDEX (PRIMARY)") && sql.contains("` IN ("));
             },
             cambia ? QStringList{QString::fromUtf8(caso.cambio)} : QStringList{});
-        sentencias.clear();
-        const PagedQuery enPartes(conexion, cuerpo, QStringLiteral("Nombre"), 4, true,
-                                  {kLista, condicion, &lectores});
-        EXPECT_TRUE(cambiada) << sentencias.join('\n').toStdString();
-        antes = nullptr;
         // After a change the single statement read the window.
-        if (EnPartes()) {
-            EXPECT_EQ(sentencias.filter(QStringLiteral("LIMIT 4 OFFSET 0")).isEmpty(), !cambia);
-        }
-        const PagedQuery llana(conexion, cuerpo, QStringLiteral("Nombre"), 4);
+        const std::unique_ptr<PagedQuery> leida = BuscarCliente6(lectores, cambia);
+        const PagedQuery &enPartes = *leida;
+        const PagedQuery llana(conexion, CuerpoCliente6(), QStringLiteral("Nombre"), 4);
         EXPECT_EQ(enPartes.size(), 4L);
         EXPECT_FALSE(enPartes.counted());
         EXPECT_EQ(enPartes.count(), caso.cuenta);
         EXPECT_TRUE(Filas(enPartes) == Filas(llana));
         EXPECT_EQ(llana.count(), caso.cuenta);
     }
+}
+
+// Another copy adds a row past the highest key after the ranges' ends were read and before the
+// readers read: a range still holds it, so the first match and the first window are the single
+// statement's, the added row among them.
+TEST_P(BusquedaConcurrente, ARowAddedPastTheLastKeyBeforeTheRangesReadIsInARange) {
+    const auto alAbrirLectores = [this](const QString &sql) {
+        return !EnPartes() || sql.contains(QStringLiteral("THREADS_CONNECTED"));
+    };
+    const QString agregar = QStringLiteral(
+        "INSERT INTO Clientes (IdCliente, Empresa, Nombre, Localidad, Saldo) VALUES (%1, 1, '%2', 'Paraná', "
+        "12.5)");
+    {
+        NombrarQqq();
+        Grilla grilla(conexion);
+        CambiarAntesDe(alAbrirLectores, {agregar.arg(1001).arg(QStringLiteral("Cliente 6 qqq 0"))});
+        sentencias.clear();
+        const int fila = grilla.modelo.PrimeraCoincidencia(QStringLiteral("qqq"));
+        EXPECT_TRUE(cambiada) << sentencias.join('\n').toStdString();
+        antes = nullptr;
+        if (EnPartes()) {
+            EXPECT_FALSE(sentencias.filter(QStringLiteral("` IN (")).isEmpty());
+        }
+        EXPECT_EQ(std::pair(fila, QStringLiteral("1001")), PrimeraSegunLaUnica());
+    }
+    ParallelReaders lectores(3, 1);
+    CambiarAntesDe(alAbrirLectores, {agregar.arg(1002).arg(QStringLiteral("A Cliente 6"))});
+    const std::unique_ptr<PagedQuery> enPartes = BuscarCliente6(lectores, false);
+    const PagedQuery llana(conexion, CuerpoCliente6(), QStringLiteral("Nombre"), 4);
+    EXPECT_EQ(RecordsetModel::Texto(enPartes->value(0, 0)), QStringLiteral("1002"));
+    EXPECT_EQ(enPartes->count(), llana.count());
+    EXPECT_TRUE(Filas(*enPartes) == Filas(llana));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, BusquedaConcurrente, ::testing::Values(Motor::Jet, Motor::MySql),

@@ -215,3 +215,33 @@ TEST(ActivityLogFullDisk, RotationsOfOneSecondOnAFullDiskKeepTheFirstRotatedLogW
     EXPECT_EQ(logs("2/"), "2/Log 05.03.24 - 14.07.09 (2).log | 2/Log 05.03.24 - 14.07.09.log");
     entera("2/Log 05.03.24 - 14.07.09.log");
 }
+
+// A line a full disk cuts short is taken back before the log rotates and again in the new log: the
+// rotated log is the history whole, and the new one holds no piece of a line.
+TEST(ActivityLogFullDisk, ALineCutShortIsTakenBackSoTheRotatedHistoryIsWhole) {
+    mMainTramvale::ReiniciarSesion();
+    const testsupport::ProgramFolderScope programa;
+    platform::Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    const auto leer = [](const QString &ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("ilegible");
+    };
+    {
+        clsLog log;
+        for (int i = 1; i <= 3; ++i) log.AddLog(AccionLog::Normal, QStringLiteral("entrada %1").arg(i));
+    }
+    const QByteArray historia = leer(programa.file(QStringLiteral("Log.log")));
+    ASSERT_EQ(historia.count("\r\n"), 3);
+    // Room for a part of the next line in either file.
+    const auto hecho = testsupport::EnDiscoLleno(historia.size() + 40, [] {
+        clsLog log;
+        log.AddLog(AccionLog::Error, QString(5000, 'x'));
+        return QString();
+    });
+    platform::Clock::reset();
+    ASSERT_TRUE(hecho.has_value());
+    EXPECT_EQ(testsupport::ArchivosDe(programa.file(QStringLiteral("Logs"))),
+              QStringList{QStringLiteral("Log 05.03.24 - 14.07.09.log")});
+    EXPECT_EQ(leer(programa.file(QStringLiteral("Logs/Log 05.03.24 - 14.07.09.log"))), historia);
+    EXPECT_EQ(leer(programa.file(QStringLiteral("Log.log"))), QByteArray());
+}

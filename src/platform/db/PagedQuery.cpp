@@ -230,10 +230,15 @@ std::optional<PagedQuery::KeyRanges> PagedQuery::keyRanges() const {
         key, QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)")), {}};
     const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(m_readers->parts()), width + 1);
     const std::uint64_t step = width / count + 1;
+    // The end ranges stay open: a row another copy adds past the ends read above, before the readers
+    // read, is still in a range, as in the single statement.
     for (std::uint64_t i = 0; i < count; ++i) {
-        const auto from = qint64(std::uint64_t(low) + i * step);
-        const auto to = i + 1 == count ? high : qint64(std::uint64_t(low) + (i + 1) * step - 1);
-        parts.ranges.push_back(key + " BETWEEN " + QString::number(from) + " AND " + QString::number(to));
+        QStringList bounds;
+        if (i > 0) bounds << key + " >= " + QString::number(qint64(std::uint64_t(low) + i * step));
+        if (i + 1 < count)
+            bounds << key + " < " + QString::number(qint64(std::uint64_t(low) + (i + 1) * step));
+        parts.ranges.push_back(bounds.isEmpty() ? QStringLiteral("1=1")
+                                                : bounds.join(QStringLiteral(" AND ")));
     }
     return parts;
 }
@@ -536,8 +541,8 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
     };
     std::optional<long> both;
     // The pass in key ranges at once, on connections of their own, after a look at the first window
-    // alone; the first of the rows each range found is placed. Rows another copy changed in between
-    // send the search to the single statement: a range whose row changed may hold another that goes
+    // alone; the first of the rows each range found is placed. A row found that another copy changed
+    // in between sends the search to the single statement: its range may hold another that goes
     // before the first of the rest.
     const std::optional<KeyRanges> parts = keyRanges();
     const qsizetype keyAt = parts ? read.indexOf("Filas." + parts->key) : -1;

@@ -223,8 +223,10 @@ bool renameIfMissing(const QString &from, const QString &to) {
         ::unlink(source.constData());
         return true;
     }
-    if (errno == EEXIST || QFileInfo::exists(to)) return false;
-    return std::rename(source.constData(), name.constData()) == 0;  // a file system without links
+    if (errno == EEXIST) return false;
+    // A file system without hard links: a rename the kernel refuses over an existing name. Where it
+    // has neither, the move fails rather than risk replacing a file another program put there.
+    return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0;
 }
 
 }  // namespace platform::Paths
