@@ -64,13 +64,14 @@ bool BloqueoNombrado::tomar(platform::db::Connection &conexion, const QString &n
 
 BloqueoNombrado::~BloqueoNombrado() {
     if (!m_conexion) return;
-    platform::db::HeldWork::namedLockReleased();
     try {
         m_conexion->driver().query(QStringLiteral("SELECT RELEASE_LOCK(") + nombreEnElServidor(m_nombre) +
                                    QStringLiteral(")"));
     } catch (const platform::VbError &) {
         // A connection that broke has lost its locks with it.
     }
+    // Only now: what was kept for the end of the work is told once nobody waits on the lock.
+    platform::db::HeldWork::namedLockReleased();
 }
 
 }  // namespace data

@@ -2,11 +2,14 @@
 // event is served: a message waits for the end of the outermost unit, a question is answered by
 // giving up, on SQLite and on MySQL.
 #include "ConexionAmbasBases.h"
+#include "data/BloqueoNombrado.h"
 #include "platform/db/HeldWork.h"
+#include "platform/db/Recordset.h"
 #include "platform/dialogs/HeldDialogs.h"
 #include "platform/dialogs/HeldWorkDialogs.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/RelojMonotono.h"
+#include "support/OtraTerminal.h"
 
 #include <QTimer>
 
@@ -118,6 +121,32 @@ TEST_P(TrabajoRetenidoTest, AScopeReleasedInsideTheCallersTransactionLeavesItsMe
     EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(), QStringList{"del paso"});
     conexion.rollbackTrans();
     EXPECT_EQ(dialogos.texts(), QStringList{"del paso"});
+}
+
+// A message kept while only a lock by name was held is told once the server has let the lock go:
+// another terminal can take it while the box is up.
+TEST_P(TrabajoRetenidoTest, WhatALockByNameKeptIsToldOnceTheServerLetItGo) {
+    if (GetParam() == Base::Jet) GTEST_SKIP() << "a Jet file has no locks by name";
+    Connection otra;
+    testsupport::AbrirComoOtraTerminal(otra, baseMySql->databaseText());
+    const QString nombre = QStringLiteral("Tramvale.Prueba.Retenido");
+    QStringList libreAlMostrar;
+    dialogos.onShown([&](const auto &) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT IS_FREE_LOCK(") + data::BloqueoNombrado::nombreEnElServidor(nombre) +
+                    QStringLiteral(")"),
+                otra);
+        libreAlMostrar << rs.field(0).value().toString();
+    });
+    {
+        const data::BloqueoNombrado bloqueo(conexion, nombre);
+        EXPECT_TRUE(platform::db::HeldWork::any());
+        platform::Dialogs().messageBox("con el bloqueo", MsgStyle::Exclamation, QString());
+        EXPECT_TRUE(dialogos.shown().empty());
+    }
+    EXPECT_EQ(dialogos.texts(), QStringList{"con el bloqueo"});
+    EXPECT_EQ(libreAlMostrar, QStringList{"1"});
+    EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(), QStringList{"con el bloqueo"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TrabajoRetenidoTest, ::testing::Values(Base::Jet, Base::MySql),
