@@ -47,7 +47,6 @@ OrigenesDeGrupos::Lectura OrigenesDeGrupos::De(platform::db::Connection &trabajo
     }
     const auto origenes = MarcasOrigen::LeerOrigenes(principal, m_tablaOrigen, todos);
     m_leidas.clear();
-    m_leidas[numero] = Lectura();  // a group without rows has nothing to tell
     for (const auto &[grupo, suyos] : grupos) {
         Lectura &lectura = m_leidas[grupo];
         if (const auto primero = origenes.find(suyos.front()); primero != origenes.end())
@@ -60,5 +59,5 @@ OrigenesDeGrupos::Lectura OrigenesDeGrupos::De(platform::db::Connection &trabajo
                 lectura.fueraDeRango = true;
         }
     }
-    return m_leidas[numero];
+    return m_leidas[numero];  // a group without rows has nothing to tell
 }

@@ -53,8 +53,13 @@ bool Tomar(Connection &db2, const QString &tabla) {
         if (!rs.EOF_() && rs.field(0).value().toInt() == 1) {
             // Other copies wait on it: nobody is asked anything until it goes.
             platform::db::HeldWork::namedLockTaken();
-            if (corrida) {
-                // One lock kept at a time: the one of another table or session goes.
+            // One lock kept at a time: the one of another table or session goes, unless it still
+            // covers a number its session's open transaction took (a group's first row): this one
+            // is then the voucher's own, let go at its end.
+            const Connection *guardada = corrida ? corrida->m_conexion : nullptr;
+            const bool cubre =
+                guardada && guardada->inTransaction() && corrida->m_sesion == guardada->session();
+            if (corrida && !cubre) {
                 Corrida::Liberar();
                 corrida->m_conexion = &db2;
                 corrida->m_tabla = tabla;

@@ -2,11 +2,13 @@
 // them; on the MySQL test server each group stays its own transaction. Either way the groups done
 // are durable, seen by other copies, before the user is asked about a failed one.
 #include "CorridaFixture.h"
+#include "data/BloqueoNombrado.h"
 #include "generation/CorridaGeneracion.h"
 #include "generation/LoteGrupos.h"
 #include "platform/db/Connection.h"
 #include "support/EstiloMensaje.h"
 #include "support/FalloInyectado.h"
+#include "support/OtraTerminal.h"
 #include "support/SqlCapture.h"
 #include "support/ValoresDosFilas.h"
 
@@ -102,6 +104,35 @@ TEST_P(LoteGruposTest, TheGroupsOriginsAreReadTogetherAndAFailedOneIsToldByItsOr
         captura.containing(QStringLiteral("SELECT NroInterno, Letra, Boca, Numero, Siguiente FROM"));
     EXPECT_GE(lecturas.size(), 1);
     EXPECT_LE(lecturas.size(), GetParam() == consultastest::Base::MySql ? 2 : 6);
+}
+
+// On the server a group whose rows go to two tables keeps the first table's numbering while it
+// writes the second's voucher: the number it took is not committed yet, and another copy would
+// take it too.
+TEST_P(LoteGruposTest, ARowOfAnotherTableKeepsTheFirstRowsNumberingUntilTheGroupCommits) {
+    if (GetParam() != consultastest::Base::MySql) GTEST_SKIP() << "sólo con un servidor";
+    constexpr int Cantidad = 3;
+    corridatest::cargarPedidos(*conexion, Cantidad, PrimerNroInterno, PrimerNumero);
+    testsupport::lotePorNumeros(v, PrimerNumero, Cantidad);
+    testsupport::dosFilas(v);
+    v.cboTipoDestino = {1, 10};  // invoices, then budgets
+    platform::db::Connection otra;
+    testsupport::AbrirComoOtraTerminal(otra, baseMySql->databaseText());
+    const QString sesion =
+        corridatest::filasTexto(*conexion, QStringLiteral("SELECT CONNECTION_ID()")).value(0);
+    const QString facturas =
+        QStringLiteral("SELECT IS_USED_LOCK(") +
+        data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.Facturas")) +
+        QStringLiteral(")");
+    QStringList duenos;  // the invoices' numbering's holder as each budget's header begins
+    conexion->setStatementHook([&](const QString &sql) {
+        if (sql.contains(QStringLiteral("FROM Presupuestos where 1=2"), Qt::CaseInsensitive))
+            duenos << corridatest::filasTexto(otra, facturas).value(0);
+    });
+    dialogos.answer(MsgAnswer::No);  // no printing
+    correr();
+    conexion->setStatementHook(nullptr);
+    EXPECT_EQ(duenos, QStringList(Cantidad, sesion)) << dialogos.texts().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, LoteGruposTest,
