@@ -9,6 +9,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <map>
+#include <utility>
+
 namespace BloqueoSerie {
 
 namespace {
@@ -23,6 +26,10 @@ QString nombre(const QString &tabla) {
 constexpr int SegundosPorIntento = 1;
 
 thread_local Corrida *g_corrida = nullptr;
+
+// The locks this thread took for a voucher of its own, outside what a run keeps, by connection and
+// table: a voucher that rode on the run's lock finds none, and lets nothing go twice.
+thread_local std::map<std::pair<const Connection *, QString>, int> t_propios;
 
 // Gone from the server: told to it when the session that took it still lives.
 void soltarAhora(Connection &db2, const QString &tabla, bool enLaSesion = true) {
@@ -65,6 +72,8 @@ bool Tomar(Connection &db2, const QString &tabla) {
                 corrida->m_tabla = tabla;
                 corrida->m_sesion = db2.session();
                 corrida->m_desde = std::chrono::steady_clock::now();
+            } else {
+                ++t_propios[{&db2, tabla}];
             }
             return true;
         }
@@ -79,7 +88,13 @@ void Soltar(Connection &db2, const QString &tabla) {
             std::chrono::steady_clock::now() - corrida->m_desde < corrida->m_plazo)
             return;
         corrida->m_conexion = nullptr;
+        soltarAhora(db2, tabla);
+        return;
     }
+    // A voucher that rode on the run's lock after the run let it go has nothing to let go.
+    const auto propio = t_propios.find({&db2, tabla});
+    if (propio == t_propios.end()) return;
+    if (--propio->second == 0) t_propios.erase(propio);
     soltarAhora(db2, tabla);
 }
 

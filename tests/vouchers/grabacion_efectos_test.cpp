@@ -903,6 +903,22 @@ TEST_P(EscrituraUnicaTest, TheNumberingLockAloneIsWorkHeld) {
     }
     EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(),
               QStringList({"con el bloqueo", "con el bloqueo de la corrida"}));
+
+    // Two vouchers of one group ride on the lock the run keeps: the first one's end lets it go, the
+    // second finds nothing left to let go. Counted twice, a lock taken later would not count.
+    sesion.ModulosActivos.set(61, false);  // the dispatches' stock covers one voucher more only
+    {
+        BloqueoSerie::Corrida serie(std::chrono::milliseconds(0));
+        TransaccionAnidada grupo(*conexion);
+        for (int comprobante = 0; comprobante < 2; ++comprobante) {
+            venta(1, 0);
+            ASSERT_GT(guardar(-1), 0) << comprobante;
+        }
+        grupo.confirmar();
+        EXPECT_FALSE(platform::db::HeldWork::any());
+    }
+    const data::BloqueoNombrado despues(*conexion, QStringLiteral("Tramvale.Prueba.Despues"));
+    EXPECT_TRUE(platform::db::HeldWork::any());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, EscrituraUnicaTest, ::testing::Values(Base::Jet, Base::MySql),
