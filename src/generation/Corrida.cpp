@@ -414,7 +414,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
         ++m_gruposFallidos;
         if (m_discoLleno) {
             // Every later group would fail as well: the run ends, telling what it saved.
-            if (ConfirmarLote()) AvisarLoteNoGuardado(1, causa);
+            if (ConfirmarLote(causa)) AvisarLoteNoGuardado(1, causa);
             return false;
         }
         return AvisarGrupoFallido(origenes.primero, textos.join(QStringLiteral("\r\n")), hayOtro);
@@ -520,7 +520,7 @@ bool Corrida::AvisarGrupoFallido(const QString &origen, const QString &causa, bo
     return platform::Dialogs().messageBox(texto, platform::MsgStyle::YesNo | Exclamation, QString()) == Yes;
 }
 
-bool Corrida::ConfirmarLote() {
+bool Corrida::ConfirmarLote(const QString &fallido) {
     try {
         if (m_lote) m_lote->confirmar();
     } catch (const platform::VbError &error) {
@@ -532,7 +532,11 @@ bool Corrida::ConfirmarLote() {
         m_gruposFallidos += perdidos;
         m_gruposEscritos = m_confirmado.grupos;
         m_avisosDelLote.clear();
-        AvisarLoteNoGuardado(perdidos, CausaEnLaCorrida(error));
+        // The full disk that failed the group took the batch with it: that is the cause to tell.
+        if (fallido.isEmpty())
+            AvisarLoteNoGuardado(perdidos, CausaEnLaCorrida(error));
+        else
+            AvisarLoteNoGuardado(perdidos + 1, fallido);
         return false;
     }
     m_confirmado = {m_estado.NroInternosGenerados.size(), m_estado.UltimoComprobante, m_gruposEscritos};

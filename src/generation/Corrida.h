@@ -66,8 +66,9 @@ private:
     void Finalizar();
     // Makes the groups of the open batch durable and then tells what they left to tell. When that
     // fails the run forgets them (they stay pending), tells how many groups were saved and how many
-    // stay pending with the cause, and answers false: the run ends.
-    bool ConfirmarLote();
+    // stay pending with the cause, and answers false: the run ends. A group that failed just before
+    // on a full disk (`fallido` its cause) is told with the batch, under its own cause.
+    bool ConfirmarLote(const QString &fallido = QString());
     // Tells that the last `perdidos` groups were not saved, why, and how many were saved and stay
     // pending.
     void AvisarLoteNoGuardado(int perdidos, const QString &causa);

@@ -268,6 +268,38 @@ TEST_P(CorridaAvisos, ADiskFullTellsHowManyGroupsWereSavedAndHowManyStayPending)
     EXPECT_EQ(pendientes(Cantidad), 0);
 }
 
+// A full disk that fails the first group of a batch, where the file drops the batch's transaction
+// with it: the message counts that group and names the full disk, not the dropped transaction.
+TEST_P(CorridaAvisos, AFullDiskThatDropsTheBatchIsToldAsAFullDiskCountingItsGroup) {
+    if (GetParam() == consultastest::Base::MySql) GTEST_SKIP() << "un servidor no deshace el lote solo";
+    constexpr int Cantidad = 60;
+    constexpr int Guardados = LoteGrupos::GruposPorLote;
+    pedidos(Cantidad);
+    LoteGrupos::EstablecerPlazo(600000);  // only the count of groups ends a batch here
+    int lineas = 0;
+    conexion->setStatementHook([&](const QString &sql) {
+        if (!sql.startsWith(QLatin1String("INSERT INTO Facturas_Articulos")) || ++lineas != Guardados + 1)
+            return;
+        // As SQLite does on a full disk: the whole transaction goes with the failed statement.
+        conexion->driver().execute(QStringLiteral("ROLLBACK"));
+        throw platform::VbError(platform::db::ErrorTranslation::number(Failure::DiskFull),
+                                platform::db::ErrorTranslation::text(Failure::DiskFull));
+    });
+    alMostrar = [this](const auto &m) {
+        if (testsupport::botonesDe(m.style) == platform::MsgStyle::YesNo) dialogos.answer(MsgAnswer::No);
+    };
+    correr();
+    conexion->setStatementHook({});
+    ASSERT_EQ(lineas, Guardados + 1) << "the first group of the second batch failed";
+    EXPECT_TRUE(textos().contains(
+        QStringLiteral("No se guardó el último grupo de la corrida: No hay suficiente espacio en el disco; "
+                       "libere espacio.\r\nGrupos guardados: 50. Grupos pendientes: 10; genérelos "
+                       "nuevamente cuando se resuelva el problema.")))
+        << textos().join('\n').toStdString();
+    EXPECT_EQ(listas, Guardados);
+    EXPECT_EQ(pendientes(Cantidad), Cantidad - Guardados);
+}
+
 // A lost connection inside a group: the message names the group's origin, read before the group
 // wrote anything, and says what happened in the program's words.
 TEST_P(CorridaAvisos, ALostConnectionStillNamesTheOrigin) {
