@@ -275,40 +275,29 @@ TEST_F(ValoresComodines, DeletingAFieldTakesItsValuesOfTheCompany) {
     EXPECT_EQ(Definiciones(c), QStringList{"2: Curp :NN"});
 }
 
-TEST_F(ValoresComodines, AFieldThatCannotBeDeletedKeepsItsValues) {
-    clsComodines c;
-    c.OpenClass(1, "CLIENTES");
-    ejecutar(
-        "CREATE TRIGGER no_borrar BEFORE DELETE ON Comodines BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    bool conTrabajo = true;
-    dialogos.onShown([&](const auto &) { conTrabajo = platform::db::HeldWork::any(); });
-    c.ComodinDelete(1);
-    dialogos.onShown({});
-    EXPECT_EQ(consultar("SELECT Count(*) FROM Comodines WHERE IdComodin = 1"), 1);
-    EXPECT_EQ(Valores("IdComodin = 1"), 2);
-    // Told, once the transaction has ended.
-    ASSERT_EQ(dialogos.shown().size(), 1u);
-    EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado")) << dialogos.texts()[0].toStdString();
-    EXPECT_FALSE(conTrabajo);
-}
-
-// The values that cannot be deleted keep the field and are told once the transaction has ended.
-TEST_F(ValoresComodines, ValuesThatCannotBeDeletedKeepTheFieldAndAreToldAfterTheRollback) {
-    clsComodines c;
-    c.OpenClass(1, "CLIENTES");
-    ejecutar(
-        "CREATE TRIGGER no_borrar BEFORE DELETE ON ComodinesValores BEGIN SELECT RAISE(ABORT, 'bloqueado'); "
-        "END");
-    bool conTrabajo = true;
-    dialogos.onShown([&](const auto &) { conTrabajo = platform::db::HeldWork::any(); });
-    c.ComodinDelete(1);
-    dialogos.onShown({});
-    EXPECT_EQ(consultar("SELECT Count(*) FROM Comodines WHERE IdComodin = 1"), 1);
-    EXPECT_EQ(Valores("IdComodin = 1"), 2);
-    ASSERT_EQ(dialogos.shown().size(), 1u);
-    EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado"));
-    EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
-    EXPECT_FALSE(conTrabajo);
+// A field or values that cannot be deleted keep the field and its values, and are told once, after
+// the rollback.
+TEST_F(ValoresComodines, WhatCannotBeDeletedKeepsTheFieldAndIsToldAfterTheRollback) {
+    for (const char *tabla : {"Comodines", "ComodinesValores"}) {
+        SCOPED_TRACE(tabla);
+        dialogos.clear();
+        clsComodines c;
+        c.OpenClass(1, "CLIENTES");
+        ejecutar(QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, "
+                                "'bloqueado'); END")
+                     .arg(QLatin1String(tabla)));
+        bool conTrabajo = true;
+        dialogos.onShown([&](const auto &) { conTrabajo = platform::db::HeldWork::any(); });
+        c.ComodinDelete(1);
+        dialogos.onShown({});
+        ejecutar("DROP TRIGGER no_borrar");
+        EXPECT_EQ(consultar("SELECT Count(*) FROM Comodines WHERE IdComodin = 1"), 1);
+        EXPECT_EQ(Valores("IdComodin = 1"), 2);
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_TRUE(dialogos.texts()[0].contains("bloqueado")) << dialogos.texts()[0].toStdString();
+        EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+        EXPECT_FALSE(conTrabajo);
+    }
 }
 
 TEST_F(ValoresComodines, DeletingTheLineValuesOfOneVoucher) {
