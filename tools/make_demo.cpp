@@ -1,12 +1,16 @@
 // make_demo <carpeta> [--dsn <origen ODBC>]: creates a demo installation, <carpeta>/programa and
 // <carpeta>/servidor; with --dsn the family database is the (empty) database of that data source.
+// With no argument (installed as tramvale-demo) it makes the demo in the program folder itself,
+// where the program started with no variable looks.
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
+#include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <exception>
 
@@ -14,6 +18,7 @@ namespace {
 
 const char *const kUso =
     "Uso: make_demo <carpeta> [--dsn <origen ODBC>]\n"
+    "     make_demo\n"
     "\n"
     "Crea una instalación de demostración de Tramvale en <carpeta>:\n"
     "  <carpeta>/programa  la carpeta del programa (Bases.ini, Temporal.mdb, IDIOMAS.MDB)\n"
@@ -21,7 +26,38 @@ const char *const kUso =
     "Con --dsn la base de la familia es la base, vacía, del origen de datos ODBC nombrado (MySQL o\n"
     "MariaDB con lower_case_table_names=1), Bases.ini lo nombra y la carpeta del servidor recibe CP.mdb.\n"
     "Nunca sobrescribe una instalación; si falla, quita lo que llegó a crear.\n"
-    "Para usarla: TRAMVALE_HOME=<carpeta>/programa tramvale\n";
+    "Para usarla: TRAMVALE_HOME=<carpeta>/programa tramvale\n"
+    "\n"
+    "Sin argumentos crea la instalación en la carpeta del programa, la que usa tramvale iniciado\n"
+    "sin variables (~/.local/share/tramvale en un programa instalado), con su carpeta del\n"
+    "servidor en <carpeta del programa>/servidor.\n";
+
+QString uso() {
+    // Installed, the tool is tramvale-demo.
+    const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QString::fromUtf8(kUso).replace(QStringLiteral("make_demo"), nombre);
+}
+
+void escribir(std::FILE *salida, const QString &texto) {
+    std::fputs(texto.toUtf8().constData(), salida);
+}
+
+// How to start the program on a demo made in its own program folder.
+QString comoIniciar(const QString &programa) {
+    const bool instalado = platform::Paths::isInstalled();
+    const QString junto = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    QString tramvale = instalado ? QStringLiteral("tramvale") : junto + QStringLiteral("tramvale");
+    const QString autorizador =
+        instalado ? QStringLiteral("tramvale-autorizador-demo") : junto + QStringLiteral("autorizador_cae");
+    if (!qEnvironmentVariableIsEmpty("TRAMVALE_HOME"))
+        tramvale = QStringLiteral("TRAMVALE_HOME=") + programa + QLatin1Char(' ') + tramvale;
+    else if (instalado)
+        tramvale = QStringLiteral("Tramvale en el menú de aplicaciones (Oficina), o ") + tramvale;
+    return QStringLiteral("Para iniciarla: ") + tramvale +
+           QStringLiteral(
+               "\nLas facturas electrónicas esperan su CAE: para que lo reciban, deje corriendo ") +
+           autorizador + QLatin1Char(' ') + programa + QLatin1Char('\n');
+}
 
 }  // namespace
 
@@ -29,20 +65,24 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        std::fputs(kUso, stdout);
+        escribir(stdout, uso());
         return 0;
     }
+    const bool enPrograma = args.size() == 1;
     const bool conDsn = args.size() == 4 && args.at(2) == QLatin1String("--dsn");
     // A folder is never taken from something that looks like an option.
-    if ((args.size() != 2 && !conDsn) || args.at(1).startsWith('-')) {
-        std::fputs(kUso, stderr);
+    if (!enPrograma && ((args.size() != 2 && !conDsn) || args.at(1).startsWith('-'))) {
+        escribir(stderr, uso());
         return 2;
     }
-    const QString carpeta = QDir(args.at(1)).absolutePath();
+    const QString carpeta = enPrograma ? platform::Paths::programFolder() : QDir(args.at(1)).absolutePath();
     // The vouchers fall in this month, where the search windows look first.
     demo::fecharRespectoDe(QDate::currentDate());
     try {
-        demo::crearInstalacion(carpeta, conDsn ? args.at(3) : QString());
+        if (enPrograma)
+            demo::crearInstalacionEnPrograma(carpeta);
+        else
+            demo::crearInstalacion(carpeta, conDsn ? args.at(3) : QString());
     } catch (const platform::VbError &e) {
         std::fprintf(stderr, "make_demo: %s (%ld)\n", qPrintable(e.description()), e.number());
         return 1;
@@ -51,5 +91,6 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::printf("Instalación de demostración creada en %s\n", qPrintable(carpeta));
+    if (enPrograma) escribir(stdout, comoIniciar(carpeta));
     return 0;
 }

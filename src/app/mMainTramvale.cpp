@@ -6,6 +6,7 @@
 #include "app/AplicacionTramvale.h"
 #include "app/EnlacesCapas.h"
 #include "app/ErrorInesperado.h"
+#include "app/InstalacionFaltante.h"
 #include "app/basVornCommonConexiones.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basRegisterServer.h"
@@ -28,6 +29,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/HeapSettings.h"
 #include "platform/runtime/LocalZone.h"
+#include "platform/runtime/Pantalla.h"
 #include "platform/runtime/ProgramEnd.h"
 #include "printing/basImpresorasFiscales.h"
 #include "products/clsCarritoCompras.h"
@@ -138,6 +140,13 @@ void verificarCarpetaPrograma() {
             QStringLiteral(", que indica la variable de entorno TRAMVALE_HOME.") + kCrLf +
             QStringLiteral("Corrija la variable o cree la carpeta y vuelva a iniciar el programa."),
         platform::MsgStyle::Exclamation);
+    platform::ProgramEnd::end(1);
+}
+
+// An installed program without its Bases.ini says how to make one and ends, having written nothing.
+void verificarInstalacion() {
+    if (!FaltaInstalacion()) return;
+    MsgBoxTraducido(TextoFaltaInstalacion(), platform::MsgStyle::Exclamation);
     platform::ProgramEnd::end(1);
 }
 
@@ -298,6 +307,7 @@ void arrancar() {
     });
 
     verificarCarpetaPrograma();
+    verificarInstalacion();
     if (!fnGenerales::VerificarConfiguracionRegional(false)) configurarRegionalYTerminar();
 
     paso([] {
@@ -409,6 +419,14 @@ void arrancar() {
 int Run(int argc, char *argv[]) {
     platform::nameLocalZone();
     platform::keepFreedHeap();
+    // Without a display no box can be shown: the same words go to standard error.
+    if (!platform::hayPantalla() && FaltaInstalacion()) {
+        std::fputs((TextoFaltaInstalacion().replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + '\n')
+                       .toUtf8()
+                       .constData(),
+                   stderr);
+        return 1;
+    }
     AplicacionTramvale app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     platform::installSpanishQtTexts();

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlFunctions.h"
+#include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
@@ -34,9 +35,7 @@ void createFileAndRun(const QString &path, const QString &relativePath) {
 
 QString schemaFolder() {
     if (!folderOverride().isEmpty()) return folderOverride();
-    const QString fromEnvironment = qEnvironmentVariable("TRAMVALE_SCHEMA_DIR");
-    if (!fromEnvironment.isEmpty()) return fromEnvironment;
-    return QStringLiteral(TRAMVALE_SCHEMA_DIR);
+    return platform::Paths::schemaFolder();
 }
 
 void setSchemaFolder(const QString &folder) {

@@ -13,8 +13,8 @@ class Connection;
 // schema/. Failures throw platform::VbError.
 namespace schema {
 
-// The folder of the SQL files: set by setSchemaFolder, else the environment variable
-// TRAMVALE_SCHEMA_DIR, else the source tree's schema/ folder.
+// The folder of the SQL files: set by setSchemaFolder, else platform::Paths::schemaFolder() (the
+// environment variable TRAMVALE_SCHEMA_DIR, else schema/ of the data files beside the executable).
 QString schemaFolder();
 void setSchemaFolder(const QString &folder);  // an empty folder restores the default
 

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <cmath>
 #include <set>
@@ -393,14 +395,14 @@ TEST(DemoInstallation, AServerThatCannotHoldTheFamilyDatabaseIsRefusedWithItsRea
 }
 
 // The tool itself, as a newcomer runs it, from a folder of no importance.
-TEST(MakeDemo, AskingForHelpOrGivingNoFolderPrintsTheUsageAndMakesNothing) {
+TEST(MakeDemo, AskingForHelpOrAWrongArgumentPrintsTheUsageAndMakesNothing) {
     const QString herramienta = QCoreApplication::applicationDirPath() + "/../make_demo";
     if (!QFileInfo::exists(herramienta)) GTEST_SKIP() << "make_demo not built";
     struct Caso {
         QStringList argumentos;
         int codigo;
     };
-    for (const Caso &caso : {Caso{{"--help"}, 0}, Caso{{"-h"}, 0}, Caso{{}, 2}, Caso{{"-x"}, 2},
+    for (const Caso &caso : {Caso{{"--help"}, 0}, Caso{{"-h"}, 0}, Caso{{"-x"}, 2},
                              Caso{{"--dsn", "vorn"}, 2}, Caso{{"a", "b"}, 2}}) {
         testsupport::TempDir desde;
         QProcess p;
@@ -413,6 +415,40 @@ TEST(MakeDemo, AskingForHelpOrGivingNoFolderPrintsTheUsageAndMakesNothing) {
             << salida.toStdString();
         EXPECT_EQ(QDir(desde.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
+}
+
+// With no argument the demo goes to the program folder the program itself would use, with the
+// server folder inside it; a second run finds Bases.ini and writes over nothing.
+TEST(MakeDemo, WithNoArgumentItMakesTheDemoInTheProgramFolderAndNeverOverAnother) {
+    const QString herramienta = QCoreApplication::applicationDirPath() + "/../make_demo";
+    if (!QFileInfo::exists(herramienta)) GTEST_SKIP() << "make_demo not built";
+    testsupport::TempDir desde;
+    const QString programa = desde.file("programa");
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("TRAMVALE_HOME", programa);
+    const auto correr = [&](QString *errores) {
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.setWorkingDirectory(desde.path());
+        p.start(herramienta, {});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *errores = QString::fromUtf8(p.readAllStandardError());
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()));
+    };
+    QString errores;
+    const auto [codigo, salida] = correr(&errores);
+    ASSERT_EQ(codigo, 0) << errores.toStdString();
+    EXPECT_TRUE(salida.contains("Para iniciarla: TRAMVALE_HOME=" + programa + " ")) << salida.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(programa + "/servidor/SS.mdb"));
+    const QString basesIni = programa + "/Bases.ini";
+    EXPECT_EQ(platform::IniStore::read(basesIni, "SERVIDOR", "RUTA_DB", {}), programa + "/servidor");
+    const QDateTime escrito = QFileInfo(basesIni).lastModified();
+
+    const auto [otraVez, nada] = correr(&errores);
+    EXPECT_EQ(otraVez, 1);
+    EXPECT_TRUE(errores.contains("El archivo ya existe: " + basesIni)) << errores.toStdString();
+    EXPECT_EQ(QFileInfo(basesIni).lastModified(), escrito);
+    EXPECT_TRUE(QFileInfo::exists(programa + "/servidor/SS.mdb"));
 }
 
 TEST(DemoDataMySql, LoadsOnTheServer) {

@@ -1,6 +1,7 @@
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/FamilyDatabase.h"
 #include "support/OdbcTestDatabase.h"
@@ -148,7 +149,7 @@ TEST(SchemaInstaller, MissingSchemaFileReportsItsPath) {
         EXPECT_TRUE(e.description().contains("/nonexistent/schema/jet/family.sql"));
     }
     schema::setSchemaFolder({});
-    EXPECT_EQ(schema::schemaFolder(), qEnvironmentVariable("TRAMVALE_SCHEMA_DIR", TRAMVALE_SCHEMA_DIR));
+    EXPECT_EQ(schema::schemaFolder(), platform::Paths::schemaFolder());
 }
 
 // Every table of a file is created with exactly the columns the file names, in order.

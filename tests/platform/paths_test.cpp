@@ -32,6 +32,26 @@ TEST(Paths, ProgramFolderFollowsTramvaleHome) {
         qputenv("TRAMVALE_HOME", old);
 }
 
+// A program run from its build folder: the data files of the build folder, found from the
+// executable's folder (a test's, one level below), and the executable's folder as program folder.
+TEST(Paths, ABuildFolderRunFindsTheDataFilesOfItsBuildFolderAndKeepsItsOwnProgramFolder) {
+    const QByteArray home = qgetenv("TRAMVALE_HOME");
+    const QByteArray schema = qgetenv("TRAMVALE_SCHEMA_DIR");
+    qunsetenv("TRAMVALE_HOME");
+    qunsetenv("TRAMVALE_SCHEMA_DIR");
+    EXPECT_FALSE(Paths::isInstalled());
+    EXPECT_EQ(Paths::programFolder(), Paths::executableFolder());
+    const QString datos = QDir::cleanPath(Paths::executableFolder() + "/../share/tramvale");
+    EXPECT_EQ(Paths::dataFolder(), datos);
+    EXPECT_EQ(Paths::schemaFolder(), datos + "/schema");
+    EXPECT_TRUE(QFileInfo::exists(Paths::schemaFolder() + "/jet/family.sql"));
+    qputenv("TRAMVALE_SCHEMA_DIR", "/otra/carpeta");
+    EXPECT_EQ(Paths::schemaFolder(), "/otra/carpeta");
+    qunsetenv("TRAMVALE_SCHEMA_DIR");
+    if (!home.isEmpty()) qputenv("TRAMVALE_HOME", home);
+    if (!schema.isEmpty()) qputenv("TRAMVALE_SCHEMA_DIR", schema);
+}
+
 TEST(Paths, ReplaceFileSwapsTheWholeContent) {
     testsupport::TempDir dir;
     const QString path = dir.file("a.txt");

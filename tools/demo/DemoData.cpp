@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <utility>
 
@@ -21,6 +22,7 @@ namespace {
 const QDateTime kAlta(QDate(2026, 11, 2), QTime(9, 0));
 constexpr int kUsuarioAdministrador = 1;
 constexpr long kErrorDeAccesoAArchivo = 75;  // VB's "Path/File access error"
+constexpr long kArchivoYaExiste = 58;        // VB's "File already exists"
 
 QString nombreDeIva(int ivaTipo) {
     static const char *const nombres[] = {
@@ -319,7 +321,7 @@ void crearBaseFamilia(const QString &servidor, const QString &dsn) {
     cargarDatosFamilia(connection);
 }
 
-void hacerInstalacion(const QString &carpeta, const QString &dsn);
+void hacerInstalacion(const QString &programa, const QString &servidor, const QString &dsn);
 
 QString crearCarpeta(const QString &padre, const QString &nombre) {
     QDir dir(padre);
@@ -391,7 +393,24 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
     }
     const Rastro antes(carpeta, dsn);
     try {
-        hacerInstalacion(carpeta, dsn);
+        hacerInstalacion(crearCarpeta(carpeta, QStringLiteral("programa")),
+                         crearCarpeta(carpeta, QStringLiteral("servidor")), dsn);
+    } catch (...) {
+        antes.deshacer();
+        throw;
+    }
+}
+
+void crearInstalacionEnPrograma(const QString &programa) {
+    // A folder with a Bases.ini holds an installation, which is never written over.
+    const QString basesIni = QDir(programa).filePath(QStringLiteral("Bases.ini"));
+    if (QFileInfo::exists(basesIni))
+        throw platform::VbError(kArchivoYaExiste, QStringLiteral("El archivo ya existe: ") + basesIni);
+    const Rastro antes(programa, QString());
+    try {
+        const QString carpeta =
+            crearCarpeta(QFileInfo(programa).absolutePath(), QFileInfo(programa).fileName());
+        hacerInstalacion(carpeta, crearCarpeta(carpeta, QStringLiteral("servidor")), QString());
     } catch (...) {
         antes.deshacer();
         throw;
@@ -400,9 +419,7 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
 
 namespace {
 
-void hacerInstalacion(const QString &carpeta, const QString &dsn) {
-    const QString programa = crearCarpeta(carpeta, QStringLiteral("programa"));
-    const QString servidor = crearCarpeta(carpeta, QStringLiteral("servidor"));
+void hacerInstalacion(const QString &programa, const QString &servidor, const QString &dsn) {
     schema::createTemporalTemplate(QDir(programa).filePath(QStringLiteral("Temporal.mdb")));
     {
         const QString idiomas = QDir(programa).filePath(QStringLiteral("IDIOMAS.MDB"));

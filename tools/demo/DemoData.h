@@ -54,5 +54,8 @@ void escribirInformes(const QString &programa);
 // CP.mdb that MySQL mode copies at start-up. Existing files or tables are an error: an installation
 // is never overwritten.
 void crearInstalacion(const QString &carpeta, const QString &dsn = {});
+// The same installation made in a program folder itself, its server folder being `servidor` in it:
+// the demo of an installed program, whose program folder is fixed.
+void crearInstalacionEnPrograma(const QString &programa);
 
 }  // namespace demo

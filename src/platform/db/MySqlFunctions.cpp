@@ -1,5 +1,6 @@
 #include "platform/db/MySqlFunctions.h"
 
+#include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ void installMySqlFunctions(Driver &driver, const QString &scriptPath) {
 }
 
 void installMySqlFunctions(Driver &driver) {
-    installMySqlFunctions(driver, QStringLiteral(TRAMVALE_SCHEMA_DIR "/mysql/functions.sql"));
+    installMySqlFunctions(driver, Paths::schemaFolder() + QStringLiteral("/mysql/functions.sql"));
 }
 
 }  // namespace platform::db

@@ -12,11 +12,54 @@
 
 namespace platform::Paths {
 
+namespace {
+
+const QString kDatos = QStringLiteral("share/tramvale");
+
+bool tieneDatos(const QString &carpeta) {
+    return QFileInfo(carpeta + QLatin1Char('/') + kDatos + QStringLiteral("/schema")).isDir();
+}
+
+QString carpetaDeDatosDelUsuario() {
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    // The base directory rules ignore a relative value.
+    const QString base = QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/tramvale"));
+}
+
+}  // namespace
+
 QString programFolder() {
     const QByteArray home = qgetenv("TRAMVALE_HOME");
     if (!home.isEmpty()) return QDir(QString::fromLocal8Bit(home)).absolutePath();
+    if (isInstalled()) return carpetaDeDatosDelUsuario();
+    return executableFolder();
+}
+
+QString executableFolder() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+}
+
+bool isInstalled() {
+    const QString carpeta = executableFolder();
+    return QFileInfo(carpeta).fileName() == QLatin1String("bin") &&
+           tieneDatos(carpeta + QStringLiteral("/.."));
+}
+
+QString dataFolder() {
+    const QString carpeta = executableFolder();
+    if (isInstalled()) return QDir::cleanPath(carpeta + QStringLiteral("/../") + kDatos);
+    QString arriba = carpeta;
+    for (int nivel = 0; nivel < 3; ++nivel, arriba += QStringLiteral("/.."))
+        if (tieneDatos(arriba)) return QDir::cleanPath(arriba + QLatin1Char('/') + kDatos);
+    // Named in the message of the file that is not found.
+    return carpeta + QLatin1Char('/') + kDatos;
+}
+
+QString schemaFolder() {
+    const QString variable = qEnvironmentVariable("TRAMVALE_SCHEMA_DIR");
+    return variable.isEmpty() ? dataFolder() + QStringLiteral("/schema") : variable;
 }
 
 namespace {

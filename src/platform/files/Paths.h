@@ -5,8 +5,22 @@
 
 namespace platform::Paths {
 
-// The program folder: TRAMVALE_HOME when set, else the folder of the executable.
+// The program folder: TRAMVALE_HOME when set; else, for an installed program, the user's own
+// ${XDG_DATA_HOME:-$HOME/.local/share}/tramvale (bin/ is no folder a clerk can write); else, for a
+// program run from its build folder, the folder of the executable.
 QString programFolder();
+
+// The folder of the running executable.
+QString executableFolder();
+// True for a program installed with its data files (bin/ beside share/tramvale), false for one run
+// from its build folder.
+bool isInstalled();
+// The data files installed with the program (share/tramvale, holding schema/): beside bin/ for an
+// installed program; in a build folder, share/tramvale in the executable's folder or the nearest
+// of its two parents (the tests and benchmarks run from folders under it).
+QString dataFolder();
+// The SQL files of the databases: TRAMVALE_SCHEMA_DIR when set, else schema/ of the data files.
+QString schemaFolder();
 
 // Joins a name written the Windows way ("\Temporal\X.mdb", "Bases.ini") to a folder, with "/"
 // separators, taking each part that already exists under its real spelling, without regard to case.
