@@ -36,7 +36,7 @@ std::int32_t Grabar(const QString &contador, const std::function<std::int32_t()>
             if (sinCura) throw *falla;
             grabar(numero);
             unidad.confirmar();
-            AlTerminarLaTransaccion(db, [bloqueo] {});
+            AlTerminarLaTransaccion(db, [bloqueo] { bloqueo->soltar(); });
             return numero;
         } catch (const platform::VbError &e) {
             platform::ErrorState::set(e);

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace SentenciasEnUnidad {
 
@@ -29,6 +30,13 @@ struct Aviso {
 // message a failure inside one left for its end.
 thread_local int t_unidadesExteriores = 0;
 thread_local std::optional<Aviso> t_avisoPendiente;
+// Told while work a caller holds was open, with no unit of Ejecutar around: for when it ends.
+thread_local std::vector<Aviso> t_alTerminarElTrabajo;
+
+void avisarAlTerminarElTrabajo() {
+    for (const Aviso &aviso : std::exchange(t_alTerminarElTrabajo, {}))
+        mMainTramvale::MsgBoxTraducido(aviso.texto, aviso.estilo);
+}
 
 // Counts an exterior unit while it lives; its message comes at terminar(), once it has ended.
 class UnidadExterior {
@@ -76,7 +84,12 @@ void Avisar(const QString &texto, int estilo) {
         mMainTramvale::MsgBoxTraducido(texto, estilo);
         return;
     }
-    if (t_unidadesExteriores > 0 && !t_avisoPendiente) t_avisoPendiente = Aviso{texto, estilo};
+    if (t_unidadesExteriores > 0) {
+        if (!t_avisoPendiente) t_avisoPendiente = Aviso{texto, estilo};
+        return;
+    }
+    t_alTerminarElTrabajo.push_back({texto, estilo});
+    platform::db::HeldWork::whenNoneHeld(&avisarAlTerminarElTrabajo);
 }
 
 void MostrarError() {

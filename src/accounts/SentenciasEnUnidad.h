@@ -18,8 +18,8 @@ QString ParaLaConexion(const QString &sql, platform::db::Connection &conexion);
 // A message of the ledgers, which never comes while this thread holds a transaction or a named lock
 // (one person reading it would stall every other terminal): at once when nothing is held; inside a
 // unit of Ejecutar that began with nothing held, once that unit has ended (the first message only,
-// the failure that undid it); inside a transaction a caller holds, never: the failure stays in the
-// error state, the caller's unit undoes its work and its message tells why.
+// the failure that undid it); inside work a caller holds, once that work has ended, told by what
+// ends it.
 void Avisar(const QString &texto, int estilo);
 // The failure in the error state, told through Avisar as the database gave it; it stays there for
 // the caller's log line.

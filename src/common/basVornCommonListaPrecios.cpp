@@ -100,6 +100,7 @@ std::int32_t AsegurarListaPrincipal(QString &numeroLista, bool &creada) {
             if (propia) conexion.beginTrans();
             const std::int32_t id = leerOCrear(conexion, numeroLista, creada);
             if (propia) conexion.commitTrans();
+            bloqueo.soltar();
             return id;
         } catch (const VbError &e) {
             if (propia && conexion.inTransaction()) conexion.rollbackTrans();

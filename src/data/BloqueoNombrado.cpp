@@ -7,6 +7,7 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <cassert>
+#include <utility>
 
 namespace data {
 
@@ -63,15 +64,24 @@ bool BloqueoNombrado::tomar(platform::db::Connection &conexion, const QString &n
 }
 
 BloqueoNombrado::~BloqueoNombrado() {
-    if (!m_conexion) return;
+    if (liberar()) platform::db::HeldWork::namedLockDropped();
+}
+
+void BloqueoNombrado::soltar() {
+    // Only now: what was kept for the end of the work is told once nobody waits on the lock.
+    if (liberar()) platform::db::HeldWork::namedLockReleased();
+}
+
+bool BloqueoNombrado::liberar() {
+    if (!m_conexion) return false;
+    platform::db::Connection &conexion = *std::exchange(m_conexion, nullptr);
     try {
-        m_conexion->driver().query(QStringLiteral("SELECT RELEASE_LOCK(") + nombreEnElServidor(m_nombre) +
-                                   QStringLiteral(")"));
+        conexion.driver().query(QStringLiteral("SELECT RELEASE_LOCK(") + nombreEnElServidor(m_nombre) +
+                                QStringLiteral(")"));
     } catch (const platform::VbError &) {
         // A connection that broke has lost its locks with it.
     }
-    // Only now: what was kept for the end of the work is told once nobody waits on the lock.
-    platform::db::HeldWork::namedLockReleased();
+    return true;
 }
 
 }  // namespace data

@@ -9,10 +9,10 @@ class Connection;
 
 namespace data {
 
-// A lock of the MySQL server by name, held from construction to destruction, that keeps the other
-// copies of the program out of one check-then-create. A row lock cannot do it there: a row that
-// does not exist yet leaves only gap locks, which every copy gets at once and which then deadlock
-// their inserts. On a Jet file it takes nothing: the writer's transaction holds the file's write
+// A lock of the MySQL server by name, held from construction to soltar() (or destruction), that
+// keeps the other copies of the program out of one check-then-create. A row lock cannot do it there:
+// a row that does not exist yet leaves only gap locks, which every copy gets at once and which then
+// deadlock their inserts. On a Jet file it takes nothing: the writer's transaction holds the file's write
 // lock. A wait longer than ten seconds fails as a lock held by another copy.
 class BloqueoNombrado {
 public:
@@ -40,8 +40,14 @@ public:
 
     // True while this holds the server's lock.
     bool tomado() const { return m_conexion != nullptr; }
+    // Lets the server's lock go now, at the end of the work it kept apart: what was kept for the end
+    // of the work is told then, once nobody waits on the lock. The destructor lets a lock still held
+    // go without telling anything (it may run while an exception unwinds).
+    void soltar();
 
 private:
+    // Lets the server's lock go; false when none was held.
+    bool liberar();
     bool tomar(platform::db::Connection &conexion, const QString &nombre, int esperaSegundos);
 
     platform::db::Connection *m_conexion = nullptr;

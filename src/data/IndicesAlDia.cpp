@@ -128,8 +128,7 @@ QStringList PonerIndicesAlDia(platform::db::Connection &conexion) {
     const platform::db::Dialect dialecto = conexion.dialect();
     const std::vector<IndiceFamilia> definidos = IndicesDefinidos(dialecto);
     // On the server one copy at a time: another that is at it now leaves nothing to this one.
-    const BloqueoNombrado bloqueo(conexion, QStringLiteral("Tramvale.Indices"),
-                                  BloqueoNombrado::SinExigir{0});
+    BloqueoNombrado bloqueo(conexion, QStringLiteral("Tramvale.Indices"), BloqueoNombrado::SinExigir{0});
     if (dialecto == platform::db::Dialect::MySql && !bloqueo.tomado()) return {};
     const QHash<QString, Existente> existentes = Existentes(conexion);
     QSet<QString> columnas;
@@ -145,6 +144,7 @@ QStringList PonerIndicesAlDia(platform::db::Connection &conexion) {
         if (!todas) continue;
         if (Rehacer(conexion, indice, existente.has_value())) hechos << indice.nombre;
     }
+    bloqueo.soltar();
     return hechos;
 }
 

@@ -120,6 +120,7 @@ public:
     void confirmar() {
         if (m_conexion) m_conexion->commitTrans();
         m_conexion = nullptr;
+        if (m_nombrado) m_nombrado->soltar();
     }
 
 private:

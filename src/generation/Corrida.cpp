@@ -449,13 +449,19 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
         }
         // On a server the numbering is taken before the origins are marked, as the writer takes it
         // before its voucher: a copy that keeps it from its last group never waits for origins that
-        // another copy marked and holds while that copy waits for the numbering.
-        if (mMainTramvale::Sesion().EsMySQL()) {
-            const QString &tabla = m_estado.blnDestinoPresupuesto[0] ? EnlaceComprobante::TablaPresupuestos
-                                                                     : EnlaceComprobante::TablaFacturas;
-            if (!BloqueoSerie::Tomar(principal, tabla)) throw BloqueoSerie::SinNumeracion(tabla);
-        }
+        // another copy marked and holds while that copy waits for the numbering. The numberings of
+        // all the group's tables are taken in one order whatever the order of its rows, so two
+        // copies whose rows go the other way round never each hold what the other waits for. The
+        // first is kept from group to group; the others are the group's own until it ends.
+        const QStringList series = mMainTramvale::Sesion().EsMySQL() ? SeriesDelGrupo() : QStringList();
+        if (!series.isEmpty() && !BloqueoSerie::Tomar(principal, series.front()))
+            throw BloqueoSerie::SinNumeracion(series.front());
         TransaccionAnidada unidad(principal);
+        for (qsizetype i = 1; i < series.size(); ++i) {
+            if (!BloqueoSerie::Tomar(principal, series[i])) throw BloqueoSerie::SinNumeracion(series[i]);
+            AlTerminarLaTransaccion(
+                principal, [&principal, tabla = series[i]] { BloqueoSerie::Soltar(principal, tabla); });
+        }
         CaminoDelGrupo(numero);
         if (m_cancelada) {
             unidad.deshacer();
@@ -489,6 +495,17 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
     }
     olvidarGrupo();
     return FinGrupo::Fallido;
+}
+
+QStringList Corrida::SeriesDelGrupo() const {
+    const auto tabla = [&](int fila) {
+        return m_estado.blnDestinoPresupuesto[fila] ? EnlaceComprobante::TablaPresupuestos
+                                                    : EnlaceComprobante::TablaFacturas;
+    };
+    QStringList series{tabla(0)};
+    if (!m_valores.chkUnComprobante && !series.contains(tabla(1))) series << tabla(1);
+    series.sort();
+    return series;
 }
 
 void Corrida::CaminoDelGrupo(std::int32_t numero) {

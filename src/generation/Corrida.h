@@ -8,6 +8,7 @@
 #include "platform/dialogs/HeldDialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,8 @@ private:
     FinGrupo EscribirGrupo(std::int32_t numero, QString &causa);
     // The group's path and its stock exit, inside the group's unit. Failures reach the caller.
     void CaminoDelGrupo(std::int32_t numero);
+    // The tables whose numbering a group takes, in the one order every copy takes them in.
+    QStringList SeriesDelGrupo() const;
     // What the run read of the group's origins before the group writes anything.
     OrigenesDeGrupos::Lectura LeerOrigenes(std::int32_t numero);
     // Tells of a group that was not written and asks whether the run goes on.

@@ -67,7 +67,7 @@ NotaCredito CopiarComoNotaCredito(clsComprobantes &comprobante, std::int32_t fac
         FalloDeLaNota();
     unidad.confirmar();
     // The number stays unseen by the other copies until the group's transaction ends.
-    AlTerminarLaTransaccion(principal, [serie] {});
+    AlTerminarLaTransaccion(principal, [serie] { serie->soltar(); });
     return nota;
 }
 

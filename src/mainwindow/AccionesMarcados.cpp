@@ -1,9 +1,7 @@
 #include "mainwindow/AccionesMarcados.h"
 
 #include "common/ConsultasComunes.h"
-#include "data/ConexionPrincipal.h"
-#include "data/TransaccionAnidada.h"
-#include "data/clsObjetoDB.h"
+#include "data/UnidadDeSentencias.h"
 #include "mainwindow/BuscarComprobantes.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/HeldDialogs.h"
@@ -33,36 +31,17 @@ bool CambiarEstado(platform::db::Connection &temporal, const QString &tabla, std
         error = e.description();
     }
     cantidad = static_cast<int>(filas.size());
-    clsObjetoDB &db = ObjetoDB();
-    try {
-        db.BeginTrans();
-    } catch (const platform::VbError &e) {
-        error = e.description();
-        return false;
-    }
-    QStringList fallidos;
-    for (const BuscarComprobantes::Marcado &fila : filas) {
-        const QString sql = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
-                            consultas::numero(idEstado) + QStringLiteral(" WHERE NroInterno = ") +
-                            consultas::numero(fila.nroInterno);
-        if (db.Execute(sql, false)) continue;
-        fallidos << nombrado(fila) + QStringLiteral(": ") + platform::ErrorState::description();
-        platform::ErrorState::clear();
-        // The server ended the transaction: what followed would be written on its own.
-        if (!TransaccionAbierta(data::ConexionPrincipalAbierta())) break;
-    }
-    if (!fallidos.isEmpty()) error = fallidos.join(QStringLiteral("\r\n"));
+    if (!error.isEmpty()) return false;
+    std::vector<UnidadDeSentencias::Paso> pasos;
+    for (const BuscarComprobantes::Marcado &fila : filas)
+        pasos.push_back(UnidadDeSentencias::Sentencia(
+            QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
+                consultas::numero(idEstado) + QStringLiteral(" WHERE NroInterno = ") +
+                consultas::numero(fila.nroInterno),
+            nombrado(fila)));
     // Told by the caller once the unit has ended, so no box stands while it holds the rows.
-    try {
-        if (error.isEmpty()) {
-            db.CommitTrans();
-            return true;
-        }
-        db.RollbackTrans();
-    } catch (const platform::VbError &e) {
-        error += (error.isEmpty() ? QString() : QStringLiteral("\r\n")) + e.description();
-    }
-    return false;
+    return UnidadDeSentencias::Ejecutar(
+        pasos, [&](const QStringList &fallas) { error = fallas.join(QStringLiteral("\r\n")); });
 }
 
 void Imprimir(platform::db::Connection &temporal, FormularioImpresion &formulario, double copias) {

@@ -1,9 +1,7 @@
 #include "mainwindow/MarcarEntregado.h"
 
 #include "common/ConsultasComunes.h"
-#include "data/ConexionPrincipal.h"
-#include "data/TransaccionAnidada.h"
-#include "data/clsObjetoDB.h"
+#include "data/UnidadDeSentencias.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
@@ -13,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 using consultas::numero;
 
@@ -50,11 +49,9 @@ QStringList sentencias(std::int16_t Tipo, std::int32_t NroInterno, std::optional
 void Marcar(std::int16_t Tipo, std::int32_t NroInterno) {
     static const std::int16_t tipos[] = {10, 11, 13, 14, 15, 16};
     if (std::find(std::begin(tipos), std::end(tipos), Tipo) == std::end(tipos)) return;
-    clsObjetoDB &db = ObjetoDB();
-    bool abierta = false;
-    QStringList fallas;
+    std::optional<long> estado;
     try {
-        const std::optional<long> estado = estadoPorDefecto();
+        estado = estadoPorDefecto();
         if (estado && !consultas::primerValor(
                           QStringLiteral("SELECT IdEstado FROM EstadoDeComprobantes WHERE IdEstado=") +
                           numero(*estado))) {
@@ -64,34 +61,20 @@ void Marcar(std::int16_t Tipo, std::int32_t NroInterno) {
                 platform::MsgStyle::Exclamation);
             return;
         }
-        db.BeginTrans();
-        abierta = true;
-        // Every statement is tried; nothing of the mark stays when one fails, and the failures are
-        // told once the transaction has ended, so no box stands while it holds the rows.
-        for (const QString &sql : sentencias(Tipo, NroInterno, estado)) {
-            if (db.Execute(sql, false)) continue;
-            fallas << platform::ErrorState::description();
-            // The database ended the transaction: what followed would be written on its own.
-            if (!TransaccionAbierta(data::ConexionPrincipalAbierta())) break;
-        }
-        if (fallas.isEmpty())
-            db.CommitTrans();
-        else
-            db.RollbackTrans();
-        abierta = false;
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
         consultas::RestaurarPuntero();
-        try {
-            if (abierta) db.RollbackTrans();
-        } catch (const platform::VbError &otro) {
-            platform::ErrorState::set(otro);
-        }
-        // A refused statement says why nothing stayed better than the undo that followed it.
-        if (fallas.isEmpty()) fallas << e.description();
+        mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+        return;
     }
-    if (!fallas.isEmpty())
+    // Nothing of the mark stays when one statement fails.
+    std::vector<UnidadDeSentencias::Paso> pasos;
+    for (const QString &sql : sentencias(Tipo, NroInterno, estado))
+        pasos.push_back(UnidadDeSentencias::Sentencia(sql));
+    UnidadDeSentencias::Ejecutar(pasos, [](const QStringList &fallas) {
+        consultas::RestaurarPuntero();
         mMainTramvale::MsgBoxTraducido(fallas.join(QStringLiteral("\r\n")), platform::MsgStyle::Exclamation);
+    });
 }
 
 }  // namespace MarcarEntregado

@@ -5,6 +5,7 @@
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
+#include "data/UnidadDeSentencias.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsLog.h"
 #include "data/clsObjetoDB.h"
@@ -231,35 +232,19 @@ void clsComodines::ComodinDelete(std::int32_t idComodin) {
         !basFuncionesCompartidasADO::BuscarRegistro(m_set.get(),
                                                     QStringLiteral("IdComodin = ") + numero(idComodin)))
         return;
-    clsObjetoDB &db = ObjetoDB();
-    try {
-        // The values and the definition go together: a definition that cannot be deleted keeps
-        // its values.
-        db.BeginTrans();
-        if (!db.Execute(
-                QStringLiteral("DELETE FROM ComodinesValores") + QStringLiteral(" WHERE IdComodin = ") +
-                    numero(idComodin) + QStringLiteral(" AND Tabla = ") + text(m_table) +
-                    QStringLiteral(" AND IdComodin IN (SELECT IdComodin FROM Comodines WHERE Empresa = ") +
-                    EmpresaActual() + QStringLiteral(")"),
-                false)) {
-            // Told once the transaction has ended: no box stands while it holds the rows.
-            const QString causa = ErrorState::description();
-            db.RollbackTrans();
-            Avisar(causa);
-            return;
-        }
-        m_set->deleteCurrent();
-        db.CommitTrans();
-        ReleerDefiniciones();
-    } catch (const VbError &error) {
-        ErrorState::set(error);
-        try {
-            db.RollbackTrans();
-        } catch (const VbError &) {
-            // The failure that stopped the delete stays the one recorded.
-        }
-        Avisar(error.description());
-    }
+    // The values and the definition go together: a definition that cannot be deleted keeps its values.
+    const bool hecho = UnidadDeSentencias::Ejecutar(
+        {UnidadDeSentencias::Sentencia(
+             QStringLiteral("DELETE FROM ComodinesValores") + QStringLiteral(" WHERE IdComodin = ") +
+             numero(idComodin) + QStringLiteral(" AND Tabla = ") + text(m_table) +
+             QStringLiteral(" AND IdComodin IN (SELECT IdComodin FROM Comodines WHERE Empresa = ") +
+             EmpresaActual() + QStringLiteral(")")),
+         {[this] {
+             m_set->deleteCurrent();
+             return true;
+         }}},
+        [this](const QStringList &fallas) { Avisar(fallas.join(QStringLiteral("\r\n"))); });
+    if (hecho) ReleerDefiniciones();
 }
 
 std::int32_t clsComodines::GetIdComodinByaName(const QString &ComodinName) {

@@ -197,6 +197,41 @@ TEST_P(BusquedaConcurrente, FindAsYouTypeGivesTheSingleStatementsRowWhenAFoundRo
     }
 }
 
+// "qqq" held by keys 5, 20 and 900; the ranges keep 5 and 900. Between the ranges' pass and the read
+// of the rows they found another copy adds a row, or renames key 500 of the middle range, so that it
+// holds "qqq" and sorts before 5: no range gave it, and the row found is the single statement's.
+TEST_P(BusquedaConcurrente, FindAsYouTypeGivesTheSingleStatementsRowWhenARowBeginsToMatchAheadOfIt) {
+    const struct {
+        const char *cambio;
+        const char *deshacer;
+        const char *hallada;
+    } casos[] = {
+        {"INSERT INTO Clientes (IdCliente, Empresa, Nombre, Localidad, Saldo) VALUES (1001, 1, "
+         "'Cliente 6 qqq 0', 'Paraná', 12.5)",
+         "DELETE FROM Clientes WHERE IdCliente = 1001", "1001"},
+        {"UPDATE Clientes SET Nombre = 'Cliente 6 qqq 0' WHERE IdCliente = 500",
+         "UPDATE Clientes SET Nombre = 'Cliente 3' WHERE IdCliente = 500", "500"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.cambio);
+        NombrarQqq();
+        Grilla grilla(conexion);
+        CambiarAntesDe([this](const QString &sql) { return !EnPartes() || sql.contains("` IN ("); },
+                       {QString::fromUtf8(caso.cambio)});
+        sentencias.clear();
+        const int fila = grilla.modelo.PrimeraCoincidencia(QStringLiteral("qqq"));
+        EXPECT_TRUE(cambiada) << sentencias.join('\n').toStdString();
+        antes = nullptr;
+        if (EnPartes()) {
+            EXPECT_FALSE(sentencias.filter(QStringLiteral("` IN (")).isEmpty());
+        }
+        EXPECT_EQ(std::pair(fila, QString::fromUtf8(caso.hallada)), PrimeraSegunLaUnica())
+            << sentencias.join('\n').toStdString();
+        EXPECT_FALSE(platform::ErrorState::isSet());
+        conexion.execute(QString::fromUtf8(caso.deshacer));
+    }
+}
+
 // A search whose matches all lie in the last range (keys 706, 713, ... 1000 of "Cliente 6"): that
 // range gives the first window alone. A row of it the other copy deletes or changes before the
 // window is put together leaves a place a later row must take: the window and the count are the

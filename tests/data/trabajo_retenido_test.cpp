@@ -12,6 +12,7 @@
 #include "support/OtraTerminal.h"
 
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -139,14 +140,58 @@ TEST_P(TrabajoRetenidoTest, WhatALockByNameKeptIsToldOnceTheServerLetItGo) {
         libreAlMostrar << rs.field(0).value().toString();
     });
     {
-        const data::BloqueoNombrado bloqueo(conexion, nombre);
+        data::BloqueoNombrado bloqueo(conexion, nombre);
         EXPECT_TRUE(platform::db::HeldWork::any());
         platform::Dialogs().messageBox("con el bloqueo", MsgStyle::Exclamation, QString());
         EXPECT_TRUE(dialogos.shown().empty());
+        bloqueo.soltar();
+        EXPECT_EQ(dialogos.texts(), QStringList{"con el bloqueo"});
     }
     EXPECT_EQ(dialogos.texts(), QStringList{"con el bloqueo"});
     EXPECT_EQ(libreAlMostrar, QStringList{"1"});
     EXPECT_EQ(platform::takeDialogsShownWhileWorkHeld(), QStringList{"con el bloqueo"});
+}
+
+// Work that ends in a destructor (a lock by name, a connection closed with its transaction open),
+// or while an exception unwinds, tells nothing there: what it kept is told, whole, by the code
+// that next ends work, here a commit.
+TEST_P(TrabajoRetenidoTest, WorkEndedByADestructorOrAnUnwindingLeavesItsMessagesToTheCodeThatEndsWork) {
+    const auto terminarOtroTrabajo = [&] {
+        conexion.beginTrans();
+        conexion.commitTrans();
+    };
+    if (GetParam() == Base::MySql) {
+        {
+            const data::BloqueoNombrado bloqueo(conexion, QStringLiteral("Tramvale.Prueba.Destructor"));
+            platform::Dialogs().messageBox("del bloqueo", MsgStyle::Exclamation, QString());
+        }
+        EXPECT_FALSE(platform::db::HeldWork::any());
+        EXPECT_TRUE(dialogos.shown().empty());
+        terminarOtroTrabajo();
+        EXPECT_EQ(dialogos.texts(), QStringList{"del bloqueo"});
+        dialogos.clear();
+    }
+    {
+        Connection otra;
+        otra.open(conexion.connectionString());
+        otra.beginTrans();
+        platform::Dialogs().messageBox("de la conexión", MsgStyle::Exclamation, QString());
+    }
+    EXPECT_TRUE(dialogos.shown().empty());
+    try {
+        empezar(Exterior::DeLaConexion);
+        platform::Dialogs().messageBox("del error", MsgStyle::Exclamation, QString());
+        struct DeshacerAlSalir {
+            Connection &c;
+            ~DeshacerAlSalir() { c.rollbackTrans(); }
+        } deshacer{conexion};
+        throw std::runtime_error("falla");
+    } catch (const std::runtime_error &) {
+        EXPECT_TRUE(dialogos.shown().empty());
+    }
+    terminarOtroTrabajo();
+    EXPECT_EQ(dialogos.texts(), (QStringList{"de la conexión", "del error"}));
+    platform::takeDialogsShownWhileWorkHeld();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TrabajoRetenidoTest, ::testing::Values(Base::Jet, Base::MySql),

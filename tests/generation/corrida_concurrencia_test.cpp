@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 
@@ -189,6 +190,31 @@ TEST(CorridaConcurrente, DISABLED_CopiaSobreLosMismos) {
     platform::Clock::reset();
 }
 
+// One of two copies invoicing its half of the orders in two rows, an invoice and a budget each:
+// copy 1 writes the invoices first, copy 2 the budgets first.
+TEST(CorridaConcurrente, DISABLED_CopiaDosTablas) {
+    const int copia = testsupport::numeroDeCopia();
+    ASSERT_GT(copia, 0);
+    platform::ScriptedDialogService dialogos;
+    dialogos.answer(platform::MsgAnswer::No);  // no printing
+    auto conexion = sesionDeCopia(copia);
+    const int mitad = Pedidos / 2;
+    ValoresVentanaPrincipal v =
+        loteDeCopia(PrimerNumero + (copia - 1) * mitad, PrimerNumero + copia * mitad - 1);
+    testsupport::dosFilas(v);
+    v.cboTipoDestino = copia == 1 ? std::array{1, 10} : std::array{10, 1};
+    v.ibxDestinoLetra = copia == 1 ? std::array{QStringLiteral("A"), QStringLiteral("X")}
+                                   : std::array{QStringLiteral("X"), QStringLiteral("A")};
+    corridatest::VentanaFalsa ventana;
+    testsupport::esperarSalidaComun();
+    CorridaGeneracion::GenerarComprobantes(v, ventana);
+    EXPECT_TRUE(dialogos.texts().filter(CorridaGeneracion::MensajeGrupoNoGenerado).isEmpty())
+        << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(soloListasYResumen(dialogos)) << dialogos.texts().join('\n').toStdString();
+    mMainTramvale::ReiniciarSesion();
+    platform::Clock::reset();
+}
+
 class CorridaConcurrente : public CorridaTest {
 public:
     void SetUp() override {
@@ -272,6 +298,24 @@ TEST_P(CorridaConcurrente, EightCopiesOverOverlappingBatchesInvoiceEveryOrderOnc
 TEST_P(CorridaConcurrente, ACopyWhoseUserLeavesAListUpStallsNoOtherCopy) {
     correrCopias(false, QStringLiteral("CorridaConcurrente.DISABLED_CopiaConAvisoAbierto"), 2);
     cadaPedidoUnaVez();
+}
+
+// Two copies at once whose rows go to the same two tables the other way round (invoices then
+// budgets, budgets then invoices): each takes the tables' numberings in the same order, so neither
+// holds one the other waits for while it waits for the other's, and both write every group.
+TEST_P(CorridaConcurrente, TwoCopiesWhoseRowsGoToTwoTablesInOppositeOrderBothFinish) {
+    correrCopias(false, QStringLiteral("CorridaConcurrente.DISABLED_CopiaDosTablas"), 2);
+    const QString lista = pedidos.join(',');
+    EXPECT_EQ(base("SELECT COUNT(*) FROM Presupuestos_Articulos WHERE NroInterno IN (" + lista +
+                   ") AND Entregado <> Cantidad"),
+              QStringList{"0"});
+    // Each order one invoice and one budget, whatever its copy's order of rows.
+    for (const char *tabla : {"Facturas", "Presupuestos"})
+        EXPECT_EQ(base(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Anterior) FROM %1 WHERE Anterior IN (")
+                           .arg(QLatin1String(tabla)) +
+                       "'P" + pedidos.join("','P") + "')"),
+                  QStringList{QStringLiteral("%1|%1").arg(Pedidos)})
+            << tabla;
 }
 
 // Eight copies over the same 400 orders: each order invoiced once, and the copies that wrote fewer

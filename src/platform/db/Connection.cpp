@@ -54,13 +54,9 @@ QString jetConnectionText(const QString &path, const QString &password) {
 Connection::Connection() = default;
 Connection::~Connection() {
     if (!m_driver) return;
+    // What was kept for the end of the work waits for the code that ends work to tell it.
     HeldWork::connectionClosed(this);
     m_driver.reset();
-    try {
-        HeldWork::mayHaveEnded();
-    } catch (const VbError &e) {
-        ErrorState::set(e);
-    }
 }
 
 void Connection::open(const QString &connectionText, Durability durability) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -28,7 +29,7 @@ std::mutex g_mutex;
 std::vector<Opened> g_opened;
 
 thread_local int t_namedLocks = 0;
-thread_local void (*t_whenNoneHeld)() = nullptr;
+thread_local std::vector<void (*)()> t_whenNoneHeld;
 
 }  // namespace
 
@@ -47,19 +48,24 @@ void namedLockTaken() {
 }
 
 void namedLockReleased() {
-    assert(t_namedLocks > 0);
-    --t_namedLocks;
+    namedLockDropped();
     mayHaveEnded();
 }
 
+void namedLockDropped() {
+    assert(t_namedLocks > 0);
+    --t_namedLocks;
+}
+
 void whenNoneHeld(void (*ended)()) {
-    t_whenNoneHeld = ended;
+    if (std::find(t_whenNoneHeld.begin(), t_whenNoneHeld.end(), ended) == t_whenNoneHeld.end())
+        t_whenNoneHeld.push_back(ended);
 }
 
 void mayHaveEnded() {
     // Asked only while someone waits: any() may cost a question to the server.
-    if (!t_whenNoneHeld || any()) return;
-    std::exchange(t_whenNoneHeld, nullptr)();
+    if (t_whenNoneHeld.empty() || std::uncaught_exceptions() > 0 || any()) return;
+    for (void (*ended)() : std::exchange(t_whenNoneHeld, {})) ended();
 }
 
 bool any() {

@@ -539,11 +539,26 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
         return "(SELECT Hallada." + column + " * 4294967296 + " + placeOf(*keys) + " FROM (" + pass(body) +
                ") AS Hallada)";
     };
+    // The same for the first of the rows the ranges found, -1 where a row of the whole list now goes
+    // before it: one that began to hold a condition, or moved ahead, after its range looked. The row,
+    // its place and the look for one ahead of it are of one moment, as the single statement's answer.
+    const auto foundFirst = [&](const QString &body) {
+        const QString at = "Hallada." + column;
+        QStringList ahead;
+        for (size_t i = 0; i < conditions.size(); ++i) {
+            const QString n = QString::number(i);
+            ahead << "(" + at + " >= " + n + " AND (" + conditions[i] + ") AND (" + at + " > " + n + " OR " +
+                         precedes(*keys, "Filas", "Hallada", 0) + "))";
+        }
+        return "(SELECT CASE WHEN EXISTS (SELECT 1 FROM (" + bodyForLook(pass) + ") AS Filas WHERE " +
+               ahead.join(QStringLiteral(" OR ")) + ") THEN -1 ELSE " + at + " * 4294967296 + " +
+               placeOf(*keys) + " END FROM (" + pass(body) + ") AS Hallada)";
+    };
     std::optional<long> both;
     // The pass in key ranges at once, on connections of their own, after a look at the first window
-    // alone; the first of the rows each range found is placed. A row found that another copy changed
-    // in between sends the search to the single statement: its range may hold another that goes
-    // before the first of the rest.
+    // alone; the first of the rows each range found is placed. A row another copy wrote in between
+    // (one found, or one no range gave that now holds a condition or goes before the one found)
+    // sends the search to the single statement.
     const std::optional<KeyRanges> parts = keyRanges();
     const qsizetype keyAt = parts ? read.indexOf("Filas." + parts->key) : -1;
     if (keyAt >= 0) {
@@ -552,11 +567,11 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
         } else if (const std::optional<FoundInParts> chosen = foundInParts(*parts, pass, size_t(keyAt) + 1)) {
             if (chosen->body.isEmpty()) return std::pair{-1, -1L};
             // The rows found read again beside the place of the first, in one statement: the place
-            // stands where each still reads as the ranges read it.
+            // stands where each still reads as the ranges read it and no row goes before the first.
             const size_t looked = size_t(read.size()) + 1;
             const StoredResult again = run(
                 m_connection, "SELECT " + which + " AS " + column + ", " + read.join(QStringLiteral(", ")) +
-                                  ", " + found(chosen->body) + " FROM (" + chosen->body + ") AS Filas");
+                                  ", " + foundFirst(chosen->body) + " FROM (" + chosen->body + ") AS Filas");
             if (unchangedSince(*chosen, again.rows, looked))
                 if (const QVariant first = again.rows.value(0, looked);
                     !first.isNull() && first.toLongLong() >= 0)
