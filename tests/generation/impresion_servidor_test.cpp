@@ -7,8 +7,6 @@
 #include "session/mMainTramvaleIni.h"
 #include "support/CasosServidorImpresion.h"
 
-#include <QElapsedTimer>
-
 namespace {
 
 using corridatest::CorridaTest;
@@ -33,7 +31,6 @@ public:
             if (s.text != kPregunta) return;
             ultimo = consultar("SELECT MAX(NroInterno) FROM Facturas").toString();
             dialogos.answer(platform::MsgAnswer::Yes);
-            reloj.start();
         });
     }
     void TearDown() override {
@@ -64,15 +61,37 @@ public:
         return r;
     }
 
+    // Order 101 pending again, as before the first run: each case runs on it afresh.
+    void reponerPedido() {
+        const QString pedido = QString::number(pedidoDemo(101));
+        if (m_pedido.isEmpty()) {
+            m_pedido = corridatest::filasTexto(
+                *conexion, "SELECT IdEstado FROM Presupuestos WHERE NroInterno = " + pedido);
+            m_lineas = corridatest::filasTexto(
+                *conexion, "SELECT ID, Entregado FROM Presupuestos_Articulos WHERE NroInterno = " + pedido);
+            return;
+        }
+        const auto valor = [](const QString &texto) {
+            return texto == "<null>" ? QStringLiteral("NULL") : texto;
+        };
+        conexion->execute("UPDATE Presupuestos SET Siguiente = NULL, IdEstado = " + valor(m_pedido.value(0)) +
+                          " WHERE NroInterno = " + pedido);
+        for (const QString &linea : m_lineas)
+            conexion->execute("UPDATE Presupuestos_Articulos SET Entregado = " +
+                              valor(linea.section('|', 1)) + " WHERE ID = " + linea.section('|', 0, 0));
+    }
+
     ServidorCupsPrueba servidor;
+    QStringList m_pedido, m_lineas;
     QString ultimo;
-    QElapsedTimer reloj;
 };
 
 TEST_P(ImpresionServidor, TheRunMarksOnlyWhatTheServerTookAndTellsOnceWhatItLeft) {
     int n = 0;
+    reponerPedido();
     for (const CasoServidor &c : testsupport::kCasosServidor) {
         SCOPED_TRACE(c.nombre);
+        reponerPedido();
         const QString cola = QStringLiteral("t76_corrida_%1_%2")
                                  .arg(GetParam() == consultastest::Base::Jet ? "jet" : "my")
                                  .arg(++n);
@@ -84,7 +103,6 @@ TEST_P(ImpresionServidor, TheRunMarksOnlyWhatTheServerTookAndTellsOnceWhatItLeft
         dialogos.clear();
         const int antes = consultar("SELECT MAX(NroInterno) FROM Facturas").toInt();
         correr();
-        const qint64 espera = reloj.elapsed();
         escenario.restablecer();
 
         const QStringList filas = escritos(antes);
@@ -111,10 +129,12 @@ TEST_P(ImpresionServidor, TheRunMarksOnlyWhatTheServerTookAndTellsOnceWhatItLeft
                                                         "Comprobantes\".")))
                 << mensaje.toStdString();
         }
-        // The printing of the whole run waits once at most, and only on a silent server.
+        // No call waits past its bound, and only a silent server's waits that long: once in the
+        // run (one notice), the calls after it told at once.
         const bool mudo = c.estado == CasoServidor::Estado::ServidorMudo;
-        EXPECT_LT(espera, testsupport::kEsperaServidorMs + testsupport::kHolguraMs);
-        if (mudo) EXPECT_GE(espera, testsupport::kEsperaServidorMs);
+        const int masLarga = testsupport::EscenarioServidor::esperaMasLarga();
+        EXPECT_LT(masLarga, testsupport::kEsperaServidorMs + testsupport::kHolguraMs);
+        EXPECT_GE(masLarga, mudo ? testsupport::kEsperaServidorMs : 0);
         EXPECT_EQ(escenario.avisos, mudo ? QStringList({"mostrar", "ocultar"}) : QStringList());
     }
 }

@@ -10,7 +10,6 @@
 #include "support/ImpresorasPdf.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -70,11 +69,8 @@ TEST_F(ServidorImpresion, AVoucherIsMarkedPrintedOnlyWhenTheServerTookItsJob) {
         ParametrosImpresion p = porRango(cola, QStringLiteral("A"), 122, 123);
         p.cantidadCopias =
             c.estado == CasoServidor::Estado::DosCopias ? QStringLiteral("2") : QStringLiteral("1");
-        QElapsedTimer reloj;
-        reloj.start();
         CorridaImpresion corrida(gruposDePrueba());
         corrida.Ejecutar(p);
-        const qint64 espera = reloj.elapsed();
         escenario.restablecer();
 
         const auto trabajos = servidor.trabajos(cola);
@@ -93,10 +89,12 @@ TEST_F(ServidorImpresion, AVoucherIsMarkedPrintedOnlyWhenTheServerTookItsJob) {
                 << mensaje.toStdString();
             EXPECT_TRUE(mensaje.endsWith(sufijo)) << mensaje.toStdString();
         }
-        // Only a silent server makes the clerk wait, never past the bound, and shows it waits.
+        // No call waits past its bound, and only a silent server's waits that long: once in the
+        // run (one notice), the calls after it told at once.
         const bool mudo = c.estado == CasoServidor::Estado::ServidorMudo;
-        EXPECT_LT(espera, testsupport::kEsperaServidorMs + testsupport::kHolguraMs);
-        if (mudo) EXPECT_GE(espera, testsupport::kEsperaServidorMs);
+        const int masLarga = testsupport::EscenarioServidor::esperaMasLarga();
+        EXPECT_LT(masLarga, testsupport::kEsperaServidorMs + testsupport::kHolguraMs);
+        EXPECT_GE(masLarga, mudo ? testsupport::kEsperaServidorMs : 0);
         EXPECT_EQ(escenario.avisos, mudo ? QStringList({"mostrar", "ocultar"}) : QStringList());
     }
 }

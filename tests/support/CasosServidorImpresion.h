@@ -32,10 +32,10 @@ inline const CasoServidor kCasosServidor[] = {
      "el servidor de impresión no respondió en 3 segundos"},
 };
 
-// The bound of every wait for the print server in these tests, and a little over it for what the
-// program does around the wait.
+// The bound of every wait for the print server in these tests; a call that ran out its wait ends
+// within kHolguraMs of it (the library hands the wait back every tenth of a second).
 constexpr int kEsperaServidorMs = 3000;
-constexpr int kHolguraMs = 1500;
+constexpr int kHolguraMs = 1000;
 
 // Puts the queue (made afresh) in the case's state; for a server that is down or silent, points
 // the library at one for as long as the result lives. Records the notice of a long wait.
@@ -43,6 +43,7 @@ class EscenarioServidor {
 public:
     EscenarioServidor(ServidorCupsPrueba &servidor, const QString &cola, const CasoServidor &caso) {
         platform::printer::EsperaServidor::setLimiteMs(kEsperaServidorMs);
+        platform::printer::EsperaServidor::reiniciarEsperaMasLarga();
         platform::printer::EsperaServidor::instalarAviso(
             {[this](bool mostrado) { avisos << (mostrado ? "mostrar" : "ocultar"); }, [] {}});
         listo = servidor.crearCola(cola);
@@ -74,6 +75,8 @@ public:
     }
     // The server is back for reading what it holds.
     void restablecer() { m_caido.reset(); }
+    // The longest that one call to the print server waited.
+    static int esperaMasLarga() { return platform::printer::EsperaServidor::esperaMasLargaMs(); }
 
     bool listo = false;
     QStringList avisos;

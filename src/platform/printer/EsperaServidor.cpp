@@ -1,5 +1,7 @@
 #include "platform/printer/EsperaServidor.h"
 
+#include "platform/db/HeldWork.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -8,6 +10,7 @@ namespace platform::printer::EsperaServidor {
 namespace {
 
 std::atomic<int> g_limiteMs{kLimiteMs};
+std::atomic<int> g_masLargaMs{0};
 Aviso g_aviso;
 
 constexpr auto kServirCada = std::chrono::milliseconds(50);
@@ -33,6 +36,14 @@ void setLimiteMs(int milisegundos) {
     g_limiteMs.store(milisegundos > 0 ? milisegundos : kLimiteMs);
 }
 
+int esperaMasLargaMs() {
+    return g_masLargaMs.load();
+}
+
+void reiniciarEsperaMasLarga() {
+    g_masLargaMs.store(0);
+}
+
 void instalarAviso(Aviso aviso) {
     g_aviso = std::move(aviso);
 }
@@ -40,6 +51,11 @@ void instalarAviso(Aviso aviso) {
 Espera::Espera() : m_inicio(Reloj::now()), m_limite(m_inicio + std::chrono::milliseconds(limiteMs())) {}
 
 Espera::~Espera() {
+    const auto esperado = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - m_inicio).count());
+    int anterior = g_masLargaMs.load();
+    while (esperado > anterior && !g_masLargaMs.compare_exchange_weak(anterior, esperado)) {
+    }
     if (m_mostrado && g_aviso.mostrar) avisar([] { g_aviso.mostrar(false); });
 }
 
@@ -60,7 +76,8 @@ bool Espera::seguir() {
         m_mostrado = true;
         if (g_aviso.mostrar) avisar([] { g_aviso.mostrar(true); });
     }
-    if (g_aviso.servir && ahora - m_servido >= kServirCada) {
+    // Windows are served only while this thread holds nothing another terminal may wait for.
+    if (g_aviso.servir && ahora - m_servido >= kServirCada && !db::HeldWork::any()) {
         m_servido = ahora;
         avisar([] { g_aviso.servir(); });
     }

@@ -18,6 +18,10 @@ inline const QString TextoAviso = QStringLiteral("Esperando al servidor de impre
 int limiteMs();
 void setLimiteMs(int milisegundos);
 
+// The longest that one call waited since the count was last set back, in ms.
+int esperaMasLargaMs();
+void reiniciarEsperaMasLarga();
+
 // mostrar(true) once a wait passes kAvisoTrasMs, mostrar(false) when it ends; servir() often while
 // it lasts, to paint the windows (never to take the user's input).
 struct Aviso {
