@@ -3,6 +3,7 @@
 #include "controls/frmMess.h"
 #include "mainwindow/frmMain.h"
 #include "platform/db/LockWait.h"
+#include "platform/printer/EsperaServidor.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -26,26 +27,26 @@ Tapados &tapados() {
     return t;
 }
 
-void mostrar(bool mostrado) {
+void mostrar(const QString &aviso, bool mostrado) {
     Tapados &t = tapados();
     // The please-wait window always exists (start-up shows it first).
     QLabel *detalle = frmMess::Instancia().Label2;
     if (mostrado) {
         if (frmMain::Existe()) {
             t.barra = frmMain::Instancia().PanelText(1);
-            frmMain::Instancia().SetPanelText(1, LockWait::NoticeText);
+            frmMain::Instancia().SetPanelText(1, aviso);
         }
         t.esperaVisible = frmMess::Instancia().isVisible();
         if (t.esperaVisible) {
             t.espera = detalle->text();
-            detalle->setText(LockWait::NoticeText);
+            detalle->setText(aviso);
             detalle->repaint();
         }
         return;
     }
-    if (frmMain::Existe() && frmMain::Instancia().PanelText(1) == LockWait::NoticeText)
+    if (frmMain::Existe() && frmMain::Instancia().PanelText(1) == aviso)
         frmMain::Instancia().SetPanelText(1, t.barra);
-    if (t.esperaVisible && detalle->text() == LockWait::NoticeText) detalle->setText(t.espera);
+    if (t.esperaVisible && detalle->text() == aviso) detalle->setText(t.espera);
     t = Tapados{};
 }
 
@@ -57,7 +58,9 @@ void servir() {
 }  // namespace
 
 void InstalarAvisoOtraTerminal() {
-    LockWait::installNotice({mostrar, servir});
+    LockWait::installNotice({[](bool mostrado) { mostrar(LockWait::NoticeText, mostrado); }, servir});
+    platform::printer::EsperaServidor::instalarAviso(
+        {[](bool mostrado) { mostrar(platform::printer::EsperaServidor::TextoAviso, mostrado); }, servir});
 }
 
 }  // namespace mMainTramvale

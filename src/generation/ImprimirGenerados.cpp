@@ -15,6 +15,7 @@
 #include "session/mMainTramvaleIni.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -58,6 +59,9 @@ void Corrida::ImprimirGenerados() {
                                                                    QStringLiteral("N")) == QLatin1String("S");
     const auto &generados = m_estado.NroInternosGenerados;
     QStringList sinCAE;
+    // The printer that refused a voucher: nothing more is sent, and the clerk is told once which
+    // vouchers were left unprinted.
+    std::optional<RechazoImpresora> rechazo;
     for (std::size_t i = 1; i < generados.size(); ++i) {
         const std::int32_t nroInterno = generados[i];
         Recordset comprobante;
@@ -77,6 +81,10 @@ void Corrida::ImprimirGenerados() {
         if (omitirX && letra == QLatin1String("X")) continue;
         if (SinCAE(comprobante, m_valores.chkElectronica)) {
             sinCAE << CorridaImpresion::NombreTrabajo(comprobante);
+            continue;
+        }
+        if (rechazo) {
+            rechazo->sinImprimir << CorridaImpresion::NombreTrabajo(comprobante);
             continue;
         }
         const QString impresora =
@@ -103,10 +111,13 @@ void Corrida::ImprimirGenerados() {
         pasar([&] { ventana.SetBoca(platform::CLng(comprobante.value(QStringLiteral("Boca")))); });
         ventana.SetElectronica(m_valores.chkElectronica);
         pasar([&] { ventana.Mostrar(); });
+        if (ventana.Rechazo()) rechazo = ventana.Rechazo();
     }
     if (!sinCAE.isEmpty())
         mMainTramvale::MsgBoxTraducido(
             QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +
                 sinCAE.join(QStringLiteral(", ")) + QStringLiteral(". Quedan sin marcar como impresos."),
             platform::MsgStyle::Information, QString());
+    if (rechazo)
+        mMainTramvale::MsgBoxTraducido(rechazo->Mensaje(), platform::MsgStyle::Exclamation, QString());
 }

@@ -9,6 +9,8 @@
 namespace ParametrosImpresoras {
 
 inline const QString VistaPrevia = QStringLiteral("Vista Previa");
+// What the list shows after a letter's printer that is not among the printers listed.
+inline const QString MarcaNoEnServidor = QStringLiteral(" (no está en el servidor)");
 inline const QString ClaveTiempoCAE = QStringLiteral("PC_Time_CAE");
 inline const QString TiempoCAEPorDefecto = QStringLiteral("30");
 inline const QString CantidadPorDefecto = QStringLiteral("1");

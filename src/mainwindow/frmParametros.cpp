@@ -106,10 +106,20 @@ void frmParametros::Form_Load() {
     TxtTiempo->setText(ParametrosImpresoras::LeerTiempoCAE());
 }
 
+// A letter whose printer is not among the printers listed (gone from the print server, or the
+// server not reachable) is marked: its vouchers would not print.
 void frmParametros::MostrarFilas() {
     lstImpresoras->clear();
-    for (const ParametrosImpresoras::Fila &fila : m_filas)
-        new QTreeWidgetItem(lstImpresoras, {fila.Letra, fila.Impresora, fila.Cantidad});
+    for (const ParametrosImpresoras::Fila &fila : m_filas) {
+        auto *item = new QTreeWidgetItem(lstImpresoras, {fila.Letra, fila.Impresora, fila.Cantidad});
+        if (fila.Impresora.isEmpty() || cboImpresoras->findText(fila.Impresora, Qt::MatchExactly) >= 0)
+            continue;
+        item->setText(1, fila.Impresora + ParametrosImpresoras::MarcaNoEnServidor);
+        item->setIcon(1, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setToolTip(1, QStringLiteral("La impresora '") + fila.Impresora +
+                                QStringLiteral("' no está en el servidor de impresión: los comprobantes de "
+                                               "esta letra no se imprimirán."));
+    }
 }
 
 void frmParametros::lstImpresoras_Click() {

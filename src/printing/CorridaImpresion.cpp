@@ -17,6 +17,7 @@
 #include "platform/files/Paths.h"
 #include "platform/printer/Impresora.h"
 #include "platform/printer/ServicioImpresoras.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -149,12 +150,10 @@ std::unique_ptr<platform::printer::Impresora> CorridaImpresion::ElegirImpresora(
             return nullptr;
         }
     } else {
+        // A queue missing from the list is still tried: the print server says why it is missing
+        // (not there, not reachable) when the first job goes.
         mABM::SeleccionarImpresora(nombre);
-        if (mABM::ImpresoraActual().trimmed() != nombre) {
-            avisarNoEncontrada(nombre);
-            return nullptr;
-        }
-        nombre = mABM::ImpresoraActual();
+        if (mABM::ImpresoraActual().trimmed() == nombre) nombre = mABM::ImpresoraActual();
     }
     auto impresora = servicio.abrir(nombre);
     if (!impresora) avisarNoEncontrada(nombre);
@@ -227,6 +226,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
                                                            QStringLiteral("N")) != QLatin1String("N");
     ponerRelojDeArena();
     m_pendientes.clear();
+    m_rechazo.reset();
 
     // Until the first voucher prints, a failure ends the run with nothing printed or written.
     std::unique_ptr<platform::printer::Impresora> impresora;
@@ -268,6 +268,11 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
 
     QStringList sinCAE;
     for (seleccion->moveFirst(); !seleccion->EOF_(); seleccion->moveNext()) {
+        // Once a queue refused a voucher nothing more is sent; the rest are named as unprinted.
+        if (m_rechazo) {
+            if (!EsperaCAE(*seleccion) || p.automatico) m_rechazo->sinImprimir << NombreTrabajo(*seleccion);
+            continue;
+        }
         // The range may hold an invoice still waiting for its authorisation code: printed now it
         // would be handed out as valid, and marked it would leave the "only not yet printed".
         if (!p.automatico && EsperaCAE(*seleccion)) {
@@ -301,6 +306,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
                             sinCAE.join(QStringLiteral(", ")) +
                             QStringLiteral(". Quedan sin marcar como impresos."),
                         platform::MsgStyle::Information);
+    if (m_rechazo && !p.automatico) MsgBoxTraducido(m_rechazo->Mensaje(), platform::MsgStyle::Exclamation);
 }
 
 bool CorridaImpresion::EsperaCAE(Recordset &comprobante) {
@@ -353,6 +359,14 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
                 case platform::printer::Entrega::Nada:
                     break;
             }
+        } catch (const platform::printer::ServidorCups::ColaRechazada &e) {
+            // The server took nothing: the voucher stays unmarked and the run stops here.
+            m_rechazo = RechazoImpresora{
+                platform::printer::nombreEnLista(e.cola()), e.motivo(), {ctx.impresora.nombreTrabajo()}};
+            clsLog().AddLog(AccionLog::Error, QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") +
+                                                  ctx.impresora.nombreTrabajo() + QStringLiteral(". ") +
+                                                  e.description());
+            break;
         } catch (const VbError &e) {
             if (!fallo) fallo = e;
             clsLog().AddLog(AccionLog::Error, QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") +
@@ -363,7 +377,9 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     }
     // A printer's own failure is said in general; any other (a file that could not be written)
     // names its cause, so the user can mend it.
-    if (fallo) {
+    if (m_rechazo) {
+        // Told once, for the whole run.
+    } else if (fallo) {
         MsgBoxTraducido(fallo->number() == kErrorImpresora
                             ? QStringLiteral("Hubo un error al intentar imprimir")
                             : fallo->description(),

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/printer/ServicioImpresoras.h"
 #include "printing/ContextoImpresion.h"
 #include "printing/GruposImpresion.h"
+#include "printing/RechazoImpresora.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -15,7 +18,7 @@ class Impresora;
 }
 
 // The entry of the printer list that shows the vouchers on screen instead of printing them.
-inline const QString kVistaPrevia = QStringLiteral("Vista Previa");
+inline const QString kVistaPrevia = platform::printer::kVistaPrevia;
 
 // The print run of the voucher printer window, from the choice of printer on: finds the layout
 // of the letter, selects the vouchers, asks when some were printed before, prints each voucher as
@@ -26,6 +29,10 @@ public:
     explicit CorridaImpresion(GruposImpresion grupos = GruposPredeterminados());
 
     void Ejecutar(const ParametrosImpresion &parametros);
+    // The printer that refused a voucher of the run, and the vouchers left unprinted: the run
+    // stopped there. Told to the clerk by the run itself unless it is automatic (the generation run
+    // tells it once for all its vouchers).
+    const std::optional<RechazoImpresora> &Rechazo() const { return m_rechazo; }
 
     // "F/V A-0001-00000123": the type abbreviation, the letter, the point of sale and the number of
     // the voucher row; the name of its print job.
@@ -56,4 +63,5 @@ private:
     bool m_multiplesDescuentos = false;
     // Vouchers a preview holds: marked when the user prints them from it.
     std::vector<std::int32_t> m_pendientes;
+    std::optional<RechazoImpresora> m_rechazo;
 };

@@ -236,6 +236,7 @@ QString frmImprimirfacturas::Campo(const QString &linea, std::int16_t nrocampo, 
 }
 
 void frmImprimirfacturas::Mostrar() {
+    m_rechazo.reset();
     if (isVisible()) {
         raise();
         activateWindow();
@@ -469,7 +470,10 @@ void frmImprimirfacturas::ImprimirComprobantes() {
         cboImpresoras->setCurrentIndex(0);
         ibxLetra->SetText(m_letra);
     }
-    CorridaImpresion(m_grupos).Ejecutar(Parametros());
+    m_rechazo.reset();
+    CorridaImpresion corrida(m_grupos);
+    corrida.Ejecutar(Parametros());
+    m_rechazo = corrida.Rechazo();
 }
 
 ParametrosImpresion frmImprimirfacturas::Parametros() const {

@@ -2,11 +2,13 @@
 
 #include "printing/ContextoImpresion.h"
 #include "printing/GruposImpresion.h"
+#include "printing/RechazoImpresora.h"
 
 #include <QDialog>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class InputBox;
 class QCheckBox;
@@ -50,6 +52,8 @@ public:
     // Loads the window and, in automatic mode, prints and unloads it; in interactive mode shows it
     // and returns, the window open.
     void Mostrar();
+    // The printer that refused the last print, and the vouchers it left unprinted.
+    const std::optional<RechazoImpresora> &Rechazo() const { return m_rechazo; }
     // The field groups the print run prints (the program's own unless a test gives others).
     void SetGrupos(GruposImpresion grupos) { m_grupos = std::move(grupos); }
 
@@ -120,6 +124,7 @@ private:
     std::int16_t m_boca = 0;
     bool m_electronica = false;
     GruposImpresion m_grupos = GruposPredeterminados();
+    std::optional<RechazoImpresora> m_rechazo;
 
     QString m_filtro;
     std::unique_ptr<platform::db::Recordset> m_facturas;

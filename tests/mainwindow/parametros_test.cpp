@@ -4,10 +4,14 @@
 #include "controls/InputBox.h"
 #include "mainwindow/frmParametros.h"
 #include "mainwindow/frmParametrosGenerales.h"
+#include "platform/printer/Impresora.h"
+#include "platform/printer/ServicioImpresoras.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/Captura.h"
 #include "support/GeometriaVentana.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
+#include "support/ServidorCupsPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,59 @@ TEST_F(ImpresorasJet, ClickingARowFillsTheFieldsUnlessItsPrinterIsEmptyOrGone) {
     EXPECT_EQ(v.ibxLetra->Text(), "X");
     EXPECT_EQ(v.cboImpresoras->currentText(), "HP LaserJet");
     EXPECT_EQ(v.ibxCantidad->Text(), "5");
+}
+
+// A letter whose printer is not among those listed is marked; its stored name stays its choice.
+TEST_F(ImpresorasJet, ALetterWhosePrinterIsNotOnTheServerIsMarked) {
+    EscribirIniLocal("PC_Impresora_A", "Impresora retirada");
+    EscribirIniLocal("PC_Impresora_B", "HP LaserJet");
+    frmParametros &v = cargar();
+    EXPECT_EQ(filas(v),
+              QStringList({"A|Impresora retirada (no está en el servidor)|1", "B|HP LaserJet|1", "X||1"}));
+    EXPECT_FALSE(v.lstImpresoras->topLevelItem(0)->icon(1).isNull());
+    EXPECT_TRUE(
+        v.lstImpresoras->topLevelItem(0)->toolTip(1).contains("'Impresora retirada' no está en el servidor"));
+    EXPECT_TRUE(v.lstImpresoras->topLevelItem(1)->icon(1).isNull());
+    EXPECT_TRUE(v.lstImpresoras->topLevelItem(1)->toolTip(1).isEmpty());
+    testsupport::Capturar(&v, QStringLiteral("frmParametros_impresora_ausente"));
+    v.Botones1_OnClick("OK");
+    EXPECT_EQ(opcion("PC_Impresora_A"), "Impresora retirada");
+}
+
+// A queue of the print server named "PDF" is listed apart from the program's own "PDF", and each
+// choice prints where it says: the server's queue, or the folder of PDF files.
+TEST_F(ImpresorasJet, AServerQueueNamedPdfIsListedBesideTheBuiltInOneAndPrintsThere) {
+    if (!testsupport::ServidorCupsPrueba::disponible())
+        GTEST_SKIP() << "no private print server (scripts/test starts it with scripts/cups)";
+    mABM::EstablecerImpresorasInstaladas(nullptr);
+    testsupport::ServidorCupsPrueba servidor;
+    ASSERT_TRUE(servidor.crearCola("PDF"));
+    frmParametros &v = cargar();
+    QStringList elecciones;
+    for (int i = 0; i < v.cboImpresoras->count(); ++i) elecciones << v.cboImpresoras->itemText(i);
+    EXPECT_EQ(elecciones.count("PDF (servidor)"), 1) << elecciones.join(" | ").toStdString();
+    EXPECT_EQ(elecciones.count("PDF"), 1) << elecciones.join(" | ").toStdString();
+    agregar(v, "A", "PDF (servidor)", "1");
+    agregar(v, "B", "PDF", "1");
+    EXPECT_EQ(filas(v).mid(0, 2), QStringList({"A|PDF (servidor)|1", "B|PDF|1"}));
+    v.cboImpresoras->setCurrentIndex(v.cboImpresoras->findText("PDF (servidor)"));
+    testsupport::Capturar(&v, QStringLiteral("frmParametros_pdf_servidor"));
+    v.Botones1_OnClick("OK");
+    EXPECT_EQ(opcion("PC_Impresora_A"), "PDF (servidor)");
+    EXPECT_EQ(opcion("PC_Impresora_B"), "PDF");
+
+    platform::printer::setCarpetaPdf(programa.file("Comprobantes"));
+    for (const char *letra : {"A", "B"}) {
+        auto impresora =
+            platform::printer::Impresoras().abrir(opcion(QStringLiteral("PC_Impresora_") + letra));
+        ASSERT_TRUE(impresora) << letra;
+        impresora->setNombreArchivo(QStringLiteral("prueba"));
+        impresora->printLine(QStringLiteral("Letra ") + letra);
+        EXPECT_EQ(impresora->endDoc(), platform::printer::Entrega::Impreso) << letra;
+    }
+    platform::printer::setCarpetaPdf(QString());
+    EXPECT_EQ(servidor.trabajos("PDF").size(), 1) << "letter A, on the server's queue";
+    EXPECT_TRUE(QFile::exists(programa.file("Comprobantes/prueba.pdf"))) << "letter B, in the folder";
 }
 
 TEST_F(ImpresorasJet, RemovingAsksForTheLetterAndNeedsARow) {

@@ -4,12 +4,12 @@
 #include "platform/files/Paths.h"
 #include "platform/printer/PintorDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QDir>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace platform::printer {
 
@@ -22,7 +22,8 @@ VbError errorImpresora() {
     return VbError(482, QStringLiteral("Error de impresora"));
 }
 
-// The page of a PDF and of the preview: A4, all of it printable.
+// The page of a PDF, of the preview and of a job for the print server: A4, all of it printable,
+// laid out from the corner of the sheet.
 QPageLayout paginaA4() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
@@ -43,16 +44,30 @@ QString archivoPropuesto(const std::vector<Documento> &documentos) {
     return QDir(carpetaPdf()).filePath(nombre + QStringLiteral(".pdf"));
 }
 
+// The document as a PDF file's bytes, printed `copias` times.
+QByteArray bytesPdf(const Documento &documento, int copias) {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setResolution(kResolucionPdf);
+        pdf.setPageLayout(paginaA4());
+        pdf.setTitle(documento.nombre);
+        pdf.setCreator(QStringLiteral("Tramvale"));
+        PintorDocumento pintor(pdf);
+        for (int i = 0; i < copias; ++i) pintor.pintar(documento);
+        if (!pintor.terminar()) throw errorImpresora();
+    }
+    return bytes.data();
+}
+
 }  // namespace
 
-ImpresoraQt::ImpresoraQt(Destino destino, const QString &nombre) : m_destino(destino), m_nombre(nombre) {
-    QRectF pagina = paginaA4().paintRect(QPageLayout::Millimeter);
-    if (destino == Destino::Dispositivo) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(nombre);
-        pagina = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-        m_copiasPropias = printer.supportsMultipleCopies();
-    }
+// A queue of the print server gets the very PDF the program writes, and makes the copies itself:
+// every field lands where the PDF has it.
+ImpresoraQt::ImpresoraQt(Destino destino, const QString &nombre)
+    : m_destino(destino), m_nombre(nombre), m_copiasPropias(destino == Destino::Dispositivo) {
+    const QRectF pagina = paginaA4().paintRect(QPageLayout::Millimeter);
     m_alto = qRound(pagina.height() * kTwipsPorMilimetro);
     m_ancho = qRound(pagina.width() * kTwipsPorMilimetro);
 }
@@ -85,35 +100,15 @@ bool ImpresoraQt::aceptaCopias(int) const {
 void ImpresoraQt::escribirArchivo(const Documento &documento) {
     QDir().mkpath(m_nombre);
     const QString ruta = QDir(m_nombre).filePath(nombreDeArchivo(documento) + QStringLiteral(".pdf"));
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&bytes);
-        pdf.setResolution(kResolucionPdf);
-        pdf.setPageLayout(paginaA4());
-        pdf.setTitle(documento.nombre);
-        pdf.setCreator(QStringLiteral("Tramvale"));
-        PintorDocumento pintor(pdf);
-        for (int i = 0; i < documento.copias; ++i) pintor.pintar(documento);
-        if (!pintor.terminar()) throw errorImpresora();
-    }
     QString falla;
-    if (!Paths::replaceFile(ruta, bytes.data(), &falla)) throw VbError(75, falla);
+    if (!Paths::replaceFile(ruta, bytesPdf(documento, documento.copias), &falla)) throw VbError(75, falla);
 }
 
 Entrega ImpresoraQt::entregar(Documento &&documento) {
     switch (m_destino) {
-        case Destino::Dispositivo: {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setPrinterName(m_nombre);
-            if (!printer.isValid()) throw errorImpresora();
-            printer.setDocName(documento.nombre);
-            printer.setCopyCount(documento.copias);
-            PintorDocumento pintor(printer);
-            pintor.pintar(documento);
-            if (!pintor.terminar()) throw errorImpresora();
+        case Destino::Dispositivo:
+            ServidorCups::enviar(m_nombre, documento.nombre, bytesPdf(documento, 1), documento.copias);
             return Entrega::Impreso;
-        }
         case Destino::Pdf:
             if (!m_pdf) {
                 m_bytes.open(QIODevice::WriteOnly);

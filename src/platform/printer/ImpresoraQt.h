@@ -12,11 +12,11 @@ namespace platform::printer {
 
 class PintorDocumento;
 
-// The printers of Qt print support: an installed (CUPS) printer by its device name, where every
-// document is one job in its queue; a PDF file, where the documents follow one another and the
-// file is written when the printer is finished; a folder of PDF files, where every document
-// becomes its own file, named by the document, as soon as it ends; and the preview, which shows
-// the documents when the printer is finished and lets the user print them.
+// The printers the program draws with Qt: a queue of the print server by its name, where every
+// document is the PDF the program writes, sent as one job that the server must take; a PDF file, where the
+// documents follow one another and the file is written when the printer is finished; a folder of PDF files,
+// where every document becomes its own file, named by the document, as soon as it ends; and the preview,
+// which shows the documents when the printer is finished and lets the user print them.
 class ImpresoraQt : public Impresora {
 public:
     static std::unique_ptr<ImpresoraQt> Dispositivo(const QString &nombre);

@@ -10,6 +10,13 @@ namespace platform::printer {
 // The printer that writes every document to a PDF file of its own in the folder of PDF files; it
 // stands among the installed printers, so it can be chosen for a letter like any of them.
 inline const QString kImpresoraPdf = QStringLiteral("PDF");
+inline const QString kVistaPrevia = QStringLiteral("Vista Previa");
+
+// A queue of the print server is listed by its name, unless the name is one of the program's own
+// printers ("PDF", "Vista Previa"): then it is listed as "PDF (servidor)", so both can be chosen.
+QString nombreEnLista(const QString &cola);
+// The queue of a listed name.
+QString colaDeNombre(const QString &nombre);
 
 // Where the "PDF" printer writes: the folder set last, else "Comprobantes" in the program folder.
 QString carpetaPdf();
@@ -29,8 +36,8 @@ public:
     virtual std::unique_ptr<Impresora> abrirVistaPrevia(const QString &titulo) = 0;
 };
 
-// The service in force: Qt print support, with the "PDF" printer after the installed printers,
-// unless another was installed.
+// The service in force: the queues of the print server, with the "PDF" printer after them, unless
+// another was installed.
 ServicioImpresoras &Impresoras();
 // Installs a service (not owned); nullptr goes back to Qt print support.
 void setImpresoras(ServicioImpresoras *servicio);

@@ -3,6 +3,7 @@
 #include "platform/printer/ImpresoraQt.h"
 #include "platform/printer/ImpresorasGrabadas.h"
 #include "platform/printer/MedidaTexto.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
@@ -234,8 +235,22 @@ TEST(ImpresoraQt, TheFolderPrinterWritesEachDocumentToAFileOfItsOwnWithItsCopies
     }
 }
 
-TEST(ImpresoraQt, APrinterThatIsNotInstalledIsNotOffered) {
-    EXPECT_EQ(Impresoras().abrir(QStringLiteral("No instalada en ninguna parte")), nullptr);
+// Whether a queue is on the print server is the server's answer when the job goes: a queue that is
+// not there (or a server that is not reachable) takes nothing, with the reason. No name, and the
+// names of the program's own printers that are no queue, open nothing.
+TEST(ImpresoraQt, APrinterThatIsNotOnTheServerTakesNoJob) {
+    auto impresora = Impresoras().abrir(QStringLiteral("No instalada en ninguna parte"));
+    ASSERT_NE(impresora, nullptr);
+    impresora->print(QStringLiteral("a"));
+    try {
+        impresora->endDoc();
+        ADD_FAILURE() << "no refusal";
+    } catch (const ServidorCups::ColaRechazada &e) {
+        EXPECT_EQ(e.cola(), "No instalada en ninguna parte");
+        EXPECT_TRUE(e.motivo().contains(QStringLiteral("servidor de impresión"))) << e.motivo().toStdString();
+    }
+    EXPECT_EQ(Impresoras().abrir(QString()), nullptr);
+    EXPECT_EQ(Impresoras().abrir(QStringLiteral("Vista Previa")), nullptr);
 }
 
 TEST(ImpresorasGrabadas, ListsItsPrintersAndLogsWhatEachDelivered) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A printer that took no job of a print run: the run stops at it and sends nothing more, the
+// vouchers it did not print stay unmarked, and the clerk is told once.
+struct RechazoImpresora {
+    QString impresora;  // as the printer lists name it
+    QString motivo;     // why, as the print server told it
+    QStringList sinImprimir;
+
+    // "No se pudo imprimir en la impresora 'Oficina': no acepta trabajos (sin papel). Quedaron sin
+    // imprimir: F/V A-0001-00000001. Pueden imprimirse de nuevo desde "Imprimir Comprobantes"."
+    QString Mensaje() const {
+        return QStringLiteral("No se pudo imprimir en la impresora '") + impresora + QStringLiteral("': ") +
+               motivo + QStringLiteral(". Quedaron sin imprimir: ") + sinImprimir.join(QStringLiteral(", ")) +
+               QStringLiteral(". Pueden imprimirse de nuevo desde \"Imprimir Comprobantes\".");
+    }
+};

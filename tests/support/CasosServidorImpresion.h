@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/AvisoOtraTerminal.h"
+#include "platform/printer/EsperaServidor.h"
+#include "support/ServidorCupsPrueba.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace testsupport {
+
+// The states of a print server queue a print run meets, as one table for every way of printing:
+// what the server must hold afterwards (jobs and their copies), whether the vouchers are marked
+// printed, and the reason the clerk is told.
+struct CasoServidor {
+    enum class Estado { Acepta, DosCopias, Rechaza, Detenida, ServidorDetenido, ColaBorrada, ServidorMudo };
+    const char *nombre;
+    Estado estado;
+    int copias;          // of every job the server took; 0: the server took none
+    const char *motivo;  // the start of the reason told; empty when nothing is told
+};
+
+inline const CasoServidor kCasosServidor[] = {
+    {"accepting", CasoServidor::Estado::Acepta, 1, ""},
+    {"copies 2", CasoServidor::Estado::DosCopias, 2, ""},
+    {"rejecting", CasoServidor::Estado::Rechaza, 0, "no acepta trabajos (sin papel)"},
+    {"disabled", CasoServidor::Estado::Detenida, 0, "está detenida en el servidor de impresión (atasco)"},
+    {"server stopped", CasoServidor::Estado::ServidorDetenido, 0,
+     "no se pudo conectar con el servidor de impresión ("},
+    {"queue deleted", CasoServidor::Estado::ColaBorrada, 0, "no está en el servidor de impresión"},
+    {"server silent", CasoServidor::Estado::ServidorMudo, 0,
+     "el servidor de impresión no respondió en 3 segundos"},
+};
+
+// The bound of every wait for the print server in these tests; a call that ran out its wait ends
+// within kHolguraMs of it (the library hands the wait back every tenth of a second).
+constexpr int kEsperaServidorMs = 3000;
+constexpr int kHolguraMs = 1000;
+
+// Puts the queue (made afresh) in the case's state; for a server that is down or silent, points
+// the library at one for as long as the result lives. Records the notice of a long wait.
+class EscenarioServidor {
+public:
+    EscenarioServidor(ServidorCupsPrueba &servidor, const QString &cola, const CasoServidor &caso) {
+        platform::printer::EsperaServidor::setLimiteMs(kEsperaServidorMs);
+        platform::printer::EsperaServidor::reiniciarEsperaMasLarga();
+        platform::printer::EsperaServidor::instalarAviso(
+            {[this](bool mostrado) { avisos << (mostrado ? "mostrar" : "ocultar"); }, [] {}});
+        listo = servidor.crearCola(cola);
+        using E = CasoServidor::Estado;
+        switch (caso.estado) {
+            case E::Acepta:
+            case E::DosCopias:
+                break;
+            case E::Rechaza:
+                listo = listo && servidor.rechazar(cola, QStringLiteral("sin papel"));
+                break;
+            case E::Detenida:
+                listo = listo && servidor.detener(cola, QStringLiteral("atasco"));
+                break;
+            case E::ColaBorrada:
+                listo = listo && servidor.borrar(cola);
+                break;
+            case E::ServidorDetenido:
+                m_caido = std::make_unique<ServidorCaido>(ServidorCaido::Modo::Detenido);
+                break;
+            case E::ServidorMudo:
+                m_caido = std::make_unique<ServidorCaido>(ServidorCaido::Modo::Mudo);
+                break;
+        }
+    }
+    ~EscenarioServidor() {
+        platform::printer::EsperaServidor::setLimiteMs(0);
+        mMainTramvale::InstalarAvisoOtraTerminal();
+    }
+    // The server is back for reading what it holds.
+    void restablecer() { m_caido.reset(); }
+    // The longest that one call to the print server waited.
+    static int esperaMasLarga() { return platform::printer::EsperaServidor::esperaMasLargaMs(); }
+
+    bool listo = false;
+    QStringList avisos;
+
+private:
+    std::unique_ptr<ServidorCaido> m_caido;
+};
+
+// The message of a run that a queue refused, as the clerk reads it, up to the reason's start.
+inline QString comienzoDelRechazo(const QString &cola) {
+    return QStringLiteral("No se pudo imprimir en la impresora '") + cola + QStringLiteral("': ");
+}
+
+}  // namespace testsupport

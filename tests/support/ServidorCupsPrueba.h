@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// The private print server scripts/test starts (scripts/cups): queues of a test's own, made and
+// changed with the server's own tools, and the jobs each took, read back from the server. Queues
+// made here are deleted at the end.
+class ServidorCupsPrueba {
+public:
+    ServidorCupsPrueba() = default;
+    ~ServidorCupsPrueba();
+    ServidorCupsPrueba(const ServidorCupsPrueba &) = delete;
+    ServidorCupsPrueba &operator=(const ServidorCupsPrueba &) = delete;
+
+    // Whether scripts/test started the server (TRAMVALE_TEST_CUPS_DIR and CUPS_SERVER set).
+    static bool disponible();
+
+    // A queue that takes jobs into a file of nobody's.
+    bool crearCola(const QString &cola);
+    bool rechazar(const QString &cola, const QString &motivo);
+    bool detener(const QString &cola, const QString &motivo);
+    bool borrar(const QString &cola);
+
+    struct Trabajo {
+        int id = 0;
+        int copias = 0;
+        QString archivo;  // the document the server keeps of the job
+    };
+    // Every job the queue was given, finished or not, by id.
+    QList<Trabajo> trabajos(const QString &cola) const;
+
+private:
+    static bool orden(const QString &programa, const QStringList &argumentos);
+    QStringList m_colas;
+};
+
+// A unix socket that stands for a print server that is down (nothing listens: every connection is
+// refused) or silent (it takes connections and never answers). The library is pointed at it for the
+// calling thread while it lives.
+class ServidorCaido {
+public:
+    enum class Modo { Detenido, Mudo };
+    explicit ServidorCaido(Modo modo);
+    ~ServidorCaido();
+    ServidorCaido(const ServidorCaido &) = delete;
+    ServidorCaido &operator=(const ServidorCaido &) = delete;
+
+private:
+    QByteArray m_ruta;
+    int m_socket = -1;
+};
+
+}  // namespace testsupport
