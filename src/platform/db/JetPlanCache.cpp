@@ -57,6 +57,13 @@ bool isLiteral(const Token &t) {
 
 }  // namespace
 
+const Plan *PlanCache::keptWithoutValues(const QString &statement) const {
+    // Keys made of tokens start with a token's kind, below any character a statement starts with.
+    if (statement.isEmpty() || statement.front().unicode() < 0x20) return nullptr;
+    const auto it = m_plans.constFind(statement);
+    return it == m_plans.constEnd() || !it->params.empty() ? nullptr : &*it;
+}
+
 Plan PlanCache::plan(const QString &statement) {
     std::vector<QVariant> values;
     const bool insert = startsWithInsert(statement);
@@ -71,6 +78,7 @@ Plan PlanCache::plan(const QString &statement) {
             return p;
         }
     }
+    if (const Plan *kept = keptWithoutValues(statement)) return *kept;
     Tokens tokens = tokenize(statement);
     Tokens written;
     if (insert) {
@@ -109,6 +117,7 @@ Plan PlanCache::queryPlan(const QString &statement) {
         p.params = std::move(values);
         return p;
     }
+    if (const Plan *kept = keptWithoutValues(statement)) return *kept;
     Tokens tokens = tokenize(statement);
     const Tokens written = tokens;
     values = separateQueryValues(tokens);

@@ -48,6 +48,9 @@ private:
 
     // The plan of statements of that key, kept from the second time it is asked for.
     Plan planOf(const QString &key, Tokens tokens);
+    // A statement without values is its own key: once its plan is kept it is found by its text,
+    // without cutting it into tokens again (the run asks for the last row id so, at every voucher).
+    const Plan *keptWithoutValues(const QString &statement) const;
 
     // Lookups, updates and deletes of a save run a few dozen shapes over and over.
     static constexpr qsizetype kQueryShapes = 128;

@@ -26,13 +26,23 @@ constexpr size_t kMostValuesPerStatement = 30000;
 
 // What the connection's statement hook sees of an insert of waiting rows.
 QString insertText(const QString &table, const QStringList &names, size_t rows) {
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), names.size());
-    const QString tuple = '(' + marks.join(", ") + ')';
-    QStringList tuples;
-    tuples.fill(tuple, qsizetype(rows));
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(", ") +
-           QStringLiteral(") VALUES ") + tuples.join(", ");
+    // Made at every batch of a voucher's lines: written once into its full size.
+    const QLatin1String separator(", ");
+    QString tuple(1, u'(');
+    tuple.reserve(3 * names.size() + 1);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0) tuple += separator;
+        tuple += u'?';
+    }
+    tuple += u')';
+    QString text = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(separator) +
+                   QStringLiteral(") VALUES ");
+    text.reserve(text.size() + qsizetype(rows) * (tuple.size() + separator.size()));
+    for (size_t r = 0; r < rows; ++r) {
+        if (r > 0) text += separator;
+        text += tuple;
+    }
+    return text;
 }
 
 const Target &baseTable(RecordsetImpl &d) {
@@ -131,14 +141,15 @@ void Recordset::update() {
     Driver &driver = d->connection->driver();
     if (d->edit == RecordsetImpl::Edit::Adding && d->lock == LockType::BatchOptimistic) {
         d->waiting.push_back({std::move(names), std::move(values)});
-        d->rows.push_back(d->buffer);
+        // The edit buffer is made again by the next edit: the row takes it as it is.
+        d->rows.push_back(std::move(d->buffer));
         d->position = long(d->rows.size()) - 1;
     } else if (d->edit == RecordsetImpl::Edit::Adding) {
         const QVariant id = driver.insertRow(t.table, names, values);
         if (!id.isNull())
             for (int i : t.columns)
                 if (d->columns[size_t(i)].autoIncrement) d->buffer[size_t(i)] = id;
-        d->rows.push_back(d->buffer);
+        d->rows.push_back(std::move(d->buffer));
         d->position = long(d->rows.size()) - 1;
     } else if (!names.isEmpty()) {
         QStringList whereNames;
@@ -148,7 +159,7 @@ void Recordset::update() {
             throw VbError(kRowNotFound,
                           QStringLiteral("No se encuentra la fila para actualizar. Algunos valores pueden "
                                          "haber cambiado desde la última lectura."));
-        d->rows.set(size_t(d->position), d->buffer);
+        d->rows.set(size_t(d->position), std::move(d->buffer));
     }
     d->onDeleted = false;
     d->edit = RecordsetImpl::Edit::None;

@@ -291,6 +291,12 @@ const char *const kQueries[] = {
     "UPDATE T SET B = 2 WHERE A = 'x'",
     "DELETE FROM T WHERE A = 1",
     "DELETE FROM T WHERE A = 1.",
+    // Without values: found by their text from the third time on.
+    "SELECT MAX(A) AS M FROM T",
+    "SELECT MAX(A) FROM T",
+    "SELECT A FROM T WHERE A = B",
+    "INSERT INTO T (A) SELECT B FROM T",
+    "SELECT A FROM",
 };
 
 // The plan of a statement, or the error it gives.
