@@ -8,6 +8,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "printing/AvisoImpresion.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/ImpresorasPorLetra.h"
 #include "printing/frmImprimirfacturas.h"
@@ -57,6 +58,8 @@ void Corrida::ImprimirGenerados() {
     const bool omitirX = categoriaM && mMainTramvale::LeerIniLocal(QStringLiteral("PC_NoImprimirXenM"),
                                                                    QStringLiteral("N")) == QLatin1String("S");
     const auto &generados = m_estado.NroInternosGenerados;
+    // One voucher per print run: the status bar tells them together.
+    AvisoImpresion::Suma impresos;
     QStringList sinCAE;
     for (std::size_t i = 1; i < generados.size(); ++i) {
         const std::int32_t nroInterno = generados[i];
@@ -104,6 +107,7 @@ void Corrida::ImprimirGenerados() {
         ventana.SetElectronica(m_valores.chkElectronica);
         pasar([&] { ventana.Mostrar(); });
     }
+    impresos.Decir();
     if (!sinCAE.isEmpty())
         mMainTramvale::MsgBoxTraducido(
             QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +

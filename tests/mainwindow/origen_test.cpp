@@ -236,8 +236,9 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
         {[](frmMain &v) {
              v.Elegir(v.optTipoComprobante[1]);
              v.chkUnoDeCada->click();
-             v.ibxVendedor->SetText("");
              v.ibxNroComprobante->SetText("101");
+             v.ibxNroComprobante->AlSalir();
+             v.ibxVendedor->SetText("");
          },
          "Debe selecciona un vendedor", 64},
         {[](frmMain &v) { frmMain::SetTag(v.lblCliente, "-1"); },
@@ -282,7 +283,7 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
          "El recargo r/ debe estar entre 0 y 100", 48},
         // A number the look-up did not find leaves the run no origin.
         {[](frmMain &v) { frmMain::SetTag(v.ibxNroComprobante, ""); },
-         "Debe ingresar un numero de comprobante", 64},
+         "El Comprobante no existe. Verifique Numero, Letra y Estado", 64},
         // Numbers too large for their fields are refused with the field's own words.
         {[](frmMain &v) { v.ibxAgruparLenCod->SetText("12345678901234567890"); },
          "'Agrupar por primeros caracteres' debe estar entre 0 y 30", 48},
@@ -364,8 +365,9 @@ TEST_F(Validacion, TheFocusGoesToTheBoxToMend) {
     // A hidden box cannot take it: the focus stays.
     v->Elegir(v->optTipoComprobante[1]);
     v->chkUnoDeCada->click();
-    v->ibxVendedor->SetText("");
     v->ibxNroComprobante->SetText("101");
+    v->ibxNroComprobante->AlSalir();
+    v->ibxVendedor->SetText("");
     v->ibxObs->setFocus();
     EXPECT_FALSE(v->ValidarDatos());
     EXPECT_EQ(dialogos.texts().last(), "Debe selecciona un vendedor");
@@ -400,7 +402,9 @@ TEST_F(Validacion, CrearComprobantesHandsTheRunOneCopyOfTheWindowAndLocksItMeanw
     // The reset after the run.
     EXPECT_EQ(v->ibxNroComprobante->Text(), "");
     EXPECT_EQ(v->ibxItemsPorComrpobante->Text(), "0");
-    EXPECT_EQ(v->lblCliente->text(), "Almacén Don Tito S.R.L.");
+    // The customer and the seller went with the number.
+    EXPECT_EQ(v->lblCliente->text(), "");
+    EXPECT_EQ(v->ibxVendedor->Text(), "");
 
     const ValoresVentanaPrincipal &c = corridas[0];
     EXPECT_EQ(c.cboEmpresa, 1);
@@ -430,6 +434,7 @@ TEST_F(Validacion, CrearComprobantesHandsTheRunOneCopyOfTheWindowAndLocksItMeanw
 
     // A failed check never reaches the run; the button is usable again.
     v->ibxNroComprobante->SetText("101");
+    v->ibxNroComprobante->AlSalir();
     v->ibxVendedor->SetText("");
     v->cmdComenzar2->click();
     EXPECT_EQ(corridas.size(), 1u);
