@@ -925,12 +925,18 @@ void frmMain::cboDestinoEmp_Click(int fila) {
 }
 
 void frmMain::cboTipoComp_Click() {
+    const std::int32_t tipo = idElegido(cboTipoComp);
+    // The same type chosen again empties only the number; another takes what it showed too.
+    if (tipo == m_tipoOrigen) {
+        ibxNroComprobante->SetText(QString());
+        return;
+    }
+    m_tipoOrigen = tipo;
     VaciarOrigen();
 }
 
 void frmMain::VaciarOrigen() {
     ibxNroComprobante->SetText(QString());
-    SetTag(ibxNroComprobante, QString());
     m_noEncontradoDicho.reset();
     // With several origins the seller and the letters are the clerk's own, not the number's.
     if (!optUno->isChecked()) return;
@@ -1350,13 +1356,6 @@ void frmMain::cmdGrupal_Click() {
 
 bool frmMain::ValidarDatos() {
     if (!platform::IsNumeric(ibxDtoGral->Text())) ibxDtoGral->SetText(QStringLiteral("0"));
-    // A number typed and not looked up yet (the run started from the keyboard, the box never left)
-    // is looked up as leaving the box would; what it finds or misses is told by the checks below.
-    if (optUno->isChecked() && Tag(ibxNroComprobante).isEmpty() &&
-        platform::IsNumeric(ibxNroComprobante->Text())) {
-        m_noEncontradoDicho = BusquedaEnPantalla();
-        BuscarOrigen(nullptr);
-    }
     ValidacionDatos::Entrada e;
     e.fecha = ibxFecha->Text();
     e.optUno = optUno->isChecked();

@@ -272,8 +272,9 @@ private:
     // The look-up that found nothing and was told: leaving the box again with the same input tells
     // nothing more.
     std::optional<ComprobanteOrigen::Busqueda> m_noEncontradoDicho;
-    QString m_filtroLetraGuardado;  // the origin letter filter of the options loaded
-    bool m_salidaConRaton = false;  // the number box was left by a click on another control
+    QString m_filtroLetraGuardado;   // the origin letter filter of the options loaded
+    std::int32_t m_tipoOrigen = -1;  // the origin type the number belongs to
+    bool m_salidaConRaton = false;   // the number box was left by a click on another control
     bool m_cerrarAlTerminar = false;
     bool m_enLote = false;  // the batch invoicing of orders runs one run after another
 };

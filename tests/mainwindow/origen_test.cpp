@@ -236,9 +236,8 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
         {[](frmMain &v) {
              v.Elegir(v.optTipoComprobante[1]);
              v.chkUnoDeCada->click();
-             v.ibxNroComprobante->SetText("101");
-             v.ibxNroComprobante->AlSalir();
              v.ibxVendedor->SetText("");
+             v.ibxNroComprobante->SetText("101");
          },
          "Debe selecciona un vendedor", 64},
         {[](frmMain &v) { frmMain::SetTag(v.lblCliente, "-1"); },
@@ -365,9 +364,8 @@ TEST_F(Validacion, TheFocusGoesToTheBoxToMend) {
     // A hidden box cannot take it: the focus stays.
     v->Elegir(v->optTipoComprobante[1]);
     v->chkUnoDeCada->click();
-    v->ibxNroComprobante->SetText("101");
-    v->ibxNroComprobante->AlSalir();
     v->ibxVendedor->SetText("");
+    v->ibxNroComprobante->SetText("101");
     v->ibxObs->setFocus();
     EXPECT_FALSE(v->ValidarDatos());
     EXPECT_EQ(dialogos.texts().last(), "Debe selecciona un vendedor");
@@ -434,7 +432,6 @@ TEST_F(Validacion, CrearComprobantesHandsTheRunOneCopyOfTheWindowAndLocksItMeanw
 
     // A failed check never reaches the run; the button is usable again.
     v->ibxNroComprobante->SetText("101");
-    v->ibxNroComprobante->AlSalir();
     v->ibxVendedor->SetText("");
     v->cmdComenzar2->click();
     EXPECT_EQ(corridas.size(), 1u);
