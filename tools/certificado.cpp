@@ -3,6 +3,7 @@
 // viewer, or to a PDF file.
 #include "app/EnlacesCapas.h"
 #include "app/basVornCommonConexiones.h"
+#include "controls/frmMess.h"
 #include "platform/dialogs/ConsoleDialogService.h"
 #include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/report/CrystalReport.h"
@@ -17,7 +18,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 
@@ -65,6 +68,17 @@ Pedido leerArgumentos(int argc, char **argv) {
 bool hayPantalla() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// The window system asked for by name when the display it needs is missing: Qt would end the
+// process in its own words when it cannot start it.
+QString plataformaSinPantalla() {
+    const QString plataforma =
+        qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0).trimmed();
+    if (plataforma == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) return plataforma;
+    if (plataforma.startsWith(QLatin1String("wayland")) && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return plataforma;
+    return QString();
 }
 
 void error(const QString &texto) {
@@ -133,7 +147,20 @@ int main(int argc, char **argv) {
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    if (const QString plataforma = plataformaSinPantalla(); !plataforma.isEmpty()) {
+        error(QStringLiteral("no hay pantalla para la plataforma de ventanas pedida (QT_QPA_PLATFORM=") +
+              plataforma + QStringLiteral("): quite QT_QPA_PLATFORM o indique la pantalla"));
+        return 1;
+    }
+    // Qt keeps its runtime files in a folder of the user's own; a job of the night has none.
+    QTemporaryDir carpetaEjecucion;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && carpetaEjecucion.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(carpetaEjecucion.path()));
     QApplication app(argc, argv);
+    // Drawn off screen, the wait window is seen by nobody: as a tool window it would be raised over
+    // nothing at every show, which Qt reports on standard error.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        frmMess::Instancia().setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     platform::installSpanishQtTexts();
     qputenv("TRAMVALE_HOME", pedido.carpeta.toLocal8Bit());
     // Written to a file nobody watches: every message goes to standard error, never to a box that

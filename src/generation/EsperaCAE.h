@@ -14,8 +14,9 @@ class Connection;
 
 // The wait, before printing, until the authorising program has replaced the mark of every invoice
 // of the run with its code. Passes over the run's vouchers with a pause between them; once the
-// waiting time is over the user is asked, once per pass, whether to go on waiting. "Cancelar", on
-// the wait window at any moment or as that answer, ends the wait for the whole run.
+// waiting time is over the user is asked whether to go on waiting, a question that closes itself as
+// "Reintentar" when the codes arrive while it is up. "Cancelar", on the wait window at any moment or
+// as that answer, ends the wait for the whole run.
 namespace EsperaCAE {
 
 inline const QString TextoEspera = QStringLiteral("Esperando obtencion de CAE...");
@@ -37,14 +38,20 @@ std::int64_t Segundos(const QString &tiempo);
 // Whether a destination row writes invoices (type 1): only then is there anything to wait for.
 bool HayFacturas(const std::array<std::int32_t, 2> &tiposDestino);
 
-// Whether a wait is on: the main window says why it does not close meanwhile, and closes once the
-// run has printed what has its code.
+// Whether a wait is on: the main window does not close meanwhile, and closes once the run has
+// printed what has its code.
 bool EnCurso();
+// A close asked for during the wait: said in the wait window, without a box that would hold the
+// wait; the main window says it in its status bar too (AvisoAlCerrar).
+void PedirCierre();
 inline const QString AvisoAlCerrar = QStringLiteral(
-    "Se está esperando el CAE de las facturas generadas para imprimirlas; el programa se cerrará "
-    "cuando termine la espera y se impriman las que ya tengan CAE. Pulse \"Cancelar\" en la ventana "
-    "de espera para dejar de esperar: las facturas que todavía no tienen CAE quedan sin imprimir y se "
-    "imprimen luego desde Herramientas, Imprimir Comprobantes.");
+    "El programa se cerrará cuando termine la espera del CAE y se impriman las facturas que ya lo "
+    "tengan. \"Cancelar\" en la ventana de espera deja de esperar: las facturas sin CAE quedan sin "
+    "imprimir y se imprimen luego desde Herramientas, Imprimir Comprobantes.");
+
+// The wait window's second line: the seconds waited, how many of the run's invoices have their code,
+// and whether the program closes at the end.
+QString Progreso(std::int64_t segundos, int conCAE, int facturas, bool cierrePedido);
 
 // Waits for the invoices (type 1, letter other than "X") among entries 1 on of `generados`. A
 // failing statement ends the wait and is shown; the wait window is closed whatever way it ends.

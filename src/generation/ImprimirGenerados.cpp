@@ -8,6 +8,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "printing/AvisoImpresion.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/ImpresorasPorLetra.h"
 #include "printing/frmImprimirfacturas.h"
@@ -58,6 +59,8 @@ void Corrida::ImprimirGenerados() {
     const bool omitirX = categoriaM && mMainTramvale::LeerIniLocal(QStringLiteral("PC_NoImprimirXenM"),
                                                                    QStringLiteral("N")) == QLatin1String("S");
     const auto &generados = m_estado.NroInternosGenerados;
+    // One voucher per print run: the status bar tells them together.
+    AvisoImpresion::Suma impresos;
     QStringList sinCAE;
     // The printer that refused a voucher: nothing more is sent, and the clerk is told once which
     // vouchers were left unprinted.
@@ -113,6 +116,7 @@ void Corrida::ImprimirGenerados() {
         pasar([&] { ventana.Mostrar(); });
         if (ventana.Rechazo()) rechazo = ventana.Rechazo();
     }
+    impresos.Decir();
     if (!sinCAE.isEmpty())
         mMainTramvale::MsgBoxTraducido(
             QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +

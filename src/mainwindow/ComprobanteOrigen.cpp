@@ -48,6 +48,7 @@ QString Sentencia(const Busqueda &b) {
         condiciones += QStringLiteral(" AND pre.Letra =") + text(b.letra.trimmed()) + QLatin1Char(' ');
     if (b.estado > 0)
         condiciones += QStringLiteral(" AND pre.idestado =") + numero(b.estado) + QLatin1Char(' ');
+    if (b.nroInterno) condiciones += QStringLiteral(" AND pre.NroInterno = ") + numero(*b.nroInterno);
     return QStringLiteral(
                " SELECT  pre.idvendedor,pa.cantidad as CantidadTotal,pa.Precio, pa.Alic_Iva, pa.nrointerno, "
                "pre.idcliente,pa.descuento,p.numero as CodProdPrincipal ") +

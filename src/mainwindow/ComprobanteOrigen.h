@@ -30,6 +30,9 @@ struct Busqueda {
     std::int32_t sucursal = 0;
     QString letra;
     std::int32_t estado = 0;
+    // A voucher picked in a list: that one is checked against the rest, never another of the same
+    // number.
+    std::optional<std::int32_t> nroInterno;
     bool operator==(const Busqueda &) const = default;
 };
 // The statement of the look-up: one row per line of the matching vouchers. Empty when the number

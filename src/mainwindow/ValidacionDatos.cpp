@@ -43,8 +43,9 @@ std::optional<Fallo> Validar(const Entrada &e) {
                      Exclamation};
     // A number the look-up did not find leaves the run no origin to read.
     if (e.optUno && (!platform::IsNumeric(e.nroComprobante) || !e.origenEncontrado))
-        return Fallo{QStringLiteral("Debe ingresar un numero de comprobante"), Information,
-                     Foco::NroComprobante};
+        return Fallo{e.origenNoEncontrado.isEmpty() ? QStringLiteral("Debe ingresar un numero de comprobante")
+                                                    : e.origenNoEncontrado,
+                     Information, Foco::NroComprobante};
     if (!platform::IsNumeric(e.boca))
         return Fallo{QStringLiteral("Debe ingresar una boca de comprobante"), Information, Foco::Boca};
     // A seller typed but not found would leave the vouchers with another seller than the one shown.

@@ -14,6 +14,7 @@ struct Entrada {
     bool optUno = false;
     QString nroComprobante;
     bool origenEncontrado = false;  // the origin number's Tag holds a NroInterno
+    QString origenNoEncontrado;     // why a number typed found none; empty: not asked
     QString clienteTag;             // the origin's IdCliente
     QString boca;                   // the hidden point of sale
     QString vendedor;

@@ -46,6 +46,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -195,6 +196,17 @@ void frmBuscarPresupuestos::CrearControles() {
     grdDataGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdDataGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdDataGrid->horizontalHeader()->setSectionsClickable(true);
+    // A list with nothing to show says so where the rows would be.
+    lblSinComprobantes = new QLabel(kSinComprobantes);
+    lblSinComprobantes->setObjectName(QStringLiteral("lblSinComprobantes"));
+    lblSinComprobantes->setAlignment(Qt::AlignCenter);
+    lblSinComprobantes->hide();
+    auto *sobreFilas = new QVBoxLayout(grdDataGrid->viewport());
+    sobreFilas->addWidget(lblSinComprobantes);
+    const auto alCambiarFilas = [this] { lblSinComprobantes->setVisible(m_modelo->rowCount() == 0); };
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, alCambiarFilas);
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, alCambiarFilas);
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, alCambiarFilas);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("picStatBox"));

@@ -27,6 +27,9 @@ namespace platform::db {
 class Recordset;
 }
 
+// Shown over an empty list.
+inline const QString kSinComprobantes = QStringLiteral("No hay comprobantes que cumplan las condiciones");
+
 // "Buscar": the stored vouchers of one kind for the current company and branch, narrowed by the
 // filters of its bottom panel. It answers through ModoBusqueda with the picked NroInterno, an
 // empty text, or "FacturarSeleccionados" in multi-select mode, where the list is the marked set
@@ -50,6 +53,7 @@ public:
     QCheckBox *chkMarcar;
     QLabel *lblSubtitulo;
     QTableView *grdDataGrid;
+    QLabel *lblSinComprobantes;  // over the empty list
     QCheckBox *chkPeriodo;
     QGroupBox *fraFechas;
     std::array<InputBox *, 2> ibxFecha;

@@ -749,7 +749,8 @@ void frmMain::CargarConfiguracion() {
     // 2.
     ibxItemsPorComrpobante->SetText(leer("PF_ItemsPorComrpobante", QStringLiteral("0")));
     ibxBoca->SetText(leer("PF_Boca", QStringLiteral("0")));
-    ibxFiltroLetra->SetText(leer("PF_FiltroLetra"));
+    m_filtroLetraGuardado = leer("PF_FiltroLetra");
+    ibxFiltroLetra->SetText(m_filtroLetraGuardado);
     // 3.
     bandera(chkUnComprobante, "PF_UnComp");
     estado(EstadosComprobante1, leer("PF_IDESTADO"));
@@ -924,7 +925,29 @@ void frmMain::cboDestinoEmp_Click(int fila) {
 }
 
 void frmMain::cboTipoComp_Click() {
+    const std::int32_t tipo = idElegido(cboTipoComp);
+    // The same type chosen again empties only the number; another takes what it showed too.
+    if (tipo == m_tipoOrigen) {
+        ibxNroComprobante->SetText(QString());
+        return;
+    }
+    m_tipoOrigen = tipo;
+    VaciarOrigen();
+}
+
+void frmMain::VaciarOrigen() {
     ibxNroComprobante->SetText(QString());
+    m_noEncontradoDicho.reset();
+    // With several origins the seller and the letters are the clerk's own, not the number's.
+    if (!optUno->isChecked()) return;
+    lblCliente->clear();
+    SetTag(lblCliente, QStringLiteral("-1"));
+    ibxVendedor->SetText(QString());
+    lblVendedor->clear();
+    SetTag(ibxVendedor, QString());
+    // The letter a pick put there goes; the one the clerk keeps in the options stays.
+    ibxFiltroLetra->SetText(m_filtroLetraGuardado);
+    cboDirecciones->clear();
 }
 
 void frmMain::cboDiferencia_Click(int fila) {
@@ -1049,8 +1072,7 @@ void frmMain::CargarComprobanteOrigen() {
     BuscarOrigen(nullptr);
 }
 
-void frmMain::BuscarOrigen(const QWidget *hacia) {
-    if (ibxNroComprobante->Text().isEmpty()) return;
+ComprobanteOrigen::Busqueda frmMain::BusquedaEnPantalla() {
     auto &sesion = mMainTramvale::Sesion();
     sesion.EmpresaActual = idElegido(cboEmpresa);
     sesion.SucursalActual = idElegido(cboSucursal);
@@ -1061,6 +1083,13 @@ void frmMain::BuscarOrigen(const QWidget *hacia) {
     busqueda.sucursal = sesion.SucursalActual;
     busqueda.letra = ibxFiltroLetra->Text().trimmed();
     busqueda.estado = EstadosFiltro->idEstado();
+    return busqueda;
+}
+
+void frmMain::BuscarOrigen(const QWidget *hacia, std::optional<std::int32_t> elegido) {
+    if (ibxNroComprobante->Text().isEmpty()) return;
+    ComprobanteOrigen::Busqueda busqueda = BusquedaEnPantalla();
+    busqueda.nroInterno = elegido;
     const auto origen = ComprobanteOrigen::Buscar(busqueda);
 
     SetTag(lblCliente, QStringLiteral("-1"));
@@ -1097,21 +1126,21 @@ void frmMain::AvisarOrigenNoEncontrado(const ComprobanteOrigen::Busqueda &busque
     // left again is not told twice, so the clerk reaches the letter, the state and every button.
     if (es(cmdSalir) || es(cmdBuscarComp) || m_noEncontradoDicho == busqueda) return;
     m_noEncontradoDicho = busqueda;
+    mMainTramvale::MsgBoxTraducido(MotivoOrigenNoEncontrado(busqueda), MsgStyle::Information, QString());
+    // The focus back to the number, unless the clerk was on the way to the letter or the state
+    // the message asks to check.
+    if (ibxNroComprobante->Enabled() && !es(ibxFiltroLetra) && !es(EstadosFiltro)) DarFoco(ibxNroComprobante);
+}
+
+QString frmMain::MotivoOrigenNoEncontrado(const ComprobanteOrigen::Busqueda &busqueda) {
     // A number invoiced already is no longer in the state the list filters by: said so, as the
     // run would say it. Otherwise the message says which of number, letter and state matched none.
     bool procesado = false;
     QStringList causas;
     pasarPorAlto([&] { procesado = ComprobanteOrigen::YaProcesado(busqueda); });
-    if (!procesado)
-        pasarPorAlto(
-            [&] { causas = ComprobanteOrigen::Discrepancias(busqueda, cboTipoComp->currentText()); });
-    mMainTramvale::MsgBoxTraducido(
-        procesado ? ComprobanteOrigen::MensajeYaProcesado
-                  : (QStringList{ComprobanteOrigen::MensajeNoExiste} + causas).join(QLatin1Char('\n')),
-        MsgStyle::Information, QString());
-    // The focus back to the number, unless the clerk was on the way to the letter or the state
-    // the message asks to check.
-    if (ibxNroComprobante->Enabled() && !es(ibxFiltroLetra) && !es(EstadosFiltro)) DarFoco(ibxNroComprobante);
+    if (procesado) return ComprobanteOrigen::MensajeYaProcesado;
+    pasarPorAlto([&] { causas = ComprobanteOrigen::Discrepancias(busqueda, cboTipoComp->currentText()); });
+    return (QStringList{ComprobanteOrigen::MensajeNoExiste} + causas).join(QLatin1Char('\n'));
 }
 
 void frmMain::CargarVendedor() {
@@ -1167,13 +1196,15 @@ void frmMain::cmdBuscarComp_Click() {
 }
 
 void frmMain::TomarElegido(std::int32_t tipo, std::int32_t nroInterno) {
-    SetTag(ibxNroComprobante, QString::number(nroInterno));
     // Nothing of the previous origin stays on screen when the voucher cannot be read.
-    ibxNroComprobante->SetText(QString());
+    VaciarOrigen();
     const auto elegido = ComprobanteOrigen::LetraYNumero(tipo, nroInterno);
-    if (elegido) ibxFiltroLetra->SetText(elegido->letra);
-    ibxNroComprobante->SetText(elegido ? elegido->numero : QString());
-    CargarComprobanteOrigen();
+    if (!elegido) return;
+    ibxFiltroLetra->SetText(elegido->letra);
+    ibxNroComprobante->SetText(elegido->numero);
+    // The voucher picked, by its internal number: another of the same number (one with a letter
+    // when the pick has none) is never taken instead.
+    BuscarOrigen(nullptr, nroInterno);
 }
 
 void frmMain::FacturarPedidosAutomaticamente() {
@@ -1330,6 +1361,9 @@ bool frmMain::ValidarDatos() {
     e.optUno = optUno->isChecked();
     e.nroComprobante = ibxNroComprobante->Text();
     e.origenEncontrado = !Tag(ibxNroComprobante).isEmpty() && Tag(ibxNroComprobante) != QLatin1String("-1");
+    // A number typed that finds no voucher is told for what it is, also when the box said so already.
+    if (e.optUno && !e.origenEncontrado && platform::IsNumeric(e.nroComprobante))
+        e.origenNoEncontrado = MotivoOrigenNoEncontrado(BusquedaEnPantalla());
     e.clienteTag = Tag(lblCliente);
     e.boca = ibxBoca->Text();
     e.vendedor = ibxVendedor->Text();
@@ -1397,7 +1431,7 @@ bool frmMain::ValidarDatos() {
 }
 
 void frmMain::LimpiarPantalla() {
-    ibxNroComprobante->SetText(QString());
+    VaciarOrigen();
     if (!ibxNroComprobante->isHidden()) DarFoco(ibxNroComprobante);
     if (ibxItemsPorComrpobante->Text() == QLatin1String("-1"))
         ibxItemsPorComrpobante->SetText(QStringLiteral("0"));
@@ -1606,13 +1640,12 @@ void frmMain::closeEvent(QCloseEvent *evento) {
         return;
     }
     evento->ignore();
-    // The wait holds no transaction: the user may read why the window stays, and the window
-    // closes once the run has ended.
+    // The window closes once the run has printed; said where the clerk looks, never in a box that
+    // would keep the invoices from printing when their codes arrive.
     if (EsperaCAE::EnCurso() && !m_cerrarAlTerminar) {
         m_cerrarAlTerminar = true;
-        proteger([] {
-            mMainTramvale::MsgBoxTraducido(EsperaCAE::AvisoAlCerrar, MsgStyle::Information, QString());
-        });
+        EsperaCAE::PedirCierre();
+        SetPanelText(1, EsperaCAE::AvisoAlCerrar);
     }
 }
 

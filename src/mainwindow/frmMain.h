@@ -247,8 +247,14 @@ private:
     void AgregarAlTitulo(QCheckBox *check, const QString &texto);
     void DarFoco(QWidget *control);
     // The origin look-up; `hacia` is the control the clerk clicked to leave the number box, if any.
-    void BuscarOrigen(const QWidget *hacia);
+    // The origin of the number on screen or, picked in a list, of that internal number.
+    void BuscarOrigen(const QWidget *hacia, std::optional<std::int32_t> elegido = std::nullopt);
+    ComprobanteOrigen::Busqueda BusquedaEnPantalla();
     void AvisarOrigenNoEncontrado(const ComprobanteOrigen::Busqueda &busqueda, const QWidget *hacia);
+    // Why the look-up found none: processed already, or which of number, letter and state matched none.
+    QString MotivoOrigenNoEncontrado(const ComprobanteOrigen::Busqueda &busqueda);
+    // The number emptied, with the customer, seller, letter and addresses it showed.
+    void VaciarOrigen();
     // The voucher a search handed over becomes the origin: its letter and number, then the look-up.
     void TomarElegido(std::int32_t tipo, std::int32_t nroInterno);
     // A close asked for while the run waited for the CAE, once the run has ended.
@@ -266,7 +272,9 @@ private:
     // The look-up that found nothing and was told: leaving the box again with the same input tells
     // nothing more.
     std::optional<ComprobanteOrigen::Busqueda> m_noEncontradoDicho;
-    bool m_salidaConRaton = false;  // the number box was left by a click on another control
+    QString m_filtroLetraGuardado;   // the origin letter filter of the options loaded
+    std::int32_t m_tipoOrigen = -1;  // the origin type the number belongs to
+    bool m_salidaConRaton = false;   // the number box was left by a click on another control
     bool m_cerrarAlTerminar = false;
     bool m_enLote = false;  // the batch invoicing of orders runs one run after another
 };

@@ -22,6 +22,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "printing/AvisoImpresion.h"
 #include "printing/CodigoBarrasCAE.h"
 #include "printing/DesgloseIVA.h"
 #include "printing/ImpresorasPorLetra.h"
@@ -157,6 +158,8 @@ std::unique_ptr<platform::printer::Impresora> CorridaImpresion::ElegirImpresora(
     }
     auto impresora = servicio.abrir(nombre);
     if (!impresora) avisarNoEncontrada(nombre);
+    m_impresora = nombre;
+    if (nombre == platform::printer::kImpresoraPdf) m_carpeta = platform::printer::carpetaPdf();
     return impresora;
 }
 
@@ -299,8 +302,11 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
     } catch (const VbError &e) {
         MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
     }
-    if (confirmado)
+    if (confirmado) {
         for (const std::int32_t nroInterno : m_pendientes) MarcarImpreso(p, nroInterno);
+        m_impresos += static_cast<int>(m_pendientes.size());
+    }
+    if (!m_impresora.isEmpty()) AvisoImpresion::Impresos({m_impresora, m_carpeta, m_impresos});
     if (!sinCAE.isEmpty())
         MsgBoxTraducido(QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +
                             sinCAE.join(QStringLiteral(", ")) +
@@ -403,6 +409,7 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
         m_pendientes.push_back(ctx.nroInterno);
     } else if (impreso) {
         MarcarImpreso(ctx.parametros, ctx.nroInterno);
+        ++m_impresos;
     }
     proteger([&] { ctx.impresora.endDoc(); });
 }

@@ -64,4 +64,8 @@ private:
     // Vouchers a preview holds: marked when the user prints them from it.
     std::vector<std::int32_t> m_pendientes;
     std::optional<RechazoImpresora> m_rechazo;
+    // Where the run prints (told with the count at its end; empty for the preview) and how many
+    // vouchers reached it.
+    QString m_impresora, m_carpeta;
+    int m_impresos = 0;
 };

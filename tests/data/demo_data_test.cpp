@@ -353,6 +353,13 @@ TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
     Connection ss;
     ss.open(schema::jetConnectionText(servidor + "/SS.mdb"));
     EXPECT_EQ(scalar(ss, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
+    // Its past invoices are printed: "Imprimir solo las no impresas" offers only what a run leaves.
+    EXPECT_GT(scalar(ss, "SELECT COUNT(*) FROM Facturas WHERE Tipo = 1").toInt(), 0);
+    EXPECT_EQ(scalar(ss,
+                     "SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND (YaSeImprimio IS NULL OR "
+                     "YaSeImprimio <> 'S')")
+                  .toInt(),
+              0);
 }
 
 TEST(DemoInstallation, AFailedRunRemovesWhatItMadeAndKeepsWhatWasThere) {
@@ -523,6 +530,12 @@ TEST(DemoInstallationMySql, FamilyDatabaseOnTheDataSourceAndItsLocalCopyInTheSer
         Connection db;
         db.open("DSN=" + database + ";");
         EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Presupuestos").toInt(), 12);
+        EXPECT_EQ(scalar(db,
+                         "SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND (YaSeImprimio IS NULL OR "
+                         "YaSeImprimio <> 'S')")
+                      .toInt(),
+                  0)
+            << "the past invoices are printed";
         // A second installation on the same database refuses to touch its tables, and says why
         // before it makes anything.
         testsupport::TempDir other;

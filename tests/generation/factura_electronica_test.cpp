@@ -6,7 +6,9 @@
 #include "generation/EsperaCAE.h"
 #include "generation/MarcasElectronicas.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/RelojMonotono.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -159,6 +161,39 @@ TEST_P(Espera, RetryWaitsTheWholeTimeAgain) {
     // Asked first at 3.5 s; the clock starts again there and runs out once more at 7 s.
     EXPECT_EQ(preguntas(), QStringList({"37", "37"}));
     EXPECT_EQ(ms, 7000);
+}
+
+// The question over the time closes itself when the codes arrive while it is up, and the wait ends
+// at that look, as after "Reintentar"; meanwhile the wait window counts the seconds and the codes.
+TEST_P(Espera, TheQuestionClosesItselfWhenTheCodesArriveWhileItIsUp) {
+    ejecutar("UPDATE Facturas SET CAE = '12345678901234' WHERE NroInterno = 9101");
+    autorizador::AutorizadorCae autorizador(*conexion, std::chrono::milliseconds(5000));
+    const auto comienzo = autorizador::Reloj::now();
+    autorizador.Pasada(comienzo, QDate(2026, 11, 30));
+    QStringList progreso;
+    platform::RelojMonotono reloj;
+    reloj.milisegundos = [this] { return ms; };
+    reloj.pausa = [&](int pausa) {
+        ms += pausa;
+        progreso << frmMess::Instancia().Label2->text();
+        autorizador.Pasada(comienzo + std::chrono::milliseconds(ms), QDate(2026, 11, 30));
+    };
+    platform::FijarReloj(&reloj);
+    // The clerk is away: the question stays up for twenty of its polls.
+    dialogos.answerLate(20, MsgAnswer::Cancel);
+    EXPECT_TRUE(EsperaCAE::Esperar(*conexion, {-1, 9101, 9102, 9103}, "00:00:03", reloj));
+    platform::FijarReloj(nullptr);
+    EXPECT_EQ(preguntas(), QStringList({"37"}));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_TRUE(dialogos.shown().front().answeredByData);
+    EXPECT_EQ(dialogos.pendingAnswers(), 0u);
+    // Asked at 3.5 s; the codes came at 5 s, and the wait ended at that look.
+    EXPECT_EQ(ms, 5000);
+    for (const QString &cae : caes()) EXPECT_EQ(cae.size(), 14) << cae.toStdString();
+    ASSERT_GE(progreso.size(), 4);
+    EXPECT_EQ(progreso.front(), QStringLiteral("0 s · con CAE: 1 de 3"));
+    EXPECT_EQ(progreso[3], QStringLiteral("1 s · con CAE: 1 de 3"));
+    EXPECT_FALSE(frmMess::Instancia().isVisible());
 }
 
 TEST_P(Espera, HundredsOfInvoicesAreOneQuestionAndAFewStatementsPerPass) {

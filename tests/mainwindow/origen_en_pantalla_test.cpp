@@ -80,8 +80,8 @@ TEST_P(EnPantalla, AfterTheNoExisteBoxTheLetterTakesTheFocusAndSalirCloses) {
         busquedas << QString::number(tipo);
         ModoBusqueda.clear();
     });
-    v->ibxFiltroLetra->SetText("R");
     origen(*v, 1, 3, 13);
+    v->ibxFiltroLetra->SetText("R");
     raton::Clic(v->ibxNroComprobante->txtData);
     v->ibxNroComprobante->SetText("301");
     const QStringList noExiste{NoExiste + "\nLetra: el Pedido 301 tiene letra X; se buscó con letra R."};
@@ -116,7 +116,7 @@ TEST_P(EnPantalla, AfterTheNoExisteBoxTheLetterTakesTheFocusAndSalirCloses) {
     EXPECT_EQ(busquedas, QStringList{"13"}) << "\"...\" opened its search";
     raton::Clic(v->ibxNroComprobante->txtData);
     raton::Clic(v->cmdComenzar2);
-    EXPECT_EQ(dialogos.texts(), QStringList{"Debe ingresar un numero de comprobante"});
+    EXPECT_EQ(dialogos.texts(), noExiste) << "\"Crear\" names the cause too";
 
     // The letter mended, the order is found.
     dialogos.clear();
@@ -146,6 +146,41 @@ TEST_P(EnPantalla, AfterTheNoExisteBoxTheLetterTakesTheFocusAndSalirCloses) {
     dialogos.clear();
     raton::Clic(v->cmdSalir);
     EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('\n').toStdString();
+}
+
+// A delivery note picked without a letter, while another of the same number has one: the one
+// picked is the origin, by its internal number, and a list with nothing to show says so inside.
+TEST_P(EnPantalla, APickedVoucherIsTakenByItsInternalNumber) {
+    const int sinLetra = nroInterno("Facturas", 11, 1, 3, 1202);
+    ejecutar(QStringLiteral("UPDATE Facturas SET Numero = 1201, Letra = NULL WHERE NroInterno = %1")
+                 .arg(sinLetra));
+    origen(*v, 1, 3, 11);
+    v->ibxFiltroLetra->SetText(QString());
+    buscar(QStringLiteral("buscar_remitos_mismo_numero"), [&](V &b) {
+        b.chkPeriodo->setChecked(false);
+        b.chkPeriodo_Click();
+        const ModeloBusqueda &m = b.Modelo();
+        int fila = -1;
+        for (int f = 0; f < m.rowCount(); ++f)
+            for (int c = 0; c < m.columnCount(); ++c)
+                if (b.grdDataGrid->isColumnHidden(c) && m.Valor(f, c).toInt() == sinLetra) fila = f;
+        ASSERT_GE(fila, 0);
+        b.grdDataGrid->setCurrentIndex(m.index(fila, 1));
+        b.Elegir();
+    });
+    EXPECT_EQ(v->ibxNroComprobante->Text(), "1201");
+    EXPECT_EQ(frmMain::Tag(v->ibxNroComprobante).toInt(), sinLetra);
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('\n').toStdString();
+
+    // A list with no rows says so where the rows would be, without a box.
+    ejecutar(QStringLiteral("DELETE FROM Facturas WHERE Tipo = 11 AND Empresa = 1 AND Sucursal = 3"));
+    buscar(QStringLiteral("buscar_sin_comprobantes"), [&](V &b) {
+        EXPECT_EQ(b.Modelo().rowCount(), 0);
+        EXPECT_TRUE(b.lblSinComprobantes->isVisible());
+        EXPECT_EQ(b.lblSinComprobantes->text(), kSinComprobantes);
+        b.Cancelar();
+    });
     EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('\n').toStdString();
 }
 

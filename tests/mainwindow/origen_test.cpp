@@ -282,7 +282,7 @@ TEST_F(Validacion, EachCheckStopsTheRunWithItsMessage) {
          "El recargo r/ debe estar entre 0 y 100", 48},
         // A number the look-up did not find leaves the run no origin.
         {[](frmMain &v) { frmMain::SetTag(v.ibxNroComprobante, ""); },
-         "Debe ingresar un numero de comprobante", 64},
+         "El Comprobante no existe. Verifique Numero, Letra y Estado", 64},
         // Numbers too large for their fields are refused with the field's own words.
         {[](frmMain &v) { v.ibxAgruparLenCod->SetText("12345678901234567890"); },
          "'Agrupar por primeros caracteres' debe estar entre 0 y 30", 48},
@@ -400,7 +400,9 @@ TEST_F(Validacion, CrearComprobantesHandsTheRunOneCopyOfTheWindowAndLocksItMeanw
     // The reset after the run.
     EXPECT_EQ(v->ibxNroComprobante->Text(), "");
     EXPECT_EQ(v->ibxItemsPorComrpobante->Text(), "0");
-    EXPECT_EQ(v->lblCliente->text(), "Almacén Don Tito S.R.L.");
+    // The customer and the seller went with the number.
+    EXPECT_EQ(v->lblCliente->text(), "");
+    EXPECT_EQ(v->ibxVendedor->Text(), "");
 
     const ValoresVentanaPrincipal &c = corridas[0];
     EXPECT_EQ(c.cboEmpresa, 1);

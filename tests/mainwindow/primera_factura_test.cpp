@@ -43,7 +43,7 @@ public:
         m_reloj.pausa = [this](int pausa) {
             ms += pausa;
             if (alPausar) alPausar();
-            Pasada();
+            if (Pasada() > 0 && llegada < 0) llegada = ms;
         };
         platform::FijarReloj(&m_reloj);
     }
@@ -54,6 +54,7 @@ public:
         return m_autorizador.Pasada(m_comienzo + std::chrono::milliseconds(ms), QDate::currentDate());
     }
     std::int64_t ms = 0;
+    std::int64_t llegada = -1;  // when the first codes were written
     std::function<void()> alPausar;
 
 private:
@@ -161,6 +162,78 @@ protected:
             if (textos[i].contains(parte)) return i;
         return -1;
     }
+    // The demo's main window with delivery note 1201 as the origin and "Factura Electrónica" ticked,
+    // on screen when asked.
+    frmMain &remitoElectronico(bool enPantalla) {
+        frmMain &v = comoElDemo();
+        if (enPantalla) testsupport::MostrarEnPantalla(v);
+        InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
+        nro->SetText(QStringLiteral("1201"));
+        nro->AlSalir();
+        control<QCheckBox>(v, "chkElectronica")->click();
+        return v;
+    }
+    // The clerk closes the main window during the wait and leaves; 30 seconds on, "¿Reintenta o
+    // Cancela?" is up with nobody to answer it until `sondeosAntes` of its polls have passed, when
+    // the clerk answers "Cancelar". The authoriser writes the code after `demoraMs`.
+    struct CasoPregunta {
+        int demoraMs;
+        int sondeosAntes;
+        bool impresa;
+    };
+    void cerrarDuranteLaPregunta(const CasoPregunta &c) {
+        frmMain &v = remitoElectronico(true);
+        RelojConAutorizador reloj(*conexion, c.demoraMs);
+        reloj.alPausar = [&] {
+            if (reloj.ms != 1000) return;
+            QCloseEvent cierre;
+            QApplication::sendEvent(&v, &cierre);
+            EXPECT_FALSE(cierre.isAccepted());
+        };
+        std::int64_t pregunta = -1;
+        dialogos.clear();
+        dialogos.onShown([&](const platform::ScriptedDialogService::Shown &s) {
+            if (s.text != EsperaCAE::PreguntaReintento) return;
+            pregunta = reloj.ms;
+            EXPECT_TRUE(frmMess::Instancia().isVisible());
+            EXPECT_TRUE(frmMess::Instancia().Label2->text().startsWith(
+                QStringLiteral("%1 s · con CAE: 0 de 1").arg(reloj.ms / 1000)))
+                << frmMess::Instancia().Label2->text().toStdString();
+            testsupport::CapturarVentana(frmMess::Instancia(), QStringLiteral("frmMess_pregunta_cae"));
+        });
+        dialogos.answer(MsgAnswer::Yes);
+        dialogos.answerLate(c.sondeosAntes, MsgAnswer::Cancel);
+        control<QPushButton>(v, "cmdComenzar2")->click();
+        dialogos.onShown(nullptr);
+        sesion.ConexionTemporal.reset();
+        EXPECT_EQ(dialogos.pendingAnswers(), 0u) << dialogos.texts().join('\n').toStdString();
+        EXPECT_GT(pregunta, 30000) << "asked once the 30 seconds were over";
+
+        const auto &mostrados = dialogos.shown();
+        const auto enPregunta = std::find_if(mostrados.begin(), mostrados.end(), [](const auto &s) {
+            return s.text == EsperaCAE::PreguntaReintento;
+        });
+        ASSERT_NE(enPregunta, mostrados.end()) << dialogos.texts().join('\n').toStdString();
+        EXPECT_EQ(enPregunta->style, 37);
+        EXPECT_EQ(enPregunta->answeredByData, c.impresa);
+        EXPECT_FALSE(dialogos.texts().contains(EsperaCAE::AvisoAlCerrar));
+        const QStringList factura = facturaA();
+        ASSERT_EQ(factura.size(), 4) << dialogos.texts().join('\n').toStdString();
+        EXPECT_EQ(factura[3] == QLatin1String("S"), c.impresa);
+        const bool dicho =
+            posicion(dialogos.texts(), QStringLiteral("No se imprimieron los comprobantes que todavía "
+                                                      "no tienen CAE")) >= 0;
+        EXPECT_EQ(dicho, !c.impresa) << dialogos.texts().join('\n').toStdString();
+        if (c.impresa) {
+            EXPECT_EQ(factura[2].size(), 14);
+            EXPECT_EQ(reloj.ms, reloj.llegada) << "printed at the look that saw the codes";
+        } else {
+            EXPECT_EQ(factura[2], "FACTELEC");
+            EXPECT_EQ(reloj.llegada, -1);
+        }
+        EXPECT_FALSE(v.isVisible()) << "closed as asked";
+        EXPECT_FALSE(EsperaCAE::EnCurso());
+    }
     static bool hayPdfToText() {
         return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     }
@@ -179,6 +252,13 @@ TEST_P(PrimeraFactura, ADeliveryNoteOfTheDemoBecomesAnInvoicePdfInComprobantes) 
     const QString pdf = archivoDe(QStringLiteral("A"), &impreso);
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << "\n" << dialogos.texts().join('\n').toStdString();
     EXPECT_EQ(impreso, "S");
+    EXPECT_EQ(v.PanelText(1), QStringLiteral("Se guardó 1 comprobante en PDF en la carpeta ") +
+                                  QFileInfo(pdf).absolutePath() + QLatin1Char('.'));
+    // The number emptied after the run takes the customer, the seller and the letter with it.
+    for (const char *etiqueta : {"lblCliente", "lblVendedor"})
+        EXPECT_TRUE(control<QLabel>(v, etiqueta)->text().isEmpty()) << etiqueta;
+    EXPECT_TRUE(control<InputBox>(v, "ibxVendedor")->Text().isEmpty());
+    EXPECT_TRUE(control<InputBox>(v, "ibxNroComprobante")->Text().isEmpty());
     const QString texto = testsupport::ImpresorasPdf::texto(pdf);
     const QString numero = QFileInfo(pdf).completeBaseName().mid(5, 13);  // "0001-00000001"
     EXPECT_TRUE(texto.contains(QStringLiteral("Nº ") + numero)) << texto.toStdString();
@@ -204,6 +284,11 @@ TEST_P(PrimeraFactura, WithBothRowsTheInvoiceAndTheLetterXVoucherEachGetTheirPdf
         EXPECT_EQ(impreso, "S");
         EXPECT_FALSE(testsupport::ImpresorasPdf::texto(pdf).trimmed().isEmpty());
     }
+    // The run's vouchers told together.
+    QString impreso;
+    EXPECT_EQ(v.PanelText(1), QStringLiteral("Se guardaron 2 comprobantes en PDF en la carpeta ") +
+                                  QFileInfo(archivoDe(QStringLiteral("A"), &impreso)).absolutePath() +
+                                  QLatin1Char('.'));
 }
 
 // The README's walk-through with "Factura Electrónica" ticked: the delivery note picked in the
@@ -292,11 +377,7 @@ TEST_P(PrimeraFactura, AnElectronicInvoiceWaitsForItsCodeAndPrintsWithIt) {
 // Comprobantes" prints it.
 TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu) {
     if (!hayPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
-    frmMain &v = comoElDemo();
-    InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
-    nro->SetText(QStringLiteral("1201"));
-    nro->AlSalir();
-    control<QCheckBox>(v, "chkElectronica")->click();
+    frmMain &v = remitoElectronico(false);
 
     // The authoriser takes a minute: the clerk does not wait for it.
     RelojConAutorizador reloj(*conexion, 60000);
@@ -342,26 +423,28 @@ TEST_P(PrimeraFactura, AnInvoiceLeftUnprintedAtTheWaitIsPrintedAgainFromTheMenu)
     EXPECT_TRUE(testsupport::ImpresorasPdf::texto(pdf).contains(factura[2]));
 }
 
-// The main window closed during the CAE wait stays, says so once, and closes by itself once the
-// wait has ended ("Cancelar") and the run has printed what has its code.
+// The main window closed during the CAE wait stays, notes it in the wait window and the status bar
+// without a box, and closes by itself once the wait has ended ("Cancelar") and the run has printed
+// what has its code.
 TEST_P(PrimeraFactura, AMainWindowClosedDuringTheWaitClosesOnceTheWaitEnds) {
-    frmMain &v = comoElDemo();
-    testsupport::MostrarEnPantalla(v);
-    InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
-    nro->SetText(QStringLiteral("1201"));
-    nro->AlSalir();
-    control<QCheckBox>(v, "chkElectronica")->click();
+    frmMain &v = remitoElectronico(true);
 
     RelojConAutorizador reloj(*conexion, 60000);
     QStringList cierres;
     reloj.alPausar = [&] {
         if (reloj.ms == 1000 || reloj.ms == 1500) {
-            // Asked twice: the window stays, and says why once.
+            // Asked twice: the window stays, and says why where the clerk looks.
             QCloseEvent cierre;
             QApplication::sendEvent(&v, &cierre);
             cierres << (cierre.isAccepted() ? "cerrada" : "queda");
             EXPECT_TRUE(v.isVisible());
+            EXPECT_EQ(v.PanelText(1), EsperaCAE::AvisoAlCerrar);
+            EXPECT_TRUE(
+                frmMess::Instancia().Label2->text().endsWith(QStringLiteral("se cerrará al imprimir")))
+                << frmMess::Instancia().Label2->text().toStdString();
         }
+        if (reloj.ms == 1500)
+            testsupport::CapturarVentana(frmMess::Instancia(), QStringLiteral("frmMess_cierre_pedido"));
         if (reloj.ms == 2000) frmMess::Instancia().cmdCancelar->click();
     };
     dialogos.clear();
@@ -370,13 +453,24 @@ TEST_P(PrimeraFactura, AMainWindowClosedDuringTheWaitClosesOnceTheWaitEnds) {
     sesion.ConexionTemporal.reset();
     EXPECT_EQ(cierres, QStringList({"queda", "queda"}));
     EXPECT_EQ(reloj.ms, 2000) << "\"Cancelar\" ended the wait";
-    EXPECT_EQ(dialogos.texts().count(EsperaCAE::AvisoAlCerrar), 1)
-        << dialogos.texts().join('\n').toStdString();
+    EXPECT_FALSE(dialogos.texts().contains(EsperaCAE::AvisoAlCerrar)) << "no box held the wait";
     EXPECT_FALSE(v.isVisible()) << "the close asked for during the wait was done when the run ended";
     // The run ended first: it named the invoice the wait left without its code.
     EXPECT_TRUE(dialogos.texts().last().startsWith(
         QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE")))
         << dialogos.texts().join('\n').toStdString();
+}
+
+// Codes that arrive while the question is up close it: the invoice prints at the very look that saw
+// them and the program closes as asked.
+TEST_P(PrimeraFactura, TheWaitsQuestionClosesItselfWhenTheCodesArriveAndTheProgramCloses) {
+    cerrarDuranteLaPregunta({33000, 40, true});
+}
+
+// Codes that never come leave the question to the clerk's "Cancelar": the invoice unprinted and
+// named, and the program closes as asked.
+TEST_P(PrimeraFactura, TheWaitsQuestionWithoutCodesLeavesTheInvoiceUnprintedAndSaysSo) {
+    cerrarDuranteLaPregunta({600000, 4, false});
 }
 
 // "No" to the print question leaves the invoice unprinted, with no file; the menu prints it.
@@ -390,9 +484,13 @@ TEST_P(PrimeraFactura, AnInvoiceWhosePrintWasDeclinedIsPrintedFromTheMenu) {
     const QString pdf = archivoDe(QStringLiteral("A"), &impreso);
     EXPECT_FALSE(QFile::exists(pdf)) << pdf.toStdString();
 
+    v.SetPanelText(1, QString());
     imprimirDesdeElMenu(v, QStringLiteral("%1").arg(factura[1].toInt(), 8, 10, QLatin1Char('0')));
     EXPECT_EQ(facturaA().value(3), "S");
     EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << "\n" << dialogos.texts().join('\n').toStdString();
+    EXPECT_EQ(v.PanelText(1), QStringLiteral("Se guardó 1 comprobante en PDF en la carpeta ") +
+                                  QFileInfo(pdf).absolutePath() + QLatin1Char('.'));
+    testsupport::CapturarVentana(v, QStringLiteral("frmMain_impreso_en_pdf"));
 }
 
 // A delivery note invoiced already, typed again: the program's words, and "C&rear Comprobantes" then
@@ -409,17 +507,56 @@ TEST_P(PrimeraFactura, ANumberInvoicedAlreadySaysSoAndTheRunAsksForANumber) {
     nro->AlSalir();
     EXPECT_EQ(dialogos.texts(),
               QStringList{"El Comprobante que intenta facturar no existe o ya fue facturado"});
-    dialogos.clear();
-    control<QPushButton>(v, "cmdComenzar2")->click();
-    EXPECT_EQ(dialogos.texts(), QStringList{"Debe ingresar un numero de comprobante"});
-    EXPECT_EQ(dialogos.shown().front().style, 64);
-    // A number no voucher has keeps its own words, and says it is the number.
+    // "C&rear Comprobantes", once and again, says the same of the number there.
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos.clear();
+        control<QPushButton>(v, "cmdComenzar2")->click();
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{"El Comprobante que intenta facturar no existe o ya fue facturado"});
+        EXPECT_EQ(dialogos.shown().front().style, 64);
+    }
+    // A number no voucher has keeps its own words, and says it is the number, also at each "Crear".
+    const QStringList noExiste{
+        "El Comprobante no existe. Verifique Numero, Letra y Estado\n"
+        "Número: no hay ningún Remito 987654 en la empresa y "
+        "sucursal elegidas."};
     dialogos.clear();
     nro->SetText(QStringLiteral("987654"));
     nro->AlSalir();
-    EXPECT_EQ(dialogos.texts(), QStringList{"El Comprobante no existe. Verifique Numero, Letra y Estado\n"
-                                            "Número: no hay ningún Remito 987654 en la empresa y "
-                                            "sucursal elegidas."});
+    EXPECT_EQ(dialogos.texts(), noExiste);
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos.clear();
+        control<QPushButton>(v, "cmdComenzar2")->click();
+        EXPECT_EQ(dialogos.texts(), noExiste) << vez;
+    }
+    // No number at all asks for one.
+    dialogos.clear();
+    nro->SetText(QString());
+    control<QPushButton>(v, "cmdComenzar2")->click();
+    EXPECT_EQ(dialogos.texts(), QStringList{"Debe ingresar un numero de comprobante"});
+}
+
+// Another "Tipo Comprobante" empties the number and what it showed: customer, seller and letter.
+TEST_P(PrimeraFactura, AnotherTypeEmptiesTheNumberWithItsCustomerSellerAndLetter) {
+    frmMain &v = comoElDemo();
+    InputBox *nro = control<InputBox>(v, "ibxNroComprobante");
+    nro->SetText(QStringLiteral("1201"));
+    nro->AlSalir();
+    ASSERT_FALSE(control<QLabel>(v, "lblCliente")->text().isEmpty());
+    ASSERT_FALSE(control<QLabel>(v, "lblVendedor")->text().isEmpty());
+    control<InputBox>(v, "ibxFiltroLetra")->SetText(QStringLiteral("R"));
+    QComboBox *tipo = control<QComboBox>(v, "cboTipoComp");
+    v.ElegirItem(tipo, tipo->findData(13));  // "Pedido"
+    EXPECT_TRUE(nro->Text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(v, "lblCliente")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(v, "lblVendedor")->text().isEmpty());
+    EXPECT_TRUE(control<InputBox>(v, "ibxVendedor")->Text().isEmpty());
+    // The letter the options keep stays; the one the clerk or a pick put there goes.
+    EXPECT_EQ(control<InputBox>(v, "ibxFiltroLetra")->Text(),
+              mMainTramvale::LeerIniLocal(QStringLiteral("PF_FiltroLetra"), QString()));
+    EXPECT_NE(control<InputBox>(v, "ibxFiltroLetra")->Text(), "R");
+    testsupport::MostrarEnPantalla(v);
+    testsupport::CapturarVentana(v, QStringLiteral("frmMain_otro_tipo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, PrimeraFactura,

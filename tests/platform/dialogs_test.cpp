@@ -6,6 +6,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "platform/runtime/RelojMonotono.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -271,4 +272,72 @@ TEST(ConsoleDialogs, WriteEachMessageAsALineAndGiveUpEveryQuestion) {
     EXPECT_EQ(lineas.mid(0, 4), esperadas);
     EXPECT_TRUE(lineas[5].startsWith(programa + QStringLiteral("Constancia de Retención: ")))
         << lineas[5].toStdString();
+}
+
+// A question the data answers while it is up closes itself with that answer: the Qt box from its
+// own timer, the scripted one after the polls the slow user lets pass on the clock in use; a user
+// quicker than the data, or data that never answers, leaves the user's answer.
+TEST(DataAnsweredQuestions, CloseThemselvesWithTheDatasAnswer) {
+    const auto alTercerSondeo = [](int &sondeos) {
+        return DataAnswer{[&sondeos]() -> std::optional<int> {
+                              if (++sondeos < 3) return std::nullopt;
+                              return MsgAnswer::Retry;
+                          },
+                          5};
+    };
+    {
+        QtDialogService qt;
+        int sondeos = 0;
+        EXPECT_EQ(
+            qt.messageBoxAnsweredByData("¿Reintenta?", MsgStyle::RetryCancel, "", alTercerSondeo(sondeos)),
+            MsgAnswer::Retry);
+        EXPECT_EQ(sondeos, 3);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+    }
+    {
+        // A failing poll closes the box and reaches the caller.
+        QtDialogService qt;
+        const DataAnswer falla{[]() -> std::optional<int> { throw VbError(3021, "sin conexión"); }, 5};
+        EXPECT_THROW(qt.messageBoxAnsweredByData("¿Reintenta?", MsgStyle::RetryCancel, "", falla), VbError);
+    }
+    std::int64_t ms = 0;
+    RelojMonotono reloj{[&ms] { return ms; }, [&ms](int pausa) { ms += pausa; }};
+    FijarReloj(&reloj);
+    const struct {
+        const char *caso;
+        std::function<void(ScriptedDialogService &)> guion;
+        int respuesta;
+        bool porLosDatos;
+        int sondeos;
+        std::int64_t ms;
+    } casos[] = {
+        {"slow user", [](auto &d) { d.answerLate(10, MsgAnswer::Cancel); }, MsgAnswer::Retry, true, 3, 15},
+        {"quick user", [](auto &d) { d.answer(MsgAnswer::Cancel); }, MsgAnswer::Cancel, false, 0, 0},
+        {"user quicker than the data", [](auto &d) { d.answerLate(2, MsgAnswer::Cancel); }, MsgAnswer::Cancel,
+         false, 2, 10},
+    };
+    for (const auto &c : casos) {
+        ms = 0;
+        int sondeos = 0;
+        ScriptedDialogService dialogs;
+        c.guion(dialogs);
+        EXPECT_EQ(Dialogs().messageBoxAnsweredByData("¿Reintenta?", MsgStyle::RetryCancel, "",
+                                                     alTercerSondeo(sondeos)),
+                  c.respuesta)
+            << c.caso;
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.caso;
+        EXPECT_EQ(dialogs.shown()[0].answeredByData, c.porLosDatos) << c.caso;
+        EXPECT_EQ(sondeos, c.sondeos) << c.caso;
+        EXPECT_EQ(ms, c.ms) << c.caso;
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u) << c.caso;
+    }
+    FijarReloj(nullptr);
+    std::FILE *flujo = std::tmpfile();
+    ConsoleDialogService consola(flujo);
+    int sondeos = 2;
+    EXPECT_EQ(
+        consola.messageBoxAnsweredByData("¿Reintenta?", MsgStyle::RetryCancel, "", alTercerSondeo(sondeos)),
+        MsgAnswer::Retry);
+    EXPECT_EQ(consola.written(), 0) << "the data answered before anybody had to be told";
+    std::fclose(flujo);
 }

@@ -24,11 +24,13 @@ struct Salida {
     QString salida, errores;
 };
 
-// The tool run with these arguments where no display is.
-Salida correrSinPantalla(const QStringList &argumentos) {
+// The tool run with these arguments where no display is, as a job of the night: no runtime folder
+// of the user's either; `plataforma`, when given, asked for by QT_QPA_PLATFORM.
+Salida correrSinPantalla(const QStringList &argumentos, const QString &plataforma = QString()) {
     QProcessEnvironment sinPantalla = QProcessEnvironment::systemEnvironment();
-    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         sinPantalla.remove(variable);
+    if (!plataforma.isEmpty()) sinPantalla.insert(QStringLiteral("QT_QPA_PLATFORM"), plataforma);
     QProcess p;
     p.setProcessEnvironment(sinPantalla);
     p.start(programa(), argumentos);
@@ -63,6 +65,7 @@ TEST(CertificadoPrograma, WritesEachCertificateToItsPdfWithoutADisplay) {
                                             QStringLiteral("1"), QStringLiteral("--pdf"), pdf});
         ASSERT_TRUE(s.termino);
         EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+        EXPECT_EQ(s.errores, QString()) << "nothing on standard error, in English or otherwise";
         ASSERT_TRUE(QFileInfo::exists(pdf));
         // The report font joins "fi" into one glyph, which the text reader gives back as such. Where
         // the reader puts a blank depends on its guess from the gaps: the texts are compared without.
@@ -160,6 +163,29 @@ TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
         EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
         EXPECT_TRUE((c.enLaSalida ? s.salida : s.errores).startsWith(c.texto))
             << s.salida.toStdString() << s.errores.toStdString();
+    }
+}
+
+// A window system asked for by name whose display is missing: the tool ends with its own words and
+// code 1, where Qt would abort in its own.
+TEST(CertificadoPrograma, APlatformAskedForWithoutItsDisplayEndsWithItsMessage) {
+    if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
+    testsupport::TestInstallation instalacion(testsupport::TestInstallation::Demo);
+    testsupport::TempDir salida;
+    for (const char *plataforma : {"xcb", "wayland"}) {
+        SCOPED_TRACE(plataforma);
+        const QString pdf = salida.file(QStringLiteral("iibb.pdf"));
+        const Salida s = correrSinPantalla({instalacion.programa(), QStringLiteral("iibb"),
+                                            QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
+                                           QLatin1String(plataforma));
+        ASSERT_TRUE(s.termino) << "it ends by itself, without aborting";
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_EQ(s.errores,
+                  QStringLiteral("certificado: no hay pantalla para la plataforma de ventanas pedida "
+                                 "(QT_QPA_PLATFORM=") +
+                      QLatin1String(plataforma) +
+                      QStringLiteral("): quite QT_QPA_PLATFORM o indique la pantalla\n"));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 }
 

@@ -319,6 +319,9 @@ void crearBaseFamilia(const QString &servidor, const QString &dsn) {
     }
     schema::createFamilyDatabase(connection);
     cargarDatosFamilia(connection);
+    // A shop's past invoices went out long ago: "Imprimir solo las no impresas" offers only what a
+    // run leaves. (The family data alone keeps some unprinted, for the printer's own trials.)
+    connection.execute(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'S' WHERE Tipo = 1"));
 }
 
 void hacerInstalacion(const QString &programa, const QString &servidor, const QString &dsn);

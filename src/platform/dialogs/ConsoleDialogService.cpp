@@ -29,6 +29,13 @@ int ConsoleDialogService::messageBox(const QString &text, int style, const QStri
     return HeldDialogs::givingUpAnswer(style);
 }
 
+// Nobody answers here: what the data says now is the answer, else giving up.
+int ConsoleDialogService::messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                                   const DataAnswer &data) {
+    if (const auto answer = data.poll()) return *answer;
+    return messageBox(text, style, title);
+}
+
 QString ConsoleDialogService::browseFolder(const QString &prompt, const QString &) {
     write(prompt, kSinPantalla);
     return QString();

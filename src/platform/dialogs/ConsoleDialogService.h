@@ -18,6 +18,8 @@ public:
     int written() const { return m_written; }
 
     int messageBox(const QString &text, int style, const QString &title) override;
+    int messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                 const DataAnswer &data) override;
     QString browseFolder(const QString &prompt, const QString &startFolder) override;
     QString openFile(const QString &title, const QString &filter, const QString &start) override;
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;

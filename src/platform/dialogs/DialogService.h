@@ -20,12 +20,24 @@ namespace MsgAnswer {
 constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 }
 
+// What the data may answer of a question while it is up: asked every `intervalMs` milliseconds, an
+// answer from it closes the question as if the user had given it. A box must not hold back work
+// whose answer the data has given meanwhile.
+struct DataAnswer {
+    std::function<std::optional<int>()> poll;
+    int intervalMs = 500;
+};
+
 // Every modal question of the program goes through this: Qt dialogs in the program, a script in
 // tests, so no test ever waits on a dialog.
 class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual int messageBox(const QString &text, int style, const QString &title) = 0;
+    // A message box that closes itself with the answer `data` gives while it is up. A failure of
+    // `data.poll` closes the box and reaches the caller.
+    virtual int messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                         const DataAnswer &data) = 0;
     // Empty text when cancelled.
     virtual QString browseFolder(const QString &prompt, const QString &startFolder) = 0;
     virtual QString openFile(const QString &title, const QString &filter, const QString &start) = 0;

@@ -43,6 +43,10 @@ public:
         }
         return HeldDialogs::givingUpAnswer(style);
     }
+    int messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                 const DataAnswer &) override {
+        return messageBox(text, style, title);
+    }
     QString browseFolder(const QString &prompt, const QString &) override {
         return cancelled<QString>(prompt);
     }

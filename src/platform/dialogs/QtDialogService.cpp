@@ -14,6 +14,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <exception>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -93,18 +96,53 @@ void showAboveWaitWindow(QWidget &window) {
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-int QtDialogService::messageBox(const QString &text, int style, const QString &title) {
+namespace {
+
+// The box of a message, answered by the user or, when `data` is given, by the data meanwhile.
+int runMessageBox(const QString &text, int style, const QString &title, const DataAnswer *data) {
     QMessageBox box(iconFor(style), title.isEmpty() ? QApplication::applicationName() : title, text);
     const auto buttons = buttonsFor(style);
     for (const auto &b : buttons) box.addButton(b.button)->setText(caption(b.answer));
     const int defaultIndex = (style & 0x300) >> 8;
     if (defaultIndex < int(buttons.size())) box.setDefaultButton(buttons[defaultIndex].button);
     showAboveWaitWindow(box);
+    std::optional<int> fromData;
+    std::exception_ptr failure;
+    QTimer poll;
+    if (data) {
+        poll.setInterval(data->intervalMs);
+        // Nothing escapes the event handler: a failing poll closes the box and is thrown after it.
+        QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+            try {
+                fromData = data->poll();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (fromData || failure) {
+                poll.stop();
+                box.done(QMessageBox::NoButton);
+            }
+        });
+        poll.start();
+    }
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (failure) std::rethrow_exception(failure);
+    if (fromData) return *fromData;
     for (const auto &b : buttons)
         if (b.button == pressed) return b.answer;
     // Closing the box answers as its cancelling button would.
     return buttons.size() == 1 ? buttons.front().answer : MsgAnswer::Cancel;
+}
+
+}  // namespace
+
+int QtDialogService::messageBox(const QString &text, int style, const QString &title) {
+    return runMessageBox(text, style, title, nullptr);
+}
+
+int QtDialogService::messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                              const DataAnswer &data) {
+    return runMessageBox(text, style, title, &data);
 }
 
 QString QtDialogService::browseFolder(const QString &prompt, const QString &startFolder) {

@@ -13,6 +13,8 @@ void showAboveWaitWindow(QWidget &window);
 class QtDialogService : public DialogService {
 public:
     int messageBox(const QString &text, int style, const QString &title) override;
+    int messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                 const DataAnswer &data) override;
     QString browseFolder(const QString &prompt, const QString &startFolder) override;
     QString openFile(const QString &title, const QString &filter, const QString &start) override;
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;

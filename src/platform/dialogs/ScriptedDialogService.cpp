@@ -2,6 +2,7 @@
 
 #include "platform/db/HeldWork.h"
 #include "platform/dialogs/HeldWorkDialogs.h"
+#include "platform/runtime/RelojMonotono.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -40,11 +41,20 @@ void ScriptedDialogService::clear() {
     m_shown.clear();
 }
 
-template <typename T>
-T ScriptedDialogService::take(const Shown &asked) {
+void ScriptedDialogService::record(const Shown &asked) {
     recordIfWorkHeld(asked.text);
     m_shown.push_back(asked);
     if (m_onShown) m_onShown(asked);
+}
+
+template <typename T>
+T ScriptedDialogService::take(const Shown &asked) {
+    record(asked);
+    return next<T>(asked);
+}
+
+template <typename T>
+T ScriptedDialogService::next(const Shown &asked) {
     if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front()))
         throw std::logic_error(("unscripted dialog " + asked.kind + ": " + asked.text).toStdString());
     T value = std::get<T>(m_answers.front());
@@ -54,12 +64,28 @@ T ScriptedDialogService::take(const Shown &asked) {
 
 int ScriptedDialogService::messageBox(const QString &text, int style, const QString &title) {
     if ((style & 7) == MsgStyle::OkOnly) {
-        recordIfWorkHeld(text);
-        m_shown.push_back({"msgbox", text, style, title, {}});
-        if (m_onShown) m_onShown(m_shown.back());
+        record({"msgbox", text, style, title, {}});
         return MsgAnswer::Ok;
     }
     return take<int>({"msgbox", text, style, title, {}});
+}
+
+int ScriptedDialogService::messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                                    const DataAnswer &data) {
+    const Shown asked{"msgbox", text, style, title, {}};
+    record(asked);
+    const std::size_t shownAt = m_shown.size() - 1;
+    if (m_answers.empty() || !std::holds_alternative<LateAnswer>(m_answers.front())) return next<int>(asked);
+    const LateAnswer late = std::get<LateAnswer>(m_answers.front());
+    m_answers.pop_front();
+    for (int poll = 0; poll < late.polls; ++poll) {
+        RelojEnUso().pausa(data.intervalMs);
+        if (const auto answer = data.poll()) {
+            m_shown[shownAt].answeredByData = true;
+            return *answer;
+        }
+    }
+    return late.answer;
 }
 
 QString ScriptedDialogService::browseFolder(const QString &prompt, const QString &) {

@@ -20,7 +20,8 @@ public:
         QString text;
         int style = 0;
         QString title;
-        QString proposedFile;  // what a print dialog or a preview's print dialog offers
+        QString proposedFile;         // what a print dialog or a preview's print dialog offers
+        bool answeredByData = false;  // the data answered the question before the user did
     };
     // What the user sets in the print dialog: a printer (empty: the one offered stays), the copies
     // and, to print to a PDF file, its path.
@@ -33,8 +34,14 @@ public:
     struct PreviewAnswer {
         bool printed = false;  // the user printed from the preview
     };
+    // A user slow to answer a question the data may answer: `polls` of its intervals pass on the
+    // clock in use (platform::RelojEnUso), each followed by the data's poll, before `answer`.
+    struct LateAnswer {
+        int polls = 0;
+        int answer = 0;
+    };
     using Answer = std::variant<int, QString, std::optional<QString>, PrinterAnswer, std::optional<QColor>,
-                                PreviewAnswer>;
+                                PreviewAnswer, LateAnswer>;
 
     ScriptedDialogService();            // installs itself
     ~ScriptedDialogService() override;  // puts back the Qt service
@@ -45,6 +52,7 @@ public:
     void answerPrinter(PrinterAnswer a) { m_answers.emplace_back(std::move(a)); }
     void answerColor(std::optional<QColor> c) { m_answers.emplace_back(std::move(c)); }
     void answerPreview(bool printed) { m_answers.emplace_back(PreviewAnswer{printed}); }
+    void answerLate(int polls, int msgBoxAnswer) { m_answers.emplace_back(LateAnswer{polls, msgBoxAnswer}); }
 
     // Runs when a dialog is shown, before it is answered (a test changes the world the user would).
     void onShown(std::function<void(const Shown &)> action) { m_onShown = std::move(action); }
@@ -55,6 +63,9 @@ public:
     void clear();
 
     int messageBox(const QString &text, int style, const QString &title) override;
+    // Answered at once by a plain answer; a LateAnswer lets the data answer first.
+    int messageBoxAnsweredByData(const QString &text, int style, const QString &title,
+                                 const DataAnswer &data) override;
     QString browseFolder(const QString &prompt, const QString &startFolder) override;
     QString openFile(const QString &title, const QString &filter, const QString &start) override;
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;
@@ -73,6 +84,9 @@ public:
 private:
     template <typename T>
     T take(const Shown &asked);
+    void record(const Shown &asked);
+    template <typename T>
+    T next(const Shown &asked);
 
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;

@@ -1,0 +1,79 @@
+#include "printing/AvisoImpresion.h"
+
+#include "common/mMainTramvaleInterfaz.h"
+
+#include <QStringList>
+
+namespace AvisoImpresion {
+
+namespace {
+
+// The status bar's wide panel, where the run tells its progress.
+constexpr int PanelAviso = 1;
+
+Suma *g_suma = nullptr;
+
+QString cantidad(int n) {
+    return n == 1 ? QStringLiteral("1 comprobante") : QString::number(n) + QStringLiteral(" comprobantes");
+}
+
+QString donde(const Destino &d) {
+    if (!d.carpeta.isEmpty()) return QStringLiteral("en PDF en la carpeta ") + d.carpeta;
+    return QStringLiteral("en la impresora ") + d.impresora;
+}
+
+void decir(const std::vector<Destino> &destinos) {
+    const QString texto = Texto(destinos);
+    if (!texto.isEmpty()) mMainTramvale::MostrarEnBarraEstado(PanelAviso, texto);
+}
+
+}  // namespace
+
+QString Texto(const std::vector<Destino> &destinos) {
+    int total = 0;
+    bool soloPdf = true;
+    QStringList partes;
+    for (const Destino &d : destinos) {
+        if (d.comprobantes <= 0) continue;
+        total += d.comprobantes;
+        soloPdf = soloPdf && !d.carpeta.isEmpty();
+        partes << cantidad(d.comprobantes) + QLatin1Char(' ') + donde(d);
+    }
+    if (total == 0) return QString();
+    const QString verbo =
+        soloPdf ? (total == 1 ? QStringLiteral("Se guardó ") : QStringLiteral("Se guardaron "))
+                : (total == 1 ? QStringLiteral("Se imprimió ") : QStringLiteral("Se imprimieron "));
+    if (partes.size() == 1) return verbo + partes.front() + QLatin1Char('.');
+    // Several destinations: each with its own count.
+    return verbo + cantidad(total) + QStringLiteral(": ") + partes.join(QStringLiteral("; ")) +
+           QLatin1Char('.');
+}
+
+void Impresos(const Destino &destino) {
+    if (destino.comprobantes <= 0) return;
+    if (!g_suma) {
+        decir({destino});
+        return;
+    }
+    for (Destino &d : g_suma->m_destinos)
+        if (d.impresora == destino.impresora && d.carpeta == destino.carpeta) {
+            d.comprobantes += destino.comprobantes;
+            return;
+        }
+    g_suma->m_destinos.push_back(destino);
+}
+
+Suma::Suma() : m_anterior(g_suma) {
+    g_suma = this;
+}
+
+Suma::~Suma() {
+    g_suma = m_anterior;
+}
+
+void Suma::Decir() {
+    decir(m_destinos);
+    m_destinos.clear();
+}
+
+}  // namespace AvisoImpresion

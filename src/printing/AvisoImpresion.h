@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// What a print put where, told in the main window's status bar rather than in a box: how many
+// vouchers and on which printer, or in which folder the "PDF" printer wrote them.
+namespace AvisoImpresion {
+
+// One destination and the vouchers that reached it.
+struct Destino {
+    QString impresora;  // the printer's name
+    QString carpeta;    // where the "PDF" printer wrote; empty for any other printer
+    int comprobantes = 0;
+};
+
+// "Se imprimieron 2 comprobantes en la impresora HP" / "Se guardaron 3 comprobantes en PDF en la
+// carpeta /x": several destinations are named one after another. Empty when nothing was printed.
+QString Texto(const std::vector<Destino> &destinos);
+
+// A print run's result: told now, or added to the sum in force.
+void Impresos(const Destino &destino);
+
+// While one lives, print runs add up and the total is told by Decir (a generation run prints its
+// vouchers one run each, and tells them as one print).
+class Suma {
+public:
+    Suma();
+    ~Suma();
+    Suma(const Suma &) = delete;
+    Suma &operator=(const Suma &) = delete;
+    void Decir();
+
+private:
+    Suma *m_anterior;
+    std::vector<Destino> m_destinos;
+    friend void Impresos(const Destino &destino);
+};
+
+}  // namespace AvisoImpresion
