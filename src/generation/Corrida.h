@@ -40,6 +40,7 @@ public:
     ValoresCorrida &Estado() { return m_estado; }
 
 private:
+    bool NumeracionPermitida();
     bool Preparar();
     bool AbrirTablasDeTrabajo();
     bool SeleccionarOrigenes();
