@@ -187,6 +187,9 @@ bool Corrida::NumeracionPermitida() {
         return true;
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
+        // Another copy holding the database now decides nothing: each group looks again inside
+        // its own transaction, and fails alone while the other copy holds it.
+        if (platform::db::ErrorCode::isLockConflict(error.number(), error.description())) return true;
         Fallo(error.description());
         return false;
     }
