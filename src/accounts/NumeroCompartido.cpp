@@ -4,6 +4,7 @@
 #include "data/BloqueoNombrado.h"
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
+#include "data/ProtocoloNumeracion.h"
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LockWait.h"
@@ -23,6 +24,8 @@ std::int32_t Grabar(const QString &contador, const std::function<std::int32_t()>
     // The last duplicate key, and the number it refused.
     std::optional<platform::VbError> falla;
     std::int32_t rechazado = 0;
+    // A copy of an older build is refused before it takes anything.
+    data::ProtocoloNumeracion::Comprobar(db);
     for (int intento = 1;; ++intento) {
         std::int32_t numero = 0;
         bool sinCura = false;
@@ -30,6 +33,7 @@ std::int32_t Grabar(const QString &contador, const std::function<std::int32_t()>
             auto bloqueo =
                 std::make_shared<data::BloqueoNombrado>(db, QStringLiteral("Numeracion.") + contador);
             TransaccionAnidada unidad(db);
+            data::ProtocoloNumeracion::Comprobar(db);
             numero = siguiente();
             // Nobody took the refused number: another of the table's keys refused the row.
             sinCura = falla && numero <= rechazado;

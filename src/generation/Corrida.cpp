@@ -3,6 +3,7 @@
 #include "common/LecturasFijasCorrida.h"
 #include "common/mMainTramvaleInterfaz.h"
 #include "data/ConexionPrincipal.h"
+#include "data/ProtocoloNumeracion.h"
 #include "data/TransaccionAnidada.h"
 #include "generation/CargaTramelo.h"
 #include "generation/DeshacerCorrida.h"
@@ -114,7 +115,7 @@ void Corrida::Ejecutar() {
     struct PunteroAlTerminar {
         ~PunteroAlTerminar() { PunteroCorrida::Normal(); }
     } puntero;
-    if (!Preparar() || !AbrirTablasDeTrabajo()) return;
+    if (!NumeracionPermitida() || !Preparar() || !AbrirTablasDeTrabajo()) return;
     // From here on a failure that the steps do not pass over themselves ends the run with its
     // description: the run never goes on as if a statement had done its work.
     try {
@@ -175,6 +176,22 @@ void Corrida::Ejecutar() {
         platform::ErrorState::set(error);
         PunteroCorrida::Normal();
         Fallo(error.description());
+    }
+}
+
+// A copy of an older build than the one that numbered last on the database asks nothing and writes
+// nothing: it is told why at once, holding nothing.
+bool Corrida::NumeracionPermitida() {
+    try {
+        data::ProtocoloNumeracion::Comprobar(data::ConexionPrincipalAbierta());
+        return true;
+    } catch (const platform::VbError &error) {
+        platform::ErrorState::set(error);
+        // Another copy holding the database now decides nothing: each group looks again inside
+        // its own transaction, and fails alone while the other copy holds it.
+        if (platform::db::ErrorCode::isLockConflict(error.number(), error.description())) return true;
+        Fallo(error.description());
+        return false;
     }
 }
 

@@ -41,6 +41,7 @@ public:
     ValoresCorrida &Estado() { return m_estado; }
 
 private:
+    bool NumeracionPermitida();
     bool Preparar();
     bool AbrirTablasDeTrabajo();
     bool SeleccionarOrigenes();

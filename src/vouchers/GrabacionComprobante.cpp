@@ -1,6 +1,7 @@
 #include "vouchers/GrabacionComprobante.h"
 
 #include "common/ConsultasComunes.h"
+#include "data/ProtocoloNumeracion.h"
 #include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
@@ -92,6 +93,8 @@ std::int32_t GrabacionComprobante::correr() {
 void GrabacionComprobante::comenzarTransaccion() {
     ServirEventos();
     const std::uint64_t sesion = m_ctx.db2.session();
+    // A copy of an older build is refused before it takes anything.
+    data::ProtocoloNumeracion::Comprobar(m_ctx.db2);
     if (mMainTramvale::Sesion().EsMySQL()) {
         if (!BloqueoSerie::Tomar(m_ctx.db2, m_ctx.tabla)) throw BloqueoSerie::SinNumeracion(m_ctx.tabla);
         m_bloqueoSerie = true;
@@ -99,6 +102,7 @@ void GrabacionComprobante::comenzarTransaccion() {
     m_unidad = std::make_unique<TransaccionAnidada>(m_ctx.db2);
     // A session the driver opened again to begin the transaction does not hold the lock.
     if (m_bloqueoSerie && m_ctx.db2.session() != sesion) throw BloqueoSerie::SinNumeracion(m_ctx.tabla);
+    data::ProtocoloNumeracion::Comprobar(m_ctx.db2);
 }
 
 void GrabacionComprobante::deshacer() {

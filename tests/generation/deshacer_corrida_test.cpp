@@ -1,6 +1,7 @@
 // A run the user cancels at a customs dispatch without stock leaves the family database exactly as
 // it found it, on SQLite and on the MySQL test server.
 #include "CorridaFixture.h"
+#include "data/ProtocoloNumeracion.h"
 #include "generation/DeshacerCorrida.h"
 #include "support/FalloInyectado.h"
 #include "support/TablasBase.h"
@@ -34,6 +35,8 @@ public:
         v.chkUnoDeCada = true;
         v.FiltroSeleccionGlobal = {"0", "01/11/2026", "30/11/2026", "0", "99999999", "", "-1", ""};
         ejecutar("UPDATE Productos SET ManejaDespachos = 'S' WHERE IdProducto = 6");
+        // A database this build numbered on before: the run leaves nothing else behind.
+        data::ProtocoloNumeracion::Comprobar(*conexion);
         // The shared series counters move too.
         QFile ini(dir.file(QStringLiteral("Vorn.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 // difference voucher, the stock exit, the surcharge) or that the user cancels leaves the database
 // as it was before the group, and the user is told which origin failed and why.
 #include "CorridaFixture.h"
+#include "data/ProtocoloNumeracion.h"
 #include "generation/CorridaGeneracion.h"
 #include "generation/GrabacionFila.h"
 #include "platform/db/Connection.h"
@@ -35,6 +36,8 @@ public:
         CorridaTest::SetUp();
         if (IsSkipped()) return;
         abrirTemporal();
+        // A database this build numbered on before: a group leaves nothing else behind.
+        data::ProtocoloNumeracion::Comprobar(*conexion);
     }
     void TearDown() override {
         CorridaGeneracion::EstablecerAlCrearComprobante(nullptr);

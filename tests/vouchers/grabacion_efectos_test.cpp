@@ -1,3 +1,4 @@
+#include "data/ProtocoloNumeracion.h"
 #include "dispatches/DespachosFixture.h"
 
 #include "data/BloqueoNombrado.h"
@@ -39,6 +40,8 @@ protected:
         sesion.ModulosActivos.set(16, true);
         sesion.IdUsuarioActual = 7;
         platform::Clock::setFixed(QDateTime(QDate(2026, 11, 20), QTime(10, 0)));
+        // A database this build numbered on before: the saves commit nothing else.
+        data::ProtocoloNumeracion::Comprobar(*conexion);
         ejecutar(
             {"INSERT INTO Clientes (IdCliente, Empresa, Numero, Nombre, IVA_Tipo, CUIT) VALUES (1, 1, "
              "'1042', "
@@ -728,8 +731,8 @@ TEST_P(EscrituraUnicaTest, ASaveReadsBackNothingItHasJustWritten) {
         EXPECT_EQ(veces("SELECT IdCtaCte FROM CtaCte"), servidor ? 0 : 1) << condicion << todas;
         EXPECT_EQ(veces("UPDATE CtaCte SET Debe"), condicion == 2 ? 1 : 0) << condicion << todas;
         // The statements the read-back path sent (30 and 32 on SQLite, 29 and 34 on the server),
-        // less those above.
-        EXPECT_LE(sentencias.size(), servidor ? (condicion == 0 ? 24 : 30) : (condicion == 0 ? 27 : 30))
+        // less those above, and one read of the numbering protocol for the voucher's transaction.
+        EXPECT_LE(sentencias.size(), servidor ? (condicion == 0 ? 25 : 31) : (condicion == 0 ? 28 : 31))
             << condicion << todas;
         limpiar();
     }

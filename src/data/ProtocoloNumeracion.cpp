@@ -1,0 +1,151 @@
+#include "data/ProtocoloNumeracion.h"
+
+#include "data/TransaccionAnidada.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace data::ProtocoloNumeracion {
+
+namespace {
+
+using platform::db::Connection;
+namespace SqlQuote = platform::db::SqlQuote;
+
+// Each pass that finds the record changed by another copy reads it again; the record only grows.
+constexpr int PasadasMaximas = 20;
+
+const QString Observacion =
+    QStringLiteral("Protocolo de numeración de la versión más nueva de Tramvale que grabó en esta base");
+
+// What this thread learnt of a connection's database: valid while it is the same session on the
+// same connection text.
+struct Conocido {
+    QString base;
+    std::uint64_t sesion = 0;
+    bool alDia = false;            // the record held this build's protocol at the last look
+    bool enLaTransaccion = false;  // looked at inside the outermost transaction still open
+    std::optional<int> rechazo;    // the newer protocol found
+};
+thread_local std::map<const Connection *, Conocido> t_conocidos;
+
+Conocido &conocidoDe(Connection &conexion) {
+    Conocido &c = t_conocidos[&conexion];
+    if (c.base != conexion.connectionString() || c.sesion != conexion.session())
+        c = Conocido{conexion.connectionString(), conexion.session(), false, false, std::nullopt};
+    return c;
+}
+
+QString condicion() {
+    return QStringLiteral(" WHERE Tabla = ") + SqlQuote::text(Tabla) + QStringLiteral(" AND Campo = ") +
+           SqlQuote::text(Campo) + QStringLiteral(" AND Empresa = 0 AND Sucursal = 0");
+}
+
+struct Registro {
+    bool existe = false;
+    QVariant valor;
+};
+
+// On a server inside a transaction the shared lock keeps the row as read until the transaction
+// ends; a file's transaction already holds the file's write lock.
+Registro leer(Connection &conexion) {
+    QString sql = QStringLiteral("SELECT Valor FROM Defaults") + condicion();
+    if (conexion.dialect() == platform::db::Dialect::MySql) sql += QStringLiteral(" LOCK IN SHARE MODE");
+    platform::db::Recordset rs;
+    rs.open(sql, conexion);
+    if (rs.EOF_()) return {};
+    return {true, rs.field(0).value()};
+}
+
+// A value nobody could have written reads as no protocol: this build's then replaces it.
+int protocoloDe(const QVariant &valor) {
+    bool numero = false;
+    const int protocolo = valor.toString().trimmed().toInt(&numero);
+    return numero ? protocolo : 0;
+}
+
+// False when another copy wrote the record first: it is read again.
+bool escribir(Connection &conexion, const Registro &registro) {
+    const QString actual = SqlQuote::text(QString::number(Actual));
+    if (!registro.existe) {
+        try {
+            conexion.execute(
+                QStringLiteral(
+                    "INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor, Obs) VALUES (") +
+                SqlQuote::text(Tabla) + QStringLiteral(", ") + SqlQuote::text(Campo) +
+                QStringLiteral(", 0, 0, ") + actual + QStringLiteral(", ") + SqlQuote::text(Observacion) +
+                QStringLiteral(")"));
+            return true;
+        } catch (const platform::VbError &e) {
+            if (!platform::db::ErrorCode::isDuplicateKey(e.number(), e.description())) throw;
+            return false;
+        }
+    }
+    // Only over the value read: a copy that raised it meanwhile keeps its own.
+    const QString antes = registro.valor.isNull()
+                              ? QStringLiteral(" AND Valor IS NULL")
+                              : QStringLiteral(" AND Valor = ") + SqlQuote::text(registro.valor.toString());
+    return conexion.execute(QStringLiteral("UPDATE Defaults SET Valor = ") + actual +
+                            QStringLiteral(", Obs = ") + SqlQuote::text(Observacion) + condicion() + antes) >
+           0;
+}
+
+// The record as it stands, raised to this build's protocol when older or missing: the protocol of
+// the database when it is newer than this build's.
+std::optional<int> registrar(Connection &conexion) {
+    for (int pasada = 1;; ++pasada) {
+        const Registro registro = leer(conexion);
+        const int protocolo = registro.existe ? protocoloDe(registro.valor) : 0;
+        if (protocolo > Actual) return protocolo;
+        if (protocolo == Actual || escribir(conexion, registro)) return std::nullopt;
+        if (pasada >= PasadasMaximas)
+            throw platform::VbError(platform::db::ErrorCode::ProviderFailure,
+                                    QStringLiteral("No se pudo registrar la versión de numeración de esta "
+                                                   "terminal: otra terminal la cambia sin cesar."));
+    }
+}
+
+}  // namespace
+
+QString MensajeRechazo(int protocoloDeLaBase) {
+    return QStringLiteral(
+               "Esta terminal no puede grabar comprobantes, cheques ni certificados en esta base "
+               "de datos: las otras terminales ya usan una versión más nueva de Tramvale "
+               "(numeración versión %1) y esta tiene una anterior (numeración versión %2). "
+               "Para que no se repitan números, actualice Tramvale en esta terminal a la misma "
+               "versión que las demás. Mientras tanto puede consultar e imprimir.")
+        .arg(protocoloDeLaBase)
+        .arg(Actual);
+}
+
+platform::VbError Rechazo(int protocoloDeLaBase) {
+    return platform::VbError(platform::db::ErrorCode::ProviderFailure, MensajeRechazo(protocoloDeLaBase));
+}
+
+void Comprobar(Connection &conexion) {
+    Conocido &conocido = conocidoDe(conexion);
+    if (conocido.rechazo) throw Rechazo(*conocido.rechazo);
+    const bool dentro = conexion.inTransaction();
+    if (dentro ? conocido.enLaTransaccion : conocido.alDia) return;
+    const std::optional<int> rechazo = registrar(conexion);
+    if (rechazo) {
+        conocido.rechazo = rechazo;
+        conocido.alDia = false;
+        throw Rechazo(*rechazo);
+    }
+    conocido.alDia = true;
+    if (!dentro) return;
+    conocido.enLaTransaccion = true;
+    // Each transaction looks again: another copy may have raised the record since this one looked.
+    AlTerminarLaTransaccion(conexion, [&conexion] {
+        const auto c = t_conocidos.find(&conexion);
+        if (c != t_conocidos.end()) c->second.enLaTransaccion = false;
+    });
+}
+
+}  // namespace data::ProtocoloNumeracion

@@ -1,0 +1,178 @@
+// The record of the numbering protocol on the family database, on SQLite and on the MySQL test
+// server: an older build is refused and writes nothing, the same or a newer one raises the record,
+// a database without one gets it at the first write, and no answer kept from an earlier look lets
+// a build number after a newer one raised the record.
+#include "ConexionAmbasBases.h"
+#include "data/ProtocoloNumeracion.h"
+#include "data/TransaccionAnidada.h"
+#include "platform/db/Recordset.h"
+#include "support/AvisoRegistrado.h"
+#include "support/SqlCapture.h"
+
+#include <list>
+#include <optional>
+
+namespace {
+
+using datostest::Base;
+using platform::db::Connection;
+namespace Protocolo = data::ProtocoloNumeracion;
+
+const QString Clave = QStringLiteral(
+    " WHERE Tabla = 'TRAMVALE' AND Campo = 'ProtocoloNumeracion' AND "
+    "Empresa = 0 AND Sucursal = 0");
+
+class ProtocoloNumeracionTest : public datostest::ConexionAmbasBases {
+protected:
+    void SetUp() override {
+        ConexionAmbasBases::SetUp();
+        if (IsSkipped()) return;
+        schema::createFamilyDatabase(conexion);
+    }
+    // The record as another terminal leaves it; nothing: no record.
+    static void dejar(Connection &c, const std::optional<QString> &valor) {
+        c.execute(QStringLiteral("DELETE FROM Defaults") + Clave);
+        if (valor)
+            c.execute(QStringLiteral("INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor) VALUES "
+                                     "('TRAMVALE', 'ProtocoloNumeracion', 0, 0, '") +
+                      *valor + QStringLiteral("')"));
+    }
+    QStringList registro() {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT Valor FROM Defaults") + Clave, conexion);
+        QStringList valores;
+        for (; !rs.EOF_(); rs.moveNext()) valores << rs.field(0).value().toString();
+        return valores;
+    }
+    // Another terminal on the same database.
+    void abrirOtra(Connection &otra) {
+        if (GetParam() == Base::MySql)
+            otra.open(baseMySql->databaseText());
+        else
+            otra.open(dir.file(QStringLiteral("SS.mdb")));
+    }
+    // Comprobar's refusal, or an empty text when it let the work go on.
+    QString comprobar(Connection &c) {
+        try {
+            Protocolo::Comprobar(c);
+            return QString();
+        } catch (const platform::VbError &e) {
+            return e.description();
+        }
+    }
+};
+
+TEST_P(ProtocoloNumeracionTest, AnOlderBuildIsRefusedAndTheSameOrANewerOneRaisesTheRecord) {
+    const QString actual = QString::number(Protocolo::Actual);
+    const QString nuevo = QString::number(Protocolo::Actual + 1);
+    struct Caso {
+        std::optional<QString> antes;
+        QString queda;
+        bool rechazada;
+    } casos[] = {
+        {std::nullopt, actual, false},  // every database before the record: the first write records it
+        {QStringLiteral("0"), actual, false},
+        {actual, actual, false},
+        {QStringLiteral("basura"), actual, false},
+        {nuevo, nuevo, true},
+        {QStringLiteral("37"), QStringLiteral("37"), true},
+    };
+    // Each case as a terminal that never looked at this database before.
+    std::list<Connection> terminales;
+    for (const bool enTransaccion : {false, true}) {
+        for (const Caso &c : casos) {
+            const QString nombre = c.antes.value_or(QStringLiteral("<ninguno>")) +
+                                   (enTransaccion ? QStringLiteral(" en transacción") : QString());
+            Connection &terminal = terminales.emplace_back();
+            abrirOtra(terminal);
+            dejar(conexion, c.antes);
+            std::optional<TransaccionAnidada> unidad;
+            if (enTransaccion) unidad.emplace(terminal);
+            const QString dicho = comprobar(terminal);
+            if (unidad) unidad->confirmar();
+            unidad.reset();
+            EXPECT_EQ(registro(), QStringList{c.queda}) << nombre.toStdString();
+            EXPECT_EQ(dicho, c.rechazada ? Protocolo::MensajeRechazo(c.queda.toInt()) : QString())
+                << nombre.toStdString();
+        }
+    }
+    // The clerk is told the database's protocol and this build's.
+    EXPECT_TRUE(Protocolo::MensajeRechazo(Protocolo::Actual + 1)
+                    .contains(QStringLiteral("numeración versión ") + nuevo));
+    EXPECT_TRUE(Protocolo::MensajeRechazo(Protocolo::Actual + 1)
+                    .contains(QStringLiteral("numeración versión ") + actual));
+    EXPECT_TRUE(
+        Protocolo::MensajeRechazo(Protocolo::Actual + 1).contains(QStringLiteral("actualice Tramvale")));
+}
+
+// Outside a transaction the database is asked once for the session; inside one, once for the
+// outermost transaction, however many vouchers it numbers.
+TEST_P(ProtocoloNumeracionTest, TheRecordIsReadOnceForTheSessionAndOnceForEachTransaction) {
+    testsupport::SqlCapture captura(conexion);
+    const auto lecturas = [&] { return captura.containing(QStringLiteral("FROM Defaults")).size(); };
+    Protocolo::Comprobar(conexion);
+    Protocolo::Comprobar(conexion);
+    EXPECT_EQ(lecturas(), 1);
+    for (int transaccion = 1; transaccion <= 2; ++transaccion) {
+        TransaccionAnidada unidad(conexion);
+        for (int voucher = 0; voucher < 3; ++voucher) {
+            TransaccionAnidada propia(conexion);
+            Protocolo::Comprobar(conexion);
+            propia.confirmar();
+        }
+        unidad.confirmar();
+        EXPECT_EQ(lecturas(), 1 + transaccion);
+    }
+    Protocolo::Comprobar(conexion);
+    EXPECT_EQ(lecturas(), 3);
+    EXPECT_EQ(captura.containing(QStringLiteral("INSERT INTO Defaults")).size(), 1);
+}
+
+// A terminal that found the record at its own protocol is refused in its next transaction once a
+// newer build raised it, and then keeps the refusal without asking again: the record never goes
+// down.
+TEST_P(ProtocoloNumeracionTest, ARaiseByANewerBuildStopsATerminalThatLookedBefore) {
+    Protocolo::Comprobar(conexion);
+    Connection nueva;
+    abrirOtra(nueva);
+    nueva.execute(QStringLiteral("UPDATE Defaults SET Valor = '") + QString::number(Protocolo::Actual + 1) +
+                  QStringLiteral("'") + Clave);
+    EXPECT_EQ(comprobar(conexion), QString());  // outside a transaction nothing is numbered
+    {
+        TransaccionAnidada unidad(conexion);
+        EXPECT_EQ(comprobar(conexion), Protocolo::MensajeRechazo(Protocolo::Actual + 1));
+        EXPECT_TRUE(unidad.deshacer());
+    }
+    testsupport::SqlCapture captura(conexion);
+    EXPECT_EQ(comprobar(conexion), Protocolo::MensajeRechazo(Protocolo::Actual + 1));
+    EXPECT_TRUE(captura.statements().isEmpty());
+    EXPECT_EQ(registro(), QStringList{QString::number(Protocolo::Actual + 1)});
+}
+
+// On a server the record read inside a transaction stays as read until it ends: a newer build
+// cannot raise it between this terminal's look and the numbers it takes.
+TEST_P(ProtocoloNumeracionTest, ARaiseWaitsForTheTransactionsThatReadTheRecord) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "a file's transaction holds the whole file";
+    Protocolo::Comprobar(conexion);
+    Connection nueva;
+    abrirOtra(nueva);
+    const QString tomar =
+        QStringLiteral("SELECT Valor FROM Defaults") + Clave + QStringLiteral(" FOR UPDATE NOWAIT");
+    {
+        TransaccionAnidada unidad(conexion);
+        Protocolo::Comprobar(conexion);
+        const testsupport::EsperaAcotada espera(300);
+        nueva.beginTrans();
+        EXPECT_THROW(nueva.driver().query(tomar), platform::VbError);
+        nueva.rollbackTrans();
+        unidad.confirmar();
+    }
+    nueva.beginTrans();
+    EXPECT_NO_THROW(nueva.driver().query(tomar));
+    nueva.rollbackTrans();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ProtocoloNumeracionTest, ::testing::Values(Base::Jet, Base::MySql),
+                         datostest::nombreBase);
+
+}  // namespace
