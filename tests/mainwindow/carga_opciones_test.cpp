@@ -121,6 +121,8 @@ TEST_F(Carga, GuardarConfiguracionStoresEveryKeyAndTheNextLoadRestoresThem) {
     mMainTramvale::EscribirIniServidor("UtilizarMultiplesCajas", "S");
     frmMain &v = cargar();
     origen(v, 1, 3, 11);
+    // Choosing the mode changes the type, which empties the letter and seller: both are typed after.
+    v.Elegir(v.optTipoComprobante[1]);
     v.ibxFiltroLetra->SetText("R");
     v.ibxVendedor->SetText("2");
     v.CargarVendedor();
@@ -141,7 +143,6 @@ TEST_F(Carga, GuardarConfiguracionStoresEveryKeyAndTheNextLoadRestoresThem) {
     v.chkIgualarNumero->click();
     v.chkRevisarArt->click();
     v.ibxAgruparLenCod->SetText("4x");
-    v.Elegir(v.optTipoComprobante[1]);
     v.chkUnoDeCada->click();
     v.chkDuplicaComp_Porc->click();
     v.ibxDuplicaComp_Porc->SetText("12,5");
