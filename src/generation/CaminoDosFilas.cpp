@@ -6,8 +6,8 @@
 #include "generation/ComprobanteDiferencia.h"
 #include "generation/Corrida.h"
 #include "generation/DivisionFilas.h"
+#include "generation/FilasTramelo.h"
 #include "generation/GrabacionFila.h"
-#include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
 #include "generation/LlenadoComprobante.h"
 #include "generation/MarcasOrigen.h"
@@ -17,7 +17,6 @@
 #include "generation/RecargoCadena.h"
 #include "generation/RenumeracionX.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 #include "platform/dialogs/HeldDialogs.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeErrors.h"
@@ -28,15 +27,8 @@
 
 #include <algorithm>
 
-namespace {
-
-using platform::db::Recordset;
-
-}  // namespace
-
 void Corrida::CaminoDosFilas(std::int32_t numero) {
-    Recordset grupo;
-    grupo.open(GruposTramelo::ConsultaGrupo(numero), *m_trabajo);
+    FilasGrupo grupo = FilasDelGrupo(numero);
     if (grupo.EOF_()) return;
 
     MarcasOrigen::Marcas marcas;
@@ -47,12 +39,12 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
     // As on the one-row path: a batch origin found marked was taken by another copy meanwhile.
     marcas.soloPendientes = !m_valores.optUno;
     for (; !grupo.EOF_(); grupo.moveNext()) {
-        const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
+        const std::int32_t origen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
         if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
             marcas.origenes.push_back(origen);
         // Both rows and the difference voucher together deliver the whole line.
-        marcas.entregas.emplace_back(platform::CLng(grupo.value(QStringLiteral("id2"))),
-                                     platform::CCur(grupo.value(QStringLiteral("CantidadTotal"))));
+        marcas.entregas.emplace_back(platform::CLng(grupo.value(FilasGrupo::id2)),
+                                     platform::CCur(grupo.value(FilasGrupo::CantidadTotal)));
     }
     // The origins are marked in the group's unit, with whatever vouchers it writes, also when
     // neither row has a line; first, so that a copy that took them meanwhile is found at once.
@@ -90,7 +82,7 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
             m_estado.blnDestinoPresupuesto[0]);
 }
 
-std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo,
+std::vector<std::int32_t> Corrida::FilaDestino(int fila, FilasGrupo &grupo,
                                                const MarcasOrigen::Marcas &marcas) {
     const CabeceraDestino::FilaTramelo primera = LlenadoComprobante::FilaDe(grupo);
     if (fila == 0 && m_valores.chkIgualarNumero)
@@ -115,8 +107,8 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, Recordset &grupo,
     DivisionFilas division(m_valores, fila);
     bool conLineas = false;
     for (; !grupo.EOF_(); grupo.moveNext()) {
-        const auto parte = division.Parte(platform::CLng(grupo.value(QStringLiteral("Id"))),
-                                          platform::CCur(grupo.value(QStringLiteral("CantidadTotal"))));
+        const auto parte = division.Parte(platform::CLng(grupo.value(FilasGrupo::Id)),
+                                          platform::CCur(grupo.value(FilasGrupo::CantidadTotal)));
         if (!parte) continue;
         caso.cantidad = *parte;
         const auto linea = LineasDestino::DosFilas(m_estado.Lecturas, data::ConexionPrincipalAbierta(), grupo,

@@ -8,8 +8,8 @@
 #include "data/basFuncionesCompartidasADO.h"
 #include "generation/CabeceraDestino.h"
 #include "generation/Corrida.h"
+#include "generation/FilasTramelo.h"
 #include "generation/GrabacionFila.h"
-#include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
 #include "generation/LlenadoComprobante.h"
 #include "generation/MarcasOrigen.h"
@@ -36,13 +36,12 @@ constexpr std::int32_t TipoPedido = 13, TipoRemito = 11;
 }  // namespace
 
 void Corrida::CaminoUnaFila(std::int32_t numero) {
-    Recordset grupo;
-    grupo.open(GruposTramelo::ConsultaGrupo(numero), *m_trabajo);
+    FilasGrupo grupo = FilasDelGrupo(numero);
     if (grupo.EOF_()) return;
     QString estado = QStringLiteral("Generando Comprobantes...");
     mMainTramvale::MostrarEnBarraEstado(1, estado);
 
-    const std::int32_t primerOrigen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
+    const std::int32_t primerOrigen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
     QString strAnterior;
     if (m_valores.cboTipoComp == TipoPedido)
         strAnterior = EnlaceComprobante::Texto(QStringLiteral("P"), primerOrigen);
@@ -64,7 +63,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     marcas.cadenaAnterior = marcas.lineasEnPresupuestos;
     bool conCantidad = false;
     for (; !grupo.EOF_(); grupo.moveNext()) {
-        const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
+        const std::int32_t origen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
         marcas.ultimoOrigen = origen;
         const auto linea = LineasDestino::UnaFila(m_estado.Lecturas, data::ConexionPrincipalAbierta(), grupo,
                                                   m_valores, comprobante.Letra(), m_estado.blnPrecioConIva);
@@ -73,7 +72,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
         conCantidad = conCantidad || !linea->Cantidad.isZero();
         if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
             marcas.origenes.push_back(origen);
-        marcas.entregas.emplace_back(platform::CLng(grupo.value(QStringLiteral("id2"))), linea->Cantidad);
+        marcas.entregas.emplace_back(platform::CLng(grupo.value(FilasGrupo::id2)), linea->Cantidad);
     }
     // The origins are marked first, in the group's unit: a copy that took them meanwhile is found
     // before any voucher is written, and one that comes later waits for this group and finds them

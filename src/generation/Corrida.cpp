@@ -141,7 +141,8 @@ void Corrida::Ejecutar() {
             RecordarOrigenes();
         const std::vector<std::int32_t> grupos = GruposTramelo::Grupos(*m_trabajo);
         m_lote = std::make_unique<LoteGrupos>(data::ConexionPrincipalAbierta());
-        m_origenes.emplace(grupos, MarcasOrigen::SinAlias(m_estado.TablaOrigen), !m_valores.optUno,
+        m_filas.emplace(grupos);
+        m_origenes.emplace(*m_filas, grupos, MarcasOrigen::SinAlias(m_estado.TablaOrigen), !m_valores.optUno,
                            std::move(m_fueraDeRango));
         // Options, lists, customers, rates and tax parameters are read once for all the groups.
         std::optional<LecturasFijasCorrida> lecturas(std::in_place);
@@ -377,7 +378,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
     }
     if (origenes.fueraDeRango) {
         ++m_gruposFallidos;
-        return AvisarGrupoFallido(origenes.primero, GrabacionFila::MensajeImporteFueraDeRango, hayOtro);
+        return AvisarGrupoFallido(origenes.Primero(), GrabacionFila::MensajeImporteFueraDeRango, hayOtro);
     }
     // Another copy wrote this group: nothing went wrong, nothing to ask. Told once, at the end of
     // the run: with several copies at work there may be hundreds.
@@ -434,12 +435,16 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
             if (ConfirmarLote(causa)) AvisarLoteNoGuardado(1, causa);
             return false;
         }
-        return AvisarGrupoFallido(origenes.primero, textos.join(QStringLiteral("\r\n")), hayOtro);
+        return AvisarGrupoFallido(origenes.Primero(), textos.join(QStringLiteral("\r\n")), hayOtro);
     }
 }
 
 OrigenesDeGrupos::Lectura Corrida::LeerOrigenes(std::int32_t numero) {
     return m_origenes->De(*m_trabajo, data::ConexionPrincipalAbierta(), numero);
+}
+
+FilasGrupo Corrida::FilasDelGrupo(std::int32_t numero) {
+    return m_filas->Grupo(*m_trabajo, numero);
 }
 
 Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/CorridaGeneracion.h"
+#include "generation/FilasTramelo.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/OrigenesDeGrupos.h"
 #include "generation/ValoresCorrida.h"
@@ -65,6 +66,8 @@ private:
     QStringList SeriesDelGrupo() const;
     // What the run read of the group's origins before the group writes anything.
     OrigenesDeGrupos::Lectura LeerOrigenes(std::int32_t numero);
+    // The group's rows of the work table, in the order loaded.
+    FilasGrupo FilasDelGrupo(std::int32_t numero);
     // Tells of a group that was not written and asks whether the run goes on.
     bool AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro);
     void Finalizar();
@@ -100,8 +103,7 @@ private:
     void DeshacerCorrida();
     void CaminoDosFilas(std::int32_t numero);
     // One destination row of the two-row path over the group; answers the vouchers it wrote.
-    std::vector<std::int32_t> FilaDestino(int fila, platform::db::Recordset &grupo,
-                                          const MarcasOrigen::Marcas &marcas);
+    std::vector<std::int32_t> FilaDestino(int fila, FilasGrupo &grupo, const MarcasOrigen::Marcas &marcas);
     // The category surcharge on vouchers already written.
     void Recargo(const std::vector<std::int32_t> &vouchers, bool enPresupuestos);
     // The difference voucher of the group, when the division left remainders, linked to
@@ -150,6 +152,7 @@ private:
     // The groups' batch, while the groups are written; what the run knew at its last commit.
     std::unique_ptr<LoteGrupos> m_lote;
     std::optional<OrigenesDeGrupos> m_origenes;
+    std::optional<FilasTramelo> m_filas;
     struct Confirmado {
         std::size_t generados = 0;
         std::int32_t ultimo = 0;

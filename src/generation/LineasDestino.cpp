@@ -4,6 +4,7 @@
 #include "common/basVornCommonTablas.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "generation/CamposCorrida.h"
+#include "generation/FilasTramelo.h"
 #include "generation/LecturasCorrida.h"
 #include "generation/PrecioPorLetra.h"
 #include "generation/SqlCorrida.h"
@@ -82,64 +83,68 @@ bool SinAgrupar(const QString &largo) {
 
 // What both paths read alike of the row: product, text, discounts and commission.
 std::optional<Linea> Comun(LecturasCorrida &lecturas, platform::db::Connection &principal,
-                           platform::db::Recordset &fila, const ValoresVentanaPrincipal &v) {
-    const QString codigo = NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString());
+                           const FilasGrupo &fila, const ValoresVentanaPrincipal &v) {
+    const QString codigo = NullDefault(fila.value(FilasGrupo::CodProdPrincipal), QString());
     const auto producto = lecturas.Producto(principal, codigo, v.cboEmpresa);
     if (!producto) return std::nullopt;
     Linea l;
     l.IdProducto = *producto;
-    if (SinAgrupar(v.ibxAgruparLenCod))
-        l.Detalle = NullDefault(fila.value(QStringLiteral("Detalle")), QString());
-    l.Descuento = Monto(fila, QStringLiteral("Descuento"));
-    l.DescuentoTexto = NullDefault(fila.value(QStringLiteral("DescuentoTexto")), QString());
-    l.Comision = Monto(fila, QStringLiteral("Comision"));
+    if (SinAgrupar(v.ibxAgruparLenCod)) l.Detalle = NullDefault(fila.value(FilasGrupo::Detalle), QString());
+    l.Descuento = Monto(fila.value(FilasGrupo::Descuento));
+    l.DescuentoTexto = NullDefault(fila.value(FilasGrupo::DescuentoTexto), QString());
+    l.Comision = Monto(fila.value(FilasGrupo::Comision));
     return l;
 }
 
 }  // namespace
 
 std::optional<Linea> DosFilas(LecturasCorrida &lecturas, platform::db::Connection &principal,
-                              platform::db::Recordset &fila, const ValoresVentanaPrincipal &v,
+                              const FilasGrupo &fila, const ValoresVentanaPrincipal &v,
                               const DosFilasCaso &caso) {
     auto l = Comun(lecturas, principal, fila, v);
     if (!l) return l;
     l->Cantidad = caso.cantidad;
     PrecioPorLetra::DosFilas precio;
     precio.letra = caso.letra;
-    precio.precio = Monto(fila, QStringLiteral("Precio"));
+    precio.precio = Monto(fila.value(FilasGrupo::Precio));
     precio.alicuota = lecturas.AlicuotaProducto(l->IdProducto);
     precio.precioConIva = caso.precioConIva;
     precio.facturaXConIva = caso.facturaXConIva;
     l->PRECIO = PrecioPorLetra::Precio(precio);
     l->IVAVentas = caso.letra == QLatin1String("X") && caso.tipo == 1
-                       ? Monto(fila, QStringLiteral("Alic_Iva"))
-                       : lecturas.AlicuotaProducto(platform::CLng(fila.value(QStringLiteral("IdProducto"))));
+                       ? Monto(fila.value(FilasGrupo::Alic_Iva))
+                       : lecturas.AlicuotaProducto(platform::CLng(fila.value(FilasGrupo::IdProducto)));
     return l;
 }
 
 std::optional<Linea> UnaFila(LecturasCorrida &lecturas, platform::db::Connection &principal,
                              platform::db::Recordset &fila, const ValoresVentanaPrincipal &v,
                              const QString &letra, bool &precioConIva) {
+    return UnaFila(lecturas, principal, FilasGrupo::FilaActual(fila), v, letra, precioConIva);
+}
+
+std::optional<Linea> UnaFila(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                             const FilasGrupo &fila, const ValoresVentanaPrincipal &v, const QString &letra,
+                             bool &precioConIva) {
     auto comun = Comun(lecturas, principal, fila, v);
     if (!comun) return comun;
     Linea &l = *comun;
     const bool remito = v.cboTipoComp == TipoRemito;
-    l.Cantidad = Monto(fila, QStringLiteral("CantidadTotal"));
-    l.IVAVentas = remito
-                      ? AlicuotaRemito(NullDefault(fila.value(QStringLiteral("CodProdPrincipal")), QString()),
-                                       v.cboEmpresa)
-                      : std::optional<Currency>(Monto(fila, QStringLiteral("Alic_Iva")));
+    l.Cantidad = Monto(fila.value(FilasGrupo::CantidadTotal));
+    l.IVAVentas = remito ? AlicuotaRemito(NullDefault(fila.value(FilasGrupo::CodProdPrincipal), QString()),
+                                          v.cboEmpresa)
+                         : std::optional<Currency>(Monto(fila.value(FilasGrupo::Alic_Iva)));
     if (v.chkAnalisis) precioConIva = true;
-    if (remito) precioConIva = ListaConIva(fila.value(QStringLiteral("IdLista")));
+    if (remito) precioConIva = ListaConIva(fila.value(FilasGrupo::IdLista));
     PrecioPorLetra::UnaFila caso;
     caso.letra = letra;
-    caso.precio = Monto(fila, QStringLiteral("Precio"));
+    caso.precio = Monto(fila.value(FilasGrupo::Precio));
     caso.alicuota = l.IVAVentas ? *l.IVAVentas : lecturas.AlicuotaProducto(l.IdProducto);
     caso.precioConIva = precioConIva;
     caso.analisis = v.chkAnalisis;
     caso.origenRemito = remito;
-    caso.presupuestoConIva = NullDefault(fila.value(QStringLiteral("PresupuestoConIva")),
-                                         QStringLiteral("N")) == QLatin1String("S");
+    caso.presupuestoConIva =
+        NullDefault(fila.value(FilasGrupo::PresupuestoConIva), QStringLiteral("N")) == QLatin1String("S");
     l.PRECIO = PrecioPorLetra::Precio(caso);
     return comun;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+class FilasGrupo;
 class LecturasCorrida;
 namespace platform::db {
 class Connection;
@@ -42,6 +43,10 @@ std::optional<std::int32_t> ProductoDelCodigo(platform::db::Connection &principa
 // `precioConIva` is the run's flag, carried from row to row: the billing analysis sets it, and
 // with delivery-note origins the row's price list says whether its prices include VAT.
 std::optional<Linea> UnaFila(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                             const FilasGrupo &fila, const ValoresVentanaPrincipal &valores,
+                             const QString &letra, bool &precioConIva);
+// The same of a recordset's current row.
+std::optional<Linea> UnaFila(LecturasCorrida &lecturas, platform::db::Connection &principal,
                              platform::db::Recordset &fila, const ValoresVentanaPrincipal &valores,
                              const QString &letra, bool &precioConIva);
 
@@ -56,7 +61,7 @@ struct DosFilasCaso {
     bool facturaXConIva = false;  // PF_FACT_X_IVAINCLUIDO is "S"
 };
 std::optional<Linea> DosFilas(LecturasCorrida &lecturas, platform::db::Connection &principal,
-                              platform::db::Recordset &fila, const ValoresVentanaPrincipal &valores,
+                              const FilasGrupo &fila, const ValoresVentanaPrincipal &valores,
                               const DosFilasCaso &caso);
 
 }  // namespace LineasDestino

@@ -1,7 +1,7 @@
 #include "generation/LlenadoComprobante.h"
 
+#include "generation/FilasTramelo.h"
 #include "generation/LecturasCorrida.h"
-#include "platform/db/Recordset.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <utility>
@@ -21,19 +21,20 @@ QString LetraDelCliente(std::int32_t idCliente) {
 
 }  // namespace
 
-CabeceraDestino::FilaTramelo FilaDe(platform::db::Recordset &rs) {
+CabeceraDestino::FilaTramelo FilaDe(const FilasGrupo &rs) {
     CabeceraDestino::FilaTramelo f;
-    f.IdCliente = rs.value(QStringLiteral("IdCliente"));
-    f.IVA_Tipo = rs.value(QStringLiteral("IVA_Tipo"));
-    f.IdVendedor = rs.value(QStringLiteral("IdVendedor"));
-    f.IdLista = rs.value(QStringLiteral("IdLista"));
-    f.DescuentoTotal = rs.value(QStringLiteral("DescuentoTotal"));
-    f.DescuentoPorc = rs.value(QStringLiteral("DescuentoPorc"));
-    f.NroInterno = rs.value(QStringLiteral("NroInterno"));
+    f.IdCliente = rs.value(FilasGrupo::IdCliente);
+    f.IVA_Tipo = rs.value(FilasGrupo::IVA_Tipo);
+    f.IdVendedor = rs.value(FilasGrupo::IdVendedor);
+    f.IdLista = rs.value(FilasGrupo::IdLista);
+    f.DescuentoTotal = rs.value(FilasGrupo::DescuentoTotal);
+    f.DescuentoPorc = rs.value(FilasGrupo::DescuentoPorc);
+    f.NroInterno = rs.value(FilasGrupo::NroInterno);
     // The origin's own number, which the duplicate mode's observation names.
-    for (const auto &[destino, campo] : {std::pair{&f.Tipo, "Tipo"}, std::pair{&f.Letra, "Letra"},
-                                         std::pair{&f.Boca, "Boca"}, std::pair{&f.Numero, "Numero"}})
-        if (rs.hasField(QString::fromLatin1(campo))) *destino = rs.value(QString::fromLatin1(campo));
+    for (const auto &[destino, campo] :
+         {std::pair{&f.Tipo, FilasGrupo::Tipo}, std::pair{&f.Letra, FilasGrupo::Letra},
+          std::pair{&f.Boca, FilasGrupo::Boca}, std::pair{&f.Numero, FilasGrupo::Numero}})
+        if (rs.hasField(campo)) *destino = rs.value(campo);
     return f;
 }
 

@@ -7,18 +7,16 @@
 #include <cstdint>
 #include <functional>
 
-namespace platform::db {
-class Recordset;
-}
 class clsComprobantes;
+class FilasGrupo;
 class LecturasCorrida;
 
 // How both destination paths move what they worked out into the run's voucher object: the header
 // read from the group's first work row, and each line.
 namespace LlenadoComprobante {
 
-// What the header reads of the work row the recordset stands on.
-CabeceraDestino::FilaTramelo FilaDe(platform::db::Recordset &fila);
+// What the header reads of the group's current row.
+CabeceraDestino::FilaTramelo FilaDe(const FilasGrupo &fila);
 
 // The voucher cleared and given the header.
 void Aplicar(clsComprobantes &comprobante, const CabeceraDestino::Cabecera &cabecera);

@@ -90,12 +90,15 @@ bool pendiente(const QVariant &siguiente) {
 }  // namespace
 
 QString TextoNumero(platform::db::Recordset &fila) {
-    return basFuncionesCompartidas::NullDefault(fila.value(QStringLiteral("Letra")), QString()) +
-           QStringLiteral(" ") +
-           platform::Format(fila.value(QStringLiteral("Boca")), QStringLiteral("0000")) +
-           QStringLiteral("- ") +
-           platform::Format(basFuncionesCompartidas::NullDefault(fila.value(QStringLiteral("Numero")),
-                                                                 QStringLiteral("0")),
+    return Origen{fila.value(QStringLiteral("Letra")), fila.value(QStringLiteral("Boca")),
+                  fila.value(QStringLiteral("Numero"))}
+        .Texto();
+}
+
+QString Origen::Texto() const {
+    return basFuncionesCompartidas::NullDefault(letra, QString()) + QStringLiteral(" ") +
+           platform::Format(boca, QStringLiteral("0000")) + QStringLiteral("- ") +
+           platform::Format(basFuncionesCompartidas::NullDefault(numero, QStringLiteral("0")),
                             QStringLiteral("00000000"));
 }
 
@@ -113,9 +116,11 @@ std::unordered_map<std::int32_t, Origen> LeerOrigenes(platform::db::Connection &
                     QStringLiteral(" WHERE NroInterno IN (") + lista.join(QLatin1Char(',')) +
                     QStringLiteral(")"),
                 conexion);
+        // The columns in the order the statement names them.
         for (; !rs.EOF_(); rs.moveNext())
-            leidos[platform::CLng(rs.value(QStringLiteral("NroInterno")))] = {
-                TextoNumero(rs), pendiente(rs.value(QStringLiteral("Siguiente")))};
+            leidos[platform::CLng(rs.field(0).value())] = {rs.field(1).value(), rs.field(2).value(),
+                                                           rs.field(3).value(),
+                                                           pendiente(rs.field(4).value())};
     }
     return leidos;
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/Currency.h"
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -44,11 +45,13 @@ QString SinAlias(const QString &tabla);
 // call left for the caller to undo, when a batch origin is no longer pending.
 bool MarcarOrigenes(platform::db::Connection &conexion, const Marcas &marcas);
 
-// An origin as the run reads it before it writes its group: its number as the messages name it
-// ("A 0001- 00000007") and whether it is still pending (Siguiente empty).
+// An origin as the run reads it before it writes its group: its number, which a message may name,
+// and whether it is still pending (Siguiente empty).
 struct Origen {
-    QString texto;
+    QVariant letra, boca, numero;
     bool pendiente = true;
+    // As the messages name it ("A 0001- 00000007"): made only for a message.
+    QString Texto() const;
 };
 // The origins of the list that exist, one statement for up to 500 of them. Failures reach the
 // caller.

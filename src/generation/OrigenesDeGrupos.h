@@ -1,37 +1,44 @@
 #pragma once
 
+#include "generation/MarcasOrigen.h"
+
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace platform::db {
 class Connection;
 }
+class FilasTramelo;
 
 // What the run reads of its groups' origins before it writes them, for the next groups at once:
-// one read of the work table and one of the origins (up to 500 a statement) in place of two a
-// group. The message about a group names its first origin as read here, before the group wrote
-// anything, so it never depends on a connection the failure may have taken; a batch's group whose
-// origins another copy marked is skipped at once. What was read may grow old: the marking
-// statement stays the guarantee, and the run forgets what it read when it finds a group taken or
-// begins a batch that may have waited for another copy.
+// the groups' rows as the run reads them once, and one read of the origins (up to 500 a
+// statement) in place of two statements a group. The message about a group names its first origin
+// as read here, before the group wrote anything, so it never depends on a connection the failure
+// may have taken; a batch's group whose origins another copy marked is skipped at once. What was
+// read may grow old: the marking statement stays the guarantee, and the run forgets what it read
+// of the origins when it finds a group taken or begins a batch that may have waited for another
+// copy (the work table's rows stay: no other copy writes them).
 class OrigenesDeGrupos {
 public:
     // A batch of the file holds at most as many groups: one read at its start covers it.
     static constexpr std::size_t GruposPorLectura = 50;
 
     struct Lectura {
-        QString primero;            // the group's first origin as messages name it; empty when gone
+        std::optional<MarcasOrigen::Origen> primero;  // the group's first origin; none when gone
         bool tomados = false;       // a batch origin that another copy marked since it was chosen
         bool fueraDeRango = false;  // an origin with a line the loading found beyond the money type
+        // The first origin as messages name it; empty when gone.
+        QString Primero() const { return primero ? primero->Texto() : QString(); }
     };
 
-    // `grupos` in ascending order, as the run writes them; `soloPendientes` for a batch, whose
-    // origins were all pending when chosen.
-    OrigenesDeGrupos(std::vector<std::int32_t> grupos, QString tablaOrigen, bool soloPendientes,
-                     std::vector<std::int32_t> fueraDeRango);
+    // `grupos` in ascending order, as the run writes them and `filas` reads them; `soloPendientes`
+    // for a batch, whose origins were all pending when chosen. `filas` must outlive this.
+    OrigenesDeGrupos(FilasTramelo &filas, std::vector<std::int32_t> grupos, QString tablaOrigen,
+                     bool soloPendientes, std::vector<std::int32_t> fueraDeRango);
 
     // The group's reading, read with the groups that follow it when not at hand. Failures reach the
     // caller.
@@ -39,6 +46,7 @@ public:
     void Olvidar() { m_leidas.clear(); }
 
 private:
+    FilasTramelo &m_filas;
     std::vector<std::int32_t> m_grupos;
     QString m_tablaOrigen;
     bool m_soloPendientes;

@@ -6,7 +6,6 @@
 #include "generation/CamposCorrida.h"
 #include "generation/Corrida.h"
 #include "generation/GrabacionFila.h"
-#include "generation/GruposTramelo.h"
 #include "generation/NumeroLibre.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
@@ -43,12 +42,10 @@ void PasarPorAlto(F &&asignar) {
 // The origins of the group, each once, in the group's order. The group's path has marked them
 // already, so the selection's own condition no longer finds them; and an origin belongs to one
 // group only, so each origin line leaves stock once in a run.
-std::vector<std::int32_t> OrigenesDelGrupo(platform::db::Connection &trabajo, std::int32_t numero) {
+std::vector<std::int32_t> OrigenesDelGrupo(FilasGrupo grupo) {
     std::vector<std::int32_t> origenes;
-    Recordset grupo;
-    grupo.open(GruposTramelo::ConsultaGrupo(numero), trabajo);
     for (; !grupo.EOF_(); grupo.moveNext()) {
-        const std::int32_t origen = platform::CLng(grupo.value(QStringLiteral("NroInterno")));
+        const std::int32_t origen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
         if (std::find(origenes.begin(), origenes.end(), origen) == origenes.end()) origenes.push_back(origen);
     }
     return origenes;
@@ -126,7 +123,7 @@ void Corrida::SalidaDeStock(std::int32_t numero) {
     Recordset filas;
     bool leidas = false;
     try {
-        const std::vector<std::int32_t> origenes = OrigenesDelGrupo(*m_trabajo, numero);
+        const std::vector<std::int32_t> origenes = OrigenesDelGrupo(FilasDelGrupo(numero));
         if (!origenes.empty()) {
             filas.open(ConsultaLineas(m_estado, origenes), data::ConexionPrincipalAbierta());
             leidas = true;

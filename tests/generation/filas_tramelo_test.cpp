@@ -1,0 +1,131 @@
+// The groups' rows of the work table read once for many groups give what the read of each group
+// alone gives: the same rows, in the same order, with the same values and failures.
+#include "data/SchemaInstaller.h"
+#include "demo/DemoRows.h"
+#include "generation/FilasTramelo.h"
+#include "generation/GruposTramelo.h"
+#include "generation/TablasTrabajo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/ErrorState.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+namespace {
+
+using platform::db::Recordset;
+
+class FilasTrameloTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString archivo = dir.filePath(QStringLiteral("Temporal.mdb"));
+        schema::createTemporalTemplate(archivo);
+        trabajo.open(archivo);
+        TablasTrabajo::Preparar(trabajo, false);
+    }
+    // Rows of groups 1, 3, 5 ... given in a mixed order, so that Id and Numero do not follow each
+    // other; some values Null, texts with quotes, amounts with four decimals.
+    std::vector<std::int32_t> cargar(int grupos) {
+        std::vector<std::int32_t> numeros;
+        for (int g = 0; g < grupos; ++g) numeros.push_back(2 * g + 1);
+        for (int vuelta = 0; vuelta < 3; ++vuelta)
+            for (int g = grupos - 1; g >= 0; --g) {
+                if ((g + vuelta) % 4 == 3) continue;  // groups of one, two and three rows
+                demo::insertar(trabajo, QStringLiteral("Tramelo"),
+                               {{"Numero", 2 * g + 1},
+                                {"Tipo", 13},
+                                {"Boca", 3},
+                                {"Letra", "A"},
+                                {"idLista", vuelta == 1 ? QVariant() : QVariant(2)},
+                                {"IVA_Tipo", 1},
+                                {"IdProducto", 100 + vuelta},
+                                {"Comision", 1.5},
+                                {"idVendedor", -1},
+                                {"CantidadTotal", vuelta + 0.1234},
+                                {"Precio", 99.99},
+                                {"Alic_Iva", 21},
+                                {"NroInterno", 9000 + g},
+                                {"idCliente", 7},
+                                {"Descuento", vuelta == 2 ? QVariant() : QVariant(0)},
+                                {"DescuentoTexto", ""},
+                                {"CodProdPrincipal", "ALM00" + QString::number(vuelta)},
+                                {"DescuentoPorc", 0},
+                                {"DescuentoTotal", 14.5},
+                                {"Detalle", vuelta == 0 ? QVariant() : QVariant("Harina 'especial'")},
+                                {"id2", 500 + g * 3 + vuelta},
+                                {"PresupuestoConIva", "N"}});
+            }
+        return numeros;
+    }
+    // Every column of every row of the group as the read of that group alone gives it, and as the
+    // read of many gives it.
+    void comparar(FilasTramelo &filas, std::int32_t numero) {
+        SCOPED_TRACE(numero);
+        Recordset solo;
+        solo.open(GruposTramelo::ConsultaGrupo(numero), trabajo);
+        FilasGrupo grupo = filas.Grupo(trabajo, numero);
+        EXPECT_EQ(long(grupo.size()), solo.recordCount());
+        for (int vez = 0; vez < 2; ++vez, grupo.moveFirst()) {
+            if (solo.recordCount() > 0) solo.moveFirst();
+            for (; !solo.EOF_(); solo.moveNext(), grupo.moveNext()) {
+                ASSERT_FALSE(grupo.EOF_());
+                for (int c = 0; c < FilasGrupo::Columnas; ++c) {
+                    const auto columna = FilasGrupo::Columna(c);
+                    const QVariant esperado = solo.value(QString::fromLatin1(FilasGrupo::Nombre(columna)));
+                    const QVariant leido = grupo.value(columna);
+                    EXPECT_EQ(leido.metaType(), esperado.metaType()) << FilasGrupo::Nombre(columna);
+                    EXPECT_EQ(leido, esperado) << FilasGrupo::Nombre(columna);
+                }
+            }
+            EXPECT_TRUE(grupo.EOF_());
+        }
+    }
+
+    QTemporaryDir dir;
+    platform::db::Connection trabajo;
+};
+
+TEST_F(FilasTrameloTest, EveryGroupReadWithOthersEqualsItsOwnRead) {
+    // More groups than one read holds, asked in the run's order.
+    const std::vector<std::int32_t> grupos = cargar(int(FilasTramelo::GruposPorLectura) * 2 + 7);
+    FilasTramelo filas(grupos);
+    for (const std::int32_t numero : grupos) comparar(filas, numero);
+}
+
+TEST_F(FilasTrameloTest, AGroupAskedOutOfOrderOrMissingIsReadAsItsOwnReadGivesIt) {
+    const std::vector<std::int32_t> grupos = cargar(120);
+    FilasTramelo filas(grupos);
+    // Past the groups at hand, back to an earlier one, to a number between groups and past the last.
+    for (const std::int32_t numero : {101, 7, 1, 239, 2, 0, 400}) comparar(filas, numero);
+    EXPECT_TRUE(filas.Grupo(trabajo, 2).EOF_());
+}
+
+TEST_F(FilasTrameloTest, AColumnTheTableLacksOrAReadPastTheLastRowFailsAsARecordsetDoes) {
+    cargar(3);
+    trabajo.execute(QStringLiteral("DROP TABLE Tramelo"));
+    trabajo.execute(QStringLiteral("CREATE TABLE Tramelo (Id COUNTER, Numero LONG, NroInterno LONG)"));
+    trabajo.execute(QStringLiteral("INSERT INTO Tramelo (Numero, NroInterno) VALUES (1, 9001)"));
+    FilasTramelo filas({1});
+    FilasGrupo grupo = filas.Grupo(trabajo, 1);
+    EXPECT_EQ(grupo.value(FilasGrupo::NroInterno).toInt(), 9001);
+    EXPECT_FALSE(grupo.hasField(FilasGrupo::Tipo));
+    const auto numeroDelFallo = [](const auto &leer) {
+        try {
+            leer();
+        } catch (const platform::VbError &e) {
+            return e.number();
+        }
+        return 0L;
+    };
+    EXPECT_EQ(numeroDelFallo([&] { grupo.value(FilasGrupo::Tipo); }), platform::db::ErrorCode::ItemNotFound);
+    grupo.moveNext();
+    EXPECT_TRUE(grupo.EOF_());
+    EXPECT_EQ(numeroDelFallo([&] { grupo.value(FilasGrupo::NroInterno); }),
+              platform::db::ErrorCode::NoCurrentRecord);
+    EXPECT_EQ(numeroDelFallo([&] { grupo.moveNext(); }), platform::db::ErrorCode::NoCurrentRecord);
+}
+
+}  // namespace
