@@ -149,10 +149,11 @@ private:
         bool traducir = false;
     };
     std::vector<Aviso> m_avisosDelLote;
+    // The groups' rows, and what was read of their origins from them.
+    std::optional<FilasTramelo> m_filas;
+    std::optional<OrigenesDeGrupos> m_origenes;
     // The groups' batch, while the groups are written; what the run knew at its last commit.
     std::unique_ptr<LoteGrupos> m_lote;
-    std::optional<OrigenesDeGrupos> m_origenes;
-    std::optional<FilasTramelo> m_filas;
     struct Confirmado {
         std::size_t generados = 0;
         std::int32_t ultimo = 0;
