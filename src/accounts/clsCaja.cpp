@@ -33,6 +33,24 @@ QString texto(const QString &valor) {
     return SqlQuote::text(valor);
 }
 
+// The date as the statement takes it. A text already written "dd/mm/yyyy" (what the voucher writer
+// passes) is what Format would give back, and goes as it is.
+QString fechaDiaMesAnio(const QString &fecha) {
+    const auto parte = [&fecha](qsizetype desde, qsizetype largo) {
+        int valor = 0;
+        for (qsizetype i = desde; i < desde + largo; ++i) {
+            const char16_t c = fecha[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            valor = valor * 10 + int(c - u'0');
+        }
+        return valor;
+    };
+    if (fecha.size() == 10 && fecha[2] == QLatin1Char('/') && fecha[5] == QLatin1Char('/') &&
+        QDate::isValid(parte(6, 4), parte(3, 2), parte(0, 2)) && parte(6, 4) >= 1000)
+        return fecha;
+    return platform::Format(QVariant(fecha), QStringLiteral("dd/mm/yyyy"));
+}
+
 // The stamp of the last change, written after every rewrite.
 QString sellarCambio(std::int32_t codCaja) {
     return QStringLiteral(" UPDATE Caja SET FechaMOD = NOW, UserMOD = ") +
@@ -120,10 +138,8 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
     sConcepto = sConcepto.replace(QLatin1Char('\''), QLatin1Char(' ')).left(kLargoConcepto);
 
     // The local copy takes the statement as written, with the time of day alone.
-    const QString fecha =
-        QStringLiteral("DATEVALUE(") +
-        texto(TrabajaEnTemporal ? sFecha : platform::Format(QVariant(sFecha), QStringLiteral("dd/mm/yyyy"))) +
-        QStringLiteral(")");
+    const QString fecha = QStringLiteral("DATEVALUE(") +
+                          texto(TrabajaEnTemporal ? sFecha : fechaDiaMesAnio(sFecha)) + QStringLiteral(")");
     // The local copy is a Jet file in either mode; on a MySQL connection the statement is
     // translated whatever the caller says, or the stamps' NOW would fail there.
     const bool copiaLocal = TrabajaEnTemporal && db2.dialect() != platform::db::Dialect::MySql;

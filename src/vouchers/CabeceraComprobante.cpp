@@ -60,45 +60,46 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     const auto &sesion = mMainTramvale::Sesion();
     auto &c = ctx.comprobante;
     const auto &a = ctx.argumentos;
-    const auto poner = [&cab](const char *columna, const QVariant &valor) {
-        cab.field(QString::fromLatin1(columna)).setValue(valor);
+    // Literal names: no text is built per column.
+    const auto poner = [&cab](const QString &columna, const QVariant &valor) {
+        cab.field(columna).setValue(valor);
     };
     const QDateTime ahora = platform::Clock::now();
-    poner("Fecha", c.Fecha);
+    poner(QStringLiteral("Fecha"), c.Fecha);
     try {
-        poner("Obs", c.Observaciones);
+        poner(QStringLiteral("Obs"), c.Observaciones);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);  // the row goes without it
     }
     // A VAT date never given is stored as no date.
-    poner("FechaIva", c.FechaIva.isValid() ? QVariant(c.FechaIva) : QVariant());
-    poner("Moneda", c.Moneda);
+    poner(QStringLiteral("FechaIva"), c.FechaIva.isValid() ? QVariant(c.FechaIva) : QVariant());
+    poner(QStringLiteral("Moneda"), c.Moneda);
     ctx.preparacion.Cotizacion = basVornCommon::CotizacionAlMomento(c.Moneda, ahora);
-    poner("MonedaCotizacion", ctx.preparacion.Cotizacion);
-    poner("Alta", ahora);
-    poner("IdCliente", c.IdCliente);
-    poner("IdVendedor", a.IDVend != -1 ? std::int32_t(a.IDVend) : c.IdVendedor);
-    poner("IdLista", c.IdListaDePrecios);
-    poner("IdFinanciacion", c.IdFinanciacion);
-    poner("condicion", c.CondicionVenta);
-    poner("IVA_Tipo", c.TipoIVA);
-    if (c.IdVendedor > 0) poner("VendedorComision", comisionVendedor(ctx, c.IdVendedor));
-    poner("NombreCondVenta", basVornCommon::NombreCondicionVenta(c.CondicionVenta));
-    poner("AfectaStock", c.AfectaStockTexto());
-    poner("Anulada", c.AnuladaTexto());
+    poner(QStringLiteral("MonedaCotizacion"), ctx.preparacion.Cotizacion);
+    poner(QStringLiteral("Alta"), ahora);
+    poner(QStringLiteral("IdCliente"), c.IdCliente);
+    poner(QStringLiteral("IdVendedor"), a.IDVend != -1 ? std::int32_t(a.IDVend) : c.IdVendedor);
+    poner(QStringLiteral("IdLista"), c.IdListaDePrecios);
+    poner(QStringLiteral("IdFinanciacion"), c.IdFinanciacion);
+    poner(QStringLiteral("condicion"), c.CondicionVenta);
+    poner(QStringLiteral("IVA_Tipo"), c.TipoIVA);
+    if (c.IdVendedor > 0) poner(QStringLiteral("VendedorComision"), comisionVendedor(ctx, c.IdVendedor));
+    poner(QStringLiteral("NombreCondVenta"), basVornCommon::NombreCondicionVenta(c.CondicionVenta));
+    poner(QStringLiteral("AfectaStock"), c.AfectaStockTexto());
+    poner(QStringLiteral("Anulada"), c.AnuladaTexto());
     // Not printed yet, as the family's other programs write it: "only the unprinted" looks for it.
-    poner("YaSeImprimio", QStringLiteral("N"));
-    if (a.NroCaja != -1) poner("NroCaja", a.NroCaja);
-    poner("FechaMOD", ahora);
-    poner("UserMOD", sesion.IdUsuarioActual);
-    poner("FechaALTA", ahora);
-    poner("UserALTA", sesion.IdUsuarioActual);
-    poner("idEstado", a.idEstado);
+    poner(QStringLiteral("YaSeImprimio"), QStringLiteral("N"));
+    if (a.NroCaja != -1) poner(QStringLiteral("NroCaja"), a.NroCaja);
+    poner(QStringLiteral("FechaMOD"), ahora);
+    poner(QStringLiteral("UserMOD"), sesion.IdUsuarioActual);
+    poner(QStringLiteral("FechaALTA"), ahora);
+    poner(QStringLiteral("UserALTA"), sesion.IdUsuarioActual);
+    poner(QStringLiteral("idEstado"), a.idEstado);
     if (!a.blnPresupuesto) {
-        poner("ImpuestosInternos", c.ImpuestosInternos);
-        poner("PercepcionIIBB", c.PercepcionIIBB);
-        poner("PercepcionIVA", c.PercepcionIVA);
-        poner("ConceptosNoGrav", c.ConceptosNoGrav);
+        poner(QStringLiteral("ImpuestosInternos"), c.ImpuestosInternos);
+        poner(QStringLiteral("PercepcionIIBB"), c.PercepcionIIBB);
+        poner(QStringLiteral("PercepcionIVA"), c.PercepcionIVA);
+        poner(QStringLiteral("ConceptosNoGrav"), c.ConceptosNoGrav);
     }
     // Financing interest belongs to vouchers without single due dates, a module this system
     // always has on.
@@ -107,28 +108,28 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
         c.InteresPorcentaje = Currency();
     }
     // Without interest its VAT is 0 whatever the rate: the option is not read.
-    poner("InteresIVA",
+    poner(QStringLiteral("InteresIVA"),
           c.InteresMonto.isZero() ? 0.0 : (c.InteresMonto * c.PorcentajeInteresIVA() / 100).toDouble());
-    poner("InteresMonto", c.InteresMonto);
-    poner("InteresPorcentaje", c.InteresPorcentaje);
-    poner("DescuentoTotal", c.DescuentoGeneral);
-    poner("DescuentoPorc", c.DescuentoPorc);
-    poner("DescuentoMonto", c.DescuentoMonto);
+    poner(QStringLiteral("InteresMonto"), c.InteresMonto);
+    poner(QStringLiteral("InteresPorcentaje"), c.InteresPorcentaje);
+    poner(QStringLiteral("DescuentoTotal"), c.DescuentoGeneral);
+    poner(QStringLiteral("DescuentoPorc"), c.DescuentoPorc);
+    poner(QStringLiteral("DescuentoMonto"), c.DescuentoMonto);
     if (!a.blnPresupuesto) {
-        poner("MontoComprobante", ctx.preparacion.Total);
+        poner(QStringLiteral("MontoComprobante"), ctx.preparacion.Total);
         // The surcharge is known by now: it goes with the row rather than after the commit.
-        poner("RecargoPorc", ctx.preparacion.RecargoPorc);
-        poner("RecargoTotal", platform::CStr(ctx.preparacion.RecargoTotal));
-        poner("RecargoMonto", ctx.preparacion.RecargoMonto);
+        poner(QStringLiteral("RecargoPorc"), ctx.preparacion.RecargoPorc);
+        poner(QStringLiteral("RecargoTotal"), platform::CStr(ctx.preparacion.RecargoTotal));
+        poner(QStringLiteral("RecargoMonto"), ctx.preparacion.RecargoMonto);
     }
-    poner("REMITO", QString());
+    poner(QStringLiteral("REMITO"), QString());
     if (!a.blnPresupuesto) {
-        poner("RemitoFactura", 0);
-        poner("OCompra", QString());
+        poner(QStringLiteral("RemitoFactura"), 0);
+        poner(QStringLiteral("OCompra"), QString());
     }
     const bool ultima = ctx.salida == ctx.salidas && !a.strAnteriorUltima.isEmpty();
-    poner("ANTERIOR", ultima ? a.strAnteriorUltima : a.strAnterior);
-    poner("Siguiente", c.Siguiente);
+    poner(QStringLiteral("ANTERIOR"), ultima ? a.strAnteriorUltima : a.strAnterior);
+    poner(QStringLiteral("Siguiente"), c.Siguiente);
 }
 
 namespace {

@@ -11,29 +11,30 @@ namespace vouchers {
 namespace {
 
 // Every header column an amount, a tax split or the totals' writing reads.
-constexpr QLatin1String kColumnas[] = {
-    QLatin1String("Letra"),
-    QLatin1String("Tipo"),
-    QLatin1String("IdCliente"),
-    QLatin1String("IdLista"),
-    QLatin1String("Fecha"),
-    QLatin1String("IVA_Tipo"),
-    QLatin1String("Moneda"),
-    QLatin1String("MonedaCotizacion"),
-    QLatin1String("DescuentoPorc"),
-    QLatin1String("RecargoPorc"),
-    QLatin1String("DescuentoMonto"),
-    QLatin1String("RecargoMonto"),
-    QLatin1String("DescuentoTotal"),
-    QLatin1String("RecargoTotal"),
-    QLatin1String("MontoComprobante"),
-    QLatin1String("ImpNeto"),
-    QLatin1String("PercepcionIIBB"),
-    QLatin1String("PercepcionIVA"),
-    QLatin1String("ConceptosNoGrav"),
-    QLatin1String("ImpuestosInternos"),
-    QLatin1String("OtrosImpuestos"),
-    QLatin1String("InteresMonto"),
+// Literals: handing a name to a look-up builds no text.
+const QString kColumnas[] = {
+    QStringLiteral("Letra"),
+    QStringLiteral("Tipo"),
+    QStringLiteral("IdCliente"),
+    QStringLiteral("IdLista"),
+    QStringLiteral("Fecha"),
+    QStringLiteral("IVA_Tipo"),
+    QStringLiteral("Moneda"),
+    QStringLiteral("MonedaCotizacion"),
+    QStringLiteral("DescuentoPorc"),
+    QStringLiteral("RecargoPorc"),
+    QStringLiteral("DescuentoMonto"),
+    QStringLiteral("RecargoMonto"),
+    QStringLiteral("DescuentoTotal"),
+    QStringLiteral("RecargoTotal"),
+    QStringLiteral("MontoComprobante"),
+    QStringLiteral("ImpNeto"),
+    QStringLiteral("PercepcionIIBB"),
+    QStringLiteral("PercepcionIVA"),
+    QStringLiteral("ConceptosNoGrav"),
+    QStringLiteral("ImpuestosInternos"),
+    QStringLiteral("OtrosImpuestos"),
+    QStringLiteral("InteresMonto"),
 };
 
 // The place of a column in kColumnas, or -1. Callers spell names as the list does; a name in
@@ -72,14 +73,14 @@ bool mismoValor(const QVariant &a, const QVariant &b) {
 LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto)
     : m_nroInterno(nroInterno), m_presupuesto(presupuesto) {
     QString columnas;
-    for (const QLatin1String columna : kColumnas)
+    for (const QString &columna : kColumnas)
         columnas += (columnas.isEmpty() ? QString() : QStringLiteral(", ")) + columna;
     consultas::Consulta c(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla() +
                           QStringLiteral(" WHERE NroInterno=") + consultas::numero(nroInterno));
     m_encontrado = !c.vacia();
     if (!m_encontrado) return;
     m_cabecera.reserve(std::size(kColumnas));
-    for (const QLatin1String columna : kColumnas) m_cabecera.push_back(c.valor(columna));
+    for (const QString &columna : kColumnas) m_cabecera.push_back(c.valor(columna));
 }
 
 LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto,
@@ -87,7 +88,7 @@ LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto
                                        std::vector<Linea> lineas)
     : m_nroInterno(nroInterno), m_presupuesto(presupuesto), m_encontrado(true), m_lineas(std::move(lineas)) {
     m_cabecera.reserve(std::size(kColumnas));
-    for (const QLatin1String nombre : kColumnas) m_cabecera.push_back(columna(nombre));
+    for (const QString &nombre : kColumnas) m_cabecera.push_back(columna(nombre));
 }
 
 const QString &LecturaComprobante::tabla() const {

@@ -33,8 +33,10 @@ SalidaPaso cuentaCorriente(ContextoGrabacion &ctx) {
 }
 
 // The header columns the totals write.
-const char *const kColumnasTotales[] = {"PercepcionIIBB", "MontoComprobante", "ImpTributos", "ImpIVA",
-                                        "ImpNoGravado",   "ImpExento",        "ImpNeto"};
+const QString kColumnasTotales[] = {QStringLiteral("PercepcionIIBB"), QStringLiteral("MontoComprobante"),
+                                    QStringLiteral("ImpTributos"),    QStringLiteral("ImpIVA"),
+                                    QStringLiteral("ImpNoGravado"),   QStringLiteral("ImpExento"),
+                                    QStringLiteral("ImpNeto")};
 
 // In a run, where what the perception reads is kept: elsewhere the header goes in and the totals
 // follow, as each save always did.
@@ -58,9 +60,10 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
                                              t.exento,
                                              t.gravado};
         for (std::size_t i = t.percepcion ? 0 : 1; i < std::size(kColumnasTotales); ++i) {
-            const QString nombre = QLatin1String(kColumnasTotales[i]);
-            previstos.anteriores.emplace_back(nombre, cabecera.value(nombre));
-            cabecera.field(nombre).setValue(montos[i].toVariant());
+            const QString &nombre = kColumnasTotales[i];
+            platform::db::Field &campo = cabecera.field(nombre);
+            previstos.anteriores.emplace_back(nombre, campo.value());
+            campo.setValue(montos[i].toVariant());
         }
         ctx.previstos = std::move(previstos);
         return;
