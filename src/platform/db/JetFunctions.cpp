@@ -52,6 +52,18 @@ QVariant fromSqlite(sqlite3_value *v) {
     }
 }
 
+// A text result; the short ASCII ones (dates, codes, amounts) are narrowed on the stack.
+void resultText(sqlite3_context *ctx, const QString &text) {
+    char ascii[64];
+    if (text.size() <= qsizetype(sizeof ascii)) {
+        qsizetype i = 0;
+        for (; i < text.size() && text[i].unicode() < 0x80; ++i) ascii[i] = char(text[i].unicode());
+        if (i == text.size()) return sqlite3_result_text(ctx, ascii, int(i), SQLITE_TRANSIENT);
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 void toSqlite(sqlite3_context *ctx, const QVariant &v) {
     if (v.isNull() || !v.isValid()) return sqlite3_result_null(ctx);
     switch (v.userType()) {
@@ -62,14 +74,10 @@ void toSqlite(sqlite3_context *ctx, const QVariant &v) {
             return sqlite3_result_int64(ctx, v.toLongLong());
         case QMetaType::Double:
             return sqlite3_result_double(ctx, v.toDouble());
-        case QMetaType::QDateTime: {
-            const QByteArray text = JetValues::storedDate(v.toDateTime()).toUtf8();
-            return sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        default: {
-            const QByteArray text = v.toString().toUtf8();
-            return sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+        case QMetaType::QDateTime:
+            return resultText(ctx, JetValues::storedDate(v.toDateTime()));
+        default:
+            return resultText(ctx, v.toString());
     }
 }
 

@@ -25,6 +25,12 @@ quint64 skeletonOf(QStringView s) {
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = s[i].unicode();
+        // Letters and most signs, nearly the whole text, start no value.
+        if (c > u'9' || (c < u'0' && c != u'\'' && c != u'#')) {
+            mix(c);
+            ++i;
+            continue;
+        }
         const auto afterName = [&] {
             return i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == u'_' || s[i - 1] == u'$');
         };

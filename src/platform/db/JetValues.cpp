@@ -142,16 +142,18 @@ int asciiDigit(char c) {
 QString storedDate(const QDateTime &moment) {
     // Written on every date a statement stores: the years of any record by hand, the rest
     // through the format (whose padding of other years this does not copy).
-    const QDate day = moment.date();
-    if (!moment.isValid() || day.year() < 1000 || day.year() > 9999) return moment.toString(kStoredFormat);
+    // The parts of the day read at once: each of year(), month() and day() reckons them all.
+    int year = 0, month = 0, day = 0;
+    moment.date().getDate(&year, &month, &day);
+    if (!moment.isValid() || year < 1000 || year > 9999) return moment.toString(kStoredFormat);
     const QTime time = moment.time();
     char16_t out[19] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, ' ', 0, 0, ':', 0, 0, ':', 0, 0};
     const auto put = [&](int at, int count, int value) {
         for (int i = at + count - 1; i >= at; --i, value /= 10) out[i] = char16_t('0' + value % 10);
     };
-    put(0, 4, day.year());
-    put(5, 2, day.month());
-    put(8, 2, day.day());
+    put(0, 4, year);
+    put(5, 2, month);
+    put(8, 2, day);
     put(11, 2, time.hour());
     put(14, 2, time.minute());
     put(17, 2, time.second());

@@ -26,10 +26,10 @@ void RowStore::setColumnTypes(std::vector<int> adoTypes) {
     m_types = std::move(adoTypes);
 }
 
-void RowStore::append(const Cell &c) {
-    const CellPlace p = placeOf(m_cellCount++);
-    if (p.offset == 0) m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(blockSize(p.block)));
-    m_cells.back()[p.offset] = c;
+void RowStore::openBlock() {
+    m_blockSize = blockSize(m_cells.size());
+    m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(m_blockSize));
+    m_blockLeft = m_blockSize;
 }
 
 void RowStore::appendNull() {

@@ -65,7 +65,13 @@ private:
     static constexpr size_t kCellBlock = 4096;
     static constexpr size_t kFirstByteBlock = 512;
     static constexpr size_t kByteBlock = 64 * 1024;
-    void append(const Cell &c);
+    // Most cells go into the block already open: only a full one costs more.
+    void append(const Cell &c) {
+        if (m_blockLeft == 0) openBlock();
+        m_cells.back()[m_blockSize - m_blockLeft--] = c;
+        ++m_cellCount;
+    }
+    void openBlock();
     void appendBytes(Kind kind, QByteArrayView bytes);
     // Block and place of the cell numbered `at`: blocks of 32, 32, 64, ... 2048 cells, then of 4096.
     struct CellPlace {
@@ -102,6 +108,8 @@ private:
     mutable std::vector<LastDate> m_lastDates;
     std::vector<std::unique_ptr<Cell[]>> m_cells;
     size_t m_cellCount = 0;
+    size_t m_blockSize = 0;  // of the last cell block
+    size_t m_blockLeft = 0;  // cells free in it
     std::vector<std::unique_ptr<char[]>> m_bytes;
     size_t m_bytesFree = 0;  // left in the last block
     size_t m_bytesBlockSize = 0;

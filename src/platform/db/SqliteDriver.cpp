@@ -38,23 +38,27 @@ namespace {
     }
 }
 
-// A cell kept as SQLite gives it; its column's type makes the value when it is read.
+// A cell kept as SQLite gives it; its column's type makes the value when it is read. Read through
+// the column's value: one look-up of the cell, not one per call.
 void appendCell(RowStore &rows, sqlite3_stmt *st, int i) {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value *v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            rows.appendInteger(sqlite3_column_int64(st, i));
+            rows.appendInteger(sqlite3_value_int64(v));
             return;
         case SQLITE_FLOAT:
-            rows.appendReal(sqlite3_column_double(st, i));
+            rows.appendReal(sqlite3_value_double(v));
             return;
-        case SQLITE_TEXT:
-            rows.appendText(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                           sqlite3_column_bytes(st, i)));
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            rows.appendText(QByteArrayView(text, sqlite3_value_bytes(v)));
             return;
-        case SQLITE_BLOB:
-            rows.appendBlob(QByteArrayView(static_cast<const char *>(sqlite3_column_blob(st, i)),
-                                           sqlite3_column_bytes(st, i)));
+        }
+        case SQLITE_BLOB: {
+            const auto *bytes = static_cast<const char *>(sqlite3_value_blob(v));
+            rows.appendBlob(QByteArrayView(bytes, sqlite3_value_bytes(v)));
             return;
+        }
         default:
             rows.appendNull();
     }
