@@ -524,7 +524,8 @@ void OdbcDriver::endIdleChain(const odbc::SavepointStep &step, Sends sends) {
     if (!m_chainOpen || m_inTransaction || sends == Sends::LockCalls ||
         step.kind == odbc::SavepointStep::Kind::EndsTransaction)
         return;
-    sendTransactionWord(QStringLiteral("COMMIT"));
+    // Nothing ran in it: dropped, it leaves the server's commits those of the work done.
+    sendTransactionWord(QStringLiteral("ROLLBACK"));
     m_chainOpen = false;
 }
 
@@ -711,8 +712,8 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
 // one would cost two more round trips to the server. Where transactions come one right after
 // another (a run's vouchers between its reads of orders), the commit of one begins the next
 // ("COMMIT AND CHAIN"): the server then holds an empty transaction, which the next begin() takes
-// without a word, or which a statement outside any transaction commits first. Each transaction is
-// the one START TRANSACTION would have begun.
+// without a word, or which is rolled back before a statement outside any transaction. Each
+// transaction is the one START TRANSACTION would have begun.
 void OdbcDriver::begin() {
     const bool followsDirectly = m_endedInRow > 0 || m_chainOpen || m_lastRow > 1;
     if (!beginInChain()) executeTracked(QStringLiteral("START TRANSACTION"));
@@ -732,8 +733,11 @@ void OdbcDriver::commit() {
         endTransaction(QStringLiteral("COMMIT"));
 }
 void OdbcDriver::rollback() {
+    // Undone work breaks a run's rhythm: the transactions that follow are begun as ever.
+    m_lastRow = 0;
     if (forgetLostTransaction()) return;
     endTransaction(QStringLiteral("ROLLBACK"));
+    m_endedInRow = 0;
 }
 
 // Without a transaction there is nothing to end: every statement has already been committed.

@@ -135,7 +135,7 @@ private:
                              const std::vector<QVariant> &values, const QStringList &whereColumns,
                              const std::vector<QVariant> &whereValues);
     void afterFailure();
-    // The empty transaction a commit chained, committed before a statement that belongs to no
+    // The empty transaction a commit chained, rolled back before a statement that belongs to no
     // transaction, which must commit by itself. A statement that ends or begins a transaction ends
     // it too.
     void endIdleChain(const odbc::SavepointStep &step, Sends sends);

@@ -554,9 +554,8 @@ TEST_F(OdbcDriverTest, RepeatedWorkIsNotPreparedAgain) {
                  i % 2 ? driver().rollback() : driver().commit();
              }
          },
-         // The update's shape, once. Each commit is one, and the third begins an empty
-         // transaction for one that would follow at once, which the read of the counters commits.
-         1, 0, 3 + 1, 2},
+         // The update's shape, once.
+         1, 0, 3, 2},
     };
     for (const auto &c : cases) {
         auto d = delta(c.work);

@@ -181,7 +181,7 @@ TEST_F(OdbcRoundTrips, ATransactionRightAfterAnotherIsBegunByItsCommit) {
     EXPECT_EQ(other.execute(update.arg(QStringLiteral("b"))), 1);
     voucher(4);
     voucher(5);
-    // START TRANSACTION for the first two, the statements and a commit of each, and a commit of
+    // START TRANSACTION for the first two, the statements and a commit of each, and a rollback of
     // the one left waiting before the statement that reads the counter.
     EXPECT_EQ(counter("Questions") - second - (second - first), 2 + 5 + 2 + 5 + 1);
 
@@ -221,7 +221,7 @@ TEST_F(OdbcRoundTrips, NamedLocksBetweenTransactionsLeaveTheNextOneBegun) {
         EXPECT_EQ(driver().query(QStringLiteral("SELECT RELEASE_LOCK('odbct_serie')")).rows[0][0].toInt(), 1);
         EXPECT_EQ(lockFree(), 1);
     }
-    // Two START TRANSACTION, a commit for each, the locks, and a commit of the one left waiting.
+    // Two START TRANSACTION, a commit for each, the locks, and the rollback of the one left waiting.
     EXPECT_EQ(counter("Questions") - second - (second - first), 2 + 5 + 5 + 6 + 1);
     EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toInt(), 5);
 }
