@@ -4,6 +4,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
 #include "platform/db/MySqlInsertValues.h"
+#include "platform/db/MySqlLockCalls.h"
 #include "platform/db/MySqlNames.h"
 #include "platform/db/MySqlQueryValues.h"
 #include "platform/db/MySqlWords.h"
@@ -205,7 +206,7 @@ void OdbcDriver::recover() {
 
 bool OdbcDriver::forgetLostTransaction() {
     if (!m_lost) return false;
-    m_inTransaction = m_serverTransaction = m_transactionInDoubt = false;
+    m_inTransaction = m_serverTransaction = m_transactionInDoubt = m_chainOpen = false;
     m_savepoints.clear();
     return true;
 }
@@ -303,6 +304,9 @@ void OdbcDriver::close() {
 }
 
 void OdbcDriver::releaseSession() {
+    // Whatever the session held open goes with it.
+    m_endedInRow = m_lastRow = 0;
+    m_chainOnCommit = m_chainOpen = false;
     m_generatedCounters.clear();
     m_inserts.clear();
     m_selects.clear();
@@ -365,11 +369,17 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
         // transaction by itself, finds the held releases done.
         if (step.kind != Kind::Plain && step.kind != Kind::EndsTransaction) sendHeldReleases();
         m_generatedKey.reset();
-        auto result = attempt(waits, !openBefore && sends == Sends::Reads, work);
+        if (!m_inTransaction && sends != Sends::LockCalls && step.kind != Kind::EndsTransaction) endRow();
+        auto run = [&] {
+            endIdleChain(step, sends);
+            return work();
+        };
+        auto result = attempt(waits, !openBefore && sends != Sends::Writes, run);
         m_lastAnswer = std::chrono::steady_clock::now();
         m_savepoints.ran(step);
         // A BEGIN or a COMMIT sent as a statement is followed by execute() itself.
         if (step.kind == Kind::Other || step.kind == Kind::EndsTransaction) m_transactionInDoubt = true;
+        if (step.kind == Kind::EndsTransaction) m_chainOpen = false;
         return result;
     } catch (...) {
         afterFailure();
@@ -379,8 +389,7 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
 
 void OdbcDriver::renewIfDropped() {
     // A session in use moments ago is taken as alive: the question costs a round trip.
-    constexpr auto kPause = std::chrono::milliseconds(500);
-    if (std::chrono::steady_clock::now() - m_lastAnswer < kPause) return;
+    if (std::chrono::steady_clock::now() - m_lastAnswer < kAlivePause) return;
     try {
         queryBound(QStringLiteral("SELECT 1"), {});
     } catch (const VbError &e) {
@@ -489,18 +498,51 @@ QString OdbcDriver::generatedCounter(const QString &insert) {
 }
 
 long OdbcDriver::executeTracked(const QString &sql) {
-    const long changed = tracked(odbc::Savepoints::stepOf(sql), [&] {
-        odbc::Statement &statement = m_transactionWords.prepared(connection(), m_text, sql);
-        try {
-            statement.run({});
-            return statement.rowCount();
-        } catch (...) {
-            m_transactionWords.forget(sql);
-            throw;
-        }
-    });
+    const long changed = tracked(odbc::Savepoints::stepOf(sql), [&] { return sendTransactionWord(sql); });
     followTransaction(sql);
     return changed;
+}
+
+long OdbcDriver::sendTransactionWord(const QString &sql) {
+    odbc::Statement &statement = m_transactionWords.prepared(connection(), m_text, sql);
+    try {
+        statement.run({});
+        return statement.rowCount();
+    } catch (...) {
+        m_transactionWords.forget(sql);
+        throw;
+    }
+}
+
+void OdbcDriver::endRow() {
+    if (m_endedInRow == 0) return;
+    m_lastRow = m_endedInRow;
+    m_endedInRow = 0;
+}
+
+void OdbcDriver::endIdleChain(const odbc::SavepointStep &step, Sends sends) {
+    if (!m_chainOpen || m_inTransaction || sends == Sends::LockCalls ||
+        step.kind == odbc::SavepointStep::Kind::EndsTransaction)
+        return;
+    // Nothing ran in it: dropped, it leaves the server's commits those of the work done.
+    sendTransactionWord(QStringLiteral("ROLLBACK"));
+    m_chainOpen = false;
+}
+
+bool OdbcDriver::beginInChain() {
+    if (!m_chainOpen || m_lost || m_inTransaction || m_serverTransaction || m_transactionInDoubt)
+        return false;
+    // After a pause START TRANSACTION goes as ever, with the session checked first (renewIfDropped):
+    // it ends the waiting transaction by itself.
+    if (std::chrono::steady_clock::now() - m_lastAnswer >= kAlivePause) return false;
+    LockWait::refuseWhileServing();
+    // What START TRANSACTION would have done here.
+    m_generatedKey.reset();
+    m_savepoints.ran({odbc::SavepointStep::Kind::EndsTransaction, {}});
+    m_chainOpen = false;
+    m_serverTransaction = true;
+    m_transactionInDoubt = false;
+    return true;
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
@@ -526,7 +568,7 @@ std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
             statement->execute(withFoldedCalls(text), {});
             return statement->firstResult();
         },
-        Sends::Reads);
+        readKind(text));
     if (!columns) return storedCursor(queryStored(text));
     std::vector<bool> yesNo(columns->size(), false);
     for (size_t i = 0; i < columns->size(); ++i) {
@@ -537,6 +579,11 @@ std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
     }
     return std::make_unique<odbc::StatementCursor>(std::move(statement), std::move(*columns),
                                                    std::move(yesNo));
+}
+
+OdbcDriver::Sends OdbcDriver::readKind(const QString &sql) {
+    if (!firstWordIs(sql, "SELECT")) return Sends::Writes;
+    return mysql::callsNamedLocksOnly(sql) ? Sends::LockCalls : Sends::Reads;
 }
 
 QueryResult OdbcDriver::query(const QString &text) {
@@ -575,7 +622,7 @@ QueryResult OdbcDriver::query(const QString &text) {
                 return queryKept(sql);
             return queryBound(sql, {});
         },
-        firstWordIs(text, "SELECT") ? Sends::Reads : Sends::Writes);
+        readKind(text));
     if (structure && result.rows.empty()) {
         if (m_lastNames.isEmpty()) m_lastNames = columnNames(result.columns);
         m_structures.insert(text, {result, m_lastNames});
@@ -662,25 +709,39 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
 }
 
 // Transactions are statements of their own: switching autocommit off and on again around each
-// one would cost two more round trips to the server.
+// one would cost two more round trips to the server. Where transactions come one right after
+// another (a run's vouchers between its reads of orders), the commit of one begins the next
+// ("COMMIT AND CHAIN"): the server then holds an empty transaction, which the next begin() takes
+// without a word, or which is rolled back before a statement outside any transaction. Each
+// transaction is the one START TRANSACTION would have begun.
 void OdbcDriver::begin() {
-    executeTracked(QStringLiteral("START TRANSACTION"));
+    const bool followsDirectly = m_endedInRow > 0 || m_chainOpen || m_lastRow > 1;
+    if (!beginInChain()) executeTracked(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;
+    m_chainOnCommit = followsDirectly;
 }
 
 void OdbcDriver::commit() {
     // What the transaction wrote went with the session: never reported as committed.
     if (m_inTransaction && forgetLostTransaction())
         throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
-    endTransaction(QStringLiteral("COMMIT"));
+    // A row of transactions as long as the last one is taken to end here, as the last did: the
+    // statement outside a transaction that follows then finds none to commit first.
+    if (m_chainOnCommit && m_endedInRow + 1 != m_lastRow)
+        endTransaction(QStringLiteral("COMMIT AND CHAIN"), true);
+    else
+        endTransaction(QStringLiteral("COMMIT"));
 }
 void OdbcDriver::rollback() {
+    // Undone work breaks a run's rhythm: the transactions that follow are begun as ever.
+    m_lastRow = 0;
     if (forgetLostTransaction()) return;
     endTransaction(QStringLiteral("ROLLBACK"));
+    m_endedInRow = 0;
 }
 
 // Without a transaction there is nothing to end: every statement has already been committed.
-void OdbcDriver::endTransaction(const QString &completion) {
+void OdbcDriver::endTransaction(const QString &completion, bool chains) {
     if (!m_inTransaction) return;
     m_inTransaction = false;
     try {
@@ -691,6 +752,8 @@ void OdbcDriver::endTransaction(const QString &completion) {
         if (m_lost) m_serverTransaction = false;
         throw;
     }
+    ++m_endedInRow;
+    m_chainOpen = chains;
 }
 
 std::vector<CatalogueColumn> OdbcDriver::columnCatalogue() {
@@ -709,6 +772,7 @@ std::vector<CatalogueColumn> OdbcDriver::columnCatalogue() {
 }
 
 QStringList OdbcDriver::primaryKey(const QString &table) {
+    endIdleChain({}, Sends::Reads);
     // The primary key, else the first unique key: either identifies a row for write-back.
     QStringList columns;
     QString firstConstraint;

@@ -102,7 +102,10 @@ private:
     // found by a question that changes nothing, and replaced before the write is sent.
     void renewIfDropped();
     SQLHDBC connection() const;
-    void endTransaction(const QString &completion);
+    // `chains`: the completion begins the next transaction ("COMMIT AND CHAIN").
+    void endTransaction(const QString &completion, bool chains = false);
+    // START TRANSACTION, COMMIT, ROLLBACK and their like, kept prepared.
+    long sendTransactionWord(const QString &sql);
     QString autoIncrementColumn(const QString &table);
     bool isYesNoColumn(const ColumnInfo &column);
     void settleTinyIntColumns(QueryResult &result);
@@ -115,10 +118,14 @@ private:
     auto runShaped(const QString &shape, Work &&work);
     // Runs the work of one statement with the savepoints kept in step and what a failure may
     // have made stale dropped.
-    // A write is never sent twice: lost in the middle, it may have been done.
-    enum class Sends { Reads, Writes };
+    // A write is never sent twice: lost in the middle, it may have been done. LockCalls are reads
+    // of no table (mysql::callsNamedLocksOnly), which the empty transaction a commit began for the
+    // next one does not have to end first.
+    enum class Sends { Reads, Writes, LockCalls };
     template <typename Work>
     auto tracked(const odbc::SavepointStep &step, Work &&work, Sends sends = Sends::Writes);
+    // How a statement that may return rows is sent.
+    static Sends readKind(const QString &sql);
     long executeTracked(const QString &sql);
     long runStatement(const QString &sql, const odbc::SavepointStep &step);
     void sendHeldReleases();
@@ -128,6 +135,15 @@ private:
                              const std::vector<QVariant> &values, const QStringList &whereColumns,
                              const std::vector<QVariant> &whereValues);
     void afterFailure();
+    // The empty transaction a commit chained, rolled back before a statement that belongs to no
+    // transaction, which must commit by itself. A statement that ends or begins a transaction ends
+    // it too.
+    void endIdleChain(const odbc::SavepointStep &step, Sends sends);
+    // A statement outside any transaction ends the row of transactions.
+    void endRow();
+    // A transaction begun by the commit of the previous one, when that is still as good as a START
+    // TRANSACTION sent now: false when none is waiting or the session may have gone since.
+    bool beginInChain();
     // An INSERT of one row with its values taken out; a row whose counter the server generates
     // comes back with it, and the counter is kept for generatedKey().
     long executeInsert(const InsertValues &insert);
@@ -146,10 +162,22 @@ private:
     bool m_serverTransaction = false;
     std::uint64_t m_session = 0;
     bool m_lost = false;  // the server went away from this session
+    // Transactions ended through commit() or rollback() since the last statement sent outside one
+    // (named locks aside): a begin() now follows the previous transaction directly.
+    int m_endedInRow = 0;
+    // How many the last such row held: several, as a run's vouchers between its reads of orders.
+    int m_lastRow = 0;
+    // The transaction open follows another directly, or rows repeat: its commit begins the next
+    // ("COMMIT AND CHAIN"), sparing that one's START TRANSACTION.
+    bool m_chainOnCommit = false;
+    // The server holds the empty transaction such a commit began, and begin() has not taken it yet.
+    bool m_chainOpen = false;
     // Whether the server may have ended or begun a transaction unseen: a statement failed inside
     // one (a deadlock ends it), or one that may commit by itself ran (DDL, SET, LOCK).
     bool m_transactionInDoubt = false;
     std::optional<std::int64_t> m_generatedKey;  // of the last statement, when it told it
+    // A session that answered this recently is taken as alive.
+    static constexpr std::chrono::milliseconds kAlivePause{500};
     std::chrono::steady_clock::time_point m_lastAnswer = std::chrono::steady_clock::now();
     // The server undoes the whole transaction when a lock wait times out: no statement is sent
     // again inside one then.
@@ -161,7 +189,8 @@ private:
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.
     odbc::StatementCache m_inserts{32};
     odbc::StatementCache m_selects{64};
-    // START TRANSACTION, COMMIT and ROLLBACK, kept prepared: a run sends them for every voucher.
+    // START TRANSACTION, COMMIT (with or without AND CHAIN) and ROLLBACK, kept prepared: a run
+    // sends them for every voucher.
     odbc::StatementCache m_transactionWords{4};
     // Lookups, updates and deletes kept prepared by their shape, and shapes the server refused.
     odbc::StatementCache m_shapes{128};

@@ -52,6 +52,9 @@ SavepointStep Savepoints::stepOf(const QString &sql) {
         qsizetype i = 1;
         if (i < words.size() && is(words[i], "WORK")) ++i;
         if (i == words.size()) return {Kind::EndsTransaction, {}};
+        // "AND CHAIN" begins the next transaction as this one ends: no savepoint outlives it.
+        if (i + 2 == words.size() && is(words[i], "AND") && is(words[i + 1], "CHAIN"))
+            return {Kind::EndsTransaction, {}};
         if (is(first, "ROLLBACK") && is(words[i], "TO")) {
             ++i;
             if (i < words.size() && is(words[i], "SAVEPOINT")) ++i;

@@ -272,6 +272,37 @@ TEST_F(OdbcReinicio, InsideATransactionTheLossIsSaidInSpanishAndNothingIsReporte
     EXPECT_EQ(filas(), 1);
 }
 
+// The empty transaction a commit began for the next one goes with a session the server ends:
+// a read then runs on a new session without a word, and a transaction begun on the lost one fails
+// as one whose START TRANSACTION was lost, with nothing written.
+TEST_F(OdbcReinicio, TheTransactionACommitBeganGoesWithTheSessionAndNothingElse) {
+    OdbcDriver tercera(servidor->textoConexion());
+    const auto perdida = [&](int desde) {
+        const QString id =
+            driver->query(QStringLiteral("SELECT CONNECTION_ID()")).rows.at(0).at(0).toString();
+        for (int fila = desde; fila < desde + 3; ++fila) {
+            driver->begin();
+            driver->execute(QStringLiteral("INSERT INTO r VALUES (%1)").arg(fila));
+            driver->commit();
+        }
+        tercera.execute(QStringLiteral("KILL ") + id);
+    };
+    perdida(2);
+    EXPECT_EQ(filas(), 4);
+    perdida(5);
+    EXPECT_EQ(vbErrorNumberOf([&] {
+                  driver->begin();
+                  driver->execute(QStringLiteral("INSERT INTO r VALUES (8)"));
+              }),
+              3146);
+    EXPECT_NO_THROW(driver->rollback());
+    EXPECT_FALSE(driver->inTransaction());
+    driver->begin();
+    driver->execute(QStringLiteral("INSERT INTO r VALUES (9)"));
+    driver->commit();
+    EXPECT_EQ(filas(), 8);
+}
+
 TEST_F(OdbcReinicio, WhileTheServerIsDownTheLossIsSaidAndItsReturnIsFound) {
     servidor->detener();
     QString texto;

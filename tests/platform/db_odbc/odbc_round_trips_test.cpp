@@ -46,6 +46,17 @@ protected:
         return driver().query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toLongLong();
     }
     void add(int id) { driver().execute(QStringLiteral("INSERT INTO odbct_filas (Id) VALUES (%1)").arg(id)); }
+    // A transaction of one row, as a run's voucher.
+    void voucher(int id) {
+        driver().begin();
+        add(id);
+        driver().commit();
+    }
+    // The first row added asks for the table's counter column; the count starts after it.
+    void forgetFirstAdd() {
+        add(0);
+        driver().execute(QStringLiteral("DELETE FROM odbct_filas"));
+    }
     std::unique_ptr<OdbcTestDatabase> db;
 };
 
@@ -139,6 +150,99 @@ TEST_F(OdbcRoundTrips, ATransactionsWordsArePreparedOnceAndKeepTheirEffect) {
     EXPECT_EQ(seenByOther(), 5);
     driver().commit();
     EXPECT_EQ(seenByOther(), 6);
+}
+
+// Transactions one right after the other, as a run writes its vouchers: from the third on, the
+// commit of one begins the next, whose begin costs nothing. Each is still a transaction of its own
+// to the server and to other sessions; a statement outside any transaction commits by itself.
+TEST_F(OdbcRoundTrips, ATransactionRightAfterAnotherIsBegunByItsCommit) {
+    OdbcDriver other(db->databaseText());
+    other.setLockWait(1000);
+    const auto seenByOther = [&] {
+        return other.query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toLongLong();
+    };
+    const QString update = QStringLiteral("UPDATE odbct_filas SET Nombre = '%1' WHERE Id = 1");
+    forgetFirstAdd();
+    const qlonglong first = counter("Questions"), second = counter("Questions");
+    voucher(1);
+    voucher(2);
+    // The third, begun by the second's commit, holds its locks until its own commit.
+    driver().begin();
+    EXPECT_TRUE(driver().transactionOpen());
+    driver().execute(QStringLiteral("SAVEPOINT tramvale_unidad_1"));
+    driver().execute(update.arg(QStringLiteral("a")));
+    add(3);
+    // Its commit, which begins the next, releases the savepoint too: the release is not sent.
+    driver().execute(QStringLiteral("RELEASE SAVEPOINT tramvale_unidad_1"));
+    EXPECT_NE(vbErrorNumberOf([&] { other.execute(update.arg(QStringLiteral("b"))); }), 0);
+    EXPECT_EQ(seenByOther(), 2);
+    driver().commit();
+    EXPECT_EQ(seenByOther(), 3);
+    EXPECT_EQ(other.execute(update.arg(QStringLiteral("b"))), 1);
+    voucher(4);
+    voucher(5);
+    // START TRANSACTION for the first two, the statements and a commit of each, and a rollback of
+    // the one left waiting before the statement that reads the counter.
+    EXPECT_EQ(counter("Questions") - second - (second - first), 2 + 5 + 2 + 5 + 1);
+
+    voucher(6);
+    voucher(7);
+    EXPECT_FALSE(driver().transactionOpen());
+    // Outside a transaction a write is seen at once, as before.
+    add(8);
+    EXPECT_EQ(seenByOther(), 8);
+
+    // The rollback of one begun by a commit undoes it; the next one is begun as ever.
+    voucher(9);
+    driver().begin();
+    add(10);
+    driver().rollback();
+    EXPECT_EQ(seenByOther(), 9);
+    voucher(11);
+    EXPECT_EQ(rows(), 10);
+    EXPECT_EQ(seenByOther(), 10);
+}
+
+// A run takes and lets go its series lock between its batches: those calls read no table and
+// leave the transaction the last commit began for the next one, which they do the same in.
+TEST_F(OdbcRoundTrips, NamedLocksBetweenTransactionsLeaveTheNextOneBegun) {
+    OdbcDriver other(db->databaseText());
+    const auto lockFree = [&] {
+        return other.query(QStringLiteral("SELECT IS_FREE_LOCK('odbct_serie')")).rows[0][0].toInt();
+    };
+    forgetFirstAdd();
+    const qlonglong first = counter("Questions"), second = counter("Questions");
+    voucher(1);
+    voucher(2);
+    for (int id = 3; id <= 5; ++id) {
+        EXPECT_EQ(driver().query(QStringLiteral("SELECT GET_LOCK('odbct_serie', 1)")).rows[0][0].toInt(), 1);
+        EXPECT_EQ(lockFree(), 0);
+        voucher(id);
+        EXPECT_EQ(driver().query(QStringLiteral("SELECT RELEASE_LOCK('odbct_serie')")).rows[0][0].toInt(), 1);
+        EXPECT_EQ(lockFree(), 1);
+    }
+    // Two START TRANSACTION, a commit for each, the locks, and the rollback of the one left waiting.
+    EXPECT_EQ(counter("Questions") - second - (second - first), 2 + 5 + 5 + 6 + 1);
+    EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toInt(), 5);
+}
+
+// A transaction begun by a commit ends as one begun by START TRANSACTION: a statement that commits
+// by itself ends it, the server is asked, and what follows commits statement by statement.
+TEST_F(OdbcRoundTrips, ATransactionBegunByACommitEndsByItselfAsAnyOther) {
+    OdbcDriver other(db->databaseText());
+    for (int id = 1; id <= 3; ++id) {
+        driver().begin();
+        add(id);
+        driver().commit();
+    }
+    driver().begin();
+    add(4);
+    driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)"));
+    EXPECT_FALSE(driver().transactionOpen());
+    add(5);
+    EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toInt(), 5);
+    driver().rollback();
+    EXPECT_EQ(rows(), 5);
 }
 
 TEST_F(OdbcRoundTrips, AReleaseBeforeTheCommitIsNotSent) {
