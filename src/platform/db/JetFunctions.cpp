@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform::db {
@@ -535,20 +536,70 @@ bool keptBit(sqlite3_value *v) {
 
 }  // namespace
 
-// Money rounding run by the CURRENCY triggers on every write: plain doubles, no conversions.
-void roundMoney(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    if (keptMoney(argv[0])) return sqlite3_result_value(ctx, argv[0]);
-    sqlite3_result_double(ctx, JetValues::roundCurrency(sqlite3_value_double(argv[0])));
+namespace {
+
+// A value as the column's numeric affinity stores it: a text that reads as a number is kept as
+// that number. A statement's values reach the rules before the column sees them.
+class Stored {
+public:
+    explicit Stored(sqlite3_value *v) : m_value(v) {
+        if (sqlite3_value_type(v) != SQLITE_TEXT) return;
+        m_copy = sqlite3_value_dup(v);
+        if (!m_copy) return;
+        sqlite3_value_numeric_type(m_copy);
+        m_value = m_copy;
+    }
+    ~Stored() { sqlite3_value_free(m_copy); }
+    Stored(const Stored &) = delete;
+    Stored &operator=(const Stored &) = delete;
+    sqlite3_value *get() const { return m_value; }
+
+private:
+    sqlite3_value *m_value;
+    sqlite3_value *m_copy = nullptr;
+};
+
+// Whether an update writes back the value the row held (its second argument), as SQLite's IS
+// compares them: a value no one changed is left as it is, whatever its form.
+bool unchanged(int argc, sqlite3_value **argv, sqlite3_value *written) {
+    if (argc < 2) return false;
+    sqlite3_value *old = argv[1];
+    const int a = sqlite3_value_type(written), b = sqlite3_value_type(old);
+    const auto number = [](int type) { return type == SQLITE_INTEGER || type == SQLITE_FLOAT; };
+    if (number(a) && number(b)) {
+        if (a == SQLITE_INTEGER && b == SQLITE_INTEGER)
+            return sqlite3_value_int64(written) == sqlite3_value_int64(old);
+        return sqlite3_value_double(written) == sqlite3_value_double(old);
+    }
+    if (a != b) return false;
+    if (a == SQLITE_NULL) return true;
+    const int n = sqlite3_value_bytes(written);
+    if (n != sqlite3_value_bytes(old)) return false;
+    const void *x = a == SQLITE_BLOB ? sqlite3_value_blob(written) : sqlite3_value_text(written);
+    const void *y = a == SQLITE_BLOB ? sqlite3_value_blob(old) : sqlite3_value_text(old);
+    return n == 0 || (x && y && std::memcmp(x, y, size_t(n)) == 0);
+}
+
+}  // namespace
+
+// Money rounded as a CURRENCY column keeps it: plain doubles, no conversions.
+void roundMoney(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    const Stored v(argv[0]);
+    if (keptMoney(v.get()) || unchanged(argc, argv, v.get())) return sqlite3_result_value(ctx, v.get());
+    sqlite3_result_double(ctx, JetValues::roundCurrency(sqlite3_value_double(v.get())));
 }
 
 // Jet converts what is written into a date column: '15/01/2024' becomes that date, kept here in
 // the stored form so that comparisons and sorting work.
-void storeDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
+void storeDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     // Most writes already carry the stored form.
     if (keptDate(argv[0])) return sqlite3_result_value(ctx, argv[0]);
-    const QVariant v = fromSqlite(argv[0]);
+    const Stored stored(argv[0]);
+    if (keptDate(stored.get()) || unchanged(argc, argv, stored.get()))
+        return sqlite3_result_value(ctx, stored.get());
+    const QVariant v = fromSqlite(stored.get());
     if (v.userType() == QMetaType::QString && JetValues::fromStoredDate(v.toString()))
-        return sqlite3_result_value(ctx, argv[0]);
+        return sqlite3_result_value(ctx, stored.get());
     const auto m = moment(v);
     if (!m) {
         const QByteArray text =
@@ -562,9 +613,10 @@ void storeDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
 }
 
 // A yes/no column holds -1 for any true value, as Jet keeps it.
-void storeBit(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    if (keptBit(argv[0])) return sqlite3_result_value(ctx, argv[0]);
-    sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0);
+void storeBit(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    const Stored v(argv[0]);
+    if (keptBit(v.get()) || unchanged(argc, argv, v.get())) return sqlite3_result_value(ctx, v.get());
+    sqlite3_result_int(ctx, sqlite3_value_double(v.get()) != 0 ? -1 : 0);
 }
 
 namespace {
@@ -599,9 +651,11 @@ void registerJetFunctions(sqlite3 *db) {
     using Native = void (*)(sqlite3_context *, int, sqlite3_value **);
     const std::pair<const char *, Native> writeRules[] = {
         {"jet_round_money", roundMoney}, {"jet_store_date", storeDate}, {"jet_store_bit", storeBit}};
+    // One argument: the value a statement writes; two: an update's, and the value the row held.
     for (const auto &[name, fn] : writeRules)
-        sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr,
-                                   nullptr, nullptr);
+        for (const int arguments : {1, 2})
+            sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn,
+                                       nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jet_kept", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, keptForms,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);

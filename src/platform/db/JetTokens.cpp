@@ -105,7 +105,7 @@ QString piece(const QString &s, qsizetype from, qsizetype length) {
 
 }  // namespace
 
-Tokens tokenize(const QString &s) {
+Tokens tokenize(const QString &s, bool sqliteNames) {
     Tokens out;
     out.reserve(s.size() / 3);
     qsizetype i = 0;
@@ -121,7 +121,10 @@ Tokens tokenize(const QString &s) {
             out.push_back({TokenKind::Text, s.mid(i, k - i)});
         } else if (c == '"') {
             k = closedEnd(s, i, '"');
-            out.push_back({TokenKind::Text, requote(s.mid(i + 1, k - i - 2), '"', '\'')});
+            if (sqliteNames)
+                out.push_back({TokenKind::Identifier, s.mid(i, k - i)});
+            else
+                out.push_back({TokenKind::Text, requote(s.mid(i + 1, k - i - 2), '"', '\'')});
         } else if (c == '[') {
             const qsizetype close = s.indexOf(']', i + 1);
             if (close < 0) syntaxError(QStringLiteral("(falta el cierre de [)"), s);

@@ -42,8 +42,9 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
-// Brackets become "..." identifiers and "..." strings become '...' texts, as Jet reads them.
-Tokens tokenize(const QString &sql);
+// Brackets become "..." identifiers and "..." strings become '...' texts, as Jet reads them; a
+// statement already written for SQLite (`sqliteNames`) keeps its "..." as names.
+Tokens tokenize(const QString &sql, bool sqliteNames = false);
 // The tokens' text, a #date# with its "#".
 QString join(const Tokens &tokens, size_t from = 0, size_t to = size_t(-1));
 

@@ -338,6 +338,7 @@ void SqliteDriver::forgetSchema() {
     m_writeShapes.clear();
     m_resultColumns.clear();
     m_ruled.clear();
+    m_keptWrites.clear();
 }
 
 long SqliteDriver::execute(const QString &sql) {
@@ -345,11 +346,10 @@ long SqliteDriver::execute(const QString &sql) {
     const LockWait::Statement waits;
     const jet::Plan p = m_plans.plan(sql);
     attach(p.attachments);
-    ensureWriteRules(p.writtenTable);
     long changed = 0;
     switch (p.kind) {
         case jet::Plan::Kind::Plain:
-            changed = run(p.sql, p.params);
+            changed = run(keptWrite(p.writtenTable, p.sql), p.params);
             break;
         case jet::Plan::Kind::SelectInto:
             changed = runSelectInto(p);
@@ -359,7 +359,6 @@ long SqliteDriver::execute(const QString &sql) {
             break;
     }
     if (p.changesSchema) forgetSchema();
-    if (!p.definedTable.isEmpty()) writeRules(p.definedTable);
     return changed;
 }
 
@@ -410,7 +409,9 @@ long SqliteDriver::runInsertByName(const jet::Plan &p) {
             names << quoteName(match->name);
         }
     }
-    return run(QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualifiedName(p.target), names.join(','), p.sql));
+    return run(keptWrite(
+        p.target,
+        QStringLiteral("INSERT INTO %1 (%2) %3").arg(qualifiedName(p.target), names.join(','), p.sql)));
 }
 
 StoredResult SqliteDriver::queryStored(const QString &sql) {
@@ -423,9 +424,8 @@ StoredResult SqliteDriver::queryStored(const QString &sql) {
     }
     attach(p.attachments);
     StoredResult result;
-    ensureWriteRules(p.writtenTable);
     BoundTexts texts;
-    Statement s(*this, p.sql);
+    Statement s(*this, keptWrite(p.writtenTable, p.sql));
     bindParams(s.st, p.params, texts);
     // Columns read after the first step: one made again for a schema another copy changed gives
     // its new columns then.
@@ -553,7 +553,6 @@ std::vector<QVariant> storedParams(const std::vector<int> &types, const std::vec
 
 QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
                                  const std::vector<QVariant> &values) {
-    ensureWriteRules(table);
     const auto shape = writeShape(WriteKind::Insert, table, columns, {});
     run(shape->sql, storedParams(shape->types, values, columns.size(), {}, 0));
     if (!shape->counter) return QVariant();
@@ -565,7 +564,6 @@ long SqliteDriver::insertRows(const QString &table, const QStringList &columns,
                               const std::vector<std::vector<QVariant>> &rows) {
     if (rows.empty()) return 0;
     if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
-    ensureWriteRules(table);
     const auto shape = writeShape(WriteKind::Insert, table, columns, {}, qsizetype(rows.size()));
     std::vector<QVariant> params;
     params.reserve(rows.size() * size_t(columns.size()));
@@ -580,7 +578,6 @@ long SqliteDriver::insertRows(const QString &table, const QStringList &columns,
 long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
-    ensureWriteRules(table);
     const auto shape = writeShape(WriteKind::Update, table, columns, whereColumns);
     return run(shape->sql,
                storedParams(shape->types, values, columns.size(), whereValues, whereColumns.size()));

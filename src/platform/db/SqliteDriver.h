@@ -68,6 +68,7 @@ public:
         int adoType;
         bool key;
         bool autoIncrement;
+        QString defaultValue;  // SQL; null when it has none
     };
 
 private:
@@ -133,7 +134,12 @@ private:
     std::shared_ptr<const ResultColumns> resultColumns(const Statement &s);
     ResultColumns makeResultColumns(sqlite3_stmt *st);
     void forgetSchema();
-    // (Re)makes the triggers that keep the values of `table` in Jet's forms.
+    // The statement that writes `table` by `sql` keeping money, dates and yes/no in Jet's forms:
+    // once per statement text (keptWrite), or for a shape made once (keptForms).
+    QString keptWrite(const QString &table, const QString &sql);
+    QString keptForms(const QString &table, const QString &sql);
+    // (Re)makes the triggers that keep the values of `table` in Jet's forms, for the statements
+    // keptForms cannot read.
     void writeRules(const QString &table);
     void dropWriteRules(const QString &name, const QString &prefix);
     // The same once for a table this connection writes, unless it has no such table.
@@ -153,7 +159,8 @@ private:
     QHash<QString, std::shared_ptr<const WriteShape>> m_writeShapes;
     QHash<QString, std::shared_ptr<const ResultColumns>> m_resultColumns;  // by statement text
     QSet<QString> m_attached;
-    QSet<QString> m_ruled;  // tables given their write triggers, as statements name them
+    QSet<QString> m_ruled;                 // tables given their write triggers, as statements name them
+    QHash<QString, QString> m_keptWrites;  // by the statement as planned
 };
 
 }  // namespace platform::db

@@ -54,6 +54,7 @@ const SqliteDriver::Columns &SqliteDriver::tableColumns(const QString &table) {
                                           c.name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
                                           &autoinc);
             c.autoIncrement = autoinc != 0;
+            if (sqlite3_column_type(s.st, 4) != SQLITE_NULL) c.defaultValue = columnText(s.st, 4);
             columns->push_back(c);
         }
     }
@@ -155,6 +156,7 @@ SqliteDriver::WriteShape SqliteDriver::makeWriteShape(WriteKind kind, const QStr
             break;
         }
     }
+    if (kind != WriteKind::Delete) shape.sql = keptForms(table, shape.sql);
     return shape;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/SqliteDriver.h"
 
 #include "platform/db/AdoTypes.h"
+#include "platform/db/SqliteKeptForms.h"
 #include "platform/db/SqliteNames.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -18,12 +19,15 @@ constexpr size_t kKeptAtOnce = 60;
 }  // namespace
 
 // Columns keep values as Jet keeps them whatever this program writes (an UPDATE computing
-// Precio * 1.21, a date written as '15/01/2024'): triggers normalise money, dates and yes/no after
-// each write. They call functions only this program registers, so they are TEMP triggers of this
-// connection and never stored in the file, which any other SQLite client then reads and writes.
-// An update is looked at by one trigger per column, fired only when its column is set: a statement
-// that sets one amount of a table with twenty reads and compares that one alone. A value left as it
-// was is already kept as Jet keeps it, and comparing it with the old one costs far less than a call.
+// Precio * 1.21, a date written as '15/01/2024'). Statements pass what they write through the
+// rules (keptForms), which costs SQLite far less than a trigger on the table: with one, every
+// write of the table copies its rows aside and looks at them again. A statement keptForms cannot
+// read gets triggers on its table instead, which normalise money, dates and yes/no after each write. They
+// call functions only this program registers, so they are TEMP triggers of this connection and never stored
+// in the file, which any other SQLite client then reads and writes. An update is looked at by one trigger per
+// column, fired only when its column is set: a statement that sets one amount of a table with twenty reads
+// and compares that one alone. A value left as it was is already kept as Jet keeps it, and comparing it with
+// the old one costs far less than a call.
 void SqliteDriver::writeRules(const QString &table) {
     m_ruled.insert(table);
     const auto [schema, name] = splitTable(table);
@@ -94,6 +98,33 @@ void SqliteDriver::dropWriteRules(const QString &name, const QString &prefix) {
     }
     for (const QString &trigger : std::as_const(triggers))
         run("DROP TRIGGER IF EXISTS temp." + quoteName(trigger));
+}
+
+QString SqliteDriver::keptForms(const QString &table, const QString &sql) {
+    std::vector<KeptColumn> columns;
+    try {
+        for (const TableColumn &c : tableColumns(table)) {
+            const char rule = c.adoType == AdoType::Currency  ? 'm'
+                              : c.adoType == AdoType::Date    ? 'd'
+                              : c.adoType == AdoType::Boolean ? 'b'
+                                                              : 0;
+            columns.push_back({c.name, rule, rule ? c.defaultValue : QString()});
+        }
+    } catch (const VbError &) {
+        // No such table: the statement itself reports it.
+        return sql;
+    }
+    if (auto kept = keptFormsWrite(sql, columns)) return *kept;
+    ensureWriteRules(table);
+    return sql;
+}
+
+QString SqliteDriver::keptWrite(const QString &table, const QString &sql) {
+    if (table.isEmpty()) return sql;
+    // Forgotten with the schema, and with it the triggers made for a statement kept as written.
+    if (const auto it = m_keptWrites.constFind(sql); it != m_keptWrites.constEnd()) return *it;
+    if (m_keptWrites.size() >= 512) m_keptWrites.clear();
+    return *m_keptWrites.insert(sql, keptForms(table, sql));
 }
 
 void SqliteDriver::ensureWriteRules(const QString &table) {

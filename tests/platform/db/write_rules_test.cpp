@@ -179,7 +179,7 @@ TEST_F(WriteRules, BoundWritesKeepJetForms) {
 }
 
 // Bound values the driver cannot store in the kept form, and values the table gives itself, are
-// still normalised by the triggers.
+// still normalised by the rules.
 TEST_F(WriteRules, BoundWritesOfOtherFormsAndDefaultsAreNormalised) {
     Driver &d = f.connection.driver();
     // A day number into a date column, as a statement of the dialect writes it too.
@@ -232,7 +232,7 @@ TEST_F(WriteRules, TriggersOfOtherProgramsRunOnBoundWrites) {
               QVariant("4|17|12"));
 }
 
-// A statement reports the rows it changed, whether or not the triggers had to change them again.
+// A statement reports the rows it changed, whether or not the rules had to change them.
 TEST_F(WriteRules, ChangedRowsAreThoseOfTheStatement) {
     const std::pair<const char *, long> cases[] = {
         {"UPDATE T SET Precio = Precio / 3", 2},
@@ -262,6 +262,82 @@ TEST_F(WriteRules, UnreadableDateFailsTheUpdate) {
     EXPECT_EQ(error, ErrorCode::TypeMismatch);
     EXPECT_EQ(stored(f.connection, 1), "integer:10 | text:2024-01-15 00:00:00 | integer:0 | integer:2");
     EXPECT_EQ(stored(f.connection, 2), "real:2.5 | null: | integer:-1 | null:");
+}
+
+}  // namespace
+
+namespace {
+
+// Statements read in more ways than a plain list of values: the forms still hold.
+TEST_F(WriteRules, FormsHoldInEveryShapeOfStatement) {
+    f.run({"CREATE TABLE U (Id LONG, Precio CURRENCY, Fecha DATETIME)",
+           "INSERT INTO U VALUES (1, 4, '2024-02-01 00:00:00')"});
+    const Case cases[] = {
+        {"update through a join, where both tables have the column",
+         {"UPDATE T INNER JOIN U ON T.Id = U.Id SET T.Precio = U.Precio / 3, T.Fecha = '03/02/2024'"},
+         1,
+         "real:1.3333 | text:2024-02-03 00:00:00 | integer:0 | integer:2"},
+        {"insert from a select matching columns by name",
+         {"INSERT INTO T SELECT Id + 20 AS Id, Precio / 7 AS Costo, '05/02/2024' AS Fecha FROM T WHERE Id = "
+          "1"},
+         21,
+         "null: | text:2024-02-05 00:00:00 | null: | real:1.4286"},
+        {"insert of several rows of values",
+         {"INSERT INTO T (Id, Precio, Activo) VALUES (31, 1 / 3, 2), (32, 2 / 3, 0)"},
+         32,
+         "real:0.6667 | null: | integer:0 | null:"},
+        {"a text written to a text column and the same text to an amount",
+         {"INSERT INTO T (Id, Nota, Precio) VALUES (41, '12.34567', '12.34567')",
+          "UPDATE T SET Costo = Nota WHERE Id = 41"},
+         41,
+         "real:12.3457 | null: | null: | real:12.3457"},
+        {"update assigning several columns at once, which gets the triggers",
+         {"UPDATE T SET (Precio, Fecha) = (1 / 3, '04/02/2024') WHERE Id = 1",
+          "UPDATE T SET Costo = 2 / 3 WHERE Id = 1"},
+         1,
+         "real:0.3333 | text:2024-02-04 00:00:00 | integer:0 | real:0.6667"},
+    };
+    expectEach(cases);
+    f.connection.execute("INSERT INTO T (Id, Nota, Precio) VALUES (41, '12.34567', '12.34567')");
+    EXPECT_EQ(f.scalar("SELECT Nota FROM T WHERE Id = 41"), QVariant(QStringLiteral("12.34567")));
+}
+
+// Rows a query gives in order go in in that order, numbered by the counter as they go in.
+TEST_F(WriteRules, RowsOfAnOrderedQueryGoInInItsOrder) {
+    f.run({"CREATE TABLE Numerados (N COUNTER, Id LONG, Precio CURRENCY)",
+           "INSERT INTO T (Id, Precio) VALUES (3, 30)", "INSERT INTO T (Id, Precio) VALUES (4, 0.5)",
+           "INSERT INTO Numerados (Id, Precio) SELECT Id, Precio / 3 FROM T ORDER BY Precio DESC"});
+    EXPECT_EQ(f.scalar("SELECT Id & '|' & Precio FROM Numerados WHERE N = 1"),
+              QVariant(QStringLiteral("3|10")));
+    EXPECT_EQ(f.scalar("SELECT Id & '|' & Precio FROM Numerados WHERE N = 4"),
+              QVariant(QStringLiteral("4|0,1667")));
+}
+
+// A value another program left out of form stays as it is while no statement changes it, as
+// before: writing a column back to itself neither converts nor refuses it.
+TEST_F(WriteRules, AValueWrittenBackAsItWasIsLeftAlone) {
+    auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
+    ASSERT_EQ(sqlite3_exec(driver.handle(), "UPDATE T SET Fecha = 'mañana', Precio = 1.23456 WHERE Id = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    f.connection.execute("UPDATE T SET Fecha = Fecha, Precio = Precio, Nota = 'x' WHERE Id = 1");
+    EXPECT_EQ(stored(f.connection, 1), "real:1.23456 | text:mañana | integer:0 | integer:2");
+    f.connection.execute("UPDATE T SET Precio = Precio * 2 WHERE Id = 1");
+    EXPECT_EQ(stored(f.connection, 1), "real:2.4691 | text:mañana | integer:0 | integer:2");
+}
+
+// Writes the statements can carry the rules themselves put no trigger on the table: with one,
+// SQLite copies every written row aside and looks at it again.
+TEST_F(WriteRules, OrdinaryWritesPutNoTriggerOnTheTable) {
+    Driver &d = f.connection.driver();
+    f.run({"INSERT INTO T (Id, Precio) VALUES (3, 1.234567)", "UPDATE T SET Precio = Precio * 2 WHERE Id = 3",
+           "INSERT INTO T SELECT Id + 10 AS Id FROM T"});
+    d.insertRow("T", {"Id", "Fecha"}, {5, QDate(2024, 1, 2)});
+    d.insertRows("T", {"Id", "Activo"}, {{6, true}, {7, false}});
+    d.updateRows("T", {"Costo"}, {1.5}, {"Id"}, {6});
+    EXPECT_EQ(f.scalar("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'").toInt(), 0);
+    f.connection.execute("UPDATE T SET (Precio, Costo) = (1, 2) WHERE Id = 3");
+    EXPECT_GT(f.scalar("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'").toInt(), 0);
 }
 
 }  // namespace

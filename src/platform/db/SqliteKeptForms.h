@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+
+// A column of a table as the statements that write it see it, in the table's order.
+struct KeptColumn {
+    QString name;
+    char rule = 0;         // 'm' money, 'd' date, 'b' yes/no; 0 keeps what is written
+    QString defaultValue;  // the SQL of its default; null when it has none
+};
+
+// `sql`, an INSERT or UPDATE already written for SQLite, with every value it writes into a money,
+// date or yes/no column passed through that column's rule, and the defaults of such columns it
+// leaves out written through theirs: the row is stored as Jet keeps it, with no trigger to look
+// at it again. An UPDATE's rule is also given the column's old value, which it keeps as it was.
+// Nothing when the statement is not one of the forms read here.
+std::optional<QString> keptFormsWrite(const QString &sql, const std::vector<KeptColumn> &columns);
+
+}  // namespace platform::db
