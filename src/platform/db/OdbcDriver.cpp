@@ -56,30 +56,6 @@ bool firstWordIs(const QString &sql, const char *word) {
     return firstWord(sql).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-// Each piece between points in backquotes, a backquote inside doubled.
-QString quoteName(const QString &name) {
-    QStringList pieces = name.split('.');
-    for (QString &piece : pieces) piece = mysql::quoteName(piece);
-    return pieces.join('.');
-}
-
-// Null-safe equality, so a row whose key holds Null can still be found.
-QString conditionOn(const QStringList &columns) {
-    // Without a key the statement would change every row of the table.
-    if (columns.isEmpty())
-        throw VbError(ErrorCode::DuplicateKey,
-                      QStringLiteral("No se puede identificar la fila a modificar."));
-    QStringList terms;
-    for (const QString &column : columns) terms << quoteName(column) + QLatin1String(" <=> ?");
-    return terms.join(QLatin1String(" AND "));
-}
-
-QString assignmentsOf(const QStringList &columns) {
-    QStringList terms;
-    for (const QString &column : columns) terms << quoteName(column) + QLatin1String(" = ?");
-    return terms.join(QLatin1String(", "));
-}
-
 // The system's statements group by expressions without naming every column and write texts in
 // double quotes as Jet does: two server modes would break them, whatever the server's default.
 // A backslash is always plain text, so a value quoted by SqlQuote is safe whether or not its
@@ -461,7 +437,7 @@ long OdbcDriver::executeInsert(const InsertValues &insert) {
     if (counter.isEmpty()) return executePrepared(insert.statement, insert.values);
     // The server sends the new counter back with the statement's own answer: whoever wants it next
     // does not ask again.
-    const QString returning = insert.statement + QLatin1String(" RETURNING ") + quoteName(counter);
+    const QString returning = insert.statement + QLatin1String(" RETURNING ") + odbc::quotedName(counter);
     odbc::Statement &statement = m_inserts.prepared(connection(), m_text, returning);
     try {
         const QueryResult id = statement.insertRowReturning(insert.values);
@@ -813,10 +789,7 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
 
 QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList &columns,
                                         const std::vector<QVariant> &values) {
-    QStringList names, markers;
-    for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
-    const QString sql = QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") +
-                        names.join(", ") + QLatin1String(") VALUES (") + markers.join(", ") + ')';
+    const QString sql = m_writeTexts.insert(table, columns);
     const QString counter = autoIncrementColumn(table);
     // A counter given by the caller is the row's id; LAST_INSERT_ID() only tells generated ones.
     for (qsizetype i = 0; i < columns.size() && !counter.isEmpty(); ++i)
@@ -826,7 +799,7 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
         }
     if (!counter.isEmpty() && m_insertReturns) {
         // The server sends the new id back with the statement's own answer: no second round trip.
-        const QString returning = sql + QLatin1String(" RETURNING ") + quoteName(counter);
+        const QString returning = m_writeTexts.insert(table, columns, 1, counter);
         odbc::Statement &statement = m_inserts.prepared(connection(), m_text, returning);
         try {
             const QueryResult id = statement.insertRowReturning(values);
@@ -849,17 +822,11 @@ long OdbcDriver::insertRows(const QString &table, const QStringList &columns,
                             const std::vector<std::vector<QVariant>> &rows) {
     if (rows.empty()) return 0;
     if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
-    QStringList names, markers;
-    for (const QString &column : columns) names << quoteName(column), markers << QStringLiteral("?");
-    const QString tuple = QLatin1String("(") + markers.join(", ") + ')';
-    QString sql = QLatin1String("INSERT INTO ") + quoteName(table) + QLatin1String(" (") + names.join(", ") +
-                  QLatin1String(") VALUES ") + tuple;
+    const QString sql = m_writeTexts.insert(table, columns, qsizetype(rows.size()));
     std::vector<QVariant> values;
     values.reserve(rows.size() * size_t(columns.size()));
-    for (size_t row = 0; row < rows.size(); ++row) {
-        if (row > 0) sql += QLatin1String(", ") + tuple;
-        values.insert(values.end(), rows[row].begin(), rows[row].begin() + columns.size());
-    }
+    for (const std::vector<QVariant> &row : rows)
+        values.insert(values.end(), row.begin(), row.begin() + columns.size());
     return tracked({}, [&] {
         odbc::Statement &statement = m_inserts.prepared(connection(), m_text, sql);
         statement.insertRow(values, long(rows.size()));
@@ -879,26 +846,17 @@ long OdbcDriver::updateRowsUntracked(const QString &table, const QStringList &co
                                      const std::vector<QVariant> &whereValues) {
     std::vector<QVariant> all = values;
     all.insert(all.end(), whereValues.begin(), whereValues.end());
-    const QString condition = conditionOn(whereColumns);
-    const long changed = executeBound(QLatin1String("UPDATE ") + quoteName(table) + QLatin1String(" SET ") +
-                                          assignmentsOf(columns) + QLatin1String(" WHERE ") + condition,
-                                      all);
+    const long changed = executeBound(m_writeTexts.update(table, columns, whereColumns), all);
     if (changed > 0) return changed;
     // Unless the data source counts found rows, MySQL counts only rows whose values changed: a
     // row written back unchanged must still count as found.
-    const QueryResult found = queryBound(
-        QLatin1String("SELECT COUNT(*) FROM ") + quoteName(table) + QLatin1String(" WHERE ") + condition,
-        whereValues);
+    const QueryResult found = queryBound(m_writeTexts.count(table, whereColumns), whereValues);
     return found.rows.empty() ? 0 : long(found.rows.front().front().toLongLong());
 }
 
 long OdbcDriver::deleteRows(const QString &table, const QStringList &whereColumns,
                             const std::vector<QVariant> &whereValues) {
-    return tracked({}, [&] {
-        return executeBound(QLatin1String("DELETE FROM ") + quoteName(table) + QLatin1String(" WHERE ") +
-                                conditionOn(whereColumns),
-                            whereValues);
-    });
+    return tracked({}, [&] { return executeBound(m_writeTexts.remove(table, whereColumns), whereValues); });
 }
 
 std::unique_ptr<Driver> openOdbcDriver(const QString &connectionText) {

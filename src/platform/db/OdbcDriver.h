@@ -5,6 +5,7 @@
 #include "platform/db/MySqlInsertValues.h"
 #include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
+#include "platform/db/OdbcWriteTexts.h"
 #include "platform/db/RowCursor.h"
 
 #include <sql.h>
@@ -188,6 +189,7 @@ private:
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.
     odbc::StatementCache m_inserts{32};
+    odbc::WriteTexts m_writeTexts;
     odbc::StatementCache m_selects{64};
     // START TRANSACTION, COMMIT (with or without AND CHAIN) and ROLLBACK, kept prepared: a run
     // sends them for every voucher.

@@ -1,0 +1,120 @@
+#include "platform/db/OdbcWriteTexts.h"
+
+#include "platform/db/ErrorCodes.h"
+#include "platform/db/MySqlNames.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace platform::db::odbc {
+
+namespace {
+
+// Statements of one run write a few dozen shapes.
+constexpr qsizetype kMostTexts = 512;
+
+// `pattern` after each quoted column ("%" its name), joined by `separator`.
+QString joined(const QStringList &columns, QLatin1String after, QLatin1String separator) {
+    QString out;
+    for (const QString &column : columns) {
+        if (!out.isEmpty()) out += separator;
+        out += quotedName(column);
+        out += after;
+    }
+    return out;
+}
+
+// Null-safe equality, so a row whose key holds Null can still be found.
+QString conditionOn(const QStringList &columns) {
+    // Without a key the statement would change every row of the table.
+    if (columns.isEmpty())
+        throw VbError(ErrorCode::DuplicateKey,
+                      QStringLiteral("No se puede identificar la fila a modificar."));
+    return joined(columns, QLatin1String(" <=> ?"), QLatin1String(" AND "));
+}
+
+QString makeInsert(const QString &table, const QStringList &columns, const QStringList &, qsizetype rows,
+                   const QString &counter) {
+    QString tuple = QStringLiteral("(");
+    for (qsizetype i = 0; i < columns.size(); ++i) tuple += i ? QLatin1String(", ?") : QLatin1String("?");
+    tuple += ')';
+    QString sql = QLatin1String("INSERT INTO ") + quotedName(table) + QLatin1String(" (") +
+                  joined(columns, QLatin1String(""), QLatin1String(", ")) + QLatin1String(") VALUES ") +
+                  tuple;
+    for (qsizetype row = 1; row < rows; ++row) sql += QLatin1String(", ") + tuple;
+    if (!counter.isEmpty()) sql += QLatin1String(" RETURNING ") + quotedName(counter);
+    return sql;
+}
+
+QString makeUpdate(const QString &table, const QStringList &columns, const QStringList &whereColumns,
+                   qsizetype, const QString &) {
+    const QString condition = conditionOn(whereColumns);
+    return QLatin1String("UPDATE ") + quotedName(table) + QLatin1String(" SET ") +
+           joined(columns, QLatin1String(" = ?"), QLatin1String(", ")) + QLatin1String(" WHERE ") + condition;
+}
+
+QString makeCount(const QString &table, const QStringList &, const QStringList &whereColumns, qsizetype,
+                  const QString &) {
+    return QLatin1String("SELECT COUNT(*) FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
+           conditionOn(whereColumns);
+}
+
+QString makeDelete(const QString &table, const QStringList &, const QStringList &whereColumns, qsizetype,
+                   const QString &) {
+    return QLatin1String("DELETE FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
+           conditionOn(whereColumns);
+}
+
+}  // namespace
+
+QString quotedName(const QString &name) {
+    if (!name.contains('.')) return mysql::quoteName(name);
+    QStringList pieces = name.split('.');
+    for (QString &piece : pieces) piece = mysql::quoteName(piece);
+    return pieces.join('.');
+}
+
+QString WriteTexts::insert(const QString &table, const QStringList &columns, qsizetype rows,
+                           const QString &counter) {
+    return text(counter.isEmpty() ? 'I' : 'R', table, columns, {}, rows, counter, makeInsert);
+}
+
+QString WriteTexts::update(const QString &table, const QStringList &columns,
+                           const QStringList &whereColumns) {
+    return text('U', table, columns, whereColumns, 1, {}, makeUpdate);
+}
+
+QString WriteTexts::count(const QString &table, const QStringList &whereColumns) {
+    return text('C', table, {}, whereColumns, 1, {}, makeCount);
+}
+
+QString WriteTexts::remove(const QString &table, const QStringList &whereColumns) {
+    return text('D', table, {}, whereColumns, 1, {}, makeDelete);
+}
+
+QString WriteTexts::text(char kind, const QString &table, const QStringList &columns,
+                         const QStringList &whereColumns, qsizetype rows, const QString &counter, Make make) {
+    // Names cannot hold these separators as the caller passes them: one key per statement.
+    QString key;
+    key.reserve(table.size() + counter.size() + 16 * (columns.size() + whereColumns.size()) + 16);
+    key += QLatin1Char(kind);
+    key += QString::number(rows);
+    key += u'\x1d';
+    key += table;
+    key += u'\x1d';
+    key += counter;
+    for (const QString &c : columns) {
+        key += u'\x1f';
+        key += c;
+    }
+    key += u'\x1e';
+    for (const QString &c : whereColumns) {
+        key += u'\x1f';
+        key += c;
+    }
+    if (const auto it = m_texts.constFind(key); it != m_texts.constEnd()) return *it;
+    QString made = make(table, columns, whereColumns, rows, counter);
+    if (m_texts.size() >= kMostTexts) m_texts.clear();
+    m_texts.insert(key, made);
+    return made;
+}
+
+}  // namespace platform::db::odbc
