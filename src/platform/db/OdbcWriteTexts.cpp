@@ -2,6 +2,7 @@
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlNames.h"
+#include "platform/db/WriteShapeKey.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace platform::db::odbc {
@@ -92,24 +93,7 @@ QString WriteTexts::remove(const QString &table, const QStringList &whereColumns
 
 QString WriteTexts::text(char kind, const QString &table, const QStringList &columns,
                          const QStringList &whereColumns, qsizetype rows, const QString &counter, Make make) {
-    // Names cannot hold these separators as the caller passes them: one key per statement.
-    QString key;
-    key.reserve(table.size() + counter.size() + 16 * (columns.size() + whereColumns.size()) + 16);
-    key += QLatin1Char(kind);
-    key += QString::number(rows);
-    key += u'\x1d';
-    key += table;
-    key += u'\x1d';
-    key += counter;
-    for (const QString &c : columns) {
-        key += u'\x1f';
-        key += c;
-    }
-    key += u'\x1e';
-    for (const QString &c : whereColumns) {
-        key += u'\x1f';
-        key += c;
-    }
+    const QString key = writeShapeKey(kind, rows, table, columns, whereColumns, counter);
     if (const auto it = m_texts.constFind(key); it != m_texts.constEnd()) return *it;
     QString made = make(table, columns, whereColumns, rows, counter);
     if (m_texts.size() >= kMostTexts) m_texts.clear();

@@ -3,6 +3,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/JetTypes.h"
 #include "platform/db/SqliteNames.h"
+#include "platform/db/WriteShapeKey.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
@@ -76,23 +77,7 @@ std::shared_ptr<const SqliteDriver::WriteShape> SqliteDriver::writeShape(WriteKi
                                                                          const QStringList &columns,
                                                                          const QStringList &whereColumns,
                                                                          qsizetype rows) {
-    QString key;
-    key.reserve(table.size() + 16 * (columns.size() + whereColumns.size()) + 8);
-    key += QChar(char16_t(kind));
-    if (rows != 1) {
-        key += QString::number(rows);
-        key += u'\x1d';
-    }
-    key += table;
-    for (const QString &c : columns) {
-        key += u'\x1f';
-        key += c;
-    }
-    key += u'\x1e';
-    for (const QString &c : whereColumns) {
-        key += u'\x1f';
-        key += c;
-    }
+    const QString key = writeShapeKey(char(kind), rows, table, columns, whereColumns);
     if (const auto it = m_writeShapes.constFind(key); it != m_writeShapes.constEnd()) return *it;
     auto shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns, rows));
     keepBounded(m_writeShapes, key, std::shared_ptr<const WriteShape>(shape));
