@@ -221,9 +221,9 @@ void Contador(ContextoGrabacion &ctx) {
 }
 
 QString LineaDeLista(const QString &letra, int boca, std::int32_t numero) {
-    return letra.toUpper() + QStringLiteral("-") + platform::Format(boca, QStringLiteral("0000")) +
-           QStringLiteral(" - ") + platform::Format(numero, QStringLiteral("00000000")) +
-           QStringLiteral("\r\n");
+    return letra.toUpper() % QLatin1Char('-') % platform::Format(boca, QStringLiteral("0000")) %
+           QLatin1String(" - ") % platform::Format(numero, QStringLiteral("00000000")) %
+           QLatin1String("\r\n");
 }
 
 }  // namespace grabacion
