@@ -17,6 +17,8 @@
 #include "session/EstadoSesion.h"
 #include "session/RegistroActividad.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 using platform::Currency;
@@ -97,7 +99,7 @@ bool claveAceptada(std::int32_t clave, const char *operacion, const char *column
 // inserting their vouchers' rows there deadlock on it: only rows that exist are deleted.
 bool eliminarDonde(const QString &condicion) {
     try {
-        consultas::Consulta hay(QStringLiteral("SELECT CodCaja FROM Caja WHERE ") + condicion);
+        consultas::Consulta hay(QLatin1String("SELECT CodCaja FROM Caja WHERE ") % condicion);
         if (hay.vacia()) return true;
     } catch (const VbError &) {
         // The delete below meets the same failure and reports it.
@@ -158,13 +160,13 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
     const auto insercion = [&](std::int32_t clave) {
         const bool delServidor = clave == 0;
         const QString sql =
-            QStringLiteral(" INSERT INTO Caja (") + (delServidor ? QString() : QStringLiteral("CodCaja, ")) +
-            QStringLiteral(
+            QLatin1String(" INSERT INTO Caja (") % (delServidor ? QString() : QStringLiteral("CodCaja, ")) %
+            QLatin1String(
                 "Empresa, Sucursal, Fecha, Hora, IdCuenta, Concepto, Ingresos, Egresos, Tipo, IdFactura, "
                 "IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja, FechaALTA, "
-                "UserALTA, FechaMOD, UserMOD)") +
-            QStringLiteral(" VALUES (") + (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) +
-            valores + QStringLiteral(")");
+                "UserALTA, FechaMOD, UserMOD)") %
+            QLatin1String(" VALUES (") % (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) %
+            valores % QLatin1Char(')');
         return SentenciasEnUnidad::ParaLaConexion(sql, db2);
     };
 

@@ -9,6 +9,7 @@
 #include "session/EstadoSesion.h"
 
 #include <QGuiApplication>
+#include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
 
@@ -107,8 +108,7 @@ QString momentoSql(const QDateTime &momento) {
 }
 
 QString importeSql(platform::Currency valor) {
-    return QStringLiteral("CCur(") + platform::db::SqlQuote::text(platform::CStr(valor)) +
-           QStringLiteral(")");
+    return QLatin1String("CCur(") % platform::db::SqlQuote::text(platform::CStr(valor)) % QLatin1Char(')');
 }
 
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {

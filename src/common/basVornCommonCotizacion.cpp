@@ -8,6 +8,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <QStringBuilder>
+
 namespace basVornCommon {
 
 using consultas::Consulta;
@@ -72,11 +74,11 @@ Currency CotizacionAlMomento(std::int32_t codigoMoneda, QDateTime momento) {
             const int milesimas = momento.time().msec();
             const QDateTime hasta = milesimas == 0 ? momento : momento.addMSecs(1000 - milesimas);
             consultas::ConsultaFija ultima(
-                deLaMoneda +
-                QStringLiteral(" AND Fecha = (SELECT Max(Fecha) FROM CotizacionMoneda WHERE "
-                               "CodMoneda = ") +
-                moneda + QStringLiteral(" AND Fecha <= '") + platform::db::JetValues::storedDate(hasta) +
-                QStringLiteral("')"));
+                deLaMoneda %
+                QLatin1String(" AND Fecha = (SELECT Max(Fecha) FROM CotizacionMoneda WHERE "
+                              "CodMoneda = ") %
+                moneda % QLatin1String(" AND Fecha <= '") % platform::db::JetValues::storedDate(hasta) %
+                QLatin1String("')"));
             if (ultima.vacia()) return Currency(1);
             if (platform::CDate(ultima.valor(Fecha)) <= momento) return ultimaHasta(ultima, momento);
         }

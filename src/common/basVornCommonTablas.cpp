@@ -13,6 +13,7 @@
 #include "session/MsgBoxTraducido.h"
 
 #include <QComboBox>
+#include <QStringBuilder>
 
 namespace basVornCommon {
 
@@ -163,7 +164,7 @@ std::int32_t ObtenerNuevoIndice(const QString &tabla, const QString &campo,
     QVariant maximo;
     try {
         platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") AS NewIndex FROM ") + tabla,
+        rs.open(QLatin1String("SELECT MAX(") % campo % QLatin1String(") AS NewIndex FROM ") % tabla,
                 conexion);
         maximo = rs.value(QStringLiteral("NewIndex"));
         rs.close();

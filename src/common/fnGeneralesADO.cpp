@@ -16,6 +16,7 @@
 #include "session/MsgBoxTraducido.h"
 
 #include <QLabel>
+#include <QStringBuilder>
 
 namespace fnGeneralesADO {
 
@@ -33,7 +34,7 @@ const QString Tautologia = QStringLiteral(" WHERE 'qarvilo' = 'qarvilo'");
 
 QString condicion(const char *columna, int valor, int actual) {
     if (valor == mMainTramvale::SinCondicion) return QString();
-    return QStringLiteral(" AND ") + QLatin1String(columna) + " = " +
+    return QLatin1String(" AND ") % QLatin1String(columna) % QLatin1String(" = ") %
            SqlQuote::number(static_cast<long long>(valor == Actual ? actual : valor));
 }
 

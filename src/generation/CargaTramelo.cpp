@@ -135,6 +135,7 @@ qlonglong Vendedor(const QVariant &valor) {
 }
 QVariant TextoONulo(const QVariant &valor) {
     if (valor.isNull()) return {};
+    if (valor.typeId() == QMetaType::QString) return valor;
     return platform::CStr(valor);
 }
 
@@ -143,6 +144,10 @@ QVariant TextoONulo(const QVariant &valor) {
 class DescuentosTotales {
 public:
     QVariant operator()(const QVariant &valor) {
+        // The same value as the line before, as the lines of one origin bring it.
+        if (m_ultimo && valor.typeId() == m_leido.typeId() && valor.isNull() == m_leido.isNull() &&
+            valor == m_leido)
+            return *m_ultimo;
         QString texto = NullDefault(valor, QStringLiteral("0"));
         if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
         if (!m_ultimo || texto != m_texto) {
@@ -150,10 +155,12 @@ public:
             m_ultimo = Monto(platform::Currency::fromDouble(porcentaje));
             m_texto = texto;
         }
+        m_leido = valor;
         return *m_ultimo;
     }
 
 private:
+    QVariant m_leido;
     QString m_texto;
     std::optional<QVariant> m_ultimo;
 };
@@ -213,10 +220,13 @@ std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado, Descu
                                                 error.description());
 }
 
-// The rows of a statement waiting to go in, with the code of each for its message.
+// The rows of a statement waiting to go in, with the code of each as read: its text is made only
+// for the message of a line that fails.
 struct Tanda {
-    std::vector<std::vector<QVariant>> filas;
-    QStringList codigos;
+    Tanda() {
+        filas.reserve(FilasPorSentencia);
+        codigos.reserve(FilasPorSentencia);
+    }
 
     void Escribir(platform::db::Connection &trabajo, const QStringList &columnas) {
         if (filas.empty()) return;
@@ -224,19 +234,22 @@ struct Tanda {
             trabajo.driver().insertRows(QStringLiteral("Tramelo"), columnas, filas);
         } catch (const platform::VbError &error) {
             // The statement went in whole or not at all: row by row names the line that fails.
-            if (!trabajo.inTransaction()) LineaFallida(trabajo, codigos.front(), error);
+            if (!trabajo.inTransaction()) LineaFallida(trabajo, Codigo(codigos.front()), error);
             for (std::size_t i = 0; i < filas.size(); ++i) {
                 try {
                     trabajo.driver().insertRow(QStringLiteral("Tramelo"), columnas, filas[i]);
                 } catch (const platform::VbError &deLaLinea) {
-                    LineaFallida(trabajo, codigos[qsizetype(i)], deLaLinea);
+                    LineaFallida(trabajo, Codigo(codigos[i]), deLaLinea);
                 }
             }
-            LineaFallida(trabajo, codigos.front(), error);
+            LineaFallida(trabajo, Codigo(codigos.front()), error);
         }
         filas.clear();
         codigos.clear();
     }
+
+    std::vector<std::vector<QVariant>> filas;
+    std::vector<QVariant> codigos;
 };
 
 }  // namespace
@@ -310,18 +323,17 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
     const CamposItems campos(items.filas);
     DescuentosTotales descuentoTotal;
     QElapsedTimer reloj;
-    std::optional<QString> ultimo;  // a code not shown yet
+    std::optional<QVariant> ultimo;  // a code not shown yet
     trabajo.beginTrans();
     try {
         while (items.siguiente()) {
-            const QVariant leido = campos[C::CodProdPrincipal];
-            const QString codigo = Codigo(leido);
+            QVariant leido = campos[C::CodProdPrincipal];
             if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
-                mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + codigo);
+                mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + Codigo(leido));
                 reloj.start();
                 ultimo.reset();
             } else {
-                ultimo = codigo;
+                ultimo = leido;
             }
             try {
                 bool fuera = false;
@@ -329,9 +341,9 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
                     Valores(campos, agrupado, descuentoTotal, leido, fueraDeRango ? &fuera : nullptr));
                 if (fuera) fueraDeRango->push_back(platform::CLng(campos[C::NroInterno]));
             } catch (const platform::VbError &error) {
-                LineaFallida(trabajo, codigo, error);
+                LineaFallida(trabajo, Codigo(leido), error);
             }
-            tanda.codigos << codigo;
+            tanda.codigos.push_back(std::move(leido));
             if (tanda.filas.size() == FilasPorSentencia) tanda.Escribir(trabajo, columnas);
             ++cargadas;
         }
@@ -342,7 +354,7 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
     }
     tanda.Escribir(trabajo, columnas);
     trabajo.commitTrans();
-    if (ultimo) mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + *ultimo);
+    if (ultimo) mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + Codigo(*ultimo));
     if (cargadas > 0) {
         QString vacio;
         mMainTramvale::MostrarEnBarraEstado(2, vacio);

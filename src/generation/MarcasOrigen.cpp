@@ -10,6 +10,7 @@
 #include "session/MsgBoxTraducido.h"
 #include "vouchers/EnlaceComprobante.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <algorithm>
 
@@ -39,9 +40,9 @@ bool marcar(platform::db::Connection &conexion, const Marcas &m) {
         // Marked only while still pending, in one statement: of two copies marking one origin at
         // once, the second finds it marked.
         const long marcados = conexion.execute(
-            QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Siguiente='F'") +
-            QStringLiteral(", IdEstado = ") + Numero(m.estado) + QStringLiteral(" WHERE NroInterno = ") +
-            Numero(n) + QStringLiteral(" AND (IsNull(Siguiente) OR Siguiente='')"));
+            QLatin1String("UPDATE ") % tabla % QLatin1String(" SET Siguiente='F'") %
+            QLatin1String(", IdEstado = ") % Numero(m.estado) % QLatin1String(" WHERE NroInterno = ") %
+            Numero(n) % QLatin1String(" AND (IsNull(Siguiente) OR Siguiente='')"));
         if (marcados > 0) continue;
         if (m.soloPendientes) return false;
         conexion.execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
@@ -57,8 +58,8 @@ bool marcar(platform::db::Connection &conexion, const Marcas &m) {
                              SqlCorrida::Monto(cantidad) + QStringLiteral(" WHERE ID = ") + Numero(id));
     } else {
         for (const std::int32_t n : m.origenes)
-            conexion.execute(QStringLiteral("UPDATE ") + lineas +
-                             QStringLiteral(" SET Entregado = Cantidad  WHERE NroInterno = ") + Numero(n));
+            conexion.execute(QLatin1String("UPDATE ") % lineas %
+                             QLatin1String(" SET Entregado = Cantidad  WHERE NroInterno = ") % Numero(n));
     }
     return true;
 }
@@ -75,10 +76,10 @@ void marcarAnterior(platform::db::Connection &conexion, const Marcas &m, const Q
 
 void marcarSiguiente(platform::db::Connection &conexion, const Marcas &m, std::int32_t guardado) {
     if (m.ultimoOrigen >= 0)
-        conexion.execute(QStringLiteral("UPDATE ") + EnlaceComprobante::TablaComprobantes(m.tablaOrigen) +
-                         QStringLiteral(" SET Siguiente = ") +
-                         SqlCorrida::Texto(EnlaceComprobante::Texto(EnlaceComprobante::Procesado, guardado)) +
-                         QStringLiteral(" WHERE NroInterno = ") + Numero(m.ultimoOrigen));
+        conexion.execute(QLatin1String("UPDATE ") % EnlaceComprobante::TablaComprobantes(m.tablaOrigen) %
+                         QLatin1String(" SET Siguiente = ") %
+                         SqlCorrida::Texto(EnlaceComprobante::Texto(EnlaceComprobante::Procesado, guardado)) %
+                         QLatin1String(" WHERE NroInterno = ") % Numero(m.ultimoOrigen));
 }
 
 constexpr std::size_t OrigenesPorLectura = 500;

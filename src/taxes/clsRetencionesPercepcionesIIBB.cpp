@@ -19,6 +19,7 @@
 #include "taxes/MontoRetencionIIBB.h"
 #include "taxes/clsRetencionIIBB.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -46,8 +47,8 @@ void ejecutar(QString sql) {
 }
 
 QString deComprobante(std::int32_t IdComprobante, std::int32_t Tipo) {
-    return QStringLiteral(" WHERE IdComprobante = ") + numero(IdComprobante) +
-           QStringLiteral(" AND Tipo = ") + numero(Tipo);
+    return QLatin1String(" WHERE IdComprobante = ") % numero(IdComprobante) % QLatin1String(" AND Tipo = ") %
+           numero(Tipo);
 }
 
 std::set<std::int32_t> provinciasGrabadas(std::int32_t IdComprobante, std::int32_t Tipo) {
@@ -96,19 +97,19 @@ QString sentenciaProvincia(const PercepcionProvincia &p, std::int32_t IdComproba
                            bool existe) {
     const QString monto = consultas::importeSql(p.IIBB);
     if (existe)
-        return QStringLiteral("UPDATE PercepcionesProvincias SET IIBB = ") + monto +
-               deComprobante(IdComprobante, Tipo) + QStringLiteral(" AND IdProvincia = ") +
+        return QLatin1String("UPDATE PercepcionesProvincias SET IIBB = ") % monto %
+               deComprobante(IdComprobante, Tipo) % QLatin1String(" AND IdProvincia = ") %
                numero(p.IdProvincia);
-    return QStringLiteral(
+    return QLatin1String(
                "INSERT INTO PercepcionesProvincias (IdProvincia, IdComprobante, Tipo, CuentaContable, IIBB) "
-               "VALUES (") +
-           numero(p.IdProvincia) + QStringLiteral(", ") + numero(IdComprobante) + QStringLiteral(", ") +
-           numero(Tipo) + QStringLiteral(", '', ") + monto + QStringLiteral(")");
+               "VALUES (") %
+           numero(p.IdProvincia) % QLatin1String(", ") % numero(IdComprobante) % QLatin1String(", ") %
+           numero(Tipo) % QLatin1String(", '', ") % monto % QLatin1Char(')');
 }
 
 QString borrarProvincia(std::int32_t IdComprobante, std::int32_t Tipo, std::int32_t provincia) {
-    return QStringLiteral("DELETE FROM PercepcionesProvincias") + deComprobante(IdComprobante, Tipo) +
-           QStringLiteral(" AND IdProvincia = ") + numero(provincia);
+    return QLatin1String("DELETE FROM PercepcionesProvincias") % deComprobante(IdComprobante, Tipo) %
+           QLatin1String(" AND IdProvincia = ") % numero(provincia);
 }
 
 // The statements that bring the voucher's rows to the result: provinces that no longer apply lose

@@ -14,6 +14,8 @@
 #include "vouchers/PasosPropios.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QStringBuilder>
+
 using platform::Currency;
 
 namespace {
@@ -172,11 +174,11 @@ SalidaPaso Caja(ContextoGrabacion &ctx) {
     if (!ctx.claveDelServidor && !cajaDeLaSesion(propia).EliminarMovimientoXIdFactura(ctx.NroInterno))
         return SalidaPaso::Deshacer;
     ContextoGrabacion::CajaPendiente movimiento{
-        basVornCommon::TipoComprobanteTexto(short(c.Tipo), false) + QStringLiteral(" ") + c.Letra() +
-            QStringLiteral(" ") + platform::Format(c.Boca, QStringLiteral("0000")) + QStringLiteral("-") +
-            platform::Format(c.Numero + 1, QStringLiteral("00000000")) + QStringLiteral(" - Cliente : ") +
-            ctx.preparacion.NombreCliente + QStringLiteral(" (") + ctx.preparacion.NumeroCliente +
-            QStringLiteral(")"),
+        basVornCommon::TipoComprobanteTexto(short(c.Tipo), false) % QLatin1Char(' ') % c.Letra() %
+            QLatin1Char(' ') % platform::Format(c.Boca, QStringLiteral("0000")) % QLatin1Char('-') %
+            platform::Format(c.Numero + 1, QStringLiteral("00000000")) % QLatin1String(" - Cliente : ") %
+            ctx.preparacion.NombreCliente % QLatin1String(" (") % ctx.preparacion.NumeroCliente %
+            QLatin1Char(')'),
         lado == LadoCaja::Ingreso};
     if (!ctx.cajaAlFinal) return nuevoMovimiento(ctx, movimiento, ctx.preparacion.Total);
     ctx.cajaPendiente = std::move(movimiento);

@@ -14,6 +14,7 @@
 #include "vouchers/clsComprobantes.h"
 #include "vouchers/clsProduccion.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <any>
 #include <map>
@@ -48,15 +49,14 @@ QString deLaCombinacion(const Linea &l) {
 // stamped again in the same second by the same user, is not written again (nor are its rules run)
 // to store what it holds.
 QString distinto(const QString &columna, const QString &valor) {
-    return columna + QStringLiteral(" IS NULL OR ") + columna + QStringLiteral(" <> ") + valor;
+    return columna % QLatin1String(" IS NULL OR ") % columna % QLatin1String(" <> ") % valor;
 }
 
 // A last price of the rows `donde` names ("WHERE ..."), where they do not hold it yet.
 void escribirPrecio(const QString &columna, const QString &importe, const QString &donde,
                     platform::db::Connection &db) {
-    ejecutar(QStringLiteral("UPDATE ProductosCombinacionesCabecera SET ") + columna + QStringLiteral(" = ") +
-                 importe + donde + QStringLiteral(" AND (") + distinto(columna, importe) +
-                 QStringLiteral(")"),
+    ejecutar(QLatin1String("UPDATE ProductosCombinacionesCabecera SET ") % columna % QLatin1String(" = ") %
+                 importe % donde % QLatin1String(" AND (") % distinto(columna, importe) % QLatin1Char(')'),
              db);
 }
 
@@ -64,10 +64,10 @@ void escribirPrecio(const QString &columna, const QString &importe, const QStrin
 void sellarProductos(const QString &condicion, platform::db::Connection &db) {
     const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
     const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
-    ejecutar(QStringLiteral("UPDATE Productos SET FechaMOD = ") + ahora + QStringLiteral(", UserMOD = ") +
-                 usuario + QStringLiteral(" WHERE IdProducto") + condicion + QStringLiteral(" AND (") +
-                 distinto(QStringLiteral("FechaMOD"), ahora) + QStringLiteral(" OR ") +
-                 distinto(QStringLiteral("UserMOD"), usuario) + QStringLiteral(")"),
+    ejecutar(QLatin1String("UPDATE Productos SET FechaMOD = ") % ahora % QLatin1String(", UserMOD = ") %
+                 usuario % QLatin1String(" WHERE IdProducto") % condicion % QLatin1String(" AND (") %
+                 distinto(QStringLiteral("FechaMOD"), ahora) % QLatin1String(" OR ") %
+                 distinto(QStringLiteral("UserMOD"), usuario) % QLatin1Char(')'),
              db);
 }
 
@@ -159,16 +159,17 @@ void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
     std::map<std::pair<std::int64_t, std::int32_t>, QStringList> grupos;
     QStringList productos;
     for (const auto &[clave, precio] : p.precios) {
-        grupos[{precio.raw(), clave.second}] << numero(clave.first);
-        if (productos.isEmpty() || productos.last() != numero(clave.first)) productos << numero(clave.first);
+        const QString producto = numero(clave.first);
+        grupos[{precio.raw(), clave.second}] << producto;
+        if (productos.isEmpty() || productos.last() != producto) productos << producto;
     }
     for (const auto &[clave, lista] : grupos)
         escribirPrecio(p.columna, consultas::importeSql(platform::Currency::fromRaw(clave.first)),
-                       QStringLiteral(" WHERE IdCombinacion = ") + numero(clave.second) +
-                           QStringLiteral(" AND IdProducto IN (") + lista.join(QLatin1Char(',')) +
-                           QStringLiteral(")"),
+                       QLatin1String(" WHERE IdCombinacion = ") % numero(clave.second) %
+                           QLatin1String(" AND IdProducto IN (") % lista.join(QLatin1Char(',')) %
+                           QLatin1Char(')'),
                        db);
-    sellarProductos(QStringLiteral(" IN (") + productos.join(QLatin1Char(',')) + QStringLiteral(")"), db);
+    sellarProductos(QLatin1String(" IN (") % productos.join(QLatin1Char(',')) % QLatin1Char(')'), db);
 }
 
 }  // namespace

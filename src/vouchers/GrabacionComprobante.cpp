@@ -18,6 +18,7 @@
 #include "vouchers/ServirEventos.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 
 using platform::Currency;
@@ -306,12 +307,12 @@ void GrabacionComprobante::despuesDeConfirmar() {
 
 void GrabacionComprobante::domicilioEntrega(std::int32_t nroInterno, Connection *transaccion) {
     EjecutarPasandoPorAlto(
-        QStringLiteral("INSERT INTO DomiciliosEntrega (NroInterno,Domicilio,Tabla) VALUES (") +
-            consultas::numero(nroInterno) + QStringLiteral(",") +
-            platform::db::SqlQuote::text(m_argumentos.DomicilioEntrega) + QStringLiteral(", ") +
+        QLatin1String("INSERT INTO DomiciliosEntrega (NroInterno,Domicilio,Tabla) VALUES (") %
+            consultas::numero(nroInterno) % QLatin1Char(',') %
+            platform::db::SqlQuote::text(m_argumentos.DomicilioEntrega) % QLatin1String(", ") %
             platform::db::SqlQuote::text(m_argumentos.blnPresupuesto ? QStringLiteral("P")
-                                                                     : QStringLiteral("F")) +
-            QStringLiteral(")"),
+                                                                     : QStringLiteral("F")) %
+            QLatin1Char(')'),
         transaccion);
 }
 

@@ -14,6 +14,7 @@
 #include "vouchers/PasosPropios.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QStringBuilder>
 #include <limits>
 
 using platform::VbError;
@@ -75,10 +76,10 @@ std::int32_t maximoDeSerie(std::int16_t tipo, std::int16_t boca, const QString &
               QStringLiteral(" AND Empresa = ") + e + QStringLiteral(" AND Sucursal = ") + s +
               condicionBoca(boca);
     } else {
-        sql = QStringLiteral("SELECT MAX(Numero) AS VNum FROM ") + serie.tabla +
-              QStringLiteral(" WHERE Tipo = ") + consultas::numero(tipo) +
-              (letra.isEmpty() ? QString() : QStringLiteral(" AND Letra = ") + text(letra)) +
-              QStringLiteral(" AND Empresa = ") + e + QStringLiteral(" AND Sucursal = ") + s +
+        const QString conLetra = letra.isEmpty() ? QString() : QStringLiteral(" AND Letra = ") + text(letra);
+        sql = QLatin1String("SELECT MAX(Numero) AS VNum FROM ") % serie.tabla %
+              QLatin1String(" WHERE Tipo = ") % consultas::numero(tipo) % conLetra %
+              QLatin1String(" AND Empresa = ") % e % QLatin1String(" AND Sucursal = ") % s %
               (serie.conBoca ? condicionBoca(boca) : QStringLiteral(" "));
     }
     platform::db::Recordset rs;
@@ -220,9 +221,9 @@ void Contador(ContextoGrabacion &ctx) {
 }
 
 QString LineaDeLista(const QString &letra, int boca, std::int32_t numero) {
-    return letra.toUpper() + QStringLiteral("-") + platform::Format(boca, QStringLiteral("0000")) +
-           QStringLiteral(" - ") + platform::Format(numero, QStringLiteral("00000000")) +
-           QStringLiteral("\r\n");
+    return letra.toUpper() % QLatin1Char('-') % platform::Format(boca, QStringLiteral("0000")) %
+           QLatin1String(" - ") % platform::Format(numero, QStringLiteral("00000000")) %
+           QLatin1String("\r\n");
 }
 
 }  // namespace grabacion

@@ -13,6 +13,8 @@
 #include "vouchers/ServirEventos.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QStringBuilder>
+
 using platform::Currency;
 using platform::VbError;
 
@@ -58,8 +60,8 @@ LadoIva ladoIva(std::int32_t tipo) {
 // The condition that pairs a row `otra` with the row `propia` of the same Numero; a Null
 // number pairs with an empty one, as the number looked up as text would.
 QString mismoNumero(const char *otra, const char *propia) {
-    return QStringLiteral(" %1.Numero = COALESCE(%2.Numero, '')")
-        .arg(QLatin1String(otra), QLatin1String(propia));
+    return QLatin1Char(' ') % QLatin1String(otra) % QLatin1String(".Numero = COALESCE(") %
+           QLatin1String(propia) % QLatin1String(".Numero, '')");
 }
 
 bool deLaEmpresa(const QVariant &empresa, std::int32_t actual) {
@@ -105,12 +107,12 @@ void ListaDePrecios(ContextoGrabacion &ctx) {
     std::optional<std::optional<QVariant>> iva;
     pasarPorAlto([&] {
         consultas::ConsultaFija lista(
-            QStringLiteral(
+            QLatin1String(
                 "SELECT l.IvaIncluido, m.IdLista AS IdListaEmpresa, m.IvaIncluido AS IvaListaEmpresa, "
                 "m.Empresa AS EmpresaLista FROM Listas_Precios l LEFT JOIN Listas_Precios m ON "
-                "m.Empresa = ") +
-            consultas::numero(prep.EmpresaBusqueda) + QStringLiteral(" AND") + mismoNumero("m", "l") +
-            QStringLiteral(" WHERE l.IdLista = ") + consultas::numero(c.IdListaDePrecios));
+                "m.Empresa = ") %
+            consultas::numero(prep.EmpresaBusqueda) % QLatin1String(" AND") % mismoNumero("m", "l") %
+            QLatin1String(" WHERE l.IdLista = ") % consultas::numero(c.IdListaDePrecios));
         if (lista.vacia()) {
             iva.emplace();
             return;
@@ -227,13 +229,13 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     bool clienteLeido = false;
     pasarPorAlto([&] {
         consultas::ConsultaFija cliente(
-            QStringLiteral(
+            QLatin1String(
                 "SELECT o.Numero AS NumeroPropio, o.Nombre AS NombrePropio, o.Empresa AS EmpresaPropia, "
                 "c.IdCliente AS IdEquivalente, c.Nombre AS NombreEquivalente, c.Numero AS "
                 "NumeroEquivalente, c.Empresa AS EmpresaEquivalente FROM Clientes o LEFT JOIN Clientes c "
-                "ON c.Empresa = ") +
-            empresa + QStringLiteral(" AND c.Tipo = 'C' AND") + mismoNumero("c", "o") +
-            QStringLiteral(" WHERE o.IdCliente = ") + consultas::numero(c.IdCliente));
+                "ON c.Empresa = ") %
+            empresa % QLatin1String(" AND c.Tipo = 'C' AND") % mismoNumero("c", "o") %
+            QLatin1String(" WHERE o.IdCliente = ") % consultas::numero(c.IdCliente));
         clienteLeido = true;
         const bool propio = !cliente.vacia() &&
                             deLaEmpresa(cliente.valor(QStringLiteral("EmpresaPropia")), sesion.EmpresaActual);
@@ -254,12 +256,12 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     bool vendedorHallado = false;
     pasarPorAlto([&] {
         consultas::ConsultaFija fila(
-            QStringLiteral(
+            QLatin1String(
                 "SELECT o.Comision AS ComisionPropia, o.Empresa AS EmpresaPropia, v.IdVendedor AS "
                 "IdEquivalente, v.Comision AS ComisionEquivalente, v.Empresa AS EmpresaEquivalente FROM "
-                "Vendedores o LEFT JOIN Vendedores v ON v.Empresa = ") +
-            empresa + QStringLiteral(" AND") + mismoNumero("v", "o") +
-            QStringLiteral(" WHERE o.IdVendedor = ") + consultas::numero(vendedor));
+                "Vendedores o LEFT JOIN Vendedores v ON v.Empresa = ") %
+            empresa % QLatin1String(" AND") % mismoNumero("v", "o") %
+            QLatin1String(" WHERE o.IdVendedor = ") % consultas::numero(vendedor));
         if (fila.vacia()) {
             p.ComisionLeida.emplace(vendedor, QString());
             return;

@@ -138,6 +138,24 @@ TEST_P(Carga, TheSellerOfEachOriginAsItsNumber) {
         QStringList({"9001|integer:-1", "9001|integer:-1", "9002|integer:7"}));
 }
 
+// Each origin's header discount, as the one percentage, on every line of that origin alone: the
+// next origin's chain, or its Null, is worked out again.
+TEST_P(Carga, EachOriginsLinesCarryItsOwnHeaderDiscount) {
+    conexion->execute(
+        QStringLiteral("UPDATE Presupuestos SET DescuentoTotal = Null WHERE NroInterno = 9002"));
+    pedido(9003, 557);
+    linea(9003, 3, 100, QVariant(), QVariant(), 1000);
+    conexion->execute(
+        QStringLiteral("UPDATE Presupuestos SET DescuentoTotal = '20' WHERE NroInterno = 9003"));
+    v.FiltroSeleccionGlobal = {"1", "01/11/2026", "30/11/2026", "555", "557", "", "-1", ""};
+    v.optUno = false;
+    v.OptVarios = true;
+    correr();
+    EXPECT_EQ(enTrabajo("SELECT NroInterno, typeof(DescuentoTotal) || ':' || DescuentoTotal FROM Tramelo "
+                        "ORDER BY Id"),
+              QStringList({"9001|real:14.5", "9001|real:14.5", "9002|integer:0", "9003|integer:20"}));
+}
+
 TEST_P(Carga, TheAdditionalFieldRestrictsTheLinesToo) {
     demo::insertar(
         *conexion, "ComodinesValores",
