@@ -8,7 +8,10 @@ QVariant Field::value() const {
     return m_owner->value(m_index);
 }
 void Field::setValue(const QVariant &value) {
-    m_owner->setValue(m_index, value);
+    m_owner->setValue(m_index, QVariant(value));
+}
+void Field::setValue(QVariant &&value) {
+    m_owner->setValue(m_index, std::move(value));
 }
 
 }  // namespace platform::db

@@ -16,8 +16,14 @@ public:
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
     void setValue(const QVariant &value);
+    // A value made for the field (most are) is moved in, not copied.
+    void setValue(QVariant &&value);
     Field &operator=(const QVariant &v) {
         setValue(v);
+        return *this;
+    }
+    Field &operator=(QVariant &&v) {
+        setValue(std::move(v));
         return *this;
     }
     int index() const { return m_index; }

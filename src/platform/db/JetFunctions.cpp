@@ -7,6 +7,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/NullValue.h"
 
 #include <sqlite3.h>
 #include <QDateTime>
@@ -65,18 +66,20 @@ void resultText(sqlite3_context *ctx, const QString &text) {
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Every call's result: read in place, not through the variant's conversions.
 void toSqlite(sqlite3_context *ctx, const QVariant &v) {
-    if (v.isNull() || !v.isValid()) return sqlite3_result_null(ctx);
-    switch (v.userType()) {
+    if (isNullValue(v)) return sqlite3_result_null(ctx);
+    switch (v.typeId()) {
         case QMetaType::Bool:
-            return sqlite3_result_int(ctx, v.toBool() ? -1 : 0);
+            return sqlite3_result_int(ctx, *static_cast<const bool *>(v.constData()) ? -1 : 0);
         case QMetaType::Int:
+            return sqlite3_result_int64(ctx, *static_cast<const int *>(v.constData()));
         case QMetaType::LongLong:
-            return sqlite3_result_int64(ctx, v.toLongLong());
+            return sqlite3_result_int64(ctx, *static_cast<const qlonglong *>(v.constData()));
         case QMetaType::Double:
-            return sqlite3_result_double(ctx, v.toDouble());
+            return sqlite3_result_double(ctx, *static_cast<const double *>(v.constData()));
         case QMetaType::QDateTime:
-            return resultText(ctx, JetValues::storedDate(v.toDateTime()));
+            return resultText(ctx, JetValues::storedDate(*static_cast<const QDateTime *>(v.constData())));
         default:
             return resultText(ctx, v.toString());
     }

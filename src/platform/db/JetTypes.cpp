@@ -149,23 +149,22 @@ QVariant readValue(const QVariant &stored, int adoType) {
 }
 
 QVariant storedValue(const QVariant &value, int adoType) {
+    // Asked of every value a row writes: its nullness and type are read once.
+    if (isNullValue(value)) return QVariant();
     // A number or a text in a column that keeps it as it is: most of what a row writes.
     const int kind = value.typeId();
     if ((kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::QString) &&
-        adoType != AdoType::Currency && adoType != AdoType::Boolean && adoType != AdoType::Date &&
-        !isNullValue(value))
+        adoType != AdoType::Currency && adoType != AdoType::Boolean && adoType != AdoType::Date)
         return value;
-    if (kind == QMetaType::Double && (adoType == AdoType::Currency || adoType == AdoType::Double) &&
-        !isNullValue(value)) {
+    if (kind == QMetaType::Double && (adoType == AdoType::Currency || adoType == AdoType::Double)) {
         const double number = *static_cast<const double *>(value.constData());
         return adoType == AdoType::Currency ? QVariant(JetValues::roundCurrency(number)) : value;
     }
-    if (isNullValue(value)) return QVariant();
-    switch (value.userType()) {
+    switch (kind) {
         case QMetaType::QDateTime:
-            return JetValues::storedDate(value.toDateTime());
+            return JetValues::storedDate(*static_cast<const QDateTime *>(value.constData()));
         case QMetaType::QDate:
-            return JetValues::storedDate(value.toDate());
+            return JetValues::storedDate(*static_cast<const QDate *>(value.constData()));
         case QMetaType::Bool:
             return value.toBool() ? -1 : 0;
         default:
@@ -177,7 +176,7 @@ QVariant storedValue(const QVariant &value, int adoType) {
             if (value.metaType() == QMetaType::fromType<platform::Currency>())
                 return JetValues::roundCurrency(
                     static_cast<const platform::Currency *>(value.constData())->toDouble());
-            if (value.userType() == QMetaType::QString) {
+            if (kind == QMetaType::QString) {
                 if (auto v = JetValues::parseLocalNumber(value.toString()))
                     return JetValues::roundCurrency(*v);
                 return value;
@@ -187,7 +186,7 @@ QVariant storedValue(const QVariant &value, int adoType) {
             if (value.canConvert<qlonglong>()) return value.toLongLong() != 0 ? -1 : 0;
             return value;
         case AdoType::Date:
-            if (value.userType() == QMetaType::QString) {
+            if (kind == QMetaType::QString) {
                 if (auto moment = JetValues::parseDayFirst(value.toString()))
                     return JetValues::storedDate(*moment);
             }

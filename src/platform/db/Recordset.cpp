@@ -32,7 +32,7 @@ QVariant RecordsetImpl::value(int index) const {
     return rows.value(size_t(position), size_t(index));
 }
 
-void RecordsetImpl::setValue(int index, const QVariant &v) {
+void RecordsetImpl::setValue(int index, QVariant v) {
     requireCurrent();
     if (lock == LockType::ReadOnly)
         throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
@@ -41,7 +41,7 @@ void RecordsetImpl::setValue(int index, const QVariant &v) {
         changed.assign(columns.size(), false);
         edit = Edit::Editing;
     }
-    buffer[size_t(index)] = v;
+    buffer[size_t(index)] = std::move(v);
     changed[size_t(index)] = true;
 }
 

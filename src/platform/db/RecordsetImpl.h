@@ -50,7 +50,7 @@ struct RecordsetImpl {
     std::vector<Waiting> waiting;
 
     QVariant value(int index) const;
-    void setValue(int index, const QVariant &value);
+    void setValue(int index, QVariant value);
 
     bool hasCurrent() const { return !onDeleted && position >= 0 && position < long(rows.size()); }
     void requireOpen() const;

@@ -9,7 +9,10 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/NullValue.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace platform::db {
 
@@ -83,9 +86,55 @@ void locate(RecordsetImpl &d, const Target &t, QStringList &names, std::vector<Q
     }
 }
 
-// The value a fresh read gives for what a column was set to. A text in a text column, a whole number
-// in a number column and a yes/no in a yes/no one read back as they are: most of what a voucher
-// writes, spared the conversion there and back.
+// A number held as a whole, a real or an amount, as a double (an amount as its conversion gives it).
+std::optional<double> numberOf(const QVariant &v, int kind) {
+    switch (kind) {
+        case QMetaType::Int:
+            return double(*static_cast<const int *>(v.constData()));
+        case QMetaType::LongLong:
+            return double(*static_cast<const qlonglong *>(v.constData()));
+        case QMetaType::Double:
+            return *static_cast<const double *>(v.constData());
+        default:
+            if (v.metaType() == QMetaType::fromType<platform::Currency>())
+                return static_cast<const platform::Currency *>(v.constData())->toDouble();
+            return std::nullopt;
+    }
+}
+
+// A moment as its stored text reads back: to the second, in the years the text holds; nothing for
+// any other, which goes the long way.
+std::optional<QDateTime> dateAsRead(const QVariant &v, int kind) {
+    QDateTime moment;
+    if (kind == QMetaType::QDateTime)
+        moment = *static_cast<const QDateTime *>(v.constData());
+    else if (kind == QMetaType::QDate)
+        moment = QDateTime(*static_cast<const QDate *>(v.constData()), QTime(0, 0));
+    else
+        return std::nullopt;
+    if (!moment.isValid()) return std::nullopt;
+    const QDate day = moment.date();
+    int year = 0;
+    day.getDate(&year, nullptr, nullptr);
+    if (year < 1000 || year > 9999) return std::nullopt;
+    const QTime time = moment.time();
+    const QTime second(time.hour(), time.minute(), time.second());
+    // A voucher writes the same moment into several columns, and building one costs far more than
+    // comparing it: the last one built is kept.
+    thread_local QDate lastDay;
+    thread_local QTime lastTime;
+    thread_local QDateTime last;
+    if (day != lastDay || second != lastTime) {
+        last = QDateTime(day, second);
+        lastDay = day;
+        lastTime = second;
+    }
+    return last;
+}
+
+// The value a fresh read gives for what a column was set to. A text in a text column, a number in
+// a number or money column, a date and a yes/no read back without going through their stored
+// form: most of what a voucher writes, spared the conversion there and back.
 QVariant asRead(const QVariant &v, int type) {
     if (!isNullValue(v)) {
         const int kind = v.userType();
@@ -98,20 +147,27 @@ QVariant asRead(const QVariant &v, int type) {
             case AdoType::SmallInt:
             case AdoType::UnsignedTinyInt:
                 if (kind == QMetaType::Int) return v;
+                if (kind == QMetaType::LongLong) {
+                    const qlonglong n = *static_cast<const qlonglong *>(v.constData());
+                    return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(n);
+                }
                 break;
             case AdoType::Double:
             case AdoType::Single:
             case AdoType::Numeric:
                 if (kind == QMetaType::Double) return v;
+                if (const auto n = numberOf(v, kind)) return QVariant(*n);
                 break;
             case AdoType::Boolean:
                 if (kind == QMetaType::Bool) return v;
                 break;
             case AdoType::Currency:
                 // Stored rounded to four places, read back rounded again.
-                if (v.metaType() == QMetaType::fromType<platform::Currency>())
-                    return QVariant(JetValues::roundCurrency(JetValues::roundCurrency(
-                        static_cast<const platform::Currency *>(v.constData())->toDouble())));
+                if (const auto n = numberOf(v, kind))
+                    return QVariant(JetValues::roundCurrency(JetValues::roundCurrency(*n)));
+                break;
+            case AdoType::Date:
+                if (const auto moment = dateAsRead(v, kind)) return QVariant(*moment);
                 break;
             default:
                 break;

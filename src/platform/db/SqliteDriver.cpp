@@ -126,6 +126,8 @@ using BoundTexts = QVarLengthArray<char, 1024>;
 // Every row a statement writes binds its texts: the ASCII ones (nearly all) are narrowed into
 // `texts`, sized once, and not copied again.
 void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundTexts &texts) {
+    // A kept statement keeps its last values: one given fewer has the rest let go, as new.
+    if (qsizetype(params.size()) < sqlite3_bind_parameter_count(st)) sqlite3_clear_bindings(st);
     const auto textOf = [](const QVariant &v) -> const QString * {
         return v.userType() == QMetaType::QString && !isNullValue(v)
                    ? static_cast<const QString *>(v.constData())
@@ -269,8 +271,9 @@ sqlite3_stmt *SqliteDriver::prepare(const QString &sql, SqliteWrites &writes) {
 }
 
 void SqliteDriver::release(sqlite3_stmt *st, const QString &sql, SqliteWrites writes) {
+    // Its values stay bound: the next run binds them all again (bindParams), so letting them go
+    // here would cost a pass over every one for nothing.
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     if (!m_db) {
         sqlite3_finalize(st);
         return;

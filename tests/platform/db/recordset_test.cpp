@@ -86,6 +86,33 @@ TEST_F(RecordsetTest, UpdatedRowKeepsWhatAFreshReadGives) {
     }
 }
 
+// A date kept after Update reads as the stored one: to the second, a day at midnight, a moment of
+// another zone by its clock, a year the stored text cannot hold as the long way gives it.
+TEST_F(RecordsetTest, UpdatedDateKeepsWhatAFreshReadGives) {
+    f.run({"CREATE TABLE Fechas (Id COUNTER, F DATETIME)"});
+    const QVariant values[] = {QDateTime(QDate(2024, 3, 10), QTime(13, 45, 30, 250)),
+                               QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)),
+                               QDate(2024, 3, 10),
+                               QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC),
+                               QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                               QDateTime(QDate(999, 5, 6), QTime(7, 8, 9)),
+                               QStringLiteral("15/02/2024")};
+    for (const QVariant &value : values) {
+        Recordset rs;
+        open(rs, "SELECT * FROM Fechas");
+        rs.addNew();
+        rs["F"] = value;
+        rs.update();
+        Recordset fresh;
+        open(fresh, "SELECT * FROM Fechas WHERE Id = " + rs.value("Id").toString());
+        ASSERT_FALSE(fresh.EOF_());
+        EXPECT_EQ(rs.value("F").userType(), fresh.value("F").userType()) << value.toString().toStdString();
+        EXPECT_EQ(rs.value("F"), fresh.value("F")) << value.toString().toStdString();
+        if (rs.value("F").userType() == QMetaType::QDateTime)
+            EXPECT_EQ(rs.value("F").toDateTime().timeSpec(), fresh.value("F").toDateTime().timeSpec());
+    }
+}
+
 TEST_F(RecordsetTest, EditIsWrittenBackByKeyAndOnMove) {
     Recordset rs;
     open(rs, "SELECT IdCliente, Nombre FROM Clientes ORDER BY IdCliente");
