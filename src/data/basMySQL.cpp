@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace basMySQL {
@@ -71,9 +72,12 @@ constexpr auto kWordsSearched = [] {
     return words;
 }();
 
-// Whether one of the words kWords renames stands whole in the text. Most statements hold none,
-// and then the search for each substitution is spared.
-bool holdsWordToRename(QStringView text) {
+// Which of the words kWords renames stand whole in the text, one bit each. Most statements hold
+// none, and a statement holds few: the search for every other substitution is spared. No
+// replacement makes a word another substitution looks for.
+std::uint32_t wordsToRename(QStringView text) {
+    static_assert(kWords.size() <= 32);
+    std::uint32_t found = 0;
     for (qsizetype i = 0; i < text.size();) {
         if (!isWordChar(text[i])) {
             ++i;
@@ -82,10 +86,10 @@ bool holdsWordToRename(QStringView text) {
         const qsizetype from = i;
         while (i < text.size() && isWordChar(text[i])) ++i;
         const QStringView word = text.sliced(from, i - from);
-        for (QLatin1StringView searched : kWordsSearched)
-            if (searched.size() == word.size() && searched == word) return true;
+        for (size_t k = 0; k < kWordsSearched.size(); ++k)
+            if (kWordsSearched[k].size() == word.size() && kWordsSearched[k] == word) found |= 1u << k;
     }
-    return false;
+    return found;
 }
 
 // Words that already carry what the rewrite would add keep it once: "NOW()" stays "NOW()" and
@@ -156,15 +160,15 @@ bool mayHoldMask(QStringView text) {
 void rewritePiece(QString &out, QStringView original, bool quoted) {
     // A Jet date literal gives no word to rename: its "#" only ever becomes "TIMESTAMP'".
     const bool literals = !quoted && original.contains(u'#');
-    const bool words = !quoted && holdsWordToRename(original);
+    const std::uint32_t words = quoted ? 0 : wordsToRename(original);
     if (!literals && !words && !mayHoldMask(original)) {
         out += original;
         return;
     }
     QString piece = original.toString();
     if (literals) dateLiterals(piece);
-    if (words)
-        for (const Substitution &s : kWords) replaceWholeWords(piece, s.searched, s.replacement);
+    for (size_t k = 0; k < kWords.size(); ++k)
+        if (words & (1u << k)) replaceWholeWords(piece, kWords[k].searched, kWords[k].replacement);
     if (mayHoldMask(piece))
         for (const Substitution &s : kMasksAndPaths)
             piece.replace(s.searched, s.replacement, Qt::CaseSensitive);
