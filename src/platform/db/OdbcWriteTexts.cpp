@@ -12,7 +12,7 @@ namespace {
 // Statements of one run write a few dozen shapes.
 constexpr qsizetype kMostTexts = 512;
 
-// `pattern` after each quoted column ("%" its name), joined by `separator`.
+// Each column quoted and followed by `after`, joined by `separator`.
 QString joined(const QStringList &columns, QLatin1String after, QLatin1String separator) {
     QString out;
     for (const QString &column : columns) {
@@ -32,38 +32,6 @@ QString conditionOn(const QStringList &columns) {
     return joined(columns, QLatin1String(" <=> ?"), QLatin1String(" AND "));
 }
 
-QString makeInsert(const QString &table, const QStringList &columns, const QStringList &, qsizetype rows,
-                   const QString &counter) {
-    QString tuple = QStringLiteral("(");
-    for (qsizetype i = 0; i < columns.size(); ++i) tuple += i ? QLatin1String(", ?") : QLatin1String("?");
-    tuple += ')';
-    QString sql = QLatin1String("INSERT INTO ") + quotedName(table) + QLatin1String(" (") +
-                  joined(columns, QLatin1String(""), QLatin1String(", ")) + QLatin1String(") VALUES ") +
-                  tuple;
-    for (qsizetype row = 1; row < rows; ++row) sql += QLatin1String(", ") + tuple;
-    if (!counter.isEmpty()) sql += QLatin1String(" RETURNING ") + quotedName(counter);
-    return sql;
-}
-
-QString makeUpdate(const QString &table, const QStringList &columns, const QStringList &whereColumns,
-                   qsizetype, const QString &) {
-    const QString condition = conditionOn(whereColumns);
-    return QLatin1String("UPDATE ") + quotedName(table) + QLatin1String(" SET ") +
-           joined(columns, QLatin1String(" = ?"), QLatin1String(", ")) + QLatin1String(" WHERE ") + condition;
-}
-
-QString makeCount(const QString &table, const QStringList &, const QStringList &whereColumns, qsizetype,
-                  const QString &) {
-    return QLatin1String("SELECT COUNT(*) FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
-           conditionOn(whereColumns);
-}
-
-QString makeDelete(const QString &table, const QStringList &, const QStringList &whereColumns, qsizetype,
-                   const QString &) {
-    return QLatin1String("DELETE FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
-           conditionOn(whereColumns);
-}
-
 }  // namespace
 
 QString quotedName(const QString &name) {
@@ -75,27 +43,47 @@ QString quotedName(const QString &name) {
 
 QString WriteTexts::insert(const QString &table, const QStringList &columns, qsizetype rows,
                            const QString &counter) {
-    return text(counter.isEmpty() ? 'I' : 'R', table, columns, {}, rows, counter, makeInsert);
+    return kept(writeShapeKey(counter.isEmpty() ? 'I' : 'R', rows, table, columns, {}, counter), [&] {
+        QString tuple = QStringLiteral("(");
+        for (qsizetype i = 0; i < columns.size(); ++i) tuple += i ? QLatin1String(", ?") : QLatin1String("?");
+        tuple += ')';
+        QString sql = QLatin1String("INSERT INTO ") + quotedName(table) + QLatin1String(" (") +
+                      joined(columns, QLatin1String(""), QLatin1String(", ")) + QLatin1String(") VALUES ") +
+                      tuple;
+        for (qsizetype row = 1; row < rows; ++row) sql += QLatin1String(", ") + tuple;
+        if (!counter.isEmpty()) sql += QLatin1String(" RETURNING ") + quotedName(counter);
+        return sql;
+    });
 }
 
 QString WriteTexts::update(const QString &table, const QStringList &columns,
                            const QStringList &whereColumns) {
-    return text('U', table, columns, whereColumns, 1, {}, makeUpdate);
+    return kept(writeShapeKey('U', 1, table, columns, whereColumns), [&] {
+        const QString condition = conditionOn(whereColumns);
+        return QLatin1String("UPDATE ") + quotedName(table) + QLatin1String(" SET ") +
+               joined(columns, QLatin1String(" = ?"), QLatin1String(", ")) + QLatin1String(" WHERE ") +
+               condition;
+    });
 }
 
 QString WriteTexts::count(const QString &table, const QStringList &whereColumns) {
-    return text('C', table, {}, whereColumns, 1, {}, makeCount);
+    return kept(writeShapeKey('C', 1, table, {}, whereColumns), [&] {
+        return QLatin1String("SELECT COUNT(*) FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
+               conditionOn(whereColumns);
+    });
 }
 
 QString WriteTexts::remove(const QString &table, const QStringList &whereColumns) {
-    return text('D', table, {}, whereColumns, 1, {}, makeDelete);
+    return kept(writeShapeKey('D', 1, table, {}, whereColumns), [&] {
+        return QLatin1String("DELETE FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
+               conditionOn(whereColumns);
+    });
 }
 
-QString WriteTexts::text(char kind, const QString &table, const QStringList &columns,
-                         const QStringList &whereColumns, qsizetype rows, const QString &counter, Make make) {
-    const QString key = writeShapeKey(kind, rows, table, columns, whereColumns, counter);
+template <typename Make>
+QString WriteTexts::kept(const QString &key, Make &&make) {
     if (const auto it = m_texts.constFind(key); it != m_texts.constEnd()) return *it;
-    QString made = make(table, columns, whereColumns, rows, counter);
+    QString made = make();
     if (m_texts.size() >= kMostTexts) m_texts.clear();
     m_texts.insert(key, made);
     return made;

@@ -18,13 +18,11 @@ public:
     // How many rows the where columns find; the rows they find deleted.
     QString count(const QString &table, const QStringList &whereColumns);
     QString remove(const QString &table, const QStringList &whereColumns);
-    void clear() { m_texts.clear(); }
 
 private:
-    using Make = QString (*)(const QString &, const QStringList &, const QStringList &, qsizetype,
-                             const QString &);
-    QString text(char kind, const QString &table, const QStringList &columns, const QStringList &whereColumns,
-                 qsizetype rows, const QString &counter, Make make);
+    // The text kept under `key`, made by `make` the first time.
+    template <typename Make>
+    QString kept(const QString &key, Make &&make);
     QHash<QString, QString> m_texts;
 };
 

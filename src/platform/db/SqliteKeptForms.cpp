@@ -1,6 +1,8 @@
 #include "platform/db/SqliteKeptForms.h"
 
+#include "platform/db/AdoTypes.h"
 #include "platform/db/JetTokens.h"
+#include "platform/db/SqliteNames.h"
 
 #include <algorithm>
 
@@ -10,17 +12,6 @@ using namespace jet;
 
 namespace {
 
-QString ruleFunction(char rule) {
-    switch (rule) {
-        case 'm':
-            return QStringLiteral("jet_round_money");
-        case 'd':
-            return QStringLiteral("jet_store_date");
-        default:
-            return QStringLiteral("jet_store_bit");
-    }
-}
-
 bool isName(const Token &t) {
     return t.kind == TokenKind::Word || t.kind == TokenKind::Identifier;
 }
@@ -28,10 +19,6 @@ bool isName(const Token &t) {
 QString nameOf(const Token &t) {
     if (t.kind != TokenKind::Identifier) return t.text;
     return t.text.mid(1, t.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-}
-
-QString quoted(const QString &name) {
-    return '"' + QString(name).replace('"', QLatin1String("\"\"")) + '"';
 }
 
 const KeptColumn *columnNamed(const std::vector<KeptColumn> &columns, const QString &name) {
@@ -117,7 +104,8 @@ std::optional<QString> keptUpdate(const QString &sql, const Tokens &t, size_t ve
         // SQLite itself refuses a column the table lacks.
         if (!column) return sql;
         if (!column->rule) continue;
-        edit.wrap(equals + 1, to, column->rule, t[qualifier].text + '.' + quoted(column->name));
+        edit.wrap(equals + 1, to, column->rule,
+                  t[qualifier].text + '.' + sqlitenames::quoteName(column->name));
         changed = true;
     }
     return changed ? edit.finish() : sql;
@@ -172,7 +160,7 @@ std::optional<QString> keptInsert(const QString &sql, const Tokens &t, size_t ve
     const auto defaultNames = [&] {
         QString out;
         for (const KeptColumn *c : defaults)
-            out += (out.isEmpty() ? QString() : QStringLiteral(", ")) + quoted(c->name);
+            out += (out.isEmpty() ? QString() : QStringLiteral(", ")) + sqlitenames::quoteName(c->name);
         return out;
     };
 
@@ -216,7 +204,7 @@ std::optional<QString> keptInsert(const QString &sql, const Tokens &t, size_t ve
         const QString comma = i ? QStringLiteral(", ") : QString();
         names += comma + place;
         values += comma + (targets[i]->rule ? ruleFunction(targets[i]->rule) + '(' + place + ')' : place);
-        row += comma + quoted(targets[i]->name);
+        row += comma + sqlitenames::quoteName(targets[i]->name);
     }
     if (!defaults.empty()) row += ", " + defaultNames();
     return "WITH jet_rows(" + names + ") AS (" + join(t, k) + ") INSERT INTO " +
@@ -225,6 +213,30 @@ std::optional<QString> keptInsert(const QString &sql, const Tokens &t, size_t ve
 }
 
 }  // namespace
+
+char keptRule(int adoType) {
+    switch (adoType) {
+        case AdoType::Currency:
+            return 'm';
+        case AdoType::Date:
+            return 'd';
+        case AdoType::Boolean:
+            return 'b';
+        default:
+            return 0;
+    }
+}
+
+QString ruleFunction(char rule) {
+    switch (rule) {
+        case 'm':
+            return QStringLiteral("jet_round_money");
+        case 'd':
+            return QStringLiteral("jet_store_date");
+        default:
+            return QStringLiteral("jet_store_bit");
+    }
+}
 
 std::optional<QString> keptFormsWrite(const QString &sql, const std::vector<KeptColumn> &columns) {
     const Tokens t = tokenize(sql, true);

@@ -13,6 +13,11 @@ struct KeptColumn {
     QString defaultValue;  // the SQL of its default; null when it has none
 };
 
+// The rule that keeps a column of that type ('m', 'd', 'b'), or 0 for one kept as written, and
+// the function each rule calls.
+char keptRule(int adoType);
+QString ruleFunction(char rule);
+
 // `sql`, an INSERT or UPDATE already written for SQLite, with every value it writes into a money,
 // date or yes/no column passed through that column's rule, and the defaults of such columns it
 // leaves out written through theirs: the row is stored as Jet keeps it, with no trigger to look

@@ -1,6 +1,5 @@
 #include "platform/db/SqliteDriver.h"
 
-#include "platform/db/AdoTypes.h"
 #include "platform/db/SqliteKeptForms.h"
 #include "platform/db/SqliteNames.h"
 #include "platform/runtime/ErrorState.h"
@@ -35,18 +34,13 @@ void SqliteDriver::writeRules(const QString &table) {
     dropWriteRules(name, prefix);
     struct Rule {
         QString column;
-        QLatin1String function;
+        QString function;
         char kind;  // as jet_kept names it
     };
     std::vector<Rule> rules;
-    for (const TableColumn &c : tableColumns(table)) {
-        if (c.adoType == AdoType::Currency)
-            rules.push_back({quoteName(c.name), QLatin1String("jet_round_money"), 'm'});
-        else if (c.adoType == AdoType::Date)
-            rules.push_back({quoteName(c.name), QLatin1String("jet_store_date"), 'd'});
-        else if (c.adoType == AdoType::Boolean)
-            rules.push_back({quoteName(c.name), QLatin1String("jet_store_bit"), 'b'});
-    }
+    for (const TableColumn &c : tableColumns(table))
+        if (const char kind = keptRule(c.adoType))
+            rules.push_back({quoteName(c.name), ruleFunction(kind), kind});
     if (rules.empty()) return;
     // A trigger's UPDATE names its table without the file, and a TEMP one looks for it in the
     // main file first: a table of an attached file that the main file also has is left as written.
@@ -104,10 +98,7 @@ QString SqliteDriver::keptForms(const QString &table, const QString &sql) {
     std::vector<KeptColumn> columns;
     try {
         for (const TableColumn &c : tableColumns(table)) {
-            const char rule = c.adoType == AdoType::Currency  ? 'm'
-                              : c.adoType == AdoType::Date    ? 'd'
-                              : c.adoType == AdoType::Boolean ? 'b'
-                                                              : 0;
+            const char rule = keptRule(c.adoType);
             columns.push_back({c.name, rule, rule ? c.defaultValue : QString()});
         }
     } catch (const VbError &) {
