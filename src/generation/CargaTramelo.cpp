@@ -9,9 +9,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/NullValue.h"
 
 #include <QElapsedTimer>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace CargaTramelo {
@@ -100,8 +102,16 @@ private:
     Filas &m_rs;
     int m_indices[int(Campo::Cuantos)];
 };
-QVariant Numero(const QVariant &valor) {
-    if (valor.isNull()) return {};
+// A whole number as Tramelo keeps it. The query gives most as whole numbers already: those go as
+// they came, read in place instead of through the conversions of any value.
+QVariant Numero(QVariant valor) {
+    if (platform::isNullValue(valor)) return {};
+    if (valor.typeId() == QMetaType::Int) return valor;
+    if (valor.typeId() == QMetaType::LongLong) {
+        const qlonglong n = *static_cast<const qlonglong *>(valor.constData());
+        if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
+            return valor;
+    }
     return QVariant(qlonglong(platform::CLng(valor)));
 }
 QVariant Monto(platform::Currency valor) {
@@ -133,8 +143,8 @@ qlonglong Vendedor(const QVariant &valor) {
         return platform::CLng(valor);
     return platform::CLng(NullDefault(valor, -1));
 }
-QVariant TextoONulo(const QVariant &valor) {
-    if (valor.isNull()) return {};
+QVariant TextoONulo(QVariant valor) {
+    if (platform::isNullValue(valor)) return {};
     if (valor.typeId() == QMetaType::QString) return valor;
     return platform::CStr(valor);
 }

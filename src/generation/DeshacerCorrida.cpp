@@ -208,8 +208,10 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
                 continue;  // lines of a header that is gone or not the run's are not put back
             leidas.push_back({*o, platform::CLng(lineas.field(1).value()), lineas.field(2).value()});
         }
-        std::stable_sort(leidas.begin(), leidas.end(),
-                         [](const Leida &a, const Leida &b) { return a.origen < b.origen; });
+        // Lines come in key order, which is mostly the run's: then they are in place already.
+        const auto antes = [](const Leida &a, const Leida &b) { return a.origen < b.origen; };
+        if (!std::is_sorted(leidas.begin(), leidas.end(), antes))
+            std::stable_sort(leidas.begin(), leidas.end(), antes);
         for (std::size_t l = 0; l < leidas.size(); ++l) {
             OrigenPrevio &o = previo.origenes[leidas[l].origen];
             if (l == 0 || leidas[l - 1].origen != leidas[l].origen) {
