@@ -3,8 +3,10 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/MySqlLiterals.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +74,20 @@ constexpr auto kWordsSearched = [] {
     return words;
 }();
 
+// The words kWords looks for, one bit each, by their length: the text's words are many, and a
+// word of a length none has is passed over at once.
+constexpr qsizetype kLongestWordSearched = 8;
+constexpr auto kWordsOfLength = [] {
+    std::array<std::uint32_t, kLongestWordSearched + 1> masks{};
+    for (size_t k = 0; k < kWordsSearched.size(); ++k) masks[size_t(kWordsSearched[k].size())] |= 1u << k;
+    return masks;
+}();
+static_assert([] {
+    for (const QLatin1StringView word : kWordsSearched)
+        if (word.size() > kLongestWordSearched) return false;
+    return true;
+}());
+
 // Which of the words kWords renames stand whole in the text, one bit each. Most statements hold
 // none, and a statement holds few: the search for every other substitution is spared. No
 // replacement makes a word another substitution looks for.
@@ -86,8 +102,12 @@ std::uint32_t wordsToRename(QStringView text) {
         const qsizetype from = i;
         while (i < text.size() && isWordChar(text[i])) ++i;
         const QStringView word = text.sliced(from, i - from);
-        for (size_t k = 0; k < kWordsSearched.size(); ++k)
-            if (kWordsSearched[k].size() == word.size() && kWordsSearched[k] == word) found |= 1u << k;
+        if (word.size() > kLongestWordSearched) continue;
+        for (std::uint32_t m = kWordsOfLength[size_t(word.size())]; m; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            if (kWordsSearched[size_t(k)].front() == word.front() && kWordsSearched[size_t(k)] == word)
+                found |= 1u << k;
+        }
     }
     return found;
 }
@@ -239,7 +259,9 @@ void ReemplazarCorchetes(QString &sql) {
     }
 }
 
-QString ReemplazarTerminos(const QString &sql) {
+namespace {
+
+QString rewritten(const QString &sql) {
     QString out;
     out.reserve(sql.size() + 16);
     for (qsizetype start = 0; start < sql.size();) {
@@ -252,6 +274,22 @@ QString ReemplazarTerminos(const QString &sql) {
         rewritePiece(out, QStringView(sql).mid(start, end - start), quoted);
         start = end;
     }
+    return out;
+}
+
+}  // namespace
+
+QString ReemplazarTerminos(const QString &sql) {
+    // The rewrite follows from the text alone, and the program sends many texts again (the same
+    // update of every voucher): each is read once per thread, among the last few hundred. Long
+    // texts, rows written in bulk, are not kept.
+    constexpr qsizetype kMostKept = 256, kLongestKept = 4096;
+    if (sql.size() > kLongestKept) return rewritten(sql);
+    thread_local QHash<QString, QString> kept;
+    if (const auto found = kept.constFind(sql); found != kept.constEnd()) return *found;
+    QString out = rewritten(sql);
+    if (kept.size() >= kMostKept) kept.clear();
+    kept.insert(sql, out);
     return out;
 }
 

@@ -25,6 +25,15 @@ std::optional<qsizetype> expressionEnd(const QString &s, qsizetype i) {
     return std::nullopt;
 }
 
+// Whether a word that begins with `c` may be one of two that begin with the small ASCII letters
+// `a` and `b`, in any case. Any other character outside ASCII is left to takeWord()'s own folding.
+bool mayStart(QChar c, char16_t a, char16_t b) {
+    const char16_t u = c.unicode();
+    if (u >= 128) return true;
+    const char16_t small = u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u;
+    return small == a || small == b;
+}
+
 // The first place from `i` on that holds "c" or "d" in either case, or the end: most statements
 // name neither call, and this scan runs over every one of them.
 qsizetype nextCOrD(QStringView text, qsizetype i) {
@@ -70,12 +79,12 @@ std::optional<InsertValues> takeInsertValues(const QString &sql) {
             if (j < 0) return std::nullopt;
             continue;
         }
-        if ((j == 0 || !isWordChar(sql[j - 1])) && takeWord(sql, j, QLatin1String("VALUES"))) {
+        if (!mayStart(c, u'v', u's') || (j > 0 && isWordChar(sql[j - 1]))) continue;
+        if (takeWord(sql, j, QLatin1String("VALUES"))) {
             valuesAt = j;
             break;
         }
-        if ((j == 0 || !isWordChar(sql[j - 1])) && takeWord(sql, j, QLatin1String("SELECT")))
-            return std::nullopt;
+        if (takeWord(sql, j, QLatin1String("SELECT"))) return std::nullopt;
     }
     if (valuesAt < 0) return std::nullopt;
     i = valuesAt;
@@ -100,8 +109,12 @@ std::optional<InsertValues> takeInsertValues(const QString &sql) {
         }
         std::optional<Taken> value;
         const qsizetype start = i;
+        // Only a letter may begin one of the words: a number goes straight to its reading.
+        const bool letter = sql[i].isLetter();
         if (sql[i] == '\'' || sql[i] == '"') {
             if (auto text = takeQuoted(sql, i)) value = Taken{QVariant(*text)};
+        } else if (!letter) {
+            value = takeNumber(sql, i);
         } else if (takeWord(sql, i, QLatin1String("NULL"))) {
             value = Taken{QVariant()};
         } else if (takeWord(sql, i, QLatin1String("TIMESTAMP"))) {

@@ -225,6 +225,8 @@ T copyOf(const char *data) {
     return value;
 }
 
+}  // namespace
+
 QVariant fixedValue(const ResultColumn &column, const char *data) {
     switch (column.kind) {
         case ValueKind::Integer:
@@ -272,8 +274,6 @@ QVariant variableValue(const ResultColumn &column, QByteArrayView bytes) {
     }
 }
 
-}  // namespace
-
 SQLSMALLINT boundType(const ResultColumn &column) {
     return layoutOf(column.kind).cType;
 }
@@ -300,9 +300,18 @@ SQLLEN boundSize(const ResultColumn &column) {
     }
 }
 
+SQLLEN boundRoom(const ResultColumn &column) {
+    if (const SQLLEN fixed = fixedSize(column.kind)) return fixed;
+    return boundSize(column) - layoutOf(column.kind).terminator;
+}
+
+bool isFixed(const ResultColumn &column) {
+    return fixedSize(column.kind) != 0;
+}
+
 bool isCut(const ResultColumn &column, SQLLEN indicator) {
-    if (fixedSize(column.kind) || indicator == SQL_NULL_DATA) return false;
-    return indicator == SQL_NO_TOTAL || indicator > boundSize(column) - layoutOf(column.kind).terminator;
+    if (isFixed(column) || indicator == SQL_NULL_DATA) return false;
+    return indicator == SQL_NO_TOTAL || indicator > boundRoom(column);
 }
 
 QVariant boundValue(const ResultColumn &column, const char *data, SQLLEN indicator) {

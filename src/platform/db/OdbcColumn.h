@@ -38,5 +38,12 @@ SQLLEN boundSize(const ResultColumn &column);
 QVariant boundValue(const ResultColumn &column, const char *data, SQLLEN indicator);
 // Whether a bound buffer of the column holds only the start of the value.
 bool isCut(const ResultColumn &column, SQLLEN indicator);
+// What boundValue() reads, for a caller that settled the column's form once for many rows: whether
+// its values have a fixed size, and the most bytes of a value its bound buffer holds whole.
+bool isFixed(const ResultColumn &column);
+SQLLEN boundRoom(const ResultColumn &column);
+// boundValue() of a value that is not Null: of a fixed size, or of that many bytes.
+QVariant fixedValue(const ResultColumn &column, const char *data);
+QVariant variableValue(const ResultColumn &column, QByteArrayView bytes);
 
 }  // namespace platform::db::odbc

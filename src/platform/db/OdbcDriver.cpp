@@ -53,7 +53,7 @@ QStringView firstWord(const QString &sql) {
 
 // Whether the statement starts with the keyword, in any case, after blanks.
 bool firstWordIs(const QString &sql, const char *word) {
-    return firstWord(sql).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return mysql::sameIgnoringCase(firstWord(sql), QLatin1String(word));
 }
 
 // The system's statements group by expressions without naming every column and write texts in
@@ -88,15 +88,41 @@ bool endsTransaction(const QString &sql) {
            (firstWordIs(sql, "ROLLBACK") && !mysql::containsIgnoringCase(sql, QLatin1String(" TO ")));
 }
 
-// A read whose condition compares two different numbers gives its columns and never a row.
+// The ASCII digits that end just before `end`, after skipping blanks back from there; `end` moves
+// to their start. Empty when none stand there.
+QStringView digitsBefore(const QString &sql, qsizetype &end) {
+    while (end > 0 && sql[end - 1].isSpace()) --end;
+    const qsizetype last = end;
+    while (end > 0 && sql[end - 1] >= u'0' && sql[end - 1] <= u'9') --end;
+    return QStringView(sql).sliced(end, last - end);
+}
+
+// A read whose condition compares two different numbers gives its columns and never a row:
+// "... WHERE 1 = 2", the only WHERE of a SELECT without UNION, no quote before it. Read from the
+// end, as most reads are told from it at their last character.
 bool readsNoRow(const QString &sql) {
-    if (!firstWordIs(sql, "SELECT") || mysql::containsIgnoringCase(sql, QLatin1String("UNION"))) return false;
-    static const QRegularExpression falseCondition(
-        QStringLiteral("^[^']*?\\bWHERE\\s+(\\d+)\\s*=\\s*(\\d+)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = falseCondition.match(sql);
-    if (!m.hasMatch() || sql.count(QLatin1String("WHERE"), Qt::CaseInsensitive) != 1) return false;
-    return m.captured(1).toLongLong() != m.captured(2).toLongLong();
+    qsizetype end = sql.size();
+    while (end > 0 && sql[end - 1].isSpace()) --end;
+    if (end > 0 && sql[end - 1] == u';') --end;
+    const QStringView right = digitsBefore(sql, end);
+    if (right.isEmpty()) return false;
+    while (end > 0 && sql[end - 1].isSpace()) --end;
+    if (end == 0 || sql[end - 1] != u'=') return false;
+    --end;
+    const QStringView left = digitsBefore(sql, end);
+    if (left.isEmpty() || end == 0 || !sql[end - 1].isSpace()) return false;
+    while (end > 0 && sql[end - 1].isSpace()) --end;
+    const qsizetype where = end - 5;
+    if (where < 0 || !mysql::sameIgnoringCase(QStringView(sql).sliced(where, 5), QLatin1String("WHERE")) ||
+        (where > 0 && mysql::isWordChar(sql[where - 1])))
+        return false;
+    // What follows the WHERE is digits, blanks, "=" and ";" alone: the rest is searched before it.
+    const QStringView before = QStringView(sql).first(where);
+    if (before.contains(u'\'') || !firstWordIs(sql, "SELECT") ||
+        mysql::containsIgnoringCase(before, QLatin1String("UNION")) ||
+        mysql::containsIgnoringCase(before, QLatin1String("WHERE")))
+        return false;
+    return left.toLongLong() != right.toLongLong();
 }
 
 }  // namespace
@@ -421,14 +447,14 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
         // The system writes every row with its values in the text: sent so, the server parses
         // each row again.
         if (auto insert = takeInsertValues(sql)) return executeInsert(*insert);
-        const QString text = withFoldedCalls(sql);
-        if (auto shaped = m_bindQueryValues ? takeQueryValues(text) : std::nullopt)
+        const SentForm form = sentForm(sql);
+        if (const auto &shaped = form.shaped)
             if (odbc::Statement *statement = keptShape(shaped->statement))
                 return runShaped(shaped->statement, [&] {
                     statement->run(shaped->values);
                     return statement->rowCount();
                 });
-        return executeBound(text, {});
+        return executeBound(form.text, {});
     });
 }
 
@@ -576,8 +602,9 @@ QueryResult OdbcDriver::query(const QString &text) {
         odbc::Savepoints::stepOf(text),
         [&] {
             forgetKeptAfter(text);
-            const QString sql = withFoldedCalls(text);
-            if (auto shaped = m_bindQueryValues ? takeQueryValues(sql) : std::nullopt) {
+            const SentForm form = sentForm(text);
+            const QString &sql = form.text;
+            if (const auto &shaped = form.shaped) {
                 odbc::Statement *statement = keptShape(shaped->statement);
                 if (!statement) return queryBound(sql, {});
                 return runShaped(shaped->statement, [&] {
@@ -606,6 +633,19 @@ QueryResult OdbcDriver::query(const QString &text) {
     return result;
 }
 
+OdbcDriver::SentForm OdbcDriver::sentForm(const QString &sql) {
+    // A run sends a few dozen texts again and again among many that differ by their values; long
+    // texts, rows written in bulk, are not kept.
+    constexpr qsizetype kMostForms = 256, kLongestKept = 4096;
+    if (const auto found = m_sentForms.constFind(sql); found != m_sentForms.constEnd()) return *found;
+    SentForm form{withFoldedCalls(sql), std::nullopt};
+    if (m_bindQueryValues) form.shaped = takeQueryValues(form.text);
+    if (sql.size() > kLongestKept) return form;
+    if (m_sentForms.size() >= kMostForms) m_sentForms.clear();
+    m_sentForms.insert(sql, form);
+    return form;
+}
+
 QueryResult OdbcDriver::queryKept(const QString &sql) {
     odbc::Statement &statement = m_selects.prepared(connection(), m_text, sql);
     try {
@@ -626,7 +666,7 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
 void OdbcDriver::forgetKeptAfter(const QString &sql) {
     const QStringView first = firstWord(sql);
     for (const char *word : {"CREATE", "DROP", "ALTER", "RENAME", "TRUNCATE", "USE", "SET"})
-        if (first.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+        if (mysql::sameIgnoringCase(first, QLatin1String(word))) {
             m_inserts.clear();
             m_selects.clear();
             m_shapes.clear();
@@ -789,12 +829,12 @@ QVariant OdbcDriver::insertRow(const QString &table, const QStringList &columns,
 
 QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList &columns,
                                         const std::vector<QVariant> &values) {
-    const QString sql = m_writeTexts.insert(table, columns);
     const QString counter = autoIncrementColumn(table);
     // A counter given by the caller is the row's id; LAST_INSERT_ID() only tells generated ones.
     for (qsizetype i = 0; i < columns.size() && !counter.isEmpty(); ++i)
-        if (columns[i].compare(counter, Qt::CaseInsensitive) == 0 && !values[size_t(i)].isNull()) {
-            executePrepared(sql, values);
+        if (columns[i].size() == counter.size() && columns[i].compare(counter, Qt::CaseInsensitive) == 0 &&
+            !values[size_t(i)].isNull()) {
+            executePrepared(m_writeTexts.insert(table, columns), values);
             return values[size_t(i)];
         }
     if (!counter.isEmpty() && m_insertReturns) {
@@ -811,7 +851,7 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
             throw;
         }
     }
-    executePrepared(sql, values);
+    executePrepared(m_writeTexts.insert(table, columns), values);
     if (counter.isEmpty()) return {};
     // CAST to SIGNED: the id then reads back as the counter column itself would (an int).
     const QueryResult id = query(QStringLiteral("SELECT CAST(LAST_INSERT_ID() AS SIGNED)"));

@@ -66,7 +66,10 @@ public:
 
     // Off, lookups, updates and deletes go with their values written in: the plain path the
     // shared one is checked against.
-    void bindQueryValues(bool on) { m_bindQueryValues = on; }
+    void bindQueryValues(bool on) {
+        m_bindQueryValues = on;
+        m_sentForms.clear();
+    }
 
     // Runs a statement with '?' markers bound to the values; returns the rows it changed.
     long executeBound(const QString &sql, const std::vector<QVariant> &values);
@@ -111,6 +114,15 @@ private:
     bool isYesNoColumn(const ColumnInfo &column);
     void settleTinyIntColumns(QueryResult &result);
     QueryResult queryKept(const QString &sql);
+    // A statement other than an INSERT as it goes to the server: its folded calls written out, and
+    // its values taken out when lookups, updates and deletes go bound. Both follow from the text
+    // alone, read once for a text the program sends again (a setting, the same update of every
+    // voucher).
+    struct SentForm {
+        QString text;
+        std::optional<StatementValues> shaped;
+    };
+    SentForm sentForm(const QString &sql);
     void forgetKeptAfter(const QString &sql);
     // The statement kept prepared for the shape of a statement whose values were taken out, or
     // none when the shape is new or the server cannot prepare it: the text then goes as written.
@@ -207,6 +219,7 @@ private:
     };
     QHash<QString, KeptStructure> m_structures;
     bool m_bindQueryValues = true;
+    QHash<QString, SentForm> m_sentForms;  // by the text as the program wrote it
     // The names of the columns of the last read, when a statement kept prepared had them made.
     QHash<QString, int> m_lastNames;
     bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id

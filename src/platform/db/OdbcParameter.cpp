@@ -37,13 +37,31 @@ void ParameterValue::setFixed(const T &value, SQLSMALLINT cType, SQLSMALLINT sql
 }
 
 void ParameterValue::setText(const QString &text, TextForm form) {
-    m_text = text;
     if (form == TextForm::Utf8) {
-        m_array = m_text.toUtf8();
-        m_bytes = m_array.constData(), m_size = size_t(m_array.size()) + 1;
+        // Most texts are plain ASCII: their bytes are their units, written without a conversion
+        // or an allocation of their own.
+        const QStringView units(text);
+        m_utf8.resize(units.size() + 1);
+        char *out = m_utf8.data();
+        bool ascii = true;
+        for (const QChar unit : units) {
+            if (unit.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *out++ = char(unit.unicode());
+        }
+        if (ascii) {
+            *out = 0;
+            m_bytes = m_utf8.constData(), m_size = size_t(m_utf8.size());
+        } else {
+            m_array = text.toUtf8();
+            m_bytes = m_array.constData(), m_size = size_t(m_array.size()) + 1;
+        }
         m_cType = SQL_C_CHAR, m_sqlType = SQL_VARCHAR, m_unit = 1, m_terminator = 1;
     } else {
         // The string's own units, closing zero included: no copy until the buffer.
+        m_text = text;
         m_bytes = reinterpret_cast<const char *>(m_text.utf16());
         m_size = (size_t(m_text.size()) + 1) * sizeof(SQLWCHAR);
         m_cType = SQL_C_WCHAR, m_sqlType = SQL_WVARCHAR, m_unit = m_terminator = int(sizeof(SQLWCHAR));
@@ -51,32 +69,51 @@ void ParameterValue::setText(const QString &text, TextForm form) {
     m_indicator = SQLLEN(m_size) - m_terminator;
 }
 
+namespace {
+
+template <typename T>
+const T &held(const QVariant &value) {
+    return *static_cast<const T *>(value.constData());
+}
+
+}  // namespace
+
 ParameterValue::ParameterValue(const QVariant &value, TextForm text) {
     if (value.isNull()) {
         m_bytes = m_fixed, m_size = 1;
         m_indicator = SQL_NULL_DATA;
         return;
     }
+    // The value is read where the variant holds it: the types named here need no conversion.
     switch (value.typeId()) {
         case QMetaType::Bool:
             // MySQL's yes/no columns hold 1, not VB's -1.
-            setFixed<SQLINTEGER>(value.toBool() ? 1 : 0, SQL_C_SLONG, SQL_INTEGER);
+            setFixed<SQLINTEGER>(held<bool>(value) ? 1 : 0, SQL_C_SLONG, SQL_INTEGER);
             return;
         case QMetaType::Int:
+            setFixed<SQLBIGINT>(held<int>(value), SQL_C_SBIGINT, SQL_BIGINT);
+            return;
+        case QMetaType::LongLong:
+            setFixed<SQLBIGINT>(held<qlonglong>(value), SQL_C_SBIGINT, SQL_BIGINT);
+            return;
         case QMetaType::UInt:
         case QMetaType::Long:
-        case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::Char:
             setFixed<SQLBIGINT>(value.toLongLong(), SQL_C_SBIGINT, SQL_BIGINT);
             return;
         case QMetaType::Double:
+            setFixed<double>(held<double>(value), SQL_C_DOUBLE, SQL_DOUBLE);
+            return;
         case QMetaType::Float:
             setFixed<double>(value.toDouble(), SQL_C_DOUBLE, SQL_DOUBLE);
             return;
+        case QMetaType::QString:
+            setText(held<QString>(value), text);
+            return;
         case QMetaType::QDate: {
             // A date alone goes as a date: a text column then stores it without a time.
-            const QDate d = value.toDate();
+            const QDate &d = held<QDate>(value);
             SQL_DATE_STRUCT date{};
             date.year = SQLSMALLINT(d.year()), date.month = SQLUSMALLINT(d.month()),
             date.day = SQLUSMALLINT(d.day());
@@ -84,10 +121,10 @@ ParameterValue::ParameterValue(const QVariant &value, TextForm text) {
             return;
         }
         case QMetaType::QDateTime:
-            setFixed(timestampOf(value.toDateTime()), SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19);
+            setFixed(timestampOf(held<QDateTime>(value)), SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19);
             return;
         case QMetaType::QByteArray:
-            m_array = value.toByteArray();
+            m_array = held<QByteArray>(value);
             m_bytes = m_array.constData(), m_size = size_t(m_array.size());
             m_cType = SQL_C_BINARY, m_sqlType = SQL_LONGVARBINARY, m_unit = 1;
             m_indicator = SQLLEN(m_size);

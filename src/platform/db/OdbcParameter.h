@@ -6,6 +6,7 @@
 #include <sqlext.h>
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     alignas(8) char m_fixed[sizeof(SQL_TIMESTAMP_STRUCT)] = {};
     QString m_text;
     QByteArray m_array;
+    QVarLengthArray<char, 256> m_utf8;  // a text of plain ASCII, as UTF-8 with its closing zero
 };
 
 // One parameter of a statement, bound to a buffer the driver reads at each run.

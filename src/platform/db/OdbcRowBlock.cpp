@@ -28,6 +28,8 @@ RowBlock::RowBlock(SQLHSTMT statement, const std::vector<ResultColumn> &columns)
     SQLLEN rowBytes = 0;
     for (const ResultColumn &column : columns) {
         m_sizes.push_back(boundSize(column));
+        m_fixed.push_back(isFixed(column));
+        m_rooms.push_back(boundRoom(column));
         rowBytes += m_sizes.back();
     }
     const SQLULEN wanted =
@@ -74,8 +76,11 @@ void RowBlock::unbind() {
 QVariant RowBlock::cell(const std::vector<ResultColumn> &columns, size_t column, SQLULEN row) {
     const ResultColumn &c = columns[column];
     const SQLLEN indicator = m_indicators[column * m_rowsPerBlock + row];
-    if (!isCut(c, indicator))
-        return boundValue(c, m_data.get() + m_offsets[column] + size_t(m_sizes[column]) * row, indicator);
+    if (indicator == SQL_NULL_DATA) return {};
+    const char *data = m_data.get() + m_offsets[column] + size_t(m_sizes[column]) * row;
+    if (m_fixed[column]) return fixedValue(c, data);
+    if (indicator != SQL_NO_TOTAL && indicator <= m_rooms[column])
+        return variableValue(c, QByteArrayView(data, qsizetype(indicator)));
     // The driver described the column shorter than a value it holds: that value is read whole
     // from its row.
     check(SQLSetPos(m_statement, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,

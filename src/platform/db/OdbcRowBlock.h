@@ -36,6 +36,8 @@ private:
     SQLHSTMT m_statement;
     SQLULEN m_rowsPerBlock = 1;
     std::vector<SQLLEN> m_sizes;    // of one value, by column
+    std::vector<bool> m_fixed;      // by column: isFixed()
+    std::vector<SQLLEN> m_rooms;    // by column: boundRoom()
     std::vector<size_t> m_offsets;  // of each column's values in m_data
     std::unique_ptr<char[]> m_data;
     std::vector<SQLLEN> m_indicators;  // by column, then row

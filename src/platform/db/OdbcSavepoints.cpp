@@ -1,5 +1,7 @@
 #include "platform/db/OdbcSavepoints.h"
 
+#include "platform/db/MySqlWords.h"
+
 #include <QRegularExpression>
 #include <utility>
 
@@ -28,7 +30,7 @@ bool readsOrWritesRows(const QString &sql) {
     if (i < sql.size() && sql[i] != ' ' && sql[i] != '\t' && sql[i] != '\n' && sql[i] != '\r') return false;
     const QStringView first = QStringView(sql).sliced(from, i - from);
     for (const char *keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "CALL", "SHOW"})
-        if (first.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) return true;
+        if (mysql::sameIgnoringCase(first, QLatin1String(keyword))) return true;
     return false;
 }
 

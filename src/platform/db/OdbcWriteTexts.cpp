@@ -2,14 +2,12 @@
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlNames.h"
-#include "platform/db/WriteShapeKey.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace platform::db::odbc {
 
 namespace {
 
-// Statements of one run write a few dozen shapes.
 constexpr qsizetype kMostTexts = 512;
 
 // Each column quoted and followed by `after`, joined by `separator`.
@@ -43,7 +41,7 @@ QString quotedName(const QString &name) {
 
 QString WriteTexts::insert(const QString &table, const QStringList &columns, qsizetype rows,
                            const QString &counter) {
-    return kept(writeShapeKey(counter.isEmpty() ? 'I' : 'R', rows, table, columns, {}, counter), [&] {
+    return kept(counter.isEmpty() ? 'I' : 'R', rows, table, counter, columns, {}, [&] {
         QString tuple = QStringLiteral("(");
         for (qsizetype i = 0; i < columns.size(); ++i) tuple += i ? QLatin1String(", ?") : QLatin1String("?");
         tuple += ')';
@@ -58,7 +56,7 @@ QString WriteTexts::insert(const QString &table, const QStringList &columns, qsi
 
 QString WriteTexts::update(const QString &table, const QStringList &columns,
                            const QStringList &whereColumns) {
-    return kept(writeShapeKey('U', 1, table, columns, whereColumns), [&] {
+    return kept('U', 1, table, {}, columns, whereColumns, [&] {
         const QString condition = conditionOn(whereColumns);
         return QLatin1String("UPDATE ") + quotedName(table) + QLatin1String(" SET ") +
                joined(columns, QLatin1String(" = ?"), QLatin1String(", ")) + QLatin1String(" WHERE ") +
@@ -67,25 +65,36 @@ QString WriteTexts::update(const QString &table, const QStringList &columns,
 }
 
 QString WriteTexts::count(const QString &table, const QStringList &whereColumns) {
-    return kept(writeShapeKey('C', 1, table, {}, whereColumns), [&] {
+    return kept('C', 1, table, {}, {}, whereColumns, [&] {
         return QLatin1String("SELECT COUNT(*) FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
                conditionOn(whereColumns);
     });
 }
 
 QString WriteTexts::remove(const QString &table, const QStringList &whereColumns) {
-    return kept(writeShapeKey('D', 1, table, {}, whereColumns), [&] {
+    return kept('D', 1, table, {}, {}, whereColumns, [&] {
         return QLatin1String("DELETE FROM ") + quotedName(table) + QLatin1String(" WHERE ") +
                conditionOn(whereColumns);
     });
 }
 
 template <typename Make>
-QString WriteTexts::kept(const QString &key, Make &&make) {
-    if (const auto it = m_texts.constFind(key); it != m_texts.constEnd()) return *it;
+QString WriteTexts::kept(char kind, qsizetype rows, const QString &table, const QString &extra,
+                         const QStringList &columns, const QStringList &whereColumns, Make &&make) {
+    // Names cannot hold the separator as callers pass them.
+    QString head = QLatin1Char(kind) + QString::number(rows) + u'\x1d' + table;
+    if (!extra.isEmpty()) head += u'\x1d' + extra;
+    if (const auto found = m_texts.constFind(head); found != m_texts.constEnd())
+        for (const Kept &k : *found)
+            if (k.columns == columns && k.whereColumns == whereColumns) return k.text;
     QString made = make();
-    if (m_texts.size() >= kMostTexts) m_texts.clear();
-    m_texts.insert(key, made);
+    // Statements of one run write a few dozen shapes.
+    if (m_count >= kMostTexts) {
+        m_texts.clear();
+        m_count = 0;
+    }
+    m_texts[head].push_back({columns, whereColumns, made});
+    ++m_count;
     return made;
 }
 

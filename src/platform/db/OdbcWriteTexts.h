@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace platform::db::odbc {
 
@@ -20,10 +21,18 @@ public:
     QString remove(const QString &table, const QStringList &whereColumns);
 
 private:
-    // The text kept under `key`, made by `make` the first time.
+    struct Kept {
+        QStringList columns, whereColumns;
+        QString text;
+    };
+    // The text of that kind for those columns, made by `make` the first time. The texts of a table
+    // are told apart by their lists of columns, compared as they are: a list the caller keeps is
+    // the same list at once, without a key spelt out of every name at each write.
     template <typename Make>
-    QString kept(const QString &key, Make &&make);
-    QHash<QString, QString> m_texts;
+    QString kept(char kind, qsizetype rows, const QString &table, const QString &extra,
+                 const QStringList &columns, const QStringList &whereColumns, Make &&make);
+    QHash<QString, std::vector<Kept>> m_texts;  // by kind, rows, table and extra
+    qsizetype m_count = 0;
 };
 
 // Each piece between points in backquotes, a backquote inside doubled.

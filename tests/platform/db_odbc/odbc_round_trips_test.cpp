@@ -364,6 +364,19 @@ TEST_F(OdbcRoundTrips, AProcedureCalledAgainIsOneRequest) {
     }
 }
 
+TEST_F(OdbcRoundTrips, ALookupSentAgainGoesAsWrittenOnceItsValuesAreNoLongerBound) {
+    add(1);
+    const QString lookup = QStringLiteral("SELECT Id FROM odbct_filas WHERE Id = 1");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(driver().query(lookup).rows.size(), 1u);
+    // Its shape is kept prepared: run again, nothing is prepared.
+    EXPECT_EQ(statementsOf([&] { driver().query(lookup); }, "Com_stmt_prepare"), 0);
+    driver().bindQueryValues(false);
+    QueryResult r;
+    EXPECT_EQ(statementsOf([&] { r = driver().query(lookup); }, "Com_stmt_prepare"), 1);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toInt(), 1);
+}
+
 // Whatever follows a release that waits finds the savepoints as the release left them.
 TEST_F(OdbcRoundTrips, AHeldReleaseLeavesTheSavepointsAsSendingItWould) {
     struct Case {
