@@ -3,6 +3,7 @@
 #include "common/basVornCommonCodigos.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonTablas.h"
+#include "data/CampoRecordado.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Clock.h"
@@ -62,9 +63,9 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     const auto &sesion = mMainTramvale::Sesion();
     auto &c = ctx.comprobante;
     const auto &a = ctx.argumentos;
-    // Literal names: no text is built per column.
-    const auto poner = [&cab](const QString &columna, const QVariant &valor) {
-        cab.field(columna).setValue(valor);
+    // Literal names: no text is built per column, and each is found where it was last time.
+    const auto poner = [&cab](const QString &columna, QVariant valor) {
+        data::CampoRecordado(cab, columna).setValue(std::move(valor));
     };
     const QDateTime ahora = platform::Clock::now();
     poner(QStringLiteral("Fecha"), c.Fecha);

@@ -103,6 +103,17 @@ Currency Currency::ratio(Wide numerator, Wide denominator) {
         numerator = -numerator;
         denominator = -denominator;
     }
+    // Most products and quotients fit in 64 bits, where the division is one instruction.
+    constexpr std::int64_t widest = std::numeric_limits<std::int64_t>::max();
+    if (numerator >= -widest && numerator <= widest && denominator <= widest) {
+        const auto n = std::int64_t(numerator);
+        const auto d = std::int64_t(denominator);
+        std::int64_t quotient = n / d;
+        const std::int64_t remainder = n % d;
+        const std::int64_t rest = remainder < 0 ? -remainder : remainder;
+        if (rest > d - rest || (rest == d - rest && quotient % 2 != 0)) quotient += remainder < 0 ? -1 : 1;
+        return fromRaw(quotient);
+    }
     Wide quotient = numerator / denominator;
     const Wide remainder = numerator % denominator;  // takes the sign of the numerator
     const Wide twice = (remainder < 0 ? -remainder : remainder) * 2;
