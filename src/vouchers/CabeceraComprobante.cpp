@@ -142,6 +142,26 @@ clsCaja &cajaDeLaSesion(clsCaja &propia) {
     return sesion.oCaja ? *sesion.oCaja : propia;
 }
 
+// The day as QDateTime::toString writes "dd/MM/yyyy" (in the C locale), spared its mask engine
+// for the years of four digits.
+QString diaMesAnio(const QDateTime &fecha) {
+    const QDate dia = fecha.date();
+    if (!dia.isValid() || dia.year() < 1000 || dia.year() > 9999)
+        return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto dosCifras = [](char *destino, int valor) {
+        destino[0] = char('0' + valor / 10);
+        destino[1] = char('0' + valor % 10);
+    };
+    char texto[10];
+    dosCifras(texto, dia.day());
+    texto[2] = '/';
+    dosCifras(texto + 3, dia.month());
+    texto[5] = '/';
+    dosCifras(texto + 6, dia.year() / 100);
+    dosCifras(texto + 8, dia.year() % 100);
+    return QString::fromLatin1(texto, sizeof texto);
+}
+
 SalidaPaso nuevoMovimiento(ContextoGrabacion &ctx, const ContextoGrabacion::CajaPendiente &movimiento,
                            Currency total) {
     auto &c = ctx.comprobante;
@@ -149,7 +169,7 @@ SalidaPaso nuevoMovimiento(ContextoGrabacion &ctx, const ContextoGrabacion::Caja
     QString concepto = movimiento.concepto;
     // The movement is in the voucher's own currency, at that currency's rate.
     const std::int32_t codCaja = cajaDeLaSesion(propia).NuevoMovimiento(
-        c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto, movimiento.ingreso ? total : Currency(),
+        diaMesAnio(c.Fecha), 1, concepto, movimiento.ingreso ? total : Currency(),
         movimiento.ingreso ? Currency() : total, QStringLiteral("A"), c.Moneda, c.NroCaja, ctx.db2,
         ctx.preparacion.Cotizacion, ctx.NroInterno, -1, 0, c.IdVendedor, false);
     if (codCaja > 0) {
