@@ -118,7 +118,7 @@ QString importeSql(platform::Currency valor) {
 
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {
     // Money as the writer holds it is already what it reads as.
-    if (valor.metaType() == QMetaType::fromType<platform::Currency>())
+    if (valor.metaType() == QMetaType::fromType<platform::Currency>() && !valor.isNull())
         return *static_cast<const platform::Currency *>(valor.constData());
     // Quantities and most amounts are whole: exact without the decimal text of the double.
     if (valor.typeId() == QMetaType::Double) {

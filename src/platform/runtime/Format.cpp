@@ -169,11 +169,11 @@ std::optional<QString> zeroPadded(const QVariant &value, const QString &mask) {
 }  // namespace
 
 QString Format(const QVariant &value, const QString &mask) {
-    if (auto padded = zeroPadded(value, mask)) return *std::move(padded);
     if (variantKind(value) == VariantKind::Null) {
         const QStringList sections = MaskText::sections(mask);
         return sections.size() >= 4 ? literalsOf(sections[3]) : QString();
     }
+    if (auto padded = zeroPadded(value, mask)) return *std::move(padded);
     if (mask.isEmpty()) return general(value);
     const auto plan = MaskText::remembered<Plan>(mask, planOf);
     if (plan->kind == Plan::Kind::Text) return asText(general(value), plan->mask);
