@@ -11,7 +11,9 @@
 #include <QGuiApplication>
 #include <QStringBuilder>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace consultas {
 
@@ -92,7 +94,10 @@ std::optional<QVariant> primerValor(const QString &sql) {
 }
 
 QString numero(long long valor) {
-    return platform::db::SqlQuote::number(valor);
+    // The digits SqlQuote::number writes, without the locale machinery behind QString::number.
+    char digitos[24];
+    const auto fin = std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr;
+    return QString::fromLatin1(digitos, fin - digitos);
 }
 
 QString fechaCorta(const QDateTime &fecha) {
@@ -112,6 +117,9 @@ QString importeSql(platform::Currency valor) {
 }
 
 platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {
+    // Money as the writer holds it is already what it reads as.
+    if (valor.metaType() == QMetaType::fromType<platform::Currency>() && !valor.isNull())
+        return *static_cast<const platform::Currency *>(valor.constData());
     // Quantities and most amounts are whole: exact without the decimal text of the double.
     if (valor.typeId() == QMetaType::Double) {
         const double d = *static_cast<const double *>(valor.constData());

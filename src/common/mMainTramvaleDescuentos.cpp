@@ -15,6 +15,9 @@ Currency porcentajeDe(Currency importe, Currency porcentaje) {
 }  // namespace
 
 Currency AplicarDescuentoRecargo(Currency importe, Currency descuento, Currency recargo, int redondear) {
+    // Without either the amount only rounds: each share is 0.
+    if (descuento.isZero() && recargo.isZero())
+        return redondear == 0 ? importe : consultas::redondeoGeneral(importe);
     Currency d = porcentajeDe(importe, descuento);
     Currency s = porcentajeDe(importe, recargo);
     if (redondear == 0) return importe - d + s;

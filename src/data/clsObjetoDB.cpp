@@ -52,6 +52,8 @@ qsizetype comparacionDeFecha(const QString &texto, const char *columna) {
 // "<column> = DateValue('<date>') ". The match is a plain substring, so it also finds the name at
 // the end of a longer column name. A date without its closing quote is left as it is.
 QString ReescribirFechas(QString texto) {
+    // Most statements compare no column with a quoted value: one look spares a look per column.
+    if (!texto.contains(QLatin1StringView(" = '"))) return texto;
     for (const char *columna : ColumnasFecha) {
         const qsizetype p = comparacionDeFecha(texto, columna);
         if (p < 0) continue;

@@ -3,7 +3,6 @@
 #include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
-#include "common/basVornCommonDecimales.h"
 #include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
 #include "data/LecturasFijas.h"
@@ -14,7 +13,6 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
-#include "platform/runtime/Format.h"
 #include "session/EstadoSesion.h"
 #include "taxes/MontoRetencionIIBB.h"
 #include "taxes/clsRetencionIIBB.h"
@@ -141,9 +139,11 @@ Currency montoDeCodigo(std::int32_t codigo, Currency base) {
     ventana.CodReten = codigo;
     ventana.IdRetencion = codigo;
     ventana.IdFactura = 0;
-    MontoRetencionIIBB::Aceptar(
-        platform::Format(ventana.CalcularMonto(QString::number(codigo)), basVornCommon::FormatoGeneral()));
-    return platform::CCur(mMainTramvale::Sesion().ParametrosBusqueda[1]);
+    // The box shows the amount with the general mask and "&Aceptar" reads that text back: the
+    // amount as the mask rounds it, which the answer holds as text.
+    const Currency monto = consultas::redondeoGeneral(ventana.CalcularMonto(QString::number(codigo)));
+    mMainTramvale::Sesion().ParametrosBusqueda[1] = platform::CStr(monto);
+    return monto;
 }
 
 // A customer's applying link as read: its province and withholding code as stored, and what the

@@ -3,6 +3,7 @@
 #include "common/basVornCommonCodigos.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonTablas.h"
+#include "data/CampoRecordado.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Clock.h"
@@ -62,9 +63,9 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     const auto &sesion = mMainTramvale::Sesion();
     auto &c = ctx.comprobante;
     const auto &a = ctx.argumentos;
-    // Literal names: no text is built per column.
-    const auto poner = [&cab](const QString &columna, const QVariant &valor) {
-        cab.field(columna).setValue(valor);
+    // Literal names: no text is built per column, and each is found where it was last time.
+    const auto poner = [&cab](const QString &columna, QVariant valor) {
+        data::CampoRecordado(cab, columna).setValue(std::move(valor));
     };
     const QDateTime ahora = platform::Clock::now();
     poner(QStringLiteral("Fecha"), c.Fecha);
@@ -141,6 +142,26 @@ clsCaja &cajaDeLaSesion(clsCaja &propia) {
     return sesion.oCaja ? *sesion.oCaja : propia;
 }
 
+// The day as QDateTime::toString writes "dd/MM/yyyy" (in the C locale), spared its mask engine
+// for the years of four digits.
+QString diaMesAnio(const QDateTime &fecha) {
+    const QDate dia = fecha.date();
+    if (!dia.isValid() || dia.year() < 1000 || dia.year() > 9999)
+        return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto dosCifras = [](char *destino, int valor) {
+        destino[0] = char('0' + valor / 10);
+        destino[1] = char('0' + valor % 10);
+    };
+    char texto[10];
+    dosCifras(texto, dia.day());
+    texto[2] = '/';
+    dosCifras(texto + 3, dia.month());
+    texto[5] = '/';
+    dosCifras(texto + 6, dia.year() / 100);
+    dosCifras(texto + 8, dia.year() % 100);
+    return QString::fromLatin1(texto, sizeof texto);
+}
+
 SalidaPaso nuevoMovimiento(ContextoGrabacion &ctx, const ContextoGrabacion::CajaPendiente &movimiento,
                            Currency total) {
     auto &c = ctx.comprobante;
@@ -148,7 +169,7 @@ SalidaPaso nuevoMovimiento(ContextoGrabacion &ctx, const ContextoGrabacion::Caja
     QString concepto = movimiento.concepto;
     // The movement is in the voucher's own currency, at that currency's rate.
     const std::int32_t codCaja = cajaDeLaSesion(propia).NuevoMovimiento(
-        c.Fecha.toString(QStringLiteral("dd/MM/yyyy")), 1, concepto, movimiento.ingreso ? total : Currency(),
+        diaMesAnio(c.Fecha), 1, concepto, movimiento.ingreso ? total : Currency(),
         movimiento.ingreso ? Currency() : total, QStringLiteral("A"), c.Moneda, c.NroCaja, ctx.db2,
         ctx.preparacion.Cotizacion, ctx.NroInterno, -1, 0, c.IdVendedor, false);
     if (codCaja > 0) {

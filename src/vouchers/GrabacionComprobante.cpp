@@ -1,6 +1,7 @@
 #include "vouchers/GrabacionComprobante.h"
 
 #include "common/ConsultasComunes.h"
+#include "data/CampoRecordado.h"
 #include "data/ProtocoloNumeracion.h"
 #include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
@@ -283,7 +284,8 @@ void GrabacionComprobante::escrito() {
     if (!m_efectosDentro || !m_cabecera || !m_ctx.lineasEscritas || m_argumentos.blnPresupuesto) return;
     try {
         m_ctx.escrito = std::make_shared<vouchers::LecturaComprobante>(
-            m_ctx.NroInterno, false, [this](const QString &columna) { return m_cabecera->value(columna); },
+            m_ctx.NroInterno, false,
+            [this](const QString &columna) { return data::CampoRecordado(*m_cabecera, columna).value(); },
             *m_ctx.lineasEscritas);
     } catch (const VbError &) {
         m_ctx.escrito.reset();  // the totals read the voucher

@@ -1,5 +1,6 @@
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonTablas.h"
+#include "data/CampoRecordado.h"
 #include "data/TransaccionAnidada.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Connection.h"
@@ -182,9 +183,9 @@ void NroInternoNuevo(ContextoGrabacion &ctx) {
 
 void Numero(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
     auto &c = ctx.comprobante;
-    cabecera.field(QStringLiteral("Tipo")).setValue(c.Tipo);
-    cabecera.field(QStringLiteral("Letra")).setValue(c.Letra());
-    cabecera.field(QStringLiteral("Boca")).setValue(c.Boca);
+    data::CampoRecordado(cabecera, QStringLiteral("Tipo")).setValue(c.Tipo);
+    data::CampoRecordado(cabecera, QStringLiteral("Letra")).setValue(c.Letra());
+    data::CampoRecordado(cabecera, QStringLiteral("Boca")).setValue(c.Boca);
     std::int32_t ultimo = 0;
     // The series is the header's own: another company's vouchers are numbered in that company.
     if (c.MultiProposito) {
@@ -198,7 +199,7 @@ void Numero(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
         platform::RuntimeErrors::raise(platform::RuntimeErrors::Overflow);
     c.Numero = ultimo;
     ctx.numeroLeido = ultimo + 1;
-    cabecera.field(QStringLiteral("Numero")).setValue(ctx.numeroLeido);
+    data::CampoRecordado(cabecera, QStringLiteral("Numero")).setValue(ctx.numeroLeido);
 }
 
 void Contador(ContextoGrabacion &ctx) {

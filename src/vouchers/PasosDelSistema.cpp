@@ -1,5 +1,6 @@
 #include "vouchers/PasosGrabacion.h"
 
+#include "data/CampoRecordado.h"
 #include "data/LecturasFijas.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
@@ -47,7 +48,9 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
     const auto previo = platform::ErrorState::save();
     ContextoGrabacion::TotalesPrevistos previstos;
     try {
-        const auto columna = [&cabecera](const QString &nombre) { return cabecera.value(nombre); };
+        const auto columna = [&cabecera](const QString &nombre) {
+            return data::CampoRecordado(cabecera, nombre).value();
+        };
         vouchers::LecturaComprobante factura(0, false, columna, std::move(*lineas));
         previstos.entradas = factura;
         previstos.valores = vouchers::PreverTotales(factura, previstos.percepcion);
@@ -61,7 +64,7 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
                                              t.gravado};
         for (std::size_t i = t.percepcion ? 0 : 1; i < std::size(kColumnasTotales); ++i) {
             const QString &nombre = kColumnasTotales[i];
-            platform::db::Field &campo = cabecera.field(nombre);
+            platform::db::Field &campo = data::CampoRecordado(cabecera, nombre);
             previstos.anteriores.emplace_back(nombre, campo.value());
             campo.setValue(montos[i].toVariant());
         }

@@ -3,6 +3,7 @@
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"
+#include "data/CampoRecordado.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
@@ -200,13 +201,14 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     auto &a = ctx.argumentos;
     auto &p = ctx.preparacion;
     p.ComisionLeida.reset();
-    if (!sesion.EsMySQL()) cabecera.field(QStringLiteral("NroInterno")).setValue(c.NroInterno);
+    if (!sesion.EsMySQL())
+        data::CampoRecordado(cabecera, QStringLiteral("NroInterno")).setValue(c.NroInterno);
     ctx.Empresa = sesion.EmpresaActual;
     if (a.idSuc == -1) {
         a.idSuc = std::int16_t(sesion.SucursalActual);
         ctx.Sucursal = a.idSuc;
-        cabecera.field(QStringLiteral("Empresa")).setValue(ctx.Empresa);
-        cabecera.field(QStringLiteral("Sucursal")).setValue(ctx.Sucursal);
+        data::CampoRecordado(cabecera, QStringLiteral("Empresa")).setValue(ctx.Empresa);
+        data::CampoRecordado(cabecera, QStringLiteral("Sucursal")).setValue(ctx.Sucursal);
         return;
     }
     ctx.Sucursal = a.idSuc;
@@ -218,8 +220,8 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
             p.EmpresaBusqueda = ctx.Empresa;
         }
     });
-    cabecera.field(QStringLiteral("Empresa")).setValue(ctx.Empresa);
-    cabecera.field(QStringLiteral("Sucursal")).setValue(ctx.Sucursal);
+    data::CampoRecordado(cabecera, QStringLiteral("Empresa")).setValue(ctx.Empresa);
+    data::CampoRecordado(cabecera, QStringLiteral("Sucursal")).setValue(ctx.Sucursal);
     // In another company a customer or seller of this one would belong to nobody there.
     const bool otraEmpresa = p.EmpresaBusqueda != sesion.EmpresaActual;
     const QString empresa = consultas::numero(p.EmpresaBusqueda);

@@ -1,7 +1,9 @@
 #include "platform/runtime/Currency.h"
 
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -66,7 +68,22 @@ QVariant Currency::toVariant() const {
 }
 
 QString Currency::toString() const {
-    return QString::fromStdString(toDecimal().plainText(','));
+    // As the decimal's plain text: the whole part, then the fraction without its trailing zeros.
+    constexpr unsigned long long scale = Scale;
+    const unsigned long long magnitude =
+        m_raw < 0 ? 0ULL - static_cast<unsigned long long>(m_raw) : static_cast<unsigned long long>(m_raw);
+    char text[32];
+    char *end = text;
+    if (m_raw < 0) *end++ = '-';
+    end = std::to_chars(end, std::end(text), magnitude / scale).ptr;
+    if (unsigned fraction = unsigned(magnitude % scale); fraction != 0) {
+        *end++ = ',';
+        for (unsigned unit = unsigned(scale) / 10; fraction != 0; unit /= 10) {
+            *end++ = char('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
+    return QString::fromLatin1(text, end - text);
 }
 
 Currency Currency::operator-() const {
@@ -102,6 +119,17 @@ Currency Currency::ratio(Wide numerator, Wide denominator) {
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
+    }
+    // Most products and quotients fit in 64 bits, where the division is one instruction.
+    constexpr std::int64_t widest = std::numeric_limits<std::int64_t>::max();
+    if (numerator >= -widest && numerator <= widest && denominator <= widest) {
+        const auto n = std::int64_t(numerator);
+        const auto d = std::int64_t(denominator);
+        std::int64_t quotient = n / d;
+        const std::int64_t remainder = n % d;
+        const std::int64_t rest = remainder < 0 ? -remainder : remainder;
+        if (rest > d - rest || (rest == d - rest && quotient % 2 != 0)) quotient += remainder < 0 ? -1 : 1;
+        return fromRaw(quotient);
     }
     Wide quotient = numerator / denominator;
     const Wide remainder = numerator % denominator;  // takes the sign of the numerator

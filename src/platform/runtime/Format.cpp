@@ -1,5 +1,6 @@
 #include "platform/runtime/Format.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -145,6 +146,26 @@ Plan planOf(QStringView mask) {
     return plan;
 }
 
+// A whole number of zero or more under a mask of zeros alone (a voucher's "0000" branch, its
+// "00000000" number): its digits padded to the mask's width, as the general path writes them.
+std::optional<QString> zeroPadded(const QVariant &value, const QString &mask) {
+    qlonglong whole = 0;
+    switch (value.typeId()) {
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            whole = value.toLongLong();
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (whole < 0 || mask.isEmpty() ||
+        std::any_of(mask.begin(), mask.end(), [](QChar c) { return c != u'0'; }))
+        return std::nullopt;
+    return QString::number(whole).rightJustified(mask.size(), u'0');
+}
+
 }  // namespace
 
 QString Format(const QVariant &value, const QString &mask) {
@@ -152,6 +173,7 @@ QString Format(const QVariant &value, const QString &mask) {
         const QStringList sections = MaskText::sections(mask);
         return sections.size() >= 4 ? literalsOf(sections[3]) : QString();
     }
+    if (auto padded = zeroPadded(value, mask)) return *std::move(padded);
     if (mask.isEmpty()) return general(value);
     const auto plan = MaskText::remembered<Plan>(mask, planOf);
     if (plan->kind == Plan::Kind::Text) return asText(general(value), plan->mask);

@@ -76,6 +76,42 @@ TEST(Currency, ProductsAndQuotientsRoundToFourDecimalsHalvesToEven) {
     EXPECT_EQ(vbErrorNumber([] { (void)(cur("1") / 0.0); }), 11);
 }
 
+TEST(Currency, ProductsPastSixtyFourBitsRoundAsThoseWithin) {
+    // 46116860184273,87905 and 0,00015: a half goes to the even last digit either way.
+    EXPECT_EQ(cur("92233720368547,7581") * cur("0,5"), cur("46116860184273,879"));
+    EXPECT_EQ(cur("92233720368547,7583") * cur("0,5"), cur("46116860184273,8792"));
+    EXPECT_EQ(cur("-92233720368547,7583") * cur("0,5"), cur("-46116860184273,8792"));
+    EXPECT_EQ(cur("100000000") * cur("100000"), cur("10000000000000"));
+    EXPECT_EQ(cur("0,0003") * cur("0,5"), cur("0,0002"));
+}
+
+TEST(Currency, TextIsTheDecimalsPlainText) {
+    const std::int64_t raws[] = {0,
+                                 1,
+                                 -1,
+                                 5,
+                                 10,
+                                 100,
+                                 1000,
+                                 10000,
+                                 -10000,
+                                 10001,
+                                 -5000,
+                                 28000,
+                                 123456789,
+                                 -1234567,
+                                 std::numeric_limits<std::int64_t>::max(),
+                                 std::numeric_limits<std::int64_t>::min()};
+    for (const std::int64_t raw : raws) {
+        const Currency c = Currency::fromRaw(raw);
+        EXPECT_EQ(c.toString(), QString::fromStdString(c.toDecimal().plainText(','))) << raw;
+    }
+    EXPECT_EQ(Currency::fromRaw(std::numeric_limits<std::int64_t>::min()).toString(),
+              "-922337203685477,5808");
+    EXPECT_EQ(cur("0,0005").toString(), "0,0005");
+    EXPECT_EQ(cur("-12,3").toString(), "-12,3");
+}
+
 TEST(Currency, ArithmeticBeyondTheRangeIsAnOverflow) {
     const Currency top = Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
     const Currency bottom = Currency::fromRaw(std::numeric_limits<std::int64_t>::min());
