@@ -16,6 +16,8 @@ platform::db::Field &CampoRecordado(platform::db::Recordset &rs, const QString &
         if (campo.name() == nombre || campo.name().compare(nombre, Qt::CaseInsensitive) == 0) return campo;
     }
     platform::db::Field &campo = rs.field(nombre);
+    // A name built at run time would add a place on every call: the places stay few.
+    if (lugares.size() >= 1024) lugares.clear();
     lugares[nombre.constData()] = campo.index();
     return campo;
 }
