@@ -15,9 +15,9 @@
 #include "vouchers/clsProduccion.h"
 
 #include <QStringBuilder>
-#include <QStringList>
 #include <any>
 #include <map>
+#include <optional>
 
 namespace GanchosProducto {
 
@@ -48,30 +48,33 @@ QString deLaCombinacion(const Linea &l) {
 // A row where the column does not hold the value yet. A product sold again at the price it has, or
 // stamped again in the same second by the same user, is not written again (nor are its rules run)
 // to store what it holds.
-QString distinto(const QString &columna, const QString &valor) {
+template <typename Valor>
+QString distinto(QLatin1String columna, const Valor &valor) {
     return columna % QLatin1String(" IS NULL OR ") % columna % QLatin1String(" <> ") % valor;
 }
 
+// The price and stamp statements below hold names, numbers, an amount and the engine's own NOW: the
+// MySQL rewrite would give them back as they are, so they go as written.
+
 // A last price of the rows `donde` names ("WHERE ..."), where they do not hold it yet.
-void escribirPrecio(const QString &columna, const QString &importe, const QString &donde,
+void escribirPrecio(QLatin1String columna, const QString &importe, const QString &donde,
                     platform::db::Connection &db) {
-    ejecutar(QLatin1String("UPDATE ProductosCombinacionesCabecera SET ") % columna % QLatin1String(" = ") %
-                 importe % donde % QLatin1String(" AND (") % distinto(columna, importe) % QLatin1Char(')'),
-             db);
+    db.execute(QLatin1String("UPDATE ProductosCombinacionesCabecera SET ") % columna % QLatin1String(" = ") %
+               importe % donde % QLatin1String(" AND (") % distinto(columna, importe) % QLatin1Char(')'));
 }
 
 // Who changed the products and when; condicion follows "WHERE IdProducto".
 void sellarProductos(const QString &condicion, platform::db::Connection &db) {
-    const QString ahora = mMainTramvale::Sesion().EsMySQL() ? QStringLiteral("NOW()") : QStringLiteral("NOW");
-    const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
-    ejecutar(QLatin1String("UPDATE Productos SET FechaMOD = ") % ahora % QLatin1String(", UserMOD = ") %
-                 usuario % QLatin1String(" WHERE IdProducto") % condicion % QLatin1String(" AND (") %
-                 distinto(QStringLiteral("FechaMOD"), ahora) % QLatin1String(" OR ") %
-                 distinto(QStringLiteral("UserMOD"), usuario) % QLatin1Char(')'),
-             db);
+    const auto &sesion = mMainTramvale::Sesion();
+    const QLatin1String ahora(sesion.EsMySQL() ? "NOW()" : "NOW");
+    const QString usuario = numero(sesion.IdUsuarioActual);
+    db.execute(QLatin1String("UPDATE Productos SET FechaMOD = ") % ahora % QLatin1String(", UserMOD = ") %
+               usuario % QLatin1String(" WHERE IdProducto") % condicion % QLatin1String(" AND (") %
+               distinto(QLatin1String("FechaMOD"), ahora) % QLatin1String(" OR ") %
+               distinto(QLatin1String("UserMOD"), usuario) % QLatin1Char(')'));
 }
 
-void precioUltimo(const QString &columna, const Linea &l, platform::db::Connection &db) {
+void precioUltimo(QLatin1String columna, const Linea &l, platform::db::Connection &db) {
     escribirPrecio(columna, consultas::importeSql(l.PRECIO), deLaCombinacion(l), db);
     sellarProductos(QStringLiteral(" = ") + numero(l.IdProducto), db);
 }
@@ -132,10 +135,10 @@ void consumo(const Linea &l, platform::db::Connection &db) {
 }
 
 // The last-price column a line keeps up to date, or empty.
-QString columnaPrecio(const Linea &l) {
+QLatin1String columnaPrecio(const Linea &l) {
     if (l.Tipo == kFacturaCompra && l.ActualizarPrecioUltCompra && l.nuevo)
-        return QStringLiteral("PrecioUltimaCompra");
-    if (l.Tipo == kFacturaVenta && l.nuevo) return QStringLiteral("PrecioUltimaVenta");
+        return QLatin1String("PrecioUltimaCompra");
+    if (l.Tipo == kFacturaVenta && l.nuevo) return QLatin1String("PrecioUltimaVenta");
     return {};
 }
 
@@ -147,35 +150,43 @@ void despuesDelPrecio(const Linea &linea, platform::db::Connection &db) {
 // The last prices of one save's lines, written once after its last line: a product sold twice
 // keeps the later line's price, and the products of one price go in one statement.
 struct PreciosPendientes {
-    QString columna;
+    QLatin1String columna;
     std::map<std::pair<std::int32_t, std::int32_t>, platform::Currency> precios;
     bool algunaDeLaLista = false;  // a listed line's failures reach the caller
 };
 
 const QString kPrecios = QStringLiteral("GanchosProducto.precios");
 
+// Adds a product to a list of them, as an IN reads it ("1,2,3").
+void agregar(QString &lista, const QString &producto) {
+    if (!lista.isEmpty()) lista += QLatin1Char(',');
+    lista += producto;
+}
+
 void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
-    // By price and combination, each with its products in order.
-    std::map<std::pair<std::int64_t, std::int32_t>, QStringList> grupos;
-    QStringList productos;
+    // By price and combination, each with its products in order; a product's combinations follow
+    // one another.
+    std::map<std::pair<std::int64_t, std::int32_t>, QString> grupos;
+    QString productos;
+    std::optional<std::int32_t> anterior;
     for (const auto &[clave, precio] : p.precios) {
         const QString producto = numero(clave.first);
-        grupos[{precio.raw(), clave.second}] << producto;
-        if (productos.isEmpty() || productos.last() != producto) productos << producto;
+        agregar(grupos[{precio.raw(), clave.second}], producto);
+        if (anterior != clave.first) agregar(productos, producto);
+        anterior = clave.first;
     }
     for (const auto &[clave, lista] : grupos)
         escribirPrecio(p.columna, consultas::importeSql(platform::Currency::fromRaw(clave.first)),
                        QLatin1String(" WHERE IdCombinacion = ") % numero(clave.second) %
-                           QLatin1String(" AND IdProducto IN (") % lista.join(QLatin1Char(',')) %
-                           QLatin1Char(')'),
+                           QLatin1String(" AND IdProducto IN (") % lista % QLatin1Char(')'),
                        db);
-    sellarProductos(QLatin1String(" IN (") % productos.join(QLatin1Char(',')) % QLatin1Char(')'), db);
+    sellarProductos(QLatin1String(" IN (") % productos % QLatin1Char(')'), db);
 }
 
 }  // namespace
 
 void Aplicar(const Linea &linea, platform::db::Connection &db) {
-    const QString columna = columnaPrecio(linea);
+    const QLatin1String columna = columnaPrecio(linea);
     if (!columna.isEmpty()) precioUltimo(columna, linea, db);
     despuesDelPrecio(linea, db);
 }
@@ -210,7 +221,7 @@ void DeLaLinea(ContextoGrabacion &ctx, const LineaGrabada &linea) {
         l.Armado = datoProducto(l, "Armado", "N");
         l.BajaStock = datoProducto(l, "BajaStock", "S");
     }
-    const QString columna = columnaPrecio(l);
+    const QLatin1String columna = columnaPrecio(l);
     if (!columna.isEmpty()) {
         std::any &estado = ctx.estado[kPrecios];
         if (!estado.has_value()) estado = PreciosPendientes{columna, {}, false};

@@ -63,21 +63,19 @@ ValoresLinea desdeRenglon(const RenglonGrillaDespachos &r, const ContextoGrabaci
                          r.GNEVENTAS, numeroDeTexto(r.IVACompras), r.GNECompras)};
 }
 
-ValoresLinea desdeItem(const clsComprobantesItems &i, const ContextoGrabacion &ctx) {
+IvaDeLinea ivaDelItem(const clsComprobantesItems &i, const ContextoGrabacion &ctx) {
     const clsComprobantes &c = ctx.comprobante;
-    return {i.IdProducto,
-            i.IdCombinacion,
-            i.Detalle,
-            i.Unidad,
-            i.Cantidad,
-            i.PRECIO,
-            i.Descuento,
-            basFuncionesCompartidas::NullDefault(i.DescuentoTexto, QString()),
-            i.Importe(),
-            i.Unidad_1,
-            i.Comision,
-            IvaDeLaLinea(c.Tipo, c.Letra(), ctx.preparacion.CalculaIVA, i.IVAVentas, i.GNEVENTAS(),
-                         i.IVACompras, i.GNECompras())};
+    return IvaDeLaLinea(c.Tipo, c.Letra(), ctx.preparacion.CalculaIVA, i.IVAVentas, i.GNEVENTAS(),
+                        i.IVACompras, i.GNECompras());
+}
+
+ValoresLinea desdeItem(const clsComprobantesItems &i, const ContextoGrabacion &ctx) {
+    return {i.IdProducto, i.IdCombinacion,
+            i.Detalle,    i.Unidad,
+            i.Cantidad,   i.PRECIO,
+            i.Descuento,  basFuncionesCompartidas::NullDefault(i.DescuentoTexto, QString()),
+            i.Importe(),  i.Unidad_1,
+            i.Comision,   ivaDelItem(i, ctx)};
 }
 
 // The output voucher's line rows, added through one recordset that reads no row and sent together
@@ -89,17 +87,23 @@ public:
         m_rs.open(QStringLiteral("SELECT * FROM ") + ctx.tabla + QStringLiteral("_Articulos WHERE 1=2"),
                   ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::BatchOptimistic);
         // Looked up once: every line sets the same columns.
-        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i] = &m_rs.field(QLatin1String(kColumnas[i]));
+        static const auto nombres = [] {
+            std::array<QString, kColumnas.size()> n;
+            for (size_t i = 0; i < kColumnas.size(); ++i) n[i] = QLatin1String(kColumnas[i]);
+            return n;
+        }();
+        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i] = &m_rs.field(nombres[i]);
     }
     // The hooks of a grid row pass their failures over; those of a listed line reach the caller.
     void escribir(const ValoresLinea &v, const clsComprobantesItems *item, bool desdeGrilla) {
         m_rs.addNew();
-        const QVariant valores[] = {m_ctx.NroInterno, v.IdProducto, v.IdCombinacion,    v.Detalle,
-                                    v.Unidad,         v.Cantidad,   v.PRECIO,           v.Descuento,
-                                    v.DescuentoTexto, v.Importe,    v.Unidad_1,         v.Comision,
-                                    v.iva.Alic_IVA,   v.iva.GNE,    QVariant(QString())};
+        QVariant valores[] = {
+            m_ctx.NroInterno,       v.IdProducto,       v.IdCombinacion,    v.Detalle,
+            numero(v.Unidad),       numero(v.Cantidad), numero(v.PRECIO),   numero(v.Descuento),
+            v.DescuentoTexto,       numero(v.Importe),  numero(v.Unidad_1), numero(v.Comision),
+            numero(v.iva.Alic_IVA), v.iva.GNE,          QVariant(QString())};
         static_assert(std::size(valores) == kColumnas.size());
-        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i]->setValue(valores[i]);
+        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i]->setValue(std::move(valores[i]));
         m_rs.update();
         // The row holds its values as a read would give them.
         if (m_ctx.lineasEscritas)
@@ -131,6 +135,8 @@ public:
     }
 
 private:
+    // An amount or a quantity as the number its column holds, which a fresh read gives back.
+    static QVariant numero(Currency valor) { return valor.toDouble(); }
     struct Escrita {
         LineaGrabada linea;
         Currency alicuota;
@@ -220,8 +226,8 @@ std::optional<std::vector<vouchers::LecturaComprobante::Linea>> LineasPrevistas(
     std::vector<vouchers::LecturaComprobante::Linea> lineas;
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice && i <= c.UltimoIndice(); ++i)
         if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i))) {
-            const ValoresLinea v = desdeItem(*item, ctx);
-            lineas.push_back({v.iva.GNE, v.Importe.toVariant(), v.iva.Alic_IVA.toVariant()});
+            IvaDeLinea iva = ivaDelItem(*item, ctx);
+            lineas.push_back({std::move(iva.GNE), item->Importe().toVariant(), iva.Alic_IVA.toVariant()});
         }
     return lineas;
 }

@@ -59,6 +59,8 @@ public:
     void reportStatement(const QString &sql) const {
         if (m_statementHook) m_statementHook(sql);
     }
+    // Whether a hook sees the statements: a text made only for it is spared when none does.
+    bool reportsStatements() const { return bool(m_statementHook); }
 
     // Sees every commit asked of the connection, once it went through, with whether it ended the
     // outermost transaction (tests count commits with it); none by default.

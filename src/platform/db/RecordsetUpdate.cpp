@@ -29,7 +29,7 @@ constexpr size_t kMostValuesPerStatement = 30000;
 
 // What the connection's statement hook sees of an insert of waiting rows.
 QString insertText(const QString &table, const QStringList &names, size_t rows) {
-    // Made at every batch of a voucher's lines: written once into its full size.
+    // Made at every batch of a voucher's lines while a hook watches: written once into its full size.
     const QLatin1String separator(", ");
     QString tuple(1, u'(');
     tuple.reserve(3 * names.size() + 1);
@@ -240,7 +240,8 @@ void Recordset::updateBatch() {
                rows.size() < std::min(most, kMostRowsPerStatement);
              ++last)
             rows.push_back(std::move(last->values));
-        d->connection->reportStatement(insertText(table, names, rows.size()));
+        if (d->connection->reportsStatements())
+            d->connection->reportStatement(insertText(table, names, rows.size()));
         driver.insertRows(table, names, rows);
         first = last;
     }
