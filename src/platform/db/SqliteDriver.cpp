@@ -557,7 +557,8 @@ std::vector<QVariant> storedParams(const std::vector<int> &types, const std::vec
 QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
                                  const std::vector<QVariant> &values) {
     const auto shape = writeShape(WriteKind::Insert, table, columns, {});
-    run(shape->sql, storedParams(shape->types, values, columns.size(), {}, 0));
+    const std::vector<QVariant> params = storedParams(shape->types, values, columns.size(), {}, 0);
+    run(shape->sqlFor(params, params.size()), params);
     if (!shape->counter) return QVariant();
     const qint64 id = sqlite3_last_insert_rowid(m_db);
     return id >= INT_MIN && id <= INT_MAX ? QVariant(int(id)) : QVariant(qlonglong(id));
@@ -573,7 +574,7 @@ long SqliteDriver::insertRows(const QString &table, const QStringList &columns,
     for (const std::vector<QVariant> &row : rows)
         for (qsizetype i = 0; i < columns.size(); ++i)
             params.push_back(JetTypes::storedValue(row[size_t(i)], shape->types[size_t(i)]));
-    run(shape->sql, params);
+    run(shape->sqlFor(params, params.size()), params);
     // One statement: every row went in or the failure was thrown.
     return long(rows.size());
 }
@@ -582,8 +583,9 @@ long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
     const auto shape = writeShape(WriteKind::Update, table, columns, whereColumns);
-    return run(shape->sql,
-               storedParams(shape->types, values, columns.size(), whereValues, whereColumns.size()));
+    const std::vector<QVariant> params =
+        storedParams(shape->types, values, columns.size(), whereValues, whereColumns.size());
+    return run(shape->sqlFor(params, size_t(columns.size())), params);
 }
 
 long SqliteDriver::deleteRows(const QString &table, const QStringList &whereColumns,

@@ -113,6 +113,14 @@ private:
         QString sql;
         std::vector<int> types;
         bool counter = false;  // the table has an auto-increment column
+        // The same statement without the rules, and the rule of each column it writes: what the
+        // program binds is nearly always in kept form already, and SQLite then spares the calls.
+        // Empty when the rules add more than calls around the values.
+        QString plainSql;
+        std::vector<char> rules;
+        // The statement for these values, the first `ruled` of which go through the rules in turn
+        // (rules[i % rules.size()]).
+        const QString &sqlFor(const std::vector<QVariant> &params, size_t ruled) const;
     };
     // An insert names `rows` rows of the columns.
     std::shared_ptr<const WriteShape> writeShape(WriteKind kind, const QString &table,

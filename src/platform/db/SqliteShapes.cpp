@@ -2,6 +2,7 @@
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/JetTypes.h"
+#include "platform/db/SqliteKeptForms.h"
 #include "platform/db/SqliteNames.h"
 #include "platform/db/WriteShapeKey.h"
 #include "platform/runtime/ErrorState.h"
@@ -141,8 +142,30 @@ SqliteDriver::WriteShape SqliteDriver::makeWriteShape(WriteKind kind, const QStr
             break;
         }
     }
-    if (kind != WriteKind::Delete) shape.sql = keptForms(table, shape.sql);
+    if (kind == WriteKind::Delete) return shape;
+    const QString plain = shape.sql;
+    shape.sql = keptForms(table, plain);
+    if (columns.isEmpty()) return shape;
+    // An insert that leaves out a ruled column with a default writes that default through its rule.
+    const auto &info = tableColumns(table);
+    const bool ruledDefault =
+        kind == WriteKind::Insert && std::any_of(info.begin(), info.end(), [&](const TableColumn &c) {
+            return keptRule(c.adoType) && !c.defaultValue.isNull() &&
+                   !columns.contains(c.name, Qt::CaseInsensitive);
+        });
+    if (shape.sql != plain && !ruledDefault) {
+        shape.plainSql = plain;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            shape.rules.push_back(keptRule(shape.types[size_t(i)]));
+    }
     return shape;
+}
+
+const QString &SqliteDriver::WriteShape::sqlFor(const std::vector<QVariant> &params, size_t ruled) const {
+    if (plainSql.isEmpty()) return sql;
+    for (size_t i = 0; i < ruled; ++i)
+        if (!keptAsBound(params[i], rules[i % rules.size()])) return sql;
+    return plainSql;
 }
 
 std::shared_ptr<const SqliteDriver::ResultColumns> SqliteDriver::resultColumns(const Statement &s) {
