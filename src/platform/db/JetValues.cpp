@@ -167,6 +167,14 @@ QString storedDate(const QDateTime &moment) {
     // Written on every date a statement stores: the years of any record by hand, the rest
     // through the format (whose padding of other years this does not copy).
     // The parts of the day read at once: each of year(), month() and day() reckons them all.
+    // A run writes the same moment over and over (its Now(), the voucher's day): the last one is
+    // kept. Local and UTC moments read the same wall time whenever they are the same instant.
+    thread_local QDateTime lastMoment;
+    thread_local QString lastText;
+    const Qt::TimeSpec spec = moment.timeSpec();
+    const bool plainSpec = spec == Qt::LocalTime || spec == Qt::UTC;
+    if (plainSpec && !lastText.isNull() && lastMoment.timeSpec() == spec && moment == lastMoment)
+        return lastText;
     int year = 0, month = 0, day = 0;
     moment.date().getDate(&year, &month, &day);
     if (!moment.isValid() || year < 1000 || year > 9999) return moment.toString(kStoredFormat);
@@ -181,7 +189,12 @@ QString storedDate(const QDateTime &moment) {
     put(11, 2, time.hour());
     put(14, 2, time.minute());
     put(17, 2, time.second());
-    return QString(reinterpret_cast<const QChar *>(out), 19);
+    QString text(reinterpret_cast<const QChar *>(out), 19);
+    if (plainSpec) {
+        lastMoment = moment;
+        lastText = text;
+    }
+    return text;
 }
 QString storedDate(const QDate &day) {
     return storedDate(QDateTime(day, QTime(0, 0)));

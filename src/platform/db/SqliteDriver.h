@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
+#include <array>
 #include <memory>
 
 struct sqlite3;
@@ -165,6 +166,17 @@ private:
     QHash<QString, std::shared_ptr<const Columns>> m_tables;
     QHash<QString, std::shared_ptr<const Columns>> m_tablesAsNamed;
     QHash<QString, std::shared_ptr<const WriteShape>> m_writeShapes;
+    // The shapes of the last few writes, told by their names alone: a voucher writes its header and
+    // its lines by the same columns each time, and spelling out a key costs more than comparing.
+    struct RecentShape {
+        WriteKind kind;
+        qsizetype rows;
+        QString table;
+        QStringList columns, whereColumns;
+        std::shared_ptr<const WriteShape> shape;
+    };
+    std::array<RecentShape, 4> m_recentShapes;
+    size_t m_nextRecentShape = 0;
     QHash<QString, std::shared_ptr<const ResultColumns>> m_resultColumns;  // by statement text
     QSet<QString> m_attached;
     QSet<QString> m_ruled;                 // tables given their write triggers, as statements name them

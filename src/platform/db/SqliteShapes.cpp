@@ -78,10 +78,20 @@ std::shared_ptr<const SqliteDriver::WriteShape> SqliteDriver::writeShape(WriteKi
                                                                          const QStringList &columns,
                                                                          const QStringList &whereColumns,
                                                                          qsizetype rows) {
+    for (const RecentShape &r : m_recentShapes)
+        if (r.shape && r.kind == kind && r.rows == rows && r.table == table && r.columns == columns &&
+            r.whereColumns == whereColumns)
+            return r.shape;
     const QString key = writeShapeKey(char(kind), rows, table, columns, whereColumns);
-    if (const auto it = m_writeShapes.constFind(key); it != m_writeShapes.constEnd()) return *it;
-    auto shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns, rows));
-    keepBounded(m_writeShapes, key, std::shared_ptr<const WriteShape>(shape));
+    std::shared_ptr<const WriteShape> shape;
+    if (const auto it = m_writeShapes.constFind(key); it != m_writeShapes.constEnd()) {
+        shape = *it;
+    } else {
+        shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns, rows));
+        keepBounded(m_writeShapes, key, shape);
+    }
+    m_recentShapes[m_nextRecentShape] = {kind, rows, table, columns, whereColumns, shape};
+    m_nextRecentShape = (m_nextRecentShape + 1) % m_recentShapes.size();
     return shape;
 }
 
