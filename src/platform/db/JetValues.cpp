@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -109,8 +110,9 @@ std::optional<std::optional<QDateTime>> plainDate(QStringView t, bool dayFirst) 
 // Read on every date of every row: parsed by hand, not through a format. `digit` gives a
 // character's value, or -1 for anything but a digit. Day and time come apart, so that telling a
 // stored date needs no moment built.
+// Year, month, day, hour, minute and second as written, not yet checked.
 template <typename Text, typename Digit>
-std::optional<std::pair<QDate, QTime>> readStored(const Text &text, Digit digit) {
+std::optional<std::array<int, 6>> storedNumbers(const Text &text, Digit digit) {
     if (text.size() != 19) return std::nullopt;
     static constexpr int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
     for (int i : kDigits)
@@ -122,10 +124,32 @@ std::optional<std::pair<QDate, QTime>> readStored(const Text &text, Digit digit)
         for (int i = from; i < from + count; ++i) n = n * 10 + digit(text[i]);
         return n;
     };
-    const QDate day(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    return std::array<int, 6>{number(0, 4),  number(5, 2),  number(8, 2),
+                              number(11, 2), number(14, 2), number(17, 2)};
+}
+
+template <typename Text, typename Digit>
+std::optional<std::pair<QDate, QTime>> readStored(const Text &text, Digit digit) {
+    const auto n = storedNumbers(text, digit);
+    if (!n) return std::nullopt;
+    const QDate day((*n)[0], (*n)[1], (*n)[2]);
+    const QTime time((*n)[3], (*n)[4], (*n)[5]);
     if (!day.isValid() || !time.isValid()) return std::nullopt;
     return std::pair(day, time);
+}
+
+// Whether readStored gives a moment, told without building one: asked of every date a statement
+// writes. The years are those of four digits, where the calendar has no year 0.
+template <typename Text, typename Digit>
+bool isStored(const Text &text, Digit digit) {
+    const auto n = storedNumbers(text, digit);
+    if (!n) return false;
+    const auto [year, month, day, hour, minute, second] = *n;
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    return hour < 24 && minute < 60 && second < 60;
 }
 
 std::optional<QDateTime> moment(const std::optional<std::pair<QDate, QTime>> &parts) {
@@ -143,6 +167,14 @@ QString storedDate(const QDateTime &moment) {
     // Written on every date a statement stores: the years of any record by hand, the rest
     // through the format (whose padding of other years this does not copy).
     // The parts of the day read at once: each of year(), month() and day() reckons them all.
+    // A run writes the same moment over and over (its Now(), the voucher's day): the last one is
+    // kept. Local and UTC moments read the same wall time whenever they are the same instant.
+    thread_local QDateTime lastMoment;
+    thread_local QString lastText;
+    const Qt::TimeSpec spec = moment.timeSpec();
+    const bool plainSpec = spec == Qt::LocalTime || spec == Qt::UTC;
+    if (plainSpec && !lastText.isNull() && lastMoment.timeSpec() == spec && moment == lastMoment)
+        return lastText;
     int year = 0, month = 0, day = 0;
     moment.date().getDate(&year, &month, &day);
     if (!moment.isValid() || year < 1000 || year > 9999) return moment.toString(kStoredFormat);
@@ -157,7 +189,12 @@ QString storedDate(const QDateTime &moment) {
     put(11, 2, time.hour());
     put(14, 2, time.minute());
     put(17, 2, time.second());
-    return QString(reinterpret_cast<const QChar *>(out), 19);
+    QString text(reinterpret_cast<const QChar *>(out), 19);
+    if (plainSpec) {
+        lastMoment = moment;
+        lastText = text;
+    }
+    return text;
 }
 QString storedDate(const QDate &day) {
     return storedDate(QDateTime(day, QTime(0, 0)));
@@ -172,7 +209,11 @@ std::optional<QDateTime> fromStoredDate(QByteArrayView utf8) {
 }
 
 bool isStoredDate(QByteArrayView utf8) {
-    return readStored(utf8, asciiDigit).has_value();
+    return isStored(utf8, asciiDigit);
+}
+
+bool isStoredDate(QStringView text) {
+    return isStored(text, [](QChar c) { return c.unicode() < 0x80 ? asciiDigit(char(c.unicode())) : -1; });
 }
 
 std::optional<QDateTime> parseDayFirst(const QString &text) {

@@ -20,6 +20,8 @@ std::optional<QDateTime> fromStoredDate(const QString &text);
 std::optional<QDateTime> fromStoredDate(QByteArrayView utf8);
 // Whether fromStoredDate(utf8) gives a date, told without building it.
 bool isStoredDate(QByteArrayView utf8);
+// The same of a text that is bound as its UTF-8 bytes: only ASCII digits count here too.
+bool isStoredDate(QStringView text);
 
 // A date written by a person or by the system: "dd/mm/yyyy" (also "-" or "." separators and
 // two-digit years), optionally followed by a time, or a stored date. Day first, as the

@@ -62,6 +62,7 @@ void RecordsetImpl::load(StoredResult result) {
                    [](const Field &f, const ColumnInfo &c) { return f.name() == c.name; });
     columns = std::move(result.columns);
     base.reset();
+    lastChanged.clear();
     rows = std::move(result.rows);
     if (!sameColumns) {
         fields.clear();

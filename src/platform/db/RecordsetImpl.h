@@ -48,6 +48,10 @@ struct RecordsetImpl {
         std::vector<QVariant> values;
     };
     std::vector<Waiting> waiting;
+    // The columns the last write named: rows that set the same ones (a voucher's lines) share
+    // one list, which a batch then tells alike at a glance.
+    std::vector<bool> lastChanged;
+    QStringList lastNames;
 
     QVariant value(int index) const;
     void setValue(int index, QVariant value);

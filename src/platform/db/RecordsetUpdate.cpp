@@ -182,18 +182,23 @@ void Recordset::update() {
     d->requireOpen();
     if (d->edit == RecordsetImpl::Edit::None) return;
     const Target &t = baseTable(*d);
-    QStringList names;
     std::vector<QVariant> values;
-    names.reserve(qsizetype(t.columns.size()));
     values.reserve(t.columns.size());
     for (int i : t.columns) {
         if (!d->changed[size_t(i)]) continue;
         const int type = d->columns[size_t(i)].adoType;
         // The row keeps values as a fresh read would give them.
         d->buffer[size_t(i)] = asRead(d->buffer[size_t(i)], type);
-        names << d->columns[size_t(i)].baseColumn;
         values.push_back(d->buffer[size_t(i)]);
     }
+    if (d->changed != d->lastChanged) {
+        d->lastNames.clear();
+        d->lastNames.reserve(qsizetype(values.size()));
+        for (int i : t.columns)
+            if (d->changed[size_t(i)]) d->lastNames << d->columns[size_t(i)].baseColumn;
+        d->lastChanged = d->changed;
+    }
+    QStringList names = d->lastNames;
     Driver &driver = d->connection->driver();
     if (d->edit == RecordsetImpl::Edit::Adding && d->lock == LockType::BatchOptimistic) {
         d->waiting.push_back({std::move(names), std::move(values)});

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <QVarLengthArray>
+#include <array>
 
 namespace platform::db {
 
@@ -62,6 +63,27 @@ void appendCell(RowStore &rows, sqlite3_stmt *st, int i) {
         default:
             rows.appendNull();
     }
+}
+
+// Opening or letting go of the savepoint of a nested level.
+QString makeLevelStatement(bool release, int level) {
+    return (release ? QStringLiteral("RELEASE jet_level_") : QStringLiteral("SAVEPOINT jet_level_")) +
+           QString::number(level);
+}
+
+// The same for the first few levels, which every save opens and closes, made once.
+QString levelStatement(bool release, int level) {
+    constexpr int kKept = 4;
+    static const auto kTexts = [] {
+        std::array<std::array<QString, kKept>, 2> texts;
+        for (int i = 0; i < kKept; ++i) {
+            texts[0][size_t(i)] = makeLevelStatement(false, i);
+            texts[1][size_t(i)] = makeLevelStatement(true, i);
+        }
+        return texts;
+    }();
+    if (level < 0 || level >= kKept) return makeLevelStatement(release, level);
+    return kTexts[release ? 1 : 0][size_t(level)];
 }
 
 // Values are mostly short ASCII texts: narrowed on the stack and copied once, by SQLite.
@@ -339,6 +361,7 @@ void SqliteDriver::forgetSchema() {
     m_tables.clear();
     m_tablesAsNamed.clear();
     m_writeShapes.clear();
+    m_recentShapes = {};
     m_resultColumns.clear();
     m_ruled.clear();
     m_keptWrites.clear();
@@ -472,7 +495,7 @@ void SqliteDriver::begin() {
     if (m_transactionDepth == 0) detachAll();
     // IMMEDIATE takes the write lock at once, so two programs never deadlock on an upgrade.
     run(m_transactionDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                : QStringLiteral("SAVEPOINT jet_level_%1").arg(m_transactionDepth));
+                                : levelStatement(false, m_transactionDepth));
     ++m_transactionDepth;
 }
 
@@ -482,8 +505,7 @@ void SqliteDriver::commit() {
         m_transactionDepth = 0;
         throw VbError(ErrorCode::ProviderFailure, QStringLiteral("No hay ninguna transacción activa."));
     }
-    run(m_transactionDepth == 1 ? QStringLiteral("COMMIT")
-                                : QStringLiteral("RELEASE jet_level_%1").arg(m_transactionDepth - 1));
+    run(m_transactionDepth == 1 ? QStringLiteral("COMMIT") : levelStatement(true, m_transactionDepth - 1));
     --m_transactionDepth;
 }
 
@@ -557,7 +579,8 @@ std::vector<QVariant> storedParams(const std::vector<int> &types, const std::vec
 QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
                                  const std::vector<QVariant> &values) {
     const auto shape = writeShape(WriteKind::Insert, table, columns, {});
-    run(shape->sql, storedParams(shape->types, values, columns.size(), {}, 0));
+    const std::vector<QVariant> params = storedParams(shape->types, values, columns.size(), {}, 0);
+    run(shape->sqlFor(params, params.size()), params);
     if (!shape->counter) return QVariant();
     const qint64 id = sqlite3_last_insert_rowid(m_db);
     return id >= INT_MIN && id <= INT_MAX ? QVariant(int(id)) : QVariant(qlonglong(id));
@@ -573,7 +596,7 @@ long SqliteDriver::insertRows(const QString &table, const QStringList &columns,
     for (const std::vector<QVariant> &row : rows)
         for (qsizetype i = 0; i < columns.size(); ++i)
             params.push_back(JetTypes::storedValue(row[size_t(i)], shape->types[size_t(i)]));
-    run(shape->sql, params);
+    run(shape->sqlFor(params, params.size()), params);
     // One statement: every row went in or the failure was thrown.
     return long(rows.size());
 }
@@ -582,8 +605,9 @@ long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
     const auto shape = writeShape(WriteKind::Update, table, columns, whereColumns);
-    return run(shape->sql,
-               storedParams(shape->types, values, columns.size(), whereValues, whereColumns.size()));
+    const std::vector<QVariant> params =
+        storedParams(shape->types, values, columns.size(), whereValues, whereColumns.size());
+    return run(shape->sqlFor(params, size_t(columns.size())), params);
 }
 
 long SqliteDriver::deleteRows(const QString &table, const QStringList &whereColumns,

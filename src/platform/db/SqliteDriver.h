@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
+#include <array>
 #include <memory>
 
 struct sqlite3;
@@ -113,6 +114,14 @@ private:
         QString sql;
         std::vector<int> types;
         bool counter = false;  // the table has an auto-increment column
+        // The same statement without the rules, and the rule of each column it writes: what the
+        // program binds is nearly always in kept form already, and SQLite then spares the calls.
+        // Empty when the rules add more than calls around the values.
+        QString plainSql;
+        std::vector<char> rules;
+        // The statement for these values, the first `ruled` of which go through the rules in turn
+        // (rules[i % rules.size()]).
+        const QString &sqlFor(const std::vector<QVariant> &params, size_t ruled) const;
     };
     // An insert names `rows` rows of the columns.
     std::shared_ptr<const WriteShape> writeShape(WriteKind kind, const QString &table,
@@ -157,6 +166,17 @@ private:
     QHash<QString, std::shared_ptr<const Columns>> m_tables;
     QHash<QString, std::shared_ptr<const Columns>> m_tablesAsNamed;
     QHash<QString, std::shared_ptr<const WriteShape>> m_writeShapes;
+    // The shapes of the last few writes, told by their names alone: a voucher writes its header and
+    // its lines by the same columns each time, and spelling out a key costs more than comparing.
+    struct RecentShape {
+        WriteKind kind;
+        qsizetype rows;
+        QString table;
+        QStringList columns, whereColumns;
+        std::shared_ptr<const WriteShape> shape;
+    };
+    std::array<RecentShape, 4> m_recentShapes;
+    size_t m_nextRecentShape = 0;
     QHash<QString, std::shared_ptr<const ResultColumns>> m_resultColumns;  // by statement text
     QSet<QString> m_attached;
     QSet<QString> m_ruled;                 // tables given their write triggers, as statements name them

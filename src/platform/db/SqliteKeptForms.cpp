@@ -2,7 +2,9 @@
 
 #include "platform/db/AdoTypes.h"
 #include "platform/db/JetTokens.h"
+#include "platform/db/JetValues.h"
 #include "platform/db/SqliteNames.h"
+#include "platform/runtime/NullValue.h"
 
 #include <algorithm>
 
@@ -235,6 +237,31 @@ QString ruleFunction(char rule) {
             return QStringLiteral("jet_store_date");
         default:
             return QStringLiteral("jet_store_bit");
+    }
+}
+
+bool keptAsBound(const QVariant &value, char rule) {
+    if (!rule || isNullValue(value)) return true;
+    // Read as the binding hands it over; a text other than a stored date is left to its rule,
+    // which may read it as a number first.
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            const qlonglong n = value.typeId() == QMetaType::Int
+                                    ? *static_cast<const int *>(value.constData())
+                                    : *static_cast<const qlonglong *>(value.constData());
+            return rule == 'm' || (rule == 'b' && (n == 0 || n == -1));
+        }
+        case QMetaType::Bool:
+            return rule != 'd';
+        case QMetaType::Double: {
+            const double d = *static_cast<const double *>(value.constData());
+            return rule == 'm' && JetValues::roundCurrency(d) == d;
+        }
+        case QMetaType::QString:
+            return rule == 'd' && JetValues::isStoredDate(*static_cast<const QString *>(value.constData()));
+        default:
+            return false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct KeptColumn {
 // the function each rule calls.
 char keptRule(int adoType);
 QString ruleFunction(char rule);
+// Whether the rule would give back, as it is, what binding `value` hands SQLite: a statement
+// whose values all are so may write them without passing them through the rules.
+bool keptAsBound(const QVariant &value, char rule);
 
 // `sql`, an INSERT or UPDATE already written for SQLite, with every value it writes into a money,
 // date or yes/no column passed through that column's rule, and the defaults of such columns it

@@ -2,6 +2,7 @@
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/JetTypes.h"
+#include "platform/db/SqliteKeptForms.h"
 #include "platform/db/SqliteNames.h"
 #include "platform/db/WriteShapeKey.h"
 #include "platform/runtime/ErrorState.h"
@@ -77,10 +78,20 @@ std::shared_ptr<const SqliteDriver::WriteShape> SqliteDriver::writeShape(WriteKi
                                                                          const QStringList &columns,
                                                                          const QStringList &whereColumns,
                                                                          qsizetype rows) {
+    for (const RecentShape &r : m_recentShapes)
+        if (r.shape && r.kind == kind && r.rows == rows && r.table == table && r.columns == columns &&
+            r.whereColumns == whereColumns)
+            return r.shape;
     const QString key = writeShapeKey(char(kind), rows, table, columns, whereColumns);
-    if (const auto it = m_writeShapes.constFind(key); it != m_writeShapes.constEnd()) return *it;
-    auto shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns, rows));
-    keepBounded(m_writeShapes, key, std::shared_ptr<const WriteShape>(shape));
+    std::shared_ptr<const WriteShape> shape;
+    if (const auto it = m_writeShapes.constFind(key); it != m_writeShapes.constEnd()) {
+        shape = *it;
+    } else {
+        shape = std::make_shared<const WriteShape>(makeWriteShape(kind, table, columns, whereColumns, rows));
+        keepBounded(m_writeShapes, key, shape);
+    }
+    m_recentShapes[m_nextRecentShape] = {kind, rows, table, columns, whereColumns, shape};
+    m_nextRecentShape = (m_nextRecentShape + 1) % m_recentShapes.size();
     return shape;
 }
 
@@ -141,8 +152,30 @@ SqliteDriver::WriteShape SqliteDriver::makeWriteShape(WriteKind kind, const QStr
             break;
         }
     }
-    if (kind != WriteKind::Delete) shape.sql = keptForms(table, shape.sql);
+    if (kind == WriteKind::Delete) return shape;
+    const QString plain = shape.sql;
+    shape.sql = keptForms(table, plain);
+    if (columns.isEmpty()) return shape;
+    // An insert that leaves out a ruled column with a default writes that default through its rule.
+    const auto &info = tableColumns(table);
+    const bool ruledDefault =
+        kind == WriteKind::Insert && std::any_of(info.begin(), info.end(), [&](const TableColumn &c) {
+            return keptRule(c.adoType) && !c.defaultValue.isNull() &&
+                   !columns.contains(c.name, Qt::CaseInsensitive);
+        });
+    if (shape.sql != plain && !ruledDefault) {
+        shape.plainSql = plain;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            shape.rules.push_back(keptRule(shape.types[size_t(i)]));
+    }
     return shape;
+}
+
+const QString &SqliteDriver::WriteShape::sqlFor(const std::vector<QVariant> &params, size_t ruled) const {
+    if (plainSql.isEmpty()) return sql;
+    for (size_t i = 0; i < ruled; ++i)
+        if (!keptAsBound(params[i], rules[i % rules.size()])) return sql;
+    return plainSql;
 }
 
 std::shared_ptr<const SqliteDriver::ResultColumns> SqliteDriver::resultColumns(const Statement &s) {

@@ -37,17 +37,29 @@ TEST(JetValues, StoredDateReadFromUtf8AsFromText) {
                            "2024-1-02 03:04:05",
                            "2024-01-02 03:04:0x",
                            "",
-                           "15/01/2024"};
+                           "15/01/2024",
+                           "2024-02-29 00:00:00",
+                           "2023-02-29 00:00:00",
+                           "1900-02-29 00:00:00",
+                           "2000-02-29 23:59:59",
+                           "0000-01-01 00:00:00",
+                           "2024-13-01 00:00:00",
+                           "2024-04-31 00:00:00",
+                           "2024-12-31 23:60:00",
+                           "2024-12-31 23:59:60"};
     for (const char *text : texts) {
         const auto fromText = JetValues::fromStoredDate(QString::fromUtf8(text));
         EXPECT_EQ(JetValues::fromStoredDate(QByteArrayView(text)), fromText) << text;
         EXPECT_EQ(JetValues::isStoredDate(QByteArrayView(text)), fromText.has_value()) << text;
+        EXPECT_EQ(JetValues::isStoredDate(QStringView(QString::fromUtf8(text))), fromText.has_value())
+            << text;
     }
     EXPECT_EQ(JetValues::fromStoredDate(QByteArrayView("1999-12-31 23:59:59")), at(1999, 12, 31, 23, 59, 59));
     // Other digits than ASCII are the general way's: the UTF-8 reading leaves them to it.
     const QString arabic = QString::fromUtf8("٢٠٢٤-01-02 03:04:05");
     EXPECT_EQ(JetValues::fromStoredDate(arabic), at(2024, 1, 2, 3, 4, 5));
     EXPECT_FALSE(JetValues::fromStoredDate(QByteArrayView(arabic.toUtf8())));
+    EXPECT_FALSE(JetValues::isStoredDate(QStringView(arabic)));
 }
 
 TEST(JetValues, DatesWrittenByPeopleAndLiterals) {

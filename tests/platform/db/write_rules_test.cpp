@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <functional>
 
 using namespace platform;
 using namespace platform::db;
@@ -212,6 +213,47 @@ TEST_F(WriteRules, BoundWritesOfOtherFormsAndDefaultsAreNormalised) {
     };
     EXPECT_EQ(row(1), "-1|2024-01-15 00:00:00|0,1235");
     EXPECT_EQ(row(2), "0|2024-02-01 00:00:00|3");
+}
+
+// The driver's own writes of values already in kept form go without the rules; a row of any
+// other form takes them, and each is stored as Jet keeps it.
+TEST_F(WriteRules, BoundWritesInKeptFormSpareTheRules) {
+    auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
+    QStringList texts;
+    sqlite3_trace_v2(
+        driver.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *into, void *, void *text) {
+            static_cast<QStringList *>(into)->append(QString::fromUtf8(static_cast<const char *>(text)));
+            return 0;
+        },
+        &texts);
+    // Whether the write's statement, the last one stepped, names a rule.
+    const auto ruled = [&](const std::function<void()> &write) {
+        texts.clear();
+        write();
+        return texts.isEmpty() ? -1 : int(texts.back().contains(QLatin1String("jet_")));
+    };
+    const QDate day(2024, 1, 2);
+    EXPECT_EQ(ruled([&] {
+                  driver.insertRow("T", {"Id", "Precio", "Fecha", "Activo"}, {3, 1.5, day, true});
+              }),
+              0);
+    EXPECT_EQ(ruled([&] {
+                  driver.insertRow("T", {"Id", "Precio", "Fecha", "Activo"}, {4, "12a", day, 0});
+              }),
+              1);
+    EXPECT_EQ(ruled([&] { driver.insertRows("T", {"Id", "Activo"}, {{5, -1}, {6, 0}}); }), 0);
+    EXPECT_EQ(ruled([&] { driver.insertRows("T", {"Id", "Fecha"}, {{7, day}, {8, 45306.75}}); }), 1);
+    EXPECT_EQ(ruled([&] {
+                  driver.updateRows("T", {"Precio", "Fecha"}, {2.25, QDate(2024, 2, 3)}, {"Id"}, {3});
+              }),
+              0);
+    EXPECT_EQ(ruled([&] { driver.updateRows("T", {"Precio"}, {QStringLiteral("1e-5")}, {"Id"}, {5}); }), 1);
+    sqlite3_trace_v2(driver.handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(stored(f.connection, 3), "real:2.25 | text:2024-02-03 00:00:00 | integer:-1 | null:");
+    EXPECT_EQ(stored(f.connection, 4), "text:12a | text:2024-01-02 00:00:00 | integer:0 | null:");
+    EXPECT_EQ(stored(f.connection, 5), "integer:0 | null: | integer:-1 | null:");
+    EXPECT_EQ(stored(f.connection, 8), "null: | text:2024-01-15 18:00:00 | null: | null:");
 }
 
 // A trigger another program keeps in the file still runs on the driver's own writes.
