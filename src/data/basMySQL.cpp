@@ -143,15 +143,15 @@ void replaceWholeWords(QString &text, QLatin1StringView searched, QLatin1StringV
 }
 
 // Jet's #month/day/year# literal; MariaDB would read the "#" as the start of a comment.
-void dateLiterals(QString &piece) {
-    if (!piece.contains('#')) return;
+void dateLiterals(QString &segment) {
+    if (!segment.contains('#')) return;
     QString out;
     qsizetype from = 0;
-    for (qsizetype open = piece.indexOf('#'); open >= 0; open = piece.indexOf('#', from)) {
-        const qsizetype close = piece.indexOf('#', open + 1);
+    for (qsizetype open = segment.indexOf('#'); open >= 0; open = segment.indexOf('#', from)) {
+        const qsizetype close = segment.indexOf('#', open + 1);
         if (close < 0) break;
-        const auto moment = platform::db::JetValues::parseJetLiteral(piece.mid(open + 1, close - open - 1));
-        out += QStringView(piece).mid(from, open - from);
+        const auto moment = platform::db::JetValues::parseJetLiteral(segment.mid(open + 1, close - open - 1));
+        out += QStringView(segment).mid(from, open - from);
         if (moment) {
             out +=
                 QStringLiteral("TIMESTAMP'") + moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\'';
@@ -161,8 +161,8 @@ void dateLiterals(QString &piece) {
             from = open + 1;
         }
     }
-    out += QStringView(piece).mid(from);
-    piece = std::move(out);
+    out += QStringView(segment).mid(from);
+    segment = std::move(out);
 }
 
 // Every mask holds a doubled "H", "h", "D", "d", "Y" or "y", and no replacement does: a text
@@ -185,14 +185,14 @@ void rewritePiece(QString &out, QStringView original, bool quoted) {
         out += original;
         return;
     }
-    QString piece = original.toString();
-    if (literals) dateLiterals(piece);
+    QString segment = original.toString();
+    if (literals) dateLiterals(segment);
     for (size_t k = 0; k < kWords.size(); ++k)
-        if (words & (1u << k)) replaceWholeWords(piece, kWords[k].searched, kWords[k].replacement);
-    if (mayHoldMask(piece))
+        if (words & (1u << k)) replaceWholeWords(segment, kWords[k].searched, kWords[k].replacement);
+    if (mayHoldMask(segment))
         for (const Substitution &s : kMasksAndPaths)
-            piece.replace(s.searched, s.replacement, Qt::CaseSensitive);
-    out += piece;
+            segment.replace(s.searched, s.replacement, Qt::CaseSensitive);
+    out += segment;
 }
 
 // Where each quoted value ('...' or "...") ends, from its opening quote at `start`; a doubled

@@ -171,9 +171,9 @@ QString storedDate(const QDateTime &moment) {
     // kept. Local and UTC moments read the same wall time whenever they are the same instant.
     thread_local QDateTime lastMoment;
     thread_local QString lastText;
-    const Qt::TimeSpec spec = moment.timeSpec();
-    const bool plainSpec = spec == Qt::LocalTime || spec == Qt::UTC;
-    if (plainSpec && !lastText.isNull() && lastMoment.timeSpec() == spec && moment == lastMoment)
+    const Qt::TimeSpec clock = moment.timeSpec();
+    const bool plainClock = clock == Qt::LocalTime || clock == Qt::UTC;
+    if (plainClock && !lastText.isNull() && lastMoment.timeSpec() == clock && moment == lastMoment)
         return lastText;
     int year = 0, month = 0, day = 0;
     moment.date().getDate(&year, &month, &day);
@@ -190,7 +190,7 @@ QString storedDate(const QDateTime &moment) {
     put(14, 2, time.minute());
     put(17, 2, time.second());
     QString text(reinterpret_cast<const QChar *>(out), 19);
-    if (plainSpec) {
+    if (plainClock) {
         lastMoment = moment;
         lastText = text;
     }

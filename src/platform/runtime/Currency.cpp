@@ -68,7 +68,7 @@ QVariant Currency::toVariant() const {
 }
 
 QString Currency::toString() const {
-    // As the decimal's plain text: the whole part, then the fraction without its trailing zeros.
+    // As the decimal's plain text: the whole units, then the fraction without its trailing zeros.
     constexpr unsigned long long scale = Scale;
     const unsigned long long magnitude =
         m_raw < 0 ? 0ULL - static_cast<unsigned long long>(m_raw) : static_cast<unsigned long long>(m_raw);
