@@ -38,11 +38,11 @@ void RecordsetImpl::setValue(int index, QVariant v) {
         throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
     if (edit == Edit::None) {
         buffer = rows.row(size_t(position));
-        changed.assign(columns.size(), false);
+        changed.assign(columns.size(), 0);
         edit = Edit::Editing;
     }
     buffer[size_t(index)] = std::move(v);
-    changed[size_t(index)] = true;
+    changed[size_t(index)] = 1;
 }
 
 QHash<QString, int> columnNames(const std::vector<ColumnInfo> &columns) {
@@ -243,7 +243,7 @@ void Recordset::addNew() {
     if (d->edit != RecordsetImpl::Edit::None) update();
     d->positionBeforeAdd = d->position;
     d->buffer.assign(d->columns.size(), QVariant());
-    d->changed.assign(d->columns.size(), false);
+    d->changed.assign(d->columns.size(), 0);
     d->edit = RecordsetImpl::Edit::Adding;
 }
 

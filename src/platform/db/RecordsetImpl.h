@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 
 #include <QHash>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -40,7 +41,8 @@ struct RecordsetImpl {
 
     Edit edit = Edit::None;
     std::vector<QVariant> buffer;
-    std::vector<bool> changed;
+    // One byte a column, not std::vector<bool>: a row's flags are walked and compared as a block.
+    std::vector<std::uint8_t> changed;
     long positionBeforeAdd = -1;
     // Rows added in batch mode and not sent yet: the columns each names and its values.
     struct Waiting {
@@ -50,7 +52,7 @@ struct RecordsetImpl {
     std::vector<Waiting> waiting;
     // The columns the last write named: rows that set the same ones (a voucher's lines) share
     // one list, which a batch then tells alike at a glance.
-    std::vector<bool> lastChanged;
+    std::vector<std::uint8_t> lastChanged;
     QStringList lastNames;
 
     QVariant value(int index) const;

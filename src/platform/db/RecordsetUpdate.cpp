@@ -132,48 +132,58 @@ std::optional<QDateTime> dateAsRead(const QVariant &v, int kind) {
     return last;
 }
 
-// The value a fresh read gives for what a column was set to. A text in a text column, a number in
-// a number or money column, a date and a yes/no read back without going through their stored
-// form: most of what a voucher writes, spared the conversion there and back.
-QVariant asRead(const QVariant &v, int type) {
+// Makes a value what a fresh read gives for what a column was set to. A text in a text column, a
+// number in a number or money column, a date and a yes/no read back without going through their
+// stored form: most of what a voucher writes, spared the conversion there and back, and a value
+// already in its read form is left untouched.
+void makeAsRead(QVariant &v, int type) {
     if (!isNullValue(v)) {
         const int kind = v.userType();
         switch (type) {
             case AdoType::VarWChar:
             case AdoType::LongVarWChar:
-                if (kind == QMetaType::QString) return v;
+                if (kind == QMetaType::QString) return;
                 break;
             case AdoType::Integer:
             case AdoType::SmallInt:
             case AdoType::UnsignedTinyInt:
-                if (kind == QMetaType::Int) return v;
+                if (kind == QMetaType::Int) return;
                 if (kind == QMetaType::LongLong) {
                     const qlonglong n = *static_cast<const qlonglong *>(v.constData());
-                    return n >= INT_MIN && n <= INT_MAX ? QVariant(int(n)) : QVariant(n);
+                    if (n >= INT_MIN && n <= INT_MAX) v = QVariant(int(n));
+                    return;
                 }
                 break;
             case AdoType::Double:
             case AdoType::Single:
             case AdoType::Numeric:
-                if (kind == QMetaType::Double) return v;
-                if (const auto n = numberOf(v, kind)) return QVariant(*n);
+                if (kind == QMetaType::Double) return;
+                if (const auto n = numberOf(v, kind)) {
+                    v = QVariant(*n);
+                    return;
+                }
                 break;
             case AdoType::Boolean:
-                if (kind == QMetaType::Bool) return v;
+                if (kind == QMetaType::Bool) return;
                 break;
             case AdoType::Currency:
                 // Stored rounded to four places, read back rounded again.
-                if (const auto n = numberOf(v, kind))
-                    return QVariant(JetValues::roundCurrency(JetValues::roundCurrency(*n)));
+                if (const auto n = numberOf(v, kind)) {
+                    v = QVariant(JetValues::roundCurrency(JetValues::roundCurrency(*n)));
+                    return;
+                }
                 break;
             case AdoType::Date:
-                if (const auto moment = dateAsRead(v, kind)) return QVariant(*moment);
+                if (const auto moment = dateAsRead(v, kind)) {
+                    v = QVariant(*moment);
+                    return;
+                }
                 break;
             default:
                 break;
         }
     }
-    return JetTypes::readValue(JetTypes::storedValue(v, type), type);
+    v = JetTypes::readValue(JetTypes::storedValue(v, type), type);
 }
 
 }  // namespace
@@ -183,13 +193,13 @@ void Recordset::update() {
     if (d->edit == RecordsetImpl::Edit::None) return;
     const Target &t = baseTable(*d);
     std::vector<QVariant> values;
-    values.reserve(t.columns.size());
+    values.reserve(size_t(std::count(d->changed.begin(), d->changed.end(), 1)));
     for (int i : t.columns) {
         if (!d->changed[size_t(i)]) continue;
-        const int type = d->columns[size_t(i)].adoType;
         // The row keeps values as a fresh read would give them.
-        d->buffer[size_t(i)] = asRead(d->buffer[size_t(i)], type);
-        values.push_back(d->buffer[size_t(i)]);
+        QVariant &value = d->buffer[size_t(i)];
+        makeAsRead(value, d->columns[size_t(i)].adoType);
+        values.push_back(value);
     }
     if (d->changed != d->lastChanged) {
         d->lastNames.clear();
