@@ -3,14 +3,18 @@
 namespace platform::db::SqlQuote {
 
 QString text(const QString &value) {
+    // Copied in runs between quotes, not a character at a time: most texts hold none.
+    const QStringView view(value);
     QString out;
-    out.reserve(value.size() + 2);
-    out += '\'';
-    for (QChar c : value) {
-        if (c == '\'') out += '\'';
-        out += c;
+    out.reserve(value.size() + value.count(u'\'') + 2);
+    out += u'\'';
+    qsizetype from = 0;
+    for (qsizetype quote; (quote = value.indexOf(u'\'', from)) >= 0; from = quote + 1) {
+        out += view.sliced(from, quote + 1 - from);
+        out += u'\'';
     }
-    out += '\'';
+    out += view.sliced(from);
+    out += u'\'';
     return out;
 }
 
