@@ -70,33 +70,33 @@ std::int32_t maximoDeSerie(std::int16_t tipo, std::int16_t boca, const QString &
         serie.conLetra || serie.tabla == QLatin1String("CobrosPagos") ? letraPedida : QString();
     const QString e = consultas::numero(valorDe(empresa, sesion.EmpresaActual));
     const QString s = consultas::numero(valorDe(sucursal, sesion.SucursalActual));
-    QString sql;
-    if (serie.tabla == QLatin1String("CobrosPagos")) {
-        sql = QStringLiteral("SELECT MAX(Recibo) AS VNum FROM CobrosPagos WHERE Tipo = ") +
-              consultas::numero(tipo) + QStringLiteral(" AND Letra = ") + text(letra) +
-              QStringLiteral(" AND Empresa = ") + e + QStringLiteral(" AND Sucursal = ") + s +
-              condicionBoca(boca);
-    } else {
+    // Made only where it is sent: on MySQL the series is read by its procedure.
+    const auto sql = [&]() -> QString {
+        if (serie.tabla == QLatin1String("CobrosPagos"))
+            return QStringLiteral("SELECT MAX(Recibo) AS VNum FROM CobrosPagos WHERE Tipo = ") +
+                   consultas::numero(tipo) + QStringLiteral(" AND Letra = ") + text(letra) +
+                   QStringLiteral(" AND Empresa = ") + e + QStringLiteral(" AND Sucursal = ") + s +
+                   condicionBoca(boca);
         const QString conLetra = letra.isEmpty() ? QString() : QStringLiteral(" AND Letra = ") + text(letra);
-        sql = QLatin1String("SELECT MAX(Numero) AS VNum FROM ") % serie.tabla %
-              QLatin1String(" WHERE Tipo = ") % consultas::numero(tipo) % conLetra %
-              QLatin1String(" AND Empresa = ") % e % QLatin1String(" AND Sucursal = ") % s %
-              (serie.conBoca ? condicionBoca(boca) : QStringLiteral(" "));
-    }
+        return QLatin1String("SELECT MAX(Numero) AS VNum FROM ") % serie.tabla %
+               QLatin1String(" WHERE Tipo = ") % consultas::numero(tipo) % conLetra %
+               QLatin1String(" AND Empresa = ") % e % QLatin1String(" AND Sucursal = ") % s %
+               (serie.conBoca ? condicionBoca(boca) : QStringLiteral(" "));
+    };
     platform::db::Recordset rs;
     if (sesion.EsMySQL() && serie.tabla != QLatin1String("CobrosPagos")) {
         try {
-            rs.open(QStringLiteral("CALL MaxNum(") + consultas::numero(tipo) + QStringLiteral(",") +
-                        text(serie.tabla) + QStringLiteral(", ") + text(letra) + QStringLiteral(", ") +
-                        consultas::numero(boca) + QStringLiteral(",") + e + QStringLiteral(",") + s +
-                        QStringLiteral(")"),
+            rs.open(QLatin1String("CALL MaxNum(") % consultas::numero(tipo) % QLatin1Char(',') %
+                        text(serie.tabla) % QLatin1String(", ") % text(letra) % QLatin1String(", ") %
+                        consultas::numero(boca) % QLatin1Char(',') % e % QLatin1Char(',') % s %
+                        QLatin1Char(')'),
                     *sesion.ConexionPrincipal);
         } catch (const VbError &error) {
             if (error.number() != ErrorProcedimiento) throw;
-            rs.open(sql, *sesion.ConexionPrincipal);
+            rs.open(sql(), *sesion.ConexionPrincipal);
         }
     } else {
-        rs.open(sql, *sesion.ConexionPrincipal);
+        rs.open(sql(), *sesion.ConexionPrincipal);
     }
     if (rs.EOF_())
         throw VbError(platform::db::ErrorCode::NoCurrentRecord,
