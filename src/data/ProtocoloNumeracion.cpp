@@ -54,10 +54,11 @@ struct Registro {
 // On a server inside a transaction the shared lock keeps the row as read until the transaction
 // ends; a file's transaction already holds the file's write lock.
 Registro leer(Connection &conexion) {
-    QString sql = QStringLiteral("SELECT Valor FROM Defaults") + condicion();
-    if (conexion.dialect() == platform::db::Dialect::MySql) sql += QStringLiteral(" LOCK IN SHARE MODE");
+    // Read at every voucher, always the same text: made once.
+    static const QString lectura = QStringLiteral("SELECT Valor FROM Defaults") + condicion();
+    static const QString lecturaCompartida = lectura + QStringLiteral(" LOCK IN SHARE MODE");
     platform::db::Recordset rs;
-    rs.open(sql, conexion);
+    rs.open(conexion.dialect() == platform::db::Dialect::MySql ? lecturaCompartida : lectura, conexion);
     if (rs.EOF_()) return {};
     return {true, rs.field(0).value()};
 }
