@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace basMySQL {
@@ -261,7 +262,87 @@ void ReemplazarCorchetes(QString &sql) {
 
 namespace {
 
+// The substitution of kWords that renames the whole word at `from`, `to` its end, or -1: its text
+// stands there whole (with the "(" it may take) and the renamed form does not stand already.
+int renamingAt(QStringView text, qsizetype from, qsizetype to) {
+    const QStringView word = text.sliced(from, to - from);
+    if (word.size() > kLongestWordSearched) return -1;
+    for (std::uint32_t m = kWordsOfLength[size_t(word.size())]; m; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        const QLatin1StringView searched = kWords[size_t(k)].searched;
+        if (searched.front() == word.front() && kWordsSearched[size_t(k)] == word &&
+            text.sliced(from).startsWith(searched) &&
+            !alreadyRewritten(text, from + searched.size(), searched))
+            return k;
+    }
+    return -1;
+}
+
+// How the one pass over a text sees each ASCII character; any other is a word's when it is a
+// letter or a digit, as isWordChar() tells.
+enum class CharKind : unsigned char { Other, Word, Quote };
+
+constexpr auto kAsciiKinds = [] {
+    std::array<CharKind, 128> kinds{};
+    for (char16_t c = 0; c < 128; ++c)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_')
+            kinds[c] = CharKind::Word;
+    kinds[u'\''] = kinds[u'"'] = CharKind::Quote;
+    return kinds;
+}();
+
+CharKind kindOf(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 128) return kAsciiKinds[u];
+    return isWordChar(c) ? CharKind::Word : CharKind::Other;
+}
+
+bool isMaskLetter(char16_t c) {
+    return c == u'H' || c == u'h' || c == u'D' || c == u'd' || c == u'Y' || c == u'y';
+}
+
+// The rewrite of a text without a "#", where only words are renamed, in one pass over it: the
+// text itself when it renames none, as most statements do. Nothing when a word holds a doubled
+// letter a mask may start with: that text takes the whole rewrite.
+std::optional<QString> renamedWords(const QString &sql) {
+    const QStringView text(sql);
+    QString out;
+    qsizetype copied = 0;  // of `text` into `out`
+    for (qsizetype i = 0; i < text.size();) {
+        const CharKind kind = kindOf(text[i]);
+        if (kind == CharKind::Quote) {
+            // A quoted value is never renamed, but may hold a mask.
+            const qsizetype end = quotedValueEnd(sql, i);
+            if (mayHoldMask(text.sliced(i, end - i))) return std::nullopt;
+            i = end;
+            continue;
+        }
+        if (kind == CharKind::Other) {
+            ++i;
+            continue;
+        }
+        const qsizetype from = i;
+        for (char16_t previous = 0; i < text.size() && kindOf(text[i]) == CharKind::Word; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == previous && isMaskLetter(c)) return std::nullopt;
+            previous = c;
+        }
+        const int k = renamingAt(text, from, i);
+        if (k < 0) continue;
+        if (out.isNull()) out.reserve(sql.size() + 32);
+        out += text.sliced(copied, from - copied);
+        out += kWords[size_t(k)].replacement;
+        i = copied = from + kWords[size_t(k)].searched.size();
+    }
+    if (out.isNull()) return sql;
+    out += text.sliced(copied);
+    return out;
+}
+
 QString rewritten(const QString &sql) {
+    // No replacement makes a "#" or a mask.
+    if (!sql.contains(u'#'))
+        if (std::optional<QString> renamed = renamedWords(sql)) return *std::move(renamed);
     QString out;
     out.reserve(sql.size() + 16);
     for (qsizetype start = 0; start < sql.size();) {

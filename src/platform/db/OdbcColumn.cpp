@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace platform::db::odbc {
 
@@ -139,6 +140,30 @@ bool isPlainDecimal(QByteArrayView text) {
     return i == text.size() && i > fractionFrom;
 }
 
+// A plain decimal of at most 15 digits, read as its digits over a power of ten: both are exact
+// doubles, so their quotient is the nearest double to the decimal, as from_chars reads it. Money
+// columns give such values, and the division costs far less than the general reading.
+std::optional<double> shortDecimal(QByteArrayView text) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMostDigits = 15;
+    const bool negative = text.startsWith('-');
+    std::int64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool afterPoint = false;
+    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
+        if (text[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (++count > kMostDigits) return std::nullopt;
+        digits = digits * 10 + (text[i] - '0');
+        fraction += afterPoint ? 1 : 0;
+    }
+    const double value = double(digits) / kPowersOfTen[fraction];
+    return negative ? -value : value;
+}
+
 QVariant decimalValue(QByteArrayView text, int scale) {
     if (!isPlainDecimal(text)) return decimalValue(QString::fromLatin1(text), scale);
     const char *begin = text.data(), *end = text.data() + text.size();
@@ -149,8 +174,12 @@ QVariant decimalValue(QByteArrayView text, int scale) {
     }
     // Both conversions round to the nearest double.
     double value = 0;
-    const auto [at, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || at != end) return decimalValue(QString::fromLatin1(text), scale);
+    if (const std::optional<double> exact = shortDecimal(text)) {
+        value = *exact;
+    } else {
+        const auto [at, error] = std::from_chars(begin, end, value);
+        if (error != std::errc() || at != end) return decimalValue(QString::fromLatin1(text), scale);
+    }
     return scale == 4 ? std::round(value * 10000.0) / 10000.0 : value;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/OdbcParameter.h"
 
 #include "platform/db/OdbcError.h"
+#include "platform/runtime/NullValue.h"
 
 #include <sqlext.h>
 #include <QDateTime>
@@ -79,7 +80,7 @@ const T &held(const QVariant &value) {
 }  // namespace
 
 ParameterValue::ParameterValue(const QVariant &value, TextForm text) {
-    if (value.isNull()) {
+    if (platform::isNullValue(value)) {
         m_bytes = m_fixed, m_size = 1;
         m_indicator = SQL_NULL_DATA;
         return;

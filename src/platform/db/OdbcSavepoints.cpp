@@ -2,7 +2,7 @@
 
 #include "platform/db/MySqlWords.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 #include <utility>
 
 namespace platform::db::odbc {
@@ -34,15 +34,28 @@ bool readsOrWritesRows(const QString &sql) {
     return false;
 }
 
+// The words of the text, split at its runs of blanks (space, tab, line and page breaks) as the
+// pattern "\s+" splits them, without a pattern: a run's commits and begins ask it of each voucher.
+QStringList blankSeparatedWords(QStringView text) {
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    QStringList words;
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && blank(text[i])) ++i;
+        const qsizetype from = i;
+        while (i < text.size() && !blank(text[i])) ++i;
+        if (i > from) words << text.sliced(from, i - from).toString();
+    }
+    return words;
+}
+
 }  // namespace
 
 SavepointStep Savepoints::stepOf(const QString &sql) {
     using Kind = SavepointStep::Kind;
     if (readsOrWritesRows(sql)) return {Kind::Plain, {}};
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QString text = sql.trimmed();
     while (text.endsWith(';')) text = text.chopped(1).trimmed();
-    QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    const QStringList words = blankSeparatedWords(text);
     if (words.isEmpty()) return {Kind::Other, {}};
     const QString &first = words.front();
     for (const char *keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "CALL", "SHOW"})

@@ -27,13 +27,6 @@ Statement::~Statement() {
     if (m_handle != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
 }
 
-void Statement::bind(SQLUSMALLINT number, const QVariant &value) {
-    const ParameterValue parameter(value, m_text);
-    if (number > m_parameters.size()) return m_parameters.emplace_back().bind(m_handle, number, parameter);
-    BoundParameter &bound = m_parameters[number - 1];
-    if (!bound.reuse(parameter)) bound.bind(m_handle, number, parameter);
-}
-
 void Statement::execute(const QString &sql, const std::vector<QVariant> &parameters) {
     std::vector<SQLWCHAR> text = wide(sql);
     m_prepared = false;
@@ -70,7 +63,15 @@ void Statement::run(const std::vector<QVariant> &parameters) {
         m_parameters.clear();
     }
     try {
-        for (size_t i = 0; i < parameters.size(); ++i) bind(SQLUSMALLINT(i + 1), parameters[i]);
+        // The parameters bound already in order, then any the statement had not bound yet.
+        size_t i = 0;
+        for (BoundParameter &bound : m_parameters) {
+            const ParameterValue parameter(parameters[i++], m_text);
+            if (!bound.reuse(parameter)) bound.bind(m_handle, SQLUSMALLINT(i), parameter);
+        }
+        for (; i < parameters.size(); ++i)
+            m_parameters.emplace_back().bind(m_handle, SQLUSMALLINT(i + 1),
+                                             ParameterValue(parameters[i], m_text));
     } catch (...) {
         // No binding may be left pointing at the buffers just dropped.
         SQLFreeStmt(m_handle, SQL_RESET_PARAMS);

@@ -52,10 +52,6 @@ public:
     bool readsInBlocks() const { return m_block != nullptr; }
 
 private:
-    // Binding again costs the driver more than writing a value into the buffer it reads at each
-    // run: a kept statement binds a parameter again only when its types change or it outgrows it.
-    void bind(SQLUSMALLINT number, const QVariant &value);
-
     // The columns of the result, described once for a statement kept prepared: describing costs a
     // conversion of every name the driver gives.
     const std::vector<ResultColumn> &columns(SQLSMALLINT count);
@@ -71,8 +67,11 @@ private:
     QHash<QString, int> m_names;  // of m_columns, made once for a statement kept prepared
     bool m_prepared = false;
     SQLRETURN m_lastRun = SQL_SUCCESS;
-    std::deque<BoundParameter> m_parameters;  // by number, at the addresses the driver was given
-    std::unique_ptr<RowBlock> m_block;        // bound to m_columns
+    // By number, at the addresses the driver was given. Binding again costs the driver more than
+    // writing a value into the buffer it reads at each run: a kept statement binds a parameter again
+    // only when its types change or it outgrows it.
+    std::deque<BoundParameter> m_parameters;
+    std::unique_ptr<RowBlock> m_block;  // bound to m_columns
     bool m_blockRefused = false;
 };
 

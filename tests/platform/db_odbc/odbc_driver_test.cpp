@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -196,6 +197,46 @@ TEST_F(OdbcDriverTest, DecimalsTextsAndBytesReadAsTheirValues) {
     for (size_t column = 0; column < r.rows[2].size(); ++column)
         EXPECT_TRUE(r.rows[2][column].isNull()) << column;
     EXPECT_EQ(r.rows[3][6].toByteArray(), largeBytes);
+}
+
+// Short decimals take a quicker reading than long ones: every digit count and scale reads as the
+// nearest double to the server's own text, as a long one does.
+TEST_F(OdbcDriverTest, ShortDecimalsReadAsTheNearestDoubleToTheirDigits) {
+    driver().execute(
+        QStringLiteral("CREATE TABLE odbct_decimales (Id INT PRIMARY KEY, Seis DECIMAL(15,6),"
+                       " Dos DECIMAL(15,2), Cero DECIMAL(15,0))"));
+    QStringList rows;
+    std::uint64_t seed = 12345;
+    for (int id = 0; id < 600; ++id) {
+        QStringList values{QString::number(id)};
+        for (const int scale : {6, 2, 0}) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            // From one digit up to the fifteen a column holds, either sign.
+            std::uint64_t limit = 10;
+            for (std::uint64_t d = (seed >> 33) % 15; d > 0; --d) limit *= 10;
+            const QString digits = QString::number((seed >> 8) % limit).rightJustified(scale + 1, u'0');
+            QString value = (seed & 1) ? QStringLiteral("-") : QString();
+            value += scale == 0 ? digits : digits.left(digits.size() - scale) + u'.' + digits.right(scale);
+            values << value;
+        }
+        rows << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    driver().execute(QStringLiteral("INSERT INTO odbct_decimales VALUES ") + rows.join(QStringLiteral(", ")));
+    const QueryResult r = driver().query(
+        QStringLiteral("SELECT Seis, Dos, Cero, CAST(Seis AS CHAR), CAST(Dos AS CHAR), CAST(Cero AS CHAR)"
+                       " FROM odbct_decimales ORDER BY Id"));
+    ASSERT_EQ(r.rows.size(), 600u);
+    for (const auto &row : r.rows)
+        for (size_t column = 0; column < 3; ++column) {
+            const QString text = row[column + 3].toString();
+            if (column == 2) {
+                EXPECT_EQ(row[column].typeId(), QMetaType::LongLong) << text.toStdString();
+                EXPECT_EQ(row[column].toLongLong(), text.toLongLong()) << text.toStdString();
+                continue;
+            }
+            EXPECT_EQ(row[column].typeId(), QMetaType::Double) << text.toStdString();
+            EXPECT_EQ(row[column].toDouble(), text.toDouble()) << text.toStdString();
+        }
 }
 
 // The names a read gives a recordset are those of the columns it has, also when it runs prepared
