@@ -24,8 +24,10 @@ using basFuncionesCompartidas::NullDefault;
 using platform::db::ForwardQuery;
 using platform::db::Recordset;
 
-// Rows a statement: few statements, far below the engine's limit of bound values.
-constexpr std::size_t FilasPorSentencia = 200;
+// Rows a statement: few statements, far below the engine's limit of bound values. More rows cost
+// no less a row, and the statement is made (its text read and compiled) once a run, at a cost
+// that grows with its rows.
+constexpr std::size_t FilasPorSentencia = 50;
 // The status bar follows the loading without costing it a repaint a line.
 constexpr qint64 MilisegundosEntreCodigos = 200;
 

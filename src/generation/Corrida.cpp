@@ -461,9 +461,10 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
     try {
         platform::db::Connection &principal = data::ConexionPrincipalAbierta();
         // A batch that had to wait for another copy to begin may find the group taken meanwhile;
-        // what it reads then holds for the whole batch, which no other copy writes under.
+        // what it reads then holds for the whole batch, which no other copy writes under. What was
+        // read before it began still holds when no one wrote the origins since.
         if (m_lote->abrir()) {
-            m_origenes->Olvidar();
+            if (!m_origenes->Vigente(principal)) m_origenes->Olvidar();
             if (LeerOrigenes(numero).tomados) {
                 m_lote->confirmar();  // nothing in it to keep the others waiting for
                 return FinGrupo::Tomado;

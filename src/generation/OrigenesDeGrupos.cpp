@@ -1,7 +1,9 @@
 #include "generation/OrigenesDeGrupos.h"
 
 #include "generation/FilasTramelo.h"
+#include "platform/db/Connection.h"
 #include "platform/runtime/Conversions.h"
+#include "vouchers/EnlaceComprobante.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,7 +16,8 @@ OrigenesDeGrupos::OrigenesDeGrupos(FilasTramelo &filas, std::vector<std::int32_t
       m_grupos(std::move(grupos)),
       m_tablaOrigen(std::move(tablaOrigen)),
       m_soloPendientes(soloPendientes),
-      m_fueraDeRango(std::move(fueraDeRango)) {
+      m_fueraDeRango(std::move(fueraDeRango)),
+      m_tablaLeida(EnlaceComprobante::TablaComprobantes(m_tablaOrigen)) {
     assert(std::is_sorted(m_grupos.begin(), m_grupos.end()));
 }
 
@@ -41,8 +44,11 @@ OrigenesDeGrupos::Lectura OrigenesDeGrupos::De(platform::db::Connection &trabajo
     for (std::size_t n = 1; n < GruposPorLectura && siguiente != m_grupos.end() && m_filas.Leido(*siguiente);
          ++n, ++siguiente)
         suyos(*siguiente);
+    // Taken before the read: a write of another copy while it goes on moves it too.
+    const auto marca = principal.changeStamp({m_tablaLeida});
     const auto origenes = MarcasOrigen::LeerOrigenes(principal, m_tablaOrigen, todos);
     m_leidas.clear();
+    m_marca = marca;
     for (const auto &[grupo, deGrupo] : grupos) {
         Lectura &lectura = m_leidas[grupo];
         if (const auto primero = origenes.find(deGrupo.front()); primero != origenes.end())
@@ -56,4 +62,8 @@ OrigenesDeGrupos::Lectura OrigenesDeGrupos::De(platform::db::Connection &trabajo
         }
     }
     return m_leidas[numero];  // a group without rows has nothing to tell
+}
+
+bool OrigenesDeGrupos::Vigente(platform::db::Connection &principal) {
+    return m_marca && !m_leidas.empty() && principal.changeStamp({m_tablaLeida}) == m_marca;
 }

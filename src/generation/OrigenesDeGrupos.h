@@ -20,8 +20,8 @@ class FilasTramelo;
 // as read here, before the group wrote anything, so it never depends on a connection the failure
 // may have taken; a batch's group whose origins another copy marked is skipped at once. What was
 // read may grow old: the marking statement stays the guarantee, and the run forgets what it read
-// of the origins when it finds a group taken or begins a batch that may have waited for another
-// copy (the work table's rows stay: no other copy writes them).
+// of the origins when it finds a group taken or begins a batch after another copy wrote them (the
+// work table's rows stay: no other copy writes them).
 class OrigenesDeGrupos {
 public:
     // A batch of the file holds at most as many groups: one read at its start covers it.
@@ -43,7 +43,13 @@ public:
     // The group's reading, read with the groups that follow it when not at hand. Failures reach the
     // caller.
     Lectura De(platform::db::Connection &trabajo, platform::db::Connection &principal, std::int32_t numero);
-    void Olvidar() { m_leidas.clear(); }
+    void Olvidar() {
+        m_leidas.clear();
+        m_marca.reset();
+    }
+    // Whether what was read still is what the file holds: neither another copy nor this
+    // connection wrote the origins' table since (on a file that tells it; a server never does).
+    bool Vigente(platform::db::Connection &principal);
 
 private:
     FilasTramelo &m_filas;
@@ -52,4 +58,6 @@ private:
     bool m_soloPendientes;
     std::vector<std::int32_t> m_fueraDeRango;
     std::unordered_map<std::int32_t, Lectura> m_leidas;
+    QString m_tablaLeida;                  // the table the origins are read from
+    std::optional<std::uint64_t> m_marca;  // its change stamp when they were read
 };

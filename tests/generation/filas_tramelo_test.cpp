@@ -4,8 +4,10 @@
 #include "demo/DemoRows.h"
 #include "generation/FilasTramelo.h"
 #include "generation/GruposTramelo.h"
+#include "generation/OrigenesDeGrupos.h"
 #include "generation/TablasTrabajo.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
@@ -126,6 +128,42 @@ TEST_F(FilasTrameloTest, AColumnTheTableLacksOrAReadPastTheLastRowFailsAsARecord
     EXPECT_EQ(numeroDelFallo([&] { grupo.value(FilasGrupo::NroInterno); }),
               platform::db::ErrorCode::NoCurrentRecord);
     EXPECT_EQ(numeroDelFallo([&] { grupo.moveNext(); }), platform::db::ErrorCode::NoCurrentRecord);
+}
+
+// What the run read of its groups' origins holds while no one writes their table: a write of another
+// copy, or of the run's own connection, makes it old, and the origins are then read again.
+TEST_F(FilasTrameloTest, TheOriginsReadHoldUntilTheirTableIsWritten) {
+    const auto grupos = cargar(3);  // groups 1, 3 and 5, of the origins 9000, 9001 and 9002
+    const QString archivo = dir.filePath(QStringLiteral("SS.mdb"));
+    platform::db::createJetDatabase(archivo);
+    platform::db::Connection principal, otra;
+    principal.open(archivo);
+    otra.open(archivo);
+    principal.execute(
+        QStringLiteral("CREATE TABLE Presupuestos (NroInterno LONG, Letra TEXT(1), Boca LONG, Numero LONG, "
+                       "Siguiente TEXT(50))"));
+    for (int g = 0; g < 3; ++g)
+        principal.execute(QStringLiteral("INSERT INTO Presupuestos VALUES (%1, 'X', 1, %2, NULL)")
+                              .arg(9000 + g)
+                              .arg(g + 1));
+    FilasTramelo filas(grupos);
+    OrigenesDeGrupos origenes(filas, grupos, QStringLiteral("Presupuestos"), true, {});
+    EXPECT_FALSE(origenes.Vigente(principal));
+    EXPECT_EQ(origenes.De(trabajo, principal, 1).Primero(), QStringLiteral("X 0001- 00000001"));
+    EXPECT_TRUE(origenes.Vigente(principal));
+
+    otra.execute(
+        QStringLiteral("UPDATE Presupuestos SET Siguiente = 'F 0001- 00000009' WHERE NroInterno = 9001"));
+    EXPECT_FALSE(origenes.Vigente(principal));
+    EXPECT_FALSE(origenes.De(trabajo, principal, 3).tomados);  // as read before the write
+    origenes.Olvidar();
+    EXPECT_TRUE(origenes.De(trabajo, principal, 3).tomados);
+    EXPECT_TRUE(origenes.Vigente(principal));
+
+    principal.execute(QStringLiteral("UPDATE Presupuestos SET Letra = 'B' WHERE NroInterno = 9002"));
+    EXPECT_FALSE(origenes.Vigente(principal));
+    origenes.Olvidar();
+    EXPECT_EQ(origenes.De(trabajo, principal, 5).Primero(), QStringLiteral("B 0001- 00000003"));
 }
 
 }  // namespace

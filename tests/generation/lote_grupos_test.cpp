@@ -83,7 +83,7 @@ TEST_P(LoteGruposTest, GroupsCommitInBatchesAndTheDoneOnesAreDurableBeforeTheQue
 }
 
 // Before they write, the groups' origins are read together, not one statement a group: on SQLite
-// once for the batch and again when it begins (it may have waited for another copy), on the
+// once for the batch, and again when it begins if another copy wrote them meanwhile; on the
 // server once for the next fifty groups. A failed group past the first read is still told by its
 // origin.
 TEST_P(LoteGruposTest, TheGroupsOriginsAreReadTogetherAndAFailedOneIsToldByItsOrigin) {

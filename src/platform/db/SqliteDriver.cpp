@@ -10,6 +10,7 @@
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/SqliteHandleSettings.h"
 #include "platform/db/SqliteNames.h"
+#include "platform/db/SqliteWriteValues.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/NullValue.h"
@@ -146,22 +147,23 @@ void bind(sqlite3_stmt *st, int index, const QVariant &value) {
 using BoundTexts = QVarLengthArray<char, 1024>;
 
 // Every row a statement writes binds its texts: the ASCII ones (nearly all) are narrowed into
-// `texts`, sized once, and not copied again.
-void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundTexts &texts) {
+// `texts`, sized once, and not copied again. `at(i)` is the i-th of `count` values.
+template <typename At>
+void bindEach(sqlite3_stmt *st, size_t count, const At &at, BoundTexts &texts) {
     // A kept statement keeps its last values: one given fewer has the rest let go, as new.
-    if (qsizetype(params.size()) < sqlite3_bind_parameter_count(st)) sqlite3_clear_bindings(st);
+    if (qsizetype(count) < sqlite3_bind_parameter_count(st)) sqlite3_clear_bindings(st);
     const auto textOf = [](const QVariant &v) -> const QString * {
         return v.userType() == QMetaType::QString && !isNullValue(v)
                    ? static_cast<const QString *>(v.constData())
                    : nullptr;
     };
     qsizetype total = 0;
-    for (const QVariant &v : params)
-        if (const QString *text = textOf(v)) total += text->size();
+    for (size_t i = 0; i < count; ++i)
+        if (const QString *text = textOf(at(i))) total += text->size();
     texts.resize(total);
     qsizetype used = 0;
-    for (size_t i = 0; i < params.size(); ++i) {
-        const QVariant &v = params[i];
+    for (size_t i = 0; i < count; ++i) {
+        const QVariant &v = at(i);
         // Numbers, nearly all the rest, read in place.
         const int kind = v.typeId();
         if ((kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::Double) &&
@@ -191,6 +193,11 @@ void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundText
         sqlite3_bind_text(st, int(i + 1), out, int(n), SQLITE_STATIC);
         used += n;
     }
+}
+
+void bindParams(sqlite3_stmt *st, const std::vector<QVariant> &params, BoundTexts &texts) {
+    bindEach(
+        st, params.size(), [&](size_t i) -> const QVariant & { return params[i]; }, texts);
 }
 
 }  // namespace
@@ -312,6 +319,18 @@ long SqliteDriver::run(const QString &sql, const std::vector<QVariant> &params) 
     BoundTexts texts;
     Statement s(*this, sql);
     bindParams(s.st, params, texts);
+    return runBound(s);
+}
+
+long SqliteDriver::run(const QString &sql, const SqliteWriteValues &values) {
+    BoundTexts texts;
+    Statement s(*this, sql);
+    bindEach(
+        s.st, values.size(), [&](size_t i) -> const QVariant & { return values[i]; }, texts);
+    return runBound(s);
+}
+
+long SqliteDriver::runBound(Statement &s) {
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
@@ -560,18 +579,18 @@ QStringList SqliteDriver::primaryKey(const QString &table) {
 
 namespace {
 
-// The first `count` values and the first `whereCount` where-values of a write, in the order its
-// shape binds them, each as its column stores it.
-std::vector<QVariant> storedParams(const std::vector<int> &types, const std::vector<QVariant> &values,
-                                   qsizetype count, const std::vector<QVariant> &whereValues,
-                                   qsizetype whereCount) {
-    std::vector<QVariant> params;
-    params.reserve(types.size());
-    for (qsizetype i = 0; i < count; ++i)
-        params.push_back(JetTypes::storedValue(values[size_t(i)], types[params.size()]));
-    for (qsizetype i = 0; i < whereCount; ++i)
-        params.push_back(JetTypes::storedValue(whereValues[size_t(i)], types[params.size()]));
-    return params;
+// The values of a write in the order its shape binds them: `values` through the columns' rules,
+// `whereValues` after them.
+void addWriteValues(SqliteWriteValues &bound, const std::vector<int> &types, const std::vector<char> &rules,
+                    const std::vector<QVariant> &values, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const size_t at = bound.size();
+        bound.add(values[size_t(i)], types[at], rules.empty() ? 0 : rules[size_t(i) % rules.size()]);
+    }
+}
+void addWhereValues(SqliteWriteValues &bound, const std::vector<int> &types,
+                    const std::vector<QVariant> &values, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) bound.add(values[size_t(i)], types[bound.size()], 0);
 }
 
 }  // namespace
@@ -579,8 +598,9 @@ std::vector<QVariant> storedParams(const std::vector<int> &types, const std::vec
 QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
                                  const std::vector<QVariant> &values) {
     const auto shape = writeShape(WriteKind::Insert, table, columns, {});
-    const std::vector<QVariant> params = storedParams(shape->types, values, columns.size(), {}, 0);
-    run(shape->sqlFor(params, params.size()), params);
+    SqliteWriteValues bound(size_t(columns.size()));
+    addWriteValues(bound, shape->types, shape->rules, values, columns.size());
+    run(shape->sqlFor(bound.keptAsBound()), bound);
     if (!shape->counter) return QVariant();
     const qint64 id = sqlite3_last_insert_rowid(m_db);
     return id >= INT_MIN && id <= INT_MAX ? QVariant(int(id)) : QVariant(qlonglong(id));
@@ -591,12 +611,13 @@ long SqliteDriver::insertRows(const QString &table, const QStringList &columns,
     if (rows.empty()) return 0;
     if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
     const auto shape = writeShape(WriteKind::Insert, table, columns, {}, qsizetype(rows.size()));
-    std::vector<QVariant> params;
-    params.reserve(rows.size() * size_t(columns.size()));
+    // Each row's values bound where they stand: the rows of a statement are not copied.
+    SqliteWriteValues bound(rows.size() * size_t(columns.size()));
     for (const std::vector<QVariant> &row : rows)
         for (qsizetype i = 0; i < columns.size(); ++i)
-            params.push_back(JetTypes::storedValue(row[size_t(i)], shape->types[size_t(i)]));
-    run(shape->sqlFor(params, params.size()), params);
+            bound.add(row[size_t(i)], shape->types[size_t(i)],
+                      shape->rules.empty() ? 0 : shape->rules[size_t(i)]);
+    run(shape->sqlFor(bound.keptAsBound()), bound);
     // One statement: every row went in or the failure was thrown.
     return long(rows.size());
 }
@@ -605,15 +626,18 @@ long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
     const auto shape = writeShape(WriteKind::Update, table, columns, whereColumns);
-    const std::vector<QVariant> params =
-        storedParams(shape->types, values, columns.size(), whereValues, whereColumns.size());
-    return run(shape->sqlFor(params, size_t(columns.size())), params);
+    SqliteWriteValues bound(size_t(columns.size() + whereColumns.size()));
+    addWriteValues(bound, shape->types, shape->rules, values, columns.size());
+    addWhereValues(bound, shape->types, whereValues, whereColumns.size());
+    return run(shape->sqlFor(bound.keptAsBound()), bound);
 }
 
 long SqliteDriver::deleteRows(const QString &table, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
     const auto shape = writeShape(WriteKind::Delete, table, {}, whereColumns);
-    return run(shape->sql, storedParams(shape->types, {}, 0, whereValues, whereColumns.size()));
+    SqliteWriteValues bound(size_t(whereColumns.size()));
+    addWhereValues(bound, shape->types, whereValues, whereColumns.size());
+    return run(shape->sql, bound);
 }
 
 std::unique_ptr<Driver> openSqliteDriver(const QString &path, Durability durability) {

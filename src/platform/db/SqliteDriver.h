@@ -19,6 +19,8 @@ struct sqlite3_stmt;
 
 namespace platform::db {
 
+class SqliteWriteValues;
+
 // A SQLite file standing in for a Jet database: runs the Jet dialect, with the Jet functions
 // registered, WAL journaling and a wait for other programs' locks so several programs can share the
 // file.
@@ -101,6 +103,9 @@ private:
     // Lets go of the files attached through IN, unless a read still steps through one.
     void detachAll();
     long run(const QString &sql, const std::vector<QVariant> &params = {});
+    long run(const QString &sql, const SqliteWriteValues &values);
+    // Steps a statement whose values are bound to its end; the rows it changed.
+    long runBound(Statement &s);
     long runSelectInto(const jet::Plan &p);
     long runInsertByName(const jet::Plan &p);
     using Columns = std::vector<TableColumn>;
@@ -119,9 +124,9 @@ private:
         // Empty when the rules add more than calls around the values.
         QString plainSql;
         std::vector<char> rules;
-        // The statement for these values, the first `ruled` of which go through the rules in turn
-        // (rules[i % rules.size()]).
-        const QString &sqlFor(const std::vector<QVariant> &params, size_t ruled) const;
+        // The statement for values that the rules would all leave as they are, or not
+        // (SqliteWriteValues::keptAsBound).
+        const QString &sqlFor(bool keptAsBound) const;
     };
     // An insert names `rows` rows of the columns.
     std::shared_ptr<const WriteShape> writeShape(WriteKind kind, const QString &table,

@@ -171,11 +171,8 @@ SqliteDriver::WriteShape SqliteDriver::makeWriteShape(WriteKind kind, const QStr
     return shape;
 }
 
-const QString &SqliteDriver::WriteShape::sqlFor(const std::vector<QVariant> &params, size_t ruled) const {
-    if (plainSql.isEmpty()) return sql;
-    for (size_t i = 0; i < ruled; ++i)
-        if (!keptAsBound(params[i], rules[i % rules.size()])) return sql;
-    return plainSql;
+const QString &SqliteDriver::WriteShape::sqlFor(bool keptAsBound) const {
+    return keptAsBound && !plainSql.isEmpty() ? plainSql : sql;
 }
 
 std::shared_ptr<const SqliteDriver::ResultColumns> SqliteDriver::resultColumns(const Statement &s) {

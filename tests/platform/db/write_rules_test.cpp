@@ -256,6 +256,30 @@ TEST_F(WriteRules, BoundWritesInKeptFormSpareTheRules) {
     EXPECT_EQ(stored(f.connection, 8), "null: | text:2024-01-15 18:00:00 | null: | null:");
 }
 
+// A statement of many rows whose values come in every form stores each where it belongs: those the
+// driver makes anew (rounded amounts, yes/no, dates) and those it binds as they are, row after row.
+TEST_F(WriteRules, AWriteOfManyRowsStoresEveryValueOfEveryRow) {
+    Driver &d = f.connection.driver();
+    std::vector<std::vector<QVariant>> rows;
+    for (int id = 10; id < 90; ++id)
+        rows.push_back({id, id % 2 ? QVariant(id + 0.123456) : QVariant(id + 0.25),
+                        id % 3 ? QVariant(QDate(2024, 1, 1 + id % 28)) : QVariant(), id % 2 == 0,
+                        QStringLiteral("n%1").arg(id)});
+    ASSERT_EQ(d.insertRows("T", {"Id", "Precio", "Fecha", "Activo", "Nota"}, rows), long(rows.size()));
+    for (int id = 10; id < 90; ++id) {
+        const std::string precio = id % 2 ? QStringLiteral("real:%1.1235").arg(id).toStdString()
+                                          : QStringLiteral("real:%1.25").arg(id).toStdString();
+        const std::string fecha = id % 3 ? QStringLiteral("text:2024-01-%1 00:00:00")
+                                               .arg(1 + id % 28, 2, 10, QLatin1Char('0'))
+                                               .toStdString()
+                                         : std::string("null:");
+        const std::string activo = id % 2 == 0 ? "integer:-1" : "integer:0";
+        EXPECT_EQ(stored(f.connection, id), precio + " | " + fecha + " | " + activo + " | null:") << id;
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Nota FROM T WHERE Id = %1").arg(id)),
+                  QVariant(QStringLiteral("n%1").arg(id)));
+    }
+}
+
 // A trigger another program keeps in the file still runs on the driver's own writes.
 TEST_F(WriteRules, TriggersOfOtherProgramsRunOnBoundWrites) {
     auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
