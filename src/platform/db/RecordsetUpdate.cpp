@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace platform::db {
@@ -58,9 +60,12 @@ const Target &baseTable(RecordsetImpl &d) {
         }
     if (t.table.isEmpty())
         throw VbError(3251, QStringLiteral("No se puede actualizar: la consulta no tiene una tabla base."));
+    // Names of other lengths never match, whatever their case.
+    t.columns.reserve(d.columns.size());
     for (size_t i = 0; i < d.columns.size(); ++i)
-        if (d.columns[i].baseTable == t.table ||
-            d.columns[i].baseTable.compare(t.table, Qt::CaseInsensitive) == 0)
+        if (const QString &table = d.columns[i].baseTable;
+            table.size() == t.table.size() &&
+            (table == t.table || table.compare(t.table, Qt::CaseInsensitive) == 0))
             t.columns.push_back(int(i));
     return d.base.emplace(std::move(t));
 }
@@ -100,6 +105,25 @@ std::optional<double> numberOf(const QVariant &v, int kind) {
                 return static_cast<const platform::Currency *>(v.constData())->toDouble();
             return std::nullopt;
     }
+}
+
+// Amounts below this many units are held to the ten-thousandth by a double, and rounding one so
+// held to four places gives it back.
+constexpr double kExactAmount = 1e11;
+
+// A number as a money column reads it back: stored rounded to four places, read rounded again,
+// which the first rounding's result already is when it is below kExactAmount.
+double amountAsRead(double n) {
+    const double stored = JetValues::roundCurrency(n);
+    return std::fabs(stored) < kExactAmount ? stored : JetValues::roundCurrency(stored);
+}
+
+// An amount held as such that is below kExactAmount reads back as its double.
+const platform::Currency *exactAmount(const QVariant &v) {
+    if (v.metaType() != QMetaType::fromType<platform::Currency>()) return nullptr;
+    const auto *amount = static_cast<const platform::Currency *>(v.constData());
+    constexpr auto kMostRaw = std::int64_t(kExactAmount) * platform::Currency::Scale;
+    return amount->raw() > -kMostRaw && amount->raw() < kMostRaw ? amount : nullptr;
 }
 
 // A moment as its stored text reads back: to the second, in the years the text holds; nothing for
@@ -167,9 +191,12 @@ void makeAsRead(QVariant &v, int type) {
                 if (kind == QMetaType::Bool) return;
                 break;
             case AdoType::Currency:
-                // Stored rounded to four places, read back rounded again.
+                if (const auto *amount = exactAmount(v)) {
+                    v = QVariant(amount->toDouble());
+                    return;
+                }
                 if (const auto n = numberOf(v, kind)) {
-                    v = QVariant(JetValues::roundCurrency(JetValues::roundCurrency(*n)));
+                    v = QVariant(amountAsRead(*n));
                     return;
                 }
                 break;

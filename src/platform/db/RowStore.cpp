@@ -10,6 +10,11 @@
 
 namespace platform::db {
 
+namespace {
+// Whole amounts below this, times 10^4, are exact doubles.
+constexpr qint64 kWholeAmountsExact = qint64(1) << 39;
+}  // namespace
+
 RowStore::RowStore(Rows rows) {
     if (rows.empty()) return;
     m_values = std::make_unique<Rows>(std::move(rows));
@@ -130,8 +135,11 @@ QVariant RowStore::cellValue(const Cell &c, size_t column) const {
                     return QVariant(qlonglong(c.integer));
                 case AdoType::Boolean:
                     return QVariant(c.integer != 0);
-                // Whole amounts are kept as integers: most money cells come this way.
+                // Whole amounts are kept as integers: most money cells come this way, and one
+                // whose ten-thousandths a double holds exactly is its own rounding.
                 case AdoType::Currency:
+                    if (c.integer > -kWholeAmountsExact && c.integer < kWholeAmountsExact)
+                        return QVariant(double(c.integer));
                     return QVariant(JetValues::roundCurrency(double(c.integer)));
                 case AdoType::Double:
                 case AdoType::Single:

@@ -1,9 +1,11 @@
 // The client-side recordset over the SQLite stand-in: writing rows back, Find and moves.
 #include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace platform;
 using namespace platform::db;
@@ -24,6 +26,27 @@ protected:
     }
     void open(Recordset &rs, const QString &sql, LockType lock = LockType::Optimistic) {
         rs.open(sql, f.connection, CursorType::Dynamic, lock);
+    }
+    // Adds a row of the table setting one column, and expects the value the recordset keeps to be
+    // what a fresh read of the row gives, value and type; returns both.
+    std::pair<QVariant, QVariant> keptAndRead(const QString &table, const QString &column,
+                                              const QVariant &value) {
+        Recordset rs;
+        open(rs, "SELECT * FROM " + table);
+        rs.addNew();
+        rs[column] = value;
+        rs.update();
+        Recordset fresh;
+        open(fresh, "SELECT * FROM " + table + " WHERE Id = " + rs.value("Id").toString());
+        if (fresh.EOF_()) {
+            ADD_FAILURE() << "the row added is not read back";
+            return {};
+        }
+        const QVariant kept = rs.value(column);
+        const QVariant read = fresh.value(column);
+        EXPECT_EQ(kept.userType(), read.userType()) << value.toString().toStdString();
+        EXPECT_EQ(kept, read) << value.toString().toStdString();
+        return {kept, read};
     }
     dbtest::JetFile f;
 };
@@ -86,6 +109,25 @@ TEST_F(RecordsetTest, UpdatedRowKeepsWhatAFreshReadGives) {
     }
 }
 
+// An amount kept after Update reads as the stored one, on both sides of where a double holds it to
+// the ten-thousandth and the rounding is skipped: set as an amount, a real or a whole number.
+TEST_F(RecordsetTest, UpdatedAmountKeepsWhatAFreshReadGives) {
+    f.run({"CREATE TABLE Montos (Id COUNTER, M CURRENCY)"});
+    const QVariant values[] = {Currency::fromRaw(12345).toVariant(),
+                               Currency::fromRaw(-999'999'999'999'999).toVariant(),
+                               Currency::fromRaw(1'000'000'000'000'000).toVariant(),
+                               Currency::fromRaw(-123'456'789'012'345'678).toVariant(),
+                               0.00005,
+                               1.23455,
+                               99'999'999'999.99995,
+                               -100'000'000'000.00015,
+                               123'456'789'012'345.67,
+                               qlonglong(549'755'813'887),
+                               qlonglong(-549'755'813'888),
+                               qlonglong(900'719'925'474'099)};
+    for (const QVariant &value : values) keptAndRead("Montos", "M", value);
+}
+
 // A date kept after Update reads as the stored one: to the second, a day at midnight, a moment of
 // another zone by its clock, a year the stored text cannot hold as the long way gives it.
 TEST_F(RecordsetTest, UpdatedDateKeepsWhatAFreshReadGives) {
@@ -98,18 +140,9 @@ TEST_F(RecordsetTest, UpdatedDateKeepsWhatAFreshReadGives) {
                                QDateTime(QDate(999, 5, 6), QTime(7, 8, 9)),
                                QStringLiteral("15/02/2024")};
     for (const QVariant &value : values) {
-        Recordset rs;
-        open(rs, "SELECT * FROM Fechas");
-        rs.addNew();
-        rs["F"] = value;
-        rs.update();
-        Recordset fresh;
-        open(fresh, "SELECT * FROM Fechas WHERE Id = " + rs.value("Id").toString());
-        ASSERT_FALSE(fresh.EOF_());
-        EXPECT_EQ(rs.value("F").userType(), fresh.value("F").userType()) << value.toString().toStdString();
-        EXPECT_EQ(rs.value("F"), fresh.value("F")) << value.toString().toStdString();
-        if (rs.value("F").userType() == QMetaType::QDateTime)
-            EXPECT_EQ(rs.value("F").toDateTime().timeSpec(), fresh.value("F").toDateTime().timeSpec());
+        const auto [kept, read] = keptAndRead("Fechas", "F", value);
+        if (kept.userType() == QMetaType::QDateTime)
+            EXPECT_EQ(kept.toDateTime().timeSpec(), read.toDateTime().timeSpec());
     }
 }
 
