@@ -358,6 +358,14 @@ QString rewritten(const QString &sql) {
     return out;
 }
 
+// An INSERT carries its row's values, and the next one is written with others: kept, it would
+// only push out the texts that do come again.
+bool insertaValores(const QString &sql) {
+    qsizetype i = 0;
+    platform::db::mysql::skipSpaces(sql, i);
+    return platform::db::mysql::takeWord(sql, i, QLatin1String("INSERT"));
+}
+
 }  // namespace
 
 QString ReemplazarTerminos(const QString &sql) {
@@ -365,7 +373,7 @@ QString ReemplazarTerminos(const QString &sql) {
     // update of every voucher): each is read once per thread, among the last few hundred. Long
     // texts, rows written in bulk, are not kept.
     constexpr qsizetype kMostKept = 256, kLongestKept = 4096;
-    if (sql.size() > kLongestKept) return rewritten(sql);
+    if (sql.size() > kLongestKept || insertaValores(sql)) return rewritten(sql);
     thread_local QHash<QString, QString> kept;
     if (const auto found = kept.constFind(sql); found != kept.constEnd()) return *found;
     QString out = rewritten(sql);

@@ -5,6 +5,7 @@
 #include "platform/db/MySqlWords.h"
 
 #include <QDate>
+#include <array>
 
 namespace platform::db {
 
@@ -25,13 +26,54 @@ std::optional<qsizetype> expressionEnd(const QString &s, qsizetype i) {
     return std::nullopt;
 }
 
-// Whether a word that begins with `c` may be one of two that begin with the small ASCII letters
-// `a` and `b`, in any case. Any other character outside ASCII is left to takeWord()'s own folding.
-bool mayStart(QChar c, char16_t a, char16_t b) {
+// How the scan of the names before VALUES sees each ASCII character. Any other character is a
+// word's when it is a letter or a digit, as isWordChar() tells.
+enum class HeadChar : unsigned char { Other, Word, Refused, Backtick };
+
+constexpr auto kHeadChars = [] {
+    std::array<HeadChar, 128> kinds{};
+    for (char16_t c = 0; c < 128; ++c)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_')
+            kinds[c] = HeadChar::Word;
+    for (const char16_t c : {u'\'', u'"', u'?', u'#', u';'}) kinds[c] = HeadChar::Refused;
+    kinds[u'`'] = HeadChar::Backtick;
+    return kinds;
+}();
+
+HeadChar headKind(QChar c) {
     const char16_t u = c.unicode();
-    if (u >= 128) return true;
-    const char16_t small = u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u;
-    return small == a || small == b;
+    if (u < 128) return kHeadChars[u];
+    return isWordChar(c) ? HeadChar::Word : HeadChar::Other;
+}
+
+// Where the names of the table and its columns end, past the word VALUES: names only, never a
+// quoted value or a marker. Only the first letter of each word is looked at before the word is
+// passed over whole; a word that may be VALUES or SELECT is read out.
+std::optional<qsizetype> pastValuesWord(const QString &sql, qsizetype j) {
+    while (j < sql.size()) {
+        switch (headKind(sql[j])) {
+            case HeadChar::Refused:
+                return std::nullopt;
+            case HeadChar::Backtick:
+                j = sql.indexOf('`', j + 1);
+                if (j < 0) return std::nullopt;
+                ++j;
+                break;
+            case HeadChar::Other:
+                ++j;
+                break;
+            case HeadChar::Word: {
+                const char16_t first = detail::foldAscii(sql[j].unicode());
+                if (first == u'v' || first == u's' || first >= 128) {
+                    if (takeWord(sql, j, QLatin1String("VALUES"))) return j;
+                    if (takeWord(sql, j, QLatin1String("SELECT"))) return std::nullopt;
+                }
+                while (j < sql.size() && headKind(sql[j]) == HeadChar::Word) ++j;
+                break;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // The first place from `i` on that holds "c" or "d" in either case, or the end: most statements
@@ -69,30 +111,16 @@ std::optional<InsertValues> takeInsertValues(const QString &sql) {
     // INSERT IGNORE and the like store no row for a refused value, as the check of each run expects.
     skipSpaces(sql, i);
     if (!takeWord(sql, i, QLatin1String("INTO"))) return std::nullopt;
-    // The table and its columns, up to VALUES: names only, never a quoted value or a marker.
-    qsizetype valuesAt = -1;
-    for (qsizetype j = i; j < sql.size(); ++j) {
-        const QChar c = sql[j];
-        if (c == '\'' || c == '"' || c == '?' || c == '#' || c == ';') return std::nullopt;
-        if (c == '`') {
-            j = sql.indexOf('`', j + 1);
-            if (j < 0) return std::nullopt;
-            continue;
-        }
-        if (!mayStart(c, u'v', u's') || (j > 0 && isWordChar(sql[j - 1]))) continue;
-        if (takeWord(sql, j, QLatin1String("VALUES"))) {
-            valuesAt = j;
-            break;
-        }
-        if (takeWord(sql, j, QLatin1String("SELECT"))) return std::nullopt;
-    }
-    if (valuesAt < 0) return std::nullopt;
-    i = valuesAt;
+    const std::optional<qsizetype> valuesAt = pastValuesWord(sql, i);
+    if (!valuesAt) return std::nullopt;
+    i = *valuesAt;
     skipSpaces(sql, i);
     if (i >= sql.size() || sql[i] != '(') return std::nullopt;
     ++i;
     InsertValues out;
-    out.statement = sql.left(i);
+    // Room for the markers, longer than most values, so the text grows in place.
+    out.statement.reserve(sql.size() + 64);
+    out.statement += QStringView(sql).first(i);
     for (bool first = true;; first = false) {
         skipSpaces(sql, i);
         if (i >= sql.size()) return std::nullopt;
