@@ -26,11 +26,10 @@ bool RowBlock::fits(const std::vector<ResultColumn> &columns) {
 
 RowBlock::RowBlock(SQLHSTMT statement, const std::vector<ResultColumn> &columns) : m_statement(statement) {
     SQLLEN rowBytes = 0;
+    m_slots.reserve(columns.size());
     for (const ResultColumn &column : columns) {
-        m_sizes.push_back(boundSize(column));
-        m_fixed.push_back(isFixed(column));
-        m_rooms.push_back(boundRoom(column));
-        rowBytes += m_sizes.back();
+        m_slots.push_back({boundSize(column), boundRoom(column), 0, isFixed(column)});
+        rowBytes += m_slots.back().size;
     }
     const SQLULEN wanted =
         std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMostRows);
@@ -44,10 +43,10 @@ RowBlock::RowBlock(SQLHSTMT statement, const std::vector<ResultColumn> &columns)
               SQL_HANDLE_STMT, statement);
         m_rowsPerBlock = std::clamp<SQLULEN>(m_rowsPerBlock, 1, wanted);
         size_t total = 0;
-        for (const SQLLEN size : m_sizes) {
-            m_offsets.push_back(total);
+        for (Slot &slot : m_slots) {
+            slot.offset = total;
             // Each column's values start aligned for any of the driver's structures.
-            total += (size_t(size) * m_rowsPerBlock + 7) & ~size_t(7);
+            total += (size_t(slot.size) * m_rowsPerBlock + 7) & ~size_t(7);
         }
         m_data = std::make_unique_for_overwrite<char[]>(std::max<size_t>(total, 1));
         m_indicators.resize(columns.size() * m_rowsPerBlock);
@@ -58,7 +57,8 @@ RowBlock::RowBlock(SQLHSTMT statement, const std::vector<ResultColumn> &columns)
               statement);
         for (size_t c = 0; c < columns.size(); ++c)
             check(SQLBindCol(statement, SQLUSMALLINT(c + 1), boundType(columns[c]),
-                             m_data.get() + m_offsets[c], m_sizes[c], &m_indicators[c * m_rowsPerBlock]),
+                             m_data.get() + m_slots[c].offset, m_slots[c].size,
+                             &m_indicators[c * m_rowsPerBlock]),
                   SQL_HANDLE_STMT, statement);
     } catch (...) {
         unbind();
@@ -73,19 +73,19 @@ void RowBlock::unbind() {
     SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
 }
 
-QVariant RowBlock::cell(const std::vector<ResultColumn> &columns, size_t column, SQLULEN row) {
-    const ResultColumn &c = columns[column];
-    const SQLLEN indicator = m_indicators[column * m_rowsPerBlock + row];
+QVariant RowBlock::cell(const ResultColumn &column, const Slot &slot, const SQLLEN *indicators,
+                        SQLUSMALLINT number, SQLULEN row) {
+    const SQLLEN indicator = indicators[row];
     if (indicator == SQL_NULL_DATA) return {};
-    const char *data = m_data.get() + m_offsets[column] + size_t(m_sizes[column]) * row;
-    if (m_fixed[column]) return fixedValue(c, data);
-    if (indicator != SQL_NO_TOTAL && indicator <= m_rooms[column])
-        return variableValue(c, QByteArrayView(data, qsizetype(indicator)));
+    const char *data = m_data.get() + slot.offset + size_t(slot.size) * row;
+    if (slot.fixed) return fixedValue(column, data);
+    if (indicator != SQL_NO_TOTAL && indicator <= slot.room)
+        return variableValue(column, QByteArrayView(data, qsizetype(indicator)));
     // The driver described the column shorter than a value it holds: that value is read whole
     // from its row.
     check(SQLSetPos(m_statement, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
           m_statement);
-    return readValue(m_statement, SQLUSMALLINT(column + 1), c);
+    return readValue(m_statement, number, column);
 }
 
 void RowBlock::readInto(const std::vector<ResultColumn> &columns, Rows &rows) {
@@ -93,18 +93,36 @@ void RowBlock::readInto(const std::vector<ResultColumn> &columns, Rows &rows) {
     }
 }
 
-bool RowBlock::readBlock(const std::vector<ResultColumn> &columns, Rows &rows) {
+bool RowBlock::fetch() {
     m_fetched = 0;
     const SQLRETURN rc = SQLFetch(m_statement);
     if (rc == SQL_NO_DATA) return false;
     check(rc, SQL_HANDLE_STMT, m_statement);
-    const SQLULEN fetched = std::min(m_fetched, m_rowsPerBlock);
-    for (SQLULEN row = 0; row < fetched; ++row) {
-        if (m_status[row] == SQL_ROW_ERROR) throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_statement));
+    m_fetched = std::min(m_fetched, m_rowsPerBlock);
+    return true;
+}
+
+void RowBlock::appendRow(const std::vector<ResultColumn> &columns, SQLULEN row, std::vector<QVariant> &out) {
+    if (m_status[row] == SQL_ROW_ERROR) throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_statement));
+    const SQLLEN *indicators = m_indicators.data();
+    for (size_t c = 0; c < columns.size(); ++c, indicators += m_rowsPerBlock)
+        out.push_back(cell(columns[c], m_slots[c], indicators, SQLUSMALLINT(c + 1), row));
+}
+
+bool RowBlock::readBlock(const std::vector<ResultColumn> &columns, Rows &rows) {
+    if (!fetch()) return false;
+    for (SQLULEN row = 0; row < m_fetched; ++row) {
         std::vector<QVariant> &out = rows.emplace_back();
         out.reserve(columns.size());
-        for (size_t c = 0; c < columns.size(); ++c) out.push_back(cell(columns, c, row));
+        appendRow(columns, row, out);
     }
+    return true;
+}
+
+bool RowBlock::readBlock(const std::vector<ResultColumn> &columns, std::vector<QVariant> &cells) {
+    if (!fetch()) return false;
+    cells.reserve(cells.size() + columns.size() * m_fetched);
+    for (SQLULEN row = 0; row < m_fetched; ++row) appendRow(columns, row, cells);
     return true;
 }
 

@@ -25,20 +25,32 @@ public:
     void readInto(const std::vector<ResultColumn> &columns, Rows &rows);
     // Reads the next block of rows of the current result onto `rows`; false once none is left.
     bool readBlock(const std::vector<ResultColumn> &columns, Rows &rows);
+    // The same with the rows' values one row after the other in `cells`: no array of its own a row.
+    bool readBlock(const std::vector<ResultColumn> &columns, std::vector<QVariant> &cells);
     // Leaves the statement reading one row at a time again, with nothing bound.
     void unbind();
 
     SQLULEN rowsPerBlock() const { return m_rowsPerBlock; }
 
 private:
-    QVariant cell(const std::vector<ResultColumn> &columns, size_t column, SQLULEN row);
+    // How a column's bound values are read, settled once for the block rather than for each cell.
+    struct Slot {
+        SQLLEN size;    // of one value
+        SQLLEN room;    // boundRoom()
+        size_t offset;  // of the column's values in m_data
+        bool fixed;     // isFixed()
+    };
+
+    // Fetches the next block; false once none is left.
+    bool fetch();
+    // The values of a fetched row, appended to `out`.
+    void appendRow(const std::vector<ResultColumn> &columns, SQLULEN row, std::vector<QVariant> &out);
+    QVariant cell(const ResultColumn &column, const Slot &slot, const SQLLEN *indicators, SQLUSMALLINT number,
+                  SQLULEN row);
 
     SQLHSTMT m_statement;
     SQLULEN m_rowsPerBlock = 1;
-    std::vector<SQLLEN> m_sizes;    // of one value, by column
-    std::vector<bool> m_fixed;      // by column: isFixed()
-    std::vector<SQLLEN> m_rooms;    // by column: boundRoom()
-    std::vector<size_t> m_offsets;  // of each column's values in m_data
+    std::vector<Slot> m_slots;  // by column
     std::unique_ptr<char[]> m_data;
     std::vector<SQLLEN> m_indicators;  // by column, then row
     std::vector<SQLUSMALLINT> m_status;

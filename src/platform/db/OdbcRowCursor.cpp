@@ -7,15 +7,19 @@ StatementCursor::StatementCursor(std::unique_ptr<Statement> statement, std::vect
     : m_statement(std::move(statement)), m_columns(std::move(columns)), m_yesNo(std::move(yesNo)) {}
 
 bool StatementCursor::next() {
-    if (m_started && !m_rows.empty()) m_rows.pop_front();
+    if (m_started && m_at < m_cells.size()) m_at += m_columns.size();
     m_started = true;
-    if (!m_rows.empty()) return true;
+    if (m_at < m_cells.size()) return true;
+    m_cells.clear();
+    m_at = 0;
     if (!m_statement) return false;
     try {
-        if (m_statement->readMore(m_rows)) return true;
+        while (m_statement->readMore(m_cells))
+            if (!m_cells.empty()) return true;
     } catch (...) {
-        // Nothing further is read of a result that failed on the way.
+        // Nothing further is read of a result that failed on the way, nor of a row read in part.
         m_statement.reset();
+        m_cells.clear();
         throw;
     }
     end();
@@ -23,8 +27,8 @@ bool StatementCursor::next() {
 }
 
 QVariant StatementCursor::value(int column) const {
-    if (!m_started || m_rows.empty() || column < 0 || size_t(column) >= m_columns.size()) return {};
-    const QVariant &v = m_rows.front()[size_t(column)];
+    if (!m_started || m_at >= m_cells.size() || column < 0 || size_t(column) >= m_columns.size()) return {};
+    const QVariant &v = m_cells[m_at + size_t(column)];
     if (m_yesNo[size_t(column)] && !v.isNull()) return v.toInt() != 0;
     return v;
 }

@@ -27,7 +27,10 @@ private:
     std::unique_ptr<Statement> m_statement;
     std::vector<ColumnInfo> m_columns;
     std::vector<bool> m_yesNo;
-    Rows m_rows;  // the current row first
+    // The block of rows read, their values one row after the other; kept between blocks so its
+    // room is taken once.
+    std::vector<QVariant> m_cells;
+    size_t m_at = 0;  // the first value of the current row in m_cells
     bool m_started = false;
 };
 

@@ -129,7 +129,7 @@ void Statement::readRows(const std::vector<ResultColumn> &columns, Rows &rows) {
     }
 }
 
-bool Statement::readSome(const std::vector<ResultColumn> &columns, Rows &rows) {
+bool Statement::inBlocks(const std::vector<ResultColumn> &columns) {
     if (!m_block && !m_blockRefused && RowBlock::fits(columns)) {
         try {
             m_block = std::make_unique<RowBlock>(m_handle, columns);
@@ -137,14 +137,24 @@ bool Statement::readSome(const std::vector<ResultColumn> &columns, Rows &rows) {
             m_blockRefused = true;  // the driver reads no blocks: cell by cell, as for long values
         }
     }
-    if (m_block) return m_block->readBlock(columns, rows);
+    return m_block != nullptr;
+}
+
+bool Statement::readRow(const std::vector<ResultColumn> &columns, std::vector<QVariant> &out) {
     const SQLRETURN rc = SQLFetch(m_handle);
     if (rc == SQL_NO_DATA) return false;
     check(rc, SQL_HANDLE_STMT, m_handle);
-    std::vector<QVariant> &row = rows.emplace_back();
-    row.reserve(columns.size());
+    out.reserve(out.size() + columns.size());
     for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(columns.size()); ++i)
-        row.push_back(readValue(m_handle, SQLUSMALLINT(i + 1), columns[i]));
+        out.push_back(readValue(m_handle, SQLUSMALLINT(i + 1), columns[i]));
+    return true;
+}
+
+bool Statement::readSome(const std::vector<ResultColumn> &columns, Rows &rows) {
+    if (inBlocks(columns)) return m_block->readBlock(columns, rows);
+    std::vector<QVariant> row;
+    if (!readRow(columns, row)) return false;
+    rows.push_back(std::move(row));
     return true;
 }
 
@@ -168,8 +178,9 @@ std::optional<std::vector<ColumnInfo>> Statement::firstResult() {
     return infos;
 }
 
-bool Statement::readMore(Rows &rows) {
-    return readSome(m_columns, rows);
+bool Statement::readMore(std::vector<QVariant> &cells) {
+    if (inBlocks(m_columns)) return m_block->readBlock(m_columns, cells);
+    return readRow(m_columns, cells);
 }
 
 void Statement::endResults() {

@@ -40,10 +40,11 @@ public:
     // Reads every row of the first result that has columns (a procedure may send others first).
     QueryResult readAll();
     // The same a few rows at a time: firstResult() moves to that result and describes its columns
-    // (nothing when there is none), readMore() reads its next rows onto `rows` (false once none
-    // is left), endResults() reads off what follows so the connection stays usable.
+    // (nothing when there is none), readMore() appends its next rows' values to `cells`, one row
+    // after the other (false once none is left), endResults() reads off what follows so the
+    // connection stays usable.
     std::optional<std::vector<ColumnInfo>> firstResult();
-    bool readMore(Rows &rows);
+    bool readMore(std::vector<QVariant> &cells);
     void endResults();
     // columnNames() of the last result read, made once for a statement kept prepared; empty for
     // a statement run once.
@@ -59,6 +60,10 @@ private:
     void readRows(const std::vector<ResultColumn> &columns, Rows &rows);
     // The next block of them (a row, cell by cell); false once none is left.
     bool readSome(const std::vector<ResultColumn> &columns, Rows &rows);
+    // Whether the columns are read a block of rows at a time; binds the block at the first call.
+    bool inBlocks(const std::vector<ResultColumn> &columns);
+    // Fetches the next row cell by cell and appends its values to `out`; false once none is left.
+    bool readRow(const std::vector<ResultColumn> &columns, std::vector<QVariant> &out);
     void dropBlock();
 
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
