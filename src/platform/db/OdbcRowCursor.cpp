@@ -17,7 +17,7 @@ bool StatementCursor::next() {
         while (m_statement->readMore(m_cells))
             if (!m_cells.empty()) return true;
     } catch (...) {
-        // Nothing further is read of a result that failed on the way, nor of a row read in part.
+        // Nothing further is read of a result that failed on the way, nor of a row only partly read.
         m_statement.reset();
         m_cells.clear();
         throw;
