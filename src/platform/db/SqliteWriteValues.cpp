@@ -38,7 +38,6 @@ void SqliteWriteValues::add(const QVariant &value, int adoType, char rule) {
 }
 
 const QVariant &SqliteWriteValues::made(QVariant value) {
-    if (m_made.capacity() == 0) m_made.reserve(m_values.capacity());
     m_made.push_back(std::move(value));
     m_values.push_back(&m_made.back());
     return m_made.back();

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace platform::db {
@@ -28,8 +29,8 @@ private:
     const QVariant &made(QVariant value);
 
     std::vector<const QVariant *> m_values;
-    // Sized once, at the first value made, for every value: what it holds never moves.
-    std::vector<QVariant> m_made;
+    // A deque: what it holds never moves as values are added.
+    std::deque<QVariant> m_made;
     bool m_kept = true;
 };
 
