@@ -94,11 +94,14 @@ void RowBlock::readInto(const std::vector<ResultColumn> &columns, Rows &rows) {
 }
 
 bool RowBlock::fetch() {
+    // A block of fewer rows than asked ends the result: asking again would only be told so.
+    if (m_lastBlock) return false;
     m_fetched = 0;
     const SQLRETURN rc = SQLFetch(m_statement);
     if (rc == SQL_NO_DATA) return false;
     check(rc, SQL_HANDLE_STMT, m_statement);
     m_fetched = std::min(m_fetched, m_rowsPerBlock);
+    m_lastBlock = m_fetched < m_rowsPerBlock;
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
     bool readBlock(const std::vector<ResultColumn> &columns, std::vector<QVariant> &cells);
     // Leaves the statement reading one row at a time again, with nothing bound.
     void unbind();
+    // A new result is to be read with the same bindings.
+    void startResult() { m_lastBlock = false; }
 
     SQLULEN rowsPerBlock() const { return m_rowsPerBlock; }
 
@@ -55,6 +57,7 @@ private:
     std::vector<SQLLEN> m_indicators;  // by column, then row
     std::vector<SQLUSMALLINT> m_status;
     SQLULEN m_fetched = 0;
+    bool m_lastBlock = false;  // the block fetched was short of full: the result has no more rows
 };
 
 }  // namespace platform::db::odbc

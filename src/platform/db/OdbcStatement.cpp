@@ -171,6 +171,7 @@ std::optional<std::vector<ColumnInfo>> Statement::firstResult() {
         check(SQLNumResultCols(m_handle, &columnCount), SQL_HANDLE_STMT, m_handle);
     }
     const std::vector<ResultColumn> &columns = this->columns(columnCount);
+    if (m_block) m_block->startResult();
     std::vector<ColumnInfo> infos;
     infos.reserve(columns.size());
     for (const ResultColumn &column : columns) infos.push_back(column.info);

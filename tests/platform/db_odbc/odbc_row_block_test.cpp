@@ -151,3 +151,34 @@ TEST_F(OdbcRowBlockTest, BitColumnsAreReadCellByCell) {
             EXPECT_EQ(marca, QVariant(seq % 2 == 1)) << seq;
     }
 }
+
+// A kept statement run again and again reads each result whole, whichever way the one before
+// ended: with no row, in a block short of full, in full blocks only, or at a row count past them.
+TEST_F(OdbcRowBlockTest, KeptStatementReadsEachResultWhole) {
+    odbc::Statement statement(raw->handle());
+    statement.prepare(QStringLiteral("SELECT seq FROM seq_1_to_1000 WHERE seq <= ? ORDER BY seq"));
+    for (const int count : {3, 0, 256, 5, 512, 1, 700, 255, 257, 2}) {
+        statement.run({count});
+        const QueryResult result = statement.readAll();
+        statement.closeCursor();
+        EXPECT_TRUE(statement.readsInBlocks()) << count;
+        ASSERT_EQ(result.rows.size(), size_t(count)) << count;
+        if (count > 0) {
+            EXPECT_EQ(result.rows.back()[0], QVariant(qlonglong(count))) << count;
+        }
+    }
+    // The same a few rows at a time, as a forward read takes them.
+    for (const int count : {4, 0, 600, 1}) {
+        statement.run({count});
+        ASSERT_TRUE(statement.firstResult().has_value()) << count;
+        std::vector<QVariant> cells;
+        while (statement.readMore(cells)) {
+        }
+        statement.endResults();
+        statement.closeCursor();
+        ASSERT_EQ(cells.size(), size_t(count)) << count;
+        if (count > 0) {
+            EXPECT_EQ(cells.back(), QVariant(qlonglong(count))) << count;
+        }
+    }
+}
