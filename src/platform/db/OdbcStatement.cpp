@@ -30,6 +30,7 @@ Statement::~Statement() {
 void Statement::execute(const QString &sql, const std::vector<QVariant> &parameters) {
     std::vector<SQLWCHAR> text = wide(sql);
     m_prepared = false;
+    m_resultsEnded = false;
     if (parameters.empty()) {
         check(SQLExecDirectW(m_handle, text.data(), SQL_NTS), SQL_HANDLE_STMT, m_handle);
         return;
@@ -42,6 +43,7 @@ void Statement::columns(const QString &catalog) {
     std::vector<SQLWCHAR> name = wide(catalog);
     std::vector<SQLWCHAR> every = wide(QStringLiteral("%"));
     m_prepared = false;
+    m_resultsEnded = false;
     check(SQLColumnsW(m_handle, name.data(), SQLSMALLINT(catalog.size()), nullptr, 0, every.data(), SQL_NTS,
                       every.data(), SQL_NTS),
           SQL_HANDLE_STMT, m_handle);
@@ -78,6 +80,7 @@ void Statement::run(const std::vector<QVariant> &parameters) {
         m_parameters.clear();
         throw;
     }
+    m_resultsEnded = false;
     m_lastRun = SQLExecute(m_handle);
     check(m_lastRun, SQL_HANDLE_STMT, m_handle);
 }
@@ -105,6 +108,7 @@ long Statement::rowCount() {
 }
 
 void Statement::closeCursor() {
+    if (m_resultsEnded) return;
     SQLFreeStmt(m_handle, SQL_CLOSE);
 }
 
@@ -165,6 +169,7 @@ std::optional<std::vector<ColumnInfo>> Statement::firstResult() {
         const SQLRETURN rc = SQLMoreResults(m_handle);
         if (rc == SQL_NO_DATA) {
             m_names.clear();
+            m_resultsEnded = true;
             return std::nullopt;
         }
         check(rc, SQL_HANDLE_STMT, m_handle);
@@ -186,8 +191,10 @@ bool Statement::readMore(std::vector<QVariant> &cells) {
 
 void Statement::endResults() {
     // A procedure's call ends with a status result; read it off so the connection stays usable.
-    while (SQL_SUCCEEDED(SQLMoreResults(m_handle))) {
-    }
+    SQLRETURN rc = SQL_SUCCESS;
+    do rc = SQLMoreResults(m_handle);
+    while (SQL_SUCCEEDED(rc));
+    m_resultsEnded = rc == SQL_NO_DATA;
 }
 
 QueryResult Statement::readAll() {

@@ -72,6 +72,8 @@ private:
     QHash<QString, int> m_names;  // of m_columns, made once for a statement kept prepared
     bool m_prepared = false;
     SQLRETURN m_lastRun = SQL_SUCCESS;
+    // The driver told that no result is left: its cursor is closed already.
+    bool m_resultsEnded = false;
     // By number, at the addresses the driver was given. Binding again costs the driver more than
     // writing a value into the buffer it reads at each run: a kept statement binds a parameter again
     // only when its types change or it outgrows it.
