@@ -15,11 +15,16 @@ QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connec
     // Read forward: a long run's lines are not held whole to look at each code once.
     platform::db::ForwardQuery filas(trabajo,
                                      QStringLiteral("SELECT CodProdPrincipal FROM Tramelo ORDER BY Id"));
+    QString anterior;
+    bool visto = false;
     while (filas.next()) {
-        const QString codigo =
-            platform::CStr(basFuncionesCompartidas::NullDefault(filas.value(0), QString()));
+        const QString codigo = basFuncionesCompartidas::NullDefault(filas.value(0), QString());
+        // The lines of one order often sell one product after the other: already answered.
+        if (visto && codigo == anterior) continue;
         if (!lecturas.Producto(principal, codigo, empresa))
             return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
+        anterior = codigo;
+        visto = true;
     }
     return QString();
 }
