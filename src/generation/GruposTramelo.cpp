@@ -8,7 +8,27 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 
+#include <optional>
+
 namespace GruposTramelo {
+
+namespace {
+
+// The code as the message names it when it has no product.
+std::optional<QString> Falta(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                             const QString &codigo, std::int32_t empresa) {
+    if (lecturas.Producto(principal, codigo, empresa)) return std::nullopt;
+    return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
+}
+
+}  // namespace
+
+QString ProductoGenericoFaltante(LecturasCorrida &lecturas, const std::vector<QString> &codigos,
+                                 platform::db::Connection &principal, std::int32_t empresa) {
+    for (const QString &codigo : codigos)
+        if (auto falta = Falta(lecturas, principal, codigo, empresa)) return *falta;
+    return QString();
+}
 
 QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connection &trabajo,
                                  platform::db::Connection &principal, std::int32_t empresa) {
@@ -21,8 +41,7 @@ QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connec
         const QString codigo = basFuncionesCompartidas::NullDefault(filas.value(0), QString());
         // The lines of one order often sell one product after the other: already answered.
         if (visto && codigo == anterior) continue;
-        if (!lecturas.Producto(principal, codigo, empresa))
-            return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
+        if (auto falta = Falta(lecturas, principal, codigo, empresa)) return *falta;
         anterior = codigo;
         visto = true;
     }
