@@ -6,6 +6,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 
+#include <optional>
+
 namespace CabeceraDestino {
 
 namespace {
@@ -33,6 +35,21 @@ void Comunes(Cabecera &c, const ValoresVentanaPrincipal &v, const FilaTramelo &f
     c.AfectaStock = v.chkAfectaStock;
 }
 
+// The window's date, one text for the whole run: read once, not at every voucher. A text without
+// its year takes today's, so what was read holds for the day it was read on.
+QDateTime FechaVentana(const QString &texto) {
+    struct Leida {
+        QString texto;
+        QDate dia;
+        QDateTime fecha;
+    };
+    thread_local std::optional<Leida> leida;
+    const QDate hoy = platform::Clock::today();
+    if (!leida || leida->texto != texto || leida->dia != hoy)
+        leida = Leida{texto, hoy, platform::CDate(texto)};
+    return leida->fecha;
+}
+
 QString CalculaIva(const Servicios &s, const QString &letra) {
     return s.afectaGravamen == QLatin1String("N") && letra == QLatin1String("X") ? QStringLiteral("N")
                                                                                  : QStringLiteral("S");
@@ -47,7 +64,7 @@ Cabecera UnaFila(const ValoresVentanaPrincipal &v, const FilaTramelo &fila, cons
     c.LetraEscrita = v.ibxDestinoLetra[0];
     c.Letra = c.LetraAutomatica ? LetraDelCliente(s, c.IdCliente) : c.LetraEscrita;
     c.CalculaIVA = CalculaIva(s, c.Letra);
-    c.Fecha = c.Vencimiento = c.FechaIva = platform::CDate(v.ibxFecha);
+    c.Fecha = c.Vencimiento = c.FechaIva = FechaVentana(v.ibxFecha);
     c.Boca = static_cast<std::int16_t>(platform::Val(v.ibxDestinoBoca[0]));
     if (v.ibxVendedorVisible)
         c.IdVendedor = platform::IsNumeric(v.ibxVendedorTag) ? platform::CLng(v.ibxVendedorTag) : -1;
@@ -73,7 +90,7 @@ Cabecera DosFilas(const ValoresVentanaPrincipal &v, int i, const FilaTramelo &fi
     c.Letra = c.LetraAutomatica ? LetraDelCliente(s, c.IdCliente) : c.LetraEscrita;
     c.CalculaIVA = v.optDuplica ? QStringLiteral("N") : CalculaIva(s, c.Letra);
     c.Fecha = platform::Clock::now();
-    c.Vencimiento = c.FechaIva = platform::CDate(v.ibxFecha);
+    c.Vencimiento = c.FechaIva = FechaVentana(v.ibxFecha);
     c.Boca = static_cast<std::int16_t>(platform::Val(v.ibxDestinoBoca[i]));
     if (v.ibxVendedorVisible)
         c.IdVendedor = platform::Val(v.ibxVendedorTag) > 0 ? platform::CLng(v.ibxVendedorTag) : 1;

@@ -3,6 +3,7 @@
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/NullValue.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,13 +21,13 @@ std::optional<platform::Currency> SinTexto(const QVariant &valor) {
     switch (valor.typeId()) {
         // Read in place: QVariant's conversions go through the type registry.
         case QMetaType::Int:
-            if (valor.isNull()) return std::nullopt;
+            if (platform::isNullValue(valor)) return std::nullopt;
             return platform::Currency::fromInteger(*static_cast<const int *>(valor.constData()));
         case QMetaType::LongLong:
-            if (valor.isNull()) return std::nullopt;
+            if (platform::isNullValue(valor)) return std::nullopt;
             return platform::Currency::fromInteger(*static_cast<const qlonglong *>(valor.constData()));
         case QMetaType::Double: {
-            if (valor.isNull()) return std::nullopt;
+            if (platform::isNullValue(valor)) return std::nullopt;
             const double d = *static_cast<const double *>(valor.constData());
             const double magnitud = std::fabs(d);
             if (d != 0 && !(magnitud >= 1e-3 && magnitud < 1e10)) return std::nullopt;

@@ -12,9 +12,11 @@
 #include "platform/runtime/NullValue.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace CargaTramelo {
 
@@ -326,10 +328,36 @@ public:
     ForwardQuery &filas;
 };
 
+// The codes written, each once in the order first loaded, as a read of Tramelo gives them.
+class CodigosCargados {
+public:
+    CodigosCargados(std::vector<QString> *destino, bool agrupado)
+        : m_destino(destino), m_columna(std::size_t(Columnas(agrupado).indexOf("CodProdPrincipal"))) {}
+    void operator()(const std::vector<QVariant> &fila) {
+        if (!m_destino) return;
+        const QVariant &codigo = fila[m_columna];
+        if (platform::isNullValue(codigo)) {
+            if (std::exchange(m_nulo, true)) return;
+        } else if (codigo.typeId() == QMetaType::QString) {
+            const QString &texto = *static_cast<const QString *>(codigo.constData());
+            if (m_vistos.contains(texto)) return;
+            m_vistos.insert(texto);
+        }
+        m_destino->push_back(NullDefault(codigo, QString()));
+    }
+
+private:
+    std::vector<QString> *m_destino;
+    std::size_t m_columna;
+    QSet<QString> m_vistos;
+    bool m_nulo = false;
+};
+
 template <typename Origen>
 int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
-                std::vector<std::int32_t> *fueraDeRango = nullptr) {
+                std::vector<std::int32_t> *fueraDeRango = nullptr, std::vector<QString> *codigos = nullptr) {
     const QStringList &columnas = Columnas(agrupado);
+    CodigosCargados cargados(codigos, agrupado);
     int cargadas = 0;
     Tanda tanda;
     const CamposItems campos(items.filas);
@@ -351,6 +379,7 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
                 bool fuera = false;
                 tanda.filas.push_back(
                     Valores(campos, agrupado, descuentoTotal, leido, fueraDeRango ? &fuera : nullptr));
+                cargados(tanda.filas.back());
                 if (fuera) fueraDeRango->push_back(platform::CLng(campos[C::NroInterno]));
             } catch (const platform::VbError &error) {
                 LineaFallida(trabajo, Codigo(leido), error);
@@ -393,8 +422,8 @@ int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {
 }
 
 int Cargar(platform::db::Connection &trabajo, ForwardQuery &items, bool agrupado,
-           std::vector<std::int32_t> *fueraDeRango) {
-    return CargarFilas(trabajo, DeConsulta(items), agrupado, fueraDeRango);
+           std::vector<std::int32_t> *fueraDeRango, std::vector<QString> *codigos) {
+    return CargarFilas(trabajo, DeConsulta(items), agrupado, fueraDeRango, codigos);
 }
 
 }  // namespace CargaTramelo

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ErrorState.h"
 
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
@@ -42,8 +43,10 @@ public:
 // The same over the rows of a forward query still to come, each written as it is read, so that a
 // run of any size holds a statement's worth of lines. A failure of the read throws LecturaFallida.
 // With `fueraDeRango`, a line with an amount beyond the money type goes in with that amount Null and
-// its origin's NroInterno is added there, for the run to fail that origin's group alone.
+// its origin's NroInterno is added there, for the run to fail that origin's group alone. With
+// `codigos`, each CodProdPrincipal written goes there once, in the order first loaded, as a read of
+// Tramelo gives it with Null as an empty text.
 int Cargar(platform::db::Connection &trabajo, platform::db::ForwardQuery &items, bool agrupado,
-           std::vector<std::int32_t> *fueraDeRango = nullptr);
+           std::vector<std::int32_t> *fueraDeRango = nullptr, std::vector<QString> *codigos = nullptr);
 
 }  // namespace CargaTramelo

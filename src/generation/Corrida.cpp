@@ -312,11 +312,14 @@ void Corrida::LeerItems() {
 }
 
 bool Corrida::CargarTramelo() {
+    m_codigosCargados.reset();
     if (!m_items) return true;
     // The lines go into Tramelo as they are read: a long run never holds them all.
     try {
-        m_lineasLeidas = CargaTramelo::Cargar(*m_trabajo, *m_items,
-                                              platform::Val(m_valores.ibxAgruparLenCod) > 0, &m_fueraDeRango);
+        std::vector<QString> codigos;
+        m_lineasLeidas = CargaTramelo::Cargar(
+            *m_trabajo, *m_items, platform::Val(m_valores.ibxAgruparLenCod) > 0, &m_fueraDeRango, &codigos);
+        m_codigosCargados = std::move(codigos);
     } catch (const CargaTramelo::LecturaFallida &error) {
         // As a read that fails at once: nothing pending, which the pending check tells.
         platform::ErrorState::set(error);
@@ -327,11 +330,13 @@ bool Corrida::CargarTramelo() {
 }
 
 bool Corrida::Revisar() {
+    m_codigosCargados.reset();  // the review may change or take out rows
     return RevisionGeneracion::RevisarArticulos(*m_trabajo, false, RevisionGeneracion::LeyendaRevision) !=
            RevisionGeneracion::Cancelar;
 }
 
 bool Corrida::Analizar() {
+    m_codigosCargados.reset();
     if (!RevisionGeneracion::AnalizarFacturacion(*m_trabajo, m_valores.FechaDesdeAnalisis,
                                                  m_valores.FechaHastaAnalisis))
         return false;
@@ -356,8 +361,12 @@ bool Corrida::HayPendientes() {
 }
 
 bool Corrida::ProductosGenericos() {
-    const QString faltante = GruposTramelo::ProductoGenericoFaltante(
-        m_estado.Lecturas, *m_trabajo, data::ConexionPrincipalAbierta(), m_valores.cboEmpresa);
+    const QString faltante =
+        m_codigosCargados
+            ? GruposTramelo::ProductoGenericoFaltante(m_estado.Lecturas, *m_codigosCargados,
+                                                      data::ConexionPrincipalAbierta(), m_valores.cboEmpresa)
+            : GruposTramelo::ProductoGenericoFaltante(m_estado.Lecturas, *m_trabajo,
+                                                      data::ConexionPrincipalAbierta(), m_valores.cboEmpresa);
     if (faltante.isEmpty()) return true;
     platform::Dialogs().messageBox(GruposTramelo::MensajeProductoGenerico(faltante), Information, QString());
     Barra(1, QString());

@@ -128,6 +128,9 @@ private:
     // Origins with a line whose amount the money type cannot hold: their groups fail alone (kept
     // by the origins' reading once the groups are written).
     std::vector<std::int32_t> m_fueraDeRango;
+    // The codes the loading wrote, each once in the order first loaded; none once something else
+    // may have written Tramelo (the review, the analysis).
+    std::optional<std::vector<QString>> m_codigosCargados;
     std::unique_ptr<clsProductos> m_productos;
     // The voucher every path fills and saves, created once the run found pending lines.
     std::unique_ptr<clsComprobantes> m_comprobante;

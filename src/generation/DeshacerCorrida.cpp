@@ -180,12 +180,13 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
                            QStringLiteral(" AND NroInterno <= ") + Numero(numeros[hasta - 1]);
         platform::db::Recordset rs;
         rs.open(QStringLiteral("SELECT NroInterno, IdEstado, Siguiente FROM ") + tabla + en, conexion);
-        // The columns by their place in the statement: no name looked up at every row.
-        for (; !rs.EOF_(); rs.moveNext()) {
-            const auto o = lugar.constFind(platform::CLng(rs.field(0).value()));
+        // The columns by their place in the statement and the rows by theirs: no name looked up,
+        // no field made current, at every row.
+        for (long fila = 0, filas = rs.recordCount(); fila < filas; ++fila) {
+            const auto o = lugar.constFind(platform::CLng(rs.valueAt(fila, 0)));
             if (o == lugar.constEnd()) continue;
-            QVariant estado = rs.field(1).value();
-            QVariant siguiente = rs.field(2).value();
+            QVariant estado = rs.valueAt(fila, 1);
+            QVariant siguiente = rs.valueAt(fila, 2);
             if (previo.estados.empty() || !Igual(previo.estados.back().first, estado) ||
                 !Igual(previo.estados.back().second, siguiente))
                 previo.estados.emplace_back(std::move(estado), std::move(siguiente));
@@ -202,11 +203,13 @@ Previo Leer(platform::db::Connection &conexion, const QString &tabla, const QStr
             QVariant entregado;
         };
         std::vector<Leida> leidas;
-        for (; !lineas.EOF_(); lineas.moveNext()) {
-            const auto o = lugar.constFind(platform::CLng(lineas.field(0).value()));
+        const long filas = lineas.recordCount();
+        leidas.reserve(std::size_t(std::max(filas, 0L)));
+        for (long fila = 0; fila < filas; ++fila) {
+            const auto o = lugar.constFind(platform::CLng(lineas.valueAt(fila, 0)));
             if (o == lugar.constEnd() || !leido[*o])
                 continue;  // lines of a header that is gone or not the run's are not put back
-            leidas.push_back({*o, platform::CLng(lineas.field(1).value()), lineas.field(2).value()});
+            leidas.push_back({*o, platform::CLng(lineas.valueAt(fila, 1)), lineas.valueAt(fila, 2)});
         }
         // Lines come in key order, which is mostly the run's: then they are in place already.
         const auto antes = [](const Leida &a, const Leida &b) { return a.origen < b.origen; };

@@ -8,18 +8,42 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 
+#include <optional>
+
 namespace GruposTramelo {
+
+namespace {
+
+// The code as the message names it when it has no product.
+std::optional<QString> Falta(LecturasCorrida &lecturas, platform::db::Connection &principal,
+                             const QString &codigo, std::int32_t empresa) {
+    if (lecturas.Producto(principal, codigo, empresa)) return std::nullopt;
+    return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
+}
+
+}  // namespace
+
+QString ProductoGenericoFaltante(LecturasCorrida &lecturas, const std::vector<QString> &codigos,
+                                 platform::db::Connection &principal, std::int32_t empresa) {
+    for (const QString &codigo : codigos)
+        if (auto falta = Falta(lecturas, principal, codigo, empresa)) return *falta;
+    return QString();
+}
 
 QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connection &trabajo,
                                  platform::db::Connection &principal, std::int32_t empresa) {
     // Read forward: a long run's lines are not held whole to look at each code once.
     platform::db::ForwardQuery filas(trabajo,
                                      QStringLiteral("SELECT CodProdPrincipal FROM Tramelo ORDER BY Id"));
+    QString anterior;
+    bool visto = false;
     while (filas.next()) {
-        const QString codigo =
-            platform::CStr(basFuncionesCompartidas::NullDefault(filas.value(0), QString()));
-        if (!lecturas.Producto(principal, codigo, empresa))
-            return codigo.isEmpty() ? QStringLiteral(" ") : codigo;
+        const QString codigo = basFuncionesCompartidas::NullDefault(filas.value(0), QString());
+        // The lines of one order often sell one product after the other: already answered.
+        if (visto && codigo == anterior) continue;
+        if (auto falta = Falta(lecturas, principal, codigo, empresa)) return *falta;
+        anterior = codigo;
+        visto = true;
     }
     return QString();
 }

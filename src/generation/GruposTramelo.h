@@ -17,6 +17,10 @@ namespace GruposTramelo {
 // company; empty when every row has one.
 QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connection &trabajo,
                                  platform::db::Connection &principal, std::int32_t empresa);
+// The same over the codes the loading wrote, each once in the order first loaded, while nothing
+// else wrote Tramelo: the run knows them without reading the table again.
+QString ProductoGenericoFaltante(LecturasCorrida &lecturas, const std::vector<QString> &codigos,
+                                 platform::db::Connection &principal, std::int32_t empresa);
 QString MensajeProductoGenerico(const QString &codigo);
 
 // Unless one destination voucher per origin is asked, every row's Numero becomes 1: one group.

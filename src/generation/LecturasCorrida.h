@@ -3,11 +3,14 @@
 #include "platform/runtime/Currency.h"
 #include "vouchers/clsComprobantesItems.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace platform::db {
@@ -39,7 +42,14 @@ public:
     QString IniLocal(const QString &clave, const QString &porDefecto);
 
 private:
-    std::map<std::pair<QString, std::int32_t>, std::optional<std::int32_t>> m_productos;
+    // Asked for at every line: found by a hash, not by comparing codes down a tree.
+    struct HashProducto {
+        std::size_t operator()(const std::pair<QString, std::int32_t> &clave) const noexcept {
+            return qHashMulti(0, clave.first, clave.second);
+        }
+    };
+    std::unordered_map<std::pair<QString, std::int32_t>, std::optional<std::int32_t>, HashProducto>
+        m_productos;
     std::map<std::int32_t, platform::Currency> m_alicuotasProducto;
     std::map<std::int32_t, std::optional<platform::Currency>> m_alicuotasVentas;
     std::map<std::int32_t, clsComprobantesItems> m_lineas;

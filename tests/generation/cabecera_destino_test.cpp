@@ -1,6 +1,7 @@
 #include "generation/CabeceraDestino.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,32 @@ TEST_F(Cabeceras, TheTwoRowPathByCase) {
     EXPECT_EQ(duplicado.CalculaIVA, "N");
     v.optUno = true;
     EXPECT_EQ(CabeceraDestino::DosFilas(v, 0, fila, servicios).Observaciones, "");
+    platform::Clock::reset();
+}
+
+// The window's date is read once for the run; another text, or another day for a date written
+// without its year, is read anew.
+TEST(FechaDeLaVentana, ReadAgainWhenTheTextOrTheDayChanges) {
+    ValoresVentanaPrincipal v;
+    v.ibxDestinoLetra = {"B", ""};
+    v.ibxDestinoBoca = {"1", ""};
+    FilaTramelo fila;
+    fila.IdCliente = 4;
+    const CabeceraDestino::Servicios servicios;
+    const auto fecha = [&] { return CabeceraDestino::UnaFila(v, fila, servicios).Fecha; };
+    platform::Clock::setFixed(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+    v.ibxFecha = "29/11/26";
+    EXPECT_EQ(fecha(), QDateTime(QDate(2026, 11, 29), QTime(0, 0)));
+    v.ibxFecha = "30/11/26";
+    EXPECT_EQ(fecha(), QDateTime(QDate(2026, 11, 30), QTime(0, 0)));
+    EXPECT_EQ(CabeceraDestino::DosFilas(v, 0, fila, servicios).FechaIva,
+              QDateTime(QDate(2026, 11, 30), QTime(0, 0)));
+    v.ibxFecha = "15/03";
+    EXPECT_EQ(fecha(), QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+    platform::Clock::setFixed(QDateTime(QDate(2027, 1, 1), QTime(0, 1)));
+    EXPECT_EQ(fecha(), QDateTime(QDate(2027, 3, 15), QTime(0, 0)));
+    v.ibxFecha = "31/02/26";
+    EXPECT_THROW(fecha(), platform::VbError);
     platform::Clock::reset();
 }
 

@@ -73,6 +73,18 @@ protected:
         v.FiltroSeleccionGlobal = {"1", "01/11/2026", "30/11/2026", "555", "556", "", campo, valor};
     }
 
+    // An origin whose lines group by the first 6 characters of their codes and their ending.
+    void agrupable() {
+        for (const auto &[id, codigo] : {std::pair{9101, "TOR00012345"}, std::pair{9102, "TOR00099345"}})
+            demo::insertar(*conexion, "Productos", {{"IdProducto", id}, {"Empresa", 1}, {"Numero", codigo}});
+        pedido(9003, 557);
+        linea(9003, 9101, 300, QVariant(), "uno", 1000);
+        linea(9003, 9102, 200, demo::importe(100), "dos", 1000);
+        linea(9003, 1, 100, QVariant(), "yerba", 1000);
+        v.ibxNroComprobanteTag = "9003";
+        v.ibxAgruparLenCod = "6";
+    }
+
     int idHarina = 0;
     int idYerba = 0;
 };
@@ -362,19 +374,31 @@ TEST_P(Carga, EachGroupIsReadThroughAnIndexOnItsNumberInTheOrderOfItsRows) {
 
 TEST_P(Carga, GroupedByTheCodesPrefixAndEnding) {
     if (GetParam() == consultastest::Base::Jet) GTEST_SKIP() << "agrupar por codigo es solo de MySQL";
-    for (const auto &[id, codigo] : {std::pair{9101, "TOR00012345"}, std::pair{9102, "TOR00099345"}})
-        demo::insertar(*conexion, "Productos", {{"IdProducto", id}, {"Empresa", 1}, {"Numero", codigo}});
-    pedido(9003, 557);
-    linea(9003, 9101, 300, QVariant(), "uno", 1000);
-    linea(9003, 9102, 200, demo::importe(100), "dos", 1000);
-    linea(9003, 1, 100, QVariant(), "yerba", 1000);
-    v.ibxNroComprobanteTag = "9003";
-    v.ibxAgruparLenCod = "6";
+    agrupable();
     correr();
     EXPECT_EQ(
         enTrabajo(
             "SELECT CodProdPrincipal, CantidadTotal, Tipo, Boca FROM Tramelo ORDER BY CodProdPrincipal"),
         QStringList({"ALM00100|1|<null>|<null>", "TOR00000345|5|<null>|<null>"}));
+}
+
+// Without a review the run checks the generic products over the codes it loaded, not over a read
+// of Tramelo: the message names the first code in the table's order that has no product.
+TEST_P(Carga, AMissingGenericProductOfTheLoadedCodesStopsTheRun) {
+    if (GetParam() == consultastest::Base::Jet) GTEST_SKIP() << "agrupar por codigo es solo de MySQL";
+    agrupable();
+    v.chkRevisarArt = false;
+    correr();
+    QString primero;
+    for (const QString &codigo : enTrabajo("SELECT CodProdPrincipal FROM Tramelo ORDER BY Id"))
+        if (primero.isEmpty() && consultar("SELECT COUNT(*) FROM Productos WHERE Numero = '" + codigo +
+                                           "' AND Empresa = " + QString::number(v.cboEmpresa))
+                                         .toInt() == 0)
+            primero = codigo;
+    ASSERT_FALSE(primero.isEmpty());
+    EXPECT_EQ(mostrados(), QStringList{"64||No se encuentra el producto generico " + primero +
+                                       " y es necesario para generar el comprobante. Carguelo y vuelva a "
+                                       "intentar."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Carga,
