@@ -140,23 +140,24 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
     sConcepto = sConcepto.replace(QLatin1Char('\''), QLatin1Char(' ')).left(kLargoConcepto);
 
     // The local copy takes the statement as written, with the time of day alone.
-    const QString fecha = QStringLiteral("DATEVALUE(") +
-                          texto(TrabajaEnTemporal ? sFecha : fechaDiaMesAnio(sFecha)) + QStringLiteral(")");
+    const QString fecha = texto(TrabajaEnTemporal ? sFecha : fechaDiaMesAnio(sFecha));
     // The local copy is a Jet file in either mode; on a MySQL connection the statement is
     // translated whatever the caller says, or the stamps' NOW would fail there.
     const bool copiaLocal = TrabajaEnTemporal && db2.dialect() != platform::db::Dialect::MySql;
     const QString hora = copiaLocal ? QStringLiteral("CDate(") + texto(horaDelDia()) + QStringLiteral(")")
                                     : QStringLiteral("NOW");
     const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
+    // One text built in one go: the values in the order of the columns below.
+    const QLatin1String coma(", ");
     const QString valores =
-        QStringList{numero(mMainTramvale::Sesion().EmpresaActual),
-                    numero(mMainTramvale::Sesion().SucursalActual), fecha, hora, numero(iCuenta),
-                    texto(sConcepto), importeSql(cIngresos), importeSql(cEgresos), texto(sManualAutom),
-                    numero(IdFactura), numero(IdCobroPago), numero(IdMedioPago), numero(IdVendedor),
-                    numero(iTipoMoneda), importeSql(tasa), numero(NroCaja),
-                    // Created and last changed now, by the session's user.
-                    QStringLiteral("NOW"), usuario, QStringLiteral("NOW"), usuario}
-            .join(QStringLiteral(", "));
+        numero(mMainTramvale::Sesion().EmpresaActual) % coma %
+        numero(mMainTramvale::Sesion().SucursalActual) % coma % QLatin1String("DATEVALUE(") % fecha %
+        QLatin1String(")") % coma % hora % coma % numero(iCuenta) % coma % texto(sConcepto) % coma %
+        importeSql(cIngresos) % coma % importeSql(cEgresos) % coma % texto(sManualAutom) % coma %
+        numero(IdFactura) % coma % numero(IdCobroPago) % coma % numero(IdMedioPago) % coma %
+        numero(IdVendedor) % coma % numero(iTipoMoneda) % coma % importeSql(tasa) % coma % numero(NroCaja) %
+        // Created and last changed now, by the session's user.
+        QLatin1String(", NOW, ") % usuario % QLatin1String(", NOW, ") % usuario;
     const auto insercion = [&](std::int32_t clave) {
         const bool delServidor = clave == 0;
         const QString sql =

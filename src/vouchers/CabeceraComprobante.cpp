@@ -5,6 +5,7 @@
 #include "common/basVornCommonTablas.h"
 #include "data/CampoRecordado.h"
 #include "data/basFuncionesCompartidasValores.h"
+#include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -133,6 +134,19 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     const bool ultima = ctx.salida == ctx.salidas && !a.strAnteriorUltima.isEmpty();
     poner(QStringLiteral("ANTERIOR"), ultima ? a.strAnteriorUltima : a.strAnterior);
     poner(QStringLiteral("Siguiente"), c.Siguiente);
+}
+
+std::vector<QVariant> ValoresDeLectura(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
+    const auto columnas = vouchers::LecturaComprobante::columnas();
+    if (ctx.camposLectura.size() != columnas.size()) {
+        ctx.camposLectura.clear();
+        for (const QString &columna : columnas)
+            ctx.camposLectura.push_back(&data::CampoRecordado(cabecera, columna));
+    }
+    std::vector<QVariant> valores;
+    valores.reserve(columnas.size());
+    for (const platform::db::Field *campo : ctx.camposLectura) valores.push_back(campo->value());
+    return valores;
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "vouchers/GrabacionComprobante.h"
 
 #include "common/ConsultasComunes.h"
-#include "data/CampoRecordado.h"
 #include "data/ProtocoloNumeracion.h"
 #include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
@@ -198,6 +197,7 @@ void GrabacionComprobante::cabeceraConReintentos() {
                       QString::fromUtf8(platform::db::ErrorCode::NoCurrentRecordText));
     m_ctx.nuevo = true;
     for (int intento = 1;; ++intento) {
+        m_ctx.camposLectura.clear();
         m_cabecera = std::make_unique<Recordset>();
         m_cabecera->open(QStringLiteral("SELECT * FROM ") + m_ctx.tabla + QStringLiteral(" where 1=2"),
                          m_ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
@@ -284,9 +284,7 @@ void GrabacionComprobante::escrito() {
     if (!m_efectosDentro || !m_cabecera || !m_ctx.lineasEscritas || m_argumentos.blnPresupuesto) return;
     try {
         m_ctx.escrito = std::make_shared<vouchers::LecturaComprobante>(
-            m_ctx.NroInterno, false,
-            [this](const QString &columna) { return data::CampoRecordado(*m_cabecera, columna).value(); },
-            *m_ctx.lineasEscritas);
+            m_ctx.NroInterno, false, grabacion::ValoresDeLectura(m_ctx, *m_cabecera), *m_ctx.lineasEscritas);
     } catch (const VbError &) {
         m_ctx.escrito.reset();  // the totals read the voucher
     }

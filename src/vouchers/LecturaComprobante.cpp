@@ -91,6 +91,20 @@ LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto
     for (const QString &nombre : kColumnas) m_cabecera.push_back(columna(nombre));
 }
 
+LecturaComprobante::LecturaComprobante(std::int32_t nroInterno, bool presupuesto,
+                                       std::vector<QVariant> cabecera, std::vector<Linea> lineas)
+    : m_nroInterno(nroInterno),
+      m_presupuesto(presupuesto),
+      m_encontrado(true),
+      m_cabecera(std::move(cabecera)),
+      m_lineas(std::move(lineas)) {
+    Q_ASSERT(m_cabecera.size() == std::size(kColumnas));
+}
+
+std::span<const QString> LecturaComprobante::columnas() {
+    return kColumnas;
+}
+
 const QString &LecturaComprobante::tabla() const {
     return m_presupuesto ? EnlaceComprobante::TablaPresupuestos : EnlaceComprobante::TablaFacturas;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
     // would give them: reads nothing.
     LecturaComprobante(std::int32_t nroInterno, bool presupuesto,
                        const std::function<QVariant(const QString &)> &columna, std::vector<Linea> lineas);
+    // The same from the header's values already in the order of columnas().
+    LecturaComprobante(std::int32_t nroInterno, bool presupuesto, std::vector<QVariant> cabecera,
+                       std::vector<Linea> lineas);
+
+    // The header columns the amounts read, in the order the constructor above takes their values.
+    static std::span<const QString> columnas();
 
     std::int32_t nroInterno() const { return m_nroInterno; }
     bool presupuesto() const { return m_presupuesto; }

@@ -9,6 +9,7 @@
 #include "vouchers/GanchosProducto.h"
 #include "vouchers/LecturaComprobante.h"
 #include "vouchers/LineasComprobante.h"
+#include "vouchers/PasosPropios.h"
 #include "vouchers/TotalesComprobante.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -48,10 +49,8 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
     const auto previo = platform::ErrorState::save();
     ContextoGrabacion::TotalesPrevistos previstos;
     try {
-        const auto columna = [&cabecera](const QString &nombre) {
-            return data::CampoRecordado(cabecera, nombre).value();
-        };
-        vouchers::LecturaComprobante factura(0, false, columna, std::move(*lineas));
+        vouchers::LecturaComprobante factura(0, false, grabacion::ValoresDeLectura(ctx, cabecera),
+                                             std::move(*lineas));
         previstos.entradas = factura;
         previstos.valores = vouchers::PreverTotales(factura, previstos.percepcion);
         const vouchers::TotalesCabecera &t = previstos.valores;

@@ -16,6 +16,7 @@
 
 namespace platform::db {
 class Connection;
+class Field;
 class Recordset;
 }  // namespace platform::db
 class clsComprobantes;
@@ -114,6 +115,10 @@ struct ContextoGrabacion {
     bool cajaEscrita = false;
     // The total the totals step wrote into the header.
     std::optional<platform::Currency> totalFinal;
+    // The header recordset's fields that LecturaComprobante reads, in the order of its columns,
+    // found once for the foreseen totals and the header as written. The writer empties it whenever
+    // it opens the header recordset again.
+    std::vector<platform::db::Field *> camposLectura;
     // The totals the header row went in with, and the values those columns had before them.
     struct TotalesPrevistos {
         vouchers::TotalesCabecera valores;

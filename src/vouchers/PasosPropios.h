@@ -31,6 +31,10 @@ SalidaPaso Caja(ContextoGrabacion &ctx);
 // The cash movement Caja left for after the totals (ctx.cajaAlFinal), at the final total.
 SalidaPaso CajaAlFinal(ContextoGrabacion &ctx);
 
+// The header's values in the order of LecturaComprobante::columnas(), as the header recordset
+// holds them now.
+std::vector<QVariant> ValoresDeLectura(ContextoGrabacion &ctx, platform::db::Recordset &cabecera);
+
 // The line of the list of generated vouchers: A-0003 - 00000124 and a line break.
 QString LineaDeLista(const QString &letra, int boca, std::int32_t numero);
 

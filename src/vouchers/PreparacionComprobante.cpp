@@ -230,6 +230,16 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     bool clienteHallado = false;
     bool clienteLeido = false;
     pasarPorAlto([&] {
+        // The columns by their place in the statement: read for every voucher of a run.
+        enum {
+            NumeroPropio,
+            NombrePropio,
+            EmpresaPropia,
+            IdEquivalente,
+            NombreEquivalente,
+            NumeroEquivalente,
+            EmpresaEquivalente
+        };
         consultas::ConsultaFija cliente(
             QLatin1String(
                 "SELECT o.Numero AS NumeroPropio, o.Nombre AS NombrePropio, o.Empresa AS EmpresaPropia, "
@@ -239,15 +249,15 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
             empresa % QLatin1String(" AND c.Tipo = 'C' AND") % mismoNumero("c", "o") %
             QLatin1String(" WHERE o.IdCliente = ") % consultas::numero(c.IdCliente));
         clienteLeido = true;
-        const bool propio = !cliente.vacia() &&
-                            deLaEmpresa(cliente.valor(QStringLiteral("EmpresaPropia")), sesion.EmpresaActual);
-        p.NumeroCliente = propio ? texto(cliente.valor(QStringLiteral("NumeroPropio"))) : QString();
-        p.NombreCliente = propio ? texto(cliente.valor(QStringLiteral("NombrePropio"))) : QString();
-        if (cliente.vacia() || cliente.valor(QStringLiteral("EmpresaEquivalente")).isNull()) return;
-        const QVariant id = cliente.valor(QStringLiteral("IdEquivalente"));
+        const bool propio =
+            !cliente.vacia() && deLaEmpresa(cliente.valor(EmpresaPropia), sesion.EmpresaActual);
+        p.NumeroCliente = propio ? texto(cliente.valor(NumeroPropio)) : QString();
+        p.NombreCliente = propio ? texto(cliente.valor(NombrePropio)) : QString();
+        if (cliente.vacia() || cliente.valor(EmpresaEquivalente).isNull()) return;
+        const QVariant id = cliente.valor(IdEquivalente);
         c.IdCliente = id.isNull() ? 0 : id.toInt();
-        p.NumeroCliente = texto(cliente.valor(QStringLiteral("NumeroEquivalente")));
-        p.NombreCliente = texto(cliente.valor(QStringLiteral("NombreEquivalente")));
+        p.NumeroCliente = texto(cliente.valor(NumeroEquivalente));
+        p.NombreCliente = texto(cliente.valor(NombreEquivalente));
         clienteHallado = true;
     });
     if (!clienteLeido) numeroYNombreCliente(ctx);
@@ -257,6 +267,8 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     const std::int32_t vendedor = a.IDVend >= 1 ? a.IDVend : c.IdVendedor;
     bool vendedorHallado = false;
     pasarPorAlto([&] {
+        // The columns by their place in the statement, as the customer's above.
+        enum { ComisionPropia, EmpresaPropia, IdEquivalente, ComisionEquivalente, EmpresaEquivalente };
         consultas::ConsultaFija fila(
             QLatin1String(
                 "SELECT o.Comision AS ComisionPropia, o.Empresa AS EmpresaPropia, v.IdVendedor AS "
@@ -268,18 +280,17 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
             p.ComisionLeida.emplace(vendedor, QString());
             return;
         }
-        if (fila.valor(QStringLiteral("EmpresaEquivalente")).isNull()) {
-            p.ComisionLeida.emplace(vendedor, comisionLeida(fila.valor(QStringLiteral("EmpresaPropia")),
-                                                            fila.valor(QStringLiteral("ComisionPropia"))));
+        if (fila.valor(EmpresaEquivalente).isNull()) {
+            p.ComisionLeida.emplace(vendedor,
+                                    comisionLeida(fila.valor(EmpresaPropia), fila.valor(ComisionPropia)));
             return;
         }
-        const QVariant id = fila.valor(QStringLiteral("IdEquivalente"));
+        const QVariant id = fila.valor(IdEquivalente);
         c.IdVendedor = id.isNull() ? 0 : id.toInt();
         a.IDVend = std::int16_t(c.IdVendedor);
         vendedorHallado = true;
-        p.ComisionLeida.emplace(c.IdVendedor,
-                                comisionLeida(fila.valor(QStringLiteral("EmpresaEquivalente")),
-                                              fila.valor(QStringLiteral("ComisionEquivalente"))));
+        p.ComisionLeida.emplace(
+            c.IdVendedor, comisionLeida(fila.valor(EmpresaEquivalente), fila.valor(ComisionEquivalente)));
     });
     if (otraEmpresa && vendedor > 0 && !vendedorHallado) sinEquivalente("El vendedor", p.EmpresaBusqueda);
 }

@@ -339,11 +339,13 @@ Currency fnOtrosImpuestos(std::int32_t lngNroInterno, bool blnPresupuesto) {
 
 Currency fnOtrosImpuestos(const LecturaComprobante &comprobante) {
     if (comprobante.presupuesto()) return Currency();
+    // Literals: no name is built for each look-up.
+    static const QString columnas[] = {QStringLiteral("PercepcionIIBB"), QStringLiteral("PercepcionIVA"),
+                                       QStringLiteral("ConceptosNoGrav"), QStringLiteral("ImpuestosInternos"),
+                                       QStringLiteral("OtrosImpuestos")};
     Currency suma;
     if (comprobante.encontrado())
-        for (const char *columna :
-             {"PercepcionIIBB", "PercepcionIVA", "ConceptosNoGrav", "ImpuestosInternos", "OtrosImpuestos"})
-            suma += importe(comprobante, QString::fromLatin1(columna));
+        for (const QString &columna : columnas) suma += importe(comprobante, columna);
     return consultas::redondeoGeneral(suma);
 }
 

@@ -780,6 +780,59 @@ TEST_P(EscrituraUnicaTest, InARunTheHeaderGoesInWithItsTotals) {
     }
 }
 
+// In a run, a header that meets the number another copy has just taken goes in again under the
+// next one with the totals foreseen from the row that goes in, and stores what a save outside a
+// run stores.
+TEST_P(EscrituraUnicaTest, InARunAHeaderTriedAgainGoesInWithItsOwnTotals) {
+    sesion.ModulosActivos.set(61, false);  // the lines come from the line list alone
+    ejecutar(QStringLiteral(
+        "CREATE UNIQUE INDEX ux_serie ON Facturas (Empresa, Sucursal, Tipo, Letra, Boca, Numero)"));
+    for (const int condicion : {0, 2}) {
+        QStringList guardados[2];
+        for (const bool enCorrida : {false, true}) {
+            venta(1, condicion);
+            bool numeroLeido = false;
+            bool tomado = false;
+            QStringList sentencias;
+            // The other copy's header comes with the first statement after the number was read.
+            conexion->setStatementHook([&](const QString &sql) {
+                sentencias << sql;
+                if (tomado) return;
+                if (sql.contains(QLatin1String("MAX(Numero)")) || sql.contains(QLatin1String("MaxNum"))) {
+                    numeroLeido = true;
+                    return;
+                }
+                if (!numeroLeido) return;
+                tomado = true;
+                ejecutar(
+                    QStringLiteral("INSERT INTO Facturas (NroInterno, Tipo, Letra, Boca, Empresa, "
+                                   "Sucursal, Numero) VALUES (900, 1, 'A', 3, 1, 1, 1)"));
+            });
+            std::int32_t nro = 0;
+            {
+                std::optional<data::LecturasFijas> corrida;
+                if (enCorrida) corrida.emplace();
+                nro = guardar(-1);
+            }
+            conexion->setStatementHook({});
+            const std::string caso = std::to_string(condicion) + (enCorrida ? " en corrida" : "");
+            ASSERT_GT(nro, 0) << caso;
+            EXPECT_TRUE(tomado) << caso;
+            if (enCorrida)
+                EXPECT_EQ(sentencias.filter(QStringLiteral("UPDATE Facturas"), Qt::CaseInsensitive).size(), 0)
+                    << caso << "\n"
+                    << sentencias.join('\n').toStdString();
+            ejecutar(QStringLiteral("DELETE FROM Facturas WHERE NroInterno = 900"));
+            EXPECT_EQ(contar("SELECT Numero FROM Facturas WHERE NroInterno = " + QString::number(nro)), 2)
+                << caso;
+            guardados[enCorrida] = guardado(nro);
+            EXPECT_TRUE(dialogos.shown().empty()) << caso;
+            limpiar();
+        }
+        EXPECT_EQ(guardados[1], guardados[0]) << condicion;
+    }
+}
+
 // Two companies' databases on one server: the numbering another database holds (under its own name,
 // or under the name every database once shared) keeps no voucher of this one waiting.
 TEST_P(EscrituraUnicaTest, AnotherDatabasesNumberingOnTheServerHoldsNoVoucherHere) {
