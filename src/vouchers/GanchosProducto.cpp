@@ -18,6 +18,7 @@
 #include <any>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace GanchosProducto {
 
@@ -194,7 +195,7 @@ void Aplicar(const Linea &linea, platform::db::Connection &db) {
 void TrasLasLineas(ContextoGrabacion &ctx) {
     const auto encontrado = ctx.estado.find(kPrecios);
     if (encontrado == ctx.estado.end()) return;
-    const PreciosPendientes pendientes = std::any_cast<PreciosPendientes>(encontrado->second);
+    const PreciosPendientes pendientes = std::any_cast<PreciosPendientes &&>(std::move(encontrado->second));
     ctx.estado.erase(encontrado);
     if (pendientes.algunaDeLaLista) return escribirPrecios(pendientes, ctx.db2);
     try {
