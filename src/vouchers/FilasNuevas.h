@@ -25,6 +25,8 @@ public:
     // Reads the table's columns (no row); VbError 3265 when it has no column of one of the names.
     FilasNuevas(platform::db::Connection &db, const QString &tabla, std::span<const QString> columnas);
 
+    // Room for rows about to be started.
+    void reservar(size_t filas) { m_filas.reserve(m_filas.size() + filas); }
     // Starts a row, which waits for enviar(); its columns are set by their place in `columnas`.
     void nueva();
     // A value of the row, left as a fresh read of its column gives it back: a text, a whole number,

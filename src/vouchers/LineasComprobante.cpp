@@ -78,6 +78,12 @@ ValoresLinea desdeItem(const clsComprobantesItems &i, const ContextoGrabacion &c
             i.Comision,   ivaDelItem(i, ctx)};
 }
 
+// How many of the object's lines fall in the output voucher's range.
+size_t lineasDelRango(const ContextoGrabacion &ctx) {
+    const int ultimo = std::min(ctx.ultimoIndice, ctx.comprobante.UltimoIndice());
+    return size_t(std::max(0, ultimo - ctx.primerIndice + 1));
+}
+
 // The output voucher's line rows, kept and sent together by terminar(), before the hooks of each
 // line run in order: every line is in the table when its hooks run, and nothing reads the
 // voucher's lines before they are all there.
@@ -109,6 +115,7 @@ public:
     }
     // Room for the lines a voucher is known to have.
     void reservar(size_t lineas) {
+        m_filas.reservar(lineas);
         m_escritas.reserve(lineas);
         if (m_ctx.lineasEscritas) m_ctx.lineasEscritas->reserve(m_ctx.lineasEscritas->size() + lineas);
     }
@@ -221,8 +228,7 @@ SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
         return SalidaPaso::Seguir;
     }
     EscritorLineas escritor(ctx);
-    escritor.reservar(
-        size_t(std::max(0, std::min(ctx.ultimoIndice, c.UltimoIndice()) - ctx.primerIndice + 1)));
+    escritor.reservar(lineasDelRango(ctx));
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice; ++i) {
         ServirEventos();
         if (i > c.UltimoIndice()) break;
@@ -242,6 +248,7 @@ std::optional<std::vector<vouchers::LecturaComprobante::Linea>> LineasPrevistas(
         !c.items(static_cast<std::int16_t>(ctx.primerIndice)))
         return std::nullopt;
     std::vector<vouchers::LecturaComprobante::Linea> lineas;
+    lineas.reserve(lineasDelRango(ctx));
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice && i <= c.UltimoIndice(); ++i)
         if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i))) {
             IvaDeLinea iva = ivaDelItem(*item, ctx);
