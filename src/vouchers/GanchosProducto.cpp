@@ -16,8 +16,11 @@
 
 #include <QStringBuilder>
 #include <any>
+#include <charconv>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace GanchosProducto {
 
@@ -157,10 +160,13 @@ struct PreciosPendientes {
 
 const QString kPrecios = QStringLiteral("GanchosProducto.precios");
 
-// Adds a product to a list of them, as an IN reads it ("1,2,3").
-void agregar(QString &lista, const QString &producto) {
-    if (!lista.isEmpty()) lista += QLatin1Char(',');
-    lista += producto;
+// Adds a product to a list of them, as an IN reads it ("1,2,3"): its digits go straight in.
+void agregar(QString &lista, std::int32_t producto) {
+    char texto[16];
+    char *fin = texto;
+    if (!lista.isEmpty()) *fin++ = ',';
+    fin = std::to_chars(fin, std::end(texto), producto).ptr;
+    lista += QLatin1String(texto, fin - texto);
 }
 
 void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
@@ -170,9 +176,8 @@ void escribirPrecios(const PreciosPendientes &p, platform::db::Connection &db) {
     QString productos;
     std::optional<std::int32_t> anterior;
     for (const auto &[clave, precio] : p.precios) {
-        const QString producto = numero(clave.first);
-        agregar(grupos[{precio.raw(), clave.second}], producto);
-        if (anterior != clave.first) agregar(productos, producto);
+        agregar(grupos[{precio.raw(), clave.second}], clave.first);
+        if (anterior != clave.first) agregar(productos, clave.first);
         anterior = clave.first;
     }
     for (const auto &[clave, lista] : grupos)
@@ -194,7 +199,7 @@ void Aplicar(const Linea &linea, platform::db::Connection &db) {
 void TrasLasLineas(ContextoGrabacion &ctx) {
     const auto encontrado = ctx.estado.find(kPrecios);
     if (encontrado == ctx.estado.end()) return;
-    const PreciosPendientes pendientes = std::any_cast<PreciosPendientes>(encontrado->second);
+    const PreciosPendientes pendientes = std::any_cast<PreciosPendientes &&>(std::move(encontrado->second));
     ctx.estado.erase(encontrado);
     if (pendientes.algunaDeLaLista) return escribirPrecios(pendientes, ctx.db2);
     try {

@@ -4,7 +4,6 @@
 #include "data/basFuncionesCompartidasValores.h"
 #include "dispatches/clsDespachos.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -12,6 +11,7 @@
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
 #include "vouchers/DespachosComprobante.h"
+#include "vouchers/FilasNuevas.h"
 #include "vouchers/ServirEventos.h"
 #include "vouchers/ValoresDeLinea.h"
 #include "vouchers/clsComprobantes.h"
@@ -78,44 +78,50 @@ ValoresLinea desdeItem(const clsComprobantesItems &i, const ContextoGrabacion &c
             i.Comision,   ivaDelItem(i, ctx)};
 }
 
-// The output voucher's line rows, added through one recordset that reads no row and sent together
-// by terminar(), before the hooks of each line run in order: every line is in the table when its
-// hooks run, and nothing reads the voucher's lines before they are all there.
+// How many of the object's lines fall in the output voucher's range.
+size_t lineasDelRango(const ContextoGrabacion &ctx) {
+    const int ultimo = std::min(ctx.ultimoIndice, ctx.comprobante.UltimoIndice());
+    return size_t(std::max(0, ultimo - ctx.primerIndice + 1));
+}
+
+// The output voucher's line rows, kept and sent together by terminar(), before the hooks of each
+// line run in order: every line is in the table when its hooks run, and nothing reads the
+// voucher's lines before they are all there.
 class EscritorLineas {
 public:
-    explicit EscritorLineas(ContextoGrabacion &ctx) : m_ctx(ctx) {
-        m_rs.open(QStringLiteral("SELECT * FROM ") + ctx.tabla + QStringLiteral("_Articulos WHERE 1=2"),
-                  ctx.db2, platform::db::CursorType::Dynamic, platform::db::LockType::BatchOptimistic);
-        // Looked up once: every line sets the same columns.
-        static const auto nombres = [] {
-            std::array<QString, kColumnas.size()> n;
-            for (size_t i = 0; i < kColumnas.size(); ++i) n[i] = QLatin1String(kColumnas[i]);
-            return n;
-        }();
-        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i] = &m_rs.field(nombres[i]);
-    }
+    explicit EscritorLineas(ContextoGrabacion &ctx)
+        : m_ctx(ctx), m_filas(ctx.db2, ctx.tabla + QStringLiteral("_Articulos"), nombres()) {}
     // The hooks of a grid row pass their failures over; those of a listed line reach the caller.
     void escribir(const ValoresLinea &v, const clsComprobantesItems *item, bool desdeGrilla) {
-        m_rs.addNew();
-        QVariant valores[] = {
-            m_ctx.NroInterno,       v.IdProducto,       v.IdCombinacion,    v.Detalle,
-            numero(v.Unidad),       numero(v.Cantidad), numero(v.PRECIO),   numero(v.Descuento),
-            v.DescuentoTexto,       numero(v.Importe),  numero(v.Unidad_1), numero(v.Comision),
-            numero(v.iva.Alic_IVA), v.iva.GNE,          QVariant(QString())};
-        static_assert(std::size(valores) == kColumnas.size());
-        for (size_t i = 0; i < kColumnas.size(); ++i) m_campos[i]->setValue(std::move(valores[i]));
-        m_rs.update();
+        m_filas.nueva();
+        m_filas.poner(NroInterno, m_ctx.NroInterno);
+        m_filas.poner(IdProducto, v.IdProducto);
+        m_filas.poner(IdCombinacion, v.IdCombinacion);
+        m_filas.poner(Detalle, v.Detalle);
+        m_filas.poner(DescuentoTexto, v.DescuentoTexto);
+        m_filas.poner(GNE, v.iva.GNE);
+        m_filas.poner(Cuenta_IVA, QString());
+        const std::pair<Columna, Currency> importes[] = {
+            {Unidad, v.Unidad},   {Cantidad, v.Cantidad}, {PRECIO, v.PRECIO},     {Descuento, v.Descuento},
+            {Importe, v.Importe}, {Unidad_1, v.Unidad_1}, {Comision, v.Comision}, {Alic_IVA, v.iva.Alic_IVA}};
+        for (const auto &[columna, importe] : importes) m_filas.ponerImporte(columna, importe);
         // The row holds its values as a read would give them.
         if (m_ctx.lineasEscritas)
             m_ctx.lineasEscritas->push_back(
-                {m_campos[kGNE]->value(), m_campos[kImporte]->value(), m_campos[kAlic_IVA]->value()});
+                {m_filas.valor(GNE), m_filas.valor(Importe), m_filas.valor(Alic_IVA)});
         m_escritas.push_back(
             {{v.IdProducto, v.IdCombinacion, v.Detalle, v.Cantidad, v.PRECIO, v.Importe, item, desdeGrilla},
              v.iva.Alic_IVA});
     }
+    // Room for the lines a voucher is known to have.
+    void reservar(size_t lineas) {
+        m_filas.reservar(lineas);
+        m_escritas.reserve(lineas);
+        if (m_ctx.lineasEscritas) m_ctx.lineasEscritas->reserve(m_ctx.lineasEscritas->size() + lineas);
+    }
     // The lines written, the hooks of each, and what the hooks left for after the last line.
     void terminar() {
-        m_rs.updateBatch();
+        m_filas.enviar();
         const auto &ganchos = m_ctx.comprobante.Pasos.GanchosDeLinea;
         for (const Escrita &e : m_escritas) {
             m_ctx.alicuotaLinea = e.alicuota;
@@ -135,21 +141,38 @@ public:
     }
 
 private:
-    // An amount or a quantity as the number its column holds, which a fresh read gives back.
-    static QVariant numero(Currency valor) { return valor.toDouble(); }
     struct Escrita {
         LineaGrabada linea;
         Currency alicuota;
     };
-    // The columns a line row sets, in the order they are set.
-    static constexpr std::array<const char *, 15> kColumnas = {
-        "NroInterno", "IdProducto", "IdCombinacion",  "Detalle", "Unidad",   "Cantidad",
-        "PRECIO",     "Descuento",  "DescuentoTexto", "Importe", "Unidad_1", "Comision",
-        "Alic_IVA",   "GNE",        "Cuenta_IVA"};
-    static constexpr size_t kImporte = 9, kAlic_IVA = 12, kGNE = 13;
+    // The columns a line row sets.
+    enum Columna : size_t {
+        NroInterno,
+        IdProducto,
+        IdCombinacion,
+        Detalle,
+        Unidad,
+        Cantidad,
+        PRECIO,
+        Descuento,
+        DescuentoTexto,
+        Importe,
+        Unidad_1,
+        Comision,
+        Alic_IVA,
+        GNE,
+        Cuenta_IVA,
+        kCuantas
+    };
+    static std::span<const QString> nombres() {
+        static const std::array<QString, kCuantas> n = {
+            "NroInterno", "IdProducto", "IdCombinacion",  "Detalle", "Unidad",   "Cantidad",
+            "PRECIO",     "Descuento",  "DescuentoTexto", "Importe", "Unidad_1", "Comision",
+            "Alic_IVA",   "GNE",        "Cuenta_IVA"};
+        return n;
+    }
     ContextoGrabacion &m_ctx;
-    platform::db::Recordset m_rs;
-    std::array<platform::db::Field *, kColumnas.size()> m_campos{};
+    FilasNuevas m_filas;
     std::vector<Escrita> m_escritas;
 };
 
@@ -205,6 +228,7 @@ SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
         return SalidaPaso::Seguir;
     }
     EscritorLineas escritor(ctx);
+    escritor.reservar(lineasDelRango(ctx));
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice; ++i) {
         ServirEventos();
         if (i > c.UltimoIndice()) break;
@@ -224,6 +248,7 @@ std::optional<std::vector<vouchers::LecturaComprobante::Linea>> LineasPrevistas(
         !c.items(static_cast<std::int16_t>(ctx.primerIndice)))
         return std::nullopt;
     std::vector<vouchers::LecturaComprobante::Linea> lineas;
+    lineas.reserve(lineasDelRango(ctx));
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice && i <= c.UltimoIndice(); ++i)
         if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i))) {
             IvaDeLinea iva = ivaDelItem(*item, ctx);

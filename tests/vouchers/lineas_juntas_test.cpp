@@ -5,6 +5,7 @@
 #include "platform/db/SqliteFile.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
+#include "vouchers/FilasNuevas.h"
 
 namespace {
 
@@ -157,6 +158,106 @@ TEST_P(LineasJuntasTest, ManyRowsGoInAFewStatementsInOrder) {
     EXPECT_EQ(
         columna(QStringLiteral("SELECT IdProducto FROM Facturas_Articulos WHERE NroInterno = 3 ORDER BY Id")),
         esperados);
+}
+
+// New rows kept apart from a recordset, named in another order than the table's: stored, and left
+// as read, as the recordset's waiting rows were with the numbers the writer gave it.
+TEST_P(LineasJuntasTest, NewRowsAreStoredAndLeftAsTheRecordsetsWaitingRows) {
+    const QString columnas[] = {"Importe", "NroInterno", "GNE",      "Cantidad",      "IdProducto",
+                                "Detalle", "Unidad",     "Alic_IVA", "DescuentoTexto"};
+    struct Valores {
+        std::int32_t producto;
+        QString texto, gne;
+        Currency importe, cantidad;
+    };
+    const Valores filas[] = {{7, QStringLiteral("O'Higgins \"ñandú\" "), QStringLiteral("G"),
+                              platform::CCur("3086,4200"), platform::CCur("2,5")},
+                             {8, QString(), QString(), platform::CCur("-0,0001"), Currency()},
+                             {9, QStringLiteral(""), QStringLiteral(""), platform::CCur("123456789012,3456"),
+                              platform::CCur("99999999999,9999")}};
+    for (const QString &tabla :
+         {QStringLiteral("Facturas_Articulos"), QStringLiteral("Presupuestos_Articulos")}) {
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1=2"), *conexion,
+                platform::db::CursorType::Dynamic, LockType::BatchOptimistic);
+        grabacion::FilasNuevas nuevas(*conexion, tabla, columnas);
+        for (const Valores &f : filas) {
+            const std::pair<const char *, QVariant> enElRecordset[] = {{"Importe", f.importe.toDouble()},
+                                                                       {"NroInterno", 1},
+                                                                       {"GNE", f.gne},
+                                                                       {"Cantidad", f.cantidad.toDouble()},
+                                                                       {"IdProducto", f.producto},
+                                                                       {"Detalle", f.texto},
+                                                                       {"Unidad", f.importe.toDouble()},
+                                                                       {"Alic_IVA", f.cantidad.toDouble()},
+                                                                       {"DescuentoTexto", f.texto}};
+            rs.addNew();
+            for (const auto &[columna, valor] : enElRecordset) rs[QString::fromLatin1(columna)] = valor;
+            rs.update();
+            nuevas.nueva();
+            nuevas.ponerImporte(0, f.importe);
+            nuevas.poner(1, 2);
+            nuevas.poner(2, f.gne);
+            nuevas.ponerImporte(3, f.cantidad);
+            nuevas.poner(4, f.producto);
+            nuevas.poner(5, f.texto);
+            nuevas.ponerImporte(6, f.importe);
+            nuevas.ponerImporte(7, f.cantidad);
+            nuevas.poner(8, f.texto);
+            for (size_t i = 0; i < std::size(columnas); ++i) {
+                if (i == 1) continue;  // NroInterno tells the two apart
+                const QVariant leido = rs[columnas[i]].value(), dejado = nuevas.valor(i);
+                const std::string nombre = columnas[i].toStdString() + " " + std::to_string(f.producto);
+                EXPECT_EQ(dejado.typeId(), leido.typeId()) << nombre;
+                if (leido.typeId() == QMetaType::Double)
+                    EXPECT_EQ(dejado.toDouble(), leido.toDouble()) << nombre;
+                else
+                    EXPECT_EQ(dejado, leido) << nombre;
+            }
+        }
+        rs.updateBatch();
+        nuevas.enviar();
+
+        EXPECT_EQ(ids(tabla, 2).size(), std::size(filas)) << tabla.toStdString();
+        for (const QString &c : kColumnas)
+            EXPECT_EQ(diferentes(tabla, 1, 2, c), 0) << tabla.toStdString() << "." << c.toStdString();
+    }
+}
+
+// Rows beyond what one statement takes go in more, in order; none is sent twice.
+TEST_P(LineasJuntasTest, ManyNewRowsGoInAFewStatementsInOrder) {
+    const QString columnas[] = {"NroInterno", "IdProducto"};
+    testsupport::SqlCapture captura(*conexion);
+    grabacion::FilasNuevas nuevas(*conexion, QStringLiteral("Facturas_Articulos"), columnas);
+    for (int i = 0; i < 450; ++i) {
+        nuevas.nueva();
+        nuevas.poner(0, 3);
+        nuevas.poner(1, i);
+    }
+    nuevas.enviar();
+    nuevas.enviar();
+
+    const QStringList inserciones = captura.containing(QStringLiteral("INSERT INTO Facturas_Articulos"));
+    ASSERT_EQ(inserciones.size(), 3);
+    EXPECT_EQ(inserciones[0].count(QStringLiteral("(?")), 200);
+    EXPECT_EQ(inserciones[2].count(QStringLiteral("(?")), 50);
+    QStringList esperados;
+    for (int i = 0; i < 450; ++i) esperados << QString::number(i);
+    EXPECT_EQ(
+        columna(QStringLiteral("SELECT IdProducto FROM Facturas_Articulos WHERE NroInterno = 3 ORDER BY Id")),
+        esperados);
+}
+
+// A column the table lacks is refused before any row, as a recordset's field would be.
+TEST_P(LineasJuntasTest, NewRowsOfAColumnTheTableLacksAreRefused) {
+    const QString columnas[] = {"NroInterno", "NoEsUnaColumna"};
+    try {
+        grabacion::FilasNuevas nuevas(*conexion, QStringLiteral("Facturas_Articulos"), columnas);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::VbError &e) {
+        EXPECT_EQ(e.number(), 3265);
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Facturas_Articulos")), 0);
 }
 
 // A sale of ten lines, some with values at the edges of their columns.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
+
+// New rows of one table that all set the same columns, kept until enviar() sends them together,
+// as a recordset opened on the table with no row and a batch lock would send them: the table and
+// the columns as the engine spells them, in the table's order, in as few statements as the engine
+// takes. Each value is first made what a fresh read of its column gives back. A voucher's lines
+// go this way without an edit buffer per line.
+namespace grabacion {
+
+class FilasNuevas {
+public:
+    // Reads the table's columns (no row); VbError 3265 when it has no column of one of the names.
+    FilasNuevas(platform::db::Connection &db, const QString &tabla, std::span<const QString> columnas);
+
+    // Room for rows about to be started.
+    void reservar(size_t filas) { m_filas.reserve(m_filas.size() + filas); }
+    // Starts a row, which waits for enviar(); its columns are set by their place in `columnas`.
+    void nueva();
+    // A value of the row, left as a fresh read of its column gives it back: a text, a whole number,
+    // an amount or a quantity (as the number its column holds).
+    void poner(size_t columna, const QString &texto);
+    void poner(size_t columna, std::int32_t numero);
+    void ponerImporte(size_t columna, platform::Currency importe);
+    // A value of the row started last, as it stays.
+    const QVariant &valor(size_t columna) const { return m_filas.back()[m_lugares[columna]]; }
+    // The rows started, in order; the rows wait no more.
+    void enviar();
+
+private:
+    QVariant &celda(size_t columna) { return m_filas.back()[m_lugares[columna]]; }
+
+    platform::db::Connection &m_db;
+    QString m_tabla;
+    QStringList m_nombres;          // the columns set, in the table's order
+    std::vector<int> m_tipos;       // ADO type of each of `columnas`
+    std::vector<size_t> m_lugares;  // place in the row of each of `columnas`
+    std::vector<std::vector<QVariant>> m_filas;
+};
+
+}  // namespace grabacion
