@@ -1,5 +1,6 @@
 #include "platform/db/MySqlFoldedCalls.h"
 
+#include <QVarLengthArray>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -28,16 +29,21 @@ bool isDateSeparator(QChar c) {
 std::optional<QString> mySqlMoneyOf(QStringView text) {
     // As JET_NUMBER_TEXT: blanks and "$" dropped; with a comma the points group thousands, without
     // one a single point is the decimal point and several group thousands.
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' && c != u'$') s += c;
-    if (s.contains(u',')) {
-        s.remove(u'.');
-        s.replace(u',', u'.');
-    } else if (s.count(u'.') > 1) {
-        s.remove(u'.');
+    // Worked out in a buffer of its own: each INSERT of a voucher carries several amounts.
+    bool comma = false;
+    qsizetype points = 0;
+    for (QChar c : text) {
+        comma = comma || c == u',';
+        points += c == u'.';
     }
+    const bool pointsGroup = comma || points > 1;
+    QVarLengthArray<QChar, 48> kept;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'$' || (c == u'.' && pointsGroup))
+            continue;
+        kept.append(c == u',' ? QChar(u'.') : c);
+    }
+    const QStringView s(kept.constData(), kept.size());
     qsizetype i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';

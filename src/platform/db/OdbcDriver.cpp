@@ -314,6 +314,7 @@ void OdbcDriver::releaseSession() {
     m_selects.clear();
     m_transactionWords.clear();
     m_shapes.clear();
+    m_steady.clear();
     m_unpreparable.clear();
     m_structures.clear();
     m_savepoints.clear();
@@ -449,11 +450,13 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
         if (auto insert = takeInsertValues(sql)) return executeInsert(*insert);
         const SentForm form = sentForm(sql);
         if (const auto &shaped = form.shaped)
-            if (odbc::Statement *statement = keptShape(shaped->statement))
-                return runShaped(shaped->statement, [&] {
-                    statement->run(shaped->values);
-                    return statement->rowCount();
+            if (keptShape(shaped->statement)) {
+                const KeptRun run = keptRun(m_shapes, shaped->statement, shaped->values);
+                return runShaped(run.text, [&] {
+                    run.statement.run(run.values);
+                    return run.statement.rowCount();
                 });
+            }
         return executeBound(form.text, {});
     });
 }
@@ -464,14 +467,14 @@ long OdbcDriver::executeInsert(const InsertValues &insert) {
     // The server sends the new counter back with the statement's own answer: whoever wants it next
     // does not ask again.
     const QString returning = insert.statement + QLatin1String(" RETURNING ") + odbc::quotedName(counter);
-    odbc::Statement &statement = m_inserts.prepared(connection(), m_text, returning);
+    const KeptRun run = keptRun(m_inserts, returning, insert.values);
     try {
-        const QueryResult id = statement.insertRowReturning(insert.values);
+        const QueryResult id = run.statement.insertRowReturning(run.values);
         if (id.rows.size() == 1 && !id.rows.front().empty())
             m_generatedKey = id.rows.front().front().toLongLong();
         return long(id.rows.size());
     } catch (...) {
-        m_inserts.forget(returning);
+        m_inserts.forget(run.text);
         throw;
     }
 }
@@ -548,9 +551,23 @@ bool OdbcDriver::beginInChain() {
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
-    odbc::Statement &statement = m_inserts.prepared(connection(), m_text, sql);
-    statement.insertRow(values);
-    return statement.rowCount();
+    const KeptRun run = keptRun(m_inserts, sql, values);
+    run.statement.insertRow(run.values);
+    return run.statement.rowCount();
+}
+
+OdbcDriver::KeptRun OdbcDriver::keptRun(odbc::StatementCache &cache, const QString &shape,
+                                        const std::vector<QVariant> &values, qsizetype columns) {
+    if (const odbc::SteadyValues::Settled *settled = m_steady.settle(shape, values, columns)) {
+        try {
+            return {
+                cache.prepared(connection(), m_text, settled->text), {values, settled->bound}, settled->text};
+        } catch (const VbError &) {
+            // The server takes the shape with every value bound: so it goes from now on.
+            m_steady.refuse(shape);
+        }
+    }
+    return {cache.prepared(connection(), m_text, shape), values, shape};
 }
 
 StoredResult OdbcDriver::queryStored(const QString &sql) {
@@ -605,14 +622,14 @@ QueryResult OdbcDriver::query(const QString &text) {
             const SentForm form = sentForm(text);
             const QString &sql = form.text;
             if (const auto &shaped = form.shaped) {
-                odbc::Statement *statement = keptShape(shaped->statement);
-                if (!statement) return queryBound(sql, {});
-                return runShaped(shaped->statement, [&] {
-                    statement->run(shaped->values);
-                    QueryResult result = statement->readAll();
-                    statement->closeCursor();
+                if (!keptShape(shaped->statement)) return queryBound(sql, {});
+                const KeptRun run = keptRun(m_shapes, shaped->statement, shaped->values);
+                return runShaped(run.text, [&] {
+                    run.statement.run(run.values);
+                    QueryResult result = run.statement.readAll();
+                    run.statement.closeCursor();
                     settleTinyIntColumns(result);
-                    m_lastNames = statement->names();
+                    m_lastNames = run.statement.names();
                     return result;
                 });
             }
@@ -670,6 +687,7 @@ void OdbcDriver::forgetKeptAfter(const QString &sql) {
             m_inserts.clear();
             m_selects.clear();
             m_shapes.clear();
+            m_steady.clear();
             m_unpreparable.clear();
             m_structures.clear();
             m_generatedCounters.clear();
@@ -840,14 +858,14 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
     if (!counter.isEmpty() && m_insertReturns) {
         // The server sends the new id back with the statement's own answer: no second round trip.
         const QString returning = m_writeTexts.insert(table, columns, 1, counter);
-        odbc::Statement &statement = m_inserts.prepared(connection(), m_text, returning);
+        const KeptRun run = keptRun(m_inserts, returning, values);
         try {
-            const QueryResult id = statement.insertRowReturning(values);
+            const QueryResult id = run.statement.insertRowReturning(run.values);
             if (id.rows.empty()) return {};
             m_generatedKey = id.rows.front().front().toLongLong();
             return idValue(id.rows.front().front());
         } catch (...) {
-            m_inserts.forget(returning);
+            m_inserts.forget(run.text);
             throw;
         }
     }
@@ -868,9 +886,9 @@ long OdbcDriver::insertRows(const QString &table, const QStringList &columns,
     for (const std::vector<QVariant> &row : rows)
         values.insert(values.end(), row.begin(), row.begin() + columns.size());
     return tracked({}, [&] {
-        odbc::Statement &statement = m_inserts.prepared(connection(), m_text, sql);
-        statement.insertRow(values, long(rows.size()));
-        return statement.rowCount();
+        const KeptRun run = keptRun(m_inserts, sql, values, columns.size());
+        run.statement.insertRow(run.values, long(rows.size()));
+        return run.statement.rowCount();
     });
 }
 

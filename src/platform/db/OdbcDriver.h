@@ -3,8 +3,10 @@
 #include "platform/db/Driver.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/MySqlInsertValues.h"
+#include "platform/db/OdbcParameter.h"
 #include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
+#include "platform/db/OdbcSteadyValues.h"
 #include "platform/db/OdbcWriteTexts.h"
 #include "platform/db/RowCursor.h"
 
@@ -160,6 +162,15 @@ private:
     // An INSERT of one row with its values taken out; a row whose counter the server generates
     // comes back with it, and the counter is kept for generatedKey().
     long executeInsert(const InsertValues &insert);
+    // The statement of the cache that runs `shape` with `values`: the shape's own, or the one with
+    // the values that stayed the same written in (SteadyValues), and the values it binds.
+    struct KeptRun {
+        odbc::Statement &statement;
+        odbc::BoundValues values;
+        const QString &text;
+    };
+    KeptRun keptRun(odbc::StatementCache &cache, const QString &shape, const std::vector<QVariant> &values,
+                    qsizetype columns = 0);
     // The counter column the server fills for the INSERT of one row, when the statement leaves it
     // out; empty otherwise.
     QString generatedCounter(const QString &insert);
@@ -208,6 +219,7 @@ private:
     odbc::StatementCache m_transactionWords{4};
     // Lookups, updates and deletes kept prepared by their shape, and shapes the server refused.
     odbc::StatementCache m_shapes{128};
+    odbc::SteadyValues m_steady;  // of the shapes of m_inserts and m_shapes
     QSet<QString> m_unpreparable;
     odbc::Savepoints m_savepoints;
     // The columns of reads that can give no row ("WHERE 1=2"), which the program opens to add rows

@@ -53,6 +53,26 @@ private:
     QVarLengthArray<char, 256> m_utf8;  // a text of plain ASCII, as UTF-8 with its closing zero
 };
 
+// The values a statement binds, in order: all of those given, or those at the given places.
+class BoundValues {
+public:
+    BoundValues() : m_values(none()) {}
+    BoundValues(const std::vector<QVariant> &values) : m_values(values) {}  // NOLINT: any list of values
+    BoundValues(const std::vector<QVariant> &values, const std::vector<size_t> &places)
+        : m_values(values), m_places(&places) {}
+
+    size_t size() const { return m_places ? m_places->size() : m_values.size(); }
+    const QVariant &operator[](size_t i) const { return m_places ? m_values[(*m_places)[i]] : m_values[i]; }
+
+private:
+    static const std::vector<QVariant> &none() {
+        static const std::vector<QVariant> empty;
+        return empty;
+    }
+    const std::vector<QVariant> &m_values;
+    const std::vector<size_t> *m_places = nullptr;
+};
+
 // One parameter of a statement, bound to a buffer the driver reads at each run.
 class BoundParameter {
 public:

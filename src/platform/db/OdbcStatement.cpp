@@ -58,7 +58,7 @@ void Statement::prepare(const QString &sql) {
     m_prepared = true;
 }
 
-void Statement::run(const std::vector<QVariant> &parameters) {
+void Statement::run(const BoundValues &parameters) {
     // A run with fewer parameters than bound leaves some to drop.
     if (m_parameters.size() > parameters.size()) {
         SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
@@ -85,13 +85,13 @@ void Statement::run(const std::vector<QVariant> &parameters) {
     check(m_lastRun, SQL_HANDLE_STMT, m_handle);
 }
 
-void Statement::insertRow(const std::vector<QVariant> &parameters, long rows) {
+void Statement::insertRow(const BoundValues &parameters, long rows) {
     run(parameters);
     if (m_lastRun == SQL_SUCCESS_WITH_INFO && rowCount() < rows)
         throw toVbError(readDiagnostic(SQL_HANDLE_STMT, m_handle));
 }
 
-QueryResult Statement::insertRowReturning(const std::vector<QVariant> &parameters) {
+QueryResult Statement::insertRowReturning(const BoundValues &parameters) {
     run(parameters);
     std::optional<Diagnostic> warning;
     if (m_lastRun == SQL_SUCCESS_WITH_INFO) warning = readDiagnostic(SQL_HANDLE_STMT, m_handle);

@@ -28,12 +28,12 @@ public:
     void prepare(const QString &sql);
     // The catalogue function SQLColumns over every table of `catalog`; its rows come with readAll().
     void columns(const QString &catalog);
-    void run(const std::vector<QVariant> &parameters);
+    void run(const BoundValues &parameters);
     // run() for an INSERT of `rows` rows: the client library reports a value the server refused
     // for its column as a mere warning, with fewer rows stored; that is an error here.
-    void insertRow(const std::vector<QVariant> &parameters, long rows = 1);
+    void insertRow(const BoundValues &parameters, long rows = 1);
     // insertRow() for an INSERT ... RETURNING: the columns it names for the row stored.
-    QueryResult insertRowReturning(const std::vector<QVariant> &parameters);
+    QueryResult insertRowReturning(const BoundValues &parameters);
     long rowCount();
     // Ends the reading of a result, so a kept statement can run again.
     void closeCursor();

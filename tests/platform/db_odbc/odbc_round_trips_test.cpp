@@ -434,3 +434,44 @@ TEST_F(OdbcRoundTrips, AHeldReleaseLeavesTheSavepointsAsSendingItWould) {
 }
 
 }  // namespace
+
+// Rows written again and again with values that stay the same go by a text with those values
+// written in, prepared once; a value that then changes is stored as it is.
+TEST_F(OdbcRoundTrips, ValuesThatStayTheSameAreWrittenInAndAChangeIsStoredAsItIs) {
+    driver().execute(
+        QStringLiteral("CREATE TABLE odbct_lineas (Id INT PRIMARY KEY, Tipo VARCHAR(5), Cantidad DOUBLE, "
+                       "Nota VARCHAR(10))"));
+    const QStringList columns{"Id", "Tipo", "Cantidad", "Nota"};
+    const auto write = [&](int first, const QString &tipo, const QVariant &nota) {
+        driver().insertRows(QStringLiteral("odbct_lineas"), columns,
+                            {{first, tipo, 2.0, nota}, {first + 1, tipo, 2.0, nota}});
+    };
+    for (int i = 0; i < 4; ++i) write(i * 2, QStringLiteral("G"), QVariant());
+    EXPECT_EQ(statementsOf([&] { write(8, QStringLiteral("G"), QVariant()); }, "Com_stmt_prepare"), 0);
+    write(10, QStringLiteral("E"), QStringLiteral("n"));
+    write(12, QStringLiteral("G"), QVariant());
+    // The same for an INSERT with its values in its text.
+    const auto name = [&](int id, const char *nombre) {
+        driver().execute(
+            QStringLiteral("INSERT INTO odbct_filas (Id, Nombre) VALUES (%1, '%2')").arg(id).arg(nombre));
+    };
+    for (int i = 0; i < 5; ++i) name(100 + i, "uno");
+    name(200, "otro");
+    const QueryResult rows =
+        driver().query(QStringLiteral("SELECT Id, Tipo, Cantidad, Nota FROM odbct_lineas ORDER BY Id"));
+    ASSERT_EQ(rows.rows.size(), 14u);
+    for (const auto &row : rows.rows) {
+        const int id = row[0].toInt();
+        const bool changed = id == 10 || id == 11;
+        EXPECT_EQ(row[1].toString(), changed ? QStringLiteral("E") : QStringLiteral("G")) << id;
+        EXPECT_EQ(row[2].toDouble(), 2.0) << id;
+        EXPECT_EQ(row[3].isNull(), !changed) << id;
+        if (changed) EXPECT_EQ(row[3].toString(), QStringLiteral("n"));
+    }
+    const QueryResult named =
+        driver().query(QStringLiteral("SELECT Id, Nombre FROM odbct_filas ORDER BY Id"));
+    ASSERT_EQ(named.rows.size(), 6u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(named.rows[i][1].toString(), QStringLiteral("uno"));
+    EXPECT_EQ(named.rows[5][0].toInt(), 200);
+    EXPECT_EQ(named.rows[5][1].toString(), QStringLiteral("otro"));
+}
