@@ -21,8 +21,7 @@ QString ReemplazarCaracteresInvalidos(const QString &texto, const QString &reemp
 
 QString NullDefault(const QVariant &valor, const QVariant &porDefecto) {
     try {
-        const bool nulo = platform::variantKind(valor) == platform::VariantKind::Null;
-        const QVariant &fuente = nulo ? porDefecto : valor;
+        const QVariant &fuente = platform::isNullValue(valor) ? porDefecto : valor;
         // A text is its own text: spared a second look at its kind.
         if (fuente.typeId() == QMetaType::QString && !platform::isNullValue(fuente))
             return ReemplazarCaracteresInvalidos(*static_cast<const QString *>(fuente.constData()),

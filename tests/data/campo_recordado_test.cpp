@@ -54,4 +54,24 @@ TEST_F(CampoRecordadoTest, AShapeOfOtherPlacesFindsTheFieldByItsName) {
     EXPECT_EQ(data::CampoRecordado(otra, QStringLiteral("Numero")).index(), 0);
 }
 
+// A name is remembered by where its text lives: another text of the same length written there
+// later is that other name, not the one found before.
+TEST_F(CampoRecordadoTest, ANameRewrittenInPlaceFindsItsNewField) {
+    ejecutar(QStringLiteral("CREATE TABLE Cuarta (Numero LONG, Barrio TEXT(10), Cuenta LONG)"));
+    Recordset rs;
+    abrir(rs, "Cuarta");
+    QString nombre = QStringLiteral("Numero");
+    nombre.reserve(16);
+    const QChar *lugar = nombre.constData();
+    EXPECT_EQ(data::CampoRecordado(rs, nombre).index(), 0);
+    EXPECT_EQ(data::CampoRecordado(rs, nombre).index(), 0);
+    nombre.replace(0, nombre.size(), QStringLiteral("Cuenta"));
+    ASSERT_EQ(nombre.constData(), lugar);  // the same place, another name
+    EXPECT_EQ(data::CampoRecordado(rs, nombre).index(), 2);
+    EXPECT_EQ(data::CampoRecordado(rs, nombre).index(), 2);
+    nombre.replace(0, nombre.size(), QStringLiteral("barrio"));
+    ASSERT_EQ(nombre.constData(), lugar);
+    EXPECT_EQ(data::CampoRecordado(rs, nombre).name(), QStringLiteral("Barrio"));
+}
+
 }  // namespace

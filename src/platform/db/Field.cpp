@@ -4,6 +4,16 @@
 
 namespace platform::db {
 
+const QString &Field::name() const {
+    return m_owner->columns[size_t(m_index)].name;
+}
+int Field::type() const {
+    return m_owner->columns[size_t(m_index)].adoType;
+}
+long Field::definedSize() const {
+    return m_owner->columns[size_t(m_index)].definedSize;
+}
+
 QVariant Field::value() const {
     return m_owner->value(m_index);
 }

@@ -7,12 +7,13 @@ namespace platform::db {
 
 struct RecordsetImpl;
 
-// A column of the current row. Setting a value marks the row for Update.
+// A column of the current row. Setting a value marks the row for Update. Its name and type are
+// those of the recordset's column: a field costs nothing to make for each column of a read.
 class Field {
 public:
-    const QString &name() const { return m_name; }
-    int type() const { return m_type; }  // AdoType
-    long definedSize() const { return m_definedSize; }
+    const QString &name() const;
+    int type() const;  // AdoType
+    long definedSize() const;
     QVariant value() const;
     bool isNull() const { return value().isNull(); }
     void setValue(const QVariant &value);
@@ -29,15 +30,11 @@ public:
     int index() const { return m_index; }
 
     // Used by the recordset that owns it.
-    Field(RecordsetImpl *owner, int index, QString name, int type, long definedSize)
-        : m_owner(owner), m_index(index), m_name(std::move(name)), m_type(type), m_definedSize(definedSize) {}
+    Field(RecordsetImpl *owner, int index) : m_owner(owner), m_index(index) {}
 
 private:
     RecordsetImpl *m_owner;
     int m_index;
-    QString m_name;
-    int m_type;
-    long m_definedSize;
 };
 
 }  // namespace platform::db

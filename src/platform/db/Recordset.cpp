@@ -16,33 +16,22 @@ namespace {
 
 }  // namespace
 
-void RecordsetImpl::requireOpen() const {
-    if (!open) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
+void RecordsetImpl::refuseClosed() {
+    throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
 }
 
-void RecordsetImpl::requireCurrent() const {
-    requireOpen();
-    if (edit == Edit::Adding) return;
-    if (!hasCurrent()) noCurrentRecord();
+void RecordsetImpl::refuseNoCurrent() {
+    noCurrentRecord();
 }
 
-QVariant RecordsetImpl::value(int index) const {
-    requireCurrent();
-    if (edit != Edit::None) return buffer[size_t(index)];
-    return rows.value(size_t(position), size_t(index));
+void RecordsetImpl::refuseWrite() {
+    throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
 }
 
-void RecordsetImpl::setValue(int index, QVariant v) {
-    requireCurrent();
-    if (lock == LockType::ReadOnly)
-        throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
-    if (edit == Edit::None) {
-        buffer = rows.row(size_t(position));
-        changed.assign(columns.size(), 0);
-        edit = Edit::Editing;
-    }
-    buffer[size_t(index)] = std::move(v);
-    changed[size_t(index)] = 1;
+void RecordsetImpl::startEdit() {
+    buffer = rows.row(size_t(position));
+    changed.assign(columns.size(), 0);
+    edit = Edit::Editing;
 }
 
 QHash<QString, int> columnNames(const std::vector<ColumnInfo> &columns) {
@@ -56,20 +45,15 @@ QHash<QString, int> columnNames(const std::vector<ColumnInfo> &columns) {
 }
 
 void RecordsetImpl::load(StoredResult result) {
-    // A requery keeps the fields callers may still hold when the columns are the same.
-    const bool sameColumns =
-        std::equal(fields.begin(), fields.end(), result.columns.begin(), result.columns.end(),
-                   [](const Field &f, const ColumnInfo &c) { return f.name() == c.name; });
     columns = std::move(result.columns);
     base.reset();
     lastChanged.clear();
     rows = std::move(result.rows);
-    if (!sameColumns) {
+    // A field is its column's place: a requery keeps the fields callers may still hold.
+    if (fields.size() != columns.size()) {
         fields.clear();
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const ColumnInfo &c = columns[i];
-            fields.emplace_back(this, int(i), c.name, c.adoType, c.definedSize);
-        }
+        fields.reserve(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) fields.emplace_back(this, int(i));
     }
     byName = result.names.isEmpty() ? columnNames(columns) : std::move(result.names);
     position = rows.empty() ? -1 : 0;
@@ -203,6 +187,11 @@ Field &Recordset::field(int index) {
     return d->fields[size_t(index)];
 }
 
+Field *Recordset::fieldAt(int index) {
+    if (!d->open || index < 0 || size_t(index) >= d->fields.size()) return nullptr;
+    return &d->fields[size_t(index)];
+}
+
 Field &Recordset::field(const QString &name) {
     d->requireOpen();
     auto it = d->byName.constFind(name);  // the spelling of the query, most often
@@ -238,8 +227,7 @@ void Recordset::find(const QString &criteria, long skip, SearchDirection directi
 
 void Recordset::addNew() {
     d->requireOpen();
-    if (d->lock == LockType::ReadOnly)
-        throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
+    if (d->lock == LockType::ReadOnly) RecordsetImpl::refuseWrite();
     if (d->edit != RecordsetImpl::Edit::None) update();
     d->positionBeforeAdd = d->position;
     d->buffer.assign(d->columns.size(), QVariant());

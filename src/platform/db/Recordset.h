@@ -46,6 +46,8 @@ public:
 
     int fieldCount() const;
     Field &field(int index);
+    // The field at that place, or nothing when closed or there is none: no error is raised.
+    Field *fieldAt(int index);
     Field &field(const QString &name);  // throws VbError 3265 when there is no such field
     Field &operator[](const QString &name) { return field(name); }
     bool hasField(const QString &name) const;

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 namespace platform::db {
@@ -24,7 +23,8 @@ struct RecordsetImpl {
 
     std::vector<ColumnInfo> columns;
     RowStore rows;
-    std::deque<Field> fields;    // stable addresses for the references handed out
+    // One a column, made again only when their number changes: the references handed out stay.
+    std::vector<Field> fields;
     QHash<QString, int> byName;  // name as spelled and in lower case -> index
     // The table a row is written to and the columns that belong to it, found at the first write
     // after a load.
@@ -55,13 +55,34 @@ struct RecordsetImpl {
     std::vector<std::uint8_t> lastChanged;
     QStringList lastNames;
 
-    QVariant value(int index) const;
-    void setValue(int index, QVariant value);
+    QVariant value(int index) const {
+        requireCurrent();
+        if (edit != Edit::None) return buffer[size_t(index)];
+        return rows.value(size_t(position), size_t(index));
+    }
+    // The value is swapped in: what the column held goes back to the caller, which drops it.
+    void setValue(int index, QVariant &&value) {
+        requireCurrent();
+        if (lock == LockType::ReadOnly) refuseWrite();
+        if (edit == Edit::None) startEdit();
+        buffer[size_t(index)].swap(value);
+        changed[size_t(index)] = 1;
+    }
 
     bool hasCurrent() const { return !onDeleted && position >= 0 && position < long(rows.size()); }
-    void requireOpen() const;
-    void requireCurrent() const;
+    void requireOpen() const {
+        if (!open) refuseClosed();
+    }
+    void requireCurrent() const {
+        requireOpen();
+        if (edit != Edit::Adding && !hasCurrent()) refuseNoCurrent();
+    }
     void load(StoredResult result);
+
+    [[noreturn]] static void refuseClosed();
+    [[noreturn]] static void refuseNoCurrent();
+    [[noreturn]] static void refuseWrite();
+    void startEdit();
 };
 
 }  // namespace platform::db

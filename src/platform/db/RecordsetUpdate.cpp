@@ -11,9 +11,11 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace platform::db {
@@ -60,12 +62,16 @@ const Target &baseTable(RecordsetImpl &d) {
         }
     if (t.table.isEmpty())
         throw VbError(3251, QStringLiteral("No se puede actualizar: la consulta no tiene una tabla base."));
-    // Names of other lengths never match, whatever their case.
+    // Names of other lengths never match, whatever their case; the same characters, as nearly all
+    // are, are told by their bytes without a call into the string library.
     t.columns.reserve(d.columns.size());
+    const auto sameCharacters = [&t](const QString &table) {
+        return std::memcmp(table.constData(), t.table.constData(), size_t(table.size()) * sizeof(QChar)) == 0;
+    };
     for (size_t i = 0; i < d.columns.size(); ++i)
         if (const QString &table = d.columns[i].baseTable;
             table.size() == t.table.size() &&
-            (table == t.table || table.compare(t.table, Qt::CaseInsensitive) == 0))
+            (sameCharacters(table) || table.compare(t.table, Qt::CaseInsensitive) == 0))
             t.columns.push_back(int(i));
     return d.base.emplace(std::move(t));
 }
@@ -143,17 +149,21 @@ std::optional<QDateTime> dateAsRead(const QVariant &v, int kind) {
     if (year < 1000 || year > 9999) return std::nullopt;
     const QTime time = moment.time();
     const QTime second(time.hour(), time.minute(), time.second());
-    // A voucher writes the same moment into several columns, and building one costs far more than
-    // comparing it: the last one built is kept.
-    thread_local QDate lastDay;
-    thread_local QTime lastTime;
-    thread_local QDateTime last;
-    if (day != lastDay || second != lastTime) {
-        last = QDateTime(day, second);
-        lastDay = day;
-        lastTime = second;
-    }
-    return last;
+    // A voucher writes the same moments into several columns (its day, the time it is written), and
+    // building one costs far more than comparing it: the last two built are kept.
+    struct Built {
+        QDate day;
+        QTime time;
+        QDateTime moment;
+    };
+    thread_local std::array<Built, 2> built;
+    thread_local size_t older = 0;
+    for (const Built &b : built)
+        if (b.day == day && b.time == second) return b.moment;
+    Built &b = built[older];
+    older = 1 - older;
+    b = {day, second, QDateTime(day, second)};
+    return b.moment;
 }
 
 // Makes a value what a fresh read gives for what a column was set to. A text in a text column, a
@@ -291,8 +301,7 @@ void Recordset::updateBatch() {
 
 void Recordset::deleteCurrent() {
     d->requireOpen();
-    if (d->lock == LockType::ReadOnly)
-        throw VbError(3251, QStringLiteral("El proveedor actual no admite la operación solicitada."));
+    if (d->lock == LockType::ReadOnly) RecordsetImpl::refuseWrite();
     if (d->edit == RecordsetImpl::Edit::Adding) {
         cancelUpdate();
         return;

@@ -15,16 +15,14 @@ namespace {
 constexpr qint64 kWholeAmountsExact = qint64(1) << 39;
 }  // namespace
 
-RowStore::RowStore(Rows rows) {
+RowStore::RowStore(Rows &&rows) {
     if (rows.empty()) return;
-    m_values = std::make_unique<Rows>(std::move(rows));
-    m_index.reserve(m_values->size());
-    for (size_t i = 0; i < m_values->size(); ++i) m_index.push_back(-1 - std::int32_t(i));
-}
-
-Rows &RowStore::values() {
-    if (!m_values) m_values = std::make_unique<Rows>();
-    return *m_values;
+    m_values.reserve(rows.size());
+    m_index.reserve(rows.size());
+    for (std::vector<QVariant> &row : rows) {
+        m_values.push_back(std::move(row));
+        m_index.push_back(-std::int32_t(m_values.size()));
+    }
 }
 
 void RowStore::setColumnTypes(std::vector<int> adoTypes) {
@@ -178,13 +176,13 @@ QVariant RowStore::dateValue(const Cell &c, size_t column) const {
 
 QVariant RowStore::value(size_t row, size_t column) const {
     const std::int32_t at = m_index[row];
-    if (at < 0) return (*m_values)[size_t(-1 - at)][column];
+    if (at < 0) return m_values[size_t(-1 - at)][column];
     return cellValue(cell(size_t(at), column), column);
 }
 
 std::vector<QVariant> RowStore::row(size_t row) const {
     const std::int32_t at = m_index[row];
-    if (at < 0) return (*m_values)[size_t(-1 - at)];
+    if (at < 0) return m_values[size_t(-1 - at)];
     std::vector<QVariant> values;
     values.reserve(m_types.size());
     for (size_t i = 0; i < m_types.size(); ++i) values.push_back(value(row, i));
@@ -194,18 +192,16 @@ std::vector<QVariant> RowStore::row(size_t row) const {
 void RowStore::set(size_t row, std::vector<QVariant> values) {
     const std::int32_t at = m_index[row];
     if (at < 0) {
-        (*m_values)[size_t(-1 - at)] = std::move(values);
+        m_values[size_t(-1 - at)] = std::move(values);
         return;
     }
-    Rows &kept = this->values();
-    kept.push_back(std::move(values));
-    m_index[row] = -std::int32_t(kept.size());
+    m_values.push_back(std::move(values));
+    m_index[row] = -std::int32_t(m_values.size());
 }
 
 void RowStore::push_back(std::vector<QVariant> values) {
-    Rows &kept = this->values();
-    kept.push_back(std::move(values));
-    m_index.push_back(-std::int32_t(kept.size()));
+    m_values.push_back(std::move(values));
+    m_index.push_back(-std::int32_t(m_values.size()));
 }
 
 void RowStore::erase(size_t row) {

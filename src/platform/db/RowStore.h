@@ -21,7 +21,7 @@ using Rows = std::deque<std::vector<QVariant>>;
 class RowStore {
 public:
     RowStore() = default;
-    explicit RowStore(Rows rows);
+    explicit RowStore(Rows &&rows);
 
     // Filling from an engine: cells row by row, each row ended by endRow(); a column's ADO type
     // decides the value its cells give.
@@ -114,10 +114,10 @@ private:
     size_t m_bytesFree = 0;  // left in the last block
     size_t m_bytesBlockSize = 0;
     size_t m_cellRows = 0;
-    // Made only when the first such row comes: most results have none, and an empty std::deque
-    // already takes two blocks, again at each move.
-    std::unique_ptr<Rows> m_values;
-    Rows &values();
+    // Rows held as values: an engine's handed over so, and those the recordset wrote. One array, not
+    // a std::deque, which takes two blocks even empty and again at each move: growing it moves a
+    // row's three pointers, never its values.
+    std::vector<std::vector<QVariant>> m_values;
     // Per row: a cell row when >= 0, else the value row -1 - entry.
     std::vector<std::int32_t> m_index;
 };
