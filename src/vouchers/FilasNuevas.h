@@ -1,11 +1,8 @@
 #pragma once
 
-#include "platform/runtime/Currency.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -29,11 +26,8 @@ public:
     void reservar(size_t filas) { m_filas.reserve(m_filas.size() + filas); }
     // Starts a row, which waits for enviar(); its columns are set by their place in `columnas`.
     void nueva();
-    // A value of the row, left as a fresh read of its column gives it back: a text, a whole number,
-    // an amount or a quantity (as the number its column holds).
-    void poner(size_t columna, const QString &texto);
-    void poner(size_t columna, std::int32_t numero);
-    void ponerImporte(size_t columna, platform::Currency importe);
+    // A value of the row, left as a fresh read of its column gives it back.
+    void poner(size_t columna, QVariant valor);
     // A value of the row started last, as it stays.
     const QVariant &valor(size_t columna) const { return m_filas.back()[m_lugares[columna]]; }
     // The rows started, in order; the rows wait no more.

@@ -195,14 +195,14 @@ TEST_P(LineasJuntasTest, NewRowsAreStoredAndLeftAsTheRecordsetsWaitingRows) {
             for (const auto &[columna, valor] : enElRecordset) rs[QString::fromLatin1(columna)] = valor;
             rs.update();
             nuevas.nueva();
-            nuevas.ponerImporte(0, f.importe);
+            nuevas.poner(0, f.importe.toDouble());
             nuevas.poner(1, 2);
             nuevas.poner(2, f.gne);
-            nuevas.ponerImporte(3, f.cantidad);
+            nuevas.poner(3, f.cantidad.toDouble());
             nuevas.poner(4, f.producto);
             nuevas.poner(5, f.texto);
-            nuevas.ponerImporte(6, f.importe);
-            nuevas.ponerImporte(7, f.cantidad);
+            nuevas.poner(6, f.importe.toDouble());
+            nuevas.poner(7, f.cantidad.toDouble());
             nuevas.poner(8, f.texto);
             for (size_t i = 0; i < std::size(columnas); ++i) {
                 if (i == 1) continue;  // NroInterno tells the two apart

@@ -466,7 +466,9 @@ TEST_F(OdbcRoundTrips, ValuesThatStayTheSameAreWrittenInAndAChangeIsStoredAsItIs
         EXPECT_EQ(row[1].toString(), changed ? QStringLiteral("E") : QStringLiteral("G")) << id;
         EXPECT_EQ(row[2].toDouble(), 2.0) << id;
         EXPECT_EQ(row[3].isNull(), !changed) << id;
-        if (changed) EXPECT_EQ(row[3].toString(), QStringLiteral("n"));
+        if (changed) {
+            EXPECT_EQ(row[3].toString(), QStringLiteral("n"));
+        }
     }
     const QueryResult named =
         driver().query(QStringLiteral("SELECT Id, Nombre FROM odbct_filas ORDER BY Id"));

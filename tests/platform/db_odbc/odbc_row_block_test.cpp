@@ -158,7 +158,7 @@ TEST_F(OdbcRowBlockTest, KeptStatementReadsEachResultWhole) {
     odbc::Statement statement(raw->handle());
     statement.prepare(QStringLiteral("SELECT seq FROM seq_1_to_1000 WHERE seq <= ? ORDER BY seq"));
     for (const int count : {3, 0, 256, 5, 512, 1, 700, 255, 257, 2}) {
-        statement.run({count});
+        statement.run(std::vector<QVariant>{count});
         const QueryResult result = statement.readAll();
         statement.closeCursor();
         EXPECT_TRUE(statement.readsInBlocks()) << count;
@@ -169,7 +169,7 @@ TEST_F(OdbcRowBlockTest, KeptStatementReadsEachResultWhole) {
     }
     // The same a few rows at a time, as a forward read takes them.
     for (const int count : {4, 0, 600, 1}) {
-        statement.run({count});
+        statement.run(std::vector<QVariant>{count});
         ASSERT_TRUE(statement.firstResult().has_value()) << count;
         std::vector<QVariant> cells;
         while (statement.readMore(cells)) {
