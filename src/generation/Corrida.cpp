@@ -303,7 +303,7 @@ void Corrida::LeerItems() {
         QStringList consultas;
         for (const QString &tramo : tramos)
             consultas << SeleccionOrigen::ConsultaItems(entrada, m_estado.CondicionOrigen + tramo, longitud,
-                                                        omitidos);
+                                                        omitidos, principal.dialect());
         m_items = std::make_unique<platform::db::ForwardQuery>(principal, consultas);
     } catch (const platform::VbError &error) {
         // Read as nothing pending: the run stops at its pending check.

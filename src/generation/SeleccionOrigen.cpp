@@ -56,6 +56,16 @@ bool LlevaCampo(platform::db::Connection &principal, const Entrada &e, std::int3
     }
 }
 
+// The line's quantity less its delivered quantity, none counting as 0. On a MySQL server IIF is
+// a stored function, called for every line at a cost of microseconds each, whose text result
+// turns the difference into a DOUBLE; the server's own IFNULL and CAST give that same type, and
+// the same number, as the delivered amount's decimal text read back as a DOUBLE is its CAST.
+QString CantidadPendiente(platform::db::Dialect dialecto) {
+    if (dialecto == platform::db::Dialect::MySql)
+        return QStringLiteral("(pa.cantidad - IFNULL(CAST(pa.Entregado AS DOUBLE),0))");
+    return QStringLiteral("(pa.cantidad - IIF(IsNull(pa.entregado),0,pa.Entregado))");
+}
+
 }  // namespace
 
 QString CondicionSeleccion(const Entrada &e) {
@@ -102,13 +112,17 @@ Seleccion Seleccionar(platform::db::Connection &principal, const Entrada &e) {
     return s;
 }
 
-QString ConsultaItems(const Entrada &e, const QString &condicionOrigen, int n, int k) {
+QString ConsultaItems(const Entrada &e, const QString &condicionOrigen, int n, int k,
+                      platform::db::Dialect dialecto) {
     if (n <= 0) {
         return QStringLiteral(
                    " SELECT pre.presupuestoconiva,pa.DescuentoTexto, pa.Detalle, pre.Tipo, pre.Boca, "
                    "pre.DescuentoPorc,pre.descuentototal,pre.numero,pre.letra,p.Nombre,IdLista,IVA_Tipo,p."
                    "idproducto,"
-                   "pa.Comision,pre.idvendedor,(pa.cantidad - IIF(IsNull(pa.entregado),0,pa.Entregado)) as "
+                   "pa.Comision,pre.idvendedor,") +
+               CantidadPendiente(dialecto) +
+               QStringLiteral(
+                   " as "
                    "CantidadTotal,pa.Precio, pa.Alic_Iva, pa.nrointerno, "
                    "pre.idcliente,pa.descuento,pa.id,p.numero as "
                    "CodProdPrincipal ") +
