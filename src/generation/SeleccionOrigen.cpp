@@ -66,6 +66,20 @@ QString CantidadPendiente(platform::db::Dialect dialecto) {
     return QStringLiteral("(pa.cantidad - IIF(IsNull(pa.entregado),0,pa.Entregado))");
 }
 
+// The tables of the plain item query. The selection's conditions are all on the origins' headers:
+// a MySQL server is told to read them first, then each one's lines by their origin and each line's
+// product by its key. Left to itself right after lines were loaded in bulk, with its estimates not
+// yet renewed, it starts from the few products and reads every line of every origin for each
+// slice. The rows and their order are the query's own either way: each line meets one product and
+// one header, and its Id orders it whole.
+QString TablasPendientes(const Entrada &e, platform::db::Dialect dialecto) {
+    if (dialecto == platform::db::Dialect::MySql)
+        return QStringLiteral(" FROM ") + e.tablaOrigen + QStringLiteral(" STRAIGHT_JOIN ") +
+               e.tablaOrigenArticulos + QStringLiteral(" STRAIGHT_JOIN productos p");
+    return QStringLiteral(" FROM ") + e.tablaOrigenArticulos + QStringLiteral(" , productos p, ") +
+           e.tablaOrigen;
+}
+
 }  // namespace
 
 QString CondicionSeleccion(const Entrada &e) {
@@ -126,8 +140,7 @@ QString ConsultaItems(const Entrada &e, const QString &condicionOrigen, int n, i
                    "CantidadTotal,pa.Precio, pa.Alic_Iva, pa.nrointerno, "
                    "pre.idcliente,pa.descuento,pa.id,p.numero as "
                    "CodProdPrincipal ") +
-               QStringLiteral(" FROM ") + e.tablaOrigenArticulos + QStringLiteral(" , productos p, ") +
-               e.tablaOrigen +
+               TablasPendientes(e, dialecto) +
                QStringLiteral(" WHERE p.idproducto = pa.idproducto AND pa.nrointerno = pre.nrointerno ") +
                condicionOrigen + QStringLiteral(" ORDER BY pa.nrointerno, pa.id");
     }

@@ -133,9 +133,10 @@ TEST_P(Carga, EachColumnKeepsItsStoredTypeAndValue) {
         << filas.join('\n').toStdString();
 }
 
-// On the server the plain item query reads its quantity with the server's own functions: every
-// column of every line reads the same value, of the same type, as through the Jet text and its
-// stored IIF. Amounts a double holds only nearly, negative ones and the largest are among them.
+// On the server the plain item query reads its quantity with the server's own functions and its
+// headers first: every column of every line reads the same value, of the same type and in the same
+// order, as through the Jet text and its stored IIF, for one origin and for a batch. Amounts a
+// double holds only nearly, negative ones and the largest are among them.
 TEST_P(Carga, OnTheServerTheItemQueryReadsWhatItsJetTextReads) {
     if (GetParam() == consultastest::Base::Jet) GTEST_SKIP() << "la consulta de Jet es la misma";
     const char *montos[][2] = {{"0.3", "0.1"},
@@ -148,40 +149,52 @@ TEST_P(Carga, OnTheServerTheItemQueryReadsWhatItsJetTextReads) {
                                {"999999999999999.9999", "-999999999999999.9999"},
                                {"922337203685477.5807", "0.0003"},
                                {"9007199254740.9931", "900719925474.0993"}};
+    int origen = 9002;
     for (const auto &[cantidad, entregado] : montos) {
-        const int id = linea(9001, 3, 0, QVariant(), "monto", 100);
+        origen = origen == 9001 ? 9002 : 9001;
+        const int id = linea(origen, 3, 0, QVariant(), "monto", 100);
         conexion->execute(QStringLiteral("UPDATE Presupuestos_Articulos SET Cantidad = %1, Entregado = %2 "
                                          "WHERE Id = %3")
                               .arg(cantidad, entregado)
                               .arg(id));
     }
-    SeleccionOrigen::Entrada entrada;
-    entrada.optUno = true;
-    entrada.nroInterno = "9001";
-    entrada.tablaOrigen = "Presupuestos pre";
-    entrada.tablaOrigenArticulos = "Presupuestos_Articulos pa";
-    const QString condicion = SeleccionOrigen::Seleccionar(*conexion, entrada).CondicionOrigen;
-    // Each line as its columns' names, types and values, a double to all its digits.
-    const auto leer = [&](platform::db::Dialect dialecto) {
-        platform::db::ForwardQuery items(*conexion,
-                                         SeleccionOrigen::ConsultaItems(entrada, condicion, 0, 2, dialecto));
-        QStringList filas;
-        while (items.next()) {
-            QStringList fila;
-            for (int c = 0; c < int(items.columns().size()); ++c) {
-                const QVariant valor = items.value(c);
-                fila << items.columns()[size_t(c)].name + ':' + valor.metaType().name() + ':' +
-                            (valor.typeId() == QMetaType::Double ? QString::number(valor.toDouble(), 'g', 17)
-                                                                 : valor.toString());
+    SeleccionOrigen::Entrada uno;
+    uno.optUno = true;
+    uno.nroInterno = "9001";
+    uno.tablaOrigen = "Presupuestos pre";
+    uno.tablaOrigenArticulos = "Presupuestos_Articulos pa";
+    SeleccionOrigen::Entrada lote = uno;
+    lote.optUno = false;
+    lote.filtro = {"1", "01/11/2026", "30/11/2026", "555", "556", "", "-1", ""};
+    lote.tipo = 13;
+    lote.empresa = 1;
+    lote.sucursal = 2;
+    for (const auto &[entrada, filas] : {std::pair{uno, 7}, std::pair{lote, 13}}) {
+        SCOPED_TRACE(entrada.optUno ? "uno" : "lote");
+        const QString condicion = SeleccionOrigen::Seleccionar(*conexion, entrada).CondicionOrigen;
+        // Each line as its columns' names, types and values, a double to all its digits.
+        const auto leer = [&](platform::db::Dialect dialecto) {
+            platform::db::ForwardQuery items(
+                *conexion, SeleccionOrigen::ConsultaItems(entrada, condicion, 0, 2, dialecto));
+            QStringList leidas;
+            while (items.next()) {
+                QStringList fila;
+                for (int c = 0; c < int(items.columns().size()); ++c) {
+                    const QVariant valor = items.value(c);
+                    fila << items.columns()[size_t(c)].name + ':' + valor.metaType().name() + ':' +
+                                (valor.typeId() == QMetaType::Double
+                                     ? QString::number(valor.toDouble(), 'g', 17)
+                                     : valor.toString());
+                }
+                leidas << fila.join('|');
             }
-            filas << fila.join('|');
-        }
-        return filas;
-    };
-    const QStringList jet = leer(platform::db::Dialect::Jet);
-    ASSERT_EQ(jet.size(), 2 + int(std::size(montos)));
-    ASSERT_TRUE(jet[2].contains("CantidadTotal:double:0.19999999999999998")) << jet[2].toStdString();
-    EXPECT_EQ(leer(platform::db::Dialect::MySql), jet);
+            return leidas;
+        };
+        const QStringList jet = leer(platform::db::Dialect::Jet);
+        ASSERT_EQ(jet.size(), filas);
+        ASSERT_TRUE(jet[2].contains("CantidadTotal:double:0.19999999999999998")) << jet[2].toStdString();
+        EXPECT_EQ(leer(platform::db::Dialect::MySql), jet);
+    }
 }
 
 TEST_P(Carga, ABatchIsReadInOriginThenLineOrder) {
