@@ -50,8 +50,8 @@ Seleccion Seleccionar(platform::db::Connection &principal, const Entrada &entrad
 // The query of the pending lines, read in a fixed order (origin NroInterno, then line id). Plain
 // when the grouping length is not above 0; grouped by the first `longitud` characters of the
 // product code, ignoring the `omitidos` characters after them, otherwise. For a MySQL server
-// (`dialecto`) the plain form reads its quantity with the server's own functions, with the same
-// values of the same type as the Jet text gives there.
+// (`dialecto`) the plain form reads its quantity with the server's own functions and the origins'
+// headers first: the same rows, values and types, in the same order, as the Jet text gives there.
 QString ConsultaItems(const Entrada &entrada, const QString &condicionOrigen, int longitud, int omitidos,
                       platform::db::Dialect dialecto = platform::db::Dialect::Jet);
 
