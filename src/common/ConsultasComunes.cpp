@@ -6,6 +6,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/NullValue.h"
 #include "session/EstadoSesion.h"
 
 #include <QGuiApplication>
@@ -126,6 +127,8 @@ platform::Currency monedaDe(const QVariant &valor, const QString &porDefecto) {
         if (std::fabs(d) < 1e10 && d == std::trunc(d)) return platform::Currency::fromInteger(qlonglong(d));
     }
     if (leidoSinTexto(valor)) return platform::CCur(valor);
+    // A column never written reads as the usual default without the text's parse.
+    if (platform::isNullValue(valor) && porDefecto == QLatin1String("0")) return platform::Currency();
     return platform::CCur(basFuncionesCompartidas::NullDefault(valor, porDefecto));
 }
 

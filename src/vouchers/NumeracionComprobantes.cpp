@@ -60,6 +60,30 @@ QString condicionBoca(std::int16_t boca) {
     return QStringLiteral(" AND Boca = ") + consultas::numero(boca);
 }
 
+// The procedure's call for a series: a run sends the same one for every voucher, made once.
+QString llamadaMaxNum(std::int16_t tipo, const QString &tabla, const QString &letra, std::int16_t boca,
+                      std::int16_t empresa, std::int16_t sucursal) {
+    struct Hecha {
+        std::int16_t tipo = 0, boca = 0, empresa = 0, sucursal = 0;
+        QString letra;
+        QString texto;
+    };
+    thread_local Hecha hecha;
+    if (hecha.texto.isEmpty() || hecha.tipo != tipo || hecha.boca != boca || hecha.empresa != empresa ||
+        hecha.sucursal != sucursal || hecha.letra != letra) {
+        hecha = {tipo,
+                 boca,
+                 empresa,
+                 sucursal,
+                 letra,
+                 QLatin1String("CALL MaxNum(") % consultas::numero(tipo) % QLatin1Char(',') % text(tabla) %
+                     QLatin1String(", ") % text(letra) % QLatin1String(", ") % consultas::numero(boca) %
+                     QLatin1Char(',') % consultas::numero(empresa) % QLatin1Char(',') %
+                     consultas::numero(sucursal) % QLatin1Char(')')};
+    }
+    return hecha.texto;
+}
+
 // The highest number stored in the series. A look-up that answers no row, or fails, reaches the
 // caller as an error: the writer must never number a voucher from a failed look-up.
 std::int32_t maximoDeSerie(std::int16_t tipo, std::int16_t boca, const QString &letraPedida,
@@ -68,10 +92,12 @@ std::int32_t maximoDeSerie(std::int16_t tipo, std::int16_t boca, const QString &
     const Serie serie = serieDeTipo(tipo);
     const QString letra =
         serie.conLetra || serie.tabla == QLatin1String("CobrosPagos") ? letraPedida : QString();
-    const QString e = consultas::numero(valorDe(empresa, sesion.EmpresaActual));
-    const QString s = consultas::numero(valorDe(sucursal, sesion.SucursalActual));
+    const std::int16_t deEmpresa = valorDe(empresa, sesion.EmpresaActual);
+    const std::int16_t deSucursal = valorDe(sucursal, sesion.SucursalActual);
     // Made only where it is sent: on MySQL the series is read by its procedure.
     const auto sql = [&]() -> QString {
+        const QString e = consultas::numero(deEmpresa);
+        const QString s = consultas::numero(deSucursal);
         if (serie.tabla == QLatin1String("CobrosPagos"))
             return QStringLiteral("SELECT MAX(Recibo) AS VNum FROM CobrosPagos WHERE Tipo = ") +
                    consultas::numero(tipo) + QStringLiteral(" AND Letra = ") + text(letra) +
@@ -86,10 +112,7 @@ std::int32_t maximoDeSerie(std::int16_t tipo, std::int16_t boca, const QString &
     platform::db::Recordset rs;
     if (sesion.EsMySQL() && serie.tabla != QLatin1String("CobrosPagos")) {
         try {
-            rs.open(QLatin1String("CALL MaxNum(") % consultas::numero(tipo) % QLatin1Char(',') %
-                        text(serie.tabla) % QLatin1String(", ") % text(letra) % QLatin1String(", ") %
-                        consultas::numero(boca) % QLatin1Char(',') % e % QLatin1Char(',') % s %
-                        QLatin1Char(')'),
+            rs.open(llamadaMaxNum(tipo, serie.tabla, letra, boca, deEmpresa, deSucursal),
                     *sesion.ConexionPrincipal);
         } catch (const VbError &error) {
             if (error.number() != ErrorProcedimiento) throw;

@@ -107,13 +107,14 @@ void ListaDePrecios(ContextoGrabacion &ctx) {
     // company with its own flag.
     std::optional<std::optional<QVariant>> iva;
     pasarPorAlto([&] {
-        consultas::ConsultaFija lista(
-            QLatin1String(
-                "SELECT l.IvaIncluido, m.IdLista AS IdListaEmpresa, m.IvaIncluido AS IvaListaEmpresa, "
-                "m.Empresa AS EmpresaLista FROM Listas_Precios l LEFT JOIN Listas_Precios m ON "
-                "m.Empresa = ") %
-            consultas::numero(prep.EmpresaBusqueda) % QLatin1String(" AND") % mismoNumero("m", "l") %
-            QLatin1String(" WHERE l.IdLista = ") % consultas::numero(c.IdListaDePrecios));
+        static const char *const Lista =
+            "SELECT l.IvaIncluido, m.IdLista AS IdListaEmpresa, m.IvaIncluido AS IvaListaEmpresa, "
+            "m.Empresa AS EmpresaLista FROM Listas_Precios l LEFT JOIN Listas_Precios m ON m.Empresa = ";
+        consultas::ConsultaFija lista({Lista, {prep.EmpresaBusqueda, c.IdListaDePrecios}}, [&]() -> QString {
+            return QLatin1String(Lista) % consultas::numero(prep.EmpresaBusqueda) % QLatin1String(" AND") %
+                   mismoNumero("m", "l") % QLatin1String(" WHERE l.IdLista = ") %
+                   consultas::numero(c.IdListaDePrecios);
+        });
         if (lista.vacia()) {
             iva.emplace();
             return;
@@ -213,8 +214,11 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     }
     ctx.Sucursal = a.idSuc;
     pasarPorAlto([&] {
-        const std::optional<QVariant> referencia = consultas::primerValorFijo(
-            QStringLiteral("SELECT Referencia FROM Empresas WHERE CodEmpresa=") + consultas::numero(a.idSuc));
+        static const char *const Referencia = "SELECT Referencia FROM Empresas WHERE CodEmpresa=";
+        const std::optional<QVariant> referencia =
+            consultas::primerValorFijo(consultas::ConsultaFija({Referencia, {a.idSuc}}, [&]() -> QString {
+                return QLatin1String(Referencia) % consultas::numero(a.idSuc);
+            }));
         if (referencia && !referencia->isNull() && referencia->toInt() != sesion.EmpresaActual) {
             ctx.Empresa = referencia->toInt();
             p.EmpresaBusqueda = ctx.Empresa;
@@ -224,7 +228,6 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     data::CampoRecordado(cabecera, QStringLiteral("Sucursal")).setValue(ctx.Sucursal);
     // In another company a customer or seller of this one would belong to nobody there.
     const bool otraEmpresa = p.EmpresaBusqueda != sesion.EmpresaActual;
-    const QString empresa = consultas::numero(p.EmpresaBusqueda);
     // The customer's own row (its number and name in the current company) and the customer of
     // the same number in the look-up company, in one read.
     bool clienteHallado = false;
@@ -240,14 +243,16 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
             NumeroEquivalente,
             EmpresaEquivalente
         };
-        consultas::ConsultaFija cliente(
-            QLatin1String(
-                "SELECT o.Numero AS NumeroPropio, o.Nombre AS NombrePropio, o.Empresa AS EmpresaPropia, "
-                "c.IdCliente AS IdEquivalente, c.Nombre AS NombreEquivalente, c.Numero AS "
-                "NumeroEquivalente, c.Empresa AS EmpresaEquivalente FROM Clientes o LEFT JOIN Clientes c "
-                "ON c.Empresa = ") %
-            empresa % QLatin1String(" AND c.Tipo = 'C' AND") % mismoNumero("c", "o") %
-            QLatin1String(" WHERE o.IdCliente = ") % consultas::numero(c.IdCliente));
+        static const char *const Cliente =
+            "SELECT o.Numero AS NumeroPropio, o.Nombre AS NombrePropio, o.Empresa AS EmpresaPropia, "
+            "c.IdCliente AS IdEquivalente, c.Nombre AS NombreEquivalente, c.Numero AS "
+            "NumeroEquivalente, c.Empresa AS EmpresaEquivalente FROM Clientes o LEFT JOIN Clientes c "
+            "ON c.Empresa = ";
+        consultas::ConsultaFija cliente({Cliente, {p.EmpresaBusqueda, c.IdCliente}}, [&]() -> QString {
+            return QLatin1String(Cliente) % consultas::numero(p.EmpresaBusqueda) %
+                   QLatin1String(" AND c.Tipo = 'C' AND") % mismoNumero("c", "o") %
+                   QLatin1String(" WHERE o.IdCliente = ") % consultas::numero(c.IdCliente);
+        });
         clienteLeido = true;
         const bool propio =
             !cliente.vacia() && deLaEmpresa(cliente.valor(EmpresaPropia), sesion.EmpresaActual);
@@ -269,13 +274,15 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     pasarPorAlto([&] {
         // The columns by their place in the statement, as the customer's above.
         enum { ComisionPropia, EmpresaPropia, IdEquivalente, ComisionEquivalente, EmpresaEquivalente };
-        consultas::ConsultaFija fila(
-            QLatin1String(
-                "SELECT o.Comision AS ComisionPropia, o.Empresa AS EmpresaPropia, v.IdVendedor AS "
-                "IdEquivalente, v.Comision AS ComisionEquivalente, v.Empresa AS EmpresaEquivalente FROM "
-                "Vendedores o LEFT JOIN Vendedores v ON v.Empresa = ") %
-            empresa % QLatin1String(" AND") % mismoNumero("v", "o") %
-            QLatin1String(" WHERE o.IdVendedor = ") % consultas::numero(vendedor));
+        static const char *const Vendedor =
+            "SELECT o.Comision AS ComisionPropia, o.Empresa AS EmpresaPropia, v.IdVendedor AS "
+            "IdEquivalente, v.Comision AS ComisionEquivalente, v.Empresa AS EmpresaEquivalente FROM "
+            "Vendedores o LEFT JOIN Vendedores v ON v.Empresa = ";
+        consultas::ConsultaFija fila({Vendedor, {p.EmpresaBusqueda, vendedor}}, [&]() -> QString {
+            return QLatin1String(Vendedor) % consultas::numero(p.EmpresaBusqueda) % QLatin1String(" AND") %
+                   mismoNumero("v", "o") % QLatin1String(" WHERE o.IdVendedor = ") %
+                   consultas::numero(vendedor);
+        });
         if (fila.vacia()) {
             p.ComisionLeida.emplace(vendedor, QString());
             return;

@@ -61,6 +61,51 @@ TEST_P(ConsultasFijas, InARunALookUpIsReadOnceUntilForgotten) {
     EXPECT_EQ(leidas(captura), 3);
 }
 
+TEST_P(ConsultasFijas, InARunAKeyedLookUpIsBuiltAndReadOnceForEachKeyUntilForgotten) {
+    static const char *const PorId = "SELECT Nombre FROM Vendedores WHERE IdVendedor = ";
+    int hechas = 0;
+    const auto nombreDe = [&](int id) {
+        const consultas::ConsultaFija consulta({PorId, {id, 0}}, [&] {
+            ++hechas;
+            return QString::fromLatin1(PorId) + QString::number(id);
+        });
+        return consulta.valor(0).toString();
+    };
+    testsupport::SqlCapture captura(*conexion);
+    {
+        LecturasFijasCorrida corrida;
+        EXPECT_EQ(nombreDe(1), QStringLiteral("Julián"));
+        EXPECT_EQ(nombreDe(2), QString());
+        renombrar("Carolina");
+        EXPECT_EQ(nombreDe(1), QStringLiteral("Julián"));
+        EXPECT_EQ(hechas, 2);
+        // The text's own look-up gives the same rows the key kept.
+        EXPECT_EQ(nombre(), QStringLiteral("Julián"));
+        EXPECT_EQ(leidas(captura), 1);
+        LecturasFijasCorrida::olvidar();
+        EXPECT_EQ(nombreDe(1), QStringLiteral("Carolina"));
+        EXPECT_EQ(hechas, 3);
+        EXPECT_EQ(leidas(captura), 2);
+    }
+    renombrar("Lucía");
+    EXPECT_EQ(nombreDe(1), QStringLiteral("Lucía"));
+    EXPECT_EQ(nombreDe(1), QStringLiteral("Lucía"));
+    EXPECT_EQ(hechas, 5);
+    EXPECT_EQ(leidas(captura), 4);
+    // A later run reads again, and a failed read is not kept under its key.
+    LecturasFijasCorrida otra;
+    EXPECT_EQ(nombreDe(1), QStringLiteral("Lucía"));
+    EXPECT_EQ(leidas(captura), 5);
+    static const char *const Falla = "SELECT Valor FROM TablaDePrueba";
+    const auto valor = [&] {
+        return consultas::primerValorFijo(
+            consultas::ConsultaFija({Falla, {}}, [] { return QString::fromLatin1(Falla); }));
+    };
+    EXPECT_NE(testsupport::vbErrorNumberOf([&] { valor(); }), 0);
+    ejecutar({"CREATE TABLE TablaDePrueba (Valor INTEGER)", "INSERT INTO TablaDePrueba (Valor) VALUES (5)"});
+    EXPECT_EQ(valor().value_or(QVariant()).toInt(), 5);
+}
+
 TEST_P(ConsultasFijas, AFailedReadIsNotKept) {
     LecturasFijasCorrida corrida;
     const QString sql = QStringLiteral("SELECT Valor FROM TablaDePrueba");
