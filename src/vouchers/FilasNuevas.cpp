@@ -1,5 +1,6 @@
 #include "vouchers/FilasNuevas.h"
 
+#include "platform/db/AdoTypes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/WaitingRows.h"
@@ -9,6 +10,8 @@
 #include <utility>
 
 namespace grabacion {
+
+namespace AdoType = platform::db::AdoType;
 
 FilasNuevas::FilasNuevas(platform::db::Connection &db, const QString &tabla,
                          std::span<const QString> columnas)
@@ -52,6 +55,40 @@ void FilasNuevas::nueva() {
 void FilasNuevas::poner(size_t columna, QVariant valor) {
     platform::db::WaitingRows::makeAsRead(valor, m_tipos[columna]);
     celda(columna) = std::move(valor);
+}
+
+void FilasNuevas::poner(size_t columna, std::int32_t valor) {
+    const int tipo = m_tipos[columna];
+    ponerSiSeLeeIgual(
+        columna, QVariant(int(valor)),
+        tipo == AdoType::Integer || tipo == AdoType::SmallInt || tipo == AdoType::UnsignedTinyInt);
+}
+
+void FilasNuevas::poner(size_t columna, double valor) {
+    const int tipo = m_tipos[columna];
+    ponerSiSeLeeIgual(columna, QVariant(valor),
+                      tipo == AdoType::Double || tipo == AdoType::Single || tipo == AdoType::Numeric);
+}
+
+void FilasNuevas::poner(size_t columna, const QString &valor) {
+    const int tipo = m_tipos[columna];
+    ponerSiSeLeeIgual(columna, QVariant(valor), tipo == AdoType::VarWChar || tipo == AdoType::LongVarWChar);
+}
+
+void FilasNuevas::poner(size_t columna, platform::Currency importe) {
+    // An amount column gives back the double of an amount below this many units.
+    constexpr std::int64_t kMasExacto = std::int64_t(1e11) * platform::Currency::Scale;
+    if (m_tipos[columna] == AdoType::Currency && importe.raw() > -kMasExacto && importe.raw() < kMasExacto)
+        celda(columna) = QVariant(importe.toDouble());
+    else
+        poner(columna, importe.toDouble());
+}
+
+void FilasNuevas::ponerSiSeLeeIgual(size_t columna, QVariant valor, bool seLeeIgual) {
+    if (seLeeIgual)
+        celda(columna) = std::move(valor);
+    else
+        poner(columna, std::move(valor));
 }
 
 void FilasNuevas::enviar() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/runtime/Currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -28,6 +31,15 @@ public:
     void nueva();
     // A value of the row, left as a fresh read of its column gives it back.
     void poner(size_t columna, QVariant valor);
+    // The same for the kinds a voucher's lines hold; one the column reads back as it is goes
+    // straight in. An amount goes as its number.
+    void poner(size_t columna, std::int32_t valor);
+    void poner(size_t columna, double valor);
+    void poner(size_t columna, const QString &valor);
+    void poner(size_t columna, platform::Currency importe);
+    // Any other kind would be taken silently for one of those.
+    template <typename Otro>
+    void poner(size_t columna, Otro valor) = delete;
     // A value of the row started last, as it stays.
     const QVariant &valor(size_t columna) const { return m_filas.back()[m_lugares[columna]]; }
     // The rows started, in order; the rows wait no more.
@@ -35,6 +47,8 @@ public:
 
 private:
     QVariant &celda(size_t columna) { return m_filas.back()[m_lugares[columna]]; }
+    // The value as it is when the column reads it back so; made so otherwise.
+    void ponerSiSeLeeIgual(size_t columna, QVariant valor, bool seLeeIgual);
 
     platform::db::Connection &m_db;
     QString m_tabla;

@@ -104,7 +104,7 @@ public:
         const std::pair<Columna, Currency> importes[] = {
             {Unidad, v.Unidad},   {Cantidad, v.Cantidad}, {PRECIO, v.PRECIO},     {Descuento, v.Descuento},
             {Importe, v.Importe}, {Unidad_1, v.Unidad_1}, {Comision, v.Comision}, {Alic_IVA, v.iva.Alic_IVA}};
-        for (const auto &[columna, importe] : importes) m_filas.poner(columna, importe.toDouble());
+        for (const auto &[columna, importe] : importes) m_filas.poner(columna, importe);
         // The row holds its values as a read would give them.
         if (m_ctx.lineasEscritas)
             m_ctx.lineasEscritas->push_back(

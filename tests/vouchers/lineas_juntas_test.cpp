@@ -224,6 +224,66 @@ TEST_P(LineasJuntasTest, NewRowsAreStoredAndLeftAsTheRecordsetsWaitingRows) {
     }
 }
 
+// A line's numbers, amounts and texts, set as they are, are left in every kind of column as the
+// same values set as variants: amounts beyond what an amount column keeps exactly, too.
+TEST_P(LineasJuntasTest, ALinesValuesSetAsTheyAreAreLeftAsVariantsWouldBe) {
+    const QString columnas[] = {"IdProducto", "Detalle", "Unidad", "Importe", "Alic_IVA", "GNE"};
+    const QString tabla = QStringLiteral("Facturas_Articulos");
+    grabacion::FilasNuevas directas(*conexion, tabla, columnas), generales(*conexion, tabla, columnas);
+    const Currency importes[] = {Currency(),
+                                 platform::CCur("-0,0001"),
+                                 platform::CCur("3086,4200"),
+                                 platform::CCur("99999999999,9999"),
+                                 platform::CCur("-99999999999,9999"),
+                                 platform::CCur("100000000000"),
+                                 platform::CCur("123456789012,3456"),
+                                 platform::CCur("-876543210987,6543"),
+                                 platform::CCur("332871103219,0289")};
+    const std::int32_t numeros[] = {0, -7, 2147483647};
+    const double reales[] = {2.5, -0.00005, 123456789012.34567};
+    const QString textos[] = {QString(), QStringLiteral(""), QStringLiteral("G"), QStringLiteral("12,5")};
+    const auto comparar = [&](size_t i, const std::string &caso) {
+        const QVariant directo = directas.valor(i), general = generales.valor(i);
+        const std::string nombre = columnas[i].toStdString() + " " + caso;
+        EXPECT_EQ(directo.typeId(), general.typeId()) << nombre;
+        EXPECT_EQ(directo.isNull(), general.isNull()) << nombre;
+        if (general.typeId() == QMetaType::Double)
+            EXPECT_EQ(directo.toDouble(), general.toDouble()) << nombre;
+        else
+            EXPECT_EQ(directo, general) << nombre;
+    };
+    for (size_t i = 0; i < std::size(columnas); ++i) {
+        for (const Currency &importe : importes) {
+            directas.nueva();
+            generales.nueva();
+            directas.poner(i, importe);
+            generales.poner(i, QVariant(importe.toDouble()));
+            comparar(i, importe.toString().toStdString());
+        }
+        for (const std::int32_t numero : numeros) {
+            directas.nueva();
+            generales.nueva();
+            directas.poner(i, numero);
+            generales.poner(i, QVariant(numero));
+            comparar(i, std::to_string(numero));
+        }
+        for (const double real : reales) {
+            directas.nueva();
+            generales.nueva();
+            directas.poner(i, real);
+            generales.poner(i, QVariant(real));
+            comparar(i, std::to_string(real));
+        }
+        for (const QString &texto : textos) {
+            directas.nueva();
+            generales.nueva();
+            directas.poner(i, texto);
+            generales.poner(i, QVariant(texto));
+            comparar(i, "'" + texto.toStdString() + "'");
+        }
+    }
+}
+
 // Rows beyond what one statement takes go in more, in order; none is sent twice.
 TEST_P(LineasJuntasTest, ManyNewRowsGoInAFewStatementsInOrder) {
     const QString columnas[] = {"NroInterno", "IdProducto"};
