@@ -8,6 +8,7 @@
 #include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
+#include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Clock.h"
@@ -140,35 +141,41 @@ std::int32_t clsCaja::NuevoMovimiento(const QString &sFecha, std::int32_t iCuent
     sConcepto = sConcepto.replace(QLatin1Char('\''), QLatin1Char(' ')).left(kLargoConcepto);
 
     // The local copy takes the statement as written, with the time of day alone.
-    const QString fecha = texto(TrabajaEnTemporal ? sFecha : fechaDiaMesAnio(sFecha));
-    // The local copy is a Jet file in either mode; on a MySQL connection the statement is
-    // translated whatever the caller says, or the stamps' NOW would fail there.
     const bool copiaLocal = TrabajaEnTemporal && db2.dialect() != platform::db::Dialect::MySql;
-    const QString hora = copiaLocal ? QStringLiteral("CDate(") + texto(horaDelDia()) + QStringLiteral(")")
-                                    : QStringLiteral("NOW");
+    // A MySQL connection takes the statement as the rewrite for it would leave it, written so at
+    // once: the stamps' NOW as NOW(), and each quoted value rewritten alone, as the rewrite of the
+    // whole statement treats it (a mask inside one). Nothing else in it is a word the rewrite knows.
+    const bool mysql = db2.dialect() == platform::db::Dialect::MySql;
+    const auto valor = [mysql](const QString &dado) {
+        QString entreComillas = texto(dado);
+        return mysql ? basMySQL::ConvertirSQL(entreComillas, basMySQL::TipoBaseMySQL) : entreComillas;
+    };
+    const QString fecha = valor(TrabajaEnTemporal ? sFecha : fechaDiaMesAnio(sFecha));
+    const QLatin1String ahora = mysql ? QLatin1String("NOW()") : QLatin1String("NOW");
+    const QString hora =
+        copiaLocal ? QStringLiteral("CDate(") + texto(horaDelDia()) + QStringLiteral(")") : QString(ahora);
     const QString usuario = numero(mMainTramvale::Sesion().IdUsuarioActual);
     // One text built in one go: the values in the order of the columns below.
     const QLatin1String coma(", ");
     const QString valores =
         numero(mMainTramvale::Sesion().EmpresaActual) % coma %
         numero(mMainTramvale::Sesion().SucursalActual) % coma % QLatin1String("DATEVALUE(") % fecha %
-        QLatin1String(")") % coma % hora % coma % numero(iCuenta) % coma % texto(sConcepto) % coma %
-        importeSql(cIngresos) % coma % importeSql(cEgresos) % coma % texto(sManualAutom) % coma %
+        QLatin1String(")") % coma % hora % coma % numero(iCuenta) % coma % valor(sConcepto) % coma %
+        importeSql(cIngresos) % coma % importeSql(cEgresos) % coma % valor(sManualAutom) % coma %
         numero(IdFactura) % coma % numero(IdCobroPago) % coma % numero(IdMedioPago) % coma %
         numero(IdVendedor) % coma % numero(iTipoMoneda) % coma % importeSql(tasa) % coma % numero(NroCaja) %
         // Created and last changed now, by the session's user.
-        QLatin1String(", NOW, ") % usuario % QLatin1String(", NOW, ") % usuario;
-    const auto insercion = [&](std::int32_t clave) {
+        coma % ahora % coma % usuario % coma % ahora % coma % usuario;
+    const auto insercion = [&](std::int32_t clave) -> QString {
         const bool delServidor = clave == 0;
-        const QString sql =
-            QLatin1String(" INSERT INTO Caja (") % (delServidor ? QString() : QStringLiteral("CodCaja, ")) %
-            QLatin1String(
-                "Empresa, Sucursal, Fecha, Hora, IdCuenta, Concepto, Ingresos, Egresos, Tipo, IdFactura, "
-                "IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja, FechaALTA, "
-                "UserALTA, FechaMOD, UserMOD)") %
-            QLatin1String(" VALUES (") % (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) %
-            valores % QLatin1Char(')');
-        return SentenciasEnUnidad::ParaLaConexion(sql, db2);
+        return QLatin1String(" INSERT INTO Caja (") %
+               (delServidor ? QString() : QStringLiteral("CodCaja, ")) %
+               QLatin1String(
+                   "Empresa, Sucursal, Fecha, Hora, IdCuenta, Concepto, Ingresos, Egresos, Tipo, IdFactura, "
+                   "IdCobroPago, IdMedioPago, IdVendedor, Moneda, CotizacionMoneda, NroCaja, FechaALTA, "
+                   "UserALTA, FechaMOD, UserMOD)") %
+               QLatin1String(" VALUES (") % (delServidor ? QString() : numero(clave) + QStringLiteral(", ")) %
+               valores % QLatin1Char(')');
     };
 
     std::int32_t clave = -1;

@@ -7,7 +7,6 @@
 #include "data/ConexionPrincipal.h"
 #include "data/LecturasFijas.h"
 #include "data/TransaccionAnidada.h"
-#include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Clock.h"
@@ -40,8 +39,9 @@ bool esComprobanteDeVenta(std::int32_t nTipo) {
 }
 
 // Statements of the perception take part in the caller's transaction: their failure is thrown.
-void ejecutar(QString sql) {
-    data::ConexionPrincipalAbierta().execute(basMySQL::ConvertirSQL(sql, mMainTramvale::Sesion().TipoBase));
+// They hold names, numbers and amounts alone, which both dialects read alike: they go as written.
+void ejecutar(const QString &sql) {
+    data::ConexionPrincipalAbierta().execute(sql);
 }
 
 QString deComprobante(std::int32_t IdComprobante, std::int32_t Tipo) {

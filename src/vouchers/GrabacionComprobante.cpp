@@ -282,9 +282,12 @@ SalidaPaso GrabacionComprobante::efectosDeLaSalida() {
 // totals would read back.
 void GrabacionComprobante::escrito() {
     if (!m_efectosDentro || !m_cabecera || !m_ctx.lineasEscritas || m_argumentos.blnPresupuesto) return;
+    // The lines go over to it: nothing after it reads them.
+    std::vector<vouchers::LecturaComprobante::Linea> lineas = std::move(*m_ctx.lineasEscritas);
+    m_ctx.lineasEscritas.reset();
     try {
         m_ctx.escrito = std::make_shared<vouchers::LecturaComprobante>(
-            m_ctx.NroInterno, false, grabacion::ValoresDeLectura(m_ctx, *m_cabecera), *m_ctx.lineasEscritas);
+            m_ctx.NroInterno, false, grabacion::ValoresDeLectura(m_ctx, *m_cabecera), std::move(lineas));
     } catch (const VbError &) {
         m_ctx.escrito.reset();  // the totals read the voucher
     }

@@ -1,7 +1,11 @@
 #include "CuentasFixture.h"
 
 #include "accounts/clsCaja.h"
+#include "data/basMySQL.h"
 #include "support/FalloInyectado.h"
+#include "support/SqlCapture.h"
+
+#include <QRegularExpression>
 
 using namespace cuentastest;
 using platform::Currency;
@@ -249,6 +253,42 @@ TEST_P(CajaMovimientos, TheLocalCopyKeepsTheTimeOfDayAlone) {
     EXPECT_EQ(rs.value("IdCobroPago").toInt(), 4);
     EXPECT_EQ(rs.value("UserALTA").toInt(), 7);
     EXPECT_EQ(rs.value("FechaALTA").toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(15, 30, 5)));
+}
+
+// A MySQL connection is handed the movement already in its form: exactly what the rewrite makes of
+// the statement a Jet file takes, whatever the concept holds (masks, Jet dates, brackets, NOW).
+TEST_P(CajaMovimientos, TheMovementGoesAsTheRewriteOfItsJetStatement) {
+    auto jet = std::make_shared<platform::db::Connection>();
+    schema::createJetDatabase(*jet, dir.file(QStringLiteral("JET.MDB")));
+    schema::createFamilyDatabase(*jet);
+    // A Jet file is given the key its writer proposes; a server assigns its own, and the insert
+    // leaves it out.
+    const auto sinClave = [](QString sql) {
+        if (!sql.contains(QStringLiteral("(CodCaja, "))) return sql;
+        sql.replace(QStringLiteral("(CodCaja, "), QStringLiteral("("));
+        return sql.replace(QRegularExpression(QStringLiteral("VALUES \\(\\d+, ")),
+                           QStringLiteral("VALUES ("));
+    };
+    const auto insercion = [](const testsupport::SqlCapture &captura) {
+        const QStringList halladas = captura.containing(QStringLiteral("INSERT INTO Caja"));
+        return halladas.size() == 1 ? halladas.front() : QString();
+    };
+    for (const char *texto : {"F/V A 0003-00000124 - Cliente : LOPEZ HNOS (1042)",
+                              "Almacén \"Don Tito\" del dd/mm/yyyy a las hh:mm:ss",
+                              "Pago #03/10/2024# [Lista]", "NOW Now now() CDate Format(x) DOUBLE"}) {
+        QString concepto = QString::fromUtf8(texto);
+        QString conceptoJet = concepto;
+        testsupport::SqlCapture enJet(*jet);
+        testsupport::SqlCapture enLaBase(*conexion);
+        EXPECT_GT(caja.NuevoMovimiento("10/03/2024", 1, conceptoJet, Currency(1210), Currency(), "A", 1, 2,
+                                       *jet, Currency(1), 120, -1, 0, 3, false),
+                  0);
+        EXPECT_GT(nuevo(concepto), 0) << texto;
+        QString esperada = insercion(enJet);
+        ASSERT_FALSE(esperada.isEmpty()) << texto;
+        if (GetParam() == Base::MySql) esperada = basMySQL::ConvertirSQL(esperada, basMySQL::TipoBaseMySQL);
+        EXPECT_EQ(sinClave(insercion(enLaBase)), sinClave(esperada)) << texto;
+    }
 }
 
 TEST_P(CajaMovimientos, AWholeRewriteChangesEveryColumnAndStampsIt) {

@@ -1,6 +1,7 @@
 #include "ImpuestosFixture.h"
 
 #include "common/LecturasFijasCorrida.h"
+#include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
 #include "support/SqlCapture.h"
 #include "taxes/clsRetencionIIBB.h"
@@ -118,6 +119,27 @@ TEST_P(Percepcion, ComputingAgainUpdatesTheRowsAndDropsProvincesThatNoLongerAppl
     EXPECT_EQ(percibir(100, 1, 1, "900"), Currency(0));
     EXPECT_EQ(filas(100), Filas{});
     EXPECT_EQ(cabecera(100), Currency(0));
+}
+
+// Its rows' and the header's statements go untranslated to either database: each must be one the
+// MySQL rewrite leaves as it is (no word, mask or bracket of its own).
+TEST_P(Percepcion, ItsWritesNeedNoRewriteForMySql) {
+    enlace(1, 1, 0);
+    enlace(1, 2, 0);
+    testsupport::SqlCapture captura(*conexion);
+    EXPECT_EQ(percibir(100, 1, 1, "10000"), Currency(325));  // inserts
+    EXPECT_EQ(percibir(100, 1, 1, "900"), cur("6,75"));      // an update and a delete
+    EXPECT_EQ(percibir(101, 3, 1, "1000"), Currency(0));     // a header with nothing to perceive
+    QStringList escrituras;
+    for (const QString &sql : captura.statements())
+        if (!sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) escrituras << sql;
+    for (const char *forma : {"INSERT INTO PercepcionesProvincias", "UPDATE PercepcionesProvincias",
+                              "DELETE FROM PercepcionesProvincias", "UPDATE Facturas SET PercepcionIIBB"})
+        EXPECT_FALSE(escrituras.filter(QLatin1String(forma)).isEmpty()) << forma;
+    for (QString sql : escrituras) {
+        const QString escrita = sql;
+        EXPECT_EQ(basMySQL::ConvertirSQL(sql, basMySQL::TipoBaseMySQL), escrita);
+    }
 }
 
 TEST_P(Percepcion, AFailureLeavesNeitherRowsNorHeader) {
