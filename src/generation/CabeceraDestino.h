@@ -16,7 +16,7 @@ namespace CabeceraDestino {
 
 // What the header reads of the group's first Tramelo row.
 struct FilaTramelo {
-    QVariant IdCliente, IVA_Tipo, IdVendedor, IdLista, DescuentoTotal, DescuentoPorc, NroInterno;
+    QVariant IdCliente, IVA_Tipo, IdVendedor, IdLista, DescuentoPorc, NroInterno;
     QVariant Tipo, Letra, Boca, Numero;
 };
 

@@ -13,7 +13,6 @@
 #include "generation/MarcasOrigen.h"
 #include "generation/NumeracionDosFilas.h"
 #include "generation/PrecioConIvaLista.h"
-#include "generation/PreparacionCorrida.h"
 #include "generation/RecargoCadena.h"
 #include "generation/RenumeracionX.h"
 #include "platform/db/Connection.h"
@@ -31,13 +30,7 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
     FilasGrupo grupo = FilasDelGrupo(numero);
     if (grupo.EOF_()) return;
 
-    MarcasOrigen::Marcas marcas;
-    marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
-    marcas.lineasEnPresupuestos = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp);
-    marcas.optUno = m_valores.optUno;
-    marcas.estado = m_estado.EstadoOrigenProcesado;
-    // As on the one-row path: a batch origin found marked was taken by another copy meanwhile.
-    marcas.soloPendientes = !m_valores.optUno;
+    MarcasOrigen::Marcas marcas = MarcasDelGrupo();
     for (; !grupo.EOF_(); grupo.moveNext()) {
         const std::int32_t origen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
         if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
@@ -89,12 +82,8 @@ std::vector<std::int32_t> Corrida::FilaDestino(int fila, FilasGrupo &grupo,
         NumeracionDosFilas::Numerar(data::ConexionPrincipalAbierta(), *m_trabajo, m_valores, 0, m_ventana,
                                     platform::CLng(primera.IdCliente), m_numeroFila0);
     clsComprobantes &comprobante = *m_comprobante;
-    LlenadoComprobante::Aplicar(
-        comprobante, CabeceraDestino::DosFilas(
-                         m_valores, fila, primera,
-                         LlenadoComprobante::Servicios(m_estado.Lecturas, [this](std::int32_t nroInterno) {
-                             return TextoNumeroOrigen(nroInterno);
-                         })));
+    LlenadoComprobante::Aplicar(comprobante,
+                                CabeceraDestino::DosFilas(m_valores, fila, primera, ServiciosCabecera()));
     PrecioConIvaLista::DosFilas(m_estado.Lecturas, data::ConexionPrincipalAbierta(), primera.IdLista,
                                 m_valores.chkAnalisis, m_estado.blnPrecioConIva);
 

@@ -48,18 +48,12 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     if (m_valores.cboTipoComp == TipoRemito)
         strAnterior = EnlaceComprobante::Texto(QStringLiteral("R"), primerOrigen);
 
-    const CabeceraDestino::Servicios servicios = LlenadoComprobante::Servicios(
-        m_estado.Lecturas, [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); });
     clsComprobantes &comprobante = *m_comprobante;
     LlenadoComprobante::Aplicar(
-        comprobante, CabeceraDestino::UnaFila(m_valores, LlenadoComprobante::FilaDe(grupo), servicios));
+        comprobante,
+        CabeceraDestino::UnaFila(m_valores, LlenadoComprobante::FilaDe(grupo), ServiciosCabecera()));
 
-    MarcasOrigen::Marcas marcas;
-    marcas.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
-    marcas.lineasEnPresupuestos = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp);
-    marcas.optUno = m_valores.optUno;
-    marcas.soloPendientes = !m_valores.optUno;
-    marcas.estado = m_estado.EstadoOrigenProcesado;
+    MarcasOrigen::Marcas marcas = MarcasDelGrupo();
     marcas.cadenaAnterior = marcas.lineasEnPresupuestos;
     bool conCantidad = false;
     for (; !grupo.EOF_(); grupo.moveNext()) {
@@ -83,8 +77,40 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     Guardar(comprobante, strAnterior, marcas);
 }
 
+std::vector<FilasGrupo::Columna> Corrida::ColumnasUnaFila() {
+    // The group's own (origins, line ids), the header's (LlenadoComprobante::FilaDe, which passes
+    // over the origin's number: only the duplicate mode of two rows names it) and the lines'
+    // (LineasDestino::UnaFila). The stock exit reads the origins alone.
+    using C = FilasGrupo::Columna;
+    return {C::NroInterno,    C::id2,       C::IdCliente,      C::IVA_Tipo,
+            C::IdVendedor,    C::IdLista,   C::DescuentoPorc,  C::CodProdPrincipal,
+            C::Detalle,       C::Descuento, C::DescuentoTexto, C::Comision,
+            C::CantidadTotal, C::Alic_Iva,  C::Precio,         C::PresupuestoConIva};
+}
+
 ArgumentosGrabacion Corrida::Argumentos(int fila) {
     return GrabacionFila::Argumentos(m_valores, m_estado, fila);
+}
+
+const CabeceraDestino::Servicios &Corrida::ServiciosCabecera() {
+    if (!m_servicios)
+        m_servicios = LlenadoComprobante::Servicios(
+            m_estado.Lecturas, [this](std::int32_t nroInterno) { return TextoNumeroOrigen(nroInterno); });
+    return *m_servicios;
+}
+
+MarcasOrigen::Marcas Corrida::MarcasDelGrupo() {
+    if (!m_marcasDelGrupo) {
+        MarcasOrigen::Marcas &m = m_marcasDelGrupo.emplace();
+        m.tablaOrigen = MarcasOrigen::SinAlias(m_estado.TablaOrigen);
+        m.lineasEnPresupuestos = PreparacionCorrida::LineasEnPresupuestos(m_valores.cboTipoComp);
+        m.optUno = m_valores.optUno;
+        m.estado = m_estado.EstadoOrigenProcesado;
+        // A batch's origins were all pending when chosen: one found marked was taken by another
+        // copy meanwhile.
+        m.soloPendientes = !m_valores.optUno;
+    }
+    return *m_marcasDelGrupo;
 }
 
 bool Corrida::Grabar(clsComprobantes &comprobante, ArgumentosGrabacion &a, int fila,

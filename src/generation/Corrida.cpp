@@ -141,7 +141,8 @@ void Corrida::Ejecutar() {
             RecordarOrigenes();
         const std::vector<std::int32_t> grupos = GruposTramelo::Grupos(*m_trabajo);
         m_lote = std::make_unique<LoteGrupos>(data::ConexionPrincipalAbierta());
-        m_filas.emplace(grupos);
+        m_filas.emplace(grupos,
+                        m_valores.chkUnComprobante ? ColumnasUnaFila() : std::vector<FilasGrupo::Columna>());
         m_origenes.emplace(*m_filas, grupos, MarcasOrigen::SinAlias(m_estado.TablaOrigen), !m_valores.optUno,
                            std::move(m_fueraDeRango));
         // Options, lists, customers, rates and tax parameters are read once for all the groups.

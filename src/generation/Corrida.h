@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/CabeceraDestino.h"
 #include "generation/CorridaGeneracion.h"
 #include "generation/FilasTramelo.h"
 #include "generation/MarcasOrigen.h"
@@ -87,11 +88,17 @@ private:
 
     // The phases that follow, each run where the frame says.
     void CaminoUnaFila(std::int32_t numero);
+    // The work table's columns the one-row path reads of its groups.
+    static std::vector<FilasGrupo::Columna> ColumnasUnaFila();
     void Guardar(clsComprobantes &comprobante, const QString &strAnterior,
                  const MarcasOrigen::Marcas &marcas);
     QString TextoNumeroOrigen(std::int32_t nroInterno);
     // The writer's arguments every path gives for destination row `fila`.
     ArgumentosGrabacion Argumentos(int fila);
+    // The services every group's headers take, made once for the run.
+    const CabeceraDestino::Servicios &ServiciosCabecera();
+    // A group's origin marks with what the run gives them all; the group adds its own origins.
+    MarcasOrigen::Marcas MarcasDelGrupo();
     // Saves under the company and branch of destination row `fila`, with `enSalida` run inside the
     // transaction of each voucher the writer cuts; false when the user cancelled at a dispatch
     // without stock (the run is then undone).
@@ -152,6 +159,9 @@ private:
         bool traducir = false;
     };
     std::vector<Aviso> m_avisosDelLote;
+    // What every group takes alike (see ServiciosCabecera, MarcasDelGrupo).
+    std::optional<CabeceraDestino::Servicios> m_servicios;
+    std::optional<MarcasOrigen::Marcas> m_marcasDelGrupo;
     // The groups' rows, and what was read of their origins from them.
     std::optional<FilasTramelo> m_filas;
     std::optional<OrigenesDeGrupos> m_origenes;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -37,7 +38,7 @@ const char *FilasGrupo::Nombre(Columna columna) {
     static constexpr const char *nombres[Columnas] = {
         "Id", "id2", "Numero", "Tipo", "Boca", "Letra", "NroInterno", "IdCliente", "IVA_Tipo",
         "IdVendedor", "IdLista", "IdProducto", "CodProdPrincipal", "Detalle", "CantidadTotal", "Precio",
-        "Alic_Iva", "Descuento", "DescuentoTexto", "Comision", "DescuentoTotal", "DescuentoPorc",
+        "Alic_Iva", "Descuento", "DescuentoTexto", "Comision", "DescuentoPorc",
         "PresupuestoConIva"};
     // clang-format on
     return nombres[columna];
@@ -68,8 +69,17 @@ QVariant FilasGrupo::value(Columna columna) const {
     return m_celdas->filas->valueAt(long(m_desde + m_fila), m_celdas->indices[columna]);
 }
 
-FilasTramelo::FilasTramelo(std::vector<std::int32_t> grupos) : m_grupos(std::move(grupos)) {
+FilasTramelo::FilasTramelo(std::vector<std::int32_t> grupos, const std::vector<FilasGrupo::Columna> &columnas)
+    : m_grupos(std::move(grupos)), m_lista(QStringLiteral("*")) {
     assert(std::is_sorted(m_grupos.begin(), m_grupos.end()));
+    if (columnas.empty()) return;
+    QStringList lista;
+    for (const FilasGrupo::Columna columna : columnas)
+        lista << QString::fromLatin1(FilasGrupo::Nombre(columna));
+    // The groups are told apart by their number.
+    if (std::find(columnas.begin(), columnas.end(), FilasGrupo::Numero) == columnas.end())
+        lista << QString::fromLatin1(FilasGrupo::Nombre(FilasGrupo::Numero));
+    m_lista = lista.join(QStringLiteral(", "));
 }
 
 FilasGrupo FilasTramelo::Grupo(platform::db::Connection &trabajo, std::int32_t numero) {
@@ -87,9 +97,9 @@ FilasGrupo FilasTramelo::Grupo(platform::db::Connection &trabajo, std::int32_t n
     auto celdas = std::make_shared<FilasGrupo::Celdas>();
     celdas->propias = std::make_unique<platform::db::Recordset>();
     platform::db::Recordset &filas = *celdas->propias;
-    filas.open(QStringLiteral("SELECT * FROM Tramelo WHERE Numero >= ") + SqlCorrida::Numero(numero) +
-                   QStringLiteral(" AND Numero <= ") + SqlCorrida::Numero(hasta) +
-                   QStringLiteral(" ORDER BY Numero, Id"),
+    filas.open(QStringLiteral("SELECT ") + m_lista + QStringLiteral(" FROM Tramelo WHERE Numero >= ") +
+                   SqlCorrida::Numero(numero) + QStringLiteral(" AND Numero <= ") +
+                   SqlCorrida::Numero(hasta) + QStringLiteral(" ORDER BY Numero, Id"),
                trabajo);
     celdas->filas = &filas;
     celdas->indices = Indices(filas);

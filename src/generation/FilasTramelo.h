@@ -41,7 +41,6 @@ public:
         Descuento,
         DescuentoTexto,
         Comision,
-        DescuentoTotal,
         DescuentoPorc,
         PresupuestoConIva,
         Columnas
@@ -89,8 +88,11 @@ public:
     // One read serves as many groups as a batch of the file holds at most.
     static constexpr std::size_t GruposPorLectura = 50;
 
-    // `grupos` in ascending order, as the run writes them.
-    explicit FilasTramelo(std::vector<std::int32_t> grupos);
+    // `grupos` in ascending order, as the run writes them. `columnas`: those the run's path reads,
+    // each a value SQLite builds for every row (Numero is always read); one not asked for reads as a
+    // column the table lacks. None: every column of the table.
+    explicit FilasTramelo(std::vector<std::int32_t> grupos,
+                          const std::vector<FilasGrupo::Columna> &columnas = {});
 
     // The group's rows, read with the groups that follow it when not at hand; none for a group
     // without rows. Failures reach the caller.
@@ -100,6 +102,7 @@ public:
 
 private:
     std::vector<std::int32_t> m_grupos;
+    QString m_lista;  // what the read selects
     std::shared_ptr<const FilasGrupo::Celdas> m_celdas;
     // Each group of the latest read: its first row and how many.
     std::unordered_map<std::int32_t, std::pair<std::size_t, std::size_t>> m_leidos;

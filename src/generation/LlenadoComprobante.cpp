@@ -27,7 +27,6 @@ CabeceraDestino::FilaTramelo FilaDe(const FilasGrupo &rs) {
     f.IVA_Tipo = rs.value(FilasGrupo::IVA_Tipo);
     f.IdVendedor = rs.value(FilasGrupo::IdVendedor);
     f.IdLista = rs.value(FilasGrupo::IdLista);
-    f.DescuentoTotal = rs.value(FilasGrupo::DescuentoTotal);
     f.DescuentoPorc = rs.value(FilasGrupo::DescuentoPorc);
     f.NroInterno = rs.value(FilasGrupo::NroInterno);
     // The origin's own number, which the duplicate mode's observation names.

@@ -9,10 +9,12 @@ namespace PunteroCorrida {
 
 void Reloj() {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
-    if (QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
-    else
+    // Each voucher asks for it again: the windows are given a cursor only when it changes.
+    const QCursor *puesto = QGuiApplication::overrideCursor();
+    if (!puesto)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else if (puesto->shape() != Qt::WaitCursor)
+        QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 void Normal() {

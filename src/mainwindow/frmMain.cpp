@@ -1651,6 +1651,9 @@ void frmMain::closeEvent(QCloseEvent *evento) {
 
 void frmMain::SetPanelText(int panel, const QString &texto) {
     if (panel < 1 || panel > m_paneles.size()) return;
+    // A run gives the panel the same text at every voucher: painting the bar again at once (the run
+    // serves no events) would show nothing new.
+    if (m_paneles[panel - 1]->text() == texto) return;
     m_paneles[panel - 1]->setText(texto);
     StatusBar1->repaint();
 }

@@ -5,8 +5,10 @@
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -101,6 +103,36 @@ TEST_F(BarraEstado, WithoutTheMainWindowOrThePanelNothingIsWrittenNorRaised) {
     EXPECT_NO_THROW(mMainTramvale::MostrarEnBarraEstado(7, texto));
     EXPECT_FALSE(platform::ErrorState::isSet());
     for (int panel = 1; panel <= 3; ++panel) EXPECT_NE(ventana.PanelText(panel), "x");
+}
+
+// A run gives the first panel the same text at every voucher, with no events served between them.
+TEST_F(BarraEstado, TheBarIsPaintedAtOnceWhenAPanelsTextChangesAndNotWhenItStays) {
+    frmMain &ventana = frmMain::Instancia();
+    ventana.show();
+    QApplication::processEvents();
+    auto *barra = ventana.findChild<QStatusBar *>();
+    ASSERT_NE(barra, nullptr);
+    struct Pintadas : QObject {
+        int veces = 0;
+        bool eventFilter(QObject *, QEvent *evento) override {
+            if (evento->type() == QEvent::Paint) ++veces;
+            return false;
+        }
+    } pintadas;
+    barra->installEventFilter(&pintadas);
+    const auto mostrar = [](const char *texto) {
+        QString t = QString::fromUtf8(texto);
+        mMainTramvale::MostrarEnBarraEstado(2, t);
+    };
+    mostrar("Generando Comprobantes...");
+    const int alCambiar = pintadas.veces;
+    EXPECT_GT(alCambiar, 0);
+    for (int comprobante = 0; comprobante < 3; ++comprobante) mostrar("Generando Comprobantes...");
+    EXPECT_EQ(pintadas.veces, alCambiar);
+    mostrar("Código: 7");
+    EXPECT_GT(pintadas.veces, alCambiar);
+    EXPECT_EQ(ventana.PanelText(2), "Código: 7");
+    barra->removeEventFilter(&pintadas);
 }
 
 TEST_F(BarraEstado, ConfirmationIsAYesNoQuestion) {

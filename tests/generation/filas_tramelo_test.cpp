@@ -14,10 +14,22 @@
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
 using platform::db::Recordset;
+
+// The number of the failure the read gives; 0 when it gives none.
+template <class Leer>
+long numeroDelFallo(const Leer &leer) {
+    try {
+        leer();
+    } catch (const platform::VbError &e) {
+        return e.number();
+    }
+    return 0L;
+}
 
 class FilasTrameloTest : public ::testing::Test {
 protected:
@@ -114,20 +126,48 @@ TEST_F(FilasTrameloTest, AColumnTheTableLacksOrAReadPastTheLastRowFailsAsARecord
     FilasGrupo grupo = filas.Grupo(trabajo, 1);
     EXPECT_EQ(grupo.value(FilasGrupo::NroInterno).toInt(), 9001);
     EXPECT_FALSE(grupo.hasField(FilasGrupo::Tipo));
-    const auto numeroDelFallo = [](const auto &leer) {
-        try {
-            leer();
-        } catch (const platform::VbError &e) {
-            return e.number();
-        }
-        return 0L;
-    };
     EXPECT_EQ(numeroDelFallo([&] { grupo.value(FilasGrupo::Tipo); }), platform::db::ErrorCode::ItemNotFound);
     grupo.moveNext();
     EXPECT_TRUE(grupo.EOF_());
     EXPECT_EQ(numeroDelFallo([&] { grupo.value(FilasGrupo::NroInterno); }),
               platform::db::ErrorCode::NoCurrentRecord);
     EXPECT_EQ(numeroDelFallo([&] { grupo.moveNext(); }), platform::db::ErrorCode::NoCurrentRecord);
+}
+
+// A path that reads some columns has them as a read of every column gives them, the groups told
+// apart by their number, and no other.
+TEST_F(FilasTrameloTest, AReadOfSomeColumnsGivesThemAsAReadOfAllAndNoOther) {
+    const std::vector<std::int32_t> grupos = cargar(int(FilasTramelo::GruposPorLectura) + 5);
+    const std::vector<FilasGrupo::Columna> algunas{FilasGrupo::Precio, FilasGrupo::NroInterno,
+                                                   FilasGrupo::Detalle, FilasGrupo::IdLista,
+                                                   FilasGrupo::DescuentoTexto};
+    FilasTramelo todas(grupos);
+    FilasTramelo pocas(grupos, algunas);
+    for (const std::int32_t numero : grupos) {
+        SCOPED_TRACE(numero);
+        FilasGrupo esperadas = todas.Grupo(trabajo, numero);
+        FilasGrupo leidas = pocas.Grupo(trabajo, numero);
+        ASSERT_EQ(leidas.size(), esperadas.size());
+        for (; !esperadas.EOF_(); esperadas.moveNext(), leidas.moveNext()) {
+            ASSERT_FALSE(leidas.EOF_());
+            for (int c = 0; c < FilasGrupo::Columnas; ++c) {
+                const auto columna = FilasGrupo::Columna(c);
+                const bool pedida = columna == FilasGrupo::Numero ||
+                                    std::find(algunas.begin(), algunas.end(), columna) != algunas.end();
+                EXPECT_EQ(leidas.hasField(columna), pedida) << FilasGrupo::Nombre(columna);
+                if (!pedida) {
+                    EXPECT_EQ(numeroDelFallo([&] { leidas.value(columna); }),
+                              platform::db::ErrorCode::ItemNotFound)
+                        << FilasGrupo::Nombre(columna);
+                    continue;
+                }
+                EXPECT_EQ(leidas.value(columna).metaType(), esperadas.value(columna).metaType())
+                    << FilasGrupo::Nombre(columna);
+                EXPECT_EQ(leidas.value(columna), esperadas.value(columna)) << FilasGrupo::Nombre(columna);
+            }
+        }
+        EXPECT_TRUE(leidas.EOF_());
+    }
 }
 
 // What the run read of its groups' origins holds while no one writes their table: a write of another
