@@ -46,6 +46,16 @@ QVariant FilasLeidas::valor(int fila, const QString &columna) const {
     return valor(fila, it == m_porNombre.constEnd() ? -1 : *it);
 }
 
+// The texts of the reads a voucher asks for run to hundreds of characters and differ mostly in
+// the values near their end: the key is hashed by its length, its start and its end, and told
+// from another of the same hash by the whole text.
+size_t qHash(const LecturasFijas::Clave &clave, size_t seed) noexcept {
+    constexpr qsizetype kInicio = 16, kFinal = 48;
+    const QStringView texto(clave.sql);
+    if (texto.size() <= kInicio + kFinal) return qHashMulti(seed, clave.conexion, texto);
+    return qHashMulti(seed, clave.conexion, texto.size(), texto.first(kInicio), texto.last(kFinal));
+}
+
 LecturasFijas::LecturasFijas() {
     if (g_actual) return;
     g_actual = this;
@@ -65,7 +75,7 @@ std::shared_ptr<const FilasLeidas> LecturasFijas::leer(platform::db::Connection 
         return std::make_shared<const FilasLeidas>(rs);
     };
     if (!g_actual) return leerAhora();
-    const std::pair<const platform::db::Connection *, QString> clave{&conexion, sql};
+    const Clave clave{&conexion, sql};
     auto it = g_actual->m_leidas.constFind(clave);
     if (it != g_actual->m_leidas.constEnd()) return *it;
     auto filas = leerAhora();  // a failure leaves nothing kept

@@ -57,7 +57,14 @@ public:
     static std::uint64_t vigencia();
 
 private:
-    QHash<std::pair<const platform::db::Connection *, QString>, std::shared_ptr<const FilasLeidas>> m_leidas;
+    // A read as kept: its connection and its statement's text.
+    struct Clave {
+        const platform::db::Connection *conexion;
+        QString sql;
+        bool operator==(const Clave &otra) const { return conexion == otra.conexion && sql == otra.sql; }
+    };
+    friend size_t qHash(const Clave &clave, size_t seed) noexcept;
+    QHash<Clave, std::shared_ptr<const FilasLeidas>> m_leidas;
     bool m_activa = false;
     std::uint64_t m_vigencia = 0;
 };

@@ -144,6 +144,25 @@ TEST_P(ConsultasFijas, KeptRowsAnswerAsTheRecordsetDoes) {
         consultas::primerValorFijo(QStringLiteral("SELECT Nombre FROM Vendedores WHERE IdVendedor = 9")));
 }
 
+// Long reads of the same length whose texts differ only far from either end are kept apart.
+TEST_P(ConsultasFijas, InARunLongReadsThatDifferOnlyInTheirMiddleAreKeptApart) {
+    const QString relleno = QStringLiteral(" AND Empresa = 1").repeated(6);
+    const auto lectura = [&](int id) {
+        return QStringLiteral("SELECT Nombre, IdVendedor FROM Vendedores WHERE IdVendedor = %1").arg(id) +
+               relleno + QStringLiteral(" ORDER BY IdVendedor");
+    };
+    ASSERT_EQ(lectura(1).size(), lectura(2).size());
+    testsupport::SqlCapture captura(*conexion);
+    LecturasFijasCorrida corrida;
+    for (int vuelta = 0; vuelta < 2; ++vuelta)  // the reads, then the kept rows
+        for (const int id : {1, 2}) {
+            consultas::ConsultaFija fija(lectura(id));
+            ASSERT_FALSE(fija.vacia());
+            EXPECT_EQ(fija.valor(QStringLiteral("IdVendedor")).toInt(), id);
+        }
+    EXPECT_EQ(captura.containing(QStringLiteral("SELECT Nombre, IdVendedor FROM Vendedores")).size(), 2);
+}
+
 TEST_P(ConsultasFijas, InARunTheOptionsRowIsReadOnceAndAWrittenOptionIsSeen) {
     ejecutar(QStringLiteral("INSERT INTO Opciones (Empresa, Sucursal, CalculaIVA) VALUES (1, 1, 'S')"));
     testsupport::SqlCapture captura(*conexion);

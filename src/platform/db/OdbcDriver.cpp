@@ -213,7 +213,8 @@ bool OdbcDriver::forgetLostTransaction() {
     return true;
 }
 
-void OdbcDriver::followTransaction(const QString &sql) {
+void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep &step) {
+    if (step.kind == odbc::SavepointStep::Kind::Plain) return;
     // A new session starts in the data source's database: the one chosen since is chosen again.
     if (firstWordIs(sql, "USE")) m_database = sql.trimmed().mid(3).trimmed();
     if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START")) {
@@ -438,18 +439,18 @@ long OdbcDriver::execute(const QString &sql) {
         if (firstWordIs(sql, "ROLLBACK")) return 0;
     }
     const long changed = runStatement(sql, step);
-    followTransaction(sql);
+    followTransaction(sql, step);
     return changed;
 }
 
 long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &step) {
     return tracked(step, [&] {
-        forgetKeptAfter(sql);
+        forgetKeptAfter(sql, step);
         // The system writes every row with its values in the text: sent so, the server parses
         // each row again.
         if (auto insert = takeInsertValues(sql)) return executeInsert(*insert);
-        const SentForm form = sentForm(sql);
-        if (const auto &shaped = form.shaped)
+        const std::shared_ptr<const SentForm> form = sentForm(sql);
+        if (const auto &shaped = form->shaped)
             if (keptShape(shaped->statement)) {
                 const KeptRun run = keptRun(m_shapes, shaped->statement, shaped->values);
                 return runShaped(run.text, [&] {
@@ -457,7 +458,7 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
                     return run.statement.rowCount();
                 });
             }
-        return executeBound(form.text, {});
+        return executeBound(form->text, {});
     });
 }
 
@@ -503,8 +504,9 @@ QString OdbcDriver::generatedCounter(const QString &insert) {
 }
 
 long OdbcDriver::executeTracked(const QString &sql) {
-    const long changed = tracked(odbc::Savepoints::stepOf(sql), [&] { return sendTransactionWord(sql); });
-    followTransaction(sql);
+    const odbc::SavepointStep step = odbc::Savepoints::stepOf(sql);
+    const long changed = tracked(step, [&] { return sendTransactionWord(sql); });
+    followTransaction(sql, step);
     return changed;
 }
 
@@ -615,13 +617,14 @@ QueryResult OdbcDriver::query(const QString &text) {
             return kept->result;
         }
     }
+    const odbc::SavepointStep step = odbc::Savepoints::stepOf(text);
     QueryResult result = tracked(
-        odbc::Savepoints::stepOf(text),
+        step,
         [&] {
-            forgetKeptAfter(text);
-            const SentForm form = sentForm(text);
-            const QString &sql = form.text;
-            if (const auto &shaped = form.shaped) {
+            forgetKeptAfter(text, step);
+            const std::shared_ptr<const SentForm> form = sentForm(text);
+            const QString &sql = form->text;
+            if (const auto &shaped = form->shaped) {
                 if (!keptShape(shaped->statement)) return queryBound(sql, {});
                 const KeptRun run = keptRun(m_shapes, shaped->statement, shaped->values);
                 return runShaped(run.text, [&] {
@@ -650,13 +653,14 @@ QueryResult OdbcDriver::query(const QString &text) {
     return result;
 }
 
-OdbcDriver::SentForm OdbcDriver::sentForm(const QString &sql) {
+std::shared_ptr<const OdbcDriver::SentForm> OdbcDriver::sentForm(const QString &sql) {
     // A run sends a few dozen texts again and again among many that differ by their values; long
     // texts, rows written in bulk, are not kept.
     constexpr qsizetype kMostForms = 256, kLongestKept = 4096;
     if (const auto found = m_sentForms.constFind(sql); found != m_sentForms.constEnd()) return *found;
-    SentForm form{withFoldedCalls(sql), std::nullopt};
-    if (m_bindQueryValues) form.shaped = takeQueryValues(form.text);
+    auto made = std::make_shared<SentForm>(SentForm{withFoldedCalls(sql), std::nullopt});
+    if (m_bindQueryValues) made->shaped = takeQueryValues(made->text);
+    std::shared_ptr<const SentForm> form = std::move(made);
     if (sql.size() > kLongestKept) return form;
     if (m_sentForms.size() >= kMostForms) m_sentForms.clear();
     m_sentForms.insert(sql, form);
@@ -680,7 +684,9 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
 
 // A kept statement names its tables as they were when it was prepared, under the session's
 // settings and database then: a change of either makes every kept statement stale.
-void OdbcDriver::forgetKeptAfter(const QString &sql) {
+void OdbcDriver::forgetKeptAfter(const QString &sql, const odbc::SavepointStep &step) {
+    // Rows read or written change no table nor setting.
+    if (step.kind == odbc::SavepointStep::Kind::Plain) return;
     const QStringView first = firstWord(sql);
     for (const char *word : {"CREATE", "DROP", "ALTER", "RENAME", "TRUNCATE", "USE", "SET"})
         if (mysql::sameIgnoringCase(first, QLatin1String(word))) {

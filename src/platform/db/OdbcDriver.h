@@ -13,6 +13,7 @@
 #include <sql.h>
 #include <QHash>
 #include <QSet>
+#include <memory>
 
 namespace platform::db {
 
@@ -98,8 +99,9 @@ private:
     // A lost session ends the transaction without a word to the server.
     bool forgetLostTransaction();
     // BEGIN, COMMIT and ROLLBACK sent as statements open and end transactions too; USE chooses the
-    // database a new session goes back to.
-    void followTransaction(const QString &sql);
+    // database a new session goes back to. A statement that only reads or writes rows (`step`
+    // tells) does neither, and is not looked at again.
+    void followTransaction(const QString &sql, const odbc::SavepointStep &step);
     // The work of one statement, sent again while another session's lock keeps it waiting (within
     // the bound) and, when `resendable`, once on a new session after the server went away.
     template <typename Work>
@@ -124,8 +126,9 @@ private:
         QString text;
         std::optional<StatementValues> shaped;
     };
-    SentForm sentForm(const QString &sql);
-    void forgetKeptAfter(const QString &sql);
+    // Shared with the forms kept: a text sent again is not copied with its values.
+    std::shared_ptr<const SentForm> sentForm(const QString &sql);
+    void forgetKeptAfter(const QString &sql, const odbc::SavepointStep &step);
     // The statement kept prepared for the shape of a statement whose values were taken out, or
     // none when the shape is new or the server cannot prepare it: the text then goes as written.
     odbc::Statement *keptShape(const QString &shape);
@@ -231,7 +234,7 @@ private:
     };
     QHash<QString, KeptStructure> m_structures;
     bool m_bindQueryValues = true;
-    QHash<QString, SentForm> m_sentForms;  // by the text as the program wrote it
+    QHash<QString, std::shared_ptr<const SentForm>> m_sentForms;  // by the text as the program wrote it
     // The names of the columns of the last read, when a statement kept prepared had them made.
     QHash<QString, int> m_lastNames;
     bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id

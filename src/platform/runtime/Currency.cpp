@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <mutex>
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/DoubleRounding.h"
@@ -16,12 +15,15 @@ namespace platform {
 
 namespace {
 
+// A static's guard, not std::call_once: every money value made a variant passes here, and the
+// guard costs a load once it is done.
 void registerConverters() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static const bool registered = [] {
         QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
         QMetaType::registerConverter<Currency, QString>(&Currency::toString);
-    });
+        return true;
+    }();
+    (void)registered;
 }
 
 std::int64_t checkedRaw(std::optional<long long> raw) {
