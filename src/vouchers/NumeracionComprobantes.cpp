@@ -65,16 +65,17 @@ QString llamadaMaxNum(std::int16_t tipo, const QString &tabla, const QString &le
                       std::int16_t empresa, std::int16_t sucursal) {
     struct Hecha {
         std::int16_t tipo = 0, boca = 0, empresa = 0, sucursal = 0;
-        QString letra;
+        QString tabla, letra;
         QString texto;
     };
     thread_local Hecha hecha;
     if (hecha.texto.isEmpty() || hecha.tipo != tipo || hecha.boca != boca || hecha.empresa != empresa ||
-        hecha.sucursal != sucursal || hecha.letra != letra) {
+        hecha.sucursal != sucursal || hecha.tabla != tabla || hecha.letra != letra) {
         hecha = {tipo,
                  boca,
                  empresa,
                  sucursal,
+                 tabla,
                  letra,
                  QLatin1String("CALL MaxNum(") % consultas::numero(tipo) % QLatin1Char(',') % text(tabla) %
                      QLatin1String(", ") % text(letra) % QLatin1String(", ") % consultas::numero(boca) %
