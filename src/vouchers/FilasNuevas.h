@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,12 +18,15 @@ class Connection;
 // as a recordset opened on the table with no row and a batch lock would send them: the table and
 // the columns as the engine spells them, in the table's order, in as few statements as the engine
 // takes. Each value is first made what a fresh read of its column gives back. A voucher's lines
-// go this way without an edit buffer per line.
+// go this way without an edit buffer per line. While a generation run keeps its reads
+// (data::LecturasFijas::vigencia) the table's columns are read once: the run changes no table's
+// columns.
 namespace grabacion {
 
 class FilasNuevas {
 public:
-    // Reads the table's columns (no row); VbError 3265 when it has no column of one of the names.
+    // Reads the table's columns (no row), or takes them as the run read them; VbError 3265 when it
+    // has no column of one of the names.
     FilasNuevas(platform::db::Connection &db, const QString &tabla, std::span<const QString> columnas);
 
     // Room for rows about to be started.
@@ -41,20 +45,26 @@ public:
     template <typename Otro>
     void poner(size_t columna, Otro valor) = delete;
     // A value of the row started last, as it stays.
-    const QVariant &valor(size_t columna) const { return m_filas.back()[m_lugares[columna]]; }
+    const QVariant &valor(size_t columna) const { return m_filas.back()[m_columnas->lugares[columna]]; }
     // The rows started, in order; the rows wait no more.
     void enviar();
 
+    // Where the rows go: the table and the columns set.
+    struct Columnas {
+        QString tabla;
+        QStringList nombres;          // the columns set, in the table's order
+        std::vector<int> tipos;       // ADO type of each of `columnas`
+        std::vector<size_t> lugares;  // place in the row of each of `columnas`
+    };
+
 private:
-    QVariant &celda(size_t columna) { return m_filas.back()[m_lugares[columna]]; }
+    QVariant &celda(size_t columna) { return m_filas.back()[m_columnas->lugares[columna]]; }
+    int tipoDe(size_t columna) const { return m_columnas->tipos[columna]; }
     // The value as it is when the column reads it back so; made so otherwise.
     void ponerSiSeLeeIgual(size_t columna, QVariant valor, bool seLeeIgual);
 
     platform::db::Connection &m_db;
-    QString m_tabla;
-    QStringList m_nombres;          // the columns set, in the table's order
-    std::vector<int> m_tipos;       // ADO type of each of `columnas`
-    std::vector<size_t> m_lugares;  // place in the row of each of `columnas`
+    std::shared_ptr<const Columnas> m_columnas;
     std::vector<std::vector<QVariant>> m_filas;
 };
 

@@ -2,6 +2,7 @@
 // recordset stored one at a time, on both bases.
 #include "GrabacionFixture.h"
 
+#include "data/LecturasFijas.h"
 #include "platform/db/SqliteFile.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
@@ -318,6 +319,42 @@ TEST_P(LineasJuntasTest, NewRowsOfAColumnTheTableLacksAreRefused) {
         EXPECT_EQ(e.number(), 3265);
     }
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Facturas_Articulos")), 0);
+}
+
+// While a run keeps its reads, a table's columns are read once for all the rows it sets; names
+// the table lacks are refused still, and the columns are read again once the reads are forgotten
+// (an undone unit) and outside a run.
+TEST_P(LineasJuntasTest, ARunReadsATablesColumnsOnceWhileItKeepsItsReads) {
+    const QString tabla = QStringLiteral("Facturas_Articulos");
+    const QString columnas[] = {"NroInterno", "IdProducto"};
+    const QString ajenas[] = {"NroInterno", "NoEsUnaColumna"};
+    testsupport::SqlCapture captura(*conexion);
+    const auto lecturas = [&] { return captura.containing(QStringLiteral("WHERE 1=2")).size(); };
+    const auto escribir = [&](int nro) {
+        grabacion::FilasNuevas nuevas(*conexion, tabla, columnas);
+        nuevas.nueva();
+        nuevas.poner(0, nro);
+        nuevas.poner(1, 10 * nro);
+        nuevas.enviar();
+    };
+    {
+        data::LecturasFijas fijas;
+        for (int nro = 1; nro <= 3; ++nro) escribir(nro);
+        EXPECT_EQ(lecturas(), 1);
+        EXPECT_THROW(grabacion::FilasNuevas ajena(*conexion, tabla, ajenas), platform::VbError);
+        EXPECT_EQ(lecturas(), 2);
+        escribir(4);
+        EXPECT_EQ(lecturas(), 2);
+        data::LecturasFijas::olvidar();
+        escribir(5);
+        escribir(6);
+        EXPECT_EQ(lecturas(), 3);
+    }
+    escribir(7);
+    escribir(8);
+    EXPECT_EQ(lecturas(), 5);
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdProducto FROM Facturas_Articulos ORDER BY NroInterno")),
+              QStringList({"10", "20", "30", "40", "50", "60", "70", "80"}));
 }
 
 // A sale of ten lines, some with values at the edges of their columns.
