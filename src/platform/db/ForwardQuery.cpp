@@ -73,4 +73,11 @@ QVariant ForwardQuery::value(int column) const {
     return m_onRow ? m_cursor->value(column) : QVariant();
 }
 
+const QVariant &ForwardQuery::at(int column) const {
+    if (m_onRow)
+        if (const QVariant *held = m_cursor->held(column)) return *held;
+    m_made = value(column);
+    return m_made;
+}
+
 }  // namespace platform::db

@@ -26,6 +26,9 @@ public:
     // as text (never a date, which a stored read makes of an expression only when every value of
     // the column reads as one).
     virtual QVariant value(int column) const = 0;
+    // The same where the cursor holds the current row's values as value() gives them, to be read
+    // in place until the next row; null where it makes them as they are asked for.
+    virtual const QVariant *held(int) const { return nullptr; }
 };
 
 // A result read whole, handed over as a cursor: for an engine or a statement that reads no other way.
