@@ -50,6 +50,13 @@ const QVariant &Valor(Recordset &rs, int i, QVariant &hecho) {
 const QVariant &Valor(const ForwardQuery &q, int i, QVariant &) {
     return q.at(i);
 }
+// The row's values where its source holds them.
+std::span<const QVariant> FilaGuardada(Recordset &) {
+    return {};
+}
+std::span<const QVariant> FilaGuardada(const ForwardQuery &q) {
+    return q.heldRow();
+}
 
 // The item query's columns the loading reads, found once for the whole loading instead of by name
 // at every line. A column the query lacks is asked for by name when read, so it fails as before.
@@ -88,9 +95,12 @@ public:
         for (int c = 0; c < int(Campo::Cuantos); ++c)
             m_indices[c] = Indice(rs, QString::fromLatin1(Nombre(c)));
     }
+    // Once a row is moved to, before its values are read.
+    void Leer() { m_fila = FilaGuardada(m_rs); }
     // Good until the next value asked for: one that is kept is copied.
     const QVariant &operator[](Campo c) const {
         const int i = m_indices[int(c)];
+        if (i >= 0 && std::size_t(i) < m_fila.size()) return m_fila[std::size_t(i)];
         if (i < 0) return m_hecho = m_rs.value(QString::fromLatin1(Nombre(int(c))));
         return Valor(m_rs, i, m_hecho);
     }
@@ -110,6 +120,7 @@ private:
 
     Filas &m_rs;
     int m_indices[int(Campo::Cuantos)];
+    std::span<const QVariant> m_fila;
     mutable QVariant m_hecho;
 };
 // A whole number as Tramelo keeps it. The query gives most as whole numbers already: those go as
@@ -370,7 +381,8 @@ private:
 template <typename Filas>
 std::vector<QVariant> ValoresDe(Filas &filas, bool agrupado) {
     DescuentosTotales descuentoTotal;
-    const CamposItems campos(filas);
+    CamposItems campos(filas);
+    campos.Leer();
     const QVariant codigo = campos[C::CodProdPrincipal];
     std::vector<QVariant> v;
     Valores(campos, agrupado, descuentoTotal, codigo, v);
@@ -383,13 +395,14 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
     CodigosCargados cargados(codigos, agrupado);
     int cargadas = 0;
     Tanda tanda(Columnas(agrupado));
-    const CamposItems campos(items.filas);
+    CamposItems campos(items.filas);
     DescuentosTotales descuentoTotal;
     QElapsedTimer reloj;
     std::optional<QVariant> ultimo;  // a code not shown yet
     trabajo.beginTrans();
     try {
         while (items.siguiente()) {
+            campos.Leer();
             QVariant leido = campos[C::CodProdPrincipal];
             if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
                 mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + Codigo(leido));

@@ -46,6 +46,9 @@ public:
     // The same read in place where the engine holds the row: valid until the next row, or the next
     // call of at() on an engine that does not hold it.
     const QVariant &at(int column) const;
+    // The current row's values where the engine holds them, read in place until the next row;
+    // empty where it does not (then value() or at()).
+    std::span<const QVariant> heldRow() const;
 
 private:
     void open(const QString &sql);

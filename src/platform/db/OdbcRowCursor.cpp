@@ -39,14 +39,13 @@ void StatementCursor::settleYesNo() {
 }
 
 QVariant StatementCursor::value(int column) const {
-    const QVariant *v = held(column);
-    return v ? *v : QVariant();
+    const std::span<const QVariant> row = heldRow();
+    return column >= 0 && size_t(column) < row.size() ? row[size_t(column)] : QVariant();
 }
 
-const QVariant *StatementCursor::held(int column) const {
-    if (!m_started || m_at >= m_cells.size() || column < 0 || size_t(column) >= m_columns.size())
-        return nullptr;
-    return &m_cells[m_at + size_t(column)];
+std::span<const QVariant> StatementCursor::heldRow() const {
+    if (!m_started || m_at >= m_cells.size()) return {};
+    return std::span<const QVariant>(m_cells).subspan(m_at, m_columns.size());
 }
 
 void StatementCursor::end() {

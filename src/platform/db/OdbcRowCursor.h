@@ -20,7 +20,7 @@ public:
     const std::vector<ColumnInfo> &columns() const override { return m_columns; }
     bool next() override;
     QVariant value(int column) const override;
-    const QVariant *held(int column) const override;
+    std::span<const QVariant> heldRow() const override;
 
 private:
     void end();
