@@ -43,12 +43,11 @@ int Indice(Recordset &rs, const QString &nombre) {
 int Indice(const ForwardQuery &q, const QString &nombre) {
     return q.hasColumn(nombre) ? q.column(nombre) : -1;
 }
-// A query's value is read in place; a recordset's is made in `hecho`.
-const QVariant &Valor(Recordset &rs, int i, QVariant &hecho) {
-    return hecho = rs.field(i).value();
+QVariant Valor(Recordset &rs, int i) {
+    return rs.field(i).value();
 }
-const QVariant &Valor(const ForwardQuery &q, int i, QVariant &) {
-    return q.at(i);
+QVariant Valor(const ForwardQuery &q, int i) {
+    return q.value(i);
 }
 // The row's values where its source holds them.
 std::span<const QVariant> FilaGuardada(Recordset &) {
@@ -97,12 +96,13 @@ public:
     }
     // Once a row is moved to, before its values are read.
     void Leer() { m_fila = FilaGuardada(m_rs); }
-    // Good until the next value asked for: one that is kept is copied.
+    // Read in place where the source holds the row, else made here: good until the next value
+    // asked for, so one that is kept is copied.
     const QVariant &operator[](Campo c) const {
         const int i = m_indices[int(c)];
         if (i >= 0 && std::size_t(i) < m_fila.size()) return m_fila[std::size_t(i)];
         if (i < 0) return m_hecho = m_rs.value(QString::fromLatin1(Nombre(int(c))));
-        return Valor(m_rs, i, m_hecho);
+        return m_hecho = Valor(m_rs, i);
     }
 
 private:

@@ -73,13 +73,6 @@ QVariant ForwardQuery::value(int column) const {
     return m_onRow ? m_cursor->value(column) : QVariant();
 }
 
-const QVariant &ForwardQuery::at(int column) const {
-    if (const std::span<const QVariant> row = heldRow(); column >= 0 && size_t(column) < row.size())
-        return row[size_t(column)];
-    m_made = value(column);
-    return m_made;
-}
-
 std::span<const QVariant> ForwardQuery::heldRow() const {
     return m_onRow ? m_cursor->heldRow() : std::span<const QVariant>();
 }

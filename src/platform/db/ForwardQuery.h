@@ -43,11 +43,8 @@ public:
     // A column of the current row; Null before the first row and past the last.
     QVariant value(int column) const;
     QVariant value(const QString &name) const { return value(column(name)); }
-    // The same read in place where the engine holds the row: valid until the next row, or the next
-    // call of at() on an engine that does not hold it.
-    const QVariant &at(int column) const;
     // The current row's values where the engine holds them, read in place until the next row;
-    // empty where it does not (then value() or at()).
+    // empty where it does not (then value()).
     std::span<const QVariant> heldRow() const;
 
 private:
@@ -60,7 +57,6 @@ private:
     QHash<QString, int> m_names;
     long m_rowsRead = 0;
     bool m_onRow = false;
-    mutable QVariant m_made;  // at()'s value where the engine makes it
 };
 
 }  // namespace platform::db
