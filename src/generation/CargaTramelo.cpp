@@ -10,12 +10,14 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/NullValue.h"
+#include "platform/runtime/VariantType.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace CargaTramelo {
@@ -23,6 +25,7 @@ namespace CargaTramelo {
 namespace {
 
 using basFuncionesCompartidas::NullDefault;
+using platform::typeIdOf;
 using platform::db::ForwardQuery;
 using platform::db::Recordset;
 
@@ -45,6 +48,13 @@ QVariant Valor(Recordset &rs, int i) {
 }
 QVariant Valor(const ForwardQuery &q, int i) {
     return q.value(i);
+}
+// The row's values where its source holds them.
+std::span<const QVariant> FilaGuardada(Recordset &) {
+    return {};
+}
+std::span<const QVariant> FilaGuardada(const ForwardQuery &q) {
+    return q.heldRow();
 }
 
 // The item query's columns the loading reads, found once for the whole loading instead of by name
@@ -84,10 +94,15 @@ public:
         for (int c = 0; c < int(Campo::Cuantos); ++c)
             m_indices[c] = Indice(rs, QString::fromLatin1(Nombre(c)));
     }
-    QVariant operator[](Campo c) const {
+    // Once a row is moved to, before its values are read.
+    void Leer() { m_fila = FilaGuardada(m_rs); }
+    // Read in place where the source holds the row, else made here: good until the next value
+    // asked for, so one that is kept is copied.
+    const QVariant &operator[](Campo c) const {
         const int i = m_indices[int(c)];
-        if (i < 0) return m_rs.value(QString::fromLatin1(Nombre(int(c))));
-        return Valor(m_rs, i);
+        if (i >= 0 && std::size_t(i) < m_fila.size()) return m_fila[std::size_t(i)];
+        if (i < 0) return m_hecho = m_rs.value(QString::fromLatin1(Nombre(int(c))));
+        return m_hecho = Valor(m_rs, i);
     }
 
 private:
@@ -105,13 +120,15 @@ private:
 
     Filas &m_rs;
     int m_indices[int(Campo::Cuantos)];
+    std::span<const QVariant> m_fila;
+    mutable QVariant m_hecho;
 };
 // A whole number as Tramelo keeps it. The query gives most as whole numbers already: those go as
 // they came, read in place instead of through the conversions of any value.
 QVariant Numero(QVariant valor) {
     if (platform::isNullValue(valor)) return {};
-    if (valor.typeId() == QMetaType::Int) return valor;
-    if (valor.typeId() == QMetaType::LongLong) {
+    if (typeIdOf(valor) == QMetaType::Int) return valor;
+    if (typeIdOf(valor) == QMetaType::LongLong) {
         const qlonglong n = *static_cast<const qlonglong *>(valor.constData());
         if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
             return valor;
@@ -143,13 +160,13 @@ QVariant Texto(const QVariant &valor, const QVariant &porDefecto) {
 // The seller: a whole number as it comes, -1 for a Null; any other value through its text.
 qlonglong Vendedor(const QVariant &valor) {
     if (valor.isNull()) return -1;
-    if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
+    if (typeIdOf(valor) == QMetaType::Int || typeIdOf(valor) == QMetaType::LongLong)
         return platform::CLng(valor);
     return platform::CLng(NullDefault(valor, -1));
 }
 QVariant TextoONulo(QVariant valor) {
     if (platform::isNullValue(valor)) return {};
-    if (valor.typeId() == QMetaType::QString) return valor;
+    if (typeIdOf(valor) == QMetaType::QString) return valor;
     return platform::CStr(valor);
 }
 
@@ -159,7 +176,7 @@ class DescuentosTotales {
 public:
     QVariant operator()(const QVariant &valor) {
         // The same value as the line before, as the lines of one origin bring it.
-        if (m_ultimo && valor.typeId() == m_leido.typeId() && valor.isNull() == m_leido.isNull() &&
+        if (m_ultimo && typeIdOf(valor) == typeIdOf(m_leido) && valor.isNull() == m_leido.isNull() &&
             valor == m_leido)
             return *m_ultimo;
         QString texto = NullDefault(valor, QStringLiteral("0"));
@@ -192,13 +209,12 @@ QString Codigo(const QVariant &codigo) {
     return platform::CStr(NullDefault(codigo, QString()));
 }
 
-// `codigo`: the row's CodProdPrincipal, read once for the row and its messages.
+// The row's values appended to `v`. `codigo`: the row's CodProdPrincipal, read once for the row
+// and its messages.
 template <typename Filas>
-std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado, DescuentosTotales &descuentoTotal,
-                              const QVariant &codigo, bool *fuera = nullptr) {
+void Valores(const CamposItems<Filas> &rs, bool agrupado, DescuentosTotales &descuentoTotal,
+             const QVariant &codigo, std::vector<QVariant> &v, bool *fuera = nullptr) {
     static const QVariant vacio = QString(), no = QStringLiteral("N");
-    std::vector<QVariant> v;
-    v.reserve(22);
     v.push_back(Numero(rs[C::Numero]));
     if (!agrupado) {
         v.push_back(Numero(rs[C::Tipo]));
@@ -223,7 +239,6 @@ std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado, Descu
     v.push_back(Texto(rs[C::Detalle], vacio));
     v.push_back(Numero(rs[C::Id]));
     v.push_back(Texto(rs[C::presupuestoconiva], no));
-    return v;
 }
 
 [[noreturn]] void LineaFallida(platform::db::Connection &trabajo, const QString &codigo,
@@ -234,35 +249,45 @@ std::vector<QVariant> Valores(const CamposItems<Filas> &rs, bool agrupado, Descu
                                                 error.description());
 }
 
-// The rows of a statement waiting to go in, with the code of each as read: its text is made only
-// for the message of a line that fails.
+// The rows of a statement waiting to go in, their values one row after the other in one array kept
+// from statement to statement, with the code of each as read: its text is made only for the
+// message of a line that fails.
 struct Tanda {
-    Tanda() {
-        filas.reserve(FilasPorSentencia);
+    explicit Tanda(const QStringList &columnas) : columnas(columnas), ancho(std::size_t(columnas.size())) {
+        celdas.reserve(FilasPorSentencia * ancho);
         codigos.reserve(FilasPorSentencia);
     }
 
-    void Escribir(platform::db::Connection &trabajo, const QStringList &columnas) {
-        if (filas.empty()) return;
+    std::size_t Filas() const { return codigos.size(); }
+    std::span<const QVariant> Fila(std::size_t i) const {
+        return std::span<const QVariant>(celdas).subspan(i * ancho, ancho);
+    }
+
+    void Escribir(platform::db::Connection &trabajo) {
+        if (codigos.empty()) return;
         try {
-            trabajo.driver().insertRows(QStringLiteral("Tramelo"), columnas, filas);
+            trabajo.driver().insertCells(QStringLiteral("Tramelo"), columnas, celdas);
         } catch (const platform::VbError &error) {
             // The statement went in whole or not at all: row by row names the line that fails.
             if (!trabajo.inTransaction()) LineaFallida(trabajo, Codigo(codigos.front()), error);
-            for (std::size_t i = 0; i < filas.size(); ++i) {
+            for (std::size_t i = 0; i < Filas(); ++i) {
                 try {
-                    trabajo.driver().insertRow(QStringLiteral("Tramelo"), columnas, filas[i]);
+                    const std::span<const QVariant> fila = Fila(i);
+                    trabajo.driver().insertRow(QStringLiteral("Tramelo"), columnas,
+                                               std::vector<QVariant>(fila.begin(), fila.end()));
                 } catch (const platform::VbError &deLaLinea) {
                     LineaFallida(trabajo, Codigo(codigos[i]), deLaLinea);
                 }
             }
             LineaFallida(trabajo, Codigo(codigos.front()), error);
         }
-        filas.clear();
+        celdas.clear();
         codigos.clear();
     }
 
-    std::vector<std::vector<QVariant>> filas;
+    const QStringList &columnas;
+    const std::size_t ancho;
+    std::vector<QVariant> celdas;
     std::vector<QVariant> codigos;
 };
 
@@ -333,12 +358,12 @@ class CodigosCargados {
 public:
     CodigosCargados(std::vector<QString> *destino, bool agrupado)
         : m_destino(destino), m_columna(std::size_t(Columnas(agrupado).indexOf("CodProdPrincipal"))) {}
-    void operator()(const std::vector<QVariant> &fila) {
+    void operator()(std::span<const QVariant> fila) {
         if (!m_destino) return;
         const QVariant &codigo = fila[m_columna];
         if (platform::isNullValue(codigo)) {
             if (std::exchange(m_nulo, true)) return;
-        } else if (codigo.typeId() == QMetaType::QString) {
+        } else if (typeIdOf(codigo) == QMetaType::QString) {
             const QString &texto = *static_cast<const QString *>(codigo.constData());
             if (m_vistos.contains(texto)) return;
             m_vistos.insert(texto);
@@ -353,20 +378,31 @@ private:
     bool m_nulo = false;
 };
 
+template <typename Filas>
+std::vector<QVariant> ValoresDe(Filas &filas, bool agrupado) {
+    DescuentosTotales descuentoTotal;
+    CamposItems campos(filas);
+    campos.Leer();
+    const QVariant codigo = campos[C::CodProdPrincipal];
+    std::vector<QVariant> v;
+    Valores(campos, agrupado, descuentoTotal, codigo, v);
+    return v;
+}
+
 template <typename Origen>
 int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
                 std::vector<std::int32_t> *fueraDeRango = nullptr, std::vector<QString> *codigos = nullptr) {
-    const QStringList &columnas = Columnas(agrupado);
     CodigosCargados cargados(codigos, agrupado);
     int cargadas = 0;
-    Tanda tanda;
-    const CamposItems campos(items.filas);
+    Tanda tanda(Columnas(agrupado));
+    CamposItems campos(items.filas);
     DescuentosTotales descuentoTotal;
     QElapsedTimer reloj;
     std::optional<QVariant> ultimo;  // a code not shown yet
     trabajo.beginTrans();
     try {
         while (items.siguiente()) {
+            campos.Leer();
             QVariant leido = campos[C::CodProdPrincipal];
             if (!reloj.isValid() || reloj.elapsed() >= MilisegundosEntreCodigos) {
                 mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + Codigo(leido));
@@ -377,15 +413,15 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
             }
             try {
                 bool fuera = false;
-                tanda.filas.push_back(
-                    Valores(campos, agrupado, descuentoTotal, leido, fueraDeRango ? &fuera : nullptr));
-                cargados(tanda.filas.back());
+                Valores(campos, agrupado, descuentoTotal, leido, tanda.celdas,
+                        fueraDeRango ? &fuera : nullptr);
+                cargados(tanda.Fila(tanda.Filas()));
                 if (fuera) fueraDeRango->push_back(platform::CLng(campos[C::NroInterno]));
             } catch (const platform::VbError &error) {
                 LineaFallida(trabajo, Codigo(leido), error);
             }
             tanda.codigos.push_back(std::move(leido));
-            if (tanda.filas.size() == FilasPorSentencia) tanda.Escribir(trabajo, columnas);
+            if (tanda.Filas() == FilasPorSentencia) tanda.Escribir(trabajo);
             ++cargadas;
         }
     } catch (const LecturaFallida &) {
@@ -393,7 +429,7 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
         if (trabajo.inTransaction()) trabajo.rollbackTrans();
         throw;
     }
-    tanda.Escribir(trabajo, columnas);
+    tanda.Escribir(trabajo);
     trabajo.commitTrans();
     if (ultimo) mMainTramvale::MostrarEnBarraEstado(1, QStringLiteral("Código: ") + Codigo(*ultimo));
     if (cargadas > 0) {
@@ -406,15 +442,11 @@ int CargarFilas(platform::db::Connection &trabajo, Origen items, bool agrupado,
 }  // namespace
 
 std::vector<QVariant> ValoresFila(Recordset &rs, bool agrupado) {
-    DescuentosTotales descuentoTotal;
-    const CamposItems campos(rs);
-    return Valores(campos, agrupado, descuentoTotal, campos[C::CodProdPrincipal]);
+    return ValoresDe(rs, agrupado);
 }
 
 std::vector<QVariant> ValoresFila(const ForwardQuery &items, bool agrupado) {
-    DescuentosTotales descuentoTotal;
-    const CamposItems campos(items);
-    return Valores(campos, agrupado, descuentoTotal, campos[C::CodProdPrincipal]);
+    return ValoresDe(items, agrupado);
 }
 
 int Cargar(platform::db::Connection &trabajo, Recordset &items, bool agrupado) {

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform::db {
@@ -90,6 +92,18 @@ public:
                             const std::vector<std::vector<QVariant>> &rows) {
         for (const std::vector<QVariant> &row : rows) insertRow(table, columns, row);
         return long(rows.size());
+    }
+    // The same with the rows' values one row after the other in `cells`, a row's worth of values
+    // for each row: no array of its own a row.
+    virtual long insertCells(const QString &table, const QStringList &columns,
+                             std::span<const QVariant> cells) {
+        const size_t width = size_t(std::max<qsizetype>(columns.size(), 1));
+        std::vector<std::vector<QVariant>> rows;
+        for (size_t at = 0; at < cells.size(); at += width) {
+            const std::span<const QVariant> row = cells.subspan(at, std::min(width, cells.size() - at));
+            rows.emplace_back(row.begin(), row.end());
+        }
+        return insertRows(table, columns, rows);
     }
     virtual long updateRows(const QString &table, const QStringList &columns,
                             const std::vector<QVariant> &values, const QStringList &whereColumns,

@@ -73,4 +73,8 @@ QVariant ForwardQuery::value(int column) const {
     return m_onRow ? m_cursor->value(column) : QVariant();
 }
 
+std::span<const QVariant> ForwardQuery::heldRow() const {
+    return m_onRow ? m_cursor->heldRow() : std::span<const QVariant>();
+}
+
 }  // namespace platform::db

@@ -43,6 +43,9 @@ public:
     // A column of the current row; Null before the first row and past the last.
     QVariant value(int column) const;
     QVariant value(const QString &name) const { return value(column(name)); }
+    // The current row's values where the engine holds them, read in place until the next row;
+    // empty where it does not (then value()).
+    std::span<const QVariant> heldRow() const;
 
 private:
     void open(const QString &sql);

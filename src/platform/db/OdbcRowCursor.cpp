@@ -15,7 +15,10 @@ bool StatementCursor::next() {
     if (!m_statement) return false;
     try {
         while (m_statement->readMore(m_cells))
-            if (!m_cells.empty()) return true;
+            if (!m_cells.empty()) {
+                settleYesNo();
+                return true;
+            }
     } catch (...) {
         // Nothing further is read of a result that failed on the way, nor of a row only partly read.
         m_statement.reset();
@@ -26,11 +29,23 @@ bool StatementCursor::next() {
     return false;
 }
 
+void StatementCursor::settleYesNo() {
+    const size_t width = m_columns.size();
+    for (size_t c = 0; c < width; ++c) {
+        if (!m_yesNo[c]) continue;
+        for (size_t at = c; at < m_cells.size(); at += width)
+            if (QVariant &v = m_cells[at]; !v.isNull()) v = v.toInt() != 0;
+    }
+}
+
 QVariant StatementCursor::value(int column) const {
-    if (!m_started || m_at >= m_cells.size() || column < 0 || size_t(column) >= m_columns.size()) return {};
-    const QVariant &v = m_cells[m_at + size_t(column)];
-    if (m_yesNo[size_t(column)] && !v.isNull()) return v.toInt() != 0;
-    return v;
+    const std::span<const QVariant> row = heldRow();
+    return column >= 0 && size_t(column) < row.size() ? row[size_t(column)] : QVariant();
+}
+
+std::span<const QVariant> StatementCursor::heldRow() const {
+    if (!m_started || m_at >= m_cells.size()) return {};
+    return std::span<const QVariant>(m_cells).subspan(m_at, m_columns.size());
 }
 
 void StatementCursor::end() {

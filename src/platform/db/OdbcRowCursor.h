@@ -20,9 +20,12 @@ public:
     const std::vector<ColumnInfo> &columns() const override { return m_columns; }
     bool next() override;
     QVariant value(int column) const override;
+    std::span<const QVariant> heldRow() const override;
 
 private:
     void end();
+    // The block just read with its yes/no values made booleans, once for every cell.
+    void settleYesNo();
 
     std::unique_ptr<Statement> m_statement;
     std::vector<ColumnInfo> m_columns;

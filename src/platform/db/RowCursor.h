@@ -4,6 +4,7 @@
 
 #include <QVariant>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::db {
@@ -26,6 +27,9 @@ public:
     // as text (never a date, which a stored read makes of an expression only when every value of
     // the column reads as one).
     virtual QVariant value(int column) const = 0;
+    // The current row's values where the cursor holds them as value() gives them, to be read in
+    // place until the next row; empty where it makes them as they are asked for.
+    virtual std::span<const QVariant> heldRow() const { return {}; }
 };
 
 // A result read whole, handed over as a cursor: for an engine or a statement that reads no other way.

@@ -14,6 +14,7 @@
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/NullValue.h"
+#include "platform/runtime/VariantType.h"
 
 #include <sqlite3.h>
 #include <QFileInfo>
@@ -153,7 +154,7 @@ void bindEach(sqlite3_stmt *st, size_t count, const At &at, BoundTexts &texts) {
     // A kept statement keeps its last values: one given fewer has the rest let go, as new.
     if (qsizetype(count) < sqlite3_bind_parameter_count(st)) sqlite3_clear_bindings(st);
     const auto textOf = [](const QVariant &v) -> const QString * {
-        return v.userType() == QMetaType::QString && !isNullValue(v)
+        return typeIdOf(v) == QMetaType::QString && !isNullValue(v)
                    ? static_cast<const QString *>(v.constData())
                    : nullptr;
     };
@@ -165,7 +166,7 @@ void bindEach(sqlite3_stmt *st, size_t count, const At &at, BoundTexts &texts) {
     for (size_t i = 0; i < count; ++i) {
         const QVariant &v = at(i);
         // Numbers, nearly all the rest, read in place.
-        const int kind = v.typeId();
+        const int kind = typeIdOf(v);
         if ((kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::Double) &&
             !isNullValue(v)) {
             if (kind == QMetaType::Int)
@@ -606,20 +607,35 @@ QVariant SqliteDriver::insertRow(const QString &table, const QStringList &column
     return id >= INT_MIN && id <= INT_MAX ? QVariant(int(id)) : QVariant(qlonglong(id));
 }
 
+template <typename At>
+long SqliteDriver::insertEach(const QString &table, const QStringList &columns, size_t rows, const At &at) {
+    const auto shape = writeShape(WriteKind::Insert, table, columns, {}, qsizetype(rows));
+    // Each row's values bound where they stand: the rows of a statement are not copied.
+    const size_t width = size_t(columns.size());
+    SqliteWriteValues bound(rows * width);
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t i = 0; i < width; ++i)
+            bound.add(at(r, i), shape->types[i], shape->rules.empty() ? 0 : shape->rules[i]);
+    run(shape->sqlFor(bound.keptAsBound()), bound);
+    // One statement: every row went in or the failure was thrown.
+    return long(rows);
+}
+
 long SqliteDriver::insertRows(const QString &table, const QStringList &columns,
                               const std::vector<std::vector<QVariant>> &rows) {
     if (rows.empty()) return 0;
     if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
-    const auto shape = writeShape(WriteKind::Insert, table, columns, {}, qsizetype(rows.size()));
-    // Each row's values bound where they stand: the rows of a statement are not copied.
-    SqliteWriteValues bound(rows.size() * size_t(columns.size()));
-    for (const std::vector<QVariant> &row : rows)
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            bound.add(row[size_t(i)], shape->types[size_t(i)],
-                      shape->rules.empty() ? 0 : shape->rules[size_t(i)]);
-    run(shape->sqlFor(bound.keptAsBound()), bound);
-    // One statement: every row went in or the failure was thrown.
-    return long(rows.size());
+    return insertEach(table, columns, rows.size(),
+                      [&](size_t r, size_t c) -> const QVariant & { return rows[r][c]; });
+}
+
+long SqliteDriver::insertCells(const QString &table, const QStringList &columns,
+                               std::span<const QVariant> cells) {
+    if (cells.empty()) return 0;
+    const size_t width = size_t(columns.size());
+    if (width == 0 || cells.size() % width != 0) return Driver::insertCells(table, columns, cells);
+    return insertEach(table, columns, cells.size() / width,
+                      [&](size_t r, size_t c) -> const QVariant & { return cells[r * width + c]; });
 }
 
 long SqliteDriver::updateRows(const QString &table, const QStringList &columns,

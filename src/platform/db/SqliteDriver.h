@@ -49,6 +49,8 @@ public:
                        const std::vector<QVariant> &values) override;
     long insertRows(const QString &table, const QStringList &columns,
                     const std::vector<std::vector<QVariant>> &rows) override;
+    long insertCells(const QString &table, const QStringList &columns,
+                     std::span<const QVariant> cells) override;
     long updateRows(const QString &table, const QStringList &columns, const std::vector<QVariant> &values,
                     const QStringList &whereColumns, const std::vector<QVariant> &whereValues) override;
     long deleteRows(const QString &table, const QStringList &whereColumns,
@@ -108,6 +110,9 @@ private:
     long runBound(Statement &s);
     long runSelectInto(const jet::Plan &p);
     long runInsertByName(const jet::Plan &p);
+    // Inserts `rows` rows of the columns in one statement, `at(r, c)` the value of row r, column c.
+    template <typename At>
+    long insertEach(const QString &table, const QStringList &columns, size_t rows, const At &at);
     using Columns = std::vector<TableColumn>;
     const Columns &tableColumns(const QString &table);
     int columnType(const QString &table, const QString &column);

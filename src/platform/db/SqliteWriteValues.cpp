@@ -5,11 +5,12 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/SqliteKeptForms.h"
 #include "platform/runtime/NullValue.h"
+#include "platform/runtime/VariantType.h"
 
 namespace platform::db {
 
 void SqliteWriteValues::add(const QVariant &value, int adoType, char rule) {
-    const int kind = value.typeId();
+    const int kind = typeIdOf(value);
     const bool plainColumn =
         adoType != AdoType::Currency && adoType != AdoType::Boolean && adoType != AdoType::Date;
     // Null, and numbers and texts in a column that keeps them as they are: stored as they come,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 #include <vector>
 
 using namespace platform;
@@ -220,10 +221,17 @@ TEST_P(BackendTest, AForwardQueryHandsOverEveryRowOnceAsARecordsetReadsIt) {
     int leidas = 0;
     for (; !rs.EOF_(); rs.moveNext(), ++leidas) {
         ASSERT_TRUE(q.next()) << leidas;
+        // Where the engine holds the row, read in place it is the same row.
+        const std::span<const QVariant> enSuLugar = q.heldRow();
+        ASSERT_TRUE(enSuLugar.empty() || enSuLugar.size() == size_t(rs.fieldCount())) << leidas;
         for (int c = 0; c < rs.fieldCount(); ++c) {
             const QVariant guardado = rs.field(c).value(), adelante = q.value(c);
             ASSERT_EQ(adelante.userType(), guardado.userType()) << "fila " << leidas << " columna " << c;
             ASSERT_EQ(adelante, guardado) << "fila " << leidas << " columna " << c;
+            if (!enSuLugar.empty()) {
+                ASSERT_EQ(enSuLugar[size_t(c)].userType(), guardado.userType()) << leidas << " " << c;
+                ASSERT_EQ(enSuLugar[size_t(c)], guardado) << "fila " << leidas << " columna " << c;
+            }
         }
         EXPECT_EQ(q.value("NOMBRE"), rs.field("Nombre").value());
     }

@@ -1,6 +1,8 @@
 #include "platform/db/OdbcColumn.h"
+#include "platform/db/OdbcDriver.h"
 #include "platform/db/OdbcError.h"
 #include "platform/db/OdbcStatement.h"
+#include "platform/db/RowCursor.h"
 #include "support/OdbcRawConnection.h"
 #include "support/OdbcTestDatabase.h"
 
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 #include <QDateTime>
+#include <span>
 
 using namespace platform::db;
 using testsupport::OdbcTestDatabase;
@@ -181,4 +184,28 @@ TEST_F(OdbcRowBlockTest, KeptStatementReadsEachResultWhole) {
             EXPECT_EQ(cells.back(), QVariant(qlonglong(count))) << count;
         }
     }
+}
+
+// A forward read hands yes/no values over as booleans, asked one by one and read in place alike,
+// over more rows than a block holds.
+TEST_F(OdbcRowBlockTest, AForwardReadGivesYesNoAsBooleans) {
+    db->driver().execute(
+        QStringLiteral("CREATE TABLE odbct_sino (Id INT PRIMARY KEY, Activo TINYINT(1), N INT)"));
+    db->driver().execute(QStringLiteral(
+        "INSERT INTO odbct_sino SELECT seq, IF(seq % 5 = 0, NULL, seq % 2), seq FROM seq_1_to_700"));
+    const auto cursor =
+        db->driver().queryForward(QStringLiteral("SELECT Id, Activo, N FROM odbct_sino ORDER BY Id"));
+    int id = 0;
+    while (cursor->next()) {
+        ++id;
+        const QVariant esperado = id % 5 == 0 ? QVariant() : QVariant(id % 2 != 0);
+        const std::span<const QVariant> fila = cursor->heldRow();
+        ASSERT_EQ(fila.size(), 3u) << id;
+        for (const QVariant &activo : {cursor->value(1), fila[1]}) {
+            ASSERT_EQ(activo.typeId(), esperado.typeId()) << id;
+            ASSERT_EQ(activo, esperado) << id;
+        }
+        ASSERT_EQ(fila[2], QVariant(id));
+    }
+    EXPECT_EQ(id, 700);
 }
