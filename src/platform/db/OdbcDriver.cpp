@@ -448,7 +448,8 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
         forgetKeptAfter(sql, step);
         // The system writes every row with its values in the text: sent so, the server parses
         // each row again.
-        if (auto insert = takeInsertValues(sql)) return executeInsert(*insert);
+        if (firstWordIs(sql, "INSERT"))
+            if (auto insert = m_insertShapes.take(sql)) return executeInsert(*insert);
         const std::shared_ptr<const SentForm> form = sentForm(sql);
         if (const auto &shaped = form->shaped)
             if (keptShape(shaped->statement)) {
@@ -659,7 +660,7 @@ std::shared_ptr<const OdbcDriver::SentForm> OdbcDriver::sentForm(const QString &
     constexpr qsizetype kMostForms = 256, kLongestKept = 4096;
     if (const auto found = m_sentForms.constFind(sql); found != m_sentForms.constEnd()) return *found;
     auto made = std::make_shared<SentForm>(SentForm{withFoldedCalls(sql), std::nullopt});
-    if (m_bindQueryValues) made->shaped = takeQueryValues(made->text);
+    if (m_bindQueryValues) made->shaped = m_queryShapes.take(made->text);
     std::shared_ptr<const SentForm> form = std::move(made);
     if (sql.size() > kLongestKept) return form;
     if (m_sentForms.size() >= kMostForms) m_sentForms.clear();

@@ -3,6 +3,8 @@
 #include "platform/db/Driver.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/MySqlInsertValues.h"
+#include "platform/db/MySqlKeptShapes.h"
+#include "platform/db/MySqlQueryValues.h"
 #include "platform/db/OdbcParameter.h"
 #include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
@@ -235,6 +237,10 @@ private:
     QHash<QString, KeptStructure> m_structures;
     bool m_bindQueryValues = true;
     QHash<QString, std::shared_ptr<const SentForm>> m_sentForms;  // by the text as the program wrote it
+    // The shapes of INSERTs and of other statements whose values are taken out: a text is a kept
+    // shape's again with other values, and the whole text is not scanned again.
+    mysql::KeptShapes m_insertShapes{&takeInsertValues, &insertValueAt};
+    mysql::KeptShapes m_queryShapes{&takeQueryValues, &queryValueAt};
     // The names of the columns of the last read, when a statement kept prepared had them made.
     QHash<QString, int> m_lastNames;
     bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id
