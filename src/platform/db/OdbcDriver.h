@@ -176,9 +176,9 @@ private:
     };
     KeptRun keptRun(odbc::StatementCache &cache, const QString &shape, const std::vector<QVariant> &values,
                     qsizetype columns = 0);
-    // The counter column the server fills for the INSERT of one row, when the statement leaves it
-    // out; empty otherwise.
-    QString generatedCounter(const QString &insert);
+    // The INSERT of one row with RETURNING the counter column the server fills, when the statement
+    // leaves that column out; empty otherwise.
+    QString returningInsert(const QString &insert);
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
@@ -213,7 +213,7 @@ private:
     bool m_rollbackOnTimeout = false;
     int m_lockWaitMs = 0;
     QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
-    QHash<QString, QString> m_generatedCounters;     // generatedCounter() by statement
+    QHash<QString, QString> m_returningInserts;      // returningInsert() by statement
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.
     odbc::StatementCache m_inserts{32};
