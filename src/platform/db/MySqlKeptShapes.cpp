@@ -63,11 +63,13 @@ std::optional<StatementValues> KeptShapes::fill(const Shape &shape, const QStrin
         if (!startsWith(text, at, stretch)) return std::nullopt;
         at += stretch.size();
         kept = place.to;
-        // A value written as in the first text reads the same: a reading looks one character past
-        // the value at most, which is the stretch that follows, compared next, when there is one.
+        // A value written as in the first text, followed by the same stretch, reads the same: a
+        // reading looks one character past the value at most, into that stretch when there is one.
         const QStringView written = first.sliced(place.from, place.to - place.from);
-        const qsizetype next = k + 1 < count ? shape.places[k + 1].from : first.size();
-        if (next > place.to && startsWith(text, at, written)) {
+        const QStringView after =
+            first.sliced(place.to, (k + 1 < count ? shape.places[k + 1].from : first.size()) - place.to);
+        if (!after.isEmpty() && startsWith(text, at, written) &&
+            startsWith(text, at + written.size(), after)) {
             out.values.push_back(shape.taken.values[k]);
             at += written.size();
             continue;

@@ -115,49 +115,30 @@ TEST(MySqlKeptShapes, TextsReadThroughAKeptShapeAsTheWholeScanReadsThem) {
     }
 }
 
-// A text of a kept shape whose value is written otherwise there takes the shape that way, and the
-// first shape's values are never lent to a text that only begins like it.
-TEST(MySqlKeptShapes, AValueWrittenOtherwiseGivesItsOwnShape) {
+// A text whose value is written otherwise than at its shape's first (a decimal of another scale,
+// NULL for a number) is scanned and gets a shape of its own; one whose values are merely others,
+// or the same, is read through the shape kept.
+TEST(MySqlKeptShapes, AValueWrittenOtherwiseIsScannedAgain) {
     KeptShapes kept(&countedInsertScan, &insertValueAt);
-    const struct {
-        const char *sql;
-        const char *statement;
-        std::vector<QVariant> values;
-    } cases[] = {
-        {"INSERT INTO T (a, b) VALUES (1, CCur('2,5'))",
-         "INSERT INTO T (a, b) VALUES (?, CAST(? AS DECIMAL(19,4)))",
-         {QVariant(qlonglong(1)), QVariant("2.5000")}},
-        {"INSERT INTO T (a, b) VALUES (1, CCur('2,55'))",
-         "INSERT INTO T (a, b) VALUES (?, CAST(? AS DECIMAL(19,4)))",
-         {QVariant(qlonglong(1)), QVariant("2.5500")}},
-        {"INSERT INTO T (a, b) VALUES (1.5, CCur('2,5'))",
-         "INSERT INTO T (a, b) VALUES (CAST(? AS DECIMAL(65,1)), CAST(? AS DECIMAL(19,4)))",
-         {QVariant("1.5"), QVariant("2.5000")}},
-        {"INSERT INTO T (a, b) VALUES (1.50, CCur('2,5'))",
-         "INSERT INTO T (a, b) VALUES (CAST(? AS DECIMAL(65,2)), CAST(? AS DECIMAL(19,4)))",
-         {QVariant("1.50"), QVariant("2.5000")}},
-        {"INSERT INTO T (a, b) VALUES (NULL, CCur('2,5'))",
-         "INSERT INTO T (a, b) VALUES (?, CAST(? AS DECIMAL(19,4)))",
-         {QVariant(), QVariant("2.5000")}},
-        {"INSERT INTO T (a, b) VALUES (1, CCur('2,5')) ",
-         "INSERT INTO T (a, b) VALUES (?, CAST(? AS DECIMAL(19,4)))",
-         {QVariant(qlonglong(1)), QVariant("2.5000")}},
-        {"INSERT INTO T (a, b) VALUES (12, '2,5')",
-         "INSERT INTO T (a, b) VALUES (?, ?)",
-         {QVariant(qlonglong(12)), QVariant("2,5")}},
-        {"INSERT INTO T (a, b) VALUES (1, CCur('2,5')5)", nullptr, {}},
-        {"INSERT INTO T (a, b) VALUES (15, CCur('2,5'))",
-         "INSERT INTO T (a, b) VALUES (?, CAST(? AS DECIMAL(19,4)))",
-         {QVariant(qlonglong(15)), QVariant("2.5000")}},
+    const std::pair<const char *, bool> texts[] = {
+        {"INSERT INTO T (a, b) VALUES (1, CCur('2,5'))", true},
+        {"INSERT INTO T (a, b) VALUES (1, CCur('2,55'))", false},
+        {"INSERT INTO T (a, b) VALUES (7, CCur('2,5'))", false},
+        {"INSERT INTO T (a, b) VALUES (1.5, CCur('2,5'))", true},
+        {"INSERT INTO T (a, b) VALUES (1.50, CCur('2,5'))", true},
+        {"INSERT INTO T (a, b) VALUES (2.5, CCur('2,5'))", false},
+        {"INSERT INTO T (a, b) VALUES (NULL, CCur('2,5'))", true},
+        {"INSERT INTO T (a, b) VALUES (1, CCur('2,5')5)", true},
+        {"INSERT INTO T (a, b) VALUES (15, CCur('2,5'))", false},
+        {"INSERT INTO T (a, b) VALUES (1, CCur('2,5'))", false},
+        {"INSERT INTO T (a, b) VALUES (1, CCur('2,5')) ", true},
     };
-    for (const auto &c : cases) {
-        const std::optional<StatementValues> taken = kept.take(QString::fromUtf8(c.sql));
-        if (!c.statement) {
-            EXPECT_FALSE(taken.has_value()) << c.sql;
-            continue;
-        }
-        ASSERT_TRUE(taken.has_value()) << c.sql;
-        EXPECT_TRUE(sameTaking(taken, StatementValues{QString::fromUtf8(c.statement), c.values})) << c.sql;
+    for (const auto &[sql, scanned] : texts) {
+        const QString text = QString::fromUtf8(sql);
+        const int scansBefore = g_scans;
+        const std::optional<StatementValues> taken = kept.take(text);
+        EXPECT_EQ(g_scans > scansBefore, scanned) << sql;
+        EXPECT_TRUE(sameTaking(taken, takeInsertValues(text))) << sql;
     }
 }
 
