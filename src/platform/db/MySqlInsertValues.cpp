@@ -104,7 +104,39 @@ QString isoDate(QDate date) {
 
 }  // namespace
 
-std::optional<InsertValues> takeInsertValues(const QString &sql) {
+std::optional<Taken> insertValueAt(const QString &sql, qsizetype &i, ValueForm &form) {
+    if (i >= sql.size()) return std::nullopt;
+    qsizetype j = i;
+    std::optional<Taken> value;
+    // Only a letter may begin one of the words: a number goes straight to its reading.
+    const bool letter = sql[j].isLetter();
+    if (sql[j] == '\'' || sql[j] == '"') {
+        form = ValueForm::Quoted;
+        if (auto text = takeQuoted(sql, j)) value = Taken{QVariant(*text)};
+    } else if (!letter) {
+        form = ValueForm::Number;
+        value = takeNumber(sql, j);
+    } else if (takeWord(sql, j, QLatin1String("NULL"))) {
+        form = ValueForm::Null;
+        value = Taken{QVariant()};
+    } else if (takeWord(sql, j, QLatin1String("TIMESTAMP"))) {
+        form = ValueForm::Timestamp;
+        value = takeTimestamp(sql, j);
+    } else if (takeWord(sql, j, QLatin1String("CCur"))) {
+        form = ValueForm::Money;
+        value = takeFoldedCall(sql, j, true);
+    } else if (takeWord(sql, j, QLatin1String("DateValue"))) {
+        form = ValueForm::DateValue;
+        value = takeFoldedCall(sql, j, false);
+    } else {
+        form = ValueForm::Number;
+        value = takeNumber(sql, j);
+    }
+    if (value) i = j;
+    return value;
+}
+
+std::optional<InsertValues> takeInsertValues(const QString &sql, std::vector<TakenPlace> *places) {
     qsizetype i = 0;
     skipSpaces(sql, i);
     if (!takeWord(sql, i, QLatin1String("INSERT"))) return std::nullopt;
@@ -135,32 +167,15 @@ std::optional<InsertValues> takeInsertValues(const QString &sql) {
             skipSpaces(sql, i);
             if (i >= sql.size()) return std::nullopt;
         }
-        std::optional<Taken> value;
         const qsizetype start = i;
-        // Only a letter may begin one of the words: a number goes straight to its reading.
-        const bool letter = sql[i].isLetter();
-        if (sql[i] == '\'' || sql[i] == '"') {
-            if (auto text = takeQuoted(sql, i)) value = Taken{QVariant(*text)};
-        } else if (!letter) {
-            value = takeNumber(sql, i);
-        } else if (takeWord(sql, i, QLatin1String("NULL"))) {
-            value = Taken{QVariant()};
-        } else if (takeWord(sql, i, QLatin1String("TIMESTAMP"))) {
-            value = takeTimestamp(sql, i);
-        } else if (takeWord(sql, i, QLatin1String("CCur"))) {
-            value = takeFoldedCall(sql, i, true);
-        } else if (takeWord(sql, i, QLatin1String("DateValue"))) {
-            value = takeFoldedCall(sql, i, false);
-        } else {
-            value = takeNumber(sql, i);
-        }
-        if (value) {
+        ValueForm form = ValueForm::Number;
+        if (std::optional<Taken> value = insertValueAt(sql, i, form)) {
+            if (places) places->push_back({start, i, form, value->marker});
             out.values.push_back(std::move(value->value));
             out.statement += value->marker;
             continue;
         }
         // Not a value to take out: as written, when it holds no quoted text of its own.
-        i = start;
         const std::optional<qsizetype> end = expressionEnd(sql, i);
         if (!end || *end == i) return std::nullopt;
         out.statement += QStringView(sql).mid(i, *end - i).trimmed();

@@ -22,6 +22,17 @@ struct Taken {
     QString marker = QStringLiteral("?");
 };
 
+// How a value taken out was written: a text of the same shape must hold one written the same way
+// at the same place.
+enum class ValueForm : unsigned char { Quoted, Number, Null, Timestamp, Date, Money, DateValue };
+
+// Where a value taken out stood in the text, from its first character to past its last.
+struct TakenPlace {
+    qsizetype from = 0, to = 0;
+    ValueForm form = ValueForm::Number;
+    QString marker;
+};
+
 inline bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }

@@ -107,12 +107,12 @@ QChar nextSignificant(const QString &s, qsizetype i) {
 
 class Scanner {
 public:
-    explicit Scanner(const QString &sql) : m_sql(sql) {}
+    Scanner(const QString &sql, std::vector<TakenPlace> *places) : m_sql(sql), m_places(places) {}
     std::optional<StatementValues> run();
 
 private:
     bool word(qsizetype &i);
-    bool take(const std::optional<Taken> &value, qsizetype from, qsizetype to);
+    bool take(const std::optional<Taken> &value, qsizetype from, qsizetype to, ValueForm form);
     bool allowed() const {
         const Level &level = m_levels.back();
         if (level.clause != Clause::Condition) return false;
@@ -121,6 +121,7 @@ private:
     }
 
     const QString &m_sql;
+    std::vector<TakenPlace> *m_places;
     StatementValues m_out;
     qsizetype m_copied = 0;
     std::vector<Level> m_levels{Level{}};
@@ -129,8 +130,9 @@ private:
 };
 
 // Copies the text up to the value and a marker for it.
-bool Scanner::take(const std::optional<Taken> &value, qsizetype from, qsizetype to) {
+bool Scanner::take(const std::optional<Taken> &value, qsizetype from, qsizetype to, ValueForm form) {
     if (!value || !allowed()) return false;
+    if (m_places) m_places->push_back({from, to, form, value->marker});
     if (m_out.values.empty()) {
         m_out.statement.reserve(m_sql.size() + 32);
         m_out.values.reserve(16);
@@ -156,7 +158,8 @@ bool Scanner::word(qsizetype &i) {
             value = takeDate(m_sql, end);
         else if (keyword == Keyword::Timestamp)
             value = takeTimestamp(m_sql, end);
-        if (!value || !take(value, from, end)) {
+        const ValueForm form = keyword == Keyword::Date ? ValueForm::Date : ValueForm::Timestamp;
+        if (!value || !take(value, from, end, form)) {
             end = i;
             if (!takeQuoted(m_sql, end)) return false;
         }
@@ -204,7 +207,7 @@ std::optional<StatementValues> Scanner::run() {
             const qsizetype from = i;
             const std::optional<QString> text = takeQuoted(m_sql, i);
             if (!text) return std::nullopt;
-            take(Taken{QVariant(*text)}, from, i);
+            take(Taken{QVariant(*text)}, from, i, ValueForm::Quoted);
             m_before = Before::Other;
             m_beforeList = false;
             continue;
@@ -223,7 +226,7 @@ std::optional<StatementValues> Scanner::run() {
             const qsizetype from = i;
             qsizetype end = i;
             const std::optional<Taken> value = afterPoint ? std::nullopt : takeNumber(m_sql, end);
-            if (!take(value, from, end)) {
+            if (!take(value, from, end, ValueForm::Number)) {
                 end = from;
                 while (end < m_sql.size() && (isWordChar(m_sql[end]) || m_sql[end] == '.' ||
                                               ((m_sql[end] == '+' || m_sql[end] == '-') &&
@@ -271,8 +274,36 @@ std::optional<StatementValues> Scanner::run() {
 
 }  // namespace
 
-std::optional<StatementValues> takeQueryValues(const QString &sql) {
-    return Scanner(sql).run();
+std::optional<StatementValues> takeQueryValues(const QString &sql, std::vector<TakenPlace> *places) {
+    return Scanner(sql, places).run();
+}
+
+// The readings of Scanner::run() and Scanner::word() at a place where the scan meets a value.
+std::optional<Taken> queryValueAt(const QString &sql, qsizetype &i, ValueForm &form) {
+    if (i >= sql.size()) return std::nullopt;
+    const QChar c = sql[i];
+    qsizetype end = i;
+    std::optional<Taken> value;
+    if (c == '\'' || c == '"') {
+        form = ValueForm::Quoted;
+        if (const std::optional<QString> text = takeQuoted(sql, end)) value = Taken{QVariant(*text)};
+    } else if (c.isDigit() && c.unicode() < 128) {
+        form = ValueForm::Number;
+        if (i == 0 || sql[i - 1] != '.') value = takeNumber(sql, end);
+    } else if (isWordChar(c) || c == '$') {
+        while (end < sql.size() && (isWordChar(sql[end]) || sql[end] == '$')) ++end;
+        const Keyword keyword = keywordOf(QStringView(sql).sliced(i, end - i));
+        if (end >= sql.size() || (sql[end] != '\'' && sql[end] != '"')) return std::nullopt;
+        if (keyword == Keyword::Date) {
+            form = ValueForm::Date;
+            value = takeDate(sql, end);
+        } else if (keyword == Keyword::Timestamp) {
+            form = ValueForm::Timestamp;
+            value = takeTimestamp(sql, end);
+        }
+    }
+    if (value) i = end;
+    return value;
 }
 
 }  // namespace platform::db

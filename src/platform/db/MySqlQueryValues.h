@@ -11,6 +11,12 @@ namespace platform::db {
 // expressions, GROUP BY, ORDER BY, LIMIT, a function's arguments, types. The server then prepares
 // statements that differ only in their values once; it still plans each run with its values.
 // Nothing when no value is taken out or the statement holds comments or markers of its own.
-std::optional<StatementValues> takeQueryValues(const QString &sql);
+// With `places`, where each value taken out stood.
+std::optional<StatementValues> takeQueryValues(const QString &sql,
+                                               std::vector<mysql::TakenPlace> *places = nullptr);
+
+// The value at `i` as takeQueryValues() reads one where its scan meets a value, and how it was
+// written; `i` moves past it. Nothing for what stays in the text, and `i` stays.
+std::optional<mysql::Taken> queryValueAt(const QString &sql, qsizetype &i, mysql::ValueForm &form);
 
 }  // namespace platform::db

@@ -310,7 +310,7 @@ void OdbcDriver::releaseSession() {
     // Whatever the session held open goes with it.
     m_endedInRow = m_lastRow = 0;
     m_chainOnCommit = m_chainOpen = false;
-    m_generatedCounters.clear();
+    m_returningInserts.clear();
     m_inserts.clear();
     m_selects.clear();
     m_transactionWords.clear();
@@ -448,7 +448,8 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
         forgetKeptAfter(sql, step);
         // The system writes every row with its values in the text: sent so, the server parses
         // each row again.
-        if (auto insert = takeInsertValues(sql)) return executeInsert(*insert);
+        if (firstWordIs(sql, "INSERT"))
+            if (auto insert = m_insertShapes.take(sql)) return executeInsert(*insert);
         const std::shared_ptr<const SentForm> form = sentForm(sql);
         if (const auto &shaped = form->shaped)
             if (keptShape(shaped->statement)) {
@@ -463,11 +464,10 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
 }
 
 long OdbcDriver::executeInsert(const InsertValues &insert) {
-    const QString counter = m_insertReturns ? generatedCounter(insert.statement) : QString();
-    if (counter.isEmpty()) return executePrepared(insert.statement, insert.values);
     // The server sends the new counter back with the statement's own answer: whoever wants it next
     // does not ask again.
-    const QString returning = insert.statement + QLatin1String(" RETURNING ") + odbc::quotedName(counter);
+    const QString returning = m_insertReturns ? returningInsert(insert.statement) : QString();
+    if (returning.isEmpty()) return executePrepared(insert.statement, insert.values);
     const KeptRun run = keptRun(m_inserts, returning, insert.values);
     try {
         const QueryResult id = run.statement.insertRowReturning(run.values);
@@ -480,27 +480,27 @@ long OdbcDriver::executeInsert(const InsertValues &insert) {
     }
 }
 
-QString OdbcDriver::generatedCounter(const QString &insert) {
+QString OdbcDriver::returningInsert(const QString &insert) {
     // "INSERT INTO t (a, b) VALUES (...)" of one row, nothing after its values.
     static const QRegularExpression shape(
         QStringLiteral(
             "^\\s*INSERT\\s+INTO\\s+(`[^`]+`|\\w+)\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\((.*)\\)\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto known = m_generatedCounters.constFind(insert);
-    if (known != m_generatedCounters.constEnd()) return *known;
+    const auto known = m_returningInserts.constFind(insert);
+    if (known != m_returningInserts.constEnd()) return *known;
     const QRegularExpressionMatch m = shape.match(insert);
-    QString &counter = m_generatedCounters[insert];
-    if (!m.hasMatch()) return counter;
+    QString &returning = m_returningInserts[insert];
+    if (!m.hasMatch()) return returning;
     QString table = m.captured(1);
     if (table.startsWith('`')) table = table.mid(1, table.size() - 2);
     const QString column = autoIncrementColumn(table);
     for (QString given : m.captured(2).split(',')) {
         given = given.trimmed();
         if (given.startsWith('`')) given = given.mid(1, given.size() - 2);
-        if (given.compare(column, Qt::CaseInsensitive) == 0) return counter;
+        if (given.compare(column, Qt::CaseInsensitive) == 0) return returning;
     }
-    counter = column;
-    return counter;
+    if (!column.isEmpty()) returning = insert + QLatin1String(" RETURNING ") + odbc::quotedName(column);
+    return returning;
 }
 
 long OdbcDriver::executeTracked(const QString &sql) {
@@ -659,7 +659,7 @@ std::shared_ptr<const OdbcDriver::SentForm> OdbcDriver::sentForm(const QString &
     constexpr qsizetype kMostForms = 256, kLongestKept = 4096;
     if (const auto found = m_sentForms.constFind(sql); found != m_sentForms.constEnd()) return *found;
     auto made = std::make_shared<SentForm>(SentForm{withFoldedCalls(sql), std::nullopt});
-    if (m_bindQueryValues) made->shaped = takeQueryValues(made->text);
+    if (m_bindQueryValues) made->shaped = m_queryShapes.take(made->text);
     std::shared_ptr<const SentForm> form = std::move(made);
     if (sql.size() > kLongestKept) return form;
     if (m_sentForms.size() >= kMostForms) m_sentForms.clear();
@@ -696,7 +696,7 @@ void OdbcDriver::forgetKeptAfter(const QString &sql, const odbc::SavepointStep &
             m_steady.clear();
             m_unpreparable.clear();
             m_structures.clear();
-            m_generatedCounters.clear();
+            m_returningInserts.clear();
             // A table made again may have lost its counter or changed a column's type.
             m_autoIncrementColumns.clear();
             m_yesNoColumns.clear();

@@ -3,6 +3,8 @@
 #include "platform/db/Driver.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/MySqlInsertValues.h"
+#include "platform/db/MySqlKeptShapes.h"
+#include "platform/db/MySqlQueryValues.h"
 #include "platform/db/OdbcParameter.h"
 #include "platform/db/OdbcSavepoints.h"
 #include "platform/db/OdbcStatementCache.h"
@@ -174,9 +176,9 @@ private:
     };
     KeptRun keptRun(odbc::StatementCache &cache, const QString &shape, const std::vector<QVariant> &values,
                     qsizetype columns = 0);
-    // The counter column the server fills for the INSERT of one row, when the statement leaves it
-    // out; empty otherwise.
-    QString generatedCounter(const QString &insert);
+    // The INSERT of one row with RETURNING the counter column the server fills, when the statement
+    // leaves that column out; empty otherwise.
+    QString returningInsert(const QString &insert);
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
@@ -211,7 +213,7 @@ private:
     bool m_rollbackOnTimeout = false;
     int m_lockWaitMs = 0;
     QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
-    QHash<QString, QString> m_generatedCounters;     // generatedCounter() by statement
+    QHash<QString, QString> m_returningInserts;      // returningInsert() by statement
     QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
     // INSERTs kept prepared by shape, and SELECTs whose very text came back.
     odbc::StatementCache m_inserts{32};
@@ -235,6 +237,10 @@ private:
     QHash<QString, KeptStructure> m_structures;
     bool m_bindQueryValues = true;
     QHash<QString, std::shared_ptr<const SentForm>> m_sentForms;  // by the text as the program wrote it
+    // The shapes of INSERTs and of other statements whose values are taken out: a text is a kept
+    // shape's again with other values, and the whole text is not scanned again.
+    mysql::KeptShapes m_insertShapes{&takeInsertValues, &insertValueAt};
+    mysql::KeptShapes m_queryShapes{&takeQueryValues, &queryValueAt};
     // The names of the columns of the last read, when a statement kept prepared had them made.
     QHash<QString, int> m_lastNames;
     bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id
