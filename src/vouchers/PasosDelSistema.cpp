@@ -52,8 +52,13 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
     try {
         vouchers::LecturaComprobante factura(0, false, grabacion::ValoresDeLectura(ctx, cabecera),
                                              std::move(*lineas));
-        previstos.entradas = factura;
+        // The totals keep what they were foreseen from: the header as read, with the perception
+        // they set in it put back, rather than a copy of it all made before.
+        const QString percepcion = QStringLiteral("PercepcionIIBB");
+        const QVariant percepcionLeida = factura.valor(percepcion);
         previstos.valores = vouchers::PreverTotales(factura, previstos.percepcion);
+        factura.fijar(percepcion, percepcionLeida);
+        previstos.entradas = std::move(factura);
         const vouchers::TotalesCabecera &t = previstos.valores;
         const platform::Currency montos[] = {t.percepcion.value_or(platform::Currency()),
                                              t.total,
