@@ -5,6 +5,8 @@
 #include "platform/runtime/Conversions.h"
 #include "session/EstadoSesion.h"
 
+#include <QStringBuilder>
+
 using platform::Currency;
 
 namespace {
@@ -12,9 +14,15 @@ constexpr int ElementoRespuesta = 1;
 }
 
 Currency MontoRetencionIIBB::CalcularMonto(const QString &textoCodigo) {
-    const auto codigo = static_cast<std::int32_t>(platform::Val(textoCodigo));
-    consultas::ConsultaFija retencion(QStringLiteral("SELECT * FROM RetencionesIIBB WHERE IdRetencion = ") +
-                                      consultas::numero(codigo));
+    return CalcularMonto(static_cast<std::int32_t>(platform::Val(textoCodigo)));
+}
+
+Currency MontoRetencionIIBB::CalcularMonto(std::int32_t codigo) {
+    // Found by its code while a run keeps its reads: each voucher's perception asks it again.
+    static const char *const Retencion = "SELECT * FROM RetencionesIIBB WHERE IdRetencion = ";
+    consultas::ConsultaFija retencion({Retencion, {codigo}}, [&]() -> QString {
+        return QLatin1String(Retencion) % consultas::numero(codigo);
+    });
     Porcentaje = retencion.vacia() ? Currency()
                                    : consultas::monedaDe(retencion.valor(QStringLiteral("Porcentaje")),
                                                          QStringLiteral("1"));

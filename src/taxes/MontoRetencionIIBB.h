@@ -35,6 +35,8 @@ public:
     // The amount of the code at the start of the text (a code that does not exist gives 0, one
     // without a rate applies 1 %), rounded to the general decimals.
     platform::Currency CalcularMonto(const QString &textoCodigo);
+    // The same for a code already a number.
+    platform::Currency CalcularMonto(std::int32_t codigo);
 
     // Element 1 of ParametrosBusqueda after "&Aceptar" with the amount box's text (blank is 0; a
     // text that is no amount is an error), and after "&Cancelar".

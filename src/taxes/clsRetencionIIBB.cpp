@@ -19,6 +19,7 @@
 #include "session/MsgBoxTraducido.h"
 #include "taxes/GrillaComprobante.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <optional>
 
@@ -57,9 +58,10 @@ QString distritoPadron(std::int32_t TipoRegimen) {
     return nombre ? basFuncionesCompartidas::NullDefault(*nombre, QString()) : QString();
 }
 
+// Built in one piece: each voucher's perception reads the roll.
 QString condicionPadron(const QString &distrito, const QString &cuit, const QString &regimen) {
-    return QStringLiteral(" WHERE Distrito = ") + SqlQuote::text(distrito) + QStringLiteral(" AND CUIT = ") +
-           SqlQuote::text(cuit) + QStringLiteral(" AND Regimen = ") + SqlQuote::text(regimen);
+    return QLatin1String(" WHERE Distrito = ") % SqlQuote::text(distrito) % QLatin1String(" AND CUIT = ") %
+           SqlQuote::text(cuit) % QLatin1String(" AND Regimen = ") % SqlQuote::text(regimen);
 }
 
 bool enPadron(const QString &distrito, std::int32_t IdCliente, const QString &regimen) {
@@ -168,8 +170,11 @@ void clsRetencionIIBB::GrabarPorcentajePorRubro(std::int32_t IdRetencion, std::i
 }
 
 bool clsRetencionIIBB::EsRetencionPorRubro(std::int32_t IdRetencion) {
-    const auto porRubro = primerValorFijo(
-        QStringLiteral("SELECT PorRubro FROM RetencionesIIBB WHERE IdRetencion = ") + numero(IdRetencion));
+    static const char *const PorRubro = "SELECT PorRubro FROM RetencionesIIBB WHERE IdRetencion = ";
+    const auto porRubro =
+        primerValorFijo(consultas::ConsultaFija({PorRubro, {IdRetencion}}, [&]() -> QString {
+            return QLatin1String(PorRubro) % numero(IdRetencion);
+        }));
     return porRubro &&
            basFuncionesCompartidas::NullDefault(*porRubro, QStringLiteral("N")) == QLatin1String("S");
 }
@@ -290,8 +295,8 @@ double clsRetencionIIBB::ObtenerPercepcionRetencionIIBB(CuitLeido &cuit, std::in
     // The customer's row of the roll, read once for its rate and its convenio.
     std::optional<consultas::ConsultaFija> fila;
     if (cuit.valor())
-        fila.emplace(QStringLiteral("SELECT * FROM ") + Padron +
-                     condicionPadron(distritoPadron(TipoRegimen), *cuit.valor(), RetPercCap));
+        fila.emplace(QString(QLatin1String("SELECT * FROM ") % Padron %
+                             condicionPadron(distritoPadron(TipoRegimen), *cuit.valor(), RetPercCap)));
     const bool enElPadron = fila && !fila->vacia();
     Currency monto;
     if (enElPadron) {

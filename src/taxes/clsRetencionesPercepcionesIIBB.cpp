@@ -9,7 +9,6 @@
 #include "data/TransaccionAnidada.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
@@ -134,14 +133,13 @@ void planearFilas(const std::vector<PercepcionProvincia> &provincias, std::int32
 // The amount window driven unseen: the code's amount as its box shows it, answered by "&Aceptar".
 Currency montoDeCodigo(std::int32_t codigo, Currency base) {
     MontoRetencionIIBB ventana;
-    ventana.Fecha = QDateTime(platform::Clock::today(), QTime(0, 0));
     ventana.MontoFactura = base;
     ventana.CodReten = codigo;
     ventana.IdRetencion = codigo;
     ventana.IdFactura = 0;
     // The box shows the amount with the general mask and "&Aceptar" reads that text back: the
     // amount as the mask rounds it, which the answer holds as text.
-    const Currency monto = consultas::redondeoGeneral(ventana.CalcularMonto(QString::number(codigo)));
+    const Currency monto = consultas::redondeoGeneral(ventana.CalcularMonto(codigo));
     mMainTramvale::Sesion().ParametrosBusqueda[1] = platform::CStr(monto);
     return monto;
 }

@@ -3,7 +3,6 @@
 #include "common/basVornCommonCodigos.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonTablas.h"
-#include "data/CampoRecordado.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +12,7 @@
 #include "platform/runtime/Format.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
+#include "vouchers/CamposFijos.h"
 #include "vouchers/PasosPropios.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -56,6 +56,96 @@ LadoCaja ladoCaja(std::int32_t tipo) {
     }
 }
 
+// The header columns the writer sets, in the order of their names below.
+enum class Col : std::size_t {
+    Fecha,
+    Obs,
+    FechaIva,
+    Moneda,
+    MonedaCotizacion,
+    Alta,
+    IdCliente,
+    IdVendedor,
+    IdLista,
+    IdFinanciacion,
+    condicion,
+    IVA_Tipo,
+    VendedorComision,
+    NombreCondVenta,
+    AfectaStock,
+    Anulada,
+    YaSeImprimio,
+    NroCaja,
+    FechaMOD,
+    UserMOD,
+    FechaALTA,
+    UserALTA,
+    idEstado,
+    ImpuestosInternos,
+    PercepcionIIBB,
+    PercepcionIVA,
+    ConceptosNoGrav,
+    InteresIVA,
+    InteresMonto,
+    InteresPorcentaje,
+    DescuentoTotal,
+    DescuentoPorc,
+    DescuentoMonto,
+    MontoComprobante,
+    RecargoPorc,
+    RecargoTotal,
+    RecargoMonto,
+    REMITO,
+    RemitoFactura,
+    OCompra,
+    ANTERIOR,
+    Siguiente,
+    Cuenta
+};
+const QString kColumnasCabecera[] = {QStringLiteral("Fecha"),
+                                     QStringLiteral("Obs"),
+                                     QStringLiteral("FechaIva"),
+                                     QStringLiteral("Moneda"),
+                                     QStringLiteral("MonedaCotizacion"),
+                                     QStringLiteral("Alta"),
+                                     QStringLiteral("IdCliente"),
+                                     QStringLiteral("IdVendedor"),
+                                     QStringLiteral("IdLista"),
+                                     QStringLiteral("IdFinanciacion"),
+                                     QStringLiteral("condicion"),
+                                     QStringLiteral("IVA_Tipo"),
+                                     QStringLiteral("VendedorComision"),
+                                     QStringLiteral("NombreCondVenta"),
+                                     QStringLiteral("AfectaStock"),
+                                     QStringLiteral("Anulada"),
+                                     QStringLiteral("YaSeImprimio"),
+                                     QStringLiteral("NroCaja"),
+                                     QStringLiteral("FechaMOD"),
+                                     QStringLiteral("UserMOD"),
+                                     QStringLiteral("FechaALTA"),
+                                     QStringLiteral("UserALTA"),
+                                     QStringLiteral("idEstado"),
+                                     QStringLiteral("ImpuestosInternos"),
+                                     QStringLiteral("PercepcionIIBB"),
+                                     QStringLiteral("PercepcionIVA"),
+                                     QStringLiteral("ConceptosNoGrav"),
+                                     QStringLiteral("InteresIVA"),
+                                     QStringLiteral("InteresMonto"),
+                                     QStringLiteral("InteresPorcentaje"),
+                                     QStringLiteral("DescuentoTotal"),
+                                     QStringLiteral("DescuentoPorc"),
+                                     QStringLiteral("DescuentoMonto"),
+                                     QStringLiteral("MontoComprobante"),
+                                     QStringLiteral("RecargoPorc"),
+                                     QStringLiteral("RecargoTotal"),
+                                     QStringLiteral("RecargoMonto"),
+                                     QStringLiteral("REMITO"),
+                                     QStringLiteral("RemitoFactura"),
+                                     QStringLiteral("OCompra"),
+                                     QStringLiteral("ANTERIOR"),
+                                     QStringLiteral("Siguiente")};
+static_assert(std::size(kColumnasCabecera) == std::size_t(Col::Cuenta));
+
 }  // namespace
 
 namespace grabacion {
@@ -64,46 +154,48 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     const auto &sesion = mMainTramvale::Sesion();
     auto &c = ctx.comprobante;
     const auto &a = ctx.argumentos;
-    // Literal names: no text is built per column, and each is found where it was last time.
-    const auto poner = [&cab](const QString &columna, QVariant valor) {
-        data::CampoRecordado(cab, columna).setValue(std::move(valor));
+    // Each column is found where it was for the voucher before.
+    thread_local vouchers::CamposFijos campos(kColumnasCabecera);
+    campos.sobre(cab);
+    const auto poner = [](Col columna, QVariant valor) {
+        campos.campo(std::size_t(columna)).setValue(std::move(valor));
     };
     const QDateTime ahora = platform::Clock::now();
-    poner(QStringLiteral("Fecha"), c.Fecha);
+    poner(Col::Fecha, c.Fecha);
     try {
-        poner(QStringLiteral("Obs"), c.Observaciones);
+        poner(Col::Obs, c.Observaciones);
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);  // the row goes without it
     }
     // A VAT date never given is stored as no date.
-    poner(QStringLiteral("FechaIva"), c.FechaIva.isValid() ? QVariant(c.FechaIva) : QVariant());
-    poner(QStringLiteral("Moneda"), c.Moneda);
+    poner(Col::FechaIva, c.FechaIva.isValid() ? QVariant(c.FechaIva) : QVariant());
+    poner(Col::Moneda, c.Moneda);
     ctx.preparacion.Cotizacion = basVornCommon::CotizacionAlMomento(c.Moneda, ahora);
-    poner(QStringLiteral("MonedaCotizacion"), ctx.preparacion.Cotizacion);
-    poner(QStringLiteral("Alta"), ahora);
-    poner(QStringLiteral("IdCliente"), c.IdCliente);
-    poner(QStringLiteral("IdVendedor"), a.IDVend != -1 ? std::int32_t(a.IDVend) : c.IdVendedor);
-    poner(QStringLiteral("IdLista"), c.IdListaDePrecios);
-    poner(QStringLiteral("IdFinanciacion"), c.IdFinanciacion);
-    poner(QStringLiteral("condicion"), c.CondicionVenta);
-    poner(QStringLiteral("IVA_Tipo"), c.TipoIVA);
-    if (c.IdVendedor > 0) poner(QStringLiteral("VendedorComision"), comisionVendedor(ctx, c.IdVendedor));
-    poner(QStringLiteral("NombreCondVenta"), basVornCommon::NombreCondicionVenta(c.CondicionVenta));
-    poner(QStringLiteral("AfectaStock"), c.AfectaStockTexto());
-    poner(QStringLiteral("Anulada"), c.AnuladaTexto());
+    poner(Col::MonedaCotizacion, ctx.preparacion.Cotizacion);
+    poner(Col::Alta, ahora);
+    poner(Col::IdCliente, c.IdCliente);
+    poner(Col::IdVendedor, a.IDVend != -1 ? std::int32_t(a.IDVend) : c.IdVendedor);
+    poner(Col::IdLista, c.IdListaDePrecios);
+    poner(Col::IdFinanciacion, c.IdFinanciacion);
+    poner(Col::condicion, c.CondicionVenta);
+    poner(Col::IVA_Tipo, c.TipoIVA);
+    if (c.IdVendedor > 0) poner(Col::VendedorComision, comisionVendedor(ctx, c.IdVendedor));
+    poner(Col::NombreCondVenta, basVornCommon::NombreCondicionVenta(c.CondicionVenta));
+    poner(Col::AfectaStock, c.AfectaStockTexto());
+    poner(Col::Anulada, c.AnuladaTexto());
     // Not printed yet, as the family's other programs write it: "only the unprinted" looks for it.
-    poner(QStringLiteral("YaSeImprimio"), QStringLiteral("N"));
-    if (a.NroCaja != -1) poner(QStringLiteral("NroCaja"), a.NroCaja);
-    poner(QStringLiteral("FechaMOD"), ahora);
-    poner(QStringLiteral("UserMOD"), sesion.IdUsuarioActual);
-    poner(QStringLiteral("FechaALTA"), ahora);
-    poner(QStringLiteral("UserALTA"), sesion.IdUsuarioActual);
-    poner(QStringLiteral("idEstado"), a.idEstado);
+    poner(Col::YaSeImprimio, QStringLiteral("N"));
+    if (a.NroCaja != -1) poner(Col::NroCaja, a.NroCaja);
+    poner(Col::FechaMOD, ahora);
+    poner(Col::UserMOD, sesion.IdUsuarioActual);
+    poner(Col::FechaALTA, ahora);
+    poner(Col::UserALTA, sesion.IdUsuarioActual);
+    poner(Col::idEstado, a.idEstado);
     if (!a.blnPresupuesto) {
-        poner(QStringLiteral("ImpuestosInternos"), c.ImpuestosInternos);
-        poner(QStringLiteral("PercepcionIIBB"), c.PercepcionIIBB);
-        poner(QStringLiteral("PercepcionIVA"), c.PercepcionIVA);
-        poner(QStringLiteral("ConceptosNoGrav"), c.ConceptosNoGrav);
+        poner(Col::ImpuestosInternos, c.ImpuestosInternos);
+        poner(Col::PercepcionIIBB, c.PercepcionIIBB);
+        poner(Col::PercepcionIVA, c.PercepcionIVA);
+        poner(Col::ConceptosNoGrav, c.ConceptosNoGrav);
     }
     // Financing interest belongs to vouchers without single due dates, a module this system
     // always has on.
@@ -112,36 +204,37 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
         c.InteresPorcentaje = Currency();
     }
     // Without interest its VAT is 0 whatever the rate: the option is not read.
-    poner(QStringLiteral("InteresIVA"),
+    poner(Col::InteresIVA,
           c.InteresMonto.isZero() ? 0.0 : (c.InteresMonto * c.PorcentajeInteresIVA() / 100).toDouble());
-    poner(QStringLiteral("InteresMonto"), c.InteresMonto);
-    poner(QStringLiteral("InteresPorcentaje"), c.InteresPorcentaje);
-    poner(QStringLiteral("DescuentoTotal"), c.DescuentoGeneral);
-    poner(QStringLiteral("DescuentoPorc"), c.DescuentoPorc);
-    poner(QStringLiteral("DescuentoMonto"), c.DescuentoMonto);
+    poner(Col::InteresMonto, c.InteresMonto);
+    poner(Col::InteresPorcentaje, c.InteresPorcentaje);
+    poner(Col::DescuentoTotal, c.DescuentoGeneral);
+    poner(Col::DescuentoPorc, c.DescuentoPorc);
+    poner(Col::DescuentoMonto, c.DescuentoMonto);
     if (!a.blnPresupuesto) {
-        poner(QStringLiteral("MontoComprobante"), ctx.preparacion.Total);
+        poner(Col::MontoComprobante, ctx.preparacion.Total);
         // The surcharge is known by now: it goes with the row rather than after the commit.
-        poner(QStringLiteral("RecargoPorc"), ctx.preparacion.RecargoPorc);
-        poner(QStringLiteral("RecargoTotal"), platform::CStr(ctx.preparacion.RecargoTotal));
-        poner(QStringLiteral("RecargoMonto"), ctx.preparacion.RecargoMonto);
+        poner(Col::RecargoPorc, ctx.preparacion.RecargoPorc);
+        poner(Col::RecargoTotal, platform::CStr(ctx.preparacion.RecargoTotal));
+        poner(Col::RecargoMonto, ctx.preparacion.RecargoMonto);
     }
-    poner(QStringLiteral("REMITO"), QString());
+    poner(Col::REMITO, QString());
     if (!a.blnPresupuesto) {
-        poner(QStringLiteral("RemitoFactura"), 0);
-        poner(QStringLiteral("OCompra"), QString());
+        poner(Col::RemitoFactura, 0);
+        poner(Col::OCompra, QString());
     }
     const bool ultima = ctx.salida == ctx.salidas && !a.strAnteriorUltima.isEmpty();
-    poner(QStringLiteral("ANTERIOR"), ultima ? a.strAnteriorUltima : a.strAnterior);
-    poner(QStringLiteral("Siguiente"), c.Siguiente);
+    poner(Col::ANTERIOR, ultima ? a.strAnteriorUltima : a.strAnterior);
+    poner(Col::Siguiente, c.Siguiente);
 }
 
 std::vector<QVariant> ValoresDeLectura(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
     const auto columnas = vouchers::LecturaComprobante::columnas();
     if (ctx.camposLectura.size() != columnas.size()) {
         ctx.camposLectura.clear();
-        for (const QString &columna : columnas)
-            ctx.camposLectura.push_back(&data::CampoRecordado(cabecera, columna));
+        thread_local vouchers::CamposFijos campos(columnas);
+        campos.sobre(cabecera);
+        for (std::size_t i = 0; i < columnas.size(); ++i) ctx.camposLectura.push_back(&campos.campo(i));
     }
     std::vector<QVariant> valores;
     valores.reserve(columnas.size());

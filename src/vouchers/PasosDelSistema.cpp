@@ -1,9 +1,10 @@
 #include "vouchers/PasosGrabacion.h"
 
-#include "data/CampoRecordado.h"
 #include "data/LecturasFijas.h"
+#include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
+#include "vouchers/CamposFijos.h"
 #include "vouchers/CtaCteComprobante.h"
 #include "vouchers/DespachosComprobante.h"
 #include "vouchers/GanchosProducto.h"
@@ -51,8 +52,13 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
     try {
         vouchers::LecturaComprobante factura(0, false, grabacion::ValoresDeLectura(ctx, cabecera),
                                              std::move(*lineas));
-        previstos.entradas = factura;
+        // The totals keep what they were foreseen from: the header as read, with the perception
+        // they set in it put back, rather than a copy of it all made before.
+        const QString percepcion = QStringLiteral("PercepcionIIBB");
+        const QVariant percepcionLeida = factura.valor(percepcion);
         previstos.valores = vouchers::PreverTotales(factura, previstos.percepcion);
+        factura.fijar(percepcion, percepcionLeida);
+        previstos.entradas = std::move(factura);
         const vouchers::TotalesCabecera &t = previstos.valores;
         const platform::Currency montos[] = {t.percepcion.value_or(platform::Currency()),
                                              t.total,
@@ -61,9 +67,11 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
                                              t.noGravado,
                                              t.exento,
                                              t.gravado};
+        thread_local vouchers::CamposFijos campos(kColumnasTotales);
+        campos.sobre(cabecera);
         for (std::size_t i = t.percepcion ? 0 : 1; i < std::size(kColumnasTotales); ++i) {
             const QString &nombre = kColumnasTotales[i];
-            platform::db::Field &campo = data::CampoRecordado(cabecera, nombre);
+            platform::db::Field &campo = campos.campo(i);
             previstos.anteriores.emplace_back(nombre, campo.value());
             campo.setValue(montos[i].toVariant());
         }
