@@ -4,6 +4,7 @@
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
 #include "generation/Corrida.h"
+#include "generation/GruposTramelo.h"
 #include "generation/LineasDestino.h"
 #include "generation/MarcasOrigen.h"
 #include "generation/PreparacionCorrida.h"
@@ -305,13 +306,20 @@ void Corrida::RecordarOrigenes() {
                                : QString();
     // The products the run's lines sell.
     std::vector<std::int32_t> productos;
-    platform::db::Recordset codigos;
-    codigos.open(QStringLiteral("SELECT DISTINCT CodProdPrincipal FROM Tramelo"), *m_trabajo);
-    for (; !codigos.EOF_(); codigos.moveNext())
-        if (const auto id = LineasDestino::ProductoDelCodigo(
-                *conexion, platform::CStr(codigos.value(QStringLiteral("CodProdPrincipal"))),
-                m_valores.cboEmpresa))
+    const auto producto = [&](const QString &codigo) {
+        if (const auto id = LineasDestino::ProductoDelCodigo(*conexion, codigo, m_valores.cboEmpresa))
             productos.push_back(*id);
+    };
+    // The loading's codes spare a pass over every line of the table while they tell the same.
+    if (const auto cargados =
+            m_codigosCargados ? GruposTramelo::CodigosDistintos(*m_codigosCargados) : std::nullopt) {
+        for (const QString &codigo : *cargados) producto(codigo);
+    } else {
+        platform::db::Recordset codigos;
+        codigos.open(QStringLiteral("SELECT DISTINCT CodProdPrincipal FROM Tramelo"), *m_trabajo);
+        for (; !codigos.EOF_(); codigos.moveNext())
+            producto(platform::CStr(codigos.value(QStringLiteral("CodProdPrincipal"))));
+    }
     m_previo = std::make_unique<DeshacerGeneracion::Previo>(
         DeshacerGeneracion::Leer(*conexion, MarcasOrigen::SinAlias(m_estado.TablaOrigen), lineas,
                                  m_estado.NroInternosOrigen, productos));

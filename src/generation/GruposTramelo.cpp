@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Conversions.h"
 
+#include <QSet>
 #include <optional>
 
 namespace GruposTramelo {
@@ -46,6 +47,20 @@ QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connec
         visto = true;
     }
     return QString();
+}
+
+std::optional<std::vector<QString>> CodigosDistintos(const std::vector<QString> &cargados) {
+    std::vector<QString> distintos;
+    QSet<QString> vistos;
+    for (const QString &codigo : cargados) {
+        if (codigo.isNull() || codigo.contains(QLatin1Char('_'))) return std::nullopt;
+        // The column's NOCASE holds texts equal as a comparison without case tells them.
+        const QString clave = codigo.toCaseFolded();
+        if (vistos.contains(clave)) continue;
+        vistos.insert(clave);
+        distintos.push_back(codigo);
+    }
+    return distintos;
 }
 
 QString MensajeProductoGenerico(const QString &codigo) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class LecturasCorrida;
@@ -22,6 +23,13 @@ QString ProductoGenericoFaltante(LecturasCorrida &lecturas, platform::db::Connec
 QString ProductoGenericoFaltante(LecturasCorrida &lecturas, const std::vector<QString> &codigos,
                                  platform::db::Connection &principal, std::int32_t empresa);
 QString MensajeProductoGenerico(const QString &codigo);
+
+// The codes "SELECT DISTINCT CodProdPrincipal FROM Tramelo" gives, from the codes the loading
+// wrote (each once, in the order first loaded): the column compares texts without their case
+// (accented capitals too), and the first spelling loaded stands. Nothing when the loading's list cannot
+// tell them: a Null code, or a code that may have been written with a character the list shows
+// as "_".
+std::optional<std::vector<QString>> CodigosDistintos(const std::vector<QString> &cargados);
 
 // Unless one destination voucher per origin is asked, every row's Numero becomes 1: one group.
 void Agrupar(platform::db::Connection &trabajo, bool unoDeCada);

@@ -54,8 +54,9 @@ void clsComprobantes::Clear() {
     m_Letra = QStringLiteral("X");
     Boca = 0;
     Numero = 1;
+    // One reading of the day: both dates the same one, also at midnight.
     Fecha = hoy();
-    Vencimiento = hoy();
+    Vencimiento = Fecha;
     Observaciones.clear();
     Moneda = 1;
     IdCliente = 0;

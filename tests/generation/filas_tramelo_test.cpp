@@ -1,5 +1,6 @@
 // The groups' rows of the work table read once for many groups give what the read of each group
-// alone gives: the same rows, in the same order, with the same values and failures.
+// alone gives: the same rows, in the same order, with the same values and failures; the codes the
+// loading kept give the table's distinct codes.
 #include "data/SchemaInstaller.h"
 #include "demo/DemoRows.h"
 #include "generation/FilasTramelo.h"
@@ -204,6 +205,51 @@ TEST_F(FilasTrameloTest, TheOriginsReadHoldUntilTheirTableIsWritten) {
     EXPECT_FALSE(origenes.Vigente(principal));
     origenes.Olvidar();
     EXPECT_EQ(origenes.De(trabajo, principal, 5).Primero(), QStringLiteral("B 0001- 00000003"));
+}
+
+// The codes the loading wrote give the run's products as the read of Tramelo's distinct codes
+// gives them, or nothing where they cannot tell the same.
+class CodigosTramelo : public FilasTrameloTest {
+protected:
+    // Each code a row, in order; the list as the loading keeps it: each text once as written, in
+    // the order first written, a Null as a null text.
+    std::vector<QString> cargarCodigos(const QVariantList &codigos) {
+        std::vector<QString> cargados;
+        for (const QVariant &codigo : codigos) {
+            demo::insertar(trabajo, QStringLiteral("Tramelo"), {{"Numero", 1}, {"CodProdPrincipal", codigo}});
+            const QString texto = codigo.isNull() ? QString() : codigo.toString();
+            const auto mismo = [&texto](const QString &c) {
+                return c == texto && c.isNull() == texto.isNull();
+            };
+            if (std::none_of(cargados.begin(), cargados.end(), mismo)) cargados.push_back(texto);
+        }
+        return cargados;
+    }
+    std::vector<QString> distintosLeidos() {
+        std::vector<QString> leidos;
+        platform::db::Recordset rs;
+        rs.open(QStringLiteral("SELECT DISTINCT CodProdPrincipal FROM Tramelo"), trabajo);
+        for (; !rs.EOF_(); rs.moveNext()) leidos.push_back(rs.field(0).value().toString());
+        return leidos;
+    }
+};
+
+TEST_F(CodigosTramelo, TheLoadedCodesGiveTheTablesDistinctCodesInTheirOrderAndFirstSpelling) {
+    // Letters of either case, accented ones too, are one code; an empty code is one too.
+    const auto cargados = cargarCodigos({"harina", "AZUCAR", "Harina", "", "azucar", "Ñandú", "ñandú",
+                                         "yerba 1/2", "HARINA", "", "Yerba 1/2"});
+    const auto distintos = GruposTramelo::CodigosDistintos(cargados);
+    ASSERT_TRUE(distintos);
+    EXPECT_EQ(*distintos, distintosLeidos());
+    EXPECT_EQ(*distintos, (std::vector<QString>{"harina", "AZUCAR", "", "Ñandú", "yerba 1/2"}));
+}
+
+TEST_F(CodigosTramelo, ANullCodeOrOneTheListMayShowChangedIsLeftToTheRead) {
+    for (const QVariantList &codigos :
+         {QVariantList{"harina", QVariant(), "azucar"}, QVariantList{"harina", "pan_rallado"}}) {
+        trabajo.execute(QStringLiteral("DELETE FROM Tramelo"));
+        EXPECT_FALSE(GruposTramelo::CodigosDistintos(cargarCodigos(codigos)));
+    }
 }
 
 }  // namespace
