@@ -58,7 +58,7 @@ QString distritoPadron(std::int32_t TipoRegimen) {
     return nombre ? basFuncionesCompartidas::NullDefault(*nombre, QString()) : QString();
 }
 
-// Built in one piece: each voucher's perception reads the roll.
+// Built in a single expression: each voucher's perception reads the roll.
 QString condicionPadron(const QString &distrito, const QString &cuit, const QString &regimen) {
     return QLatin1String(" WHERE Distrito = ") % SqlQuote::text(distrito) % QLatin1String(" AND CUIT = ") %
            SqlQuote::text(cuit) % QLatin1String(" AND Regimen = ") % SqlQuote::text(regimen);

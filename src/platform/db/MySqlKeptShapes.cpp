@@ -19,8 +19,8 @@ QStringView openingOf(const QString &sql) {
     return QStringView(sql).first(i);
 }
 
-bool startsWith(QStringView text, qsizetype at, QStringView part) {
-    return text.size() - at >= part.size() && text.sliced(at, part.size()) == part;
+bool startsWith(QStringView text, qsizetype at, QStringView opening) {
+    return text.size() - at >= opening.size() && text.sliced(at, opening.size()) == opening;
 }
 
 }  // namespace
