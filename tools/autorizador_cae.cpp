@@ -1,9 +1,10 @@
-// autorizador_cae <carpeta del programa> [--demora <segundos>] [--una-vez]: stands in for the
-// program that obtains the authorisation codes of electronic invoices, on the family database that
-// the installation's Bases.ini names.
+// autorizador_cae (installed as tramvale-autorizador-demo) <carpeta del programa> [--demora <segundos>]
+// [--una-vez]: stands in for the program that obtains the authorisation codes of electronic invoices, on the
+// family database that the installation's Bases.ini names.
 #include "autorizador/AutorizadorCae.h"
 #include "platform/db/Connection.h"
 #include "platform/files/Paths.h"
+#include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/mMainTramvaleIni.h"
@@ -17,7 +18,7 @@
 namespace {
 
 const char *const kUso =
-    "Uso: autorizador_cae <carpeta del programa> [--demora <segundos>] [--una-vez]\n"
+    "Uso: tramvale-autorizador-demo <carpeta del programa> [--demora <segundos>] [--una-vez]\n"
     "\n"
     "Hace las veces del programa que obtiene los CAE de las facturas electrónicas: busca en la base\n"
     "de la familia que nombra el Bases.ini de la carpeta los comprobantes cuyo CAE dice \"FACTELEC\"\n"
@@ -35,18 +36,18 @@ QString textoConexion() {
 }
 
 void avisar(const char *que, const platform::VbError &e) {
-    std::fprintf(stderr, "autorizador_cae: %s: %s (%ld)\n", que, qPrintable(e.description()), e.number());
+    std::fprintf(stderr, "tramvale-autorizador-demo: %s: %s (%ld)\n", que, qPrintable(e.description()),
+                 e.number());
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (const auto codigo = platform::responderAyudaYVersion(argc, argv, "tramvale-autorizador-demo",
+                                                             QString::fromUtf8(kUso)))
+        return *codigo;
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        std::fputs(kUso, stdout);
-        return 0;
-    }
     args.removeFirst();
     const bool unaVez = args.removeAll(QStringLiteral("--una-vez")) > 0;
     int segundos = 3;
@@ -66,7 +67,8 @@ int main(int argc, char **argv) {
     }
     const QString carpeta = QDir(args.at(0)).absolutePath();
     if (!QFileInfo::exists(carpeta + QStringLiteral("/Bases.ini"))) {
-        std::fprintf(stderr, "autorizador_cae: no se encontró Bases.ini en %s\n", qPrintable(carpeta));
+        std::fprintf(stderr, "tramvale-autorizador-demo: no se encontró Bases.ini en %s\n",
+                     qPrintable(carpeta));
         return 2;
     }
     qputenv("TRAMVALE_HOME", carpeta.toLocal8Bit());
@@ -78,7 +80,7 @@ int main(int argc, char **argv) {
         do {
             try {
                 const int n = autorizador.Pasada(autorizador::Reloj::now(), QDate::currentDate());
-                if (n > 0) std::printf("autorizador_cae: %d comprobante(s) autorizado(s)\n", n);
+                if (n > 0) std::printf("tramvale-autorizador-demo: %d comprobante(s) autorizado(s)\n", n);
                 std::fflush(stdout);
             } catch (const platform::VbError &e) {
                 // A busy database (a run writing) is tried again on the next pass.
@@ -91,7 +93,7 @@ int main(int argc, char **argv) {
         avisar("no se pudo abrir la base", e);
         return 1;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "autorizador_cae: %s\n", e.what());
+        std::fprintf(stderr, "tramvale-autorizador-demo: %s\n", e.what());
         return 1;
     }
     return 0;

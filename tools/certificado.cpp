@@ -1,13 +1,16 @@
-// certificado <carpeta del programa> iibb|ganancias <número> [--pdf <archivo>]: prints a withholding
-// certificate of company 1, branch 2 of an installation (the demo's, for instance) to the report
-// viewer, or to a PDF file.
+// certificado (installed as tramvale-certificado) <carpeta del programa> iibb|ganancias <número> [--pdf
+// <archivo>]: prints a withholding certificate of company 1, branch 2 of an installation (the demo's, for
+// instance) to the report viewer, or to a PDF file.
 #include "app/EnlacesCapas.h"
 #include "app/basVornCommonConexiones.h"
 #include "controls/frmMess.h"
 #include "platform/dialogs/ConsoleDialogService.h"
 #include "platform/dialogs/SpanishQtTexts.h"
+#include "platform/files/ArchivosInstalados.h"
 #include "platform/report/CrystalReport.h"
+#include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/ErrorState.h"
+#include "platform/runtime/Pantalla.h"
 #include "platform/runtime/ProgramEnd.h"
 #include "printing/CR10.h"
 #include "session/EstadoSesion.h"
@@ -23,11 +26,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
 const char *const kUso =
-    "Uso: certificado <carpeta del programa> iibb|ganancias <número> [--pdf <archivo>]\n"
+    "Uso: tramvale-certificado <carpeta del programa> iibb|ganancias <número> [--pdf <archivo>]\n"
     "\n"
     "Imprime la constancia de una retención de Ingresos Brutos (iibb, por su número de retención) o de\n"
     "Ganancias (ganancias, por su número) de la empresa 1, sucursal 2, de la instalación cuya carpeta del\n"
@@ -36,7 +40,7 @@ const char *const kUso =
     "distinto de 0.\n";
 
 struct Pedido {
-    bool ayuda = false, valido = false;
+    bool valido = false;
     QString carpeta, tipo, pdf;
     int numero = 0;
 };
@@ -46,10 +50,6 @@ Pedido leerArgumentos(int argc, char **argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     Pedido p;
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        p.ayuda = true;
-        return p;
-    }
     if (const qsizetype pos = args.indexOf(QStringLiteral("--pdf")); pos >= 0) {
         if (pos + 1 >= args.size()) return p;
         p.pdf = QDir().absoluteFilePath(args.at(pos + 1));
@@ -65,24 +65,9 @@ Pedido leerArgumentos(int argc, char **argv) {
     return p;
 }
 
-bool hayPantalla() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-// The window system asked for by name when the display it needs is missing: Qt would end the
-// process in its own words when it cannot start it.
-QString plataformaSinPantalla() {
-    const QString plataforma =
-        qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0).trimmed();
-    if (plataforma == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) return plataforma;
-    if (plataforma.startsWith(QLatin1String("wayland")) && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return plataforma;
-    return QString();
-}
-
 void error(const QString &texto) {
-    std::fputs((QStringLiteral("certificado: ") + texto + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs((QStringLiteral("tramvale-certificado: ") + texto + QLatin1Char('\n')).toUtf8().constData(),
+               stderr);
 }
 
 bool imprimir(const Pedido &pedido) {
@@ -125,11 +110,10 @@ bool imprimir(const Pedido &pedido) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (const auto codigo =
+            platform::responderAyudaYVersion(argc, argv, "tramvale-certificado", QString::fromUtf8(kUso)))
+        return *codigo;
     const Pedido pedido = leerArgumentos(argc, argv);
-    if (pedido.ayuda) {
-        std::fputs(kUso, stdout);
-        return 0;
-    }
     if (!pedido.valido) {
         std::fputs(kUso, stderr);
         return 2;
@@ -140,23 +124,24 @@ int main(int argc, char **argv) {
     }
     // A certificate written to a file needs no screen: without a display (a job of the night, a
     // terminal over SSH) the report is drawn off screen instead of ending on the missing display.
-    if (!hayPantalla()) {
+    if (!platform::hayPantalla()) {
         if (pedido.pdf.isEmpty()) {
             error(QStringLiteral("no hay pantalla para la ventana de informes: use --pdf <archivo>"));
             return 2;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    if (const QString plataforma = plataformaSinPantalla(); !plataforma.isEmpty()) {
-        error(QStringLiteral("no hay pantalla para la plataforma de ventanas pedida (QT_QPA_PLATFORM=") +
-              plataforma + QStringLiteral("): quite QT_QPA_PLATFORM o indique la pantalla"));
+    if (const QString motivo = platform::motivoSinPantalla(); !motivo.isEmpty()) {
+        error(motivo);
         return 1;
     }
     // Qt keeps its runtime files in a folder of the user's own; a job of the night has none.
     QTemporaryDir carpetaEjecucion;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && carpetaEjecucion.isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(carpetaEjecucion.path()));
+    std::optional<platform::GuardiaPantalla> guardia(std::in_place, "tramvale-certificado");
     QApplication app(argc, argv);
+    guardia.reset();
     // Drawn off screen, the wait window is seen by nobody: as a tool window it would be raised over
     // nothing at every show, which Qt reports on standard error.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -173,6 +158,7 @@ int main(int argc, char **argv) {
     }
     bool impreso = false;
     try {
+        platform::ArchivosInstalados::Completar(pedido.carpeta);
         impreso = imprimir(pedido);
     } catch (const platform::VbError &e) {
         error(e.description());

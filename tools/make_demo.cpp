@@ -1,10 +1,11 @@
-// make_demo <carpeta> [--dsn <origen ODBC>]: creates a demo installation, <carpeta>/programa and
-// <carpeta>/servidor; with --dsn the family database is the (empty) database of that data source.
-// With no argument (installed as tramvale-demo) it makes the demo in the program folder itself,
-// where the program started with no variable looks.
+// make_demo (installed as tramvale-demo) <carpeta> [--dsn <origen ODBC>]: creates a demo installation,
+// <carpeta>/programa and <carpeta>/servidor; with --dsn the family database is the (empty) database of that
+// data source. With no argument it makes the demo in the program folder itself, where the program started
+// with no variable looks.
 #include "demo/DemoData.h"
 #include "demo/DemoRows.h"
 #include "platform/files/Paths.h"
+#include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,11 @@
 namespace {
 
 const char *const kUso =
-    "Uso: make_demo <carpeta> [--dsn <origen ODBC>]\n"
-    "     make_demo\n"
+    "Uso: tramvale-demo <carpeta> [--dsn <origen ODBC>]\n"
+    "     tramvale-demo\n"
     "\n"
     "Crea una instalación de demostración de Tramvale en <carpeta>:\n"
-    "  <carpeta>/programa  la carpeta del programa (Bases.ini, Temporal.mdb, IDIOMAS.MDB)\n"
+    "  <carpeta>/programa  la carpeta del programa (Bases.ini; el programa agrega sus archivos)\n"
     "  <carpeta>/servidor  la carpeta del servidor (SS.mdb con los datos de demostración)\n"
     "Con --dsn la base de la familia es la base, vacía, del origen de datos ODBC nombrado (MySQL o\n"
     "MariaDB con lower_case_table_names=1), Bases.ini lo nombra y la carpeta del servidor recibe CP.mdb.\n"
@@ -31,12 +32,6 @@ const char *const kUso =
     "Sin argumentos crea la instalación en la carpeta del programa, la que usa tramvale iniciado\n"
     "sin variables (~/.local/share/tramvale en un programa instalado), con su carpeta del\n"
     "servidor en <carpeta del programa>/servidor.\n";
-
-QString uso() {
-    // Installed, the tool is tramvale-demo.
-    const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return QString::fromUtf8(kUso).replace(QStringLiteral("make_demo"), nombre);
-}
 
 void escribir(std::FILE *salida, const QString &texto) {
     std::fputs(texto.toUtf8().constData(), salida);
@@ -62,17 +57,16 @@ QString comoIniciar(const QString &programa) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    const QString uso = QString::fromUtf8(kUso);
+    if (const auto codigo = platform::responderAyudaYVersion(argc, argv, "tramvale-demo", uso))
+        return *codigo;
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        escribir(stdout, uso());
-        return 0;
-    }
     const bool enPrograma = args.size() == 1;
     const bool conDsn = args.size() == 4 && args.at(2) == QLatin1String("--dsn");
     // A folder is never taken from something that looks like an option.
     if (!enPrograma && ((args.size() != 2 && !conDsn) || args.at(1).startsWith('-'))) {
-        escribir(stderr, uso());
+        escribir(stderr, uso);
         return 2;
     }
     const QString carpeta = enPrograma ? platform::Paths::programFolder() : QDir(args.at(1)).absolutePath();
@@ -84,10 +78,10 @@ int main(int argc, char **argv) {
         else
             demo::crearInstalacion(carpeta, conDsn ? args.at(3) : QString());
     } catch (const platform::VbError &e) {
-        std::fprintf(stderr, "make_demo: %s (%ld)\n", qPrintable(e.description()), e.number());
+        std::fprintf(stderr, "tramvale-demo: %s (%ld)\n", qPrintable(e.description()), e.number());
         return 1;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "make_demo: %s\n", e.what());
+        std::fprintf(stderr, "tramvale-demo: %s\n", e.what());
         return 1;
     }
     std::printf("Instalación de demostración creada en %s\n", qPrintable(carpeta));

@@ -2,14 +2,15 @@
 
 #include "platform/files/Paths.h"
 
-#include <QFileInfo>
-
 namespace mMainTramvale {
 
 bool FaltaInstalacion() {
-    if (!qEnvironmentVariableIsEmpty("TRAMVALE_HOME") || !platform::Paths::isInstalled()) return false;
-    return !QFileInfo::exists(
-        platform::Paths::join(platform::Paths::programFolder(), QStringLiteral("Bases.ini")));
+    const bool porVariable = !qEnvironmentVariableIsEmpty("TRAMVALE_HOME");
+    if (!porVariable && !platform::Paths::isInstalled()) return false;
+    const QString programa = platform::Paths::programFolder();
+    if (platform::Paths::exists(platform::Paths::join(programa, QStringLiteral("Bases.ini")))) return false;
+    return !porVariable ||
+           !platform::Paths::exists(platform::Paths::join(programa, QStringLiteral("SS.mdb")));
 }
 
 QString TextoFaltaInstalacion() {

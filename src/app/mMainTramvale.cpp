@@ -23,8 +23,10 @@
 #include "platform/db/Connection.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/SpanishQtTexts.h"
+#include "platform/files/ArchivosInstalados.h"
 #include "platform/files/FileSystemKind.h"
 #include "platform/files/Paths.h"
+#include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/HeapSettings.h"
@@ -48,6 +50,7 @@
 #include <QLabel>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace mMainTramvale {
 
@@ -148,6 +151,16 @@ void verificarInstalacion() {
     if (!FaltaInstalacion()) return;
     MsgBoxTraducido(TextoFaltaInstalacion(), platform::MsgStyle::Exclamation);
     platform::ProgramEnd::end(1);
+}
+
+// The files that come with the program, put in the program folder before anything reads them. A
+// copy that cannot be made is said with its cause; the file's reader then says what is missing.
+void completarArchivosInstalados() {
+    try {
+        platform::ArchivosInstalados::Completar(platform::Paths::programFolder());
+    } catch (const platform::VbError &e) {
+        MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+    }
 }
 
 void empresaYSucursalIniciales() {
@@ -308,6 +321,7 @@ void arrancar() {
 
     verificarCarpetaPrograma();
     verificarInstalacion();
+    completarArchivosInstalados();
     if (!fnGenerales::VerificarConfiguracionRegional(false)) configurarRegionalYTerminar();
 
     paso([] {
@@ -416,18 +430,43 @@ void arrancar() {
 
 }  // namespace
 
+namespace {
+
+const char *const kUso =
+    "Uso: tramvale [--help] [--version]\n"
+    "\n"
+    "Genera los comprobantes de venta de la familia Vorn: abre la ventana principal, por lo que\n"
+    "necesita una pantalla (una sesión gráfica X11 o Wayland).\n"
+    "La carpeta del programa es la que indica la variable TRAMVALE_HOME; sin ella,\n"
+    "${XDG_DATA_HOME:-$HOME/.local/share}/tramvale. Su Bases.ini indica la carpeta del servidor\n"
+    "(RUTA_DB) y, para MySQL o MariaDB, el origen de datos ODBC (DSN).\n"
+    "\n"
+    "  --help     muestra esta ayuda y termina\n"
+    "  --version  muestra la versión y termina\n";
+
+// Without a display no box can be shown: the words go to standard error, before anything is
+// written.
+int terminarSinPantalla(const QString &motivo) {
+    const QString texto =
+        FaltaInstalacion() ? TextoFaltaInstalacion().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                           : QStringLiteral("tramvale: ") + motivo +
+                                 QStringLiteral(". Inicie Tramvale desde una sesión gráfica X11 o Wayland.");
+    std::fputs((texto + '\n').toUtf8().constData(), stderr);
+    return 1;
+}
+
+}  // namespace
+
 int Run(int argc, char *argv[]) {
+    if (const auto codigo = platform::responderAyudaYVersion(argc, argv, "tramvale", QString::fromUtf8(kUso)))
+        return *codigo;
+    if (const QString motivo = platform::motivoSinPantalla(); !motivo.isEmpty())
+        return terminarSinPantalla(motivo);
     platform::nameLocalZone();
     platform::keepFreedHeap();
-    // Without a display no box can be shown: the same words go to standard error.
-    if (!platform::hayPantalla() && FaltaInstalacion()) {
-        std::fputs((TextoFaltaInstalacion().replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + '\n')
-                       .toUtf8()
-                       .constData(),
-                   stderr);
-        return 1;
-    }
+    std::optional<platform::GuardiaPantalla> guardia(std::in_place, "tramvale");
     AplicacionTramvale app(argc, argv);
+    guardia.reset();
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     platform::installSpanishQtTexts();
     try {

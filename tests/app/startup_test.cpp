@@ -6,7 +6,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/files/ArchivosInstalados.h"
 #include "platform/files/FileSystemKind.h"
+#include "platform/files/Paths.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramEnd.h"
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -382,9 +385,65 @@ TEST_F(Arranque, AFolderChosenInTheDialogBecomesRutaDb) {
     EXPECT_EQ(mMainTramvale::Sesion().RutaServidor, otra);
 }
 
+// The files installed with the program come to a program folder that lacks them before anything
+// reads them, as the package has them; the shop's own copy of one stays as it is.
+TEST_F(Arranque, TheInstalledFilesComeToAProgramFolderThatLacksThemAndAChangedOneIsKept) {
+    TestInstallation inst(TestInstallation::Demo);
+    const QString paquete = platform::Paths::dataFolder();
+    const QStringList instalados{"RetenIIBB.Rpt", "RetenImp.Rpt", "Temporal.mdb"};
+    for (const QString &nombre : instalados) ASSERT_TRUE(QFile::remove(inst.programa() + "/" + nombre));
+    {
+        platform::db::Connection idiomas;
+        idiomas.open(schema::jetConnectionText(inst.programa() + "/IDIOMAS.MDB"));
+        idiomas.execute(
+            "INSERT INTO Idiomas_Equivalencias (idIdioma, Texto, Traduccion) "
+            "VALUES (2, 'Remito de la tienda', 'Guia da loja')");
+    }
+    ponerRegionalArgentina();
+    ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+    for (const QString &nombre : instalados) {
+        QFile copia(inst.programa() + "/" + nombre), original(paquete + "/" + nombre);
+        ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << nombre.toStdString();
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << nombre.toStdString();
+        EXPECT_EQ(copia.readAll(), original.readAll()) << nombre.toStdString();
+    }
+    platform::db::Connection idiomas;
+    idiomas.open(schema::jetConnectionText(inst.programa() + "/IDIOMAS.MDB"));
+    platform::db::Recordset rs;
+    rs.open("SELECT Traduccion FROM Idiomas_Equivalencias WHERE Texto = 'Remito de la tienda'", idiomas);
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(rs["Traduccion"].value().toString(), "Guia da loja");
+}
+
+// A program folder that TRAMVALE_HOME names without a Bases.ini, nor an SS.mdb that would make it
+// its own server folder, is told like the installed program's and nothing is written there.
+TEST_F(Arranque, AFolderOfTramvaleHomeWithoutBasesIniIsToldAndLeftEmpty) {
+    testsupport::TempDir carpeta;
+    const QByteArray antes = qgetenv("TRAMVALE_HOME");
+    qputenv("TRAMVALE_HOME", carpeta.path().toLocal8Bit());
+    const auto salida = correrMain();
+    if (antes.isEmpty())
+        qunsetenv("TRAMVALE_HOME");
+    else
+        qputenv("TRAMVALE_HOME", antes);
+    EXPECT_EQ(salida, 1);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos.shown().front().text.startsWith(
+        "No se encontró el archivo Bases.ini en la carpeta del programa " + carpeta.path() + ".\r\n"))
+        << dialogos.shown().front().text.toStdString();
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+// The package's copy is missing too: the message of the missing template.
 TEST_F(Arranque, MissingTemplateEndsBeforeAnyTemporaryDatabase) {
     TestInstallation inst(TestInstallation::Demo);
     QFile::remove(inst.programa() + "/Temporal.mdb");
+    testsupport::TempDir paqueteSinArchivos;
+    platform::ArchivosInstalados::UsarOrigen(paqueteSinArchivos.path());
+    const std::unique_ptr<void, void (*)(void *)> volver(
+        &paqueteSinArchivos, [](void *) { platform::ArchivosInstalados::UsarOrigen(QString()); });
     ponerRegionalArgentina();
     EXPECT_EQ(correrMain(), 0);
     EXPECT_EQ(dialogos.shown().back().style, 48);

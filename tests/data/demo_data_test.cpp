@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/IniStore.h"
+#include "platform/report/Informe.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "support/FamilyDatabase.h"
@@ -338,17 +339,12 @@ TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
         GTEST_SKIP() << "no SQLite driver: " << qPrintable(e.description());
     }
     const QString programa = dir.file("programa"), servidor = dir.file("servidor");
-    for (const QString &file : {programa + "/Temporal.mdb", programa + "/IDIOMAS.MDB", servidor + "/SS.mdb"})
-        EXPECT_TRUE(QFileInfo(file).isFile()) << qPrintable(file);
+    EXPECT_TRUE(QFileInfo(servidor + "/SS.mdb").isFile());
+    // Only the demo's own files: the program brings its installed files itself.
+    EXPECT_EQ(QDir(programa).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Bases.ini", "VornLocal.ini"}));
     EXPECT_EQ(platform::IniStore::read(programa + "/Bases.ini", "SERVIDOR", "RUTA_DB", ""),
               QDir(servidor).absolutePath());
-    {
-        Connection idiomas;
-        idiomas.open(schema::jetConnectionText(programa + "/IDIOMAS.MDB"));
-        EXPECT_EQ(scalar(idiomas, "SELECT Traduccion FROM Idiomas_Equivalencias WHERE Texto = 'Presupuesto'")
-                      .toString(),
-                  QString::fromUtf8("Orçamento"));
-    }
     EXPECT_THROW(demo::crearInstalacion(dir.path()), platform::VbError);
     Connection ss;
     ss.open(schema::jetConnectionText(servidor + "/SS.mdb"));
@@ -360,6 +356,35 @@ TEST(DemoInstallation, MakesTheProgramAndServerFoldersAndNeverOverwritesThem) {
                      "YaSeImprimio <> 'S')")
                   .toInt(),
               0);
+}
+
+// The files installed with the program, as the build makes them for the package: made anew over
+// earlier ones, the translations in IDIOMAS.MDB, and each one read by the program's own readers.
+TEST(ArchivosInstalados, TheMakerWritesTheTemplateTheTranslationsAndTheReportFiles) {
+    testsupport::TempDir dir;
+    const QString carpeta = dir.file("share/tramvale");
+    QDir().mkpath(carpeta);
+    QFile viejo(carpeta + "/IDIOMAS.MDB");
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("de una compilación anterior");
+    viejo.close();
+    try {
+        demo::crearArchivosInstalados(carpeta);
+    } catch (const platform::VbError &e) {
+        GTEST_SKIP() << "no SQLite driver: " << qPrintable(e.description());
+    }
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"IDIOMAS.MDB", "RetenIIBB.Rpt", "RetenImp.Rpt", "Temporal.mdb"}));
+    Connection idiomas;
+    idiomas.open(schema::jetConnectionText(carpeta + "/IDIOMAS.MDB"));
+    EXPECT_EQ(scalar(idiomas, "SELECT Traduccion FROM Idiomas_Equivalencias WHERE Texto = 'Presupuesto'")
+                  .toString(),
+              QString::fromUtf8("Orçamento"));
+    Connection temporal;
+    temporal.open(schema::jetConnectionText(carpeta + "/Temporal.mdb"));
+    EXPECT_TRUE(temporal.isOpen());
+    for (const char *informe : {"RetenIIBB.Rpt", "RetenImp.Rpt"})
+        EXPECT_NO_THROW(platform::report::Informe::Abrir(carpeta + "/" + informe)) << informe;
 }
 
 TEST(DemoInstallation, AFailedRunRemovesWhatItMadeAndKeepsWhatWasThere) {
@@ -418,7 +443,7 @@ TEST(MakeDemo, AskingForHelpOrAWrongArgumentPrintsTheUsageAndMakesNothing) {
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), caso.codigo) << caso.argumentos.join(' ').toStdString();
         const QByteArray salida = caso.codigo == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
-        EXPECT_TRUE(salida.startsWith("Uso: make_demo <carpeta> [--dsn <origen ODBC>]"))
+        EXPECT_TRUE(salida.startsWith("Uso: tramvale-demo <carpeta> [--dsn <origen ODBC>]"))
             << salida.toStdString();
         EXPECT_EQ(QDir(desde.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }

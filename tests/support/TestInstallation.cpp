@@ -2,6 +2,7 @@
 
 #include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
+#include "platform/files/ArchivosInstalados.h"
 #include "platform/ini/IniStore.h"
 
 #include <QDir>
@@ -10,7 +11,9 @@ namespace testsupport {
 
 TestInstallation::TestInstallation(Kind kind) : m_oldHome(qgetenv("TRAMVALE_HOME")) {
     if (kind == Demo) {
+        // The demo as the program finds it after its first start, with the installed files.
         demo::crearInstalacion(m_root.path());
+        platform::ArchivosInstalados::Completar(programa());
     } else {
         QDir(m_root.path()).mkpath("programa");
         QDir(m_root.path()).mkpath("servidor");

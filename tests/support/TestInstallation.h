@@ -7,7 +7,8 @@ namespace testsupport {
 
 // A program folder and a server folder in a scratch place, with TRAMVALE_HOME pointing at the
 // program folder for the life of the object. Bare: Bases.ini naming the server folder and the
-// Temporal.mdb template only. Demo: the demo installation (SS.mdb with data, IDIOMAS.MDB).
+// Temporal.mdb template only. Demo: the demo installation (SS.mdb with data) with the installed
+// files the program puts in its folder (Temporal.mdb, IDIOMAS.MDB, the report files).
 class TestInstallation {
 public:
     enum Kind { Bare, Demo };

@@ -102,7 +102,8 @@ TEST(AutorizadorPrograma, AuthorisesTheInstallationsMarkedInvoicesAndRefusesBadA
                                      QStringList{desde.path(), "--una-vez"}}) {
         const auto [codigo, error] = correr(malos);
         EXPECT_EQ(codigo, 2) << malos.join(' ').toStdString();
-        EXPECT_TRUE(error.startsWith("Uso: autorizador_cae") || error.contains("no se encontró Bases.ini"))
+        EXPECT_TRUE(error.startsWith("Uso: tramvale-autorizador-demo") ||
+                    error.contains("no se encontró Bases.ini"))
             << error.toStdString();
     }
     EXPECT_EQ(correr({instalacion.programa(), "--una-vez"}).first, 0);

@@ -1,4 +1,5 @@
 // The certificate tool as an office runs it from a night job or over SSH: no display, a PDF file.
+#include "platform/runtime/AyudaYVersion.h"
 #include "support/ImpresorasPdf.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
@@ -93,8 +94,8 @@ TEST(CertificadoPrograma, ANumberWithoutAWithholdingEndsWithItsMessageOnStandard
     const struct {
         const char *tipo, *mensaje;
     } casos[] = {
-        {"iibb", "certificado: No se encontro la Retención Nro: 99\n"},
-        {"ganancias", "certificado: No se encontro la Retencion generada\n"},
+        {"iibb", "tramvale-certificado: No se encontro la Retención Nro: 99\n"},
+        {"ganancias", "tramvale-certificado: No se encontro la Retencion generada\n"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tipo);
@@ -125,7 +126,7 @@ TEST(CertificadoPrograma, APdfThatCannotBeWrittenEndsWithItsMessageOnStandardErr
         EXPECT_NE(s.codigo, 0);
         const QStringList lineas = s.errores.split(QLatin1Char('\n'));
         EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
-            return l.startsWith(QStringLiteral("certificado: ")) && l.contains(enCarpeta);
+            return l.startsWith(QStringLiteral("tramvale-certificado: ")) && l.contains(enCarpeta);
         })) << s.errores.toStdString();
         EXPECT_TRUE(QFileInfo(enCarpeta + QStringLiteral("/dentro")).isDir()) << "nothing written over it";
     }
@@ -138,7 +139,8 @@ TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
     QFile bases(carpeta.file(QStringLiteral("Bases.ini")));
     ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
     bases.close();
-    const QString uso = QStringLiteral("Uso: certificado <carpeta del programa> iibb|ganancias <número>");
+    const QString uso =
+        QStringLiteral("Uso: tramvale-certificado <carpeta del programa> iibb|ganancias <número>");
     const struct {
         QStringList argumentos;
         int codigo;
@@ -151,10 +153,11 @@ TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
         {{carpeta.path(), "iibb", "uno", "--pdf", "x.pdf"}, 2, false, uso},
         {{carpeta.path(), "iibb", "1", "--pdf"}, 2, false, uso},
         {{"--help"}, 0, true, uso},
+        {{"--version"}, 0, true, "tramvale-certificado " + platform::versionDelPrograma() + "\n"},
         {{carpeta.path(), "iibb", "1"},
          2,
          false,
-         "certificado: no hay pantalla para la ventana de informes: use --pdf <archivo>"},
+         "tramvale-certificado: no hay pantalla para la ventana de informes: use --pdf <archivo>"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.argumentos.join(' ').toStdString());
@@ -180,11 +183,12 @@ TEST(CertificadoPrograma, APlatformAskedForWithoutItsDisplayEndsWithItsMessage) 
                                            QLatin1String(plataforma));
         ASSERT_TRUE(s.termino) << "it ends by itself, without aborting";
         EXPECT_EQ(s.codigo, 1);
-        EXPECT_EQ(s.errores,
-                  QStringLiteral("certificado: no hay pantalla para la plataforma de ventanas pedida "
-                                 "(QT_QPA_PLATFORM=") +
-                      QLatin1String(plataforma) +
-                      QStringLiteral("): quite QT_QPA_PLATFORM o indique la pantalla\n"));
+        EXPECT_EQ(
+            s.errores,
+            QStringLiteral("tramvale-certificado: no hay pantalla para la plataforma de ventanas pedida "
+                           "(QT_QPA_PLATFORM=") +
+                QLatin1String(plataforma) +
+                QStringLiteral("): quite QT_QPA_PLATFORM o indique la pantalla\n"));
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 }

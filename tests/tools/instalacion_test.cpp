@@ -2,12 +2,16 @@
 // uses the package: from another folder, with no TRAMVALE_SCHEMA_DIR nor TRAMVALE_HOME, in a home
 // of its own. The program, the demo maker and the certificate tool find their files relative to
 // their executables; the program's window is driven by a preloaded hand (tests/instalacion).
+#include "platform/db/Connection.h"
+#include "platform/runtime/AyudaYVersion.h"
 #include "support/ImpresorasPdf.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -91,6 +95,137 @@ protected:
 
     testsupport::TempDir raiz;
 };
+
+// Every file under the home, with its size: what a run that must write nothing is compared on.
+QStringList contenido(const QString &carpeta) {
+    QStringList archivos;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        archivos << info.filePath() + QLatin1Char(' ') + QString::number(info.isDir() ? 0 : info.size());
+    }
+    archivos.sort();
+    return archivos;
+}
+
+QByteArray bytesDe(const QString &ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Without a display the program and its tools answer --help and --version, and the program ends
+// with its own words and code 1, never Qt's abort, having written nothing.
+TEST_F(Instalacion, WithoutADisplayNothingAbortsAndNothingIsWritten) {
+    ASSERT_TRUE(QDir().mkpath(programa()));
+    QFile bases(programa() + QStringLiteral("/Bases.ini"));
+    ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
+    bases.write("[SERVIDOR]\r\nRUTA_DB=" + raiz.file(QStringLiteral("otra")).toUtf8() + "\r\n");
+    bases.close();
+    const QStringList antes = contenido(raiz.file(QStringLiteral("casa")));
+    const QString version = QStringLiteral(" ") + platform::versionDelPrograma() + QLatin1Char('\n');
+    QProcessEnvironment xcb = entorno(), inalcanzable = entorno(), fuera = entorno();
+    xcb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    inalcanzable.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    fuera.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const struct {
+        const char *programa;
+        QStringList argumentos;
+        QProcessEnvironment entorno;
+        int codigo;
+        bool enLaSalida;  // on standard output, else on standard error
+        QString comienzo;
+    } casos[] = {
+        {"tramvale",
+         {},
+         entorno(),
+         1,
+         false,
+         "tramvale: no hay pantalla: no están definidas DISPLAY (X11) ni "
+         "WAYLAND_DISPLAY (Wayland). Inicie Tramvale desde una sesión gráfica"},
+        {"tramvale",
+         {},
+         xcb,
+         1,
+         false,
+         "tramvale: no hay pantalla para la plataforma de ventanas pedida "
+         "(QT_QPA_PLATFORM=xcb)"},
+        {"tramvale", {}, inalcanzable, 1, false, "tramvale: no se pudo abrir la pantalla"},
+        {"tramvale", {"--help"}, entorno(), 0, true, "Uso: tramvale [--help] [--version]\n"},
+        {"tramvale", {"--help"}, fuera, 0, true, "Uso: tramvale [--help] [--version]\n"},
+        {"tramvale", {"--version"}, entorno(), 0, true, "tramvale" + version},
+        {"tramvale", {"--version"}, fuera, 0, true, "tramvale" + version},
+        {"tramvale-certificado", {"--help"}, entorno(), 0, true, "Uso: tramvale-certificado <carpeta"},
+        {"tramvale-certificado", {"--version"}, entorno(), 0, true, "tramvale-certificado" + version},
+        {"tramvale-demo", {"--help"}, entorno(), 0, true, "Uso: tramvale-demo <carpeta>"},
+        {"tramvale-demo", {"--version"}, entorno(), 0, true, "tramvale-demo" + version},
+        {"tramvale-autorizador-demo",
+         {"--help"},
+         entorno(),
+         0,
+         true,
+         "Uso: tramvale-autorizador-demo <carpeta"},
+        {"tramvale-autorizador-demo", {"--version"}, fuera, 0, true, "tramvale-autorizador-demo" + version},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.programa) + " " + c.argumentos.join(' ').toStdString() + " " +
+                     c.entorno.value(QStringLiteral("QT_QPA_PLATFORM")).toStdString() +
+                     c.entorno.value(QStringLiteral("DISPLAY")).toStdString());
+        const Salida s = correr(QLatin1String(c.programa), c.argumentos, c.entorno);
+        EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
+        EXPECT_TRUE((c.enLaSalida ? s.salida : s.errores).startsWith(c.comienzo))
+            << s.salida.toStdString() << s.errores.toStdString();
+        EXPECT_FALSE(s.errores.contains(QStringLiteral("Reinstalling"))) << s.errores.toStdString();
+        EXPECT_EQ(contenido(raiz.file(QStringLiteral("casa"))), antes);
+    }
+}
+
+// A new shop's terminal: the server folder made elsewhere, the program folder with its Bases.ini
+// and the clerk's window choices only. The installed files come at the first start, the program
+// invoices and writes its PDF, and the shop's own IDIOMAS.MDB is kept.
+TEST_F(Instalacion, AProgramFolderWithOnlyBasesIniGetsTheInstalledFilesAndInvoices) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
+    const QString demo = raiz.file(QStringLiteral("otra/demo"));
+    const Salida hecha = correr(QStringLiteral("tramvale-demo"), {demo}, entorno());
+    ASSERT_EQ(hecha.codigo, 0) << hecha.errores.toStdString();
+    ASSERT_TRUE(QDir().mkpath(programa()));
+    QFile bases(programa() + QStringLiteral("/Bases.ini"));
+    ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
+    bases.write("[SERVIDOR]\r\nRUTA_DB=" + demo.toUtf8() + "/servidor\r\n");
+    bases.close();
+    ASSERT_TRUE(QFile::copy(demo + QStringLiteral("/programa/VornLocal.ini"),
+                            programa() + QStringLiteral("/VornLocal.ini")));
+    // The shop's IDIOMAS.MDB: the package's with a translation of its own.
+    const QString idiomas = programa() + QStringLiteral("/IDIOMAS.MDB");
+    ASSERT_TRUE(QFile::copy(prefijo() + QStringLiteral("/share/tramvale/IDIOMAS.MDB"), idiomas));
+    {
+        platform::db::Connection base;
+        base.open(platform::db::jetConnectionText(idiomas));
+        base.execute(
+            QStringLiteral("INSERT INTO Idiomas_Equivalencias (idIdioma, Texto, Traduccion) "
+                           "VALUES (2, 'Mostrador', 'Balcão')"));
+    }
+    const QByteArray propio = bytesDe(idiomas);
+
+    const Salida corrida = correrPrograma();
+    EXPECT_EQ(corrida.codigo, 0) << corrida.errores.toStdString();
+    EXPECT_TRUE(corrida.errores.contains(QStringLiteral("conductor: corrida terminada")))
+        << corrida.errores.toStdString();
+    for (const char *nombre : {"Temporal.mdb", "RetenIIBB.Rpt", "RetenImp.Rpt"}) {
+        const QByteArray paquete =
+            bytesDe(prefijo() + QStringLiteral("/share/tramvale/") + QLatin1String(nombre));
+        EXPECT_FALSE(paquete.isEmpty()) << nombre;
+        EXPECT_EQ(bytesDe(programa() + QLatin1Char('/') + QLatin1String(nombre)), paquete) << nombre;
+    }
+    EXPECT_EQ(bytesDe(idiomas), propio);
+    const QStringList facturas = QDir(programa() + QStringLiteral("/Comprobantes"))
+                                     .entryList({QStringLiteral("FV-A-0001-*-E1-S2.pdf")}, QDir::Files);
+    ASSERT_EQ(facturas.size(), 1) << corrida.errores.toStdString();
+    EXPECT_TRUE(
+        testsupport::ImpresorasPdf::texto(programa() + QStringLiteral("/Comprobantes/") + facturas.front())
+            .contains(QStringLiteral("Almacén Don Tito")));
+}
 
 TEST_F(Instalacion, WithoutBasesIniTheProgramSaysWhereItLookedAndHowToMakeADemoAndWritesNothing) {
     const QString mensaje =

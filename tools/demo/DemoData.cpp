@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <utility>
@@ -388,6 +389,24 @@ void cargarIdiomas(platform::db::Connection &c) {
                  {{"idIdioma", 2}, {"Texto", texto(par[0])}, {"Traduccion", texto(par[1])}});
 }
 
+void crearArchivosInstalados(const QString &carpeta) {
+    QDir dir(carpeta);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw platform::VbError(kErrorDeAccesoAArchivo,
+                                QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+    const QString temporal = dir.filePath(QStringLiteral("Temporal.mdb"));
+    const QString idiomas = dir.filePath(QStringLiteral("IDIOMAS.MDB"));
+    for (const QString &archivo : {temporal, idiomas}) QFile::remove(archivo);
+    schema::createTemporalTemplate(temporal);
+    schema::createIdiomas(idiomas);
+    {
+        platform::db::Connection connection;
+        connection.open(schema::jetConnectionText(idiomas));
+        cargarIdiomas(connection);
+    }
+    escribirInformes(carpeta);
+}
+
 void crearInstalacion(const QString &carpeta, const QString &dsn) {
     if (!dsn.isEmpty()) {
         platform::db::Connection origen;
@@ -423,19 +442,10 @@ void crearInstalacionEnPrograma(const QString &programa) {
 namespace {
 
 void hacerInstalacion(const QString &programa, const QString &servidor, const QString &dsn) {
-    schema::createTemporalTemplate(QDir(programa).filePath(QStringLiteral("Temporal.mdb")));
-    {
-        const QString idiomas = QDir(programa).filePath(QStringLiteral("IDIOMAS.MDB"));
-        schema::createIdiomas(idiomas);
-        platform::db::Connection connection;
-        connection.open(schema::jetConnectionText(idiomas));
-        cargarIdiomas(connection);
-    }
     crearBaseFamilia(servidor, dsn);
     escribirBasesIni(programa, QStringLiteral("RUTA_DB"), servidor);
     configurarSelectores(servidor);
     configurarVentanaPrincipal(programa);
-    escribirInformes(programa);
     if (!dsn.isEmpty()) escribirBasesIni(programa, QStringLiteral("DSN"), dsn);
 }
 

@@ -48,11 +48,16 @@ void configurarVentanaPrincipal(const QString &programa);
 // The report files of the two withholding certificates, RetenIIBB.Rpt and RetenImp.Rpt.
 void escribirInformes(const QString &programa);
 
-// Creates <carpeta>/programa (Temporal.mdb, IDIOMAS.MDB, Bases.ini) and <carpeta>/servidor (SS.mdb
-// with the demo data). With an ODBC data source the family database is that source's database
-// instead (it must hold no family tables yet), Bases.ini names it and the server folder gets the
-// CP.mdb that MySQL mode copies at start-up. Existing files or tables are an error: an installation
-// is never overwritten.
+// The files installed with the program, which it puts in a program folder that lacks them: the
+// template Temporal.mdb, IDIOMAS.MDB with its translations and the certificates' report files.
+// Made in `carpeta` at build time, for the package; files there are made anew.
+void crearArchivosInstalados(const QString &carpeta);
+
+// Creates <carpeta>/programa (Bases.ini and the demo machine's VornLocal.ini; the program adds its
+// installed files at start) and <carpeta>/servidor (SS.mdb with the demo data). With an ODBC data source the
+// family database is that source's database instead (it must hold no family tables yet), Bases.ini names it
+// and the server folder gets the CP.mdb that MySQL mode copies at start-up. Existing files or tables are an
+// error: an installation is never overwritten.
 void crearInstalacion(const QString &carpeta, const QString &dsn = {});
 // The same installation made in a program folder itself, its server folder being `servidor` in it:
 // the demo of an installed program, whose program folder is fixed.

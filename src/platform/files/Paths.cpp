@@ -167,10 +167,12 @@ void syncFolder(const QString &folder) {
     ::close(fd);
 }
 
-// The content in a temporary file beside `target`, flushed to the disk, then renamed over it:
-// 0, or the error that stopped it (the temporary file is gone then and `target` as it was).
-int writeAndRename(const QString &target, const QByteArray &content) {
-    const QByteArray temporary = QFile::encodeName(temporaryBeside(target));
+// The content in a temporary file beside `target`, flushed to the disk, then put in its place as
+// `mode` says: 0, or the error that stopped it (the temporary file is gone then and `target` as it
+// was). KeepExisting finding `target` made meanwhile gives EEXIST.
+int writeAndRename(const QString &target, const QByteArray &content, Publish mode = Publish::Replace) {
+    const QString aside = temporaryBeside(target);
+    const QByteArray temporary = QFile::encodeName(aside);
     const QByteArray to = QFile::encodeName(target);
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
@@ -180,7 +182,10 @@ int writeAndRename(const QString &target, const QByteArray &content) {
     // Some disks report a failed write only here; a file system without fsync is no failure.
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error == 0 && std::rename(temporary.constData(), to.constData()) != 0) error = errno;
+    if (error == 0 && mode == Publish::Replace && std::rename(temporary.constData(), to.constData()) != 0)
+        error = errno;
+    if (error == 0 && mode == Publish::KeepExisting && !renameIfMissing(aside, target))
+        error = errno != 0 ? errno : EIO;
     if (error != 0) ::unlink(temporary.constData());
     return error;
 }
@@ -194,6 +199,19 @@ bool replaceFile(const QString &path, const QByteArray &content, QString *failur
     const int error = writeAndRename(real, content);
     if (error == 0) {
         syncFolder(QFileInfo(real).absolutePath());
+        return true;
+    }
+    if (failure) *failure = writeFailureMessage(target, error);
+    return false;
+}
+
+bool writeIfMissing(const QString &path, const QByteArray &content, QString *failure) {
+    const QString target = resolve(path);
+    if (QFileInfo::exists(target)) return true;
+    const int error = writeAndRename(target, content, Publish::KeepExisting);
+    // Made by another program meanwhile: that copy is the one kept.
+    if (error == 0 || error == EEXIST) {
+        syncFolder(QFileInfo(target).absolutePath());
         return true;
     }
     if (failure) *failure = writeFailureMessage(target, error);

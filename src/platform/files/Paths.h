@@ -40,6 +40,11 @@ bool exists(const QString &path);
 // ("No se pudo escribir el archivo <path>: <reason>.") with the cause the system gave.
 bool replaceFile(const QString &path, const QByteArray &content, QString *failure = nullptr);
 
+// Writes a file only while it is missing, aside then in one step like replaceFile: a file found
+// there, or put there meanwhile by another program, is kept as it is. False, with `failure` as
+// replaceFile gives it, when the file could not be made.
+bool writeIfMissing(const QString &path, const QByteArray &content, QString *failure = nullptr);
+
 // Why a file cannot be written at that path, in Spanish words for the user ("no hay permiso para
 // escribir en la carpeta /x"); empty when nothing stops it.
 QString writeFailureReason(const QString &path);
