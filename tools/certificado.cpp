@@ -142,6 +142,7 @@ int main(int argc, char **argv) {
     std::optional<platform::GuardiaPantalla> guardia(std::in_place, "tramvale-certificado");
     QApplication app(argc, argv);
     guardia.reset();
+    QApplication::setApplicationName(QStringLiteral("tramvale-certificado"));
     // Drawn off screen, the wait window is seen by nobody: as a tool window it would be raised over
     // nothing at every show, which Qt reports on standard error.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))

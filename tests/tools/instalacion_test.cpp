@@ -173,7 +173,9 @@ TEST_F(Instalacion, WithoutADisplayNothingAbortsAndNothingIsWritten) {
                      c.entorno.value(QStringLiteral("DISPLAY")).toStdString());
         const Salida s = correr(QLatin1String(c.programa), c.argumentos, c.entorno);
         EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
-        EXPECT_TRUE((c.enLaSalida ? s.salida : s.errores).startsWith(c.comienzo))
+        // Qt's own warnings may come before the program's words on standard error.
+        EXPECT_TRUE(c.enLaSalida ? s.salida.startsWith(c.comienzo)
+                                 : s.errores.startsWith(c.comienzo) || s.errores.contains('\n' + c.comienzo))
             << s.salida.toStdString() << s.errores.toStdString();
         EXPECT_FALSE(s.errores.contains(QStringLiteral("Reinstalling"))) << s.errores.toStdString();
         EXPECT_EQ(contenido(raiz.file(QStringLiteral("casa"))), antes);

@@ -3,7 +3,6 @@
 #include "platform/dialogs/HeldDialogs.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace platform {
 
@@ -14,7 +13,8 @@ const QString kSinPantalla = QStringLiteral("(sin pantalla para responder)");
 }  // namespace
 
 void ConsoleDialogService::write(const QString &title, const QString &text) {
-    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The executable's name unless the tool gave its installed one.
+    const QString programa = QCoreApplication::applicationName();
     QString linea = programa.isEmpty() ? QString() : programa + QStringLiteral(": ");
     if (!title.isEmpty()) linea += title + QStringLiteral(": ");
     // One line per message, whatever line ends its text has.
