@@ -9,8 +9,12 @@
 #include "support/AvisoRegistrado.h"
 #include "support/SqlCapture.h"
 
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <list>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -73,7 +77,12 @@ TEST_P(ProtocoloNumeracionTest, AnOlderBuildIsRefusedAndTheSameOrANewerOneRaises
         {std::nullopt, actual, false},  // every database before the record: the first write records it
         {QStringLiteral("0"), actual, false},
         {actual, actual, false},
-        {QStringLiteral("basura"), actual, false},
+        {QStringLiteral(" ") + actual + QStringLiteral(" "),
+         QStringLiteral(" ") + actual + QStringLiteral(" "), false},
+        {QStringLiteral("-3"), actual, false},
+        // No whole number: a build this one does not know wrote it, and it stays as it is.
+        {QStringLiteral("basura"), QStringLiteral("basura"), true},
+        {QStringLiteral("2.1"), QStringLiteral("2.1"), true},
         {nuevo, nuevo, true},
         {QStringLiteral("37"), QStringLiteral("37"), true},
     };
@@ -92,7 +101,7 @@ TEST_P(ProtocoloNumeracionTest, AnOlderBuildIsRefusedAndTheSameOrANewerOneRaises
             if (unidad) unidad->confirmar();
             unidad.reset();
             EXPECT_EQ(registro(), QStringList{c.queda}) << nombre.toStdString();
-            EXPECT_EQ(dicho, c.rechazada ? Protocolo::MensajeRechazo(c.queda.toInt()) : QString())
+            EXPECT_EQ(dicho, c.rechazada ? Protocolo::MensajeRechazo(c.queda) : QString())
                 << nombre.toStdString();
         }
     }
@@ -103,6 +112,79 @@ TEST_P(ProtocoloNumeracionTest, AnOlderBuildIsRefusedAndTheSameOrANewerOneRaises
                     .contains(QStringLiteral("numeración versión ") + actual));
     EXPECT_TRUE(
         Protocolo::MensajeRechazo(Protocolo::Actual + 1).contains(QStringLiteral("actualice Tramvale")));
+    EXPECT_TRUE(
+        Protocolo::MensajeRechazo(QStringLiteral("2.1")).contains(QStringLiteral("numeración versión 2.1")));
+}
+
+// A transaction begun by a "BEGIN" statement is a transaction too: the record is read again in it,
+// and a raise by a newer build since the last look stops the numbering there.
+TEST_P(ProtocoloNumeracionTest, ATransactionBegunByAStatementReadsTheRecordAgain) {
+    std::list<Connection> terminales;  // each a terminal that never looked at this database before
+    for (const datostest::Exterior exterior :
+         {datostest::Exterior::DeLaConexion, datostest::Exterior::SentenciaBegin}) {
+        Connection &terminal = terminales.emplace_back();
+        abrirOtra(terminal);
+        dejar(conexion, QString::number(Protocolo::Actual));
+        Protocolo::Comprobar(terminal);
+        dejar(conexion, QString::number(Protocolo::Actual + 1));
+        if (exterior == datostest::Exterior::DeLaConexion)
+            terminal.beginTrans();
+        else
+            terminal.execute(QStringLiteral("BEGIN"));
+        EXPECT_EQ(comprobar(terminal), Protocolo::MensajeRechazo(Protocolo::Actual + 1))
+            << (exterior == datostest::Exterior::SentenciaBegin ? "BEGIN" : "beginTrans");
+        if (exterior == datostest::Exterior::DeLaConexion)
+            terminal.rollbackTrans();
+        else
+            terminal.execute(QStringLiteral("ROLLBACK"));
+    }
+}
+
+// Two copies that meet a database without the record, each inside the transaction of a voucher,
+// read it at once and then write it: both vouchers are saved, once each, and the record is this
+// build's. Each copy waits before its write until the other has read, so they really meet.
+TEST_P(ProtocoloNumeracionTest, TwoCopiesRaisingTheRecordInTheirTransactionsBothSaveTheirVoucher) {
+    constexpr int Copias = 2;
+    dejar(conexion, std::nullopt);
+    std::atomic<int> lecturas{0};
+    QStringList fallas[Copias];
+    const auto copia = [&](int numero) {
+        try {
+            Connection terminal;
+            abrirOtra(terminal);
+            terminal.setStatementHook([&](const QString &sql) {
+                if (sql.startsWith(QLatin1String("SELECT Valor FROM Defaults"))) ++lecturas;
+                if (!sql.startsWith(
+                        QLatin1String("INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor, Obs)")))
+                    return;
+                // The other copy's read goes on while this one waits; a copy kept out waits no more.
+                const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                while (lecturas < Copias && std::chrono::steady_clock::now() < limite) QThread::msleep(5);
+                QThread::msleep(200);
+            });
+            TransaccionAnidada unidad(terminal);
+            Protocolo::Comprobar(terminal);
+            terminal.execute(QStringLiteral("INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor) "
+                                            "VALUES ('PRUEBA', 'Comprobante%1', 0, 0, 'x')")
+                                 .arg(numero));
+            unidad.confirmar();
+        } catch (const platform::VbError &e) {
+            fallas[numero] << e.description();
+        }
+    };
+    std::vector<std::thread> hilos;
+    for (int numero = 0; numero < Copias; ++numero) hilos.emplace_back(copia, numero);
+    for (std::thread &hilo : hilos) hilo.join();
+    for (int numero = 0; numero < Copias; ++numero) {
+        EXPECT_EQ(fallas[numero], QStringList()) << numero;
+        platform::db::Recordset rs;
+        rs.open(
+            QStringLiteral("SELECT COUNT(*) FROM Defaults WHERE Tabla = 'PRUEBA' AND Campo = 'Comprobante%1'")
+                .arg(numero),
+            conexion);
+        EXPECT_EQ(rs.field(0).value().toInt(), 1) << numero;
+    }
+    EXPECT_EQ(registro(), QStringList{QString::number(Protocolo::Actual)});
 }
 
 // Outside a transaction the database is asked once for the session; inside one, once for the
