@@ -68,24 +68,35 @@ TEST(ProtocoloConcurrente, DISABLED_Copia) {
 
 class ProtocoloConcurrente : public GrabacionTest {};
 
+// Without the record, and with an older one.
 TEST_P(ProtocoloConcurrente, TwoCopiesRaisingTheRecordInTheirTransactionsBothSaveTheirVoucherOnce) {
-    ejecutar(QStringLiteral("DELETE FROM Defaults WHERE Tabla = 'TRAMVALE'"));
     const QString texto = GetParam() == Base::MySql
                               ? baseMySql->databaseText()
                               : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
-    const testsupport::TempDir marcas;
-    const std::vector<int> salidas =
-        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("ProtocoloConcurrente.DISABLED_Copia"), Copias,
-                                               {{VariableConexion, texto}, {VariableCarpeta, marcas.path()}});
-    EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
-    // Each copy's voucher once, under numbers of their own.
-    EXPECT_EQ(columna(QStringLiteral("SELECT IdVendedor FROM Facturas ORDER BY IdVendedor")),
+    QStringList numeros;
+    for (const char *antes : {"", "0"}) {
+        SCOPED_TRACE(antes);
+        ejecutar(QStringLiteral("DELETE FROM Defaults WHERE Tabla = 'TRAMVALE'"));
+        if (*antes)
+            ejecutar(QStringLiteral("INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor) VALUES "
+                                    "('TRAMVALE', 'ProtocoloNumeracion', 0, 0, '%1')")
+                         .arg(QLatin1String(antes)));
+        const testsupport::TempDir marcas;
+        const std::vector<int> salidas = testsupport::correrCopiasAlMismoTiempo(
+            QStringLiteral("ProtocoloConcurrente.DISABLED_Copia"), Copias,
+            {{VariableConexion, texto}, {VariableCarpeta, marcas.path()}});
+        EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
+        // Each copy's voucher once, under numbers of their own.
+        for (int copia = 1; copia <= Copias; ++copia) numeros << QString::number(numeros.size() + 1);
+        EXPECT_EQ(columna(QStringLiteral("SELECT IdVendedor FROM Facturas ORDER BY IdVendedor")).size(),
+                  numeros.size());
+        EXPECT_EQ(columna(QStringLiteral("SELECT Numero FROM Facturas ORDER BY Numero")), numeros);
+        EXPECT_EQ(columna(QStringLiteral("SELECT Valor FROM Defaults WHERE Tabla = 'TRAMVALE' AND Campo = "
+                                         "'ProtocoloNumeracion'")),
+                  QStringList{QString::number(data::ProtocoloNumeracion::Actual)});
+    }
+    EXPECT_EQ(columna(QStringLiteral("SELECT DISTINCT IdVendedor FROM Facturas ORDER BY IdVendedor")),
               QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(columna(QStringLiteral("SELECT Numero FROM Facturas ORDER BY Numero")),
-              QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(columna(QStringLiteral("SELECT Valor FROM Defaults WHERE Tabla = 'TRAMVALE' AND Campo = "
-                                     "'ProtocoloNumeracion'")),
-              QStringList{QString::number(data::ProtocoloNumeracion::Actual)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ProtocoloConcurrente, ::testing::Values(Base::Jet, Base::MySql), nombreBase);
