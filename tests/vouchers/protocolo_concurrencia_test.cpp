@@ -53,7 +53,9 @@ TEST(ProtocoloConcurrente, DISABLED_Copia) {
     clsComprobantes c;
     c.Tipo = 1;
     c.setLetra(QStringLiteral("A"));
-    c.Boca = 3;
+    // A series of its own: copies of one series would take turns at its numbering before they
+    // reached the record.
+    c.Boca = 2 + testsupport::numeroDeCopia();
     c.IdCliente = 5;
     c.IdVendedor = testsupport::numeroDeCopia();
     c.items(c.AddItem(1, 0))->PRECIO = Currency(1000 + testsupport::numeroDeCopia());
@@ -73,7 +75,7 @@ TEST_P(ProtocoloConcurrente, TwoCopiesRaisingTheRecordInTheirTransactionsBothSav
     const QString texto = GetParam() == Base::MySql
                               ? baseMySql->databaseText()
                               : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
-    QStringList numeros;
+    int vueltas = 0;
     for (const char *antes : {"", "0"}) {
         SCOPED_TRACE(antes);
         ejecutar(QStringLiteral("DELETE FROM Defaults WHERE Tabla = 'TRAMVALE'"));
@@ -86,11 +88,17 @@ TEST_P(ProtocoloConcurrente, TwoCopiesRaisingTheRecordInTheirTransactionsBothSav
             QStringLiteral("ProtocoloConcurrente.DISABLED_Copia"), Copias,
             {{VariableConexion, texto}, {VariableCarpeta, marcas.path()}});
         EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
-        // Each copy's voucher once, under numbers of their own.
-        for (int copia = 1; copia <= Copias; ++copia) numeros << QString::number(numeros.size() + 1);
-        EXPECT_EQ(columna(QStringLiteral("SELECT IdVendedor FROM Facturas ORDER BY IdVendedor")).size(),
-                  numeros.size());
-        EXPECT_EQ(columna(QStringLiteral("SELECT Numero FROM Facturas ORDER BY Numero")), numeros);
+        // Each copy's voucher once, the next number of its series.
+        ++vueltas;
+        for (int copia = 1; copia <= Copias; ++copia)
+            EXPECT_EQ(
+                columna(QStringLiteral("SELECT Numero FROM Facturas WHERE IdVendedor = %1 AND Boca = %2 "
+                                       "ORDER BY Numero")
+                            .arg(copia)
+                            .arg(2 + copia)),
+                vueltas == 1 ? QStringList{"1"} : QStringList({"1", "2"}))
+                << copia;
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Facturas")), Copias * vueltas);
         EXPECT_EQ(columna(QStringLiteral("SELECT Valor FROM Defaults WHERE Tabla = 'TRAMVALE' AND Campo = "
                                          "'ProtocoloNumeracion'")),
                   QStringList{QString::number(data::ProtocoloNumeracion::Actual)});
