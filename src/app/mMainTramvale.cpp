@@ -7,6 +7,7 @@
 #include "app/EnlacesCapas.h"
 #include "app/ErrorInesperado.h"
 #include "app/InstalacionFaltante.h"
+#include "app/ServidorSinPermiso.h"
 #include "app/basVornCommonConexiones.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basRegisterServer.h"
@@ -195,7 +196,10 @@ bool buscarArchivoJet() {
         const bool existe =
             !s.RutaServidor.isEmpty() && basVornCommon::ExisteArchivo(platform::Paths::join(
                                              s.RutaServidor, QStringLiteral("\\") + s.ArchivoBase));
-        if (existe) rechazarCarpetaDeRed(s.RutaServidor);
+        if (existe) {
+            rechazarCarpetaDeRed(s.RutaServidor);
+            RechazarServidorSinPermiso(s.RutaServidor, s.ArchivoBase);
+        }
         return existe;
     };
     if (hay()) return true;

@@ -1,11 +1,15 @@
 #include "data/ProtocoloNumeracion.h"
 
+#include "data/BloqueoNombrado.h"
+#include "data/ClaveSiguiente.h"
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +24,10 @@ namespace SqlQuote = platform::db::SqlQuote;
 // Each pass that finds the record changed by another copy reads it again; the record only grows.
 constexpr int PasadasMaximas = 20;
 
+// Copies that raise the record inside their transactions take turns: each would keep the row (or,
+// with no row yet, the gap where it goes) from the other's write, and the server would undo one.
+const QString BloqueoRegistro = QStringLiteral("Numeracion.Protocolo");
+
 const QString Observacion =
     QStringLiteral("Protocolo de numeración de la versión más nueva de Tramvale que grabó en esta base");
 
@@ -28,9 +36,9 @@ const QString Observacion =
 struct Conocido {
     QString base;
     std::uint64_t sesion = 0;
-    bool alDia = false;            // the record held this build's protocol at the last look
-    bool enLaTransaccion = false;  // looked at inside the outermost transaction still open
-    std::optional<int> rechazo;    // the newer protocol found
+    bool alDia = false;              // the record held this build's protocol at the last look
+    bool enLaTransaccion = false;    // looked at inside the outermost transaction still open
+    std::optional<QString> rechazo;  // the newer (or unreadable) protocol found
 };
 thread_local std::map<const Connection *, Conocido> t_conocidos;
 
@@ -63,11 +71,14 @@ Registro leer(Connection &conexion) {
     return {true, rs.field(0).value()};
 }
 
-// A value nobody could have written reads as no protocol: this build's then replaces it.
-int protocoloDe(const QVariant &valor) {
+// An empty record is no protocol; one that is no whole number was written by a build this one does
+// not know, so it counts as newer: nothing replaces it.
+std::optional<int> protocoloDe(const QVariant &valor) {
+    const QString texto = valor.toString().trimmed();
+    if (texto.isEmpty()) return 0;
     bool numero = false;
-    const int protocolo = valor.toString().trimmed().toInt(&numero);
-    return numero ? protocolo : 0;
+    const int protocolo = texto.toInt(&numero);
+    return numero ? std::optional<int>(protocolo) : std::nullopt;
 }
 
 // False when another copy wrote the record first: it is read again.
@@ -96,44 +107,72 @@ bool escribir(Connection &conexion, const Registro &registro) {
            0;
 }
 
-// The record as it stands, raised to this build's protocol when older or missing: the protocol of
-// the database when it is newer than this build's.
-std::optional<int> registrar(Connection &conexion) {
+// One pass: nothing when the record holds this build's protocol (raised to it where older or
+// missing), the record's text when it is newer, false when another copy wrote it first.
+struct Pasada {
+    bool hecha = true;
+    std::optional<QString> rechazo;
+};
+
+Pasada pasar(Connection &conexion) {
+    const Registro registro = leer(conexion);
+    const std::optional<int> protocolo = registro.existe ? protocoloDe(registro.valor) : 0;
+    if (!protocolo || *protocolo > Actual) return {true, registro.valor.toString().trimmed()};
+    if (*protocolo == Actual) return {};
+    return {escribir(conexion, registro), std::nullopt};
+}
+
+// The record as it stands, raised to this build's protocol when older or missing: the record when
+// it holds a protocol this build may not number beside. A lock another copy held is waited for
+// again while the statement alone was undone; a transaction the server undid reaches the caller.
+std::optional<QString> registrar(Connection &conexion, bool dentro) {
+    const platform::db::LockWait::Operation espera;
     for (int pasada = 1;; ++pasada) {
-        const Registro registro = leer(conexion);
-        const int protocolo = registro.existe ? protocoloDe(registro.valor) : 0;
-        if (protocolo > Actual) return protocolo;
-        if (protocolo == Actual || escribir(conexion, registro)) return std::nullopt;
+        try {
+            const Pasada p = pasar(conexion);
+            if (p.hecha) return p.rechazo;
+        } catch (const platform::VbError &e) {
+            if (!platform::db::ErrorCode::isLockConflict(e.number(), e.description()) || espera.exhausted() ||
+                (dentro && !TransaccionAbierta(conexion)))
+                throw;
+        }
         if (pasada >= PasadasMaximas)
             throw platform::VbError(platform::db::ErrorCode::ProviderFailure,
                                     QStringLiteral("No se pudo registrar la versión de numeración de esta "
                                                    "terminal: otra terminal la cambia sin cesar."));
+        PausaAntesDeReintentar(pasada);
     }
 }
 
 }  // namespace
 
 QString MensajeRechazo(int protocoloDeLaBase) {
+    return MensajeRechazo(QString::number(protocoloDeLaBase));
+}
+
+QString MensajeRechazo(const QString &protocoloDeLaBase) {
     return QStringLiteral(
                "Esta terminal no puede grabar comprobantes, cheques ni certificados en esta base "
                "de datos: las otras terminales ya usan una versión más nueva de Tramvale "
                "(numeración versión %1) y esta tiene una anterior (numeración versión %2). "
                "Para que no se repitan números, actualice Tramvale en esta terminal a la misma "
                "versión que las demás. Mientras tanto puede consultar e imprimir.")
-        .arg(protocoloDeLaBase)
-        .arg(Actual);
+        .arg(protocoloDeLaBase, QString::number(Actual));
 }
 
-platform::VbError Rechazo(int protocoloDeLaBase) {
+platform::VbError Rechazo(const QString &protocoloDeLaBase) {
     return platform::VbError(platform::db::ErrorCode::ProviderFailure, MensajeRechazo(protocoloDeLaBase));
 }
 
 void Comprobar(Connection &conexion) {
     Conocido &conocido = conocidoDe(conexion);
     if (conocido.rechazo) throw Rechazo(*conocido.rechazo);
-    const bool dentro = conexion.inTransaction();
+    const bool dentro = EnTransaccion(conexion);
     if (dentro ? conocido.enLaTransaccion : conocido.alDia) return;
-    const std::optional<int> rechazo = registrar(conexion);
+    std::optional<BloqueoNombrado> turno;
+    if (dentro && !conocido.alDia) turno.emplace(conexion, BloqueoRegistro);
+    const std::optional<QString> rechazo = registrar(conexion, dentro);
+    if (turno) turno->soltar();
     if (rechazo) {
         conocido.rechazo = rechazo;
         conocido.alDia = false;

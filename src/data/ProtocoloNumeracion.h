@@ -32,13 +32,16 @@ inline const QString Campo = QStringLiteral("ProtocoloNumeracion");
 // each session of the connection. Inside one it reads the record again once for the outermost
 // transaction, on a server with a shared lock kept to its end: a newer build's raise waits for
 // the numbers this transaction takes, and every later transaction sees the raise, whatever was
-// kept of an earlier answer. A refusal is kept for the session: the record never goes down.
+// kept of an earlier answer. A refusal is kept for the session: the record never goes down, and a
+// record that is no whole number is refused as a newer build's. Inside a transaction is what
+// EnTransaccion says, a "BEGIN" sent as a statement too.
 void Comprobar(platform::db::Connection &conexion);
 
-// What a clerk is told: the database's protocol, and this build's.
+// What a clerk is told: the database's protocol (as the record holds it), and this build's.
 QString MensajeRechazo(int protocoloDeLaBase);
+QString MensajeRechazo(const QString &protocoloDeLaBase);
 
 // The refusal as it reaches the caller.
-platform::VbError Rechazo(int protocoloDeLaBase);
+platform::VbError Rechazo(const QString &protocoloDeLaBase);
 
 }  // namespace data::ProtocoloNumeracion

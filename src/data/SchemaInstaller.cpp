@@ -4,6 +4,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlFunctions.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
@@ -105,6 +106,7 @@ void createEmptyJetFile(const QString &path) {
                           nullptr);
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     sqlite3_close(db);
+    if (rc == SQLITE_OK) platform::WriteAccess::giveUmaskMode(path);
     if (rc != SQLITE_OK)
         throw platform::VbError(platform::db::ErrorCode::NotADatabase,
                                 QStringLiteral("No se pudo crear la base de datos ") + path + ": " + message);

@@ -38,12 +38,6 @@ Pendientes *pendientesDe(const Connection &conexion) {
     return propias == pendientes.rend() ? nullptr : &*propias;
 }
 
-// On a data source the caller may have opened the transaction with a "BEGIN" statement, which the
-// connection follows as well.
-bool enTransaccionMySql(Connection &conexion) {
-    return conexion.inTransaction() || platform::db::transactionOpen(conexion);
-}
-
 const QString MensajeDeshechaAntes =
     QStringLiteral("La transacción se deshizo antes de confirmarse: no se grabó nada.");
 
@@ -56,7 +50,7 @@ TransaccionAnidada::TransaccionAnidada(Connection &conexion) : m_conexion(conexi
     if (mySql && exterior && exterior->enteras && exterior->anidadas == 0 && !exterior->deshecha &&
         conexion.inTransaction()) {
         m_forma = Forma::Entera;
-    } else if (mySql && enTransaccionMySql(conexion)) {
+    } else if (mySql && EnTransaccion(conexion)) {
         m_forma = Forma::PuntoDeGuardado;
         m_punto = QStringLiteral("tramvale_unidad_%1").arg(profundidadMySql + 1);
         conexion.execute(QStringLiteral("SAVEPOINT ") + m_punto);
@@ -155,6 +149,13 @@ void AlTerminarLaTransaccion(Connection &conexion, std::function<void()> accion)
         return;
     }
     propias->acciones.push_back(std::move(accion));
+}
+
+// On a data source the caller may have opened the transaction with a "BEGIN" statement, which the
+// connection follows as well; a file's connection sees that one by itself.
+bool EnTransaccion(Connection &conexion) {
+    if (conexion.inTransaction()) return true;
+    return conexion.dialect() == Dialect::MySql && platform::db::transactionOpen(conexion);
 }
 
 bool TransaccionAbierta(Connection &conexion) {

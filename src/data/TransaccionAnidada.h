@@ -67,6 +67,10 @@ private:
 // this transaction wrote must outlive every nested unit. Never throws; `accion` must not either.
 void AlTerminarLaTransaccion(platform::db::Connection &conexion, std::function<void()> accion);
 
+// Whether the work runs inside a transaction, as the units judge it: one the connection began, or on
+// a data source one a "BEGIN" sent as a statement began.
+bool EnTransaccion(platform::db::Connection &conexion);
+
 // Whether the connection's transaction is still open. The server ends a transaction by itself at a
 // deadlock, which the connection does not see: a data source is asked.
 bool TransaccionAbierta(platform::db::Connection &conexion);

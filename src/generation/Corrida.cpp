@@ -632,9 +632,14 @@ void Corrida::Finalizar() {
     const QString pregunta = m_gruposFallidos == 0 ? CorridaGeneracion::PreguntaImprimir
                                                    : CorridaGeneracion::PreguntaImprimirConFallidos(
                                                          m_gruposEscritos, m_gruposFallidos);
-    if (mMainTramvale::MsgBoxTraducido(pregunta, Pregunta, QStringLiteral("Ejecutable")) == Yes) {
+    const bool imprimir =
+        mMainTramvale::MsgBoxTraducido(pregunta, Pregunta, QStringLiteral("Ejecutable")) == Yes;
+    if (imprimir) {
         EsperarCAE();
         ImprimirGenerados();
     }
     m_ventana.LimpiarPantalla();
+    // The first entry of the list is no voucher.
+    const int sinImprimir = int(m_estado.NroInternosGenerados.size()) - 1;
+    if (!imprimir && sinImprimir > 0) Barra(1, CorridaGeneracion::AvisoSinImprimir(sinImprimir));
 }

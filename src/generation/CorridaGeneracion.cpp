@@ -45,6 +45,12 @@ void PrepararComprobante(clsComprobantes &comprobante) {
     if (modulo().alCrear) modulo().alCrear(comprobante);
 }
 
+QString AvisoSinImprimir(int cantidad) {
+    const QString donde = QStringLiteral(" sin imprimir: Herramientas → Imprimir Comprobantes.");
+    return cantidad == 1 ? QStringLiteral("Quedó 1 comprobante") + donde
+                         : QStringLiteral("Quedaron %1 comprobantes").arg(cantidad) + donde;
+}
+
 QString PreguntaImprimirConFallidos(int escritos, int fallidos) {
     return QStringLiteral(
                "Proceso Finalizado. Grupos generados: %1. Grupos no generados: %2. ¿Desea Imprimir "

@@ -64,5 +64,8 @@ inline const QString CausaDiscoLleno =
     QStringLiteral("No hay suficiente espacio en el disco; libere espacio.");
 // The end question of a run in which some group was not written.
 QString PreguntaImprimirConFallidos(int escritos, int fallidos);
+// The status bar after "No" to the end question: how many of the run's vouchers were left
+// unprinted, and where they are printed.
+QString AvisoSinImprimir(int cantidad);
 
 }  // namespace CorridaGeneracion

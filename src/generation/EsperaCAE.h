@@ -44,6 +44,9 @@ bool EnCurso();
 // A close asked for during the wait: said in the wait window, without a box that would hold the
 // wait; the main window says it in its status bar too (AvisoAlCerrar).
 void PedirCierre();
+// What the status bar shows of it; the whole note is its tooltip.
+inline const QString AvisoAlCerrarBreve =
+    QStringLiteral("Se cerrará al terminar la espera del CAE y la impresión.");
 inline const QString AvisoAlCerrar = QStringLiteral(
     "El programa se cerrará cuando termine la espera del CAE y se impriman las facturas que ya lo "
     "tengan. \"Cancelar\" en la ventana de espera deja de esperar: las facturas sin CAE quedan sin "

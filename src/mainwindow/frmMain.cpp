@@ -18,6 +18,7 @@
 #include "mainwindow/FiltroSeleccionGlobal.h"
 #include "mainwindow/LetraSegunCliente.h"
 #include "mainwindow/ModoBusqueda.h"
+#include "mainwindow/PanelEstado.h"
 #include "mainwindow/ValidacionDatos.h"
 #include "mainwindow/frmBuscarPresupuestos.h"
 #include "mainwindow/frmFacturarRemitosGlobal_Filtro.h"
@@ -496,7 +497,7 @@ void frmMain::CrearMenuYBarra() {
 
     StatusBar1 = new QStatusBar(this);
     for (int i = 0; i < kPaneles; ++i) {
-        auto *panel = new QLabel(StatusBar1);
+        auto *panel = new PanelEstado(StatusBar1);
         m_paneles << panel;
         StatusBar1->addWidget(panel, i == 0 ? 1 : 0);
     }
@@ -1645,20 +1646,26 @@ void frmMain::closeEvent(QCloseEvent *evento) {
     if (EsperaCAE::EnCurso() && !m_cerrarAlTerminar) {
         m_cerrarAlTerminar = true;
         EsperaCAE::PedirCierre();
-        SetPanelText(1, EsperaCAE::AvisoAlCerrar);
+        SetPanelText(1, EsperaCAE::AvisoAlCerrarBreve, EsperaCAE::AvisoAlCerrar);
     }
 }
 
-void frmMain::SetPanelText(int panel, const QString &texto) {
+void frmMain::SetPanelText(int panel, const QString &texto, const QString &detalle) {
     if (panel < 1 || panel > m_paneles.size()) return;
     // A run gives the panel the same text at every voucher: painting the bar again at once (the run
     // serves no events) would show nothing new.
-    if (m_paneles[panel - 1]->text() == texto) return;
-    m_paneles[panel - 1]->setText(texto);
+    PanelEstado *destino = m_paneles[panel - 1];
+    if (destino->Nota() == texto && destino->Detalle() == detalle) return;
+    destino->Mostrar(texto, detalle);
     StatusBar1->repaint();
 }
 
 QString frmMain::PanelText(int panel) const {
     if (panel < 1 || panel > m_paneles.size()) return QString();
-    return m_paneles[panel - 1]->text();
+    return m_paneles[panel - 1]->Nota();
+}
+
+QString frmMain::PanelToolTip(int panel) const {
+    if (panel < 1 || panel > m_paneles.size()) return QString();
+    return m_paneles[panel - 1]->toolTip();
 }

@@ -33,6 +33,8 @@ class frmFacturarRemitosGlobal_Filtro;
 // Reactions to a control (its Click, or leaving a box) are the methods named after the control;
 // the signals of a user's change call them, and code that changes a control calls them through
 // Marcar, Elegir and ElegirItem, so loading the options behaves as the user's own changes would.
+class PanelEstado;
+
 class frmMain : public QMainWindow, public VentanaGeneracion {
     Q_OBJECT
 public:
@@ -203,9 +205,11 @@ public:
     void Elegir(QRadioButton *opcion);
     void ElegirItem(QComboBox *lista, int indice);
 
-    // Writes the text of a status-bar panel, counted from 1.
-    void SetPanelText(int panel, const QString &texto);
+    // Writes the text of a status-bar panel, counted from 1; `detalle`, when given, is what its
+    // tooltip says (a short note with the whole explanation there).
+    void SetPanelText(int panel, const QString &texto, const QString &detalle = QString());
     QString PanelText(int panel) const;
+    QString PanelToolTip(int panel) const;
 
     // The id a control holds for the code it shows ("Tag").
     static QString Tag(const QWidget *control);
@@ -263,7 +267,7 @@ private:
     void AplicarDestino(const QString &codigo);
 
     QHash<QObject *, std::function<void()>> m_reacciones;
-    QList<QLabel *> m_paneles;
+    QList<PanelEstado *> m_paneles;
     Corrida m_corrida;
     QLabel *m_lblDirecciones = nullptr;  // the caption of cboDirecciones, shown with it
     BusquedaOrigen m_busquedaOrigen;

@@ -9,6 +9,7 @@
 #include "platform/files/ArchivosInstalados.h"
 #include "platform/files/FileSystemKind.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WriteAccess.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramEnd.h"
@@ -37,6 +38,7 @@
 #include <QMap>
 #include <QSettings>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -355,6 +357,41 @@ TEST_F(Arranque, DatabaseFolderOnANetworkFileSystemIsRefused) {
         } else {
             EXPECT_EQ(salida, std::nullopt) << caso.sistema;
         }
+        frmMain::Destruir();
+        frmMess::Instancia().hide();
+        mMainTramvale::ReiniciarSesion();
+    }
+}
+
+// Another account of the machine whose server folder, or a database file in it, does not let this
+// user write: one message names the file or folder and the cause, and the program ends before any
+// write meets the engine's bare "sólo lectura".
+TEST_F(Arranque, AServerFileThisUserMayNotWriteIsNamedOnceWithTheCauseAndEnds) {
+    for (const QString &negado : {QStringLiteral("SS.mdb"), QStringLiteral("SS.mdb-shm"), QString()}) {
+        SCOPED_TRACE(negado.toStdString());
+        TestInstallation inst(TestInstallation::Demo);
+        ponerRegionalArgentina();
+        const QString servidor = QFileInfo(inst.ssMdb()).absolutePath();
+        const QString ruta = negado.isEmpty() ? servidor : servidor + "/" + negado;
+        // The -shm file of a copy that has the database open.
+        platform::db::Connection otraCopia;
+        if (negado.endsWith("-shm")) otraCopia.open(platform::db::jetConnectionText(inst.ssMdb()));
+        platform::WriteAccess::setCheckForTests(
+            [&](const QString &archivo) { return QFileInfo(archivo) == QFileInfo(ruta) ? EACCES : 0; });
+        dialogos.clear();
+        const std::optional<int> salida = correrMain();
+        platform::WriteAccess::setCheckForTests({});
+        EXPECT_EQ(salida, 1);
+        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+        const QString texto = dialogos.shown().front().text;
+        EXPECT_TRUE(texto.contains(
+            QStringLiteral("este usuario no tiene permiso para escribir en ") +
+            (negado.isEmpty() ? QStringLiteral("la carpeta ") : QStringLiteral("el archivo ")) +
+            QFileInfo(ruta).absoluteFilePath()))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("sólo lectura"))) << texto.toStdString();
+        EXPECT_EQ(dialogos.shown().front().style, platform::MsgStyle::Critical);
+        if (otraCopia.isOpen()) otraCopia.close();
         frmMain::Destruir();
         frmMess::Instancia().hide();
         mMainTramvale::ReiniciarSesion();

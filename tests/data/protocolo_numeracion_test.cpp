@@ -9,8 +9,12 @@
 #include "support/AvisoRegistrado.h"
 #include "support/SqlCapture.h"
 
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <list>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -73,7 +77,12 @@ TEST_P(ProtocoloNumeracionTest, AnOlderBuildIsRefusedAndTheSameOrANewerOneRaises
         {std::nullopt, actual, false},  // every database before the record: the first write records it
         {QStringLiteral("0"), actual, false},
         {actual, actual, false},
-        {QStringLiteral("basura"), actual, false},
+        {QStringLiteral(" ") + actual + QStringLiteral(" "),
+         QStringLiteral(" ") + actual + QStringLiteral(" "), false},
+        {QStringLiteral("-3"), actual, false},
+        // No whole number: a build this one does not know wrote it, and it stays as it is.
+        {QStringLiteral("basura"), QStringLiteral("basura"), true},
+        {QStringLiteral("2.1"), QStringLiteral("2.1"), true},
         {nuevo, nuevo, true},
         {QStringLiteral("37"), QStringLiteral("37"), true},
     };
@@ -92,7 +101,7 @@ TEST_P(ProtocoloNumeracionTest, AnOlderBuildIsRefusedAndTheSameOrANewerOneRaises
             if (unidad) unidad->confirmar();
             unidad.reset();
             EXPECT_EQ(registro(), QStringList{c.queda}) << nombre.toStdString();
-            EXPECT_EQ(dicho, c.rechazada ? Protocolo::MensajeRechazo(c.queda.toInt()) : QString())
+            EXPECT_EQ(dicho, c.rechazada ? Protocolo::MensajeRechazo(c.queda) : QString())
                 << nombre.toStdString();
         }
     }
@@ -103,73 +112,87 @@ TEST_P(ProtocoloNumeracionTest, AnOlderBuildIsRefusedAndTheSameOrANewerOneRaises
                     .contains(QStringLiteral("numeración versión ") + actual));
     EXPECT_TRUE(
         Protocolo::MensajeRechazo(Protocolo::Actual + 1).contains(QStringLiteral("actualice Tramvale")));
+    EXPECT_TRUE(
+        Protocolo::MensajeRechazo(QStringLiteral("2.1")).contains(QStringLiteral("numeración versión 2.1")));
 }
 
-// Outside a transaction the database is asked once for the session; inside one, once for the
-// outermost transaction, however many vouchers it numbers.
-TEST_P(ProtocoloNumeracionTest, TheRecordIsReadOnceForTheSessionAndOnceForEachTransaction) {
-    testsupport::SqlCapture captura(conexion);
-    const auto lecturas = [&] { return captura.containing(QStringLiteral("FROM Defaults")).size(); };
-    Protocolo::Comprobar(conexion);
-    Protocolo::Comprobar(conexion);
-    EXPECT_EQ(lecturas(), 1);
-    for (int transaccion = 1; transaccion <= 2; ++transaccion) {
-        TransaccionAnidada unidad(conexion);
-        for (int voucher = 0; voucher < 3; ++voucher) {
-            TransaccionAnidada propia(conexion);
-            Protocolo::Comprobar(conexion);
-            propia.confirmar();
+// A transaction begun by a "BEGIN" statement is a transaction too: the record is read again in it,
+// and a raise by a newer build since the last look stops the numbering there.
+TEST_P(ProtocoloNumeracionTest, ATransactionBegunByAStatementReadsTheRecordAgain) {
+    std::list<Connection> terminales;  // each a terminal that never looked at this database before
+    for (const datostest::Exterior exterior :
+         {datostest::Exterior::DeLaConexion, datostest::Exterior::SentenciaBegin}) {
+        Connection &terminal = terminales.emplace_back();
+        abrirOtra(terminal);
+        dejar(conexion, QString::number(Protocolo::Actual));
+        Protocolo::Comprobar(terminal);
+        dejar(conexion, QString::number(Protocolo::Actual + 1));
+        if (exterior == datostest::Exterior::DeLaConexion)
+            terminal.beginTrans();
+        else
+            terminal.execute(QStringLiteral("BEGIN"));
+        EXPECT_EQ(comprobar(terminal), Protocolo::MensajeRechazo(Protocolo::Actual + 1))
+            << (exterior == datostest::Exterior::SentenciaBegin ? "BEGIN" : "beginTrans");
+        if (exterior == datostest::Exterior::DeLaConexion)
+            terminal.rollbackTrans();
+        else
+            terminal.execute(QStringLiteral("ROLLBACK"));
+    }
+}
+
+// Two copies that meet a database without the record, or with an older one, each inside the
+// transaction of a voucher, read it at once and then write it: both vouchers are saved, once each,
+// and the record is this build's. Each copy waits before its write until the other has read, so
+// they really meet.
+TEST_P(ProtocoloNumeracionTest, TwoCopiesRaisingTheRecordInTheirTransactionsBothSaveTheirVoucher) {
+    constexpr int Copias = 2;
+    for (const std::optional<QString> &antes : {std::optional<QString>(), std::optional<QString>("0")}) {
+        SCOPED_TRACE(antes.value_or(QStringLiteral("<ninguno>")).toStdString());
+        dejar(conexion, antes);
+        conexion.execute(QStringLiteral("DELETE FROM Defaults WHERE Tabla = 'PRUEBA'"));
+        std::atomic<int> lecturas{0};
+        QStringList fallas[Copias];
+        const auto copia = [&](int numero) {
+            try {
+                Connection terminal;
+                abrirOtra(terminal);
+                terminal.setStatementHook([&](const QString &sql) {
+                    if (sql.startsWith(QLatin1String("SELECT Valor FROM Defaults"))) ++lecturas;
+                    if (!sql.startsWith(QLatin1String(
+                            "INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor, Obs)")) &&
+                        !sql.startsWith(QLatin1String("UPDATE Defaults SET Valor")))
+                        return;
+                    // The other copy reads meanwhile; a copy kept out reads later, and is waited for
+                    // no more.
+                    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                    while (lecturas < Copias && std::chrono::steady_clock::now() < limite) QThread::msleep(5);
+                    QThread::msleep(200);
+                });
+                TransaccionAnidada unidad(terminal);
+                Protocolo::Comprobar(terminal);
+                terminal.execute(
+                    QStringLiteral("INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor) "
+                                   "VALUES ('PRUEBA', 'Comprobante%1', 0, 0, 'x')")
+                        .arg(numero));
+                unidad.confirmar();
+            } catch (const platform::VbError &e) {
+                fallas[numero] << e.description();
+            }
+        };
+        std::vector<std::thread> hilos;
+        for (int numero = 0; numero < Copias; ++numero) hilos.emplace_back(copia, numero);
+        for (std::thread &hilo : hilos) hilo.join();
+        for (int numero = 0; numero < Copias; ++numero) {
+            EXPECT_EQ(fallas[numero], QStringList()) << numero;
+            platform::db::Recordset rs;
+            rs.open(QStringLiteral(
+                        "SELECT COUNT(*) FROM Defaults WHERE Tabla = 'PRUEBA' AND Campo = 'Comprobante%1'")
+                        .arg(numero),
+                    conexion);
+            EXPECT_EQ(rs.field(0).value().toInt(), 1) << numero;
         }
-        unidad.confirmar();
-        EXPECT_EQ(lecturas(), 1 + transaccion);
+        EXPECT_EQ(registro(), QStringList{QString::number(Protocolo::Actual)});
     }
-    Protocolo::Comprobar(conexion);
-    EXPECT_EQ(lecturas(), 3);
-    EXPECT_EQ(captura.containing(QStringLiteral("INSERT INTO Defaults")).size(), 1);
-}
-
-// A terminal that found the record at its own protocol is refused in its next transaction once a
-// newer build raised it, and then keeps the refusal without asking again: the record never goes
-// down.
-TEST_P(ProtocoloNumeracionTest, ARaiseByANewerBuildStopsATerminalThatLookedBefore) {
-    Protocolo::Comprobar(conexion);
-    Connection nueva;
-    abrirOtra(nueva);
-    nueva.execute(QStringLiteral("UPDATE Defaults SET Valor = '") + QString::number(Protocolo::Actual + 1) +
-                  QStringLiteral("'") + Clave);
-    EXPECT_EQ(comprobar(conexion), QString());  // outside a transaction nothing is numbered
-    {
-        TransaccionAnidada unidad(conexion);
-        EXPECT_EQ(comprobar(conexion), Protocolo::MensajeRechazo(Protocolo::Actual + 1));
-        EXPECT_TRUE(unidad.deshacer());
-    }
-    testsupport::SqlCapture captura(conexion);
-    EXPECT_EQ(comprobar(conexion), Protocolo::MensajeRechazo(Protocolo::Actual + 1));
-    EXPECT_TRUE(captura.statements().isEmpty());
-    EXPECT_EQ(registro(), QStringList{QString::number(Protocolo::Actual + 1)});
-}
-
-// On a server the record read inside a transaction stays as read until it ends: a newer build
-// cannot raise it between this terminal's look and the numbers it takes.
-TEST_P(ProtocoloNumeracionTest, ARaiseWaitsForTheTransactionsThatReadTheRecord) {
-    if (GetParam() != Base::MySql) GTEST_SKIP() << "a file's transaction holds the whole file";
-    Protocolo::Comprobar(conexion);
-    Connection nueva;
-    abrirOtra(nueva);
-    const QString tomar =
-        QStringLiteral("SELECT Valor FROM Defaults") + Clave + QStringLiteral(" FOR UPDATE NOWAIT");
-    {
-        TransaccionAnidada unidad(conexion);
-        Protocolo::Comprobar(conexion);
-        const testsupport::EsperaAcotada espera(300);
-        nueva.beginTrans();
-        EXPECT_THROW(nueva.driver().query(tomar), platform::VbError);
-        nueva.rollbackTrans();
-        unidad.confirmar();
-    }
-    nueva.beginTrans();
-    EXPECT_NO_THROW(nueva.driver().query(tomar));
-    nueva.rollbackTrans();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ProtocoloNumeracionTest, ::testing::Values(Base::Jet, Base::MySql),

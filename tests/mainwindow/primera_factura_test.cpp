@@ -9,6 +9,7 @@
 #include "data/SchemaInstaller.h"
 #include "generation/EsperaCAE.h"
 #include "mainwindow/ModeloBusqueda.h"
+#include "mainwindow/PanelEstado.h"
 #include "mainwindow/frmBuscarPresupuestos.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/runtime/RelojMonotono.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace {
@@ -164,6 +166,13 @@ protected:
     }
     // The demo's main window with delivery note 1201 as the origin and "Factura Electrónica" ticked,
     // on screen when asked.
+    // What panel `panel` of the status bar shows: shortened with "…" when the note does not fit.
+    static QString panelVisible(frmMain &v, int panel) {
+        QList<PanelEstado *> paneles;
+        for (QLabel *etiqueta : v.StatusBar1->findChildren<QLabel *>())
+            if (auto *p = dynamic_cast<PanelEstado *>(etiqueta)) paneles << p;
+        return panel <= paneles.size() ? paneles[panel - 1]->text() : QString();
+    }
     frmMain &remitoElectronico(bool enPantalla) {
         frmMain &v = comoElDemo();
         if (enPantalla) testsupport::MostrarEnPantalla(v);
@@ -438,13 +447,18 @@ TEST_P(PrimeraFactura, AMainWindowClosedDuringTheWaitClosesOnceTheWaitEnds) {
             QApplication::sendEvent(&v, &cierre);
             cierres << (cierre.isAccepted() ? "cerrada" : "queda");
             EXPECT_TRUE(v.isVisible());
-            EXPECT_EQ(v.PanelText(1), EsperaCAE::AvisoAlCerrar);
+            // A short note that fits the window at 1,024 x 768, the whole of it in the tooltip.
+            EXPECT_EQ(v.PanelText(1), EsperaCAE::AvisoAlCerrarBreve);
+            EXPECT_EQ(panelVisible(v, 1), EsperaCAE::AvisoAlCerrarBreve);
+            EXPECT_EQ(v.PanelToolTip(1), EsperaCAE::AvisoAlCerrar);
             EXPECT_TRUE(
                 frmMess::Instancia().Label2->text().endsWith(QStringLiteral("se cerrará al imprimir")))
                 << frmMess::Instancia().Label2->text().toStdString();
         }
-        if (reloj.ms == 1500)
+        if (reloj.ms == 1500) {
             testsupport::CapturarVentana(frmMess::Instancia(), QStringLiteral("frmMess_cierre_pedido"));
+            testsupport::CapturarVentana(v, QStringLiteral("frmMain_cierre_pedido"));
+        }
         if (reloj.ms == 2000) frmMess::Instancia().cmdCancelar->click();
     };
     dialogos.clear();
@@ -483,6 +497,13 @@ TEST_P(PrimeraFactura, AnInvoiceWhosePrintWasDeclinedIsPrintedFromTheMenu) {
     QString impreso;
     const QString pdf = archivoDe(QStringLiteral("A"), &impreso);
     EXPECT_FALSE(QFile::exists(pdf)) << pdf.toStdString();
+    // The status bar says what was left unprinted and where it is printed, whole at 1,024 x 768.
+    const QString sinImprimir =
+        QStringLiteral("Quedó 1 comprobante sin imprimir: Herramientas → Imprimir Comprobantes.");
+    EXPECT_EQ(v.PanelText(1), sinImprimir);
+    testsupport::MostrarEnPantalla(v);
+    EXPECT_EQ(panelVisible(v, 1), sinImprimir);
+    testsupport::CapturarVentana(v, QStringLiteral("frmMain_sin_imprimir"));
 
     v.SetPanelText(1, QString());
     imprimirDesdeElMenu(v, QStringLiteral("%1").arg(factura[1].toInt(), 8, 10, QLatin1Char('0')));

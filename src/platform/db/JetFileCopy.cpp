@@ -3,6 +3,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/SqliteHandleSettings.h"
+#include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
@@ -83,6 +84,7 @@ bool copyJetFile(const QString &from, const QString &to, CopySource source, Path
     const QString copy = Paths::temporaryBeside(to);
     try {
         copyInto(from, source, copy, to);
+        WriteAccess::giveUmaskMode(copy);
         if (prepare) prepare(copy);
     } catch (...) {
         for (const char *suffix : {"", "-wal", "-shm", "-journal"})

@@ -12,6 +12,7 @@
 #include "platform/db/SqliteNames.h"
 #include "platform/db/SqliteWriteValues.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/NullValue.h"
 #include "platform/runtime/VariantType.h"
@@ -222,8 +223,12 @@ SqliteDriver::SqliteDriver(const QString &path, Durability durability) : m_durab
                       QStringLiteral("No se reconoce el formato de la base de datos."));
     // A connection is used by one thread at a time (each thread that writes opens its own): no
     // mutex taken around every step and every column read.
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A file this user may not write is read as it stands, and each write says which file refused.
+    const bool writable =
+        WriteAccess::firstRefusal(SqliteErrors::filesToWrite(file.absoluteFilePath())).path.isEmpty();
+    const int rc = sqlite3_open_v2(
+        path.toUtf8().constData(), &m_db,
+        (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3 *failed = std::exchange(m_db, nullptr);
         closeAndRaise(failed, rc);
@@ -681,6 +686,7 @@ void createJetDatabase(const QString &path) {
     // Writing the header makes the file a database at once (an empty file is not one).
     runOrThrow(db, "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;");
     sqlite3_close(db);
+    WriteAccess::giveUmaskMode(path);
 }
 
 void copyJetDatabase(const QString &from, const QString &to) {

@@ -2,9 +2,11 @@
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
+#include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
+#include <QFileInfo>
 
 namespace platform::db::SqliteErrors {
 
@@ -18,7 +20,36 @@ QString duplicateDetail(const QString &message) {
     if (colon < 0) return QStringLiteral("valor repetido");
     return QStringLiteral("valor repetido en ") + message.mid(colon + 1).trimmed();
 }
+
+// A file the system does not let this user write is named, with the cause, where SQLite only says
+// the database is read-only.
+VbError readOnly(sqlite3 *db) {
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!file || !*file) return ErrorTranslation::error(ErrorTranslation::Failure::ReadOnly);
+    // The folder too: the files it refused to make may have been made since by another copy.
+    QStringList files = filesToWrite(QString::fromUtf8(file));
+    const QString folder = QFileInfo(QString::fromUtf8(file)).absolutePath();
+    if (!files.contains(folder)) files << folder;
+    const WriteAccess::Refusal refusal = WriteAccess::firstRefusal(files);
+    if (refusal.path.isEmpty()) return ErrorTranslation::error(ErrorTranslation::Failure::ReadOnly);
+    return VbError(ErrorTranslation::number(ErrorTranslation::Failure::ReadOnly),
+                   QStringLiteral("No se puede actualizar la base de datos: ") +
+                       WriteAccess::describe(refusal) + QLatin1Char('.'));
+}
 }  // namespace
+
+QStringList filesToWrite(const QString &path) {
+    QStringList files{path};
+    bool missing = false;
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            files << path + suffix;
+        else
+            missing = true;
+    }
+    if (missing) files << QFileInfo(path).absolutePath();
+    return files;
+}
 
 QString functionError(long number, const QString &description) {
     return QString::number(number) + kSeparator + description;
@@ -28,8 +59,10 @@ void raise(sqlite3 *db, int rc) {
     const int primary = rc & 0xff;
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    if (const auto failure = ErrorTranslation::fromSqlite(rc, db ? sqlite3_system_errno(db) : 0))
+    if (const auto failure = ErrorTranslation::fromSqlite(rc, db ? sqlite3_system_errno(db) : 0)) {
+        if (*failure == ErrorTranslation::Failure::ReadOnly) throw readOnly(db);
         throw ErrorTranslation::error(*failure);
+    }
     switch (primary) {
         case SQLITE_CONSTRAINT:
             if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -9,6 +10,10 @@ namespace platform::db::SqliteErrors {
 
 // Throws VbError for the result code `rc` of an operation on `db`.
 [[noreturn]] void raise(sqlite3 *db, int rc);
+
+// The files SQLite must write for the database at `path`: the file, its -wal and -shm files, and
+// its folder while one of them is still to be made there.
+QStringList filesToWrite(const QString &path);
 
 // The text a Jet function gives SQLite when it fails, carrying the number to report.
 QString functionError(long number, const QString &description);
