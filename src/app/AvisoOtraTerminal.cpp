@@ -2,8 +2,7 @@
 
 #include "controls/frmMess.h"
 #include "mainwindow/frmMain.h"
-#include "platform/db/LockWait.h"
-#include "platform/printer/EsperaServidor.h"
+#include "platform/db/BoundedWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,8 +11,6 @@
 namespace mMainTramvale {
 
 namespace {
-
-namespace LockWait = platform::db::LockWait;
 
 // The texts the notice covered, given back when the wait ends.
 struct Tapados {
@@ -58,9 +55,7 @@ void servir() {
 }  // namespace
 
 void InstalarAvisoOtraTerminal() {
-    LockWait::installNotice({[](bool mostrado) { mostrar(LockWait::NoticeText, mostrado); }, servir});
-    platform::printer::EsperaServidor::instalarAviso(
-        {[](bool mostrado) { mostrar(platform::printer::EsperaServidor::TextoAviso, mostrado); }, servir});
+    platform::db::BoundedWait::installNotice({mostrar, servir});
 }
 
 }  // namespace mMainTramvale

@@ -93,8 +93,13 @@ void SeleccionarImpresora(QString &nombreImpresora) {
 }
 
 QStringList ImpresorasInstaladas() {
+    return ListarImpresoras().nombres;
+}
+
+platform::printer::ListaImpresoras ListarImpresoras() {
     const Impresoras &i = impresoras();
-    return i.fuente ? i.fuente() : platform::printer::Impresoras().instaladas();
+    if (i.fuente) return {i.fuente(), {}};
+    return platform::printer::Impresoras().listar();
 }
 
 QString ImpresoraActual() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/printer/ServicioImpresoras.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +25,8 @@ void SeleccionarImpresora(QString &nombreImpresora);
 
 // The device names of the installed printers, in the system's order.
 QStringList ImpresorasInstaladas();
+// The same, with whether the print server answered for them (a replaced source always does).
+platform::printer::ListaImpresoras ListarImpresoras();
 
 // The device name of the program's current printer; empty while the system default is in force.
 QString ImpresoraActual();

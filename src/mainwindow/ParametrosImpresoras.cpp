@@ -17,17 +17,30 @@ QString ClaveCantidad(const QString &letra) {
     return ImpresorasPorLetra::ClaveCantidad(letra);
 }
 
-QStringList CargarImpresoras() {
-    QStringList impresoras{VistaPrevia};
-    impresoras << mABM::ImpresorasInstaladas();
+Impresoras CargarImpresoras() {
+    const platform::printer::ListaImpresoras instaladas = mABM::ListarImpresoras();
+    Impresoras impresoras{QStringList{VistaPrevia} + instaladas.nombres, instaladas.sinRespuesta};
     try {
         consultas::Consulta fiscales(QStringLiteral("SELECT Nombre FROM ImpresorasFiscales"));
         for (auto &rs = fiscales.rs(); !rs.EOF_(); rs.moveNext())
-            impresoras << basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Nombre")), QString());
+            impresoras.nombres << basFuncionesCompartidas::NullDefault(rs.value(QStringLiteral("Nombre")),
+                                                                       QString());
     } catch (const platform::VbError &e) {
         platform::ErrorState::set(e);
     }
     return impresoras;
+}
+
+void ConservarGuardadas(Impresoras &impresoras, const Filas &filas) {
+    if (impresoras.sinRespuesta.isEmpty()) return;
+    for (const Fila &fila : filas)
+        if (!fila.Impresora.isEmpty() && !impresoras.nombres.contains(fila.Impresora))
+            impresoras.nombres << fila.Impresora;
+}
+
+bool FaltaEnServidor(const Impresoras &impresoras, const Fila &fila) {
+    return impresoras.sinRespuesta.isEmpty() && !fila.Impresora.isEmpty() &&
+           !impresoras.nombres.contains(fila.Impresora);
 }
 
 Filas CargarLetras() {

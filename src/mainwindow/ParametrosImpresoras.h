@@ -9,7 +9,7 @@
 namespace ParametrosImpresoras {
 
 inline const QString VistaPrevia = QStringLiteral("Vista Previa");
-// What the list shows after a letter's printer that is not among the printers listed.
+// What the list shows after a letter's printer that the print server answered it does not have.
 inline const QString MarcaNoEnServidor = QStringLiteral(" (no está en el servidor)");
 inline const QString ClaveTiempoCAE = QStringLiteral("PC_Time_CAE");
 inline const QString TiempoCAEPorDefecto = QStringLiteral("30");
@@ -27,9 +27,22 @@ struct Fila {
 };
 using Filas = std::vector<Fila>;
 
+// The printer choices. When the print server did not answer, `sinRespuesta` says why (told once,
+// as the dialog opens): its queues are those it listed last, and no letter's printer can be told
+// missing.
+struct Impresoras {
+    QStringList nombres;
+    QString sinRespuesta;
+};
+
 // "Vista Previa", the installed printers in the system's order, then the fiscal printer models
 // (a Null name gives an empty entry). A part that cannot be listed is passed over.
-QStringList CargarImpresoras();
+Impresoras CargarImpresoras();
+// With the server silent, the printers stored for the letters join the choices they are missing
+// from, so a letter keeps its printer when its row is chosen and added again.
+void ConservarGuardadas(Impresoras &impresoras, const Filas &filas);
+// Whether the row's printer is marked missing: the server answered, and not with it.
+bool FaltaEnServidor(const Impresoras &impresoras, const Fila &fila);
 // One row per letter of the stored vouchers (every company and branch), with the printer and
 // copies stored for it ("" and "1" when none); none when the letters cannot be read.
 Filas CargarLetras();

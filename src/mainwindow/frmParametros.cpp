@@ -7,6 +7,7 @@
 #include "controls/NombresDeControles.h"
 #include "controls/Twips.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/printer/ServicioImpresoras.h"
 #include "session/MsgBoxTraducido.h"
 
 #include <QApplication>
@@ -99,21 +100,25 @@ void frmParametros::Mostrar(QWidget *padre) {
 
 void frmParametros::Form_Load() {
     basFuncionesCompartidasADO::CentrarFormulario(this);
-    cboImpresoras->clear();
-    cboImpresoras->addItems(ParametrosImpresoras::CargarImpresoras());
+    m_impresoras = ParametrosImpresoras::CargarImpresoras();
     m_filas = ParametrosImpresoras::CargarLetras();
+    ParametrosImpresoras::ConservarGuardadas(m_impresoras, m_filas);
+    cboImpresoras->clear();
+    cboImpresoras->addItems(m_impresoras.nombres);
     MostrarFilas();
     TxtTiempo->setText(ParametrosImpresoras::LeerTiempoCAE());
+    if (!m_impresoras.sinRespuesta.isEmpty())
+        MsgBoxTraducido(platform::printer::AvisoSinRespuesta(m_impresoras.sinRespuesta),
+                        platform::MsgStyle::Exclamation);
 }
 
-// A letter whose printer is not among the printers listed (gone from the print server, or the
-// server not reachable) is marked: its vouchers would not print.
+// A letter whose printer the print server answered it does not have is marked: its vouchers would
+// not print. A server that did not answer says nothing of any.
 void frmParametros::MostrarFilas() {
     lstImpresoras->clear();
     for (const ParametrosImpresoras::Fila &fila : m_filas) {
         auto *item = new QTreeWidgetItem(lstImpresoras, {fila.Letra, fila.Impresora, fila.Cantidad});
-        if (fila.Impresora.isEmpty() || cboImpresoras->findText(fila.Impresora, Qt::MatchExactly) >= 0)
-            continue;
+        if (!ParametrosImpresoras::FaltaEnServidor(m_impresoras, fila)) continue;
         item->setText(1, fila.Impresora + ParametrosImpresoras::MarcaNoEnServidor);
         item->setIcon(1, style()->standardIcon(QStyle::SP_MessageBoxWarning));
         item->setToolTip(1, QStringLiteral("La impresora '") + fila.Impresora +

@@ -47,5 +47,6 @@ public:
 private:
     void MostrarFilas();
 
+    ParametrosImpresoras::Impresoras m_impresoras;
     ParametrosImpresoras::Filas m_filas;
 };

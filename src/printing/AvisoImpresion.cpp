@@ -22,14 +22,7 @@ QString donde(const Destino &d) {
     return QStringLiteral("en la impresora ") + d.impresora;
 }
 
-void decir(const std::vector<Destino> &destinos) {
-    const QString texto = Texto(destinos);
-    if (!texto.isEmpty()) mMainTramvale::MostrarEnBarraEstado(PanelAviso, texto);
-}
-
-}  // namespace
-
-QString Texto(const std::vector<Destino> &destinos) {
+QString impresos(const std::vector<Destino> &destinos) {
     int total = 0;
     bool soloPdf = true;
     QStringList partes;
@@ -49,8 +42,32 @@ QString Texto(const std::vector<Destino> &destinos) {
            QLatin1Char('.');
 }
 
+QString fallas(const std::vector<Destino> &destinos) {
+    QStringList motivos;
+    for (const Destino &d : destinos) {
+        QString falla = d.falla.trimmed();
+        while (falla.endsWith(QLatin1Char('.'))) falla.chop(1);
+        if (!falla.isEmpty() && !motivos.contains(falla)) motivos << falla;
+    }
+    if (motivos.isEmpty()) return QString();
+    return QStringLiteral("No se imprimió: ") + motivos.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+void decir(const std::vector<Destino> &destinos) {
+    const QString texto = Texto(destinos);
+    if (!texto.isEmpty()) mMainTramvale::MostrarEnBarraEstado(PanelAviso, texto);
+}
+
+}  // namespace
+
+QString Texto(const std::vector<Destino> &destinos) {
+    const QString hecho = impresos(destinos), falla = fallas(destinos);
+    if (hecho.isEmpty() || falla.isEmpty()) return hecho + falla;
+    return hecho + QLatin1Char(' ') + falla;
+}
+
 void Impresos(const Destino &destino) {
-    if (destino.comprobantes <= 0) return;
+    if (destino.comprobantes <= 0 && destino.falla.isEmpty()) return;
     if (!g_suma) {
         decir({destino});
         return;
@@ -58,6 +75,7 @@ void Impresos(const Destino &destino) {
     for (Destino &d : g_suma->m_destinos)
         if (d.impresora == destino.impresora && d.carpeta == destino.carpeta) {
             d.comprobantes += destino.comprobantes;
+            if (d.falla.isEmpty()) d.falla = destino.falla;
             return;
         }
     g_suma->m_destinos.push_back(destino);

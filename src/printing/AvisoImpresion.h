@@ -4,7 +4,8 @@
 #include <vector>
 
 // What a print put where, told in the main window's status bar rather than in a box: how many
-// vouchers and on which printer, or in which folder the "PDF" printer wrote them.
+// vouchers and on which printer, or in which folder the "PDF" printer wrote them; and what stopped
+// it, so the bar never keeps an earlier print's success after one that failed.
 namespace AvisoImpresion {
 
 // One destination and the vouchers that reached it.
@@ -12,10 +13,12 @@ struct Destino {
     QString impresora;  // the printer's name
     QString carpeta;    // where the "PDF" printer wrote; empty for any other printer
     int comprobantes = 0;
+    QString falla;  // why the vouchers that did not reach it did not; empty when none failed
 };
 
 // "Se imprimieron 2 comprobantes en la impresora HP" / "Se guardaron 3 comprobantes en PDF en la
-// carpeta /x": several destinations are named one after another. Empty when nothing was printed.
+// carpeta /x": several destinations are named one after another; then "No se imprimió: " and what
+// failed. Empty when nothing was printed and nothing failed.
 QString Texto(const std::vector<Destino> &destinos);
 
 // A print run's result: told now, or added to the sum in force.

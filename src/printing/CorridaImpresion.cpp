@@ -92,6 +92,12 @@ QString carpetaPdf() {
     return platform::Paths::join(platform::Paths::programFolder(), carpeta);
 }
 
+// The first failure of the run, as the status bar goes on after "No se imprimió: ".
+void anotarFalla(QString &falla, const QString &texto) {
+    if (!falla.isEmpty() || texto.isEmpty()) return;
+    falla = texto.left(1).toLower() + texto.mid(1);
+}
+
 short tipoDe(Recordset &c) {
     return static_cast<short>(platform::Val(nulo(c.value(QStringLiteral("Tipo")), 0)));
 }
@@ -230,6 +236,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
     ponerRelojDeArena();
     m_pendientes.clear();
     m_rechazo.reset();
+    m_falla.clear();
 
     // Until the first voucher prints, a failure ends the run with nothing printed or written.
     std::unique_ptr<platform::printer::Impresora> impresora;
@@ -300,13 +307,15 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
     try {
         confirmado = impresora->terminar();
     } catch (const VbError &e) {
+        anotarFalla(m_falla, e.description());
         MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
     }
     if (confirmado) {
         for (const std::int32_t nroInterno : m_pendientes) MarcarImpreso(p, nroInterno);
         m_impresos += static_cast<int>(m_pendientes.size());
     }
-    if (!m_impresora.isEmpty()) AvisoImpresion::Impresos({m_impresora, m_carpeta, m_impresos});
+    if (m_rechazo) m_falla = m_rechazo->Falla();
+    if (!m_impresora.isEmpty()) AvisoImpresion::Impresos({m_impresora, m_carpeta, m_impresos, m_falla});
     if (!sinCAE.isEmpty())
         MsgBoxTraducido(QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +
                             sinCAE.join(QStringLiteral(", ")) +
@@ -386,10 +395,11 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     if (m_rechazo) {
         // Told once, for the whole run.
     } else if (fallo) {
-        MsgBoxTraducido(fallo->number() == kErrorImpresora
-                            ? QStringLiteral("Hubo un error al intentar imprimir")
-                            : fallo->description(),
-                        platform::MsgStyle::Information);
+        const QString texto = fallo->number() == kErrorImpresora
+                                  ? QStringLiteral("Hubo un error al intentar imprimir")
+                                  : fallo->description();
+        anotarFalla(m_falla, texto);
+        MsgBoxTraducido(texto, platform::MsgStyle::Information);
     } else if (!ctx.importes) {
         // Without its stored amounts the page has no trustworthy totals.
         MsgBoxTraducido(QStringLiteral("No se pudieron leer los importes del comprobante ") +

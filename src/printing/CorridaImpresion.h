@@ -68,4 +68,6 @@ private:
     // vouchers reached it.
     QString m_impresora, m_carpeta;
     int m_impresos = 0;
+    // What stopped a voucher from reaching it, told after the count; the first failure of the run.
+    QString m_falla;
 };

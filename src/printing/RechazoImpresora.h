@@ -17,4 +17,8 @@ struct RechazoImpresora {
                motivo + QStringLiteral(". Quedaron sin imprimir: ") + sinImprimir.join(QStringLiteral(", ")) +
                QStringLiteral(". Pueden imprimirse de nuevo desde \"Imprimir Comprobantes\".");
     }
+    // What the status bar says of it: "impresora 'Oficina', no acepta trabajos (sin papel)".
+    QString Falla() const {
+        return QStringLiteral("impresora '") + impresora + QStringLiteral("', ") + motivo;
+    }
 };

@@ -334,7 +334,12 @@ void frmImprimirfacturas::CargarImpresoras() {
         fiscales->open(QStringLiteral("SELECT Nombre FROM ImpresorasFiscales"),
                        *mMainTramvale::Sesion().ConexionPrincipal);
     });
-    paso([&] { cboImpresoras->addItems(platform::printer::Impresoras().instaladas()); });
+    QString sinRespuesta;
+    paso([&] {
+        const platform::printer::ListaImpresoras instaladas = platform::printer::Impresoras().listar();
+        cboImpresoras->addItems(instaladas.nombres);
+        sinRespuesta = instaladas.sinRespuesta;
+    });
     paso([&] {
         for (auto &rs = *fiscales; !basFuncionesCompartidasADO::RecordsetVacio(&rs) && !rs.EOF_();
              rs.moveNext())
@@ -345,6 +350,9 @@ void frmImprimirfacturas::CargarImpresoras() {
     // the user chooses, and then the current printer prints.
     cboImpresoras->model()->sort(0);
     cboImpresoras->setCurrentIndex(-1);
+    // The run of a generation prints on the letter's printer, and tells itself why it could not.
+    if (!sinRespuesta.isEmpty() && !m_tramelo)
+        MsgBoxTraducido(platform::printer::AvisoSinRespuesta(sinRespuesta), platform::MsgStyle::Exclamation);
 }
 
 void frmImprimirfacturas::AbrirFacturas() {

@@ -4,6 +4,7 @@
 #include "controls/InputBox.h"
 #include "mainwindow/frmParametros.h"
 #include "mainwindow/frmParametrosGenerales.h"
+#include "platform/db/BoundedWait.h"
 #include "platform/printer/Impresora.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "session/mMainTramvaleIni.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -188,6 +190,63 @@ TEST_F(ImpresorasJet, ALetterWhosePrinterIsNotOnTheServerIsMarked) {
     testsupport::Capturar(&v, QStringLiteral("frmParametros_impresora_ausente"));
     v.Botones1_OnClick("OK");
     EXPECT_EQ(opcion("PC_Impresora_A"), "Impresora retirada");
+}
+
+// Whether a letter's printer is missing is the server's word: with the server silent or down the
+// dialog says once that it did not answer, marks no letter and keeps every stored printer among the
+// choices; a server that answered without the printer marks it.
+TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsPrinter) {
+    const struct {
+        const char *caso;
+        std::optional<testsupport::ServidorCaido::Modo> caido;
+        bool marcada;
+    } casos[] = {
+        {"silent", testsupport::ServidorCaido::Modo::Mudo, false},
+        {"down", testsupport::ServidorCaido::Modo::Detenido, false},
+        {"answered", std::nullopt, true},
+    };
+    mABM::EstablecerImpresorasInstaladas(nullptr);
+    platform::db::BoundedWait::setLimitMs(platform::db::BoundedWait::Kind::PrintServer, 2000);
+    EscribirIniLocal("PC_Impresora_A", "t88_retirada");
+    EscribirIniLocal("PC_Impresora_B", "PDF");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.caido && !testsupport::ServidorCupsPrueba::disponible()) continue;
+        std::optional<testsupport::ServidorCaido> servidor;
+        if (c.caido) servidor.emplace(*c.caido);
+        dialogos.clear();
+        frmParametros &v = cargar();
+        const QString sinRespuesta = dialogos.texts().join(" | ");
+        if (c.marcada) {
+            EXPECT_TRUE(dialogos.shown().empty()) << sinRespuesta.toStdString();
+            EXPECT_EQ(filas(v),
+                      QStringList({"A|t88_retirada (no está en el servidor)|1", "B|PDF|1", "X||1"}));
+            EXPECT_FALSE(v.lstImpresoras->topLevelItem(0)->icon(1).isNull());
+            continue;
+        }
+        ASSERT_EQ(dialogos.shown().size(), 1u) << sinRespuesta.toStdString();
+        EXPECT_TRUE(sinRespuesta.startsWith("No se pudo leer la lista de impresoras: "))
+            << sinRespuesta.toStdString();
+        EXPECT_TRUE(sinRespuesta.endsWith(". Se muestran las impresoras que se conocían."))
+            << sinRespuesta.toStdString();
+        EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+        EXPECT_EQ(filas(v), QStringList({"A|t88_retirada|1", "B|PDF|1", "X||1"}));
+        for (int fila = 0; fila < v.lstImpresoras->topLevelItemCount(); ++fila) {
+            EXPECT_TRUE(v.lstImpresoras->topLevelItem(fila)->icon(1).isNull()) << fila;
+            EXPECT_TRUE(v.lstImpresoras->topLevelItem(fila)->toolTip(1).isEmpty()) << fila;
+        }
+        // Chosen and added again, the letter keeps its printer.
+        elegirFila(v, 0);
+        EXPECT_EQ(v.cboImpresoras->currentText(), "t88_retirada");
+        v.cmdAdd_Click(0);
+        EXPECT_EQ(filas(v).front(), "A|t88_retirada|1");
+        if (QLatin1String(c.caso) == QLatin1String("silent")) {
+            testsupport::MostrarEnPantalla(v);
+            testsupport::CapturarVentana(v, QStringLiteral("frmParametros_servidor_mudo"));
+            v.hide();
+        }
+    }
+    platform::db::BoundedWait::setLimitMs(platform::db::BoundedWait::Kind::PrintServer, 0);
 }
 
 // A queue of the print server named "PDF" is listed apart from the program's own "PDF", and each

@@ -32,6 +32,48 @@ TEST(AvisoImpresion, SaysHowManyAndWhere) {
         EXPECT_EQ(AvisoImpresion::Texto(c.destinos), QString::fromUtf8(c.texto)) << c.texto;
 }
 
+// What stopped a print is told after what it printed, once, with one closing period.
+TEST(AvisoImpresion, WhatFailedIsToldAfterWhatPrinted) {
+    const QString oficina = QStringLiteral("impresora 'Oficina', no acepta trabajos (sin papel)");
+    const struct {
+        std::vector<Destino> destinos;
+        const char *texto;
+    } casos[] = {
+        {{{"Oficina", "", 0, oficina}},
+         "No se imprimió: impresora 'Oficina', no acepta trabajos (sin papel)."},
+        {{{"Oficina", "", 2, oficina}},
+         "Se imprimieron 2 comprobantes en la impresora Oficina. No se imprimió: impresora 'Oficina', no "
+         "acepta trabajos (sin papel)."},
+        {{{"PDF", "/srv/C", 0, "no se pudo escribir el archivo /srv/C/x.pdf."}},
+         "No se imprimió: no se pudo escribir el archivo /srv/C/x.pdf."},
+        {{{"HP", "", 1, ""}, {"Oficina", "", 0, oficina}, {"Oficina", "", 0, oficina}},
+         "Se imprimió 1 comprobante en la impresora HP. No se imprimió: impresora 'Oficina', no acepta "
+         "trabajos "
+         "(sin papel)."},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(AvisoImpresion::Texto(c.destinos), QString::fromUtf8(c.texto)) << c.texto;
+}
+
+// A print that failed replaces what the bar said of the print before, alone or in a run's sum.
+TEST(AvisoImpresion, AFailedPrintReplacesTheEarlierSuccessInTheBar) {
+    QStringList barra;
+    mMainTramvale::EstablecerBarraEstado([&](int, const QString &texto) { barra << texto; });
+    AvisoImpresion::Impresos({"HP", "", 1});
+    AvisoImpresion::Impresos({"HP", "", 0, "impresora 'HP', está detenida en el servidor de impresión"});
+    EXPECT_EQ(barra.last(), "No se imprimió: impresora 'HP', está detenida en el servidor de impresión.");
+    {
+        AvisoImpresion::Suma suma;
+        AvisoImpresion::Impresos({"HP", "", 1});
+        AvisoImpresion::Impresos({"HP", "", 0, "impresora 'HP', no acepta trabajos"});
+        suma.Decir();
+    }
+    EXPECT_EQ(
+        barra.last(),
+        "Se imprimió 1 comprobante en la impresora HP. No se imprimió: impresora 'HP', no acepta trabajos.");
+    mMainTramvale::EstablecerBarraEstado(nullptr);
+}
+
 TEST(AvisoImpresion, ARunsPrintsAreToldOnceTogether) {
     QStringList barra;
     mMainTramvale::EstablecerBarraEstado(

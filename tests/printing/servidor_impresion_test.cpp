@@ -4,6 +4,7 @@
 // the reason and the vouchers left; no call waits past its bound.
 #include "ImpresionFixture.h"
 
+#include "common/mMainTramvaleInterfaz.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "printing/CorridaImpresion.h"
 #include "support/CasosServidorImpresion.h"
@@ -69,9 +70,20 @@ TEST_F(ServidorImpresion, AVoucherIsMarkedPrintedOnlyWhenTheServerTookItsJob) {
         ParametrosImpresion p = porRango(cola, QStringLiteral("A"), 122, 123);
         p.cantidadCopias =
             c.estado == CasoServidor::Estado::DosCopias ? QStringLiteral("2") : QStringLiteral("1");
+        QStringList barra;
+        mMainTramvale::EstablecerBarraEstado([&](int, const QString &texto) { barra << texto; });
         CorridaImpresion corrida(gruposDePrueba());
         corrida.Ejecutar(p);
+        mMainTramvale::EstablecerBarraEstado(nullptr);
         escenario.restablecer();
+        // The bar says what this print did, also when it failed.
+        ASSERT_FALSE(barra.isEmpty());
+        EXPECT_TRUE(c.copias > 0
+                        ? barra.last() ==
+                              QStringLiteral("Se imprimieron 2 comprobantes en la impresora ") + cola + '.'
+                        : barra.last().startsWith(QStringLiteral("No se imprimió: impresora '") + cola +
+                                                  QStringLiteral("', ") + QString::fromUtf8(c.motivo)))
+            << barra.last().toStdString();
 
         const auto trabajos = servidor.trabajos(cola);
         const bool aceptada = c.copias > 0;

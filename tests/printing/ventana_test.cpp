@@ -1,10 +1,13 @@
 #include "ImpresionFixture.h"
 
 #include "controls/InputBox.h"
+#include "platform/db/BoundedWait.h"
+#include "platform/printer/ServicioImpresoras.h"
 #include "printing/frmImprimirfacturas.h"
 #include "selectors/EstadosComprobante.h"
 #include "session/mMainTramvaleIni.h"
 #include "support/GeometriaVentana.h"
+#include "support/ServidorCupsPrueba.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,6 +152,45 @@ TEST_F(Ventana, ThePrinterListHoldsThePreviewTheInstalledAndTheFiscalPrintersSor
     ejecutar("DELETE FROM ImpresorasFiscales");
     v().CargarImpresoras();
     EXPECT_EQ(impresoras_(), QStringList{"Vista Previa"});
+}
+
+// With the print server silent or down the list says once that it did not answer and offers what
+// it knew; the automatic print of a generation says nothing of it (its run tells its refusal).
+TEST_F(Ventana, ThePrinterListSaysOnceThatTheServerDidNotAnswer) {
+    const struct {
+        const char *caso;
+        testsupport::ServidorCaido::Modo modo;
+        const char *motivo;
+    } casos[] = {
+        {"silent", testsupport::ServidorCaido::Modo::Mudo,
+         "el servidor de impresión no respondió en 2 segundos"},
+        {"down", testsupport::ServidorCaido::Modo::Detenido,
+         "no se pudo conectar con el servidor de impresión ("},
+    };
+    platform::printer::setImpresoras(nullptr);
+    ejecutar("DELETE FROM ImpresorasFiscales");
+    platform::db::BoundedWait::setLimitMs(platform::db::BoundedWait::Kind::PrintServer, 2000);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const testsupport::ServidorCaido servidor(c.modo);
+        for (const bool tramelo : {false, true}) {
+            dialogos.clear();
+            v().SetTramelo(tramelo);
+            v().CargarImpresoras();
+            EXPECT_EQ(impresoras_(), (QStringList{"PDF", "Vista Previa"}));
+            if (tramelo) {
+                EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
+                continue;
+            }
+            ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+            EXPECT_TRUE(dialogos.shown()[0].text.startsWith(
+                QStringLiteral("No se pudo leer la lista de impresoras: ") + QString::fromUtf8(c.motivo)))
+                << dialogos.shown()[0].text.toStdString();
+        }
+    }
+    v().SetTramelo(false);
+    platform::db::BoundedWait::setLimitMs(platform::db::BoundedWait::Kind::PrintServer, 0);
+    platform::printer::setImpresoras(&impresoras);
 }
 
 TEST_F(Ventana, TheDatesFrameFollowsThePaymentNetworkModule) {

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "app/AvisoOtraTerminal.h"
+#include "platform/db/BoundedWait.h"
 #include "platform/db/LockWait.h"
 
 #include <QStringList>
 
 namespace testsupport {
 
-// Records what a wait for another copy's lock shows, in place of the windows' notice, and puts the
-// program's back at the end.
+// Records what a wait of one kind (another copy's lock, the print server) shows, in place of the
+// windows' notice, and how often it served the windows; puts the program's notice back at the end.
 class AvisoRegistrado {
 public:
-    AvisoRegistrado() {
-        platform::db::LockWait::installNotice(
-            {[this](bool mostrado) { eventos << (mostrado ? "mostrar" : "ocultar"); },
-             [this] { ++servidos; }});
+    using Kind = platform::db::BoundedWait::Kind;
+    explicit AvisoRegistrado(Kind kind = Kind::Lock) {
+        platform::db::BoundedWait::installNotice({[this, texto = platform::db::BoundedWait::noticeText(kind)](
+                                                      const QString &aviso, bool mostrado) {
+                                                      if (aviso == texto)
+                                                          eventos << (mostrado ? "mostrar" : "ocultar");
+                                                  },
+                                                  [this] { ++servidos; }});
     }
     ~AvisoRegistrado() { mMainTramvale::InstalarAvisoOtraTerminal(); }
     AvisoRegistrado(const AvisoRegistrado &) = delete;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AvisoOtraTerminal.h"
-#include "platform/printer/EsperaServidor.h"
+#include "platform/db/BoundedWait.h"
+#include "support/AvisoRegistrado.h"
 #include "support/ServidorCupsPrueba.h"
 
 #include <QStringList>
@@ -40,12 +40,13 @@ constexpr int kHolguraMs = 1000;
 // Puts the queue (made afresh) in the case's state; for a server that is down or silent, points
 // the library at one for as long as the result lives. Records the notice of a long wait.
 class EscenarioServidor {
+    using BoundedWait = platform::db::BoundedWait;
+    using Kind = BoundedWait::Kind;
+
 public:
     EscenarioServidor(ServidorCupsPrueba &servidor, const QString &cola, const CasoServidor &caso) {
-        platform::printer::EsperaServidor::setLimiteMs(kEsperaServidorMs);
-        platform::printer::EsperaServidor::reiniciarEsperaMasLarga();
-        platform::printer::EsperaServidor::instalarAviso(
-            {[this](bool mostrado) { avisos << (mostrado ? "mostrar" : "ocultar"); }, [] {}});
+        BoundedWait::setLimitMs(Kind::PrintServer, kEsperaServidorMs);
+        BoundedWait::resetLongest(Kind::PrintServer);
         listo = servidor.crearCola(cola);
         using E = CasoServidor::Estado;
         switch (caso.estado) {
@@ -69,20 +70,20 @@ public:
                 break;
         }
     }
-    ~EscenarioServidor() {
-        platform::printer::EsperaServidor::setLimiteMs(0);
-        mMainTramvale::InstalarAvisoOtraTerminal();
-    }
+    ~EscenarioServidor() { BoundedWait::setLimitMs(Kind::PrintServer, 0); }
     // The server is back for reading what it holds.
     void restablecer() { m_caido.reset(); }
     // The longest that one call to the print server waited.
-    static int esperaMasLarga() { return platform::printer::EsperaServidor::esperaMasLargaMs(); }
-
-    bool listo = false;
-    QStringList avisos;
+    static int esperaMasLarga() { return BoundedWait::longestMs(Kind::PrintServer); }
 
 private:
+    AvisoRegistrado m_aviso{Kind::PrintServer};
     std::unique_ptr<ServidorCaido> m_caido;
+
+public:
+    bool listo = false;
+    // What the long waits for the server showed.
+    const QStringList &avisos = m_aviso.eventos;
 };
 
 // The message of a run that a queue refused, as the clerk reads it, up to the reason's start.

@@ -107,7 +107,23 @@ ServidorCaido::ServidorCaido(Modo modo) {
                                .arg(QCoreApplication::applicationPid())
                                .arg(++g_caidos))
                  .toUtf8();
+    pasarA(modo);
+    cupsSetServer(m_ruta.constData());
+}
+
+ServidorCaido::~ServidorCaido() {
+    cupsSetServer(nullptr);
+    cerrar();
+}
+
+void ServidorCaido::cerrar() {
+    if (m_socket >= 0) ::close(m_socket);
+    m_socket = -1;
     ::unlink(m_ruta.constData());
+}
+
+void ServidorCaido::pasarA(Modo modo) {
+    cerrar();
     m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un direccion{};
     direccion.sun_family = AF_UNIX;
@@ -120,13 +136,12 @@ ServidorCaido::ServidorCaido(Modo modo) {
         ::close(m_socket);
         m_socket = -1;
     }
-    cupsSetServer(m_ruta.constData());
 }
 
-ServidorCaido::~ServidorCaido() {
-    cupsSetServer(nullptr);
-    if (m_socket >= 0) ::close(m_socket);
-    ::unlink(m_ruta.constData());
+bool ServidorCaido::responder() {
+    if (!ServidorCupsPrueba::disponible()) return false;
+    cerrar();
+    return QFile::link(qEnvironmentVariable("CUPS_SERVER"), QString::fromUtf8(m_ruta));
 }
 
 }  // namespace testsupport

@@ -50,7 +50,14 @@ public:
     ServidorCaido(const ServidorCaido &) = delete;
     ServidorCaido &operator=(const ServidorCaido &) = delete;
 
+    // The same server, as the library names it, goes down or silent.
+    void pasarA(Modo modo);
+    // The same server answers: its name leads to the private print server. False without one.
+    bool responder();
+
 private:
+    void cerrar();
+
     QByteArray m_ruta;
     int m_socket = -1;
 };

@@ -1,37 +1,21 @@
 #pragma once
 
-#include <QString>
-#include <chrono>
-#include <functional>
+#include "platform/db/BoundedWait.h"
 
-// Waiting for a lock another copy of the program holds. Every wait is bounded: one statement waits
-// at most limitMs() in all, however many times its engine finds the lock held, and the attempts of
-// one operation that retries (a fresh key, a lock given up) share that bound too. A wait longer
-// than kNoticeAfterMs is shown, and the windows are kept painted while it lasts, through what the
-// windows' layer installs.
+#include <chrono>
+
+// Waiting for a lock another copy of the program holds, as a BoundedWait of its own kind: one
+// statement waits at most limitMs() in all, however many times its engine finds the lock held, and
+// the attempts of one operation that retries (a fresh key, a lock given up) share that bound too.
 namespace platform::db::LockWait {
 
-constexpr int kLimitMs = 30000;
-constexpr int kNoticeAfterMs = 2000;
-inline const QString NoticeText = QStringLiteral("Esperando a otra terminal…");
-
-// The bound of every wait, kLimitMs unless a test sets a shorter one (0 puts it back).
-int limitMs();
-void setLimitMs(int milliseconds);
-
-// What a long wait shows. show(true) once the wait passes kNoticeAfterMs and show(false) when it
-// ends; serve() often while it lasts, to paint the windows (never to take the user's input).
-struct Notice {
-    std::function<void(bool shown)> show;
-    std::function<void()> serve;
-};
-void installNotice(Notice notice);
-
-// True while serve() runs on this thread: a statement started from there would run inside the one
-// that waits, on the same connection; the drivers refuse it.
-bool serving();
-// Throws the refusal when serving().
-void refuseWhileServing();
+// The bound of every wait, 30 s unless a test sets a shorter one (0 puts it back).
+inline int limitMs() {
+    return BoundedWait::limitMs(BoundedWait::Kind::Lock);
+}
+inline void setLimitMs(int milliseconds) {
+    BoundedWait::setLimitMs(BoundedWait::Kind::Lock, milliseconds);
+}
 
 // The waits of one statement: one clock from its first wait, one notice. Made around the
 // statement; the engine calls again() whenever it finds the lock still held. One made while another
@@ -53,13 +37,8 @@ public:
     static Statement *current();
 
 private:
-    using Clock = std::chrono::steady_clock;
     Statement *m_outer;
-    bool m_started = false;
-    bool m_shown = false;
-    Clock::time_point m_start{};
-    Clock::time_point m_deadline{};
-    Clock::time_point m_served{};
+    BoundedWait m_wait{BoundedWait::Kind::Lock};
 };
 
 // The attempts of one operation that retries: while one lives on this thread, every statement's

@@ -363,7 +363,7 @@ auto OdbcDriver::runShaped(const QString &shape, Work &&work) {
 template <typename Work>
 auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sends) {
     using Kind = odbc::SavepointStep::Kind;
-    LockWait::refuseWhileServing();
+    BoundedWait::refuseWhileServing();
     LockWait::Statement waits;
     try {
         if (m_lost) recover();
@@ -542,7 +542,7 @@ bool OdbcDriver::beginInChain() {
     // After a pause START TRANSACTION goes as ever, with the session checked first (renewIfDropped):
     // it ends the waiting transaction by itself.
     if (std::chrono::steady_clock::now() - m_lastAnswer >= kAlivePause) return false;
-    LockWait::refuseWhileServing();
+    BoundedWait::refuseWhileServing();
     // What START TRANSACTION would have done here.
     m_generatedKey.reset();
     m_savepoints.ran({odbc::SavepointStep::Kind::EndsTransaction, {}});

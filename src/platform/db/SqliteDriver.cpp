@@ -276,7 +276,7 @@ void SqliteDriver::setBusyTimeout(int milliseconds) {
 
 void SqliteDriver::requireOpen() const {
     if (!m_db) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
-    LockWait::refuseWhileServing();
+    BoundedWait::refuseWhileServing();
 }
 
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql, SqliteWrites &writes) {

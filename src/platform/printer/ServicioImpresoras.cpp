@@ -4,6 +4,8 @@
 #include "platform/printer/ImpresoraQt.h"
 #include "platform/printer/ServidorCups.h"
 
+#include <QHash>
+
 namespace platform::printer {
 
 namespace {
@@ -18,12 +20,16 @@ bool esPropio(const QString &nombre) {
 
 class ServicioQt : public ServicioImpresoras {
 public:
-    QStringList instaladas() override {
-        QStringList nombres;
-        for (const ServidorCups::Cola &cola : ServidorCups::listar().colas)
-            nombres << nombreEnLista(cola.nombre);
-        nombres << kImpresoraPdf;
-        return nombres;
+    QStringList instaladas() override { return listar().nombres; }
+    // A server that does not answer keeps the queues it listed last: they are not gone for that.
+    ListaImpresoras listar() override {
+        const ServidorCups::Listado listado = ServidorCups::listar();
+        QStringList &colas = m_conocidas[listado.servidor];
+        if (listado.alcanzado) {
+            colas.clear();
+            for (const ServidorCups::Cola &cola : listado.colas) colas << nombreEnLista(cola.nombre);
+        }
+        return {colas + QStringList{kImpresoraPdf}, listado.alcanzado ? QString() : listado.motivo};
     }
     QString predeterminada() override {
         const QString cola = ServidorCups::listar().predeterminada;
@@ -39,11 +45,20 @@ public:
     std::unique_ptr<Impresora> abrirVistaPrevia(const QString &titulo) override {
         return ImpresoraQt::VistaPrevia(titulo);
     }
+
+private:
+    // The queues each server listed when it last answered.
+    QHash<QString, QStringList> m_conocidas;
 };
 
 ServicioImpresoras *g_servicio = nullptr;
 
 }  // namespace
+
+QString AvisoSinRespuesta(const QString &motivo) {
+    return QStringLiteral("No se pudo leer la lista de impresoras: ") + motivo +
+           QStringLiteral(". Se muestran las impresoras que se conocían.");
+}
 
 QString nombreEnLista(const QString &cola) {
     return esPropio(cola) ? cola + kSufijoServidor : cola;

@@ -22,6 +22,19 @@ QString colaDeNombre(const QString &nombre);
 QString carpetaPdf();
 void setCarpetaPdf(const QString &carpeta);
 
+// The printers a list offers, and whether the print server answered for them.
+struct ListaImpresoras {
+    QStringList nombres;  // device names, in the system's order
+    // Why the print server did not answer (not reached, silent); empty when it answered. Then the
+    // names are the queues it listed when it last answered: a printer missing from them may well be
+    // there.
+    QString sinRespuesta;
+};
+
+// What a list tells, once, when the print server did not answer: the reason, and that the list
+// holds the printers known before.
+QString AvisoSinRespuesta(const QString &motivo);
+
 // Where printers come from: the installed ones by device name, and the preview. Qt print support
 // in the program; tests install a service of recording printers.
 class ServicioImpresoras {
@@ -29,6 +42,8 @@ public:
     virtual ~ServicioImpresoras() = default;
     // Device names of the installed printers, in the system's order.
     virtual QStringList instaladas() = 0;
+    // The same, with whether the print server answered; a service of its own printers always does.
+    virtual ListaImpresoras listar() { return {instaladas(), {}}; }
     // The system's default printer; empty when there is none.
     virtual QString predeterminada() = 0;
     // The installed printer of that device name, exactly; null when there is none.

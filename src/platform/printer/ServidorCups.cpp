@@ -1,8 +1,10 @@
 #include "platform/printer/ServidorCups.h"
 
-#include "platform/printer/EsperaServidor.h"
+#include "platform/db/BoundedWait.h"
+#include "platform/printer/RespuestaIpp.h"
 
 #include <cups/cups.h>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -10,14 +12,31 @@ namespace platform::printer::ServidorCups {
 
 namespace {
 
-using EsperaServidor::Espera;
+using db::BoundedWait;
 
 constexpr int kEstadoDetenida = 5;  // printer-state "stopped"
 // How often the library hands a wait back to us, in seconds.
 constexpr double kPasoEspera = 0.1;
+// How long a server that went silent is given to show it answers again.
+constexpr int kSondeoMs = 1000;
 
 const char *const kAtributosCola[] = {"printer-name", "printer-state", "printer-is-accepting-jobs",
                                       "printer-state-message"};
+
+// The wait of one call to the server: its whole bound, from now.
+class Espera {
+public:
+    explicit Espera(int limiteMs = BoundedWait::limitMs(BoundedWait::Kind::PrintServer)) {
+        m_espera.start(limiteMs);
+    }
+    // At least 1 ms: a connection attempt given 0 would wait with no bound.
+    int restanteMs() const { return std::max(1, m_espera.remainingMs()); }
+    bool seguir() { return m_espera.again(); }
+    bool vencida() const { return m_espera.expired(); }
+
+private:
+    BoundedWait m_espera{BoundedWait::Kind::PrintServer};
+};
 
 QString textoServidor() {
     return QString::fromUtf8(cupsServer());
@@ -30,7 +49,8 @@ QString noAlcanzado() {
 
 QString noResponde() {
     return QStringLiteral("el servidor de impresión no respondió en ") +
-           QString::number((EsperaServidor::limiteMs() + 999) / 1000) + QStringLiteral(" segundos");
+           QString::number((BoundedWait::limitMs(BoundedWait::Kind::PrintServer) + 999) / 1000) +
+           QStringLiteral(" segundos");
 }
 
 int seguirEsperando(http_t *, void *espera) {
@@ -47,7 +67,8 @@ using Http = std::unique_ptr<http_t, CerrarHttp>;
 using Ipp = std::unique_ptr<ipp_t, BorrarIpp>;
 
 // A server that let a call wait out its whole bound is taken as silent for a while: the calls that
-// follow (the list of printers, then the job) fail at once instead of each waiting again.
+// follow (the list of printers, then the job) first ask it briefly whether it answers again,
+// instead of each waiting the bound; a server that is back is used at once.
 constexpr auto kSilencio = std::chrono::seconds(10);
 struct Silencio {
     QByteArray servidor;
@@ -59,23 +80,41 @@ bool silencioso() {
     return t_silencio.servidor == cupsServer() && std::chrono::steady_clock::now() < t_silencio.hasta;
 }
 
-// Remembers a call that waited out its bound.
+// Remembers a call that waited out its bound; one that did not shows the server answers.
 void anotarEspera(const Espera &espera) {
-    if (espera.vencida()) t_silencio = {cupsServer(), std::chrono::steady_clock::now() + kSilencio};
+    if (espera.vencida())
+        t_silencio = {cupsServer(), std::chrono::steady_clock::now() + kSilencio};
+    else
+        t_silencio = {};
+}
+
+Http abrir(Espera &espera) {
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                           espera.restanteMs(), nullptr));
+    if (http) httpSetTimeout(http.get(), kPasoEspera, seguirEsperando, &espera);
+    return http;
+}
+
+// Whether a server taken as silent answers a short question now (or refuses the connection at
+// once, which the call itself then tells).
+bool respondeDeNuevo() {
+    Espera sondeo(std::min(kSondeoMs, BoundedWait::limitMs(BoundedWait::Kind::PrintServer)));
+    if (const Http http = abrir(sondeo)) {
+        const Ipp respuesta(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    }
+    anotarEspera(sondeo);
+    return !sondeo.vencida();
 }
 
 // A connection of its own for each call, so the wait of one never carries over to the next; null
 // when the server cannot be reached, with the reason.
 Http conectar(Espera &espera, QString &motivo) {
-    if (silencioso()) {
+    if (silencioso() && !respondeDeNuevo()) {
         motivo = noResponde();
         return nullptr;
     }
-    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                           espera.restanteMs(), nullptr));
-    if (http)
-        httpSetTimeout(http.get(), kPasoEspera, seguirEsperando, &espera);
-    else {
+    Http http = abrir(espera);
+    if (!http) {
         anotarEspera(espera);
         motivo = espera.vencida() ? noResponde() : noAlcanzado();
     }
@@ -86,9 +125,10 @@ Http conectar(Espera &espera, QString &motivo) {
 QString motivoDeFalla(const Espera &espera) {
     anotarEspera(espera);
     if (espera.vencida()) return noResponde();
-    const QString servidor = QString::fromUtf8(cupsLastErrorString());
-    return servidor.isEmpty() ? noAlcanzado()
-                              : QStringLiteral("el servidor de impresión respondió: ") + servidor;
+    const ipp_status_t estado = cupsLastError();
+    // A call cut short with no answer of the server's own.
+    if (RespuestaIpp::exitosa(estado)) return noAlcanzado();
+    return RespuestaIpp::motivo(estado, QString::fromUtf8(cupsLastErrorString()));
 }
 
 Cola leerCola(ipp_t *respuesta, ipp_attribute_t *&atributo) {
@@ -115,7 +155,7 @@ ipp_t *pedidoConAtributos(ipp_op_t operacion) {
 }
 
 bool respuestaValida(ipp_t *respuesta) {
-    return respuesta && ippGetStatusCode(respuesta) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    return respuesta && RespuestaIpp::exitosa(ippGetStatusCode(respuesta));
 }
 
 // The queue's state, or why it takes no job.
@@ -126,17 +166,13 @@ QString motivoDeCola(http_t *http, const Espera &espera, const QByteArray &cola)
     ipp_t *pedido = pedidoConAtributos(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     const Ipp respuesta(cupsDoRequest(http, pedido, "/"));
-    if (!respuesta) return motivoDeFalla(espera);
-    if (ippGetStatusCode(respuesta.get()) == IPP_STATUS_ERROR_NOT_FOUND)
-        return QStringLiteral("no está en el servidor de impresión");
     if (!respuestaValida(respuesta.get())) return motivoDeFalla(espera);
     ipp_attribute_t *atributo = ippFirstAttribute(respuesta.get());
     while (atributo && ippGetGroupTag(atributo) != IPP_TAG_PRINTER)
         atributo = ippNextAttribute(respuesta.get());
     const Cola estado = leerCola(respuesta.get(), atributo);
-    const QString dice = estado.mensaje.isEmpty() ? QString() : QStringLiteral(" (") + estado.mensaje + ')';
-    if (estado.detenida) return QStringLiteral("está detenida en el servidor de impresión") + dice;
-    if (!estado.aceptaTrabajos) return QStringLiteral("no acepta trabajos") + dice;
+    if (estado.detenida) return RespuestaIpp::detenida(estado.mensaje);
+    if (!estado.aceptaTrabajos) return RespuestaIpp::noAceptaTrabajos(estado.mensaje);
     return {};
 }
 
@@ -150,6 +186,7 @@ ColaRechazada::ColaRechazada(QString cola, QString motivo)
 
 Listado listar() {
     Listado listado;
+    listado.servidor = textoServidor();
     Espera espera;
     const Http http = conectar(espera, listado.motivo);
     if (!http) return listado;
@@ -191,17 +228,12 @@ int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, in
     const int trabajo =
         cupsCreateJob(http.get(), nombre.constData(), tituloUtf8.constData(), cuantas, opciones);
     cupsFreeOptions(cuantas, opciones);
-    if (trabajo <= 0) {
-        anotarEspera(espera);
-        throw ColaRechazada(cola, espera.vencida() ? noResponde()
-                                                   : QStringLiteral("no tomó el trabajo: ") +
-                                                         QString::fromUtf8(cupsLastErrorString()));
-    }
+    if (trabajo <= 0) throw ColaRechazada(cola, motivoDeFalla(espera));
     const bool enviado = cupsStartDocument(http.get(), nombre.constData(), trabajo, tituloUtf8.constData(),
                                            CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE &&
                          cupsWriteRequestData(http.get(), pdf.constData(), static_cast<size_t>(pdf.size())) ==
                              HTTP_STATUS_CONTINUE &&
-                         cupsFinishDocument(http.get(), nombre.constData()) == IPP_STATUS_OK;
+                         RespuestaIpp::exitosa(cupsFinishDocument(http.get(), nombre.constData()));
     if (!enviado) {
         const QString falla = motivoDeFalla(espera);
         // Half a job must not print: it is taken back (bounded like the rest, on a fresh wait).

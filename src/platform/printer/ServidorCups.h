@@ -7,7 +7,8 @@
 #include <QString>
 
 // The print server (CUPS) through its own client library: the queues it has, whether one takes
-// jobs, and sending a PDF document as a job. Every call waits at most EsperaServidor::limiteMs().
+// jobs, and sending a PDF document as a job. Every call waits at most the bound of a wait for the
+// print server (db::BoundedWait).
 namespace platform::printer::ServidorCups {
 
 constexpr long kErrorImpresora = 482;
@@ -33,6 +34,7 @@ struct Cola {
 };
 
 struct Listado {
+    QString servidor;        // the server asked
     bool alcanzado = false;  // false: the server could not be reached or did not answer
     QString motivo;          // why, when not reached
     QList<Cola> colas;

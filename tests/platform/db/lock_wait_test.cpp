@@ -121,16 +121,16 @@ TEST(LockWait, AStatementFromTheServedWindowsIsRefusedAndTheWaitGoesOn) {
     const EsperaAcotada corto(2500);
     HeldFile f;
     QString refused;
-    LockWait::installNotice({[](bool) {},
-                             [&] {
-                                 if (!refused.isEmpty()) return;
-                                 try {
-                                     f.connection.execute("SELECT Count(*) FROM T");
-                                     refused = "ran";
-                                 } catch (const VbError &e) {
-                                     refused = e.description();
-                                 }
-                             }});
+    BoundedWait::installNotice({[](const QString &, bool) {},
+                                [&] {
+                                    if (!refused.isEmpty()) return;
+                                    try {
+                                        f.connection.execute("SELECT Count(*) FROM T");
+                                        refused = "ran";
+                                    } catch (const VbError &e) {
+                                        refused = e.description();
+                                    }
+                                }});
     QString text;
     EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
               ErrorCode::FileLocked);

@@ -1,0 +1,80 @@
+#include "platform/printer/RespuestaIpp.h"
+
+#include <cups/ipp.h>
+
+namespace platform::printer::RespuestaIpp {
+
+namespace {
+
+// The successful statuses are the first class of IPP's: 0x0000 to 0x00FF.
+constexpr int kPrimeraNoExitosa = 0x0100;
+
+struct Conocido {
+    ipp_status_t estado;
+    const char *espanol;
+};
+
+const Conocido kConocidos[] = {
+    {IPP_STATUS_ERROR_NOT_FOUND, "no está en el servidor de impresión"},
+    {IPP_STATUS_ERROR_GONE, "no está en el servidor de impresión"},
+    {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "no acepta trabajos"},
+    {IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, "está desactivada en el servidor de impresión"},
+    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "no admite documentos PDF"},
+    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR, "no pudo leer el documento"},
+    {IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE, "no pudo leer el documento"},
+    {IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "no admite las opciones del trabajo"},
+    {IPP_STATUS_ERROR_CONFLICTING, "no admite las opciones del trabajo"},
+    {IPP_STATUS_ERROR_REQUEST_ENTITY, "el documento es demasiado grande para el servidor de impresión"},
+    {IPP_STATUS_ERROR_FORBIDDEN, "el servidor de impresión no permite imprimir en ella"},
+    {IPP_STATUS_ERROR_NOT_AUTHENTICATED, "el servidor de impresión no permite imprimir en ella"},
+    {IPP_STATUS_ERROR_NOT_AUTHORIZED, "el servidor de impresión no permite imprimir en ella"},
+    {IPP_STATUS_ERROR_BUSY, "está ocupada"},
+    {IPP_STATUS_ERROR_TOO_MANY_JOBS, "tiene demasiados trabajos pendientes"},
+    {IPP_STATUS_ERROR_JOB_CANCELED, "el trabajo fue cancelado"},
+    {IPP_STATUS_ERROR_DEVICE, "la impresora informó un error"},
+    {IPP_STATUS_ERROR_TIMEOUT, "el servidor de impresión dejó de esperar el documento"},
+    {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, "el servidor de impresión no está disponible"},
+    {IPP_STATUS_ERROR_TEMPORARY, "el servidor de impresión tuvo un error pasajero"},
+    {IPP_STATUS_ERROR_INTERNAL, "el servidor de impresión tuvo un error interno"},
+};
+
+// What the server says of a queue that refuses jobs, or is stopped, when nobody gave a reason: its
+// own name for the state the Spanish already says.
+const QStringList kPropiosRechazo = {QStringLiteral("Rejecting Jobs")};
+const QStringList kPropiosDetenida = {QStringLiteral("Paused"), QStringLiteral("Stopped")};
+
+QString sinPuntoFinal(QString texto) {
+    texto = texto.trimmed();
+    while (texto.endsWith(QLatin1Char('.'))) texto = texto.chopped(1).trimmed();
+    return texto;
+}
+
+}  // namespace
+
+bool exitosa(int estado) {
+    return estado >= IPP_STATUS_OK && estado < kPrimeraNoExitosa;
+}
+
+QString motivo(int estado, const QString &textoServidor) {
+    for (const Conocido &c : kConocidos)
+        if (c.estado == estado) return conPalabrasDelServidor(QString::fromUtf8(c.espanol), textoServidor);
+    return conPalabrasDelServidor(QStringLiteral("el servidor de impresión no tomó el pedido"),
+                                  textoServidor);
+}
+
+QString noAceptaTrabajos(const QString &mensaje) {
+    return conPalabrasDelServidor(QStringLiteral("no acepta trabajos"), mensaje, kPropiosRechazo);
+}
+
+QString detenida(const QString &mensaje) {
+    return conPalabrasDelServidor(QStringLiteral("está detenida en el servidor de impresión"), mensaje,
+                                  kPropiosDetenida);
+}
+
+QString conPalabrasDelServidor(const QString &espanol, const QString &servidor, const QStringList &propios) {
+    const QString palabras = sinPuntoFinal(servidor);
+    if (palabras.isEmpty() || propios.contains(palabras, Qt::CaseInsensitive)) return espanol;
+    return espanol + QStringLiteral(" (") + palabras + QLatin1Char(')');
+}
+
+}  // namespace platform::printer::RespuestaIpp

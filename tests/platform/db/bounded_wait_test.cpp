@@ -1,0 +1,116 @@
+// The one bounded wait of the lock and of the print server: the windows it serves run timers, and a
+// statement a timer starts from there is refused, whichever the wait is; while this thread holds
+// work, the print wait serves no window at all and the timer waits for the end of the wait.
+#include "JetFile.h"
+#include "app/AvisoOtraTerminal.h"
+#include "platform/db/BoundedWait.h"
+#include "platform/printer/ServidorCups.h"
+#include "platform/runtime/ErrorState.h"
+#include "support/ServidorCupsPrueba.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+using Kind = BoundedWait::Kind;
+
+// The bound of every wait of the kind, shortened for a test and put back after it.
+class Limite {
+public:
+    Limite(Kind kind, int ms) : m_kind(kind) { BoundedWait::setLimitMs(kind, ms); }
+    ~Limite() { BoundedWait::setLimitMs(m_kind, 0); }
+
+private:
+    Kind m_kind;
+};
+
+TEST(BoundedWait, EachKindHasItsBoundAndNotice) {
+    EXPECT_EQ(BoundedWait::limitMs(Kind::Lock), 30000);
+    EXPECT_EQ(BoundedWait::limitMs(Kind::PrintServer), 5000);
+    {
+        const Limite corto(Kind::PrintServer, 1200);
+        EXPECT_EQ(BoundedWait::limitMs(Kind::PrintServer), 1200);
+        EXPECT_EQ(BoundedWait::limitMs(Kind::Lock), 30000);
+    }
+    EXPECT_EQ(BoundedWait::limitMs(Kind::PrintServer), 5000);
+    EXPECT_EQ(BoundedWait::noticeText(Kind::Lock), "Esperando a otra terminal…");
+    EXPECT_EQ(BoundedWait::noticeText(Kind::PrintServer), "Esperando al servidor de impresión…");
+}
+
+// A timer due during a wait fires while the wait serves the windows (past the notice's two seconds)
+// and its statement is refused with the wait's reason; with work held, the print wait serves
+// nothing: the timer fires only after the wait, and its statement runs.
+TEST(BoundedWait, AStatementATimerStartsDuringTheWaitIsRefusedAndHeldWorkServesNothing) {
+    const struct {
+        const char *caso;
+        Kind kind;
+        bool trabajoRetenido;
+        const char *durante;  // what the timer's statement met during the wait; empty: it did not fire
+    } casos[] = {
+        {"lock", Kind::Lock, false, "La base de datos está ocupada esperando a otra terminal."},
+        {"print server", Kind::PrintServer, false,
+         "La base de datos está ocupada esperando al servidor de impresión."},
+        {"lock, transaction open", Kind::Lock, true,
+         "La base de datos está ocupada esperando a otra terminal."},
+        {"print server, transaction open", Kind::PrintServer, true, ""},
+    };
+    mMainTramvale::InstalarAvisoOtraTerminal();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Limite corto(c.kind, 2600);
+        dbtest::JetFile f;
+        f.run({"CREATE TABLE T (Id LONG)", "CREATE TABLE U (Id LONG)"});
+        Connection otra;
+        otra.open(dbtest::JetFile::jetText(f.path));
+        if (c.kind == Kind::Lock) {
+            otra.beginTrans();
+            otra.execute("INSERT INTO T VALUES (1)");
+        }
+        // Work this thread holds: a transaction on a file of its own.
+        dbtest::JetFile retenido(QStringLiteral("Otro.mdb"));
+        if (c.trabajoRetenido) retenido.connection.beginTrans();
+
+        QString temporizador;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setInterval(100);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            try {
+                f.connection.execute("SELECT Count(*) FROM U");
+                temporizador = "ran";
+            } catch (const VbError &e) {
+                temporizador = e.description();
+            }
+        });
+        timer.start();
+
+        QElapsedTimer reloj;
+        reloj.start();
+        if (c.kind == Kind::Lock) {
+            EXPECT_THROW(f.connection.execute("INSERT INTO T VALUES (2)"), VbError);
+        } else {
+            const testsupport::ServidorCaido mudo(testsupport::ServidorCaido::Modo::Mudo);
+            EXPECT_FALSE(printer::ServidorCups::listar().alcanzado);
+        }
+        EXPECT_GE(reloj.elapsed(), 2600);
+        EXPECT_EQ(temporizador, QString::fromUtf8(c.durante));
+        EXPECT_FALSE(BoundedWait::serving());
+
+        if (otra.inTransaction()) otra.rollbackTrans();
+        if (retenido.connection.inTransaction()) retenido.connection.rollbackTrans();
+        // Once the wait is over the timer's statement runs as any other.
+        temporizador.clear();
+        timer.start(0);
+        for (int i = 0; i < 20 && temporizador.isEmpty(); ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(temporizador, "ran");
+    }
+}
+
+}  // namespace

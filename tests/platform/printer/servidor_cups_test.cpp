@@ -1,0 +1,153 @@
+// What the print server answers, as the clerk reads it (the known states and failures in Spanish,
+// the server's words in parentheses, one closing period; every successful status is success), and
+// a server that went silent: asked again briefly by the next call, its queues kept by the lists.
+#include "platform/db/BoundedWait.h"
+#include "platform/printer/RespuestaIpp.h"
+#include "platform/printer/ServicioImpresoras.h"
+#include "platform/printer/ServidorCups.h"
+#include "support/ServidorCupsPrueba.h"
+
+#include <cups/ipp.h>
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <iostream>
+
+using namespace platform::printer;
+using platform::db::BoundedWait;
+using testsupport::ServidorCaido;
+
+namespace {
+
+TEST(RespuestaIpp, EverySuccessfulStatusIsSuccessAndNoOtherIs) {
+    const struct {
+        int estado;
+        bool exitosa;
+    } casos[] = {
+        {IPP_STATUS_OK, true},
+        {IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, true},
+        {IPP_STATUS_OK_CONFLICTING, true},
+        {IPP_STATUS_OK_EVENTS_COMPLETE, true},
+        {0x00FF, true},
+        {0x0100, false},
+        {IPP_STATUS_REDIRECTION_OTHER_SITE, false},
+        {IPP_STATUS_ERROR_BAD_REQUEST, false},
+        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, false},
+        {IPP_STATUS_CUPS_INVALID, false},
+    };
+    for (const auto &c : casos) EXPECT_EQ(RespuestaIpp::exitosa(c.estado), c.exitosa) << std::hex << c.estado;
+}
+
+TEST(RespuestaIpp, KnownFailuresAreSaidInSpanishWithTheServersWordsOnceAndOnePeriod) {
+    const struct {
+        int estado;
+        const char *servidor;
+        const char *motivo;
+    } casos[] = {
+        {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "Unsupported document-format \"application/pdf\".",
+         "no admite documentos PDF (Unsupported document-format \"application/pdf\")"},
+        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Destination \"Oficina\" is not accepting jobs.",
+         "no acepta trabajos (Destination \"Oficina\" is not accepting jobs)"},
+        {IPP_STATUS_ERROR_NOT_FOUND, "The printer or class does not exist.",
+         "no está en el servidor de impresión (The printer or class does not exist)"},
+        {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, "", "el servidor de impresión no está disponible"},
+        {IPP_STATUS_ERROR_FORBIDDEN, "Forbidden",
+         "el servidor de impresión no permite imprimir en ella (Forbidden)"},
+        {IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, " ..", "está desactivada en el servidor de impresión"},
+        {IPP_STATUS_ERROR_CHARSET, "Bad charset.",
+         "el servidor de impresión no tomó el pedido (Bad charset)"},
+    };
+    for (const auto &c : casos) {
+        const QString motivo = RespuestaIpp::motivo(c.estado, QString::fromUtf8(c.servidor));
+        EXPECT_EQ(motivo, QString::fromUtf8(c.motivo));
+        // The refusal the clerk reads ends with one period.
+        const QString mensaje = ServidorCups::ColaRechazada(QStringLiteral("Oficina"), motivo).description();
+        EXPECT_EQ(mensaje,
+                  QStringLiteral("No se pudo imprimir en la impresora 'Oficina': ") + c.motivo + '.');
+        EXPECT_FALSE(mensaje.endsWith(QStringLiteral(".."))) << mensaje.toStdString();
+    }
+}
+
+// A queue's state: what the server says of it follows, unless it only names the state again.
+TEST(RespuestaIpp, AQueuesStateIsSaidInSpanishAndTheServersNameForItIsNotRepeated) {
+    const struct {
+        QString (*estado)(const QString &);
+        const char *mensaje;
+        const char *motivo;
+    } casos[] = {
+        {RespuestaIpp::noAceptaTrabajos, "Rejecting Jobs", "no acepta trabajos"},
+        {RespuestaIpp::noAceptaTrabajos, "sin papel.", "no acepta trabajos (sin papel)"},
+        {RespuestaIpp::noAceptaTrabajos, "", "no acepta trabajos"},
+        {RespuestaIpp::detenida, "Paused", "está detenida en el servidor de impresión"},
+        {RespuestaIpp::detenida, "atasco", "está detenida en el servidor de impresión (atasco)"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(c.estado(QString::fromUtf8(c.mensaje)), QString::fromUtf8(c.motivo)) << c.mensaje;
+}
+
+class ServidorSilencioso : public ::testing::Test {
+protected:
+    static constexpr int kLimiteMs = 2500;
+    void SetUp() override { BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, kLimiteMs); }
+    void TearDown() override { BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, 0); }
+};
+
+// After a call that waited out its bound the next one asks the server again, briefly: a server
+// still silent is told at once, one that stopped is told as such, one that is back answers.
+TEST_F(ServidorSilencioso, TheCallAfterATimedOutOneAsksTheServerAgainBriefly) {
+    enum class Luego { Mudo, Detenido, Responde };
+    const struct {
+        const char *caso;
+        Luego luego;
+        const char *motivo;  // the start of the reason; empty: the server answered
+    } casos[] = {
+        {"still silent", Luego::Mudo, "el servidor de impresión no respondió en 3 segundos"},
+        {"stopped", Luego::Detenido, "no se pudo conectar con el servidor de impresión ("},
+        {"back", Luego::Responde, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorCaido servidor(ServidorCaido::Modo::Mudo);
+        QElapsedTimer reloj;
+        reloj.start();
+        const ServidorCups::Listado primero = ServidorCups::listar();
+        EXPECT_FALSE(primero.alcanzado);
+        EXPECT_GE(reloj.elapsed(), kLimiteMs);
+        EXPECT_EQ(primero.motivo, "el servidor de impresión no respondió en 3 segundos");
+
+        if (c.luego == Luego::Mudo) servidor.pasarA(ServidorCaido::Modo::Mudo);
+        if (c.luego == Luego::Detenido) servidor.pasarA(ServidorCaido::Modo::Detenido);
+        if (c.luego == Luego::Responde && !servidor.responder()) {
+            std::cout << "no private print server: the server that is back is not tried\n";
+            continue;
+        }
+        reloj.restart();
+        const ServidorCups::Listado luego = ServidorCups::listar();
+        EXPECT_LT(reloj.elapsed(), 1500) << "a short question, not the whole bound";
+        EXPECT_EQ(luego.alcanzado, QString::fromUtf8(c.motivo).isEmpty());
+        const QString motivo = QString::fromUtf8(c.motivo);
+        EXPECT_EQ(luego.motivo.left(motivo.size()), motivo) << luego.motivo.toStdString();
+    }
+}
+
+// The lists keep the queues a server listed when it last answered, and say it did not answer.
+TEST_F(ServidorSilencioso, ASilentServerKeepsTheQueuesItListedAndSaysItDidNotAnswer) {
+    testsupport::ServidorCupsPrueba privado;
+    ServidorCaido servidor(ServidorCaido::Modo::Mudo);
+    setImpresoras(nullptr);
+    QStringList conocidas{kImpresoraPdf};
+    if (servidor.responder() && privado.crearCola(QStringLiteral("t88_conocida"))) {
+        const ListaImpresoras respondio = Impresoras().listar();
+        EXPECT_TRUE(respondio.sinRespuesta.isEmpty()) << respondio.sinRespuesta.toStdString();
+        EXPECT_TRUE(respondio.nombres.contains(QStringLiteral("t88_conocida")));
+        conocidas = respondio.nombres;
+    }
+    servidor.pasarA(ServidorCaido::Modo::Mudo);
+    const ListaImpresoras callado = Impresoras().listar();
+    EXPECT_EQ(callado.sinRespuesta, "el servidor de impresión no respondió en 3 segundos");
+    EXPECT_EQ(callado.nombres, conocidas);
+    EXPECT_EQ(AvisoSinRespuesta(callado.sinRespuesta),
+              "No se pudo leer la lista de impresoras: el servidor de impresión no respondió en 3 segundos. "
+              "Se muestran las impresoras que se conocían.");
+}
+
+}  // namespace
