@@ -4,7 +4,7 @@
 #include "controls/frmMess.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
-#include "platform/printer/ImpresoraQt.h"
+#include "platform/printer/ImprimirConDialogo.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/report/EntradasInforme.h"
 #include "platform/report/ErroresInforme.h"
@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -334,26 +333,19 @@ void CR10::verInforme() {
     if (m_Report) CRViewer1->mostrar(report::Renderizar(*m_Report));
 }
 
+// The viewer's pages, where the print dialog says; a printer that took nothing is told, as the
+// direct print tells it.
 void CR10::cmdPrint_Click() {
-    paso([this] {
-        if (!m_Report) return;
-        const QString predeterminada = platform::printer::Impresoras().predeterminada();
-        QPrinter elegida;
-        elegida.setPrinterName(predeterminada);
-        if (!platform::Dialogs().choosePrinter(elegida, QString())) return;
-        // Qt forgets a name the system does not know; ours may still know it.
-        const QString nombre = elegida.printerName().isEmpty() ? predeterminada : elegida.printerName();
-        // The dialog may have turned the printer into a PDF file of the user's choosing.
-        std::unique_ptr<platform::printer::Impresora> destino;
-        if (elegida.outputFormat() == QPrinter::PdfFormat && !elegida.outputFileName().isEmpty())
-            destino = platform::printer::ImpresoraQt::ArchivoPdf(elegida.outputFileName());
-        else
-            destino = platform::printer::Impresoras().abrir(nombre);
-        if (!destino) throw VbError(482, QStringLiteral("Error de impresora"));
-        destino->setCopias(elegida.copyCount());
-        report::Imprimir(CRViewer1->resultado().documento, *destino);
-        destino->terminar();
-    });
+    if (!m_Report) return;
+    platform::printer::Documento documento = CRViewer1->resultado().documento;
+    // The job is named as the window the user prints from.
+    if (!windowTitle().isEmpty()) documento.nombre = windowTitle();
+    try {
+        platform::printer::ImprimirConDialogo(documento.nombre, QString(), {documento});
+    } catch (const VbError &e) {
+        ErrorState::set(e);
+        mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+    }
 }
 
 void CR10::cmdTree_Click() {

@@ -303,16 +303,26 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         ImprimirComprobante(ctx);
     }
 
-    bool confirmado = false;
     try {
-        confirmado = impresora->terminar();
+        impresora->terminar();
+    } catch (const platform::printer::ServidorCups::ColaRechazada &e) {
+        // Printed from the preview to a queue that took nothing (or stopped taking jobs midway).
+        m_rechazo = RechazoImpresora{platform::printer::nombreEnLista(e.cola()), e.motivo(), {}};
+        clsLog().AddLog(AccionLog::Error,
+                        QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") + e.description());
     } catch (const VbError &e) {
         anotarFalla(m_falla, e.description());
         MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
     }
-    if (confirmado) {
-        for (const std::int32_t nroInterno : m_pendientes) MarcarImpreso(p, nroInterno);
-        m_impresos += static_cast<int>(m_pendientes.size());
+    // A held voucher is marked only once its job reached the printer.
+    const QStringList impresos = impresora->pendientesImpresos();
+    for (const Pendiente &v : m_pendientes) {
+        if (impresos.contains(v.nombre)) {
+            MarcarImpreso(p, v.nroInterno);
+            ++m_impresos;
+        } else if (m_rechazo) {
+            m_rechazo->sinImprimir << v.nombre;
+        }
     }
     if (m_rechazo) m_falla = m_rechazo->Falla();
     if (!m_impresora.isEmpty()) AvisoImpresion::Impresos({m_impresora, m_carpeta, m_impresos, m_falla});
@@ -416,7 +426,7 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
                                "Amplíe el cuerpo desde Herramientas, Configuracion de Comprobantes."),
             platform::MsgStyle::Exclamation);
     } else if (pendiente) {
-        m_pendientes.push_back(ctx.nroInterno);
+        m_pendientes.push_back({ctx.nroInterno, ctx.impresora.nombreTrabajo()});
     } else if (impreso) {
         MarcarImpreso(ctx.parametros, ctx.nroInterno);
         ++m_impresos;

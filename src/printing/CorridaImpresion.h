@@ -61,8 +61,12 @@ private:
     int m_copiasPorHoja = 1;
     std::int32_t m_margenTop = 0, m_margenLeft = 0, m_espacioEntreLineas = 0;
     bool m_multiplesDescuentos = false;
-    // Vouchers a preview holds: marked when the user prints them from it.
-    std::vector<std::int32_t> m_pendientes;
+    // Vouchers a preview holds, by their job's name: marked when the user prints them from it.
+    struct Pendiente {
+        std::int32_t nroInterno;
+        QString nombre;
+    };
+    std::vector<Pendiente> m_pendientes;
     std::optional<RechazoImpresora> m_rechazo;
     // Where the run prints (told with the count at its end; empty for the preview) and how many
     // vouchers reached it.

@@ -2,7 +2,9 @@
 
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/DocumentoDeTexto.h"
 #include "platform/printer/FamiliasImpresas.h"
+#include "platform/printer/ImprimirConDialogo.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/MsgBoxTraducido.h"
 
@@ -87,14 +89,16 @@ void frmHTML::ShowHTMLReport(const QString &ruta) {
     exec();
 }
 
-// The print dialog, as the browser's print command shows it; any failure is cleared unseen.
+// The print dialog, as the browser's print command shows it. A printer that took nothing is told,
+// as every print tells it; the failure is not kept.
 void frmHTML::cmdPrint_Click() {
     try {
-        platform::printWithDialog(
-            platform::Dialogs(), windowTitle(), QString(),
-            [this](QPagedPaintDevice &dispositivo) { wbrHTML->document()->print(&dispositivo); });
-    } catch (const platform::VbError &) {
+        platform::printer::ImprimirConDialogo(
+            windowTitle(), QString(),
+            {platform::printer::DocumentoDeTexto(*wbrHTML->document(), windowTitle())});
+    } catch (const platform::VbError &e) {
         platform::ErrorState::clear();
+        mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/dialogs/ConsoleDialogService.h"
+#include "platform/dialogs/DialogoImprimir.h"
 #include "platform/dialogs/QtDialogService.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/dialogs/SpanishQtTexts.h"
@@ -17,8 +18,9 @@
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -128,13 +130,13 @@ TEST(QtDialogs, TheColourDialogCarriesItsTitleAndThePrintDialogOffersTheProposed
     QtDialogService qt;
     alAbrirse([&] { qt.chooseColor(QColor(), "Seleccionar color"); },
               [](QDialog &d) { EXPECT_EQ(d.windowTitle(), "Seleccionar color"); });
-    QPrinter papel;
-    const QString propuesto = QStringLiteral("/srv/comprobantes/FV-A-0001-00000123-E1-S2.pdf");
-    alAbrirse([&] { qt.choosePrinter(papel, propuesto); },
+    PrintRequest pedido;
+    pedido.proposedFile = QStringLiteral("/srv/comprobantes/FV-A-0001-00000123-E1-S2.pdf");
+    alAbrirse([&] { qt.choosePrinter(pedido); },
               [&](QDialog &d) {
-                  auto *archivo = d.findChild<QLineEdit *>(QStringLiteral("filename"));
+                  auto *archivo = d.findChild<QLineEdit *>(QStringLiteral("archivo"));
                   ASSERT_NE(archivo, nullptr);
-                  EXPECT_EQ(archivo->text(), propuesto);
+                  EXPECT_EQ(archivo->text(), pedido.proposedFile);
               });
 }
 
@@ -186,7 +188,7 @@ TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
         auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialogo || !dialogo->isVisible()) return;
         if (dialogo->objectName() != QLatin1String("VistaPrevia")) {
-            vistos << QString::fromLatin1(dialogo->metaObject()->className());
+            vistos << dialogo->objectName();
             dialogo->reject();
             return;
         }
@@ -195,14 +197,82 @@ TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
         dialogo->findChild<QPushButton *>(boton)->click();
     });
     responder.start(5);
-    const bool impreso = qt.printPreview(QStringLiteral("Constancia de Retención"), QString(),
-                                         [](QPagedPaintDevice &dispositivo) {
-                                             QPainter p(&dispositivo);
-                                             p.drawText(QPointF(200, 400), QStringLiteral("Constancia"));
-                                         });
+    const bool impreso = qt.printPreview(
+        QStringLiteral("Constancia de Retención"), QString(),
+        [](QPagedPaintDevice &dispositivo) {
+            QPainter p(&dispositivo);
+            p.drawText(QPointF(200, 400), QStringLiteral("Constancia"));
+        },
+        [&qt] { return qt.choosePrinter({}).has_value(); });
     EXPECT_FALSE(impreso);
-    EXPECT_EQ(vistos, (QStringList{"VistaPrevia", "QPrintDialog", "VistaPrevia"}))
+    EXPECT_EQ(vistos, (QStringList{"VistaPrevia", "DialogoImprimir", "VistaPrevia"}))
         << vistos.join(' ').toStdString();
+}
+
+// The print dialog offers the printers it was given, the one named first when listed (else the
+// file), and answers with what the user set: a printer or a file, the copies, a range of pages.
+TEST(QtDialogs, ThePrintDialogAnswersWithThePrinterOrFileTheCopiesAndThePages) {
+    PrintRequest pedido;
+    pedido.title = QStringLiteral("Informe");
+    pedido.printers =
+        QStringList{QStringLiteral("Oficina"), QStringLiteral("Deposito"), QStringLiteral("PDF")};
+    pedido.proposedFile = QStringLiteral("/srv/comprobantes/FV-A-0001-00000123-E1-S2.pdf");
+    pedido.pages = 3;
+    const struct {
+        const char *nombre;
+        const char *ofrecida;
+        std::function<void(DialogoImprimir &)> usuario;
+        PrintChoice esperada;
+        bool puedeImprimir;
+    } casos[] = {
+        {"the offered printer", "Deposito", [](DialogoImprimir &) {}, {"Deposito", 1, 0, 0, {}}, true},
+        {"another printer, 2 copies, pages 2 to 3",
+         "Deposito",
+         [](DialogoImprimir &d) {
+             d.impresora->setCurrentIndex(0);
+             d.copias->setValue(2);
+             d.rango->setChecked(true);
+             d.desde->setValue(3);
+             d.hasta->setValue(2);
+         },
+         {"Oficina", 2, 2, 3, {}},
+         true},
+        {"a printer the listing lacks offers the file",
+         "Caida",
+         [](DialogoImprimir &) {},
+         {{}, 1, 0, 0, "/srv/comprobantes/FV-A-0001-00000123-E1-S2.pdf"},
+         true},
+        {"no file name, no print",
+         "",
+         [](DialogoImprimir &d) { d.archivo->clear(); },
+         {{}, 1, 0, 0, {}},
+         false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        pedido.printer = QString::fromUtf8(c.ofrecida);
+        DialogoImprimir dialogo(pedido);
+        EXPECT_EQ(dialogo.impresora->count(), 4);
+        EXPECT_EQ(dialogo.impresora->itemText(3), DialogoImprimir::kArchivoPdf);
+        EXPECT_EQ(dialogo.hasta->maximum(), 3);
+        c.usuario(dialogo);
+        EXPECT_EQ(dialogo.imprimir->isEnabled(), c.puedeImprimir);
+        const PrintChoice e = dialogo.eleccion();
+        EXPECT_EQ(e.printer, c.esperada.printer);
+        EXPECT_EQ(e.file, c.esperada.file);
+        EXPECT_EQ(e.copies, c.esperada.copies);
+        EXPECT_EQ(e.fromPage, c.esperada.fromPage);
+        EXPECT_EQ(e.toPage, c.esperada.toPage);
+        EXPECT_EQ(dialogo.archivo->isEnabled(), e.printer.isEmpty());
+    }
+    const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS");
+    if (!carpeta.isEmpty()) {
+        pedido.printer = QStringLiteral("Oficina");
+        DialogoImprimir dialogo(pedido);
+        dialogo.show();
+        QCoreApplication::processEvents();
+        dialogo.grab().save(carpeta + QStringLiteral("/DialogoImprimir.png"));
+    }
 }
 
 // The print dialog in the words of a Spanish desktop once Qt's own texts are installed.
@@ -210,8 +280,7 @@ TEST(QtDialogs, ThePrintDialogSpeaksSpanishWithQtsTextsInstalled) {
     QTranslator *textos = installSpanishQtTexts();
     ASSERT_NE(textos, nullptr) << "qt6-translations-l10n is not installed";
     QtDialogService qt;
-    QPrinter papel;
-    alAbrirse([&] { qt.choosePrinter(papel, QString()); },
+    alAbrirse([&] { qt.choosePrinter({}); },
               [](QDialog &d) {
                   EXPECT_EQ(d.windowTitle(), "Imprimir");
                   QStringList entradas;
@@ -253,10 +322,14 @@ TEST(ConsoleDialogs, WriteEachMessageAsALineAndGiveUpEveryQuestion) {
             << c.texto;
         esperadas << programa + QString::fromUtf8(c.linea);
     }
-    QPrinter papel;
-    EXPECT_FALSE(consola.choosePrinter(papel, QString()));
-    EXPECT_FALSE(consola.printPreview(QStringLiteral("Constancia de Retención"), QString(),
-                                      [](QPagedPaintDevice &) { ADD_FAILURE() << "nothing is drawn"; }));
+    EXPECT_FALSE(consola.choosePrinter({}));
+    EXPECT_FALSE(consola.printPreview(
+        QStringLiteral("Constancia de Retención"), QString(),
+        [](QPagedPaintDevice &) { ADD_FAILURE() << "nothing is drawn"; },
+        [] {
+            ADD_FAILURE() << "nothing is printed";
+            return true;
+        }));
     EXPECT_TRUE(
         consola.saveFile(QStringLiteral("Guardar como"), QStringLiteral("*.pdf"), QString()).isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

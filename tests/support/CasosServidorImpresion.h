@@ -4,6 +4,8 @@
 #include "support/AvisoRegistrado.h"
 #include "support/ServidorCupsPrueba.h"
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <memory>
 
@@ -85,6 +87,23 @@ public:
     // What the long waits for the server showed.
     const QStringList &avisos = m_aviso.eventos;
 };
+
+// No call waited past its bound, and only a silent server's calls waited that long: once (one
+// notice), the calls after it told at once.
+inline void comprobarEsperas(const CasoServidor &caso, const EscenarioServidor &escenario) {
+    const bool mudo = caso.estado == CasoServidor::Estado::ServidorMudo;
+    const int masLarga = EscenarioServidor::esperaMasLarga();
+    EXPECT_LT(masLarga, kEsperaServidorMs + kHolguraMs);
+    EXPECT_GE(masLarga, mudo ? kEsperaServidorMs : 0);
+    EXPECT_EQ(escenario.avisos, mudo ? QStringList({"mostrar", "ocultar"}) : QStringList());
+}
+
+// Whether the server's listing names the case's queue: it answers, and the queue is there.
+inline bool colaListada(const CasoServidor &caso) {
+    using E = CasoServidor::Estado;
+    return caso.estado != E::ServidorDetenido && caso.estado != E::ServidorMudo &&
+           caso.estado != E::ColaBorrada;
+}
 
 // The message of a run that a queue refused, as the clerk reads it, up to the reason's start.
 inline QString comienzoDelRechazo(const QString &cola) {

@@ -45,6 +45,20 @@ public:
         return QString::fromUtf8(proceso.readAllStandardOutput());
     }
 
+    // The words of a PDF with their boxes, as pdftotext -bbox gives them; empty without poppler's
+    // tools.
+    static QStringList palabras(const QString &pdf) {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) return {};
+        QProcess proceso;
+        proceso.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        if (!proceso.waitForFinished(30000)) return {};
+        QStringList r;
+        for (const QString &linea : QString::fromUtf8(proceso.readAllStandardOutput()).split('\n'))
+            if (linea.trimmed().startsWith(QStringLiteral("<word"))) r << linea.trimmed();
+        return r;
+    }
+
     // The fonts a PDF file draws with, as pdffonts names them without their subset prefix
     // ("LiberationMono-Bold"), sorted, each once; empty when poppler's tools are missing or fail.
     static QStringList fuentes(const QString &pdf) {

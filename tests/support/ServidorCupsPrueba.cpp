@@ -73,8 +73,11 @@ QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::trabajos(const QString &c
     ipp_t *pedido = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-    static const char *const atributos[] = {"job-id", "copies"};
-    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, atributos);
+    // The server shows a job's name only to its owner.
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const atributos[] = {"job-id", "copies", "job-name"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(atributos)), nullptr, atributos);
     ipp_t *respuesta = cupsDoRequest(http, pedido, "/");
     Trabajo trabajo;
     const auto cerrar = [&] {
@@ -93,6 +96,7 @@ QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::trabajos(const QString &c
         const QByteArray nombre = ippGetName(a);
         if (nombre == "job-id") trabajo.id = ippGetInteger(a, 0);
         if (nombre == "copies") trabajo.copias = ippGetInteger(a, 0);
+        if (nombre == "job-name") trabajo.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
     }
     cerrar();
     ippDelete(respuesta);

@@ -29,6 +29,7 @@ public:
     struct Trabajo {
         int id = 0;
         int copias = 0;
+        QString nombre;
         QString archivo;  // the document the server keeps of the job
     };
     // Every job the queue was given, finished or not, by id.

@@ -57,9 +57,9 @@ std::optional<QString> ConsoleDialogService::inputText(const QString &prompt, co
     return std::nullopt;
 }
 
-bool ConsoleDialogService::choosePrinter(QPrinter &, const QString &) {
+std::optional<PrintChoice> ConsoleDialogService::choosePrinter(const PrintRequest &) {
     write(QStringLiteral("Imprimir"), kSinPantalla);
-    return false;
+    return std::nullopt;
 }
 
 std::optional<QColor> ConsoleDialogService::chooseColor(const QColor &, const QString &title) {
@@ -68,7 +68,8 @@ std::optional<QColor> ConsoleDialogService::chooseColor(const QColor &, const QS
 }
 
 bool ConsoleDialogService::printPreview(const QString &title, const QString &,
-                                        const std::function<void(QPagedPaintDevice &)> &) {
+                                        const std::function<void(QPagedPaintDevice &)> &,
+                                        const std::function<bool()> &) {
     write(title, QStringLiteral("Vista previa ") + kSinPantalla);
     return false;
 }

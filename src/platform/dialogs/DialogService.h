@@ -2,11 +2,11 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace platform {
 
@@ -28,6 +28,24 @@ struct DataAnswer {
     int intervalMs = 500;
 };
 
+// What the print dialog offers: the printers of the bounded listing, the one chosen at first, the
+// file offered for printing to a PDF file, and the document's pages (0: not known).
+struct PrintRequest {
+    QString title;
+    QStringList printers;
+    QString printer;
+    QString proposedFile;
+    int pages = 0;
+};
+// What the user set there: a printer of the list, or a PDF file (then `printer` is empty); the
+// copies; the pages from and to (0: all).
+struct PrintChoice {
+    QString printer;
+    int copies = 1;
+    int fromPage = 0, toPage = 0;
+    QString file;
+};
+
 // Every modal question of the program goes through this: Qt dialogs in the program, a script in
 // tests, so no test ever waits on a dialog.
 class DialogService {
@@ -44,31 +62,23 @@ public:
     virtual QString saveFile(const QString &title, const QString &filter, const QString &start) = 0;
     virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
                                              const QString &defaultText) = 0;
-    // The print dialog on that printer: what the user sets there (the printer, copies, printing to
-    // a file and its name) stays in it. `proposedFile` is the file it offers for printing to a file
-    // (empty: the dialog's own). False when cancelled.
-    virtual bool choosePrinter(QPrinter &printer, const QString &proposedFile) = 0;
+    // The program's print dialog: never asks the print server itself (the listing it shows was
+    // asked with a bound). Empty when cancelled.
+    virtual std::optional<PrintChoice> choosePrinter(const PrintRequest &request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial, const QString &title) = 0;
-    // Shows pages for the user to look at before printing; `paint` draws them on whatever device it
-    // is given (the preview, or the printer the user then picks, whose dialog offers
-    // `proposedFile`). True when the user printed them.
+    // Shows pages for the user to look at before printing; `paint` draws them on the preview's
+    // device. "Imprimir..." runs `print`, whose print dialog offers `proposedFile`: true when it
+    // printed, false when its dialog was cancelled, which shows the preview again. True when the
+    // user printed them.
     virtual bool printPreview(const QString &title, const QString &proposedFile,
-                              const std::function<void(QPagedPaintDevice &)> &paint) = 0;
+                              const std::function<void(QPagedPaintDevice &)> &paint,
+                              const std::function<bool()> &print) = 0;
 };
 
-// Printing pages through the print dialog (`dialogs.choosePrinter`, offering `proposedFile`): draws
-// the pages on the printer as the dialog left it: an installed printer or a PDF file, written whole
-// under a temporary name and then put in place. True when the pages reached the printer or the
-// file; false when the user cancelled. A file that cannot be written is error 75 naming the file
-// and the reason; any other failure of the printer is error 482.
-bool printWithDialog(DialogService &dialogs, const QString &title, const QString &proposedFile,
-                     const std::function<void(QPagedPaintDevice &)> &paint);
-
 // A preview the user may print from: `showPreview` shows it and answers whether the user asked to
-// print; the print dialog then comes as in printWithDialog, and cancelling it shows the preview
-// again. True when the pages were printed; false when the preview was closed without printing.
-bool previewThenPrint(DialogService &dialogs, const std::function<bool()> &showPreview, const QString &title,
-                      const QString &proposedFile, const std::function<void(QPagedPaintDevice &)> &paint);
+// print; `print` then prints (false: its dialog was cancelled and the preview comes again). True
+// when the pages were printed; false when the preview was closed without printing.
+bool previewThenPrint(const std::function<bool()> &showPreview, const std::function<bool()> &print);
 
 // The service in force: the Qt one unless another was installed.
 DialogService &Dialogs();

@@ -59,12 +59,14 @@ public:
     std::optional<QString> inputText(const QString &prompt, const QString &, const QString &) override {
         return cancelled<std::optional<QString>>(prompt);
     }
-    bool choosePrinter(QPrinter &, const QString &) override { return cancelled<bool>(QString()); }
+    std::optional<PrintChoice> choosePrinter(const PrintRequest &request) override {
+        return cancelled<std::optional<PrintChoice>>(request.title);
+    }
     std::optional<QColor> chooseColor(const QColor &, const QString &title) override {
         return cancelled<std::optional<QColor>>(title);
     }
-    bool printPreview(const QString &title, const QString &,
-                      const std::function<void(QPagedPaintDevice &)> &) override {
+    bool printPreview(const QString &title, const QString &, const std::function<void(QPagedPaintDevice &)> &,
+                      const std::function<bool()> &) override {
         return cancelled<bool>(title);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/dialogs/QtDialogService.h"
 
+#include "platform/dialogs/DialogoImprimir.h"
 #include "platform/dialogs/VentanaVistaPrevia.h"
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -177,15 +176,11 @@ std::optional<QString> QtDialogService::inputText(const QString &prompt, const Q
     return dialog.textValue();
 }
 
-bool QtDialogService::choosePrinter(QPrinter &printer, const QString &proposedFile) {
-    QPrintDialog dialog(&printer);
-    // The file name the dialog offers for printing to a file; Qt's own proposal is the document
-    // name in the home folder.
-    if (!proposedFile.isEmpty())
-        if (auto *archivo = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
-            archivo->setText(proposedFile);
+std::optional<PrintChoice> QtDialogService::choosePrinter(const PrintRequest &request) {
+    DialogoImprimir dialog(request);
     showAboveWaitWindow(dialog);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.eleccion();
 }
 
 std::optional<QColor> QtDialogService::chooseColor(const QColor &initial, const QString &title) {
@@ -196,14 +191,13 @@ std::optional<QColor> QtDialogService::chooseColor(const QColor &initial, const 
     return dialog.selectedColor();
 }
 
-bool QtDialogService::printPreview(const QString &title, const QString &proposedFile,
-                                   const std::function<void(QPagedPaintDevice &)> &paint) {
+bool QtDialogService::printPreview(const QString &title, const QString &,
+                                   const std::function<void(QPagedPaintDevice &)> &paint,
+                                   const std::function<bool()> &print) {
     QScreen *pantalla = QGuiApplication::primaryScreen();
     VentanaVistaPrevia ventana(title, paint, pantalla ? pantalla->availableGeometry() : QRect());
     showAboveWaitWindow(ventana);
-    // Printing from the preview asks for the printer like any print, then draws the same pages.
-    return previewThenPrint(
-        *this, [&ventana] { return ventana.exec() == QDialog::Accepted; }, title, proposedFile, paint);
+    return previewThenPrint([&ventana] { return ventana.exec() == QDialog::Accepted; }, print);
 }
 
 namespace {

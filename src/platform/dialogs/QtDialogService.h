@@ -20,10 +20,11 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
-    bool choosePrinter(QPrinter &printer, const QString &proposedFile) override;
+    std::optional<PrintChoice> choosePrinter(const PrintRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override;
     bool printPreview(const QString &title, const QString &proposedFile,
-                      const std::function<void(QPagedPaintDevice &)> &paint) override;
+                      const std::function<void(QPagedPaintDevice &)> &paint,
+                      const std::function<bool()> &print) override;
 };
 
 }  // namespace platform

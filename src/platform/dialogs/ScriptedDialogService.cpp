@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <stdexcept>
 #include <utility>
 
@@ -105,17 +104,20 @@ std::optional<QString> ScriptedDialogService::inputText(const QString &prompt, c
     return take<std::optional<QString>>({"input", prompt, 0, title, {}});
 }
 
-bool ScriptedDialogService::choosePrinter(QPrinter &printer, const QString &proposedFile) {
-    const auto a =
-        take<PrinterAnswer>({"printer", printer.printerName(), printer.copyCount(), {}, proposedFile});
-    if (!a.accepted) return false;
-    if (!a.printerName.isEmpty()) printer.setPrinterName(a.printerName);
-    printer.setCopyCount(a.copies);
-    if (!a.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(a.outputFile);
-    }
-    return true;
+std::optional<PrintChoice> ScriptedDialogService::choosePrinter(const PrintRequest &request) {
+    Shown asked{"printer", request.printer, 1, request.title, request.proposedFile};
+    asked.printers = request.printers;
+    const auto a = take<PrinterAnswer>(asked);
+    if (!a.accepted) return std::nullopt;
+    PrintChoice choice;
+    choice.copies = a.copies;
+    choice.fromPage = a.fromPage;
+    choice.toPage = a.toPage;
+    if (!a.outputFile.isEmpty())
+        choice.file = a.outputFile;
+    else
+        choice.printer = a.printerName.isEmpty() ? request.printer : a.printerName;
+    return choice;
 }
 
 std::optional<QColor> ScriptedDialogService::chooseColor(const QColor &initial, const QString &title) {
@@ -139,7 +141,8 @@ public:
 }  // namespace
 
 bool ScriptedDialogService::printPreview(const QString &title, const QString &proposedFile,
-                                         const std::function<void(QPagedPaintDevice &)> &paint) {
+                                         const std::function<void(QPagedPaintDevice &)> &paint,
+                                         const std::function<bool()> &print) {
     const auto mostrar = [&] {
         const auto a = take<PreviewAnswer>({"preview", title, 0, title, proposedFile});
         QBuffer buffer;
@@ -149,7 +152,7 @@ bool ScriptedDialogService::printPreview(const QString &title, const QString &pr
         m_previewPages = pdf.paginas;
         return a.printed;
     };
-    return previewThenPrint(*this, mostrar, title, proposedFile, paint);
+    return previewThenPrint(mostrar, print);
 }
 
 }  // namespace platform

@@ -21,15 +21,17 @@ public:
         int style = 0;
         QString title;
         QString proposedFile;         // what a print dialog or a preview's print dialog offers
+        QStringList printers = {};    // what a print dialog lists
         bool answeredByData = false;  // the data answered the question before the user did
     };
-    // What the user sets in the print dialog: a printer (empty: the one offered stays), the copies
-    // and, to print to a PDF file, its path.
+    // What the user sets in the print dialog: a printer (empty: the one offered stays), the copies,
+    // to print to a PDF file its path, and the pages from and to (0: all).
     struct PrinterAnswer {
         bool accepted = true;
         QString printerName;
         int copies = 1;
         QString outputFile;
+        int fromPage = 0, toPage = 0;
     };
     struct PreviewAnswer {
         bool printed = false;  // the user printed from the preview
@@ -71,14 +73,15 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &start) override;
     std::optional<QString> inputText(const QString &prompt, const QString &title,
                                      const QString &defaultText) override;
-    bool choosePrinter(QPrinter &printer, const QString &proposedFile) override;
+    std::optional<PrintChoice> choosePrinter(const PrintRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial, const QString &title) override;
     // Paints the pages into a PDF in memory, so the drawing runs as it would on screen; the pages
-    // painted are counted in previewPages(). A preview answered as printed then asks for the
-    // printer and prints as the program's own preview does; a print dialog cancelled shows the
-    // preview again, which takes another answer.
+    // painted are counted in previewPages(). A preview answered as printed then prints as the
+    // program's own preview does; a print dialog cancelled shows the preview again, which takes
+    // another answer.
     bool printPreview(const QString &title, const QString &proposedFile,
-                      const std::function<void(QPagedPaintDevice &)> &paint) override;
+                      const std::function<void(QPagedPaintDevice &)> &paint,
+                      const std::function<bool()> &print) override;
     int previewPages() const { return m_previewPages; }
 
 private:

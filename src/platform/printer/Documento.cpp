@@ -28,6 +28,9 @@ QString describir(const Trazo &t) {
     if (t.tipo == Trazo::Tipo::Rectangulo)
         return QStringLiteral("rectangulo ") + posicion + QLatin1Char(' ') + entero(t.ancho) +
                QLatin1Char('x') + entero(t.alto) + QLatin1Char(' ') + t.color.name();
+    if (t.tipo == Trazo::Tipo::Dibujo)
+        return QStringLiteral("dibujo ") + posicion + QLatin1Char(' ') + entero(t.ancho) + QLatin1Char('x') +
+               entero(t.alto) + QLatin1Char(' ') + comillas(t.texto);
     if (t.tipo == Trazo::Tipo::Imagen)
         return QStringLiteral("imagen ") + posicion + QLatin1Char(' ') + entero(t.ancho) + QLatin1Char('x') +
                entero(t.alto) + QLatin1Char(' ') + comillas(t.texto);

@@ -6,22 +6,27 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace platform::printer {
 
 // One thing drawn on a page, at a position in twips from the top left corner of the printable
-// page: a text from the top of its line, a picture in a rectangle, or a rectangle filled with the
-// colour.
+// page: a text from the top of its line, a picture in a rectangle, a rectangle filled with the
+// colour, or a drawing of its own in a rectangle (a page of formatted text).
 struct Trazo {
-    enum class Tipo { Texto, Imagen, Rectangulo };
+    enum class Tipo { Texto, Imagen, Rectangulo, Dibujo };
     Tipo tipo = Tipo::Texto;
     double x = 0, y = 0;
-    QString texto;  // the text, or the picture's file name
+    QString texto;  // the text, the picture's file name, or what the drawing is
     Fuente fuente;
     QColor color = Qt::black;
     double ancho = 0, alto = 0;  // pictures and rectangles
     QImage imagen;
+    // Draws with a painter in twips whose origin is (x, y).
+    std::function<void(QPainter &)> dibujo;
 };
 
 struct Pagina {
@@ -41,6 +46,7 @@ struct Documento {
     //   texto 900,2700 "Courier New" 10 negrita "Señor(es): ..."
     //   imagen 0,0 11906x16838 "logo.png"
     //   rectangulo 10,10 9000x490 #ff80ff
+    //   dibujo 0,0 11906x16838 "Informe, página 1"
     //   fin
     QStringList lineas() const;
 };

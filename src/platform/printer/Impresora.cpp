@@ -93,6 +93,11 @@ Entrega Impresora::endDoc() {
     return entregar(std::move(documento));
 }
 
+Entrega Impresora::entregarDocumento(Documento documento) {
+    documento.copias = m_copias;
+    return entregar(std::move(documento));
+}
+
 void Impresora::descartarDocumento() {
     m_x = 0;
     m_y = 0;

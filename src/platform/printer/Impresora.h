@@ -76,9 +76,15 @@ public:
     Entrega endDoc();
     // Drops what was drawn since the last end of document: no job, no page, no file.
     void descartarDocumento();
+    // A document drawn elsewhere (one that a preview held) ended on this printer as its own: its
+    // name and file name kept, this printer's copies.
+    Entrega entregarDocumento(Documento documento);
     // Finishes the printer after its last document: writes what it keeps, shows a preview. True
     // when the documents held as Pendiente reached paper. Errors reach the caller.
     virtual bool terminar() { return false; }
+    // The names of the documents held as Pendiente that reached paper when the printer was last
+    // finished, in order: all of them, or, where a printer refused one, those before it.
+    virtual QStringList pendientesImpresos() const { return {}; }
 
 protected:
     Impresora() = default;

@@ -20,7 +20,18 @@ Entrega ImpresoraGrabadora::entregar(Documento &&documento) {
 }
 
 bool ImpresoraGrabadora::terminar() {
+    return terminarConfirma();
+}
+
+bool ImpresoraGrabadora::terminarConfirma() const {
     return m_opciones.retieneHastaTerminar && m_opciones.confirmaAlTerminar;
+}
+
+QStringList ImpresoraGrabadora::pendientesImpresos() const {
+    QStringList nombres;
+    if (terminarConfirma())
+        for (const Documento &d : m_documentos) nombres << d.nombre;
+    return nombres;
 }
 
 QStringList ImpresoraGrabadora::lineas() const {

@@ -34,6 +34,8 @@ public:
     double altoHoja() const override { return m_opciones.altoHoja; }
     double anchoHoja() const override { return m_opciones.anchoHoja; }
     bool terminar() override;
+    // A preview that confirms prints every document it held.
+    QStringList pendientesImpresos() const override;
 
     const std::vector<Documento> &documentos() const { return m_documentos; }
     // Every document delivered so far, as Documento::lineas() gives them.
@@ -44,6 +46,8 @@ protected:
     Entrega entregar(Documento &&documento) override;
 
 private:
+    bool terminarConfirma() const;
+
     Opciones m_opciones;
     std::shared_ptr<QStringList> m_registro;
     std::vector<Documento> m_documentos;

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/ImprimirConDialogo.h"
 #include "platform/printer/PintorDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
@@ -145,13 +146,18 @@ bool ImpresoraQt::terminar() {
     if (m_destino != Destino::VistaPrevia || m_retenidos.empty()) return false;
     const std::vector<Documento> documentos = std::move(m_retenidos);
     m_retenidos.clear();
-    return Dialogs().printPreview(m_nombre, archivoPropuesto(documentos),
-                                  [&documentos](QPagedPaintDevice &dispositivo) {
-                                      PintorDocumento pintor(dispositivo);
-                                      for (const Documento &d : documentos)
-                                          for (int i = 0; i < d.copias; ++i) pintor.pintar(d);
-                                      if (!pintor.terminar()) throw errorImpresora();
-                                  });
+    m_impresos.clear();
+    const QString propuesto = archivoPropuesto(documentos);
+    // Printed from the preview, the documents go where any print goes, one job each.
+    return Dialogs().printPreview(
+        m_nombre, propuesto,
+        [&documentos](QPagedPaintDevice &dispositivo) {
+            PintorDocumento pintor(dispositivo);
+            for (const Documento &d : documentos)
+                for (int i = 0; i < d.copias; ++i) pintor.pintar(d);
+            if (!pintor.terminar()) throw errorImpresora();
+        },
+        [&] { return ImprimirConDialogo(m_nombre, propuesto, documentos, &m_impresos); });
 }
 
 }  // namespace platform::printer

@@ -31,6 +31,7 @@ public:
     double altoHoja() const override { return m_alto; }
     double anchoHoja() const override { return m_ancho; }
     bool terminar() override;
+    QStringList pendientesImpresos() const override { return m_impresos; }
 
 protected:
     bool aceptaCopias(int copias) const override;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<PintorDocumento> m_pintorPdf;
     // Preview: the documents to show.
     std::vector<Documento> m_retenidos;
+    QStringList m_impresos;
 };
 
 }  // namespace platform::printer

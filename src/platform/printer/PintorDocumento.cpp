@@ -34,6 +34,16 @@ void pintarTrazo(QPainter &pintor, const Trazo &t, FuenteActual &actual) {
         pintor.drawImage(QRectF(t.x, t.y, t.ancho, t.alto), t.imagen);
         return;
     }
+    if (t.tipo == Trazo::Tipo::Dibujo) {
+        if (!t.dibujo) return;
+        pintor.save();
+        pintor.translate(t.x, t.y);
+        t.dibujo(pintor);
+        pintor.restore();
+        // What the drawing set is not the next text's.
+        actual.fuente.reset();
+        return;
+    }
     if (t.tipo == Trazo::Tipo::Rectangulo) {
         pintor.fillRect(QRectF(t.x, t.y, t.ancho, t.alto), t.color);
         return;

@@ -1,6 +1,7 @@
 #include "platform/report/CrystalReport.h"
 
 #include "platform/dialogs/DialogService.h"
+#include "platform/printer/ImprimirConDialogo.h"
 #include "platform/printer/PintorDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/report/EntradasInforme.h"
@@ -55,13 +56,17 @@ void CrystalReport::imprimir() {
         case 2:
             Exportar(resultado, FormatoExportacion::Pdf, PrintFileName);
             return;
-        default:
-            Dialogs().printPreview(informe->titulo(), QString(),
-                                   [&resultado](QPagedPaintDevice &dispositivo) {
-                                       printer::PintorDocumento pintor(dispositivo);
-                                       pintor.pintar(resultado.documento);
-                                       pintor.terminar();
-                                   });
+        default: {
+            const printer::Documento &documento = resultado.documento;
+            Dialogs().printPreview(
+                informe->titulo(), QString(),
+                [&documento](QPagedPaintDevice &dispositivo) {
+                    printer::PintorDocumento pintor(dispositivo);
+                    pintor.pintar(documento);
+                    pintor.terminar();
+                },
+                [&] { return printer::ImprimirConDialogo(documento.nombre, QString(), {documento}); });
+        }
     }
 }
 
