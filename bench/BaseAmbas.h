@@ -6,6 +6,7 @@
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
 #include "session/EstadoSesion.h"
+#include "support/InsercionEnLotes.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,16 +19,7 @@ inline bool hayServidor() {
     return !qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN");
 }
 
-// Rows in batches of multi-row INSERTs, which both engines take.
-inline void insertarEnLotes(platform::db::Connection &c, const QString &cabecera, int n,
-                            const std::function<QString(int)> &fila) {
-    constexpr int Lote = 500;
-    for (int desde = 0; desde < n; desde += Lote) {
-        QStringList filas;
-        for (int i = desde; i < std::min(n, desde + Lote); ++i) filas << fila(i);
-        c.execute(cabecera + filas.join(','));
-    }
-}
+using testsupport::insertarEnLotes;
 
 class Base {
 public:

@@ -10,6 +10,7 @@
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
 #include "support/EstiloMensaje.h"
+#include "support/InsercionEnLotes.h"
 #include "support/ValoresDosFilas.h"
 
 #include <benchmark/benchmark.h>
@@ -59,9 +60,18 @@ void cargar(platform::db::Connection &c) {
     c.commitTrans();
 }
 
+// One customer's month in one group: 12,000 orders of 3 lines (products 1 to 3 by 1 to 3 units).
+constexpr int PedidosDelMes = 12000;
+constexpr int LineasDelMes = 3;
+
+void cargarMes(platform::db::Connection &c) {
+    demo::cargarDatosFamilia(c);
+    testsupport::cargarPedidosEnLotes(c, PedidosDelMes, LineasDelMes, PrimerNroInterno, PrimerNumero);
+}
+
 class Base {
 public:
-    explicit Base(bool mySql) : m_mySql(mySql) {
+    explicit Base(bool mySql, void (*cargarPedidos)(platform::db::Connection &) = cargar) : m_mySql(mySql) {
         mMainTramvale::ReiniciarSesion();
         auto &s = mMainTramvale::Sesion();
         m_conexion = std::make_shared<platform::db::Connection>();
@@ -83,7 +93,7 @@ public:
         {
             // The orders' loading keeps few pages in memory: the peak measured is the run's.
             platform::db::PageCacheLimit paginas(*m_conexion, 2048);
-            cargar(*m_conexion);
+            cargarPedidos(*m_conexion);
         }
         s.ConexionPrincipal = m_conexion;
         s.FormatoGeneral = QStringLiteral("##########,##0.00");
@@ -233,6 +243,27 @@ BENCHMARK(BM_MilPedidosDeDiezLineasPorDosFilas)
     ->Args({0, 1})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// One customer's month of orders in one run: a single group of 36,000 lines, cut into vouchers of
+// 30 lines (1,200 vouchers).
+void BM_UnGrupoDeDoceMilPedidosDeTresLineas(benchmark::State &state) {
+    const bool mySql = state.range(0) == 1;
+    if (mySql && qEnvironmentVariableIsEmpty("TRAMVALE_TEST_DSN")) {
+        state.SkipWithError("TRAMVALE_TEST_DSN no definido");
+        return;
+    }
+    Base base(mySql, cargarMes);
+    ValoresVentanaPrincipal v = valores();
+    testsupport::lotePorNumeros(v, PrimerNumero, PedidosDelMes);
+    v.chkUnoDeCada = false;  // one group: the customer's
+    correr(state, base, v, PedidosDelMes * LineasDelMes / 30);
+}
+BENCHMARK(BM_UnGrupoDeDoceMilPedidosDeTresLineas)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

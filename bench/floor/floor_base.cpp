@@ -4,11 +4,11 @@
 //   floor_base FILE              a Jet file (SQLite) at FILE
 //   floor_base --mariadb NAME    database NAME on the server of TRAMVALE_TEST_DSN, made again
 //   floor_base --quitar NAME     drops that database
-#include "../BaseAmbas.h"
 #include "data/SchemaInstaller.h"
 #include "demo/DemoData.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/InsercionEnLotes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,31 +29,7 @@ int pedidos() {
 // Orders of customer 1 at list 1, line l of product 1 + l % 6, quantity l + 1, price 100.
 void cargarPedidos(platform::db::Connection &c, int n) {
     demo::cargarDatosFamilia(c);
-    c.beginTrans();
-    baseambas::insertarEnLotes(
-        c,
-        QStringLiteral("INSERT INTO Presupuestos (NroInterno, Empresa, Sucursal, Tipo, "
-                       "Letra, Boca, Numero, Fecha, IdCliente, IdVendedor, IdLista, "
-                       "IVA_Tipo, IdEstado, Anulada, Siguiente) VALUES "),
-        n, [](int p) {
-            return QStringLiteral(
-                       "(%1, 1, 2, 13, 'X', 1, %2, DATEVALUE('20/11/2026'), "
-                       "1, 1, 1, 0, 1, 'N', '')")
-                .arg(PrimerNroInterno + p)
-                .arg(PrimerNumero + p);
-        });
-    baseambas::insertarEnLotes(
-        c,
-        QStringLiteral("INSERT INTO Presupuestos_Articulos (NroInterno, IdProducto, IdCombinacion, Cantidad, "
-                       "PRECIO, Alic_IVA, Entregado) VALUES "),
-        n * LineasPorPedido, [](int i) {
-            const int l = i % LineasPorPedido;
-            return QStringLiteral("(%1, %2, 0, %3, 100, 21, 0)")
-                .arg(PrimerNroInterno + i / LineasPorPedido)
-                .arg(1 + l % 6)
-                .arg(1 + l);
-        });
-    c.commitTrans();
+    testsupport::cargarPedidosEnLotes(c, n, LineasPorPedido, PrimerNroInterno, PrimerNumero);
 }
 
 }  // namespace

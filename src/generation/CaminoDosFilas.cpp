@@ -31,10 +31,9 @@ void Corrida::CaminoDosFilas(std::int32_t numero) {
     if (grupo.EOF_()) return;
 
     MarcasOrigen::Marcas marcas = MarcasDelGrupo();
+    MarcasOrigen::OrigenesEnOrden origenes(marcas.origenes);
     for (; !grupo.EOF_(); grupo.moveNext()) {
-        const std::int32_t origen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
-        if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
-            marcas.origenes.push_back(origen);
+        origenes.Agregar(platform::CLng(grupo.value(FilasGrupo::NroInterno)));
         // Both rows and the difference voucher together deliver the whole line.
         marcas.entregas.emplace_back(platform::CLng(grupo.value(FilasGrupo::id2)),
                                      platform::CCur(grupo.value(FilasGrupo::CantidadTotal)));

@@ -56,6 +56,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
     MarcasOrigen::Marcas marcas = MarcasDelGrupo();
     marcas.cadenaAnterior = marcas.lineasEnPresupuestos;
     bool conCantidad = false;
+    MarcasOrigen::OrigenesEnOrden origenes(marcas.origenes);
     for (; !grupo.EOF_(); grupo.moveNext()) {
         const std::int32_t origen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
         marcas.ultimoOrigen = origen;
@@ -64,8 +65,7 @@ void Corrida::CaminoUnaFila(std::int32_t numero) {
         if (!linea) continue;
         LlenadoComprobante::Agregar(m_estado.Lecturas, comprobante, *linea);
         conCantidad = conCantidad || !linea->Cantidad.isZero();
-        if (std::find(marcas.origenes.begin(), marcas.origenes.end(), origen) == marcas.origenes.end())
-            marcas.origenes.push_back(origen);
+        origenes.Agregar(origen);
         marcas.entregas.emplace_back(platform::CLng(grupo.value(FilasGrupo::id2)), linea->Cantidad);
     }
     // The origins are marked first, in the group's unit: a copy that took them meanwhile is found

@@ -105,6 +105,7 @@ void Linea(clsComprobantes &c, const Entrada &e, Recordset &fila, std::int32_t p
 std::vector<std::int32_t> Llenar(const Entrada &e, std::int32_t grupo,
                                  const std::vector<DivisionFilas::Deuda> &deudas) {
     std::vector<std::int32_t> origenes;
+    MarcasOrigen::OrigenesEnOrden enOrden(origenes);
     Recordset fila;
     fila.open(GruposTramelo::ConsultaGrupo(grupo), e.trabajo);
     if (fila.EOF_()) return origenes;
@@ -119,8 +120,7 @@ std::vector<std::int32_t> Llenar(const Entrada &e, std::int32_t grupo,
             std::find_if(deudas.begin(), deudas.end(), [id](const auto &d) { return d.id == id; });
         if (deuda == deudas.end()) continue;
         Linea(e.comprobante, e, fila, *producto, deuda->cantidad);
-        const std::int32_t origen = platform::CLng(fila.value(QStringLiteral("NroInterno")));
-        if (std::find(origenes.begin(), origenes.end(), origen) == origenes.end()) origenes.push_back(origen);
+        enOrden.Agregar(platform::CLng(fila.value(QStringLiteral("NroInterno"))));
     }
     return origenes;
 }

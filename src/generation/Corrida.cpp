@@ -5,6 +5,7 @@
 #include "data/ConexionPrincipal.h"
 #include "data/ProtocoloNumeracion.h"
 #include "data/TransaccionAnidada.h"
+#include "data/clsLog.h"
 #include "generation/CargaTramelo.h"
 #include "generation/DeshacerCorrida.h"
 #include "generation/GrabacionFila.h"
@@ -21,6 +22,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
+#include "platform/db/FailedStatement.h"
 #include "platform/db/ForwardQuery.h"
 #include "platform/db/PageCacheLimit.h"
 #include "platform/db/Recordset.h"
@@ -32,6 +34,7 @@
 #include "products/clsProductos.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
+#include "session/RegistroActividad.h"
 #include "session/mMainTramvaleIni.h"
 #include "vouchers/BloqueoSerie.h"
 #include "vouchers/EnlaceComprobante.h"
@@ -89,6 +92,13 @@ QString CausaEnLaCorrida(const platform::VbError &error) {
     if (error.number() == platform::db::ErrorTranslation::number(Failure::DiskFull))
         return CorridaGeneracion::CausaDiscoLleno;
     return error.description();
+}
+
+// The opening of the statement whose failure the text tells, if a statement failed for it: a step
+// that passed over a failure of its own leaves one that is not the group's cause.
+QString SentenciaDe(const QString &dicho) {
+    const platform::db::FailedStatement::Record fallida = platform::db::FailedStatement::last();
+    return !fallida.cause.isEmpty() && dicho.contains(fallida.cause) ? fallida.opening : QString();
 }
 
 std::int32_t CodigoElegido(std::int32_t codigo) {
@@ -384,7 +394,7 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
     } catch (const platform::VbError &error) {
         platform::ErrorState::set(error);
         ++m_gruposFallidos;
-        return AvisarGrupoFallido(QString(), error.description(), hayOtro);
+        return AvisarGrupoFallido(QString(), error.description(), hayOtro, SentenciaDe(error.description()));
     }
     if (origenes.fueraDeRango) {
         ++m_gruposFallidos;
@@ -445,7 +455,8 @@ bool Corrida::Grupo(std::int32_t numero, bool hayOtro) {
             if (ConfirmarLote(causa)) AvisarLoteNoGuardado(1, causa);
             return false;
         }
-        return AvisarGrupoFallido(origenes.Primero(), textos.join(QStringLiteral("\r\n")), hayOtro);
+        const QString dicho = textos.join(QStringLiteral("\r\n"));
+        return AvisarGrupoFallido(origenes.Primero(), dicho, hayOtro, SentenciaDe(dicho));
     }
 }
 
@@ -462,6 +473,7 @@ Corrida::FinGrupo Corrida::EscribirGrupo(std::int32_t numero, QString &causa) {
     const std::int32_t ultimo = m_estado.UltimoComprobante;
     // What the run keeps in memory of the group goes with it when the group is undone.
     m_discoLleno = false;
+    platform::db::FailedStatement::clear();
     const auto olvidarGrupo = [&] {
         LecturasFijasCorrida::olvidar();
         m_estado.NroInternosGenerados.resize(generados);
@@ -555,13 +567,33 @@ void Corrida::CaminoDelGrupo(std::int32_t numero) {
     if (m_valores.chkGenerarSalida && m_estado.NroInternosGenerados.size() > generados) SalidaDeStock(numero);
 }
 
-bool Corrida::AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro) {
+namespace {
+
+// The log keeps which statement the database refused, which the user is not shown, on one line
+// that fits the log's description column (255 characters).
+void RegistrarGrupoFallido(const QString &texto, const QString &sentencia) {
+    constexpr qsizetype Ancho = 255, DeLaSentencia = 90;
+    const QString linea = texto.simplified();
+    if (sentencia.isEmpty()) {
+        mMainTramvale::RegistrarActividad(long(AccionLog::Error), linea.left(Ancho));
+        return;
+    }
+    const QString cola =
+        QStringLiteral(" ") + CorridaGeneracion::SentenciaRechazada + sentencia.left(DeLaSentencia);
+    mMainTramvale::RegistrarActividad(long(AccionLog::Error), linea.left(Ancho - cola.size()) + cola);
+}
+
+}  // namespace
+
+bool Corrida::AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro,
+                                 const QString &sentencia) {
     PunteroCorrida::Normal();
     // No other copy waits on the batch or the numbering while the user answers.
     if (!ConfirmarLote()) return false;
     BloqueoSerie::Corrida::Liberar();
     QString texto = CorridaGeneracion::MensajeGrupoNoGenerado + origen + QStringLiteral(".");
     if (!causa.isEmpty()) texto += QStringLiteral("\r\n") + causa;
+    RegistrarGrupoFallido(texto, sentencia);
     if (!hayOtro) {
         platform::Dialogs().messageBox(texto, Exclamation, QString());
         return false;

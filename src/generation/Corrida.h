@@ -69,8 +69,10 @@ private:
     OrigenesDeGrupos::Lectura LeerOrigenes(std::int32_t numero);
     // The group's rows of the work table, in the order loaded.
     FilasGrupo FilasDelGrupo(std::int32_t numero);
-    // Tells of a group that was not written and asks whether the run goes on.
-    bool AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro);
+    // Tells of a group that was not written and asks whether the run goes on; the activity log gets
+    // the same with the opening of the statement the database refused (`sentencia`), if any.
+    bool AvisarGrupoFallido(const QString &origen, const QString &causa, bool hayOtro,
+                            const QString &sentencia = QString());
     void Finalizar();
     // Makes the groups of the open batch durable and then tells what they left to tell. When that
     // fails the run forgets them (they stay pending), tells how many groups were saved and how many

@@ -56,6 +56,8 @@ inline const QString PreguntaImprimir =
 // A group whose vouchers could not all be written leaves nothing behind; the user is told of it
 // by its first origin, and asked whether the run goes on while groups remain.
 inline const QString MensajeGrupoNoGenerado = QStringLiteral("No se generó el comprobante del grupo ");
+// Before the opening of the statement the database refused, in the log line of a failed group.
+inline const QString SentenciaRechazada = QStringLiteral("Instrucción rechazada: ");
 inline const QString PreguntaSeguirConGrupos = QStringLiteral("¿Desea continuar con el grupo siguiente?");
 // A batch of groups the database did not commit: its groups stay pending, and the run ends.
 QString MensajeLoteNoGuardado(int perdidos, const QString &causa, int guardados, int pendientes);

@@ -21,7 +21,7 @@ constexpr int ModuloDespachos = 61;
 void RevisarImportes(const clsComprobantes &comprobante) {
     platform::Currency total;
     try {
-        for (std::int16_t i = 0; i <= comprobante.UltimoIndice(); ++i)
+        for (int i = 0; i <= comprobante.UltimoIndice(); ++i)
             if (const clsComprobantesItems *item = comprobante.items(i)) total = total + item->Importe();
     } catch (const platform::VbError &e) {
         if (e.number() == platform::RuntimeErrors::Overflow)

@@ -39,7 +39,7 @@ std::optional<platform::Currency> LecturasCorrida::AlicuotaVentas(std::int32_t i
 
 clsComprobantesItems &LecturasCorrida::NuevaLinea(clsComprobantes &comprobante, std::int32_t idProducto) {
     clsComprobantesItems *item = comprobante.items(comprobante.AddItem(idProducto, 0));
-    if (!item) throw platform::RuntimeErrors::error(9);
+    if (!item) throw platform::RuntimeErrors::error(platform::RuntimeErrors::SubscriptOutOfRange);
     if (const auto hecha = m_lineas.find(idProducto); hecha != m_lineas.end()) {
         *item = hecha->second;
         return *item;

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,21 @@ struct Marcas {
     std::vector<std::int32_t> origenes;  // the group's origins, in the order of their rows
     std::vector<std::pair<std::int32_t, platform::Currency>> entregas;  // origin line id, quantity
     std::int32_t ultimoOrigen = -1;                                     // the origin of the group's last row
+};
+
+// Adds each origin to a group's list once, in the order first met: a group of thousands of origins
+// is not searched anew for every row.
+class OrigenesEnOrden {
+public:
+    explicit OrigenesEnOrden(std::vector<std::int32_t> &lista)
+        : m_lista(lista), m_vistos(lista.begin(), lista.end()) {}
+    void Agregar(std::int32_t origen) {
+        if (m_vistos.insert(origen).second) m_lista.push_back(origen);
+    }
+
+private:
+    std::vector<std::int32_t> &m_lista;
+    std::unordered_set<std::int32_t> m_vistos;
 };
 
 // An origin's number as the messages name it ("A 0001- 00000007"), from the current row's Letra,

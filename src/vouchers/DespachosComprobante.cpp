@@ -48,7 +48,7 @@ SalidaPaso asignarLineas(ContextoGrabacion &ctx, DespachosDeGrabacion &estado) {
     clsDespachos &despachos = *estado.despachos;
     clsComprobantes &c = ctx.comprobante;
     for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i) {
-        const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+        const clsComprobantesItems *item = c.items(i);
         if (!item) continue;
         // Failures here reach the caller: the writer rolls the output voucher back.
         if (!c.AfectaStock() || !despachos.ProductoManejaDespachos(item->IdProducto)) continue;
@@ -81,14 +81,13 @@ SalidaPaso AsignarDespachos(ContextoGrabacion &ctx) {
         if (c.AfectaStock()) {
             std::vector<std::int32_t> productos;
             for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i)
-                if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i)))
-                    productos.push_back(item->IdProducto);
+                if (const clsComprobantesItems *item = c.items(i)) productos.push_back(item->IdProducto);
             despachos.LeerManejaDespachos(productos);
             std::vector<std::pair<std::int32_t, std::int32_t>> conDespachos;
             // What the lines take of each: only the exits of the dispatches that may give it are read.
             std::map<std::pair<std::int32_t, std::int32_t>, platform::Currency> cantidades;
             for (int i = ctx.primerIndice; i <= c.UltimoIndice(); ++i)
-                if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+                if (const clsComprobantesItems *item = c.items(i);
                     item && despachos.ProductoManejaDespachos(item->IdProducto)) {
                     conDespachos.emplace_back(item->IdProducto, item->IdCombinacion);
                     platform::Currency &cantidad = cantidades[conDespachos.back()];

@@ -4,6 +4,7 @@
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/FailedStatement.h"
 #include "platform/db/WaitingRows.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -145,14 +146,21 @@ void FilasNuevas::enviar() {
         const size_t cuantas = std::min(porSentencia, filas.size() - desde);
         if (m_db.reportsStatements())
             m_db.reportStatement(platform::db::WaitingRows::insertText(tabla, nombres, cuantas));
-        if (cuantas == filas.size()) {
-            motor.insertRows(tabla, nombres, filas);
-            break;
+        try {
+            if (cuantas == filas.size()) {
+                motor.insertRows(tabla, nombres, filas);
+                break;
+            }
+            const auto primera = filas.begin() + std::ptrdiff_t(desde);
+            motor.insertRows(tabla, nombres,
+                             {std::make_move_iterator(primera),
+                              std::make_move_iterator(primera + std::ptrdiff_t(cuantas))});
+        } catch (const platform::VbError &e) {
+            // Named by its opening, which the text of one row gives.
+            platform::db::FailedStatement::note(platform::db::WaitingRows::insertText(tabla, nombres, 1),
+                                                e.description());
+            throw;
         }
-        const auto primera = filas.begin() + std::ptrdiff_t(desde);
-        motor.insertRows(
-            tabla, nombres,
-            {std::make_move_iterator(primera), std::make_move_iterator(primera + std::ptrdiff_t(cuantas))});
     }
 }
 

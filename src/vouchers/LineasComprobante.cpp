@@ -186,14 +186,14 @@ SalidaPaso lineasConDespachos(ContextoGrabacion &ctx, DespachosDeGrabacion &desp
         std::vector<std::int32_t> contadores;
         for (int i = ctx.primerIndice; enRango(i); ++i)
             if (const auto asignada = despachos.renglones.find(i);
-                asignada != despachos.renglones.end() && c.items(static_cast<std::int16_t>(i)))
+                asignada != despachos.renglones.end() && c.items(i))
                 contadores.insert(contadores.end(), asignada->second.begin(), asignada->second.end());
         const std::vector<RenglonGrillaDespachos> renglones =
             despachos.despachos->LeerRenglonesGrilla(contadores, ctx.NroInterno);
         auto siguiente = renglones.begin();
         EscritorLineas escritor(ctx);
         for (int i = ctx.primerIndice; enRango(i); ++i) {
-            const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+            const clsComprobantesItems *item = c.items(i);
             if (!item) continue;
             const auto asignada = despachos.renglones.find(i);
             if (asignada == despachos.renglones.end()) {
@@ -217,7 +217,7 @@ SalidaPaso lineasConDespachos(ContextoGrabacion &ctx, DespachosDeGrabacion &desp
 
 SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
     clsComprobantes &c = ctx.comprobante;
-    if (!c.items(static_cast<std::int16_t>(ctx.primerIndice))) {
+    if (!c.items(ctx.primerIndice)) {
         mMainTramvale::MsgBoxTraducido(
             QStringLiteral(
                 "Esta intentando dividir un comprobante por mayor y menor, pero al tener una sola cantidad "
@@ -232,7 +232,7 @@ SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice; ++i) {
         ServirEventos();
         if (i > c.UltimoIndice()) break;
-        const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i));
+        const clsComprobantesItems *item = c.items(i);
         if (item) escritor.escribir(desdeItem(*item, ctx), item, false);
     }
     escritor.terminar();
@@ -244,13 +244,11 @@ SalidaPaso lineasDeLaLista(ContextoGrabacion &ctx) {
 std::optional<std::vector<vouchers::LecturaComprobante::Linea>> LineasPrevistas(ContextoGrabacion &ctx) {
     const clsComprobantes &c = ctx.comprobante;
     // The grid's rows are known only when they are taken; a stored voucher keeps lines of its own.
-    if (DespachosDe(ctx) || ctx.argumentos.blnEliminaItems ||
-        !c.items(static_cast<std::int16_t>(ctx.primerIndice)))
-        return std::nullopt;
+    if (DespachosDe(ctx) || ctx.argumentos.blnEliminaItems || !c.items(ctx.primerIndice)) return std::nullopt;
     std::vector<vouchers::LecturaComprobante::Linea> lineas;
     lineas.reserve(lineasDelRango(ctx));
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice && i <= c.UltimoIndice(); ++i)
-        if (const clsComprobantesItems *item = c.items(static_cast<std::int16_t>(i))) {
+        if (const clsComprobantesItems *item = c.items(i)) {
             IvaDeLinea iva = ivaDelItem(*item, ctx);
             lineas.push_back({std::move(iva.GNE), item->Importe().toVariant(), iva.Alic_IVA.toVariant()});
         }

@@ -148,7 +148,7 @@ void MontosPrevios(ContextoGrabacion &ctx) {
     const LadoIva lado = ladoIva(c.Tipo);
     for (int i = ctx.primerIndice; i <= ctx.ultimoIndice; ++i) {
         ++lineas;
-        const clsComprobantesItems *item = c.items(std::int16_t(i));
+        const clsComprobantesItems *item = c.items(i);
         if (item && lado != LadoIva::Ninguno)
             ctx.alicuotaLinea = lado == LadoIva::Compras ? item->IVACompras : item->IVAVentas;
         sumaAlicuotas += ctx.alicuotaLinea;

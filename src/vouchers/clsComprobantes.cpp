@@ -126,29 +126,28 @@ QString clsComprobantes::obtenerLetraAutomatica(std::int32_t m_lngIdCliente) {
     return m_Letra;
 }
 
-clsComprobantesItems *clsComprobantes::items(std::int16_t Index) const {
+clsComprobantesItems *clsComprobantes::items(std::int32_t Index) const {
     if (Index < 0 || std::size_t(Index) >= m_items.size()) return nullptr;
     return m_items[std::size_t(Index)].get();
 }
 
-void clsComprobantes::setItems(std::int16_t Index, std::shared_ptr<clsComprobantesItems> vData) {
+void clsComprobantes::setItems(std::int32_t Index, std::shared_ptr<clsComprobantesItems> vData) {
     if (Index < 0) return;
     if (std::size_t(Index) >= m_items.size()) m_items.resize(std::size_t(Index) + 1);
     m_items[std::size_t(Index)] = std::move(vData);
 }
 
-std::int16_t clsComprobantes::AddItem(std::int32_t IdProducto, std::int32_t IdCombinacion) {
+std::int32_t clsComprobantes::AddItem(std::int32_t IdProducto, std::int32_t IdCombinacion) {
     std::size_t indice = 0;
     if (m_items.empty() || m_items[0]) {
         indice = m_items.empty() ? 0 : m_items.size();
-        // Slots are numbered by a 16-bit index.
-        if (indice > std::size_t(std::numeric_limits<std::int16_t>::max())) return -1;
+        if (indice > std::size_t(std::numeric_limits<std::int32_t>::max())) return -1;
         m_items.resize(indice + 1);
     }
     if (!m_items[indice]) m_items[indice] = std::make_shared<clsComprobantesItems>();
     m_items[indice]->IdProducto = IdProducto;
     m_items[indice]->IdCombinacion = IdCombinacion;
-    return std::int16_t(indice);
+    return std::int32_t(indice);
 }
 
 std::int32_t clsComprobantes::Count() const {

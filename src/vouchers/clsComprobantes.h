@@ -79,12 +79,14 @@ public:
     // Back to a new voucher: the values above without "kept", one empty line slot.
     void Clear();
 
-    // The line in slot Index, or nullptr for an empty slot or an index outside the list.
-    clsComprobantesItems *items(std::int16_t Index) const;
+    // The line in slot Index, or nullptr for an empty slot or an index outside the list. Slots are
+    // numbered by 32 bits: a generation run fills one voucher with a whole group, tens of thousands
+    // of lines that the writer then cuts into vouchers.
+    clsComprobantesItems *items(std::int32_t Index) const;
     // Puts the line into slot Index, growing the list with empty slots as needed.
-    void setItems(std::int16_t Index, std::shared_ptr<clsComprobantesItems> vData);
+    void setItems(std::int32_t Index, std::shared_ptr<clsComprobantesItems> vData);
     // Adds a line for the product and answers its slot; -1 on failure.
-    std::int16_t AddItem(std::int32_t IdProducto, std::int32_t IdCombinacion);
+    std::int32_t AddItem(std::int32_t IdProducto, std::int32_t IdCombinacion);
     // 0 for a list with only its empty first slot, else the number of slots.
     std::int32_t Count() const;
     // The last index of the line list (0 for a new list).

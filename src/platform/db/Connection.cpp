@@ -2,6 +2,7 @@
 
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/FailedStatement.h"
 #include "platform/db/HeldWork.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
@@ -115,7 +116,7 @@ auto mayEndWork(Work &&work) {
 long Connection::execute(const QString &sql) {
     Driver &engine = driver();
     reportStatement(sql);
-    return mayEndWork([&] { return engine.execute(sql); });
+    return mayEndWork([&] { return FailedStatement::noting(sql, [&] { return engine.execute(sql); }); });
 }
 void Connection::beginTrans() {
     driver().begin();

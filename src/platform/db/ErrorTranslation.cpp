@@ -62,6 +62,32 @@ const Row kTable[] = {
 };
 // clang-format on
 
+// What the engines say of limits and refusals of their own, said in Spanish; the engine's words
+// follow in the message. Matched without regard to case, anywhere in the message.
+struct Words {
+    const char *engine;
+    const char *spanish;
+};
+// clang-format off
+const Words kEngineWords[] = {
+    {"Expression tree is too large", "La instrucción SQL es demasiado compleja para la base de datos."},
+    {"too many SQL variables", "La instrucción SQL tiene más valores de los que la base de datos acepta."},
+    {"too many placeholders", "La instrucción SQL tiene más valores de los que la base de datos acepta."},
+    {"too many terms in compound SELECT", "La instrucción SQL une más consultas de las que la base de datos acepta."},
+    {"packet bigger than", "La instrucción SQL es más grande de lo que el servidor acepta."},
+    {"Memory allocation error", "No hubo memoria suficiente para la instrucción SQL."},
+    {"Out of memory", "No hubo memoria suficiente para la instrucción SQL."},
+    {"Division by 0", "División por cero."},
+    {"Thread stack overrun", "La instrucción SQL es demasiado compleja para la base de datos."},
+};
+// clang-format on
+
+const Words *wordsFor(const QString &message) {
+    for (const Words &w : kEngineWords)
+        if (message.contains(QLatin1String(w.engine), Qt::CaseInsensitive)) return &w;
+    return nullptr;
+}
+
 const Row &rowOf(Failure failure) {
     for (const Row &row : kTable)
         if (row.failure == failure) return row;
@@ -132,6 +158,18 @@ std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState) {
             if (sqlState == QLatin1String(state)) return row.failure;
     }
     return std::nullopt;
+}
+
+QString engineCause(const QString &engineMessage) {
+    const QString message = engineMessage.trimmed();
+    if (message.isEmpty()) return QStringLiteral("La base de datos rechazó la operación sin decir la causa.");
+    if (const Words *w = wordsFor(message))
+        return QString::fromUtf8(w->spanish) + QStringLiteral(" (") + message + ')';
+    return message;
+}
+
+bool isEngineLimit(const QString &engineMessage) {
+    return wordsFor(engineMessage) != nullptr;
 }
 
 std::optional<Failure> fromSqliteMessage(const QString &message) {

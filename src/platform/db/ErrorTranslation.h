@@ -35,6 +35,13 @@ VbError error(Failure failure, const QString &engineMessage);
 std::optional<Failure> fromSqlite(int resultCode, int systemErrno = 0);
 // The condition of a MySQL server error number or ODBC state.
 std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState);
+// A failure the table has no condition for, told by the engine's own message, after the Spanish
+// words the layer has for it ("División por cero. (Division by 0)"); a message the engine left
+// empty is said so. Never a bare failure.
+QString engineCause(const QString &engineMessage);
+// Whether the message tells a limit or refusal the layer has Spanish words for.
+bool isEngineLimit(const QString &engineMessage);
+
 // The condition of SQLite's message for a statement it could not prepare.
 std::optional<Failure> fromSqliteMessage(const QString &message);
 

@@ -12,6 +12,10 @@ using namespace mysql;
 
 namespace {
 
+// More values than this and the statement goes as written: the server takes at most 65,535
+// markers, the driver numbers them in 16 bits, and a long list of values is seldom sent twice.
+constexpr size_t kMostValues = 200;
+
 // Where in the statement the scan is: only a condition or an assignment has values to take out.
 enum class Clause { Fixed, Condition };
 
@@ -127,11 +131,16 @@ private:
     std::vector<Level> m_levels{Level{}};
     Before m_before = Before::Other;
     bool m_beforeList = false;  // IN or CAST just before, with nothing else between
+    bool m_tooMany = false;     // past kMostValues: the statement goes as written
 };
 
 // Copies the text up to the value and a marker for it.
 bool Scanner::take(const std::optional<Taken> &value, qsizetype from, qsizetype to, ValueForm form) {
     if (!value || !allowed()) return false;
+    if (m_out.values.size() >= kMostValues) {
+        m_tooMany = true;
+        return false;
+    }
     if (m_places) m_places->push_back({from, to, form, value->marker});
     if (m_out.values.empty()) {
         m_out.statement.reserve(m_sql.size() + 32);
@@ -190,6 +199,7 @@ std::optional<StatementValues> Scanner::run() {
         !takeWord(m_sql, first, QLatin1String("UPDATE")) && !takeWord(m_sql, first, QLatin1String("DELETE")))
         return std::nullopt;
     while (i < m_sql.size()) {
+        if (m_tooMany) return std::nullopt;
         const QChar c = m_sql[i];
         const QChar next = i + 1 < m_sql.size() ? m_sql[i + 1] : QChar();
         if (c.isSpace()) {
@@ -264,7 +274,7 @@ std::optional<StatementValues> Scanner::run() {
         m_beforeList = false;
         ++i;
     }
-    if (m_levels.size() != 1 || m_out.values.empty()) return std::nullopt;
+    if (m_tooMany || m_levels.size() != 1 || m_out.values.empty()) return std::nullopt;
     // The server prepares one statement: a closing ';' is left off.
     qsizetype end = i;
     while (end > m_copied && m_sql[end - 1].isSpace()) --end;

@@ -10,7 +10,8 @@ namespace platform::db {
 // WHERE, ON, HAVING and an UPDATE's SET. What shapes a result stays in the text: the selected
 // expressions, GROUP BY, ORDER BY, LIMIT, a function's arguments, types. The server then prepares
 // statements that differ only in their values once; it still plans each run with its values.
-// Nothing when no value is taken out or the statement holds comments or markers of its own.
+// Nothing when no value is taken out, when more than a few hundred would be, or the statement holds
+// comments or markers of its own.
 // With `places`, where each value taken out stood.
 std::optional<StatementValues> takeQueryValues(const QString &sql,
                                                std::vector<mysql::TakenPlace> *places = nullptr);

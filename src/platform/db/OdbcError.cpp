@@ -71,8 +71,8 @@ VbError toVbError(const Diagnostic &d) {
     if (const auto failure = ErrorTranslation::fromMySql(d.nativeError, d.sqlState))
         return ErrorTranslation::error(*failure, d.message);
     if (isSyntaxOrUnknownObject(d)) return VbError(ErrorCode::CannotPrepare, d.message);
-    return VbError(ErrorCode::DuplicateKey,
-                   d.message.isEmpty() ? QStringLiteral("Error de ODBC") : d.message);
+    // Unknown here: the server's or the driver's own cause, in Spanish where the layer has words for it.
+    return VbError(ErrorCode::DuplicateKey, ErrorTranslation::engineCause(d.message));
 }
 
 void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/FailedStatement.h"
 #include "platform/db/FindCriterion.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/runtime/ErrorState.h"
@@ -70,7 +71,7 @@ void Recordset::open(const QString &sql, Connection &connection, CursorType curs
         throw VbError(3705, QStringLiteral("La operación no está permitida si el objeto está abierto."));
     Driver &engine = connection.driver();
     connection.reportStatement(sql);
-    StoredResult result = engine.queryStored(sql);
+    StoredResult result = FailedStatement::noting(sql, [&] { return engine.queryStored(sql); });
     d->connection = &connection;
     d->source = sql;
     d->cursor = cursor;

@@ -90,10 +90,13 @@ void raise(sqlite3 *db, int rc) {
     if (message.startsWith(QLatin1String("no such table")))
         throw VbError(ErrorCode::CannotPrepare,
                       QStringLiteral("No se encuentra la tabla o consulta de entrada. (%1)").arg(message));
-    if (primary == SQLITE_ERROR)
+    // A limit of the engine's own is no syntax error: told by its cause.
+    if (primary == SQLITE_ERROR && !ErrorTranslation::isEngineLimit(message))
         throw VbError(ErrorCode::CannotPrepare,
                       QStringLiteral("Error de sintaxis en la instrucción SQL. (%1)").arg(message));
-    throw VbError(ErrorCode::ProviderFailure, message);
+    if (primary == SQLITE_ERROR)
+        throw VbError(ErrorCode::CannotPrepare, ErrorTranslation::engineCause(message));
+    throw VbError(ErrorCode::ProviderFailure, ErrorTranslation::engineCause(message));
 }
 
 }  // namespace platform::db::SqliteErrors

@@ -9,6 +9,8 @@ QString description(long number) {
             return QStringLiteral("Argumento o llamada a procedimiento no válida");
         case Overflow:
             return QStringLiteral("Desbordamiento");
+        case SubscriptOutOfRange:
+            return QStringLiteral("El subíndice está fuera del intervalo");
         case DivisionByZero:
             return QStringLiteral("División por cero");
         case TypeMismatch:

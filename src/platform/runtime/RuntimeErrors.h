@@ -7,6 +7,7 @@ namespace platform::RuntimeErrors {
 
 constexpr long InvalidCall = 5;
 constexpr long Overflow = 6;
+constexpr long SubscriptOutOfRange = 9;
 constexpr long DivisionByZero = 11;
 constexpr long TypeMismatch = 13;
 constexpr long InvalidUseOfNull = 94;

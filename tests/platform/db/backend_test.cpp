@@ -342,6 +342,81 @@ TEST_P(BackendTest, AForwardQueryThatFailsOnTheWayTellsWhyInSpanish) {
     insert(601, "'sigue'");
 }
 
+// Lists of values far past what either engine binds (SQLite 32,766 markers, the server's 65,535),
+// in reads and writes, numbers and texts, sent again and again as a run sends its statements: each
+// runs, with the rows of its lists.
+TEST_P(BackendTest, AStatementOfSeventyThousandValuesRunsEveryTime) {
+    constexpr int Valores = 70000;
+    for (int id : {1, 2, 3, 35000, Valores}) insert(id, SqlQuote::text(QStringLiteral("n%1").arg(id)));
+    insert(Valores + 1, "'fuera'");
+    QStringList numeros, textos;
+    for (int i = 1; i <= Valores; ++i) {
+        numeros << QString::number(i);
+        textos << SqlQuote::text(QStringLiteral("n%1").arg(i));
+    }
+    const QString lista = numeros.join(','), listaTextos = textos.join(',');
+    struct Caso {
+        const char *nombre;
+        QString sql;
+        int filas;
+    };
+    const Caso casos[] = {
+        {"lectura", "SELECT COUNT(*) FROM " + table + " WHERE Id IN (" + lista + ")", 5},
+        {"dos listas",
+         "SELECT COUNT(*) FROM " + table + " WHERE Id IN (" + lista + ") AND Nombre IN (" + listaTextos + ")",
+         5},
+        {"escritura", "UPDATE " + table + " SET Importe = 7 WHERE Id IN (" + lista + ")", 5},
+        {"borrado", "DELETE FROM " + table + " WHERE Id IN (" + lista + ") AND Nombre = 'nadie'", 0},
+    };
+    for (int vez = 1; vez <= 3; ++vez)
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + " vez " + std::to_string(vez));
+            try {
+                if (c.sql.startsWith("SELECT")) {
+                    Recordset rs;
+                    rs.open(c.sql, db());
+                    EXPECT_EQ(rs.field(0).value().toInt(), c.filas);
+                } else {
+                    EXPECT_EQ(db().execute(c.sql), c.filas);
+                }
+            } catch (const VbError &e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
+        }
+    Recordset rs;
+    rs.open("SELECT COUNT(*) FROM " + table + " WHERE Importe = 7", db());
+    EXPECT_EQ(rs.field(0).value().toInt(), 5);
+}
+
+// A statement the engine refuses for a cause of its own that the layer has no number for: the
+// user reads the engine's cause, never a bare "application-defined" error, and the connection
+// goes on.
+TEST_P(BackendTest, AStatementTheEngineRefusesForItsOwnCauseTellsThatCause) {
+    insert(1, "'Ana'");
+    QString sql, causa, enCastellano;
+    if (db().dialect() == Dialect::Jet) {
+        // Deeper than SQLite parses an expression.
+        QStringList sumandos(1200, QStringLiteral("Id"));
+        sql = "SELECT " + sumandos.join(" + ") + " FROM " + table;
+        causa = QStringLiteral("Expression tree is too large");
+        enCastellano = QStringLiteral("demasiado compleja");
+    } else {
+        // Strict mode refuses a division by zero where a row is written.
+        sql = "UPDATE " + table + " SET Importe = 1 / 0 WHERE Id = 1";
+        causa = QStringLiteral("Division by 0");
+        enCastellano = QStringLiteral("División por cero");
+    }
+    try {
+        db().execute(sql);
+        ADD_FAILURE() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_TRUE(e.description().contains(causa)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(enCastellano)) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("definido por la aplicación")));
+    }
+    insert(2, "'sigue'");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values("sqlite", "odbc"),
                          [](const auto &info) { return std::string(info.param); });
 
