@@ -1,8 +1,8 @@
 #include "accounts/clsAsientos.h"
 
 #include "accounts/ClaveNueva.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

@@ -1,11 +1,11 @@
 #include "accounts/clsBanco.h"
 
 #include "accounts/ClaveNueva.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "accounts/SumasDeCaja.h"
 #include "accounts/clsCaja.h"
 #include "common/ConsultasComunes.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Clock.h"

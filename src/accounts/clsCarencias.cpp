@@ -1,9 +1,9 @@
 #include "accounts/clsCarencias.h"
 
 #include "accounts/ClaveNueva.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"

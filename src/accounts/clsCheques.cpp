@@ -1,10 +1,10 @@
 #include "accounts/clsCheques.h"
 
 #include "accounts/NumeroCompartido.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"

@@ -1,7 +1,6 @@
 #include "accounts/clsCobroPago.h"
 
 #include "accounts/ClaveNueva.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "accounts/clsBanco.h"
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
@@ -10,6 +9,7 @@
 #include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"

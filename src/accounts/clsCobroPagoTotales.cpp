@@ -1,9 +1,9 @@
 // The period totals of clsCobroPago: read only, one or two sums each.
-#include "accounts/SentenciasEnUnidad.h"
 #include "accounts/SumasDeCaja.h"
 #include "accounts/clsCobroPago.h"
 #include "common/ConsultasComunes.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 
 namespace {
 

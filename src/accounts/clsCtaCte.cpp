@@ -1,12 +1,12 @@
 #include "accounts/clsCtaCte.h"
 
 #include "accounts/ClaveNueva.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "accounts/SumasDeCaja.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCodigos.h"
 #include "controls/frmMess.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/TransaccionAnidada.h"
 #include "platform/db/Connection.h"
 #include "platform/db/HeldWork.h"

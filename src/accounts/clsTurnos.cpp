@@ -1,11 +1,11 @@
 #include "accounts/clsTurnos.h"
 
-#include "accounts/SentenciasEnUnidad.h"
 #include "accounts/SumasDeCaja.h"
 #include "common/ConsultasComunes.h"
 #include "common/fnGeneralesADO.h"
 #include "common/fnGeneralesImportes.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"

@@ -2,12 +2,12 @@
 // voucher, groups of exits rewritten to the lines' total, the dispatch text of lines rewritten and
 // the exits of vouchers that lost their lines set to 0.
 #include "accounts/ClaveNueva.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonCodigos.h"
 #include "common/mMainTramvaleComprobantes.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsLog.h"
 #include "dispatches/clsDespachos.h"

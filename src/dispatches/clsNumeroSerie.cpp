@@ -1,9 +1,9 @@
 #include "dispatches/clsNumeroSerie.h"
 
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/AccionesMarcados.h"
 
 #include "common/ConsultasComunes.h"
-#include "data/UnidadDeSentencias.h"
+#include "data/SentenciasEnUnidad.h"
 #include "mainwindow/BuscarComprobantes.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/HeldDialogs.h"
@@ -32,15 +32,15 @@ bool CambiarEstado(platform::db::Connection &temporal, const QString &tabla, std
     }
     cantidad = static_cast<int>(filas.size());
     if (!error.isEmpty()) return false;
-    std::vector<UnidadDeSentencias::Paso> pasos;
+    std::vector<SentenciasEnUnidad::Paso> pasos;
     for (const BuscarComprobantes::Marcado &fila : filas)
-        pasos.push_back(UnidadDeSentencias::Sentencia(
+        pasos.push_back(SentenciasEnUnidad::Sentencia(
             QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET IdEstado = ") +
                 consultas::numero(idEstado) + QStringLiteral(" WHERE NroInterno = ") +
                 consultas::numero(fila.nroInterno),
             nombrado(fila)));
     // Told by the caller once the unit has ended, so no box stands while it holds the rows.
-    return UnidadDeSentencias::Ejecutar(
+    return SentenciasEnUnidad::Ejecutar(
         pasos, [&](const QStringList &fallas) { error = fallas.join(QStringLiteral("\r\n")); });
 }
 

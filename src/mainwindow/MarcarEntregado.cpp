@@ -1,7 +1,7 @@
 #include "mainwindow/MarcarEntregado.h"
 
 #include "common/ConsultasComunes.h"
-#include "data/UnidadDeSentencias.h"
+#include "data/SentenciasEnUnidad.h"
 #include "mainwindow/frmMain.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
@@ -68,10 +68,10 @@ void Marcar(std::int16_t Tipo, std::int32_t NroInterno) {
         return;
     }
     // Nothing of the mark stays when one statement fails.
-    std::vector<UnidadDeSentencias::Paso> pasos;
+    std::vector<SentenciasEnUnidad::Paso> pasos;
     for (const QString &sql : sentencias(Tipo, NroInterno, estado))
-        pasos.push_back(UnidadDeSentencias::Sentencia(sql));
-    UnidadDeSentencias::Ejecutar(pasos, [](const QStringList &fallas) {
+        pasos.push_back(SentenciasEnUnidad::Sentencia(sql));
+    SentenciasEnUnidad::Ejecutar(pasos, [](const QStringList &fallas) {
         consultas::RestaurarPuntero();
         mMainTramvale::MsgBoxTraducido(fallas.join(QStringLiteral("\r\n")), platform::MsgStyle::Exclamation);
     });

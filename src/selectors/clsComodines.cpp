@@ -5,7 +5,7 @@
 #include "common/basFuncionesCompartidas.h"
 #include "common/basVornCommonTablas.h"
 #include "data/ConexionPrincipal.h"
-#include "data/UnidadDeSentencias.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsLog.h"
 #include "data/clsObjetoDB.h"
@@ -233,8 +233,8 @@ void clsComodines::ComodinDelete(std::int32_t idComodin) {
                                                     QStringLiteral("IdComodin = ") + numero(idComodin)))
         return;
     // The values and the definition go together: a definition that cannot be deleted keeps its values.
-    const bool hecho = UnidadDeSentencias::Ejecutar(
-        {UnidadDeSentencias::Sentencia(
+    const bool hecho = SentenciasEnUnidad::Ejecutar(
+        {SentenciasEnUnidad::Sentencia(
              QStringLiteral("DELETE FROM ComodinesValores") + QStringLiteral(" WHERE IdComodin = ") +
              numero(idComodin) + QStringLiteral(" AND Tabla = ") + text(m_table) +
              QStringLiteral(" AND IdComodin IN (SELECT IdComodin FROM Comodines WHERE Empresa = ") +

@@ -1,11 +1,11 @@
 #include "taxes/clsRetencionGanancias.h"
 
 #include "accounts/NumeroCompartido.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basFuncionesCompartidas.h"
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"

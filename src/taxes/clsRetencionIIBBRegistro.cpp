@@ -1,9 +1,9 @@
 // The gross-income-tax withholdings recorded on payments, one certificate number each.
 #include "accounts/NumeroCompartido.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "data/ClaveSiguiente.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"

@@ -3,6 +3,7 @@
 #include "common/basVornCommonCodigos.h"
 #include "common/basVornCommonCotizacion.h"
 #include "common/basVornCommonTablas.h"
+#include "data/CamposFijos.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
@@ -12,7 +13,6 @@
 #include "platform/runtime/Format.h"
 #include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
-#include "vouchers/CamposFijos.h"
 #include "vouchers/PasosPropios.h"
 #include "vouchers/clsComprobantes.h"
 
@@ -155,7 +155,7 @@ void Columnas(ContextoGrabacion &ctx, platform::db::Recordset &cab) {
     auto &c = ctx.comprobante;
     const auto &a = ctx.argumentos;
     // Each column is found where it was for the voucher before.
-    thread_local vouchers::CamposFijos campos(kColumnasCabecera);
+    thread_local data::CamposFijos campos(kColumnasCabecera);
     campos.sobre(cab);
     const auto poner = [](Col columna, QVariant valor) {
         campos.campo(std::size_t(columna)).setValue(std::move(valor));
@@ -232,7 +232,7 @@ std::vector<QVariant> ValoresDeLectura(ContextoGrabacion &ctx, platform::db::Rec
     const auto columnas = vouchers::LecturaComprobante::columnas();
     if (ctx.camposLectura.size() != columnas.size()) {
         ctx.camposLectura.clear();
-        thread_local vouchers::CamposFijos campos(columnas);
+        thread_local data::CamposFijos campos(columnas);
         campos.sobre(cabecera);
         for (std::size_t i = 0; i < columnas.size(); ++i) ctx.camposLectura.push_back(&campos.campo(i));
     }

@@ -1,6 +1,6 @@
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonTablas.h"
-#include "data/CampoRecordado.h"
+#include "data/CamposFijos.h"
 #include "data/TransaccionAnidada.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/Connection.h"
@@ -22,6 +22,17 @@ using platform::VbError;
 using platform::db::SqlQuote::text;
 
 namespace {
+
+// The header columns the numbering sets, found where they were for the voucher before.
+enum class Col : std::size_t { Tipo, Letra, Boca, Numero };
+const QString kColumnasNumero[] = {QStringLiteral("Tipo"), QStringLiteral("Letra"), QStringLiteral("Boca"),
+                                   QStringLiteral("Numero")};
+
+platform::db::Field &columna(platform::db::Recordset &cabecera, Col col) {
+    thread_local data::CamposFijos campos(kColumnasNumero);
+    campos.sobre(cabecera);
+    return campos.campo(std::size_t(col));
+}
 
 // The system's answer when a stored procedure cannot run a statement ("80040E31").
 constexpr long ErrorProcedimiento = -2147217871;
@@ -207,9 +218,9 @@ void NroInternoNuevo(ContextoGrabacion &ctx) {
 
 void Numero(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
     auto &c = ctx.comprobante;
-    data::CampoRecordado(cabecera, QStringLiteral("Tipo")).setValue(c.Tipo);
-    data::CampoRecordado(cabecera, QStringLiteral("Letra")).setValue(c.Letra());
-    data::CampoRecordado(cabecera, QStringLiteral("Boca")).setValue(c.Boca);
+    columna(cabecera, Col::Tipo).setValue(c.Tipo);
+    columna(cabecera, Col::Letra).setValue(c.Letra());
+    columna(cabecera, Col::Boca).setValue(c.Boca);
     std::int32_t ultimo = 0;
     // The series is the header's own: another company's vouchers are numbered in that company.
     if (c.MultiProposito) {
@@ -223,7 +234,7 @@ void Numero(ContextoGrabacion &ctx, platform::db::Recordset &cabecera) {
         platform::RuntimeErrors::raise(platform::RuntimeErrors::Overflow);
     c.Numero = ultimo;
     ctx.numeroLeido = ultimo + 1;
-    data::CampoRecordado(cabecera, QStringLiteral("Numero")).setValue(ctx.numeroLeido);
+    columna(cabecera, Col::Numero).setValue(ctx.numeroLeido);
 }
 
 void Contador(ContextoGrabacion &ctx) {

@@ -1,10 +1,10 @@
 #include "vouchers/PasosGrabacion.h"
 
+#include "data/CamposFijos.h"
 #include "data/LecturasFijas.h"
 #include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
-#include "vouchers/CamposFijos.h"
 #include "vouchers/CtaCteComprobante.h"
 #include "vouchers/DespachosComprobante.h"
 #include "vouchers/GanchosProducto.h"
@@ -67,7 +67,7 @@ void totalesPrevistos(ContextoGrabacion &ctx, platform::db::Recordset &cabecera)
                                              t.noGravado,
                                              t.exento,
                                              t.gravado};
-        thread_local vouchers::CamposFijos campos(kColumnasTotales);
+        thread_local data::CamposFijos campos(kColumnasTotales);
         campos.sobre(cabecera);
         for (std::size_t i = t.percepcion ? 0 : 1; i < std::size(kColumnasTotales); ++i) {
             const QString &nombre = kColumnasTotales[i];

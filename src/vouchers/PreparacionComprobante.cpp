@@ -3,7 +3,7 @@
 #include "common/basFuncionesCompartidasADOPorcentajes.h"
 #include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"
-#include "data/CampoRecordado.h"
+#include "data/CamposFijos.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
@@ -20,6 +20,17 @@ using platform::Currency;
 using platform::VbError;
 
 namespace {
+
+// The header columns the preparation sets, found where they were for the voucher before.
+enum class Col : std::size_t { NroInterno, Empresa, Sucursal };
+const QString kColumnasPreparacion[] = {QStringLiteral("NroInterno"), QStringLiteral("Empresa"),
+                                        QStringLiteral("Sucursal")};
+
+platform::db::Field &columna(platform::db::Recordset &cabecera, Col col) {
+    thread_local data::CamposFijos campos(kColumnasPreparacion);
+    campos.sobre(cabecera);
+    return campos.campo(std::size_t(col));
+}
 
 // A statement of the preparation that fails is passed over; its target keeps its value.
 template <typename F>
@@ -202,14 +213,13 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
     auto &a = ctx.argumentos;
     auto &p = ctx.preparacion;
     p.ComisionLeida.reset();
-    if (!sesion.EsMySQL())
-        data::CampoRecordado(cabecera, QStringLiteral("NroInterno")).setValue(c.NroInterno);
+    if (!sesion.EsMySQL()) columna(cabecera, Col::NroInterno).setValue(c.NroInterno);
     ctx.Empresa = sesion.EmpresaActual;
     if (a.idSuc == -1) {
         a.idSuc = std::int16_t(sesion.SucursalActual);
         ctx.Sucursal = a.idSuc;
-        data::CampoRecordado(cabecera, QStringLiteral("Empresa")).setValue(ctx.Empresa);
-        data::CampoRecordado(cabecera, QStringLiteral("Sucursal")).setValue(ctx.Sucursal);
+        columna(cabecera, Col::Empresa).setValue(ctx.Empresa);
+        columna(cabecera, Col::Sucursal).setValue(ctx.Sucursal);
         return;
     }
     ctx.Sucursal = a.idSuc;
@@ -224,8 +234,8 @@ void EmpresaClienteVendedor(ContextoGrabacion &ctx, platform::db::Recordset &cab
             p.EmpresaBusqueda = ctx.Empresa;
         }
     });
-    data::CampoRecordado(cabecera, QStringLiteral("Empresa")).setValue(ctx.Empresa);
-    data::CampoRecordado(cabecera, QStringLiteral("Sucursal")).setValue(ctx.Sucursal);
+    columna(cabecera, Col::Empresa).setValue(ctx.Empresa);
+    columna(cabecera, Col::Sucursal).setValue(ctx.Sucursal);
     // In another company a customer or seller of this one would belong to nobody there.
     const bool otraEmpresa = p.EmpresaBusqueda != sesion.EmpresaActual;
     // The customer's own row (its number and name in the current company) and the customer of

@@ -1,12 +1,12 @@
 #include "vouchers/clsComprobantes.h"
 
 #include "accounts/ClaveNueva.h"
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCodigos.h"
 #include "common/fnGeneralesADO.h"
 #include "common/fnGeneralesImportes.h"
 #include "data/ConexionPrincipal.h"
+#include "data/SentenciasEnUnidad.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/DialogService.h"

@@ -1,11 +1,11 @@
 #include "vouchers/clsFacturas.h"
 
-#include "accounts/SentenciasEnUnidad.h"
 #include "accounts/clsCaja.h"
 #include "accounts/clsCobroPago.h"
 #include "accounts/clsCtaCte.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCodigos.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "dispatches/clsNumeroSerie.h"
 #include "platform/db/SqlQuote.h"

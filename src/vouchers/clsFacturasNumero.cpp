@@ -2,9 +2,9 @@
 // delivery note.
 #include "vouchers/clsFacturas.h"
 
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonCodigos.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Conversions.h"

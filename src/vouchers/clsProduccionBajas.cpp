@@ -1,8 +1,8 @@
 // Deleting and annulling a voucher together with its consumption vouchers.
 #include "vouchers/clsProduccion.h"
 
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
+#include "data/SentenciasEnUnidad.h"
 #include "platform/runtime/ErrorState.h"
 #include "vouchers/EnlaceComprobante.h"
 #include "vouchers/clsDescargarCantDeComprobante.h"

@@ -1,10 +1,10 @@
 // The consumption voucher of an assembled product, kit or task.
 #include "vouchers/clsProduccion.h"
 
-#include "accounts/SentenciasEnUnidad.h"
 #include "common/ConsultasComunes.h"
 #include "common/basVornCommonTablas.h"
 #include "common/mMainTramvaleComprobantes.h"
+#include "data/SentenciasEnUnidad.h"
 #include "data/basFuncionesCompartidasValores.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/Clock.h"

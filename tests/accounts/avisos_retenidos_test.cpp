@@ -3,7 +3,7 @@
 // never while the rows are held, and never dropped.
 #include "CuentasFixture.h"
 
-#include "accounts/SentenciasEnUnidad.h"
+#include "data/SentenciasEnUnidad.h"
 #include "platform/db/HeldWork.h"
 #include "platform/dialogs/DialogService.h"
 

@@ -9,10 +9,12 @@
 #include "support/CopiasSimultaneas.h"
 #include "support/EstiloMensaje.h"
 #include "support/ValoresDosFilas.h"
+#include "vouchers/BloqueoSerie.h"
 #include "vouchers/clsComprobantes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -72,15 +74,35 @@ ValoresVentanaPrincipal loteDeCopia(int desde, int hasta) {
     return v;
 }
 
+// The order number of a group the copy was told it did not write because other copies held the
+// invoices' numbering for the whole bound of the wait, as on a machine too slow for it; 0 for any
+// other message.
+int noGeneradoPorLaEspera(const QString &texto) {
+    const QString causa = BloqueoSerie::SinNumeracion(QStringLiteral("Facturas")).description();
+    static const QRegularExpression grupo(
+        QRegularExpression::escape(CorridaGeneracion::MensajeGrupoNoGenerado) +
+        QStringLiteral("X 0001- (\\d{8})\\.\r\n"));
+    const QRegularExpressionMatch origen = grupo.match(texto);
+    if (!origen.hasMatch() || origen.capturedStart() != 0 || !texto.contains(causa)) return 0;
+    return origen.captured(1).toInt();
+}
+
+// The file where a copy leaves the numbers of the orders it was told were not written.
+QString archivoNoGenerados(int copia) {
+    return qEnvironmentVariable(VariableCarpeta) + QStringLiteral("/no_generados%1").arg(copia);
+}
+
 // Besides the writer's lists and the print question, at most one summary of the batches other
 // copies took; or only the notice that nothing was pending, for a copy whose whole batch the others
-// took after it chose its orders (false then).
-bool soloListasYResumen(const platform::ScriptedDialogService &dialogos) {
+// took after it chose its orders (false then). With `esperaDicha`, also the groups told not written
+// for the numbering's wait.
+bool soloListasYResumen(const platform::ScriptedDialogService &dialogos, bool esperaDicha = false) {
     const auto &mostrados = dialogos.shown();
     if (mostrados.size() == 1 && mostrados.front().text == CorridaGeneracion::MensajeSinPendientes)
         return false;
     int resumenes = 0;
     for (const auto &m : mostrados) {
+        if (esperaDicha && noGeneradoPorLaEspera(m.text) != 0) continue;
         const bool resumen = m.text.startsWith(QStringLiteral("Otra terminal ya procesó"));
         resumenes += resumen ? 1 : 0;
         EXPECT_TRUE(m.title == QStringLiteral("Ejecutable") || resumen) << m.text.toStdString();
@@ -91,20 +113,36 @@ bool soloListasYResumen(const platform::ScriptedDialogService &dialogos) {
 }
 
 // One copy of the program invoicing its batch of orders, one invoice per order: started by the
-// tests below as a copy of this binary, never on its own.
+// tests below as a copy of this binary, never on its own. On a machine too slow for the bound of
+// the wait for the numbering, a group may be told not written; the user then goes on with the next.
 TEST(CorridaConcurrente, DISABLED_Copia) {
     const int copia = testsupport::numeroDeCopia();
     ASSERT_FALSE(qEnvironmentVariable(VariableConexion).isEmpty());
     ASSERT_GT(copia, 0);
     platform::ScriptedDialogService dialogos;  // a question not scripted here would throw
-    dialogos.answer(platform::MsgAnswer::No);  // no printing
+    dialogos.onShown([&dialogos](const platform::ScriptedDialogService::Shown &m) {
+        if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
+        // On with the next group; no printing.
+        dialogos.answer(noGeneradoPorLaEspera(m.text) != 0 ? platform::MsgAnswer::Yes
+                                                           : platform::MsgAnswer::No);
+    });
     auto conexion = sesionDeCopia(copia);
     const auto [desde, hasta] = Lote(copia, qEnvironmentVariableIntValue(VariableSolapados) != 0);
     corridatest::VentanaFalsa ventana;
     testsupport::esperarSalidaComun();
     CorridaGeneracion::GenerarComprobantes(loteDeCopia(desde, hasta), ventana);
-    if (soloListasYResumen(dialogos)) {
+    if (soloListasYResumen(dialogos, true)) {
         EXPECT_EQ(ventana.llamadas, QStringList{QStringLiteral("LimpiarPantalla")});
+    }
+    QStringList noGenerados;
+    for (const QString &texto : dialogos.texts())
+        if (const int numero = noGeneradoPorLaEspera(texto)) noGenerados << QString::number(numero);
+    if (!noGenerados.isEmpty()) {
+        std::printf("copia %d: sin la numeración en el plazo de la espera, no generó los pedidos %s\n", copia,
+                    qPrintable(noGenerados.join(QStringLiteral(", "))));
+        QFile archivo(archivoNoGenerados(copia));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(noGenerados.join('\n').toUtf8());
     }
     mMainTramvale::ReiniciarSesion();
     platform::Clock::reset();
@@ -231,6 +269,7 @@ public:
             ASSERT_GT(nuevo, 0);
             pedidos << QString::number(nuevo);
         }
+        for (const QString &pedido : pedidos) estadosAntes[pedido] = estadoDelPedido(pedido);
     }
     QString textoConexion() {
         return GetParam() == Base::MySql
@@ -250,16 +289,45 @@ public:
         EXPECT_EQ(salidas, std::vector<int>(copias, 0));
     }
 
+    // The orders' numbers the copies were told they did not write for the numbering's wait.
+    QSet<QString> noGenerados() {
+        QSet<QString> numeros;
+        for (int copia = 1; copia <= Copias; ++copia) {
+            QFile archivo(dir.file(QStringLiteral("no_generados%1").arg(copia)));
+            if (!archivo.open(QIODevice::ReadOnly)) continue;
+            for (const QString &numero : QString::fromUtf8(archivo.readAll()).split('\n')) numeros << numero;
+        }
+        return numeros;
+    }
+
+    // An order's mark, its lines' deliveries and the invoices that name it.
+    QStringList estadoDelPedido(const QString &pedido) {
+        return base("SELECT Siguiente, IdEstado FROM Presupuestos WHERE NroInterno = " + pedido) +
+               base("SELECT IdProducto, Entregado FROM Presupuestos_Articulos WHERE NroInterno = " + pedido +
+                    " ORDER BY IdProducto") +
+               base("SELECT COUNT(*) FROM Facturas WHERE Anterior = 'P" + pedido + "'");
+    }
+
+    // Every order invoiced once, but for one whose group a copy was told it did not write (only for
+    // the numbering's wait) and no copy wrote after: that one is as it was before the run, nothing
+    // of it half written.
     void cadaPedidoUnaVez() {
+        const QSet<QString> dichos = noGenerados();
         const QString lista = pedidos.join(',');
         // Each order names its one invoice, which names it back and carries its three lines.
         const QStringList marcas =
-            base("SELECT NroInterno, Siguiente, IdEstado FROM Presupuestos WHERE NroInterno IN (" + lista +
-                 ") ORDER BY NroInterno");
+            base("SELECT NroInterno, Siguiente, IdEstado, Numero FROM Presupuestos WHERE NroInterno IN (" +
+                 lista + ") ORDER BY NroInterno");
         ASSERT_EQ(marcas.size(), Pedidos);
         QSet<QString> facturas;
+        int sinGenerar = 0;
         for (const QString &m : marcas) {
             const QString pedido = m.section('|', 0, 0), siguiente = m.section('|', 1, 1);
+            if (dichos.contains(m.section('|', 3, 3)) &&
+                estadoDelPedido(pedido) == estadosAntes.value(pedido)) {
+                ++sinGenerar;
+                continue;
+            }
             ASSERT_TRUE(siguiente.startsWith('F') && siguiente.size() > 1) << m.toStdString();
             EXPECT_EQ(m.section('|', 2, 2), "2") << m.toStdString();
             const QString factura = siguiente.mid(1);
@@ -269,20 +337,24 @@ public:
             EXPECT_EQ(base("SELECT COUNT(*) FROM Facturas_Articulos WHERE NroInterno = " + factura),
                       QStringList{"3"});
         }
-        EXPECT_EQ(facturas.size(), Pedidos);
-        // No invoice besides those: none doubled, none left without its order's mark.
+        const int generados = Pedidos - sinGenerar;
+        EXPECT_EQ(facturas.size(), generados);
+        // No invoice besides those: none doubled, none left without its order's mark, no number
+        // skipped.
         EXPECT_EQ(base("SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Boca = 7"),
-                  QStringList{QString::number(Pedidos)});
+                  QStringList{QString::number(generados)});
         EXPECT_EQ(base("SELECT COUNT(DISTINCT Numero) FROM Facturas WHERE Tipo = 1 AND Boca = 7"),
-                  QStringList{QString::number(Pedidos)});
+                  QStringList{QString::number(generados)});
         EXPECT_EQ(base("SELECT MIN(Numero), MAX(Numero) FROM Facturas WHERE Tipo = 1 AND Boca = 7"),
-                  QStringList{"1|" + QString::number(Pedidos)});
+                  QStringList{"1|" + QString::number(generados)});
         EXPECT_EQ(base("SELECT COUNT(*) FROM Presupuestos_Articulos WHERE NroInterno IN (" + lista +
                        ") AND Entregado <> Cantidad"),
-                  QStringList{"0"});
+                  QStringList{QString::number(3 * sinGenerar)});
     }
 
     QStringList pedidos;
+    // Each order as estadoDelPedido read it before the run.
+    QMap<QString, QStringList> estadosAntes;
 };
 
 TEST_P(CorridaConcurrente, EightCopiesOverTheirOwnBatchesInvoiceEveryOrderOnce) {

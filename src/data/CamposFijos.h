@@ -9,13 +9,15 @@ class Field;
 class Recordset;
 }  // namespace platform::db
 
-namespace vouchers {
+namespace data {
 
-// The fields of a fixed list of names (literals that outlive it), on a recordset opened again for
-// every voucher with the same columns: each found by its name once, and then at the place it was
-// while the field there still has the same name.
+// The fields of a fixed list of names, on a recordset opened again and again with the same columns
+// (the voucher writer opens the same shape for every voucher, and a place is one step where a name
+// is a look-up): each found by its name once, and then at the place it was while the field there
+// still has that name. A name rewritten in the list since is looked up again.
 class CamposFijos {
 public:
+    // The list must outlive this object.
     explicit CamposFijos(std::span<const QString> nombres);
 
     // The fields asked from now on are this recordset's.
@@ -25,6 +27,8 @@ public:
 
 private:
     struct Lugar {
+        // A copy of its own of the name as it was asked: the list's text may change in place.
+        QString pedido;
         int indice = -1;
         // The field's name as it stood there. The copy keeps its text alive, so a field whose name
         // is that very text (the engines hand every read of a shape the names they keep) is the
@@ -37,4 +41,4 @@ private:
     platform::db::Recordset *m_rs = nullptr;
 };
 
-}  // namespace vouchers
+}  // namespace data

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace platform::db {
 class Connection;
 }
 
-// How the ledgers run their data-changing statements.
+// How the data-changing statements run: alone or as a unit, and how their failures are told.
 namespace SentenciasEnUnidad {
 
 // A statement in the Jet dialect as the connection takes it: rewritten for a MySQL data source.
@@ -44,6 +46,22 @@ bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::fun
 bool EjecutarSolo(const std::function<bool()> &paso);
 // The same on ConexionPrincipal, where clsObjetoDB::Execute runs.
 bool Ejecutar(std::initializer_list<std::function<bool()>> pasos);
+
+// A step of a unit whose every step is tried, told by what it concerns.
+struct Paso {
+    // False, or platform::VbError, with the failure in the error state.
+    std::function<bool()> hacer;
+    // What the step concerns, before its failure's description ("Comprobante 12"); none: the
+    // description alone.
+    QString nombre = {};
+};
+// A statement run through clsObjetoDB::Execute, which shows nothing of its own.
+Paso Sentencia(const QString &sql, const QString &nombre = {});
+// The steps as one unit on ConexionPrincipal, each tried even after another failed (unless the
+// server ended the transaction: what followed would be written on its own), kept only when none
+// failed. Then, once the unit has ended, `avisar` is handed the failures (begin, steps, commit), each
+// after what it concerns; it is not called when there are none. True when every step was kept.
+bool Ejecutar(const std::vector<Paso> &pasos, const std::function<void(const QStringList &fallas)> &avisar);
 
 // The reads a unit does before its first change: a failure among them (platform::VbError) is kept
 // in the error state and answered false, so the caller changes nothing.

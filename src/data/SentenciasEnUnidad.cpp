@@ -1,4 +1,4 @@
-#include "accounts/SentenciasEnUnidad.h"
+#include "data/SentenciasEnUnidad.h"
 
 #include "data/ConexionPrincipal.h"
 #include "data/TransaccionAnidada.h"
@@ -142,6 +142,28 @@ bool Ejecutar(std::initializer_list<std::function<bool()>> pasos) {
         return false;
     }
     return Ejecutar(*conexion, pasos);
+}
+
+Paso Sentencia(const QString &sql, const QString &nombre) {
+    return {[sql] { return ObjetoDB().Execute(sql, false); }, nombre};
+}
+
+bool Ejecutar(const std::vector<Paso> &pasos, const std::function<void(const QStringList &fallas)> &avisar) {
+    QStringList fallas;
+    const auto cadaPaso = [&] {
+        for (const Paso &paso : pasos) {
+            if (EjecutarSolo(paso.hacer)) continue;
+            const QString causa = ErrorState::description();
+            fallas << (paso.nombre.isEmpty() ? causa : paso.nombre + QStringLiteral(": ") + causa);
+            if (!TransaccionAbierta(data::ConexionPrincipalAbierta())) break;
+        }
+        return fallas.isEmpty();
+    };
+    if (Ejecutar({cadaPaso})) return true;
+    // Nothing refused: the unit could not begin or be kept.
+    if (fallas.isEmpty()) fallas << ErrorState::description();
+    avisar(fallas);
+    return false;
 }
 
 bool EjecutarTodas(std::initializer_list<QString> sentencias) {

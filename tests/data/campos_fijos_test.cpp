@@ -1,8 +1,8 @@
-#include "data/DatosFixture.h"
+#include "DatosFixture.h"
 
+#include "data/CamposFijos.h"
 #include "platform/db/Field.h"
 #include "platform/db/Recordset.h"
-#include "vouchers/CamposFijos.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ protected:
                 platform::db::CursorType::Dynamic, platform::db::LockType::Optimistic);
     }
     // The names of the fields found for each name, twice over: the second time from the places kept.
-    static std::vector<QString> nombres(vouchers::CamposFijos &campos, Recordset &rs) {
+    static std::vector<QString> nombres(data::CamposFijos &campos, Recordset &rs) {
         campos.sobre(rs);
         std::vector<QString> vistos;
         for (int vuelta = 0; vuelta < 2; ++vuelta)
@@ -34,7 +34,7 @@ TEST_F(CamposFijosTest, ARecordsetOfOtherColumnsFindsEachFieldByItsName) {
     ejecutar(QStringLiteral("CREATE TABLE Primera (Numero LONG, Letra TEXT(1), Fecha DATETIME)"));
     ejecutar(QStringLiteral("CREATE TABLE Segunda (Fecha DATETIME, numero LONG)"));
     ejecutar(QStringLiteral("CREATE TABLE Tercera (Fecha DATETIME, Letra TEXT(1))"));
-    vouchers::CamposFijos campos(kNombres);
+    data::CamposFijos campos(kNombres);
     Recordset primera;
     abrir(primera, "Primera");
     EXPECT_EQ(nombres(campos, primera), (std::vector<QString>{"Numero", "Fecha", "Numero", "Fecha"}));
@@ -64,6 +64,29 @@ TEST_F(CamposFijosTest, ARecordsetOfOtherColumnsFindsEachFieldByItsName) {
     otra.addNew();
     campos.campo(0).setValue(7);
     EXPECT_EQ(otra.field(QStringLiteral("Numero")).value().toInt(), 7);
+}
+
+// A name of the list rewritten in place, its text where the old one was, is that other name: its
+// field is found, not the one the old name had.
+TEST_F(CamposFijosTest, ANameRewrittenInPlaceFindsItsNewField) {
+    ejecutar(QStringLiteral("CREATE TABLE Cuarta (Numero LONG, Barrio TEXT(10), Cuenta LONG)"));
+    Recordset rs;
+    abrir(rs, "Cuarta");
+    QString lista[] = {QStringLiteral("Numero")};
+    QString &nombre = lista[0];
+    nombre.reserve(16);
+    const QChar *lugar = nombre.constData();
+    data::CamposFijos campos(lista);
+    campos.sobre(rs);
+    EXPECT_EQ(campos.campo(0).index(), 0);
+    EXPECT_EQ(campos.campo(0).index(), 0);
+    nombre.replace(0, nombre.size(), QStringLiteral("Cuenta"));
+    ASSERT_EQ(nombre.constData(), lugar);  // the same place, another name
+    EXPECT_EQ(campos.campo(0).index(), 2);
+    EXPECT_EQ(campos.campo(0).index(), 2);
+    nombre.replace(0, nombre.size(), QStringLiteral("barrio"));
+    ASSERT_EQ(nombre.constData(), lugar);
+    EXPECT_EQ(campos.campo(0).name(), QStringLiteral("Barrio"));
 }
 
 }  // namespace
