@@ -8,6 +8,7 @@
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/ProgramEnd.h"
 #include "platform/runtime/RelojMonotono.h"
+#include "support/Captura.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -265,14 +266,9 @@ TEST(QtDialogs, ThePrintDialogAnswersWithThePrinterOrFileTheCopiesAndThePages) {
         EXPECT_EQ(e.toPage, c.esperada.toPage);
         EXPECT_EQ(dialogo.archivo->isEnabled(), e.printer.isEmpty());
     }
-    const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS");
-    if (!carpeta.isEmpty()) {
-        pedido.printer = QStringLiteral("Oficina");
-        DialogoImprimir dialogo(pedido);
-        dialogo.show();
-        QCoreApplication::processEvents();
-        dialogo.grab().save(carpeta + QStringLiteral("/DialogoImprimir.png"));
-    }
+    pedido.printer = QStringLiteral("Oficina");
+    DialogoImprimir dialogo(pedido);
+    testsupport::Capturar(&dialogo, QStringLiteral("DialogoImprimir"));
 }
 
 // The print dialog in the words of a Spanish desktop once Qt's own texts are installed.

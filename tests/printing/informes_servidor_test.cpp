@@ -10,6 +10,7 @@
 #include "platform/report/ResultadoInforme.h"
 #include "platform/report/VisorInforme.h"
 #include "printing/frmHTML.h"
+#include "support/Captura.h"
 #include "support/CasosServidorImpresion.h"
 #include "support/ImpresorasPdf.h"
 
@@ -120,6 +121,7 @@ TEST_F(InformesServidor, EachWindowsJobIsThePdfFileItWouldWriteWordForWord) {
         const QStringList enElServidor = ImpresorasPdf::palabras(trabajos[0].archivo);
         EXPECT_GT(enElServidor.size(), 5);
         EXPECT_EQ(enElServidor, ImpresorasPdf::palabras(archivo));
+        testsupport::GuardarImpreso(archivo, QStringLiteral("impreso_%1").arg(n));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,16 @@ inline void Capturar(QWidget *ventana, const QString &nombre) {
     if (ventana->width() > 1024 || ventana->height() > 768)
         ventana->resize(qMin(ventana->width(), 1024), qMin(ventana->height(), 768));
     ventana->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
+// Keeps a printed PDF file as <name>.pdf beside the pictures, to render and look at.
+inline void GuardarImpreso(const QString &pdf, const QString &nombre) {
+    const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    const QString destino = carpeta + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
+    QFile::remove(destino);
+    QFile::copy(pdf, destino);
 }
 
 }  // namespace testsupport

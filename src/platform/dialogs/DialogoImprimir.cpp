@@ -50,7 +50,7 @@ DialogoImprimir::DialogoImprimir(const PrintRequest &pedido, QWidget *parent) : 
     desde = numero(this, "desde", paginas);
     hasta = numero(this, "hasta", paginas);
     hasta->setValue(pedido.pages > 0 ? pedido.pages : 1);
-    auto *grupoPaginas = new QGroupBox(QStringLiteral("Páginas"), this);
+    auto *grupoPaginas = new QGroupBox(QStringLiteral("Intervalo de impresión"), this);
     auto *filaRango = new QHBoxLayout;
     filaRango->addWidget(rango);
     filaRango->addWidget(desde);
@@ -89,7 +89,7 @@ DialogoImprimir::DialogoImprimir(const PrintRequest &pedido, QWidget *parent) : 
     connect(impresora, &QComboBox::currentIndexChanged, this, &DialogoImprimir::elegirImpresora);
     connect(archivo, &QLineEdit::textChanged, this, &DialogoImprimir::elegirImpresora);
     elegirImpresora();
-    resize(460, sizeHint().height());
+    setMinimumWidth(480);
 }
 
 void DialogoImprimir::elegirImpresora() {

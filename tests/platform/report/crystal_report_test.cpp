@@ -122,4 +122,38 @@ TEST_F(ControlAnterior, DestinationZeroShowsTheViewerAndOnePrints) {
         << "one job on the default";
 }
 
+// Printed from the viewer, the report goes to the printer the print dialog names, from the printers
+// the service lists, as one job named after the report, with the dialog's copies; a printer that
+// fails reaches the caller; a cancelled dialog shows the viewer again.
+TEST_F(ControlAnterior, TheViewersPrintGoesWhereThePrintDialogSays) {
+    platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("HP"), QStringLiteral("Epson")},
+                                                     QStringLiteral("HP"));
+    platform::printer::ImpresoraGrabadora::Opciones falla;
+    falla.fallaAlEntregar = true;
+    impresoras.configurar(QStringLiteral("Epson"), falla);
+    cr.Destination = 0;
+    cr.WindowTitle = QStringLiteral("Constancia");
+    dialogos.answerPreview(true);
+    dialogos.answerPrinter({false, {}, 1, {}});
+    dialogos.answerPreview(true);
+    dialogos.answerPrinter({true, QStringLiteral("HP"), 2, {}});
+    cr.PrintReport();
+    ASSERT_EQ(dialogos.shown().size(), 4u) << dialogos.texts().join(" | ").toStdString();
+    const auto &dialogo = dialogos.shown()[3];
+    EXPECT_EQ(dialogo.kind, "printer");
+    EXPECT_EQ(dialogo.printers, (QStringList{"HP", "Epson"}));
+    EXPECT_EQ(dialogo.text, "HP") << "the default offered first";
+    const QStringList registro = impresoras.registro();
+    ASSERT_FALSE(registro.isEmpty());
+    EXPECT_EQ(registro[0], "impresora \"HP\"");
+    EXPECT_EQ(registro[1], "documento \"Constancia\" copias 2");
+    EXPECT_EQ(registro.count(QStringLiteral("fin")), 1) << "one job";
+
+    dialogos.clear();
+    dialogos.answerPreview(true);
+    dialogos.answerPrinter({true, QStringLiteral("Epson"), 1, {}});
+    EXPECT_THROW(cr.PrintReport(), VbError);
+    EXPECT_EQ(cr.LastErrorNumber(), 482);
+}
+
 }  // namespace
