@@ -31,10 +31,10 @@ OrigenesDeGrupos::Lectura OrigenesDeGrupos::De(platform::db::Connection &trabajo
     std::unordered_set<std::int32_t> vistos;
     const auto suyos = [&](std::int32_t grupo) {
         std::vector<std::int32_t> origenes;
+        MarcasOrigen::OrigenesEnOrden enOrden(origenes);
         for (FilasGrupo filas = m_filas.Grupo(trabajo, grupo); !filas.EOF_(); filas.moveNext()) {
             const std::int32_t origen = platform::CLng(filas.value(FilasGrupo::NroInterno));
-            if (std::find(origenes.begin(), origenes.end(), origen) == origenes.end())
-                origenes.push_back(origen);
+            enOrden.Agregar(origen);
             if (vistos.insert(origen).second) todos.push_back(origen);
         }
         if (!origenes.empty()) grupos.emplace_back(grupo, std::move(origenes));

@@ -6,6 +6,7 @@
 #include "generation/CamposCorrida.h"
 #include "generation/Corrida.h"
 #include "generation/GrabacionFila.h"
+#include "generation/MarcasOrigen.h"
 #include "generation/NumeroLibre.h"
 #include "generation/SqlCorrida.h"
 #include "platform/db/Connection.h"
@@ -44,10 +45,9 @@ void PasarPorAlto(F &&asignar) {
 // group only, so each origin line leaves stock once in a run.
 std::vector<std::int32_t> OrigenesDelGrupo(FilasGrupo grupo) {
     std::vector<std::int32_t> origenes;
-    for (; !grupo.EOF_(); grupo.moveNext()) {
-        const std::int32_t origen = platform::CLng(grupo.value(FilasGrupo::NroInterno));
-        if (std::find(origenes.begin(), origenes.end(), origen) == origenes.end()) origenes.push_back(origen);
-    }
+    MarcasOrigen::OrigenesEnOrden enOrden(origenes);
+    for (; !grupo.EOF_(); grupo.moveNext())
+        enOrden.Agregar(platform::CLng(grupo.value(FilasGrupo::NroInterno)));
     return origenes;
 }
 

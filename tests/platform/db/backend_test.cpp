@@ -355,6 +355,9 @@ TEST_P(BackendTest, AStatementOfSeventyThousandValuesRunsEveryTime) {
         textos << SqlQuote::text(QStringLiteral("n%1").arg(i));
     }
     const QString lista = numeros.join(','), listaTextos = textos.join(',');
+    // Two lists of 20,000: fewer markers than the server's cap, more than its driver binds.
+    const QString veinteMil = numeros.mid(0, 20000).join(','),
+                  otrosVeinteMil = numeros.mid(20000, 20000).join(',');
     struct Caso {
         const char *nombre;
         QString sql;
@@ -365,6 +368,10 @@ TEST_P(BackendTest, AStatementOfSeventyThousandValuesRunsEveryTime) {
         {"dos listas",
          "SELECT COUNT(*) FROM " + table + " WHERE Id IN (" + lista + ") AND Nombre IN (" + listaTextos + ")",
          5},
+        {"dos listas de veinte mil",
+         "SELECT COUNT(*) FROM " + table + " WHERE Id IN (" + veinteMil + ") OR Id IN (" + otrosVeinteMil +
+             ")",
+         4},
         {"escritura", "UPDATE " + table + " SET Importe = 7 WHERE Id IN (" + lista + ")", 5},
         {"borrado", "DELETE FROM " + table + " WHERE Id IN (" + lista + ") AND Nombre = 'nadie'", 0},
     };
