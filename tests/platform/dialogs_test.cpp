@@ -9,11 +9,13 @@
 #include "platform/runtime/ProgramEnd.h"
 #include "platform/runtime/RelojMonotono.h"
 #include "support/Captura.h"
+#include "support/ServidorCupsPrueba.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -139,6 +141,25 @@ TEST(QtDialogs, TheColourDialogCarriesItsTitleAndThePrintDialogOffersTheProposed
                   ASSERT_NE(archivo, nullptr);
                   EXPECT_EQ(archivo->text(), pedido.proposedFile);
               });
+}
+
+// The preview only draws pages: with the print server silent it opens at once, never waiting on a
+// question to the server that nothing bounds.
+TEST(QtDialogs, ThePreviewOpensWithThePrintServerSilent) {
+    testsupport::ServidorCaido servidor(testsupport::ServidorCaido::Modo::Mudo);
+    bool pintada = false;
+    const auto pagina = [&pintada](QPagedPaintDevice &dispositivo) {
+        QPainter p(&dispositivo);
+        p.drawText(QPointF(200, 400), QStringLiteral("FACTURA A 0001-00000123"));
+        pintada = true;
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    VentanaVistaPrevia v(QStringLiteral("Vista Previa"), pagina, QRect(0, 0, 1024, 768));
+    v.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pintada);
+    EXPECT_LT(reloj.elapsed(), 2000);
 }
 
 // At 1,024 x 768 the preview fits the work area with all its buttons; on a large screen it keeps

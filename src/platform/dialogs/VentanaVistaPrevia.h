@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <functional>
 
 class QPagedPaintDevice;
@@ -28,7 +29,9 @@ public:
     QPushButton *imprimir, *cerrar, *acercar, *alejar;
 
 private:
-    QPrinter m_pantalla{QPrinter::HighResolution};
+    // Built from no printer: a default QPrinter asks the print server for its default queue with no
+    // bound, and a silent server would hold the window before it opens. The pages are drawn only.
+    QPrinter m_pantalla{QPrinterInfo(), QPrinter::HighResolution};
     QPrintPreviewWidget *m_vista;
 };
 
