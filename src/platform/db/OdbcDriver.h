@@ -29,7 +29,7 @@ public:
     QueryResult query(const QString &sql) override;
     StoredResult queryStored(const QString &sql) override;
     // The connector holds the result it reads; the program takes it over a block of rows at a time.
-    std::unique_ptr<RowCursor> queryForward(const QString &sql);
+    std::unique_ptr<RowCursor> queryForward(const QString &sql) override;
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -37,10 +37,10 @@ public:
     std::uint64_t session() const override { return m_session; }
     // Whether the server holds a transaction open, however begun; asked only when a failure, or a
     // statement that may commit by itself, left it in doubt.
-    bool transactionOpen();
+    bool transactionOpen() override;
     // The counter the server generated for the one row the last statement inserted, when the
     // statement's answer brought it back.
-    std::optional<std::int64_t> generatedKey() const { return m_generatedKey; }
+    std::optional<std::int64_t> generatedKey() const override { return m_generatedKey; }
 
     std::vector<CatalogueColumn> columnCatalogue() override;
     QStringList primaryKey(const QString &table) override;
@@ -56,7 +56,7 @@ public:
     odbc::TextForm textForm() const { return m_text; }
 
     // How long a statement waits in all for another session's locks (0: LockWait::limitMs()).
-    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    void setLockWait(int milliseconds) override { m_lockWaitMs = milliseconds; }
     // The server waits this long for a lock before the statement is sent again: the window is served
     // between two tries, never during one.
     static constexpr int kLockSliceSeconds = 1;

@@ -10,7 +10,4 @@ namespace platform::db::SqliteErrors {
 // Throws VbError for the result code `rc` of an operation on `db`.
 [[noreturn]] void raise(sqlite3 *db, int rc);
 
-// The text a Jet function gives SQLite when it fails, carrying the number to report.
-QString functionError(long number, const QString &description);
-
 }  // namespace platform::db::SqliteErrors
