@@ -3,11 +3,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlFunctions.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,20 +96,11 @@ QString jetConnectionText(const QString &path) {
 void createEmptyJetFile(const QString &path) {
     if (QFileInfo::exists(path))
         throw platform::VbError(FileAlreadyExists, QStringLiteral("El archivo ya existe: ") + path);
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // A fresh file stays empty until something is written: a table made and dropped writes the
-    // header, so whoever opens the file next recognises it as a database.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "CREATE TABLE tramvale_nueva (x); DROP TABLE tramvale_nueva;", nullptr, nullptr,
-                          nullptr);
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    sqlite3_close(db);
-    if (rc == SQLITE_OK) platform::WriteAccess::giveUmaskMode(path);
-    if (rc != SQLITE_OK)
-        throw platform::VbError(platform::db::ErrorCode::NotADatabase,
-                                QStringLiteral("No se pudo crear la base de datos ") + path + ": " + message);
+    if (const std::optional<QString> message = platform::db::createEmptySqliteFile(path))
+        throw platform::VbError(
+            platform::db::ErrorCode::NotADatabase,
+            QStringLiteral("No se pudo crear la base de datos ") + path + ": " + *message);
+    platform::WriteAccess::giveUmaskMode(path);
 }
 
 void createJetDatabase(platform::db::Connection &connection, const QString &path) {

@@ -2,7 +2,7 @@
 
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Driver.h"
-#include "platform/db/SqliteHandleSettings.h"
+#include "platform/db/Durability.h"
 
 #include <QString>
 #include <functional>

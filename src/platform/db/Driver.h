@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -47,6 +48,8 @@ struct StoredResult {
     QHash<QString, int> names;  // columnNames(columns), when the engine keeps them made
 };
 
+class RowCursor;
+
 // One engine behind a Connection. Every failure throws platform::VbError with the numbers the
 // system tests (see ErrorCodes.h).
 class Driver {
@@ -65,10 +68,29 @@ public:
         QueryResult r = query(sql);
         return {std::move(r.columns), RowStore(std::move(r.rows)), {}};
     }
+    // The rows of a query a few at a time, as the engine hands them over; an engine that reads no
+    // other way reads the whole result first.
+    virtual std::unique_ptr<RowCursor> queryForward(const QString &sql);
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // Whether the engine holds a transaction open now, however it was begun (a "BEGIN" sent as a
+    // statement too).
+    virtual bool transactionOpen() { return inTransaction(); }
+    // The key the engine generated for the one row the last statement inserted, when the
+    // statement's own answer brought it; nothing when it must be asked.
+    virtual std::optional<std::int64_t> generatedKey() const { return std::nullopt; }
+    // How long a statement waits in all for another session's locks (0: LockWait::limitMs()); an
+    // engine whose waits are bounded otherwise (SQLite's busy handler) keeps its own.
+    virtual void setLockWait(int /*milliseconds*/) {}
+    // The pages of its file an engine keeps in memory, as SQLite's cache_size gives the bound
+    // (pages, or KiB when negative); nothing for an engine whose server keeps its own pages.
+    virtual std::optional<int> pageCache() { return std::nullopt; }
+    virtual void setPageCache(int /*size*/) {}
+    // Whether the file holds more than a cache of `size` (as pageCache() gives it) keeps, and that
+    // cache more than `kib`.
+    virtual bool fileLargerThanCache(int /*size*/, int /*kib*/) { return false; }
     // Changes when the driver opened a new session on the server: what the old one held (named
     // locks, session variables) is gone.
     virtual std::uint64_t session() const { return 0; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
-#include "platform/db/SqliteHandleSettings.h"
+#include "platform/db/Durability.h"
 
 #include <memory>
 

@@ -2,9 +2,7 @@
 
 #include "platform/db/ErrorCodes.h"
 
-#include <sqlite3.h>
 #include <QRegularExpression>
-#include <cerrno>
 #include <initializer_list>
 
 namespace platform::db::ErrorTranslation {
@@ -19,7 +17,6 @@ struct Row {
     Failure failure;
     long jetNumber;
     const char *text;
-    std::initializer_list<int> sqliteCodes;  // primary or extended result codes
     std::initializer_list<long> serverNumbers;
     std::initializer_list<const char *> sqlStates;
 };
@@ -29,36 +26,36 @@ const Row kTable[] = {
     {Failure::DiskFull, 3026,
      "No hay suficiente espacio en el disco. No se guardó nada de la operación: libere espacio y "
      "repítala.",
-     {SQLITE_FULL}, {1021, 1114}, {}},
+     {1021, 1114}, {}},
     {Failure::ReadOnly, 3027,
      "No se puede actualizar. Base de datos u objeto de sólo lectura.",
-     {SQLITE_READONLY}, {1036, 1290, 1792}, {"25006"}},
+     {1036, 1290, 1792}, {"25006"}},
     {Failure::DataTooLong, 3163,
      "El campo es demasiado pequeño para aceptar la cantidad de datos que intentó agregar. Intente "
      "insertar o pegar menos datos.",
-     {SQLITE_TOOBIG}, {1406}, {"22001"}},
+     {1406}, {"22001"}},
     {Failure::NumericOverflow, 3349,
      "Desbordamiento del campo numérico: el valor no cabe en la columna.",
-     {}, {1264, 1690}, {}},
+     {1264, 1690}, {}},
     {Failure::FileLocked, 3050,
      "No se pudo bloquear el archivo: otro usuario lo está usando.",
-     {SQLITE_BUSY, SQLITE_LOCKED}, {}, {}},
+     {}, {}},
     {Failure::RecordLocked, 3218,
      "No se pudo actualizar; bloqueado actualmente.",
-     {}, {1205}, {}},
+     {1205}, {}},
     {Failure::Deadlock, 3218,
      "No se pudo actualizar; bloqueado actualmente. Dos terminales se esperaban una a la otra y se "
      "deshizo la operación de ésta.",
-     {}, {1213}, {"40001"}},
+     {1213}, {"40001"}},
     {Failure::ConnectionLost, 3146,
      "Se perdió la conexión con el servidor de la base de datos y la operación en curso no se guardó. "
      "Verifique que el servidor y la red funcionen y repita la operación; si el mensaje vuelve a "
      "aparecer, cierre el programa y ábralo nuevamente.",
      // The client library's own read and write errors on the session's socket too.
-     {}, {2006, 2013, 2055, 1927, 5013, 5014}, {"08S01", "08003"}},
+     {2006, 2013, 2055, 1927, 5013, 5014}, {"08S01", "08003"}},
     {Failure::UnknownColumn, ErrorCode::NoSuchColumnOrTable,
      "Una columna que la consulta nombra no existe en la base de datos.",
-     {}, {1054}, {"42S22"}},
+     {1054}, {"42S22"}},
 };
 // clang-format on
 
@@ -135,21 +132,6 @@ VbError error(Failure failure, const QString &engineMessage) {
     return error(failure);
 }
 
-std::optional<Failure> fromSqlite(int resultCode, int systemErrno) {
-    // A write the system refused for want of room, or because the file may grow no further, is a
-    // full disk whatever code SQLite gave it.
-    // A write the disk did not take is a full disk (or a file at its size limit) nearly always; the
-    // system's error number is not to be trusted by then, as SQLite has made other calls since.
-    if (resultCode == SQLITE_IOERR_WRITE) return Failure::DiskFull;
-    if ((resultCode & 0xff) == SQLITE_IOERR &&
-        (systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT))
-        return Failure::DiskFull;
-    for (const Row &row : kTable)
-        for (int code : row.sqliteCodes)
-            if (resultCode == code || (resultCode & 0xff) == code) return row.failure;
-    return std::nullopt;
-}
-
 std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState) {
     for (const Row &row : kTable) {
         for (long n : row.serverNumbers)
@@ -170,11 +152,6 @@ QString engineCause(const QString &engineMessage) {
 
 bool isEngineLimit(const QString &engineMessage) {
     return wordsFor(engineMessage) != nullptr;
-}
-
-std::optional<Failure> fromSqliteMessage(const QString &message) {
-    if (message.startsWith(QLatin1String("no such column"))) return Failure::UnknownColumn;
-    return std::nullopt;
 }
 
 }  // namespace platform::db::ErrorTranslation

@@ -5,8 +5,9 @@
 #include <QString>
 #include <optional>
 
-// The one table from the engines' own failures (SQLite's result codes, the MySQL server's numbers)
-// to the number Jet gave for the same condition and the Spanish text the user reads. The engines'
+// The one table from the engines' own failures (the MySQL server's numbers here, SQLite's result
+// codes beside its driver) to the number Jet gave for the same condition and the Spanish text the
+// user reads. The engines'
 // English never reaches a message for these conditions.
 namespace platform::db::ErrorTranslation {
 
@@ -30,8 +31,9 @@ VbError error(Failure failure);
 // The same with what the engine said of it: an unknown column is named in the text.
 VbError error(Failure failure, const QString &engineMessage);
 
-// The condition of a SQLite result code (extended codes too); `systemErrno` is the operating
-// system's error of the last file operation, which tells a full disk from other write failures.
+// The condition of a SQLite result code (extended codes too), beside the SQLite driver (SqliteErrors.cpp);
+// `systemErrno` is the operating system's error of the last file operation, which tells a full disk from
+// other write failures.
 std::optional<Failure> fromSqlite(int resultCode, int systemErrno = 0);
 // The condition of a MySQL server error number or ODBC state.
 std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState);

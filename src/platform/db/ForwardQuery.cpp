@@ -2,23 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/OdbcDriver.h"
-#include "platform/db/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/RuntimeErrors.h"
 
 namespace platform::db {
-
-namespace {
-
-// The engines that read forward; any other reads the whole result first.
-std::unique_ptr<RowCursor> openCursor(Driver &engine, const QString &sql) {
-    if (auto *sqlite = dynamic_cast<SqliteDriver *>(&engine)) return sqlite->queryForward(sql);
-    if (auto *odbc = dynamic_cast<OdbcDriver *>(&engine)) return odbc->queryForward(sql);
-    return storedCursor(engine.queryStored(sql));
-}
-
-}  // namespace
 
 ForwardQuery::ForwardQuery(Connection &connection, const QString &sql) : m_connection(connection) {
     open(sql);
@@ -38,7 +25,7 @@ ForwardQuery::~ForwardQuery() = default;
 
 void ForwardQuery::open(const QString &sql) {
     m_connection.reportStatement(sql);
-    m_cursor = openCursor(m_connection.driver(), sql);
+    m_cursor = m_connection.driver().queryForward(sql);
 }
 
 bool ForwardQuery::next() {

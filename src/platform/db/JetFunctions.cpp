@@ -3,7 +3,6 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/JetSearchHint.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/SqliteErrors.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "platform/runtime/Format.h"
@@ -86,7 +85,7 @@ void toSqlite(sqlite3_context *ctx, const QVariant &v) {
 }
 
 void fail(sqlite3_context *ctx, long number, const QString &description) {
-    const QByteArray text = SqliteErrors::functionError(number, description).toUtf8();
+    const QByteArray text = functionError(number, description).toUtf8();
     sqlite3_result_error(ctx, text.constData(), int(text.size()));
 }
 
@@ -606,9 +605,8 @@ void storeDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const auto m = moment(v);
     if (!m) {
         const QByteArray text =
-            SqliteErrors::functionError(
-                ErrorCode::TypeMismatch,
-                QStringLiteral("Tipos de datos no coinciden en la expresión de criterios."))
+            functionError(ErrorCode::TypeMismatch,
+                          QStringLiteral("Tipos de datos no coinciden en la expresión de criterios."))
                 .toUtf8();
         return sqlite3_result_error(ctx, text.constData(), int(text.size()));
     }
@@ -663,6 +661,23 @@ void registerJetFunctions(sqlite3 *db) {
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
     registerSearchHint(db);
+}
+
+namespace {
+// A failing Jet function writes "<number>|<description>" as its SQLite error text.
+constexpr QChar kFunctionErrorSeparator = '|';
+}  // namespace
+
+QString functionError(long number, const QString &description) {
+    return QString::number(number) + kFunctionErrorSeparator + description;
+}
+
+std::optional<VbError> fromFunctionError(const QString &message) {
+    const qsizetype bar = message.indexOf(kFunctionErrorSeparator);
+    bool numbered = false;
+    const long number = bar > 0 ? message.left(bar).toLong(&numbered) : 0;
+    if (!numbered) return std::nullopt;
+    return VbError(number, message.mid(bar + 1));
 }
 
 }  // namespace platform::db

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/runtime/ErrorState.h"
+
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 struct sqlite3;
 
@@ -17,5 +20,10 @@ namespace platform::db {
 // the value a CURRENCY, DATETIME or BIT column keeps, for the triggers that normalise writes;
 // jet_kept tells them when a row's values are all in that form already.
 void registerJetFunctions(sqlite3 *db);
+
+// The text a Jet function gives SQLite when it fails, carrying the number to report; and the
+// failure that such a text, come back as SQLite's message, stands for.
+QString functionError(long number, const QString &description);
+std::optional<VbError> fromFunctionError(const QString &message);
 
 }  // namespace platform::db

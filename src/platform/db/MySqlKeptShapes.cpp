@@ -1,6 +1,7 @@
 #include "platform/db/MySqlKeptShapes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::db::mysql {
 
@@ -31,21 +32,21 @@ struct KeptShapes::Shape {
     std::vector<TakenPlace> places;  // in `text`
 };
 
-KeptShapes::KeptShapes(Scan scan, Reader reader) : m_scan(scan), m_reader(reader) {}
+KeptShapes::KeptShapes(Scan scan, Reader reader, qsizetype limit)
+    : m_scan(scan), m_reader(reader), m_byOpening(limit) {}
 
 KeptShapes::~KeptShapes() = default;
 
 std::optional<StatementValues> KeptShapes::take(const QString &sql) {
     const size_t opening = qHash(openingOf(sql));
-    const auto found = m_byOpening.constFind(opening);
-    if (found != m_byOpening.constEnd())
+    if (const auto *found = m_byOpening.find(opening))
         for (const std::shared_ptr<const Shape> &shape : *found)
             if (std::optional<StatementValues> filled = fill(*shape, sql)) return filled;
     std::vector<TakenPlace> places;
     std::optional<StatementValues> taken = m_scan(sql, &places);
     if (!taken || sql.size() > kLongestKept) return taken;
-    if (m_byOpening.size() >= kMostOpenings && !m_byOpening.contains(opening)) m_byOpening.clear();
-    std::vector<std::shared_ptr<const Shape>> &shapes = m_byOpening[opening];
+    auto *kept = m_byOpening.find(opening);
+    std::vector<std::shared_ptr<const Shape>> &shapes = kept ? *kept : m_byOpening.put(opening, {});
     shapes.insert(shapes.begin(), std::make_shared<const Shape>(Shape{sql, *taken, std::move(places)}));
     if (shapes.size() > kShapesPerOpening) shapes.pop_back();
     return taken;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/db/BoundedCache.h"
 #include "platform/db/MySqlLiterals.h"
 
-#include <QHash>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +22,8 @@ public:
     // The scan's reading of one value at a place where it meets one.
     using Reader = std::optional<Taken> (*)(const QString &, qsizetype &, ValueForm &);
 
-    KeptShapes(Scan scan, Reader reader);
+    // Keeps the shapes of at most `limit` openings.
+    KeptShapes(Scan scan, Reader reader, qsizetype limit);
     ~KeptShapes();
     KeptShapes(const KeptShapes &) = delete;
     KeptShapes &operator=(const KeptShapes &) = delete;
@@ -32,9 +33,8 @@ public:
     void clear() { m_byOpening.clear(); }
 
 private:
-    // Openings kept between two clearings, shapes kept for one opening, and the longest text kept:
-    // rows written in bulk are rarely sent again with the same number of rows.
-    static constexpr qsizetype kMostOpenings = 128;
+    // Shapes kept for one opening, and the longest text kept: rows written in bulk are rarely sent
+    // again with the same number of rows.
     static constexpr size_t kShapesPerOpening = 4;
     static constexpr qsizetype kLongestKept = 4096;
     struct Shape;
@@ -43,7 +43,7 @@ private:
     Scan m_scan;
     Reader m_reader;
     // By the hash of the text's opening: texts of one shape open alike, up to their first value.
-    QHash<size_t, std::vector<std::shared_ptr<const Shape>>> m_byOpening;
+    BoundedCache<size_t, std::vector<std::shared_ptr<const Shape>>> m_byOpening;
 };
 
 }  // namespace platform::db::mysql

@@ -308,16 +308,9 @@ void OdbcDriver::close() {
 
 void OdbcDriver::releaseSession() {
     // Whatever the session held open goes with it.
-    m_endedInRow = m_lastRow = 0;
+    m_endedInStreak = m_lastStreak = 0;
     m_chainOnCommit = m_chainOpen = false;
-    m_returningInserts.clear();
-    m_inserts.clear();
-    m_selects.clear();
-    m_transactionWords.clear();
-    m_shapes.clear();
-    m_steady.clear();
-    m_unpreparable.clear();
-    m_structures.clear();
+    m_caches.forgetAll();
     m_savepoints.clear();
     if (m_connection != SQL_NULL_HDBC) {
         SQLDisconnect(m_connection);
@@ -337,17 +330,16 @@ SQLHDBC OdbcDriver::connection() const {
 }
 
 odbc::Statement *OdbcDriver::keptShape(const QString &shape) {
-    if (m_unpreparable.contains(shape)) return nullptr;
-    // A shape met once may never come back: it goes as written, without a preparing of its own.
-    if (!m_shapes.holds(shape) && !m_shapes.seen(shape)) return nullptr;
-    try {
-        return &m_shapes.prepared(connection(), m_text, shape);
-    } catch (const VbError &) {
-        // The server may refuse a marker where the statement's own value stood: that text always
-        // goes as written, and reports its own errors.
-        m_unpreparable.insert(shape);
-        return nullptr;
-    }
+    return m_caches.keptShape(connection(), m_text, shape);
+}
+
+odbc::Caches::KeptRun OdbcDriver::keptRun(odbc::StatementCache &cache, const QString &shape,
+                                          const std::vector<QVariant> &values, qsizetype columns) {
+    return m_caches.keptRun(cache, connection(), m_text, shape, values, columns);
+}
+
+std::shared_ptr<const odbc::Caches::SentForm> OdbcDriver::sentForm(const QString &sql) {
+    return m_caches.sentForm(sql, m_bindQueryValues);
 }
 
 template <typename Work>
@@ -355,7 +347,7 @@ auto OdbcDriver::runShaped(const QString &shape, Work &&work) {
     try {
         return work();
     } catch (...) {
-        m_shapes.forget(shape);
+        m_caches.shapes.forget(shape);
         throw;
     }
 }
@@ -373,7 +365,7 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
         // transaction by itself, finds the held releases done.
         if (step.kind != Kind::Plain && step.kind != Kind::EndsTransaction) sendHeldReleases();
         m_generatedKey.reset();
-        if (!m_inTransaction && sends != Sends::LockCalls && step.kind != Kind::EndsTransaction) endRow();
+        if (!m_inTransaction && sends != Sends::LockCalls && step.kind != Kind::EndsTransaction) endStreak();
         auto run = [&] {
             endIdleChain(step, sends);
             return work();
@@ -411,7 +403,7 @@ void OdbcDriver::sendHeldReleases() {
 // held release is sent all the same: the savepoint must be gone if the transaction goes on.
 void OdbcDriver::afterFailure() {
     if (m_serverTransaction) m_transactionInDoubt = true;
-    m_structures.clear();
+    m_caches.afterFailure();
     m_savepoints.forgetKnown();
     if (m_lost) {
         m_savepoints.takeHeld();
@@ -449,11 +441,11 @@ long OdbcDriver::runStatement(const QString &sql, const odbc::SavepointStep &ste
         // The system writes every row with its values in the text: sent so, the server parses
         // each row again.
         if (firstWordIs(sql, "INSERT"))
-            if (auto insert = m_insertShapes.take(sql)) return executeInsert(*insert);
-        const std::shared_ptr<const SentForm> form = sentForm(sql);
+            if (auto insert = m_caches.insertShapes.take(sql)) return executeInsert(*insert);
+        const std::shared_ptr<const odbc::Caches::SentForm> form = sentForm(sql);
         if (const auto &shaped = form->shaped)
             if (keptShape(shaped->statement)) {
-                const KeptRun run = keptRun(m_shapes, shaped->statement, shaped->values);
+                const odbc::Caches::KeptRun run = keptRun(m_caches.shapes, shaped->statement, shaped->values);
                 return runShaped(run.text, [&] {
                     run.statement.run(run.values);
                     return run.statement.rowCount();
@@ -468,14 +460,14 @@ long OdbcDriver::executeInsert(const InsertValues &insert) {
     // does not ask again.
     const QString returning = m_insertReturns ? returningInsert(insert.statement) : QString();
     if (returning.isEmpty()) return executePrepared(insert.statement, insert.values);
-    const KeptRun run = keptRun(m_inserts, returning, insert.values);
+    const odbc::Caches::KeptRun run = keptRun(m_caches.inserts, returning, insert.values);
     try {
         const QueryResult id = run.statement.insertRowReturning(run.values);
         if (id.rows.size() == 1 && !id.rows.front().empty())
             m_generatedKey = id.rows.front().front().toLongLong();
         return long(id.rows.size());
     } catch (...) {
-        m_inserts.forget(run.text);
+        m_caches.inserts.forget(run.text);
         throw;
     }
 }
@@ -486,10 +478,9 @@ QString OdbcDriver::returningInsert(const QString &insert) {
         QStringLiteral(
             "^\\s*INSERT\\s+INTO\\s+(`[^`]+`|\\w+)\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\((.*)\\)\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto known = m_returningInserts.constFind(insert);
-    if (known != m_returningInserts.constEnd()) return *known;
+    if (const QString *known = m_caches.returningInserts.find(insert)) return *known;
     const QRegularExpressionMatch m = shape.match(insert);
-    QString &returning = m_returningInserts[insert];
+    QString &returning = m_caches.returningInserts.put(insert, {});
     if (!m.hasMatch()) return returning;
     QString table = m.captured(1);
     if (table.startsWith('`')) table = table.mid(1, table.size() - 2);
@@ -511,20 +502,20 @@ long OdbcDriver::executeTracked(const QString &sql) {
 }
 
 long OdbcDriver::sendTransactionWord(const QString &sql) {
-    odbc::Statement &statement = m_transactionWords.prepared(connection(), m_text, sql);
+    odbc::Statement &statement = m_caches.transactionWords.prepared(connection(), m_text, sql);
     try {
         statement.run({});
         return statement.rowCount();
     } catch (...) {
-        m_transactionWords.forget(sql);
+        m_caches.transactionWords.forget(sql);
         throw;
     }
 }
 
-void OdbcDriver::endRow() {
-    if (m_endedInRow == 0) return;
-    m_lastRow = m_endedInRow;
-    m_endedInRow = 0;
+void OdbcDriver::endStreak() {
+    if (m_endedInStreak == 0) return;
+    m_lastStreak = m_endedInStreak;
+    m_endedInStreak = 0;
 }
 
 void OdbcDriver::endIdleChain(const odbc::SavepointStep &step, Sends sends) {
@@ -553,23 +544,9 @@ bool OdbcDriver::beginInChain() {
 }
 
 long OdbcDriver::executePrepared(const QString &sql, const std::vector<QVariant> &values) {
-    const KeptRun run = keptRun(m_inserts, sql, values);
+    const odbc::Caches::KeptRun run = keptRun(m_caches.inserts, sql, values);
     run.statement.insertRow(run.values);
     return run.statement.rowCount();
-}
-
-OdbcDriver::KeptRun OdbcDriver::keptRun(odbc::StatementCache &cache, const QString &shape,
-                                        const std::vector<QVariant> &values, qsizetype columns) {
-    if (const odbc::SteadyValues::Settled *settled = m_steady.settle(shape, values, columns)) {
-        try {
-            return {
-                cache.prepared(connection(), m_text, settled->text), {values, settled->bound}, settled->text};
-        } catch (const VbError &) {
-            // The server takes the shape with every value bound: so it goes from now on.
-            m_steady.refuse(shape);
-        }
-    }
-    return {cache.prepared(connection(), m_text, shape), values, shape};
 }
 
 StoredResult OdbcDriver::queryStored(const QString &sql) {
@@ -611,8 +588,7 @@ QueryResult OdbcDriver::query(const QString &text) {
     m_lastNames.clear();
     const bool structure = readsNoRow(text);
     if (structure) {
-        const auto kept = m_structures.constFind(text);
-        if (kept != m_structures.constEnd()) {
+        if (const odbc::Caches::Structure *kept = m_caches.structure(text)) {
             m_lastNames = kept->names;
             return kept->result;
         }
@@ -622,11 +598,11 @@ QueryResult OdbcDriver::query(const QString &text) {
         step,
         [&] {
             forgetKeptAfter(text, step);
-            const std::shared_ptr<const SentForm> form = sentForm(text);
+            const std::shared_ptr<const odbc::Caches::SentForm> form = sentForm(text);
             const QString &sql = form->text;
             if (const auto &shaped = form->shaped) {
                 if (!keptShape(shaped->statement)) return queryBound(sql, {});
-                const KeptRun run = keptRun(m_shapes, shaped->statement, shaped->values);
+                const odbc::Caches::KeptRun run = keptRun(m_caches.shapes, shaped->statement, shaped->values);
                 return runShaped(run.text, [&] {
                     run.statement.run(run.values);
                     QueryResult result = run.statement.readAll();
@@ -641,34 +617,20 @@ QueryResult OdbcDriver::query(const QString &text) {
             // So does a call of one of its procedures, which the server would otherwise prepare
             // and run as two requests each time.
             if ((firstWordIs(sql, "SELECT") || firstWordIs(sql, "CALL")) &&
-                (m_selects.holds(sql) || m_selects.seen(sql)))
+                (m_caches.selects.holds(sql) || m_caches.selects.seen(sql)))
                 return queryKept(sql);
             return queryBound(sql, {});
         },
         readKind(text));
     if (structure && result.rows.empty()) {
         if (m_lastNames.isEmpty()) m_lastNames = columnNames(result.columns);
-        m_structures.insert(text, {result, m_lastNames});
+        m_caches.keepStructure(text, {result, m_lastNames});
     }
     return result;
 }
 
-std::shared_ptr<const OdbcDriver::SentForm> OdbcDriver::sentForm(const QString &sql) {
-    // A run sends a few dozen texts again and again among many that differ by their values; long
-    // texts, rows written in bulk, are not kept.
-    constexpr qsizetype kMostForms = 256, kLongestKept = 4096;
-    if (const auto found = m_sentForms.constFind(sql); found != m_sentForms.constEnd()) return *found;
-    auto made = std::make_shared<SentForm>(SentForm{withFoldedCalls(sql), std::nullopt});
-    if (m_bindQueryValues) made->shaped = m_queryShapes.take(made->text);
-    std::shared_ptr<const SentForm> form = std::move(made);
-    if (sql.size() > kLongestKept) return form;
-    if (m_sentForms.size() >= kMostForms) m_sentForms.clear();
-    m_sentForms.insert(sql, form);
-    return form;
-}
-
 QueryResult OdbcDriver::queryKept(const QString &sql) {
-    odbc::Statement &statement = m_selects.prepared(connection(), m_text, sql);
+    odbc::Statement &statement = m_caches.selects.prepared(connection(), m_text, sql);
     try {
         statement.run({});
         QueryResult result = statement.readAll();
@@ -677,7 +639,7 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
         m_lastNames = statement.names();
         return result;
     } catch (...) {
-        m_selects.forget(sql);
+        m_caches.selects.forget(sql);
         throw;
     }
 }
@@ -690,16 +652,7 @@ void OdbcDriver::forgetKeptAfter(const QString &sql, const odbc::SavepointStep &
     const QStringView first = firstWord(sql);
     for (const char *word : {"CREATE", "DROP", "ALTER", "RENAME", "TRUNCATE", "USE", "SET"})
         if (mysql::sameIgnoringCase(first, QLatin1String(word))) {
-            m_inserts.clear();
-            m_selects.clear();
-            m_shapes.clear();
-            m_steady.clear();
-            m_unpreparable.clear();
-            m_structures.clear();
-            m_returningInserts.clear();
-            // A table made again may have lost its counter or changed a column's type.
-            m_autoIncrementColumns.clear();
-            m_yesNoColumns.clear();
+            m_caches.forgetAll();
             return;
         }
 }
@@ -721,8 +674,7 @@ QueryResult OdbcDriver::queryBound(const QString &sql, const std::vector<QVarian
 bool OdbcDriver::isYesNoColumn(const ColumnInfo &column) {
     if (column.baseTable.isEmpty()) return false;
     const QString key = (column.baseTable + '.' + column.baseColumn).toLower();
-    auto found = m_yesNoColumns.constFind(key);
-    if (found != m_yesNoColumns.constEnd()) return *found;
+    if (const bool *found = m_caches.yesNoColumns.find(key)) return *found;
     odbc::Statement statement(connection(), m_text);
     statement.execute(QStringLiteral("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA ="
                                      " DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
@@ -730,7 +682,7 @@ bool OdbcDriver::isYesNoColumn(const ColumnInfo &column) {
     const QueryResult type = statement.readAll();
     const bool yesNo = !type.rows.empty() && type.rows.front().front().toString().startsWith(
                                                  QLatin1String("tinyint(1)"), Qt::CaseInsensitive);
-    m_yesNoColumns.insert(key, yesNo);
+    m_caches.yesNoColumns.put(key, yesNo);
     return yesNo;
 }
 
@@ -755,7 +707,7 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
 // without a word, or which is rolled back before a statement outside any transaction. Each
 // transaction is the one START TRANSACTION would have begun.
 void OdbcDriver::begin() {
-    const bool followsDirectly = m_endedInRow > 0 || m_chainOpen || m_lastRow > 1;
+    const bool followsDirectly = m_endedInStreak > 0 || m_chainOpen || m_lastStreak > 1;
     if (!beginInChain()) executeTracked(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;
     m_chainOnCommit = followsDirectly;
@@ -765,19 +717,19 @@ void OdbcDriver::commit() {
     // What the transaction wrote went with the session: never reported as committed.
     if (m_inTransaction && forgetLostTransaction())
         throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
-    // A row of transactions as long as the last one is taken to end here, as the last did: the
-    // statement outside a transaction that follows then finds none to commit first.
-    if (m_chainOnCommit && m_endedInRow + 1 != m_lastRow)
+    // A streak as long as the last one is taken to end here, as the last did: the statement outside
+    // a transaction that follows then finds none to commit first.
+    if (m_chainOnCommit && m_endedInStreak + 1 != m_lastStreak)
         endTransaction(QStringLiteral("COMMIT AND CHAIN"), true);
     else
         endTransaction(QStringLiteral("COMMIT"));
 }
 void OdbcDriver::rollback() {
     // Undone work breaks a run's rhythm: the transactions that follow are begun as ever.
-    m_lastRow = 0;
+    m_lastStreak = 0;
     if (forgetLostTransaction()) return;
     endTransaction(QStringLiteral("ROLLBACK"));
-    m_endedInRow = 0;
+    m_endedInStreak = 0;
 }
 
 // Without a transaction there is nothing to end: every statement has already been committed.
@@ -792,7 +744,7 @@ void OdbcDriver::endTransaction(const QString &completion, bool chains) {
         if (m_lost) m_serverTransaction = false;
         throw;
     }
-    ++m_endedInRow;
+    ++m_endedInStreak;
     m_chainOpen = chains;
 }
 
@@ -835,14 +787,13 @@ QStringList OdbcDriver::primaryKey(const QString &table) {
 
 QString OdbcDriver::autoIncrementColumn(const QString &table) {
     const QString key = table.toLower();
-    auto found = m_autoIncrementColumns.constFind(key);
-    if (found != m_autoIncrementColumns.constEnd()) return *found;
+    if (const QString *found = m_caches.autoIncrementColumns.find(key)) return *found;
     const QueryResult result = queryBound(
         QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
                        " AND TABLE_NAME = ? AND EXTRA LIKE '%auto_increment%'"),
         {table});
     const QString column = result.rows.empty() ? QString() : result.rows.front().front().toString();
-    m_autoIncrementColumns.insert(key, column);
+    m_caches.autoIncrementColumns.put(key, column);
     return column;
 }
 
@@ -858,24 +809,24 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
     for (qsizetype i = 0; i < columns.size() && !counter.isEmpty(); ++i)
         if (columns[i].size() == counter.size() && columns[i].compare(counter, Qt::CaseInsensitive) == 0 &&
             !values[size_t(i)].isNull()) {
-            executePrepared(m_writeTexts.insert(table, columns), values);
+            executePrepared(m_caches.writeTexts.insert(table, columns), values);
             return values[size_t(i)];
         }
     if (!counter.isEmpty() && m_insertReturns) {
         // The server sends the new id back with the statement's own answer: no second round trip.
-        const QString returning = m_writeTexts.insert(table, columns, 1, counter);
-        const KeptRun run = keptRun(m_inserts, returning, values);
+        const QString returning = m_caches.writeTexts.insert(table, columns, 1, counter);
+        const odbc::Caches::KeptRun run = keptRun(m_caches.inserts, returning, values);
         try {
             const QueryResult id = run.statement.insertRowReturning(run.values);
             if (id.rows.empty()) return {};
             m_generatedKey = id.rows.front().front().toLongLong();
             return idValue(id.rows.front().front());
         } catch (...) {
-            m_inserts.forget(run.text);
+            m_caches.inserts.forget(run.text);
             throw;
         }
     }
-    executePrepared(m_writeTexts.insert(table, columns), values);
+    executePrepared(m_caches.writeTexts.insert(table, columns), values);
     if (counter.isEmpty()) return {};
     // CAST to SIGNED: the id then reads back as the counter column itself would (an int).
     const QueryResult id = query(QStringLiteral("SELECT CAST(LAST_INSERT_ID() AS SIGNED)"));
@@ -886,13 +837,13 @@ long OdbcDriver::insertRows(const QString &table, const QStringList &columns,
                             const std::vector<std::vector<QVariant>> &rows) {
     if (rows.empty()) return 0;
     if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
-    const QString sql = m_writeTexts.insert(table, columns, qsizetype(rows.size()));
+    const QString sql = m_caches.writeTexts.insert(table, columns, qsizetype(rows.size()));
     std::vector<QVariant> values;
     values.reserve(rows.size() * size_t(columns.size()));
     for (const std::vector<QVariant> &row : rows)
         values.insert(values.end(), row.begin(), row.begin() + columns.size());
     return tracked({}, [&] {
-        const KeptRun run = keptRun(m_inserts, sql, values, columns.size());
+        const odbc::Caches::KeptRun run = keptRun(m_caches.inserts, sql, values, columns.size());
         run.statement.insertRow(run.values, long(rows.size()));
         return run.statement.rowCount();
     });
@@ -910,17 +861,18 @@ long OdbcDriver::updateRowsUntracked(const QString &table, const QStringList &co
                                      const std::vector<QVariant> &whereValues) {
     std::vector<QVariant> all = values;
     all.insert(all.end(), whereValues.begin(), whereValues.end());
-    const long changed = executeBound(m_writeTexts.update(table, columns, whereColumns), all);
+    const long changed = executeBound(m_caches.writeTexts.update(table, columns, whereColumns), all);
     if (changed > 0) return changed;
     // Unless the data source counts found rows, MySQL counts only rows whose values changed: a
     // row written back unchanged must still count as found.
-    const QueryResult found = queryBound(m_writeTexts.count(table, whereColumns), whereValues);
+    const QueryResult found = queryBound(m_caches.writeTexts.count(table, whereColumns), whereValues);
     return found.rows.empty() ? 0 : long(found.rows.front().front().toLongLong());
 }
 
 long OdbcDriver::deleteRows(const QString &table, const QStringList &whereColumns,
                             const std::vector<QVariant> &whereValues) {
-    return tracked({}, [&] { return executeBound(m_writeTexts.remove(table, whereColumns), whereValues); });
+    return tracked(
+        {}, [&] { return executeBound(m_caches.writeTexts.remove(table, whereColumns), whereValues); });
 }
 
 std::unique_ptr<Driver> openOdbcDriver(const QString &connectionText) {

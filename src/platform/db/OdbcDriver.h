@@ -3,18 +3,12 @@
 #include "platform/db/Driver.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/MySqlInsertValues.h"
-#include "platform/db/MySqlKeptShapes.h"
-#include "platform/db/MySqlQueryValues.h"
-#include "platform/db/OdbcParameter.h"
+#include "platform/db/OdbcCaches.h"
 #include "platform/db/OdbcSavepoints.h"
-#include "platform/db/OdbcStatementCache.h"
-#include "platform/db/OdbcSteadyValues.h"
-#include "platform/db/OdbcWriteTexts.h"
 #include "platform/db/RowCursor.h"
 
 #include <sql.h>
 #include <QHash>
-#include <QSet>
 #include <memory>
 
 namespace platform::db {
@@ -35,7 +29,7 @@ public:
     QueryResult query(const QString &sql) override;
     StoredResult queryStored(const QString &sql) override;
     // The connector holds the result it reads; the program takes it over a block of rows at a time.
-    std::unique_ptr<RowCursor> queryForward(const QString &sql);
+    std::unique_ptr<RowCursor> queryForward(const QString &sql) override;
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -43,10 +37,10 @@ public:
     std::uint64_t session() const override { return m_session; }
     // Whether the server holds a transaction open, however begun; asked only when a failure, or a
     // statement that may commit by itself, left it in doubt.
-    bool transactionOpen();
+    bool transactionOpen() override;
     // The counter the server generated for the one row the last statement inserted, when the
     // statement's answer brought it back.
-    std::optional<std::int64_t> generatedKey() const { return m_generatedKey; }
+    std::optional<std::int64_t> generatedKey() const override { return m_generatedKey; }
 
     std::vector<CatalogueColumn> columnCatalogue() override;
     QStringList primaryKey(const QString &table) override;
@@ -62,7 +56,7 @@ public:
     odbc::TextForm textForm() const { return m_text; }
 
     // How long a statement waits in all for another session's locks (0: LockWait::limitMs()).
-    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    void setLockWait(int milliseconds) override { m_lockWaitMs = milliseconds; }
     // The server waits this long for a lock before the statement is sent again: the window is served
     // between two tries, never during one.
     static constexpr int kLockSliceSeconds = 1;
@@ -73,7 +67,7 @@ public:
     // shared one is checked against.
     void bindQueryValues(bool on) {
         m_bindQueryValues = on;
-        m_sentForms.clear();
+        m_caches.forgetAll();
     }
 
     // Runs a statement with '?' markers bound to the values; returns the rows it changed.
@@ -120,20 +114,12 @@ private:
     bool isYesNoColumn(const ColumnInfo &column);
     void settleTinyIntColumns(QueryResult &result);
     QueryResult queryKept(const QString &sql);
-    // A statement other than an INSERT as it goes to the server: its folded calls written out, and
-    // its values taken out when lookups, updates and deletes go bound. Both follow from the text
-    // alone, read once for a text the program sends again (a setting, the same update of every
-    // voucher).
-    struct SentForm {
-        QString text;
-        std::optional<StatementValues> shaped;
-    };
-    // Shared with the forms kept: a text sent again is not copied with its values.
-    std::shared_ptr<const SentForm> sentForm(const QString &sql);
     void forgetKeptAfter(const QString &sql, const odbc::SavepointStep &step);
-    // The statement kept prepared for the shape of a statement whose values were taken out, or
-    // none when the shape is new or the server cannot prepare it: the text then goes as written.
+    // What the caches keep for a shape or a text, on this session's connection.
     odbc::Statement *keptShape(const QString &shape);
+    odbc::Caches::KeptRun keptRun(odbc::StatementCache &cache, const QString &shape,
+                                  const std::vector<QVariant> &values, qsizetype columns = 0);
+    std::shared_ptr<const odbc::Caches::SentForm> sentForm(const QString &sql);
     template <typename Work>
     auto runShaped(const QString &shape, Work &&work);
     // Runs the work of one statement with the savepoints kept in step and what a failure may
@@ -159,23 +145,14 @@ private:
     // transaction, which must commit by itself. A statement that ends or begins a transaction ends
     // it too.
     void endIdleChain(const odbc::SavepointStep &step, Sends sends);
-    // A statement outside any transaction ends the row of transactions.
-    void endRow();
+    // A statement outside any transaction ends the streak.
+    void endStreak();
     // A transaction begun by the commit of the previous one, when that is still as good as a START
     // TRANSACTION sent now: false when none is waiting or the session may have gone since.
     bool beginInChain();
     // An INSERT of one row with its values taken out; a row whose counter the server generates
     // comes back with it, and the counter is kept for generatedKey().
     long executeInsert(const InsertValues &insert);
-    // The statement of the cache that runs `shape` with `values`: the shape's own, or the one with
-    // the values that stayed the same written in (SteadyValues), and the values it binds.
-    struct KeptRun {
-        odbc::Statement &statement;
-        odbc::BoundValues values;
-        const QString &text;
-    };
-    KeptRun keptRun(odbc::StatementCache &cache, const QString &shape, const std::vector<QVariant> &values,
-                    qsizetype columns = 0);
     // The INSERT of one row with RETURNING the counter column the server fills, when the statement
     // leaves that column out; empty otherwise.
     QString returningInsert(const QString &insert);
@@ -191,12 +168,14 @@ private:
     bool m_serverTransaction = false;
     std::uint64_t m_session = 0;
     bool m_lost = false;  // the server went away from this session
-    // Transactions ended through commit() or rollback() since the last statement sent outside one
-    // (named locks aside): a begin() now follows the previous transaction directly.
-    int m_endedInRow = 0;
-    // How many the last such row held: several, as a run's vouchers between its reads of orders.
-    int m_lastRow = 0;
-    // The transaction open follows another directly, or rows repeat: its commit begins the next
+    // A streak: transactions that follow one another with no statement outside one between them
+    // (named locks aside), as a run's vouchers between its reads of orders.
+    // Transactions ended through commit() or rollback() in the streak going on: a begin() now
+    // follows the previous transaction directly.
+    int m_endedInStreak = 0;
+    // How many the last streak held.
+    int m_lastStreak = 0;
+    // The transaction open follows another directly, or streaks repeat: its commit begins the next
     // ("COMMIT AND CHAIN"), sparing that one's START TRANSACTION.
     bool m_chainOnCommit = false;
     // The server holds the empty transaction such a commit began, and begin() has not taken it yet.
@@ -212,35 +191,9 @@ private:
     // again inside one then.
     bool m_rollbackOnTimeout = false;
     int m_lockWaitMs = 0;
-    QHash<QString, QString> m_autoIncrementColumns;  // by table name in small letters
-    QHash<QString, QString> m_returningInserts;      // returningInsert() by statement
-    QHash<QString, bool> m_yesNoColumns;             // by "table.column" in small letters
-    // INSERTs kept prepared by shape, and SELECTs whose very text came back.
-    odbc::StatementCache m_inserts{32};
-    odbc::WriteTexts m_writeTexts;
-    odbc::StatementCache m_selects{64};
-    // START TRANSACTION, COMMIT (with or without AND CHAIN) and ROLLBACK, kept prepared: a run
-    // sends them for every voucher.
-    odbc::StatementCache m_transactionWords{4};
-    // Lookups, updates and deletes kept prepared by their shape, and shapes the server refused.
-    odbc::StatementCache m_shapes{128};
-    odbc::SteadyValues m_steady;  // of the shapes of m_inserts and m_shapes
-    QSet<QString> m_unpreparable;
     odbc::Savepoints m_savepoints;
-    // The columns of reads that can give no row ("WHERE 1=2"), which the program opens to add rows
-    // to a table: the table's structure, kept until this connection changes a table or a statement
-    // fails.
-    struct KeptStructure {
-        QueryResult result;
-        QHash<QString, int> names;  // made once: a wide table's names cost each open otherwise
-    };
-    QHash<QString, KeptStructure> m_structures;
+    odbc::Caches m_caches;
     bool m_bindQueryValues = true;
-    QHash<QString, std::shared_ptr<const SentForm>> m_sentForms;  // by the text as the program wrote it
-    // The shapes of INSERTs and of other statements whose values are taken out: a text is a kept
-    // shape's again with other values, and the whole text is not scanned again.
-    mysql::KeptShapes m_insertShapes{&takeInsertValues, &insertValueAt};
-    mysql::KeptShapes m_queryShapes{&takeQueryValues, &queryValueAt};
     // The names of the columns of the last read, when a statement kept prepared had them made.
     QHash<QString, int> m_lastNames;
     bool m_insertReturns = false;  // INSERT ... RETURNING gives a new row's id

@@ -1,25 +1,23 @@
 #pragma once
 
+#include "platform/db/BoundedCache.h"
 #include "platform/db/OdbcColumn.h"
 
 #include <sql.h>
-#include <QHash>
-#include <QSet>
 #include <QString>
-#include <list>
 #include <memory>
-#include <utility>
 
 namespace platform::db::odbc {
 
 class Statement;
 
-// Statements kept prepared on one connection by their text, the most recently used first; the
-// least recently used goes when the cache is full. A prepared statement that runs again costs the
-// server no parsing and the client no second message to close it.
+// Statements kept prepared on one connection by their text, the least recently used let go when the
+// cache is full. A prepared statement that runs again costs the server no parsing and the client no
+// second message to close it.
 class StatementCache {
 public:
-    explicit StatementCache(size_t capacity);
+    // At most `limit` statements, and `seenLimit` texts seen once.
+    StatementCache(qsizetype limit, qsizetype seenLimit);
     ~StatementCache();
     StatementCache(const StatementCache &) = delete;
     StatementCache &operator=(const StatementCache &) = delete;
@@ -35,11 +33,8 @@ public:
     void clear();
 
 private:
-    using Kept = std::list<std::pair<QString, std::unique_ptr<Statement>>>;
-    size_t m_capacity;
-    Kept m_kept;
-    QHash<QString, Kept::iterator> m_index;
-    QSet<QString> m_seen;
+    BoundedCache<QString, std::unique_ptr<Statement>> m_kept;
+    BoundedCache<QString, bool> m_seen;
 };
 
 }  // namespace platform::db::odbc

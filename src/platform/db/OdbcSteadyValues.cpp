@@ -10,8 +10,6 @@ namespace platform::db::odbc {
 
 namespace {
 
-// Shapes watched between two clearings: a run writes a few dozen again and again.
-constexpr qsizetype kMostWatched = 256;
 // Runs that show a value steady before it goes into the text, and texts a shape may be given: a
 // shape whose values keep changing runs as it is rather than be prepared again and again.
 constexpr int kRunsBeforeSettling = 3;
@@ -121,9 +119,8 @@ QString literalOf(const QVariant &value) {
 const SteadyValues::Settled *SteadyValues::settle(const QString &shape, const std::vector<QVariant> &values,
                                                   qsizetype columns) {
     if (values.empty()) return nullptr;
-    auto found = m_watched.find(shape);
-    if (found == m_watched.end()) {
-        if (m_watched.size() >= kMostWatched) m_watched.clear();
+    Watch *found = m_watched.find(shape);
+    if (!found) {
         Watch watch;
         watch.first = values;
         watch.literals.reserve(values.size());
@@ -133,7 +130,7 @@ const SteadyValues::Settled *SteadyValues::settle(const QString &shape, const st
         for (size_t i = width; width > 0 && i < values.size(); ++i)
             if (!sameValue(values[i], values[i % width]))
                 for (size_t row = i % width; row < values.size(); row += width) watch.literals[row].clear();
-        m_watched.insert(shape, std::move(watch));
+        m_watched.put(shape, std::move(watch));
         return nullptr;
     }
     Watch &watch = *found;
@@ -180,8 +177,8 @@ const SteadyValues::Settled *SteadyValues::settle(const QString &shape, const st
 }
 
 void SteadyValues::refuse(const QString &shape) {
-    const auto found = m_watched.find(shape);
-    if (found == m_watched.end()) return;
+    Watch *found = m_watched.find(shape);
+    if (!found) return;
     found->refused = true;
     found->settled.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "platform/db/BoundedCache.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -14,6 +15,8 @@ namespace platform::db::odbc {
 // from then on, in a text prepared again for it; a value is never taken back into the text.
 class SteadyValues {
 public:
+    // Watches at most `limit` shapes.
+    explicit SteadyValues(qsizetype limit) : m_watched(limit) {}
     // The text to run and the places of the values it still binds.
     struct Settled {
         QString text;
@@ -36,7 +39,7 @@ private:
         int runs = 1, settlings = 0;
         bool refused = false;
     };
-    QHash<QString, Watch> m_watched;
+    BoundedCache<QString, Watch> m_watched;
 };
 
 // The value as a statement's text writes it, read by the server as the same value bound; empty for

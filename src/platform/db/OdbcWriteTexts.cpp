@@ -8,8 +8,6 @@ namespace platform::db::odbc {
 
 namespace {
 
-constexpr qsizetype kMostTexts = 512;
-
 // Each column quoted and followed by `after`, joined by `separator`.
 QString joined(const QStringList &columns, QLatin1String after, QLatin1String separator) {
     QString out;
@@ -84,17 +82,12 @@ QString WriteTexts::kept(char kind, qsizetype rows, const QString &table, const 
     // Names cannot hold the separator as callers pass them.
     QString head = QLatin1Char(kind) + QString::number(rows) + u'\x1d' + table;
     if (!extra.isEmpty()) head += u'\x1d' + extra;
-    if (const auto found = m_texts.constFind(head); found != m_texts.constEnd())
+    std::vector<Kept> *found = m_texts.find(head);
+    if (found)
         for (const Kept &k : *found)
             if (k.columns == columns && k.whereColumns == whereColumns) return k.text;
     QString made = make();
-    // Statements of one run write a few dozen shapes.
-    if (m_count >= kMostTexts) {
-        m_texts.clear();
-        m_count = 0;
-    }
-    m_texts[head].push_back({columns, whereColumns, made});
-    ++m_count;
+    (found ? *found : m_texts.put(head, {})).push_back({columns, whereColumns, made});
     return made;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "platform/db/BoundedCache.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,6 +12,8 @@ namespace platform::db::odbc {
 // writes the same few tables by the same columns voucher after voucher: each text is made once.
 class WriteTexts {
 public:
+    // Keeps the texts of at most `limit` tables and kinds.
+    explicit WriteTexts(qsizetype limit) : m_texts(limit) {}
     // INSERT of `rows` rows; with `counter`, the new row's counter comes back (RETURNING).
     QString insert(const QString &table, const QStringList &columns, qsizetype rows = 1,
                    const QString &counter = {});
@@ -19,6 +22,7 @@ public:
     // How many rows the where columns find; the rows they find deleted.
     QString count(const QString &table, const QStringList &whereColumns);
     QString remove(const QString &table, const QStringList &whereColumns);
+    void clear() { m_texts.clear(); }
 
 private:
     struct Kept {
@@ -31,8 +35,7 @@ private:
     template <typename Make>
     QString kept(char kind, qsizetype rows, const QString &table, const QString &extra,
                  const QStringList &columns, const QStringList &whereColumns, Make &&make);
-    QHash<QString, std::vector<Kept>> m_texts;  // by kind, rows, table and extra
-    qsizetype m_count = 0;
+    BoundedCache<QString, std::vector<Kept>> m_texts;  // by kind, rows, table and extra
 };
 
 // Each piece between points in backquotes, a backquote inside doubled.

@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/MySqlNames.h"
-#include "platform/db/OdbcDriver.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <algorithm>
@@ -73,8 +72,8 @@ void ParallelReaders::close() {
 }
 
 long ParallelReaders::spareConnections(Connection &main) {
-    auto *odbc = dynamic_cast<OdbcDriver *>(&main.driver());
-    if (!odbc) return 0;
+    if (main.dialect() != Dialect::MySql) return 0;
+    Driver &server = main.driver();
     const int first = g_statusTable.load();
     std::optional<VbError> failure;
     for (int i = 0; i < int(std::size(kStatusTables)); ++i) {
@@ -91,7 +90,7 @@ long ParallelReaders::spareConnections(Connection &main) {
         QueryResult answer;
         try {
             main.reportStatement(ask);
-            answer = odbc->query(ask);
+            answer = server.query(ask);
         } catch (const VbError &error) {
             failure = error;
             continue;
@@ -114,8 +113,8 @@ long ParallelReaders::spareConnections(Connection &main) {
 }
 
 bool ParallelReaders::open(Connection &main, size_t count) {
-    auto *odbc = dynamic_cast<OdbcDriver *>(&main.driver());
-    if (!odbc || main.inTransaction() || odbc->transactionOpen()) return false;
+    if (main.dialect() != Dialect::MySql || main.inTransaction() || main.driver().transactionOpen())
+        return false;
     try {
         count = std::min(count, size_t(spareConnections(main)));
     } catch (const VbError &error) {
@@ -129,16 +128,15 @@ bool ParallelReaders::open(Connection &main, size_t count) {
     }
     const QString ask = QStringLiteral("SELECT DATABASE()");
     main.reportStatement(ask);
-    const QueryResult current = odbc->query(ask);
+    const QueryResult current = main.driver().query(ask);
     const QString database = current.rows.empty() || current.rows.front().empty()
                                  ? QString()
                                  : current.rows.front().front().toString();
     while (m_connections.size() < count) {
         auto connection = std::make_unique<Connection>();
         connection->open(main.connectionString());
-        auto *part = dynamic_cast<OdbcDriver *>(&connection->driver());
-        if (!part) return false;
-        part->setLockWait(kPartLockWaitMs);
+        if (connection->dialect() != Dialect::MySql) return false;
+        connection->driver().setLockWait(kPartLockWaitMs);
         if (!database.isEmpty()) connection->execute("USE " + mysql::quoteName(database));
         m_connections.push_back(std::move(connection));
     }

@@ -26,6 +26,10 @@ private:
 
 }  // namespace
 
+std::unique_ptr<RowCursor> Driver::queryForward(const QString &sql) {
+    return storedCursor(queryStored(sql));
+}
+
 std::unique_ptr<RowCursor> storedCursor(StoredResult result) {
     return std::make_unique<StoredRowCursor>(std::move(result));
 }

@@ -36,12 +36,16 @@ public:
     QueryResult query(const QString &sql) override;
     StoredResult queryStored(const QString &sql) override;
     // Steps the statement as its rows are asked for (SqliteRowCursor.cpp).
-    std::unique_ptr<RowCursor> queryForward(const QString &sql);
+    std::unique_ptr<RowCursor> queryForward(const QString &sql) override;
     void begin() override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
     std::optional<std::uint64_t> changeStamp(const QStringList &tables) override;
+    // SQLite's cache_size of the main file (SqlitePageCache.cpp).
+    std::optional<int> pageCache() override;
+    void setPageCache(int size) override;
+    bool fileLargerThanCache(int size, int kib) override;
 
     std::vector<CatalogueColumn> columnCatalogue() override;
     QStringList primaryKey(const QString &table) override;

@@ -2,18 +2,18 @@
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <sqlite3.h>
 #include <QFileInfo>
+#include <cerrno>
+#include <initializer_list>
 
 namespace platform::db::SqliteErrors {
 
 namespace {
-// A failing Jet function writes "<number>|<description>" as its SQLite error text.
-constexpr QChar kSeparator = '|';
-
 // "UNIQUE constraint failed: T.a, T.b" said in Spanish: the columns are what help.
 QString duplicateDetail(const QString &message) {
     const qsizetype colon = message.indexOf(':');
@@ -51,10 +51,6 @@ QStringList filesToWrite(const QString &path) {
     return files;
 }
 
-QString functionError(long number, const QString &description) {
-    return QString::number(number) + kSeparator + description;
-}
-
 void raise(sqlite3 *db, int rc) {
     const int primary = rc & 0xff;
     const QString message =
@@ -81,10 +77,7 @@ void raise(sqlite3 *db, int rc) {
         default:
             break;
     }
-    const qsizetype bar = message.indexOf(kSeparator);
-    bool numbered = false;
-    const long number = bar > 0 ? message.left(bar).toLong(&numbered) : 0;
-    if (numbered) throw VbError(number, message.mid(bar + 1));
+    if (std::optional<VbError> failed = fromFunctionError(message)) throw *failed;
     if (const auto failure = ErrorTranslation::fromSqliteMessage(message))
         throw ErrorTranslation::error(*failure, message);
     if (message.startsWith(QLatin1String("no such table")))
@@ -100,3 +93,37 @@ void raise(sqlite3 *db, int rc) {
 }
 
 }  // namespace platform::db::SqliteErrors
+
+namespace platform::db::ErrorTranslation {
+
+std::optional<Failure> fromSqlite(int resultCode, int systemErrno) {
+    // Primary or extended result codes.
+    static const struct {
+        Failure failure;
+        std::initializer_list<int> codes;
+    } kCodes[] = {
+        {Failure::DiskFull, {SQLITE_FULL}},
+        {Failure::ReadOnly, {SQLITE_READONLY}},
+        {Failure::DataTooLong, {SQLITE_TOOBIG}},
+        {Failure::FileLocked, {SQLITE_BUSY, SQLITE_LOCKED}},
+    };
+    // A write the system refused for want of room, or because the file may grow no further, is a
+    // full disk whatever code SQLite gave it.
+    // A write the disk did not take is a full disk (or a file at its size limit) nearly always; the
+    // system's error number is not to be trusted by then, as SQLite has made other calls since.
+    if (resultCode == SQLITE_IOERR_WRITE) return Failure::DiskFull;
+    if ((resultCode & 0xff) == SQLITE_IOERR &&
+        (systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT))
+        return Failure::DiskFull;
+    for (const auto &row : kCodes)
+        for (int code : row.codes)
+            if (resultCode == code || (resultCode & 0xff) == code) return row.failure;
+    return std::nullopt;
+}
+
+std::optional<Failure> fromSqliteMessage(const QString &message) {
+    if (message.startsWith(QLatin1String("no such column"))) return Failure::UnknownColumn;
+    return std::nullopt;
+}
+
+}  // namespace platform::db::ErrorTranslation

@@ -15,7 +15,4 @@ namespace platform::db::SqliteErrors {
 // its folder while one of them is still to be made there.
 QStringList filesToWrite(const QString &path);
 
-// The text a Jet function gives SQLite when it fails, carrying the number to report.
-QString functionError(long number, const QString &description);
-
 }  // namespace platform::db::SqliteErrors

@@ -4,6 +4,7 @@
 #include "platform/db/SqliteHandleSettings.h"
 
 #include <sqlite3.h>
+#include <QFile>
 
 namespace platform::db {
 
@@ -60,6 +61,21 @@ std::vector<std::pair<QString, QString>> SqliteFile::tables() {
     while (sqlite3_step(st) == SQLITE_ROW) list.emplace_back(columnText(st, 0), columnText(st, 1));
     sqlite3_finalize(st);
     return list;
+}
+
+std::optional<QString> createEmptySqliteFile(const QString &path) {
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A fresh file stays empty until something is written: a table made and dropped writes the
+    // header, so whoever opens the file next recognises it as a database.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "CREATE TABLE tramvale_nueva (x); DROP TABLE tramvale_nueva;", nullptr, nullptr,
+                          nullptr);
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) return message;
+    return std::nullopt;
 }
 
 }  // namespace platform::db

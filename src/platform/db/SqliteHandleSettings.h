@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Durability.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -16,16 +18,6 @@ constexpr int kLockWaitMs = 30000;
 // keeps losing the lock to copies that only just asked; here every waiter tries again after a
 // short, uneven pause, however long it has waited.
 void waitForLocks(sqlite3 *db, int milliseconds = kLockWaitMs);
-
-// What a commit leaves on the disk when it returns.
-enum class Durability {
-    // On the disk: a power loss right after it takes nothing (an authorised invoice must not vanish).
-    Full,
-    // A file rebuilt at every start (the temporary database): a power loss may take its last
-    // commits, never its consistency, and its commits spare the disk's wait, which would otherwise
-    // fall inside the family database's lock.
-    Scratch,
-};
 
 // The statement that gives the file attached as `schema` that durability.
 QString durabilityPragma(Durability durability, const QString &schema = QStringLiteral("main"));

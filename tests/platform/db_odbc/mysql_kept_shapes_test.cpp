@@ -98,7 +98,7 @@ TEST(MySqlKeptShapes, TextsReadThroughAKeptShapeAsTheWholeScanReadsThem) {
     };
     constexpr int kTexts = 4000;
     for (const auto &c : cases) {
-        KeptShapes kept(c.counted, c.reader);
+        KeptShapes kept(c.counted, c.reader, 128);
         std::mt19937 random(20261216);
         const QStringList all = QString::fromUtf8(c.literals).split(u'|');
         const std::vector<QString> pool(all.begin(), all.end()), plain(all.begin(), all.begin() + 4);
@@ -119,7 +119,7 @@ TEST(MySqlKeptShapes, TextsReadThroughAKeptShapeAsTheWholeScanReadsThem) {
 // NULL for a number) is scanned and gets a shape of its own; one whose values are merely others,
 // or the same, is read through the shape kept.
 TEST(MySqlKeptShapes, AValueWrittenOtherwiseIsScannedAgain) {
-    KeptShapes kept(&countedInsertScan, &insertValueAt);
+    KeptShapes kept(&countedInsertScan, &insertValueAt, 128);
     const std::pair<const char *, bool> texts[] = {
         {"INSERT INTO T (a, b) VALUES (1, CCur('2,5'))", true},
         {"INSERT INTO T (a, b) VALUES (1, CCur('2,55'))", false},

@@ -39,7 +39,7 @@ TEST(OdbcSteadyValues, OnlyValuesTheServerReadsBackAsBoundAreWrittenIn) {
 }
 
 TEST(OdbcSteadyValues, ValuesThatStayTheSameAreWrittenInAfterAFewRuns) {
-    SteadyValues steady;
+    SteadyValues steady(256);
     const QString shape = QStringLiteral("INSERT INTO t (a, b, c, d) VALUES (?, ?, '?', ?, ?)");
     const auto run = [&](int b, const QString &d) {
         return steady.settle(shape, {QVariant(1), QVariant(b), QVariant(d), QVariant()});
@@ -62,7 +62,7 @@ TEST(OdbcSteadyValues, ValuesThatStayTheSameAreWrittenInAfterAFewRuns) {
 }
 
 TEST(OdbcSteadyValues, AColumnWhoseRowsDifferAndAShapeWhoseValuesKeepChangingStayBound) {
-    SteadyValues steady;
+    SteadyValues steady(256);
     const QString rows = QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?), (?, ?)");
     const std::vector<QVariant> values{QVariant(1), QVariant(5), QVariant(2), QVariant(5)};
     const SteadyValues::Settled *settled = nullptr;
