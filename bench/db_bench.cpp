@@ -5,9 +5,9 @@
 #include "data/basMySQL.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
-#include "platform/db/JetDialect.h"
-#include "platform/db/MySqlFunctions.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/jet/JetDialect.h"
+#include "platform/db/mysql/MySqlFunctions.h"
 
 #include <benchmark/benchmark.h>
 #include <sql.h>

@@ -1,6 +1,6 @@
 #include "app/ServidorSinPermiso.h"
 
-#include "platform/db/SqliteErrors.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WriteAccess.h"

@@ -3,8 +3,8 @@
 #include "data/BloqueoNombrado.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetDialect.h"
 #include "platform/db/MySqlNames.h"
+#include "platform/db/jet/JetDialect.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QHash>

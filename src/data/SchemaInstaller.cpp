@@ -2,8 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/MySqlFunctions.h"
-#include "platform/db/SqliteFile.h"
+#include "platform/db/mysql/MySqlFunctions.h"
+#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"

@@ -4,7 +4,7 @@
 #include "data/QuitarClavesForaneas.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
-#include "platform/db/SqliteFile.h"
+#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/dialogs/HeldDialogs.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"

@@ -1,7 +1,7 @@
 #include "data/basMySQL.h"
 
 #include "platform/db/JetValues.h"
-#include "platform/db/MySqlLiterals.h"
+#include "platform/db/mysql/MySqlLiterals.h"
 
 #include <QHash>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "accounts/clsAsientos.h"
 #include "data/SchemaInstaller.h"
-#include "platform/db/SqliteFile.h"
+#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/runtime/Conversions.h"
 #include "session/RegistroActividad.h"
 #include "support/FalloInyectado.h"

@@ -1,7 +1,7 @@
 #include "ConsultasFixture.h"
 
 #include "common/mMainTramvaleComprobantes.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "session/mMainTramvaleIni.h"
 
 #include <sqlite3.h>

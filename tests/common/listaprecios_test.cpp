@@ -3,7 +3,7 @@
 #include "common/basVornCommonListaPrecios.h"
 
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "support/CopiasSimultaneas.h"
 
 using namespace consultastest;

@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/JetFile.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"

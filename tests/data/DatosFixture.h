@@ -4,7 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqliteFile.h"
+#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"

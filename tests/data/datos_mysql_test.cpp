@@ -4,7 +4,7 @@
 #include "data/BloqueoNombrado.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
-#include "platform/db/MySqlFunctions.h"
+#include "platform/db/mysql/MySqlFunctions.h"
 #include "support/OdbcTestDatabase.h"
 
 namespace ErrorState = platform::ErrorState;

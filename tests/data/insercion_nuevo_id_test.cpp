@@ -2,7 +2,7 @@
 
 #include "data/clsObjetoDB.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 
 #include <QThread>
 #include <functional>

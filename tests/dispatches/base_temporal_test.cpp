@@ -2,7 +2,7 @@
 #include "DespachosFixture.h"
 
 #include "dispatches/BaseTemporalGrilla.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
 

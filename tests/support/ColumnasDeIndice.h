@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/JetDialect.h"
+#include "platform/db/jet/JetDialect.h"
 
 #include <QStringList>
 

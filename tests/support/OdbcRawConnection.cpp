@@ -1,6 +1,6 @@
 #include "support/OdbcRawConnection.h"
 
-#include "platform/db/OdbcError.h"
+#include "platform/db/odbc/OdbcError.h"
 
 #include <sqlext.h>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
-#include "platform/db/OdbcColumn.h"
+#include "platform/db/odbc/OdbcColumn.h"
 
 #include <sql.h>
 #include <QString>

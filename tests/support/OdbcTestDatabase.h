@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/OdbcDriver.h"
+#include "platform/db/odbc/OdbcDriver.h"
 
 #include <QString>
 #include <memory>

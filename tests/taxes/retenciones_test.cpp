@@ -1,6 +1,6 @@
 #include "RetencionesFixture.h"
 
-#include "platform/db/SqliteFile.h"
+#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/dialogs/DialogService.h"
 #include "session/mMainTramvaleIni.h"
 #include "support/FalloInyectado.h"

@@ -3,7 +3,7 @@
 #include "GrabacionFixture.h"
 
 #include "data/LecturasFijas.h"
-#include "platform/db/SqliteFile.h"
+#include "platform/db/sqlite/SqliteFile.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
 #include "vouchers/FilasNuevas.h"

@@ -1,8 +1,8 @@
 // Lookups, updates and deletes with their values taken out and bound read and write exactly what
 // the same statements sent with their values written in do.
 #include "JetFile.h"
-#include "platform/db/JetBoundValues.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/jet/JetBoundValues.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Opening connections from their texts, and the failures of opening.
 #include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetDialect.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/jet/JetDialect.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/SqlCapture.h"
 

@@ -1,8 +1,8 @@
 // Statements recognised from their text as the shape of one before must be read exactly as cutting
 // them into tokens reads them.
 #include "JetFile.h"
-#include "platform/db/JetDialect.h"
-#include "platform/db/JetPlanCache.h"
+#include "platform/db/jet/JetDialect.h"
+#include "platform/db/jet/JetPlanCache.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "JetFile.h"
 #include "platform/db/JetTypes.h"
 #include "platform/db/JetValues.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

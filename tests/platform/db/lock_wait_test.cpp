@@ -5,7 +5,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
 #include "platform/db/LockWait.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/AvisoRegistrado.h"
 

@@ -1,7 +1,7 @@
 // What stays prepared on a connection: the statements it runs again, not the ones it ran once.
 #include "JetFile.h"
-#include "platform/db/SqliteDriver.h"
-#include "platform/db/SqliteStatementCache.h"
+#include "platform/db/sqlite/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteStatementCache.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

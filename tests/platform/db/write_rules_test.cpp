@@ -2,7 +2,7 @@
 // SQLite holds them (storage class and text), past the conversions of a recordset.
 #include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <gtest/gtest.h>

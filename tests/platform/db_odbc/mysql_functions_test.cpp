@@ -1,5 +1,5 @@
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/MySqlFunctions.h"
+#include "platform/db/mysql/MySqlFunctions.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/VbErrorOf.h"
 

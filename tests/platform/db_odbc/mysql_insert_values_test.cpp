@@ -1,7 +1,7 @@
-#include "platform/db/MySqlFoldedCalls.h"
-#include "platform/db/MySqlFunctions.h"
-#include "platform/db/MySqlInsertValues.h"
-#include "platform/db/OdbcDriver.h"
+#include "platform/db/mysql/MySqlFoldedCalls.h"
+#include "platform/db/mysql/MySqlFunctions.h"
+#include "platform/db/mysql/MySqlInsertValues.h"
+#include "platform/db/odbc/OdbcDriver.h"
 #include "support/OdbcTestDatabase.h"
 
 #include "support/QtPrinters.h"

@@ -1,6 +1,6 @@
-#include "platform/db/MySqlInsertValues.h"
-#include "platform/db/MySqlKeptShapes.h"
-#include "platform/db/MySqlQueryValues.h"
+#include "platform/db/mysql/MySqlInsertValues.h"
+#include "platform/db/mysql/MySqlKeptShapes.h"
+#include "platform/db/mysql/MySqlQueryValues.h"
 
 #include "support/QtPrinters.h"
 

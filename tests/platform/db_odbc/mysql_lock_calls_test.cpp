@@ -1,7 +1,7 @@
 // Which statements read and write no table, so that the empty transaction a commit began for the
 // next one may stay open under them: only calls of the named-lock functions, whatever else the text
 // holds makes the answer no.
-#include "platform/db/MySqlLockCalls.h"
+#include "platform/db/mysql/MySqlLockCalls.h"
 
 #include <gtest/gtest.h>
 

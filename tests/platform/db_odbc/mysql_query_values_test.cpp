@@ -1,7 +1,7 @@
 // Lookups, updates and deletes with their values taken out and bound read and write exactly what
 // the same statements sent with their values written in do.
-#include "platform/db/MySqlQueryValues.h"
-#include "platform/db/OdbcDriver.h"
+#include "platform/db/mysql/MySqlQueryValues.h"
+#include "platform/db/odbc/OdbcDriver.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/VbErrorOf.h"
 

@@ -1,7 +1,7 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/OdbcDriver.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/odbc/OdbcDriver.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/VbErrorOf.h"
 

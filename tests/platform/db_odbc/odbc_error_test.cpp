@@ -1,5 +1,5 @@
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/OdbcError.h"
+#include "platform/db/odbc/OdbcError.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // release of a savepoint that the end of its transaction makes needless; each with the results
 // and failures it would have had sent as written.
 #include "platform/db/DriverFactory.h"
-#include "platform/db/OdbcDriver.h"
+#include "platform/db/odbc/OdbcDriver.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/VbErrorOf.h"
 

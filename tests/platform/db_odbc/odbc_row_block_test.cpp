@@ -1,8 +1,8 @@
-#include "platform/db/OdbcColumn.h"
-#include "platform/db/OdbcDriver.h"
-#include "platform/db/OdbcError.h"
-#include "platform/db/OdbcStatement.h"
 #include "platform/db/RowCursor.h"
+#include "platform/db/odbc/OdbcColumn.h"
+#include "platform/db/odbc/OdbcDriver.h"
+#include "platform/db/odbc/OdbcError.h"
+#include "platform/db/odbc/OdbcStatement.h"
 #include "support/OdbcRawConnection.h"
 #include "support/OdbcTestDatabase.h"
 

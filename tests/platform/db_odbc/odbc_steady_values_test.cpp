@@ -1,6 +1,6 @@
 // Values that a kept statement receives the same at every run go into its text; a value that
 // changes is bound again, and whatever the text cannot write exactly always goes bound.
-#include "platform/db/OdbcSteadyValues.h"
+#include "platform/db/odbc/OdbcSteadyValues.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,9 +1,9 @@
 // Texts pass as UTF-8 bytes on a connection that takes and gives them so, and as wide texts the
 // driver converts on one that does not: either way each text comes back as it went, through
 // parameters and results, ad hoc and kept prepared, in blocks and cell by cell.
-#include "platform/db/OdbcDriver.h"
-#include "platform/db/OdbcStatement.h"
-#include "platform/db/OdbcTextProbe.h"
+#include "platform/db/odbc/OdbcDriver.h"
+#include "platform/db/odbc/OdbcStatement.h"
+#include "platform/db/odbc/OdbcTextProbe.h"
 #include "support/OdbcRawConnection.h"
 #include "support/OdbcTestDatabase.h"
 

@@ -1,0 +1,50 @@
+#include "platform/db/sqlite/ExpressionColumnType.h"
+
+#include "platform/db/AdoTypes.h"
+#include "platform/db/JetValues.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace platform::db {
+
+JetTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t column, size_t rows,
+                                             TextDates dates) {
+    bool anyInteger = false, anyReal = false, anyText = false, allDates = dates == TextDates::MayBeDates;
+    bool wide = false;
+    qsizetype longest = 0;
+    for (size_t row = 0; row < std::min(rows, store.size()); ++row) {
+        const QVariant v = store.raw(row, column);
+        if (v.isNull()) continue;
+        switch (v.userType()) {
+            case QMetaType::LongLong:
+                anyInteger = true;
+                if (v.toLongLong() > INT_MAX || v.toLongLong() < INT_MIN) wide = true;
+                break;
+            case QMetaType::Double:
+                anyReal = true;
+                break;
+            case QMetaType::QString: {
+                anyText = true;
+                const QString s = v.toString();
+                longest = std::max(longest, s.size());
+                if (allDates && !JetValues::fromStoredDate(s)) allDates = false;
+                break;
+            }
+            default:
+                return {AdoType::LongVarBinary, 1073741823};
+        }
+    }
+    if (anyText) {
+        if (allDates && !anyInteger && !anyReal) return {AdoType::Date, 8};
+        return longest > 255 ? JetTypes::AdoColumnType{AdoType::LongVarWChar, 536870910}
+                             : JetTypes::AdoColumnType{AdoType::VarWChar, 255};
+    }
+    if (anyReal) return {AdoType::Double, 8};
+    if (anyInteger)
+        return wide ? JetTypes::AdoColumnType{AdoType::BigInt, 8}
+                    : JetTypes::AdoColumnType{AdoType::Integer, 4};
+    return {AdoType::VarWChar, 255};
+}
+
+}  // namespace platform::db

@@ -1,0 +1,81 @@
+#include "platform/db/sqlite/SqliteFile.h"
+
+#include "platform/db/sqlite/SqliteErrors.h"
+#include "platform/db/sqlite/SqliteHandleSettings.h"
+
+#include <sqlite3.h>
+#include <QFile>
+
+namespace platform::db {
+
+namespace {
+QString columnText(sqlite3_stmt *st, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
+}
+}  // namespace
+
+SqliteFile::SqliteFile(const QString &path) {
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        // SQLite hands a handle back even when the open fails; the destructor will not run.
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        SqliteErrors::raise(nullptr, rc);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    waitForLocks(m_db);
+    // It repairs the family database and its copies: what it commits must be on the disk.
+    try {
+        execute(durabilityPragma(Durability::Full));
+    } catch (...) {
+        sqlite3_close(m_db);
+        throw;
+    }
+}
+
+SqliteFile::~SqliteFile() {
+    sqlite3_close(m_db);
+}
+
+void SqliteFile::execute(const QString &sql) {
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+}
+
+long long SqliteFile::integer(const char *sql) {
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+    const long long value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return value;
+}
+
+std::vector<std::pair<QString, QString>> SqliteFile::tables() {
+    std::vector<std::pair<QString, QString>> list;
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(
+        m_db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql IS NOT NULL", -1, &st,
+        nullptr);
+    if (rc != SQLITE_OK) SqliteErrors::raise(m_db, rc);
+    while (sqlite3_step(st) == SQLITE_ROW) list.emplace_back(columnText(st, 0), columnText(st, 1));
+    sqlite3_finalize(st);
+    return list;
+}
+
+std::optional<QString> createEmptySqliteFile(const QString &path) {
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A fresh file stays empty until something is written: a table made and dropped writes the
+    // header, so whoever opens the file next recognises it as a database.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "CREATE TABLE tramvale_nueva (x); DROP TABLE tramvale_nueva;", nullptr, nullptr,
+                          nullptr);
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) return message;
+    return std::nullopt;
+}
+
+}  // namespace platform::db
