@@ -1,5 +1,6 @@
 #include "platform/dialogs/VentanaVistaPrevia.h"
 
+#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QDialogButtonBox>
@@ -15,7 +16,11 @@ VentanaVistaPrevia::VentanaVistaPrevia(const QString &titulo,
     : QDialog(parent) {
     setObjectName(QStringLiteral("VistaPrevia"));
     setWindowTitle(titulo);
-    m_vista = new QPrintPreviewWidget(&m_pantalla, this);
+    {
+        const printer::ServidorCups::SinServidor sinServidor;
+        m_pantalla = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    m_vista = new QPrintPreviewWidget(m_pantalla.get(), this);
     m_vista->setObjectName(QStringLiteral("vista"));
     connect(m_vista, &QPrintPreviewWidget::paintRequested, this, [pintar](QPrinter *printer) {
         // A signal handler: a failure is recorded, never thrown through Qt.

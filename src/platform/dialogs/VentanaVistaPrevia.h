@@ -2,8 +2,8 @@
 
 #include <QDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPrintPreviewWidget;
@@ -29,9 +29,8 @@ public:
     QPushButton *imprimir, *cerrar, *acercar, *alejar;
 
 private:
-    // Built from no printer: a default QPrinter asks the print server for its default queue with no
-    // bound, and a silent server would hold the window before it opens. The pages are drawn only.
-    QPrinter m_pantalla{QPrinterInfo(), QPrinter::HighResolution};
+    // Only draws the pages: made reaching no print server (ServidorCups::SinServidor).
+    std::unique_ptr<QPrinter> m_pantalla;
     QPrintPreviewWidget *m_vista;
 };
 

@@ -246,4 +246,13 @@ int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, in
     return trabajo;
 }
 
+SinServidor::SinServidor() : m_servidor(cupsServer()) {
+    // A socket path that cannot exist: the connection is refused before anything is sent.
+    cupsSetServer("/nonexistent/tramvale-sin-servidor-de-impresion");
+}
+
+SinServidor::~SinServidor() {
+    cupsSetServer(m_servidor.constData());
+}
+
 }  // namespace platform::printer::ServidorCups

@@ -47,4 +47,18 @@ Listado listar();
 // with the copies made by the server. The job's id; ColaRechazada when the server took nothing.
 int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, int copias);
 
+// While it lives, this thread's calls of the print library reach no server and fail at once. Qt's
+// printer objects ask the server for its default queue with no bound; one that only draws pages
+// (the preview's) is made under it, so a silent server never holds a window.
+class SinServidor {
+public:
+    SinServidor();
+    ~SinServidor();
+    SinServidor(const SinServidor &) = delete;
+    SinServidor &operator=(const SinServidor &) = delete;
+
+private:
+    QByteArray m_servidor;
+};
+
 }  // namespace platform::printer::ServidorCups
