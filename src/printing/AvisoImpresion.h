@@ -13,7 +13,7 @@ struct Destino {
     QString impresora;  // the printer's name
     QString carpeta;    // where the "PDF" printer wrote; empty for any other printer
     int comprobantes = 0;
-    QString falla;  // why the vouchers that did not reach it did not; empty when none failed
+    QString falla = {};  // why the vouchers that did not reach it did not; empty when none failed
 };
 
 // "Se imprimieron 2 comprobantes en la impresora HP" / "Se guardaron 3 comprobantes en PDF en la

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -289,7 +290,18 @@ TEST(QtDialogs, ThePrintDialogAnswersWithThePrinterOrFileTheCopiesAndThePages) {
     }
     pedido.printer = QStringLiteral("Oficina");
     DialogoImprimir dialogo(pedido);
+    EXPECT_EQ(dialogo.findChild<QLabel *>(QStringLiteral("aviso")), nullptr);
     testsupport::Capturar(&dialogo, QStringLiteral("DialogoImprimir"));
+
+    // A server that did not answer is said above the printers it listed before.
+    pedido.note = QStringLiteral(
+        "No se pudo leer la lista de impresoras: el servidor de impresión no "
+        "respondió en 5 segundos. Se muestran las impresoras que se conocían.");
+    DialogoImprimir sinRespuesta(pedido);
+    const auto *aviso = sinRespuesta.findChild<QLabel *>(QStringLiteral("aviso"));
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->text(), pedido.note);
+    testsupport::Capturar(&sinRespuesta, QStringLiteral("DialogoImprimirSinRespuesta"));
 }
 
 // The print dialog in the words of a Spanish desktop once Qt's own texts are installed.

@@ -88,6 +88,12 @@ TEST_F(InformesServidor, EachWindowSendsOneJobOnlyWhereTheServerTakesItAndTellsW
             EXPECT_EQ(dialogo.kind, "printer");
             EXPECT_EQ(dialogo.printers.contains(cola), testsupport::colaListada(c))
                 << dialogo.printers.join(" | ").toStdString();
+            // A server that did not answer is said so above the list, not taken for one without queues.
+            using E = CasoServidor::Estado;
+            const bool sinRespuesta = c.estado == E::ServidorMudo || c.estado == E::ServidorDetenido;
+            EXPECT_EQ(dialogo.note.startsWith(QStringLiteral("No se pudo leer la lista de impresoras: ")),
+                      sinRespuesta)
+                << dialogo.note.toStdString();
             if (!aceptada) {
                 const QString mensaje = dialogos.shown()[1].text;
                 EXPECT_TRUE(

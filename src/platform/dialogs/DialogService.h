@@ -36,6 +36,8 @@ struct PrintRequest {
     QString printer;
     QString proposedFile;
     int pages = 0;
+    // Said above the list when the print server did not answer: the printers are those it knew.
+    QString note;
 };
 // What the user set there: a printer of the list, or a PDF file (then `printer` is empty); the
 // copies; the pages from and to (0: all).

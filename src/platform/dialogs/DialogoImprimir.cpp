@@ -82,6 +82,12 @@ DialogoImprimir::DialogoImprimir(const PrintRequest &pedido, QWidget *parent) : 
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *capas = new QVBoxLayout(this);
+    if (!pedido.note.isEmpty()) {
+        auto *aviso = new QLabel(pedido.note, this);
+        aviso->setObjectName(QStringLiteral("aviso"));
+        aviso->setWordWrap(true);
+        capas->addWidget(aviso);
+    }
     capas->addLayout(formulario);
     capas->addWidget(grupoPaginas);
     capas->addStretch();

@@ -107,6 +107,7 @@ std::optional<QString> ScriptedDialogService::inputText(const QString &prompt, c
 std::optional<PrintChoice> ScriptedDialogService::choosePrinter(const PrintRequest &request) {
     Shown asked{"printer", request.printer, 1, request.title, request.proposedFile};
     asked.printers = request.printers;
+    asked.note = request.note;
     const auto a = take<PrinterAnswer>(asked);
     if (!a.accepted) return std::nullopt;
     PrintChoice choice;

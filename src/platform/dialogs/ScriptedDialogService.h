@@ -22,6 +22,7 @@ public:
         QString title;
         QString proposedFile;         // what a print dialog or a preview's print dialog offers
         QStringList printers = {};    // what a print dialog lists
+        QString note = {};            // what a print dialog says above its list
         bool answeredByData = false;  // the data answered the question before the user did
     };
     // What the user sets in the print dialog: a printer (empty: the one offered stays), the copies,

@@ -32,8 +32,13 @@ bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
     ServicioImpresoras &servicio = Impresoras();
     PrintRequest pedido;
     pedido.title = titulo;
-    pedido.printers = servicio.instaladas();
-    pedido.printer = servicio.predeterminada();
+    // A server that did not answer has no default to give: it is not asked again.
+    const ListaImpresoras lista = servicio.listar();
+    pedido.printers = lista.nombres;
+    if (lista.sinRespuesta.isEmpty())
+        pedido.printer = servicio.predeterminada();
+    else
+        pedido.note = AvisoSinRespuesta(lista.sinRespuesta);
     pedido.proposedFile = archivoPropuesto;
     for (const Documento &d : documentos) pedido.pages += static_cast<int>(d.paginas.size());
     const std::optional<PrintChoice> eleccion = Dialogs().choosePrinter(pedido);
