@@ -6,9 +6,11 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -46,8 +48,11 @@ bool ServidorCupsPrueba::orden(const QString &programa, const QStringList &argum
 bool ServidorCupsPrueba::crearCola(const QString &cola) {
     borrar(cola);
     m_colas << cola;
-    return orden(QStringLiteral("lpadmin"), {QStringLiteral("-p"), cola, QStringLiteral("-E"),
-                                             QStringLiteral("-v"), QStringLiteral("file:///dev/null")});
+    const QDir dir(carpeta());
+    return orden(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-p"), cola, QStringLiteral("-E"), QStringLiteral("-v"),
+                  QStringLiteral("file://") + dir.filePath(QStringLiteral("salida/") + cola),
+                  QStringLiteral("-P"), dir.filePath(QStringLiteral("archivo.ppd"))});
 }
 
 bool ServidorCupsPrueba::rechazar(const QString &cola, const QString &motivo) {
@@ -75,7 +80,7 @@ QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::trabajos(const QString &c
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     // The server shows a job's name only to its owner.
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char *const atributos[] = {"job-id", "copies", "job-name"};
+    static const char *const atributos[] = {"job-id", "copies", "job-name", "job-state"};
     ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(atributos)), nullptr, atributos);
     ipp_t *respuesta = cupsDoRequest(http, pedido, "/");
@@ -97,12 +102,31 @@ QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::trabajos(const QString &c
         if (nombre == "job-id") trabajo.id = ippGetInteger(a, 0);
         if (nombre == "copies") trabajo.copias = ippGetInteger(a, 0);
         if (nombre == "job-name") trabajo.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        if (nombre == "job-state") trabajo.estado = ippGetInteger(a, 0);
     }
     cerrar();
     ippDelete(respuesta);
     httpClose(http);
     std::sort(lista.begin(), lista.end(), [](const Trabajo &a, const Trabajo &b) { return a.id < b.id; });
     return lista;
+}
+
+QByteArray ServidorCupsPrueba::Trabajo::documento() const {
+    QFile tomado(archivo);
+    return tomado.open(QIODevice::ReadOnly) ? tomado.readAll() : QByteArray();
+}
+
+QByteArray ServidorCupsPrueba::impreso(const QString &cola) const {
+    QElapsedTimer reloj;
+    reloj.start();
+    const auto pendiente = [](const Trabajo &t) { return t.estado < IPP_JSTATE_CANCELED; };
+    for (QList<Trabajo> lista = trabajos(cola); std::any_of(lista.begin(), lista.end(), pendiente);
+         lista = trabajos(cola)) {
+        if (reloj.elapsed() > 30000) return {};
+        QThread::msleep(100);
+    }
+    QFile archivo(QDir(carpeta()).filePath(QStringLiteral("salida/") + cola));
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
 }
 
 ServidorCaido::ServidorCaido(Modo modo) {
