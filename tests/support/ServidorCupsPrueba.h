@@ -32,7 +32,6 @@ public:
         int copias = 0;
         QString nombre;
         QString archivo;  // the document the server keeps of the job
-        int estado = 0;   // job-state: 9 completed, 7 cancelled ...
         // The bytes of the document the server took.
         QByteArray documento() const;
     };
