@@ -66,6 +66,13 @@ const QString kSessionMode = QStringLiteral(
     " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','), "
     "'NO_BACKSLASH_ESCAPES'))");
 
+// Whether the server still holds a transaction open on the session.
+const QString kInTransaction = QStringLiteral("SELECT @@in_transaction");
+
+VbError transactionUndone() {
+    return VbError(ErrorCode::ProviderFailure, QString::fromUtf8(ErrorCode::TransactionUndoneText));
+}
+
 // A row's id as the counter column reads back: an int unless it needs more.
 QVariant idValue(const QVariant &read) {
     const qlonglong value = read.toLongLong();
@@ -198,6 +205,7 @@ void OdbcDriver::reconnect() {
     }
     m_lost = false;
     m_inTransaction = m_serverTransaction = m_transactionInDoubt = false;
+    m_transactionEnded = m_failedInTransaction = false;
 }
 
 void OdbcDriver::recover() {
@@ -209,8 +217,39 @@ void OdbcDriver::recover() {
 bool OdbcDriver::forgetLostTransaction() {
     if (!m_lost) return false;
     m_inTransaction = m_serverTransaction = m_transactionInDoubt = m_chainOpen = false;
+    m_transactionEnded = m_failedInTransaction = false;
     m_savepoints.clear();
     return true;
+}
+
+bool OdbcDriver::endedByServer() {
+    if (m_failedInTransaction) {
+        m_failedInTransaction = false;
+        m_transactionEnded = !transactionOpen();
+    }
+    return m_transactionEnded;
+}
+
+void OdbcDriver::refuseCommitOfEnded() {
+    if (!endedByServer()) return;
+    // The program's transaction is over too: what it wrote before the failure went with it.
+    m_inTransaction = m_serverTransaction = m_chainOpen = m_transactionEnded = false;
+    m_endedInStreak = m_lastStreak = 0;
+    m_savepoints.clear();
+    throw transactionUndone();
+}
+
+void OdbcDriver::askAfterFailure() {
+    try {
+        const QueryResult r = queryBound(kInTransaction, {});
+        m_serverTransaction =
+            !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+        m_transactionInDoubt = false;
+        m_transactionEnded = !m_serverTransaction;
+    } catch (const VbError &) {
+        // Asked again before the next statement.
+        m_failedInTransaction = true;
+    }
 }
 
 void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep &step) {
@@ -219,15 +258,15 @@ void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep
     if (firstWordIs(sql, "USE")) m_database = sql.trimmed().mid(3).trimmed();
     if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START")) {
         m_serverTransaction = true;
-        m_transactionInDoubt = false;
+        m_transactionInDoubt = m_transactionEnded = m_failedInTransaction = false;
     } else if (endsTransaction(sql)) {
-        m_serverTransaction = m_transactionInDoubt = false;
+        m_serverTransaction = m_transactionInDoubt = m_transactionEnded = m_failedInTransaction = false;
     }
 }
 
 bool OdbcDriver::transactionOpen() {
     if (!m_transactionInDoubt) return m_serverTransaction;
-    const QueryResult r = query(QStringLiteral("SELECT @@in_transaction"));
+    const QueryResult r = query(kInTransaction);
     m_serverTransaction = !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
     m_transactionInDoubt = false;
     return m_serverTransaction;
@@ -303,7 +342,7 @@ void OdbcDriver::close() {
         }
     }
     releaseSession();
-    m_inTransaction = false;
+    m_inTransaction = m_transactionEnded = m_failedInTransaction = false;
 }
 
 void OdbcDriver::releaseSession() {
@@ -359,6 +398,9 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
     LockWait::Statement waits;
     try {
         if (m_lost) recover();
+        // Named locks belong to the session, not to the transaction: they are let go all the same.
+        if (step.kind != Kind::EndsTransaction && sends != Sends::LockCalls && endedByServer())
+            throw transactionUndone();
         const bool openBefore = m_serverTransaction;
         if (sends == Sends::Writes && !openBefore) renewIfDropped();
         // Ending the transaction releases every savepoint; what else names one, or may end the
@@ -402,7 +444,8 @@ void OdbcDriver::sendHeldReleases() {
 // The server may have ended the transaction, or a table may have changed under what is kept. A
 // held release is sent all the same: the savepoint must be gone if the transaction goes on.
 void OdbcDriver::afterFailure() {
-    if (m_serverTransaction) m_transactionInDoubt = true;
+    const bool inTransaction = m_serverTransaction;
+    if (inTransaction) m_transactionInDoubt = true;
     m_caches.afterFailure();
     m_savepoints.forgetKnown();
     if (m_lost) {
@@ -416,6 +459,7 @@ void OdbcDriver::afterFailure() {
             // Gone with the transaction: the caller reads the failure that brought us here.
         }
     }
+    if (inTransaction) askAfterFailure();
 }
 
 long OdbcDriver::execute(const QString &sql) {
@@ -430,6 +474,7 @@ long OdbcDriver::execute(const QString &sql) {
             throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
         if (firstWordIs(sql, "ROLLBACK")) return 0;
     }
+    if (firstWordIs(sql, "COMMIT")) refuseCommitOfEnded();
     const long changed = runStatement(sql, step);
     followTransaction(sql, step);
     return changed;
@@ -717,6 +762,7 @@ void OdbcDriver::commit() {
     // What the transaction wrote went with the session: never reported as committed.
     if (m_inTransaction && forgetLostTransaction())
         throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
+    refuseCommitOfEnded();
     // A streak as long as the last one is taken to end here, as the last did: the statement outside
     // a transaction that follows then finds none to commit first.
     if (m_chainOnCommit && m_endedInStreak + 1 != m_lastStreak)
