@@ -73,6 +73,13 @@ VbError transactionUndone() {
     return VbError(ErrorCode::ProviderFailure, QString::fromUtf8(ErrorCode::TransactionUndoneText));
 }
 
+// Whether a statement may change the session's modes: the words that set a session's variables
+// (EXECUTE may run a SET prepared before), and any text that names the modes.
+bool mayChangeSessionMode(const QString &sql) {
+    return firstWordIs(sql, "SET") || firstWordIs(sql, "EXECUTE") ||
+           mysql::containsIgnoringCase(sql, QLatin1String("sql_mode"));
+}
+
 // A row's id as the counter column reads back: an int unless it needs more.
 QVariant idValue(const QVariant &read) {
     const qlonglong value = read.toLongLong();
@@ -175,6 +182,7 @@ void OdbcDriver::prepareSession() {
     m_text =
         m_requestedText == odbc::TextForm::Utf8 ? odbc::probeTextForm(m_connection) : odbc::TextForm::Wide;
     executeBound(kSessionMode, {});
+    m_modeInDoubt = false;
     // Each statement of a transaction sees what other copies committed before it (a key read
     // again after a duplicate is fresh), and searches take no gap locks, which deadlock the
     // inserts of copies that write at once.
@@ -250,6 +258,15 @@ void OdbcDriver::askAfterFailure() {
         // Asked again before the next statement.
         m_failedInTransaction = true;
     }
+}
+
+void OdbcDriver::keepBackslashesPlain() {
+    const QueryResult mode = queryBound(QStringLiteral("SELECT @@SESSION.sql_mode"), {});
+    const bool plain = !mode.rows.empty() && !mode.rows.front().empty() &&
+                       mode.rows.front().front().toString().split(u',').contains(
+                           QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+    if (!plain) executeBound(kSessionMode, {});
+    m_modeInDoubt = false;
 }
 
 void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep &step) {
@@ -410,6 +427,8 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
         if (!m_inTransaction && sends != Sends::LockCalls && step.kind != Kind::EndsTransaction) endStreak();
         auto run = [&] {
             endIdleChain(step, sends);
+            // Before any text goes as written.
+            if (m_modeInDoubt) keepBackslashesPlain();
             return work();
         };
         auto result = attempt(waits, !openBefore && sends != Sends::Writes, run);
@@ -694,6 +713,7 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
 void OdbcDriver::forgetKeptAfter(const QString &sql, const odbc::SavepointStep &step) {
     // Rows read or written change no table nor setting.
     if (step.kind == odbc::SavepointStep::Kind::Plain) return;
+    if (mayChangeSessionMode(sql)) m_modeInDoubt = true;
     const QStringView first = firstWord(sql);
     for (const char *word : {"CREATE", "DROP", "ALTER", "RENAME", "TRUNCATE", "USE", "SET"})
         if (mysql::sameIgnoringCase(first, QLatin1String(word))) {

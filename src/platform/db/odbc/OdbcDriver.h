@@ -101,6 +101,9 @@ private:
     void refuseCommitOfEnded();
     // After a failure inside a transaction: whether the server still holds it.
     void askAfterFailure();
+    // Every value the program writes into a text takes a backslash as plain text: a session whose
+    // modes a statement may have changed gets them back before the next text goes.
+    void keepBackslashesPlain();
     // BEGIN, COMMIT and ROLLBACK sent as statements open and end transactions too; USE chooses the
     // database a new session goes back to. A statement that only reads or writes rows (`step`
     // tells) does neither, and is not looked at again.
@@ -196,6 +199,8 @@ private:
     // A statement failed inside a transaction and the server could not be asked at once whether
     // it still holds it: asked before the next statement.
     bool m_failedInTransaction = false;
+    // A statement may have changed the session's modes (a "SET sql_mode" sent through it).
+    bool m_modeInDoubt = false;
     std::optional<std::int64_t> m_generatedKey;  // of the last statement, when it told it
     // A session that answered this recently is taken as alive.
     static constexpr std::chrono::milliseconds kAlivePause{500};
