@@ -481,7 +481,10 @@ void OdbcDriver::afterFailure() {
     if (inTransaction) askAfterFailure();
 }
 
+// Every entry that touches what the connection keeps refuses first a statement of the windows a
+// wait serves: another thread may be using the connection for that wait (a lock taken in turn).
 long OdbcDriver::execute(const QString &sql) {
+    BoundedWait::refuseWhileServing();
     const odbc::SavepointStep step = odbc::Savepoints::stepOf(sql);
     if (step.kind == odbc::SavepointStep::Kind::Release && m_savepoints.hold(step.name)) return 0;
     // The transaction the server dropped with the session: its rollback has nothing to do, its
@@ -619,6 +622,7 @@ StoredResult OdbcDriver::queryStored(const QString &sql) {
 }
 
 std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
+    BoundedWait::refuseWhileServing();
     // A read that can give no row (its columns are kept) and statements other than reads go the
     // stored way.
     if (!firstWordIs(text, "SELECT") || readsNoRow(text)) return storedCursor(queryStored(text));
@@ -649,6 +653,7 @@ OdbcDriver::Sends OdbcDriver::readKind(const QString &sql) {
 }
 
 QueryResult OdbcDriver::query(const QString &text) {
+    BoundedWait::refuseWhileServing();
     m_lastNames.clear();
     const bool structure = readsNoRow(text);
     if (structure) {
@@ -772,6 +777,7 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
 // without a word, or which is rolled back before a statement outside any transaction. Each
 // transaction is the one START TRANSACTION would have begun.
 void OdbcDriver::begin() {
+    BoundedWait::refuseWhileServing();
     const bool followsDirectly = m_endedInStreak > 0 || m_chainOpen || m_lastStreak > 1;
     if (!beginInChain()) executeTracked(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;
@@ -779,6 +785,7 @@ void OdbcDriver::begin() {
 }
 
 void OdbcDriver::commit() {
+    BoundedWait::refuseWhileServing();
     // What the transaction wrote went with the session: never reported as committed.
     if (m_inTransaction && forgetLostTransaction())
         throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
@@ -791,6 +798,7 @@ void OdbcDriver::commit() {
         endTransaction(QStringLiteral("COMMIT"));
 }
 void OdbcDriver::rollback() {
+    BoundedWait::refuseWhileServing();
     // Undone work breaks a run's rhythm: the transactions that follow are begun as ever.
     m_lastStreak = 0;
     if (forgetLostTransaction()) return;
@@ -830,6 +838,7 @@ std::vector<CatalogueColumn> OdbcDriver::columnCatalogue() {
 }
 
 QStringList OdbcDriver::primaryKey(const QString &table) {
+    BoundedWait::refuseWhileServing();
     endIdleChain({}, Sends::Reads);
     // The primary key, else the first unique key: either identifies a row for write-back.
     QStringList columns;
@@ -901,6 +910,7 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
 
 long OdbcDriver::insertRows(const QString &table, const QStringList &columns,
                             const std::vector<std::vector<QVariant>> &rows) {
+    BoundedWait::refuseWhileServing();
     if (rows.empty()) return 0;
     if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
     const QString sql = m_caches.writeTexts.insert(table, columns, qsizetype(rows.size()));
