@@ -318,6 +318,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         ImprimirComprobante(ctx);
     }
 
+    QString fallaVista;
     try {
         impresora->terminar();
     } catch (const platform::printer::ServidorCups::ColaRechazada &e) {
@@ -326,8 +327,8 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         clsLog().AddLog(AccionLog::Error,
                         QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") + e.description());
     } catch (const VbError &e) {
-        anotarFalla(m_falla, e.description());
-        MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+        fallaVista = e.description();
+        anotarFalla(m_falla, fallaVista);
     }
     // A held voucher is marked only once all of it reached the printer: every copy, every page.
     const platform::printer::ImpresionElegida vista = impresora->impresionPendientes();
@@ -341,6 +342,15 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         } else {
             enParte << v.nombre;
         }
+    }
+    // The preview's print stopped at the failure: the vouchers after it are named, as a refusal names
+    // them, so that the clerk knows which to print again.
+    if (!fallaVista.isEmpty()) {
+        if (!enParte.isEmpty()) {
+            if (!fallaVista.endsWith(QLatin1Char('.'))) fallaVista += QLatin1Char('.');
+            fallaVista += QLatin1Char(' ') + QuedaronSinImprimir(enParte);
+        }
+        MsgBoxTraducido(fallaVista, platform::MsgStyle::Exclamation);
     }
     if (!m_pendientes.empty()) {
         m_impresora = vista.impresora;

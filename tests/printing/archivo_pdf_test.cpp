@@ -8,6 +8,7 @@
 #include "printing/CorridaImpresion.h"
 #include "printing/ImpresorasPorLetra.h"
 #include "session/mMainTramvaleIni.h"
+#include "support/Captura.h"
 #include "support/ImpresorasPdf.h"
 
 #include <unistd.h>
@@ -177,6 +178,7 @@ TEST_F(ArchivoPdf, ThePreviewsPrintIsToldInTheStatusBarAndItsOfferedFileIsWritte
         QFile pdf(propuesto);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
         EXPECT_TRUE(pdf.readAll().trimmed().endsWith("%%EOF")) << "written whole";
+        testsupport::GuardarImpreso(propuesto, QStringLiteral("vista_previa_archivo"));
     }
 }
 

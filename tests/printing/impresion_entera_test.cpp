@@ -1,7 +1,7 @@
 // A voucher counts printed only when all of it went, from the preview's print dialog as from the
 // direct road: every copy of the letter, every page chosen. A refusal midway leaves it unmarked and
-// listed as left; any other failure keeps the vouchers that went before it; and the status bar says
-// what the print did, where.
+// listed as left; any other failure keeps the vouchers that went before it and names those left;
+// and the status bar says what the print did, where.
 #include "ImpresionFixture.h"
 
 #include "common/mMainTramvaleInterfaz.h"
@@ -43,6 +43,9 @@ protected:
 
 TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
     const QString rechazo = QStringLiteral("impresora 'Oficina', no acepta trabajos");
+    const QString avisoRechazo = QStringLiteral(
+        "No se pudo imprimir en la impresora 'Oficina': no acepta trabajos. Quedaron sin imprimir: ");
+    const QString deNuevo = QStringLiteral(". Pueden imprimirse de nuevo desde \"Imprimir Comprobantes\".");
     const struct {
         const char *caso;
         bool vista;          // printed from the preview, else straight to the printer
@@ -53,6 +56,7 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
         const char *marcas;  // A 122, A 123
         QStringList sinImprimir;
         QString barra;
+        QString aviso = {};  // the message after the print; empty: none
     } casos[] = {
         {"preview, all of it",
          true,
@@ -73,7 +77,8 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
          true,
          "N,N",
          {k122, k123},
-         "No se imprimió: " + rechazo + "."},
+         "No se imprimió: " + rechazo + ".",
+         avisoRechazo + k122 + ", " + k123 + deNuevo},
         {"preview, the first copy of the second refused",
          true,
          2,
@@ -83,7 +88,8 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
          true,
          "S,N",
          {k123},
-         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: " + rechazo + "."},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: " + rechazo + ".",
+         avisoRechazo + k123 + deNuevo},
         {"direct, the second copy of the first refused",
          false,
          2,
@@ -93,7 +99,8 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
          true,
          "N,N",
          {k122, k123},
-         "No se imprimió: " + rechazo + "."},
+         "No se imprimió: " + rechazo + ".",
+         avisoRechazo + k122 + ", " + k123 + deNuevo},
         {"direct, the first copy of the second refused",
          false,
          2,
@@ -103,7 +110,8 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
          true,
          "S,N",
          {k123},
-         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: " + rechazo + "."},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: " + rechazo + ".",
+         avisoRechazo + k123 + deNuevo},
         {"preview, pages 2 to 3: a copy of each",
          true,
          2,
@@ -136,7 +144,8 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
          false,
          "S,N",
          {},
-         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: error de impresora."},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: error de impresora.",
+         "Error de impresora. Quedaron sin imprimir: " + k123 + deNuevo},
         {"direct, a printer failure after the first",
          false,
          1,
@@ -147,7 +156,8 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
          "S,N",
          {},
          "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: hubo un error al intentar "
-         "imprimir."},
+         "imprimir.",
+         "Hubo un error al intentar imprimir"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -175,12 +185,11 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
 
         EXPECT_EQ(marcas(), c.marcas);
         EXPECT_EQ(corrida.Rechazo().has_value(), c.rechaza);
-        if (corrida.Rechazo()) {
-            EXPECT_EQ(corrida.Rechazo()->sinImprimir, c.sinImprimir);
-            EXPECT_TRUE(dialogos.texts().last().startsWith(
-                QStringLiteral("No se pudo imprimir en la impresora 'Oficina'")))
-                << dialogos.texts().join(" | ").toStdString();
-        }
+        EXPECT_EQ(corrida.Rechazo() ? corrida.Rechazo()->sinImprimir : QStringList(), c.sinImprimir);
+        QStringList avisos;
+        for (const auto &d : dialogos.shown())
+            if (d.kind == QLatin1String("msgbox")) avisos << d.text;
+        EXPECT_EQ(avisos, c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
         EXPECT_EQ(barra.last(), c.barra);
         if (c.vista) {
             ASSERT_GE(dialogos.shown().size(), 2u);
