@@ -50,10 +50,14 @@ bool ServidorCupsPrueba::crearCola(const QString &cola) {
     borrar(cola);
     m_colas << cola;
     const QDir dir(carpeta());
-    return orden(QStringLiteral("lpadmin"),
-                 {QStringLiteral("-p"), cola, QStringLiteral("-E"), QStringLiteral("-v"),
-                  QStringLiteral("file://") + dir.filePath(QStringLiteral("salida/") + cola),
-                  QStringLiteral("-P"), dir.filePath(QStringLiteral("archivo.ppd"))});
+    if (!orden(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), cola, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("file://") + dir.filePath(QStringLiteral("salida/") + cola),
+                QStringLiteral("-P"), dir.filePath(QStringLiteral("archivo.ppd"))}))
+        return false;
+    const QList<Trabajo> anteriores = historia(cola);
+    m_anteriores.insert(cola, anteriores.isEmpty() ? 0 : anteriores.last().id);
+    return true;
 }
 
 bool ServidorCupsPrueba::rechazar(const QString &cola, const QString &motivo) {
@@ -111,6 +115,13 @@ http_t *conectarPrivado() {
 }  // namespace
 
 QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::trabajos(const QString &cola) const {
+    QList<Trabajo> lista = historia(cola);
+    const int anterior = m_anteriores.value(cola);
+    lista.removeIf([anterior](const Trabajo &t) { return t.id <= anterior; });
+    return lista;
+}
+
+QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::historia(const QString &cola) {
     QList<Trabajo> lista;
     http_t *http = conectarPrivado();
     if (!http) return lista;

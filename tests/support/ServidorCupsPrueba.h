@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,7 @@ public:
         // The bytes of the document the server took.
         QByteArray documento() const;
     };
-    // Every job the queue was given, finished or not, by id.
+    // Every job the queue was given since crearCola made it, finished or not, by id.
     QList<Trabajo> trabajos(const QString &cola) const;
     // What the queue printed of its last job, once it has none pending (waited for up to 30 s);
     // empty when it printed nothing.
@@ -43,7 +44,11 @@ public:
 
 private:
     static bool orden(const QString &programa, const QStringList &argumentos);
+    static QList<Trabajo> historia(const QString &cola);
     QStringList m_colas;
+    // The server keeps the finished jobs of a deleted queue a while and lists them again under a new
+    // queue of the same name (an earlier run's): the last id of those, by queue.
+    QHash<QString, int> m_anteriores;
 };
 
 // A unix socket that stands for a print server that is down (nothing listens: every connection is
