@@ -100,7 +100,7 @@ void createEmptyJetFile(const QString &path) {
         throw platform::VbError(
             platform::db::ErrorCode::NotADatabase,
             QStringLiteral("No se pudo crear la base de datos ") + path + ": " + *message);
-    platform::WriteAccess::giveUmaskMode(path);
+    platform::WriteAccess::giveNewFileMode(path);
 }
 
 void createJetDatabase(platform::db::Connection &connection, const QString &path) {

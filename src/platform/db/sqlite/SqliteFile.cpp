@@ -3,8 +3,12 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
 
+#include "platform/db/DriverFactory.h"
+
 #include <sqlite3.h>
 #include <QFile>
+#include <QFileInfo>
+#include <cstring>
 
 namespace platform::db {
 
@@ -76,6 +80,25 @@ std::optional<QString> createEmptySqliteFile(const QString &path) {
     sqlite3_close(db);
     if (rc != SQLITE_OK) return message;
     return std::nullopt;
+}
+
+QString jetFileFault(const QString &path) {
+    const QString archivo = QStringLiteral("El archivo ") + path;
+    const QFileInfo info(path);
+    if (!info.exists()) return archivo + QStringLiteral(" no existe.");
+    if (info.isDir()) return archivo + QStringLiteral(" es una carpeta, no una base de datos.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Este usuario no tiene permiso para leer el archivo ") + path +
+               QLatin1Char('.');
+    if (info.size() == 0) return archivo + QStringLiteral(" está vacío (0 bytes): no es una base de datos.");
+    // Every file of the engine begins with these 16 bytes.
+    static constexpr char kHeader[] = "SQLite format 3";
+    const QByteArray start = file.read(sizeof kHeader);
+    if (start.size() < qsizetype(sizeof kHeader) ||
+        std::memcmp(start.constData(), kHeader, sizeof kHeader) != 0)
+        return archivo + QStringLiteral(" no es una base de datos: su contenido no tiene el formato de una.");
+    return QString();
 }
 
 }  // namespace platform::db
