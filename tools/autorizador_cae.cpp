@@ -24,7 +24,10 @@ const char *const kUso =
     "de la familia que nombra el Bases.ini de la carpeta los comprobantes cuyo CAE dice \"FACTELEC\"\n"
     "y, pasada la demora (3 segundos si no se indica), escribe sobre la marca un código de 14\n"
     "dígitos y su vencimiento a 10 días. Con --una-vez hace una sola pasada, sin demora, y termina.\n"
-    "No se comunica con la AFIP: los códigos que escribe no son válidos ante el fisco.\n";
+    "No se comunica con la AFIP: los códigos que escribe no son válidos ante el fisco.\n"
+    "\n"
+    "Termina con 0 al completar la pasada de --una-vez, 1 ante una falla y 2 si los argumentos no son\n"
+    "válidos.\n";
 
 constexpr auto kPausa = std::chrono::milliseconds(500);
 
@@ -66,10 +69,11 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QString carpeta = QDir(args.at(0)).absolutePath();
-    if (!QFileInfo::exists(carpeta + QStringLiteral("/Bases.ini"))) {
+    // Found as the program finds it, without regard to case.
+    if (!platform::Paths::exists(platform::Paths::join(carpeta, QStringLiteral("Bases.ini")))) {
         std::fprintf(stderr, "tramvale-autorizador-demo: no se encontró Bases.ini en %s\n",
                      qPrintable(carpeta));
-        return 2;
+        return 1;
     }
     qputenv("TRAMVALE_HOME", carpeta.toLocal8Bit());
     try {

@@ -7,6 +7,7 @@
 #include "platform/dialogs/ConsoleDialogService.h"
 #include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/files/ArchivosInstalados.h"
+#include "platform/files/Paths.h"
 #include "platform/report/CrystalReport.h"
 #include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/ErrorState.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
@@ -36,8 +36,9 @@ const char *const kUso =
     "Imprime la constancia de una retención de Ingresos Brutos (iibb, por su número de retención) o de\n"
     "Ganancias (ganancias, por su número) de la empresa 1, sucursal 2, de la instalación cuya carpeta del\n"
     "programa se indica: en la ventana de informes o, con --pdf, en ese archivo. Con --pdf no se abre\n"
-    "ninguna ventana: cada falla se escribe en la salida de errores y el programa termina con un código\n"
-    "distinto de 0.\n";
+    "ninguna ventana ni hace falta pantalla: cada falla se escribe en la salida de errores.\n"
+    "\n"
+    "Termina con 0 si imprimió, 1 ante una falla y 2 si los argumentos no son válidos.\n";
 
 struct Pedido {
     bool valido = false;
@@ -127,18 +128,19 @@ int main(int argc, char **argv) {
         std::fputs(kUso, stderr);
         return 2;
     }
-    if (!QFileInfo::exists(pedido.carpeta + QStringLiteral("/Bases.ini"))) {
+    // Found as the program finds it, without regard to case.
+    if (!platform::Paths::exists(platform::Paths::join(pedido.carpeta, QStringLiteral("Bases.ini")))) {
         error(QStringLiteral("no se encontró Bases.ini en ") + pedido.carpeta);
-        return 2;
+        return 1;
     }
-    // A certificate written to a file needs no screen: without a display (a job of the night, a
-    // terminal over SSH) the report is drawn off screen instead of ending on the missing display.
-    if (!platform::hayPantalla()) {
-        if (pedido.pdf.isEmpty()) {
-            error(QStringLiteral("no hay pantalla para la ventana de informes: use --pdf <archivo>"));
-            return 2;
-        }
+    // A certificate written to a file needs no screen, whatever DISPLAY names: without one (a job of
+    // the night, a terminal over SSH) or with one that does not answer, the report is drawn off
+    // screen instead of ending on the display.
+    if (!pedido.pdf.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!platform::hayPantalla()) {
+        error(QStringLiteral("no hay pantalla para la ventana de informes: use --pdf <archivo>"));
+        return 1;
     }
     if (const QString motivo = platform::motivoSinPantalla(); !motivo.isEmpty()) {
         error(motivo);

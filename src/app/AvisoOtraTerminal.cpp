@@ -15,6 +15,7 @@ namespace {
 // The texts the notice covered, given back when the wait ends.
 struct Tapados {
     QString barra;
+    QString barraDetalle;
     QString espera;
     bool esperaVisible = false;
 };
@@ -31,6 +32,7 @@ void mostrar(const QString &aviso, bool mostrado) {
     if (mostrado) {
         if (frmMain::Existe()) {
             t.barra = frmMain::Instancia().PanelText(1);
+            t.barraDetalle = frmMain::Instancia().PanelDetail(1);
             frmMain::Instancia().SetPanelText(1, aviso);
         }
         t.esperaVisible = frmMess::Instancia().isVisible();
@@ -42,7 +44,7 @@ void mostrar(const QString &aviso, bool mostrado) {
         return;
     }
     if (frmMain::Existe() && frmMain::Instancia().PanelText(1) == aviso)
-        frmMain::Instancia().SetPanelText(1, t.barra);
+        frmMain::Instancia().SetPanelText(1, t.barra, t.barraDetalle);
     if (t.esperaVisible && detalle->text() == aviso) detalle->setText(t.espera);
     t = Tapados{};
 }

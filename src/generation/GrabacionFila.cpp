@@ -9,6 +9,10 @@
 #include "session/EstadoSesion.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace GrabacionFila {
 
 namespace {
@@ -51,13 +55,20 @@ bool CanceladaSinStock(const clsComprobantes &comprobante) {
     throw ComprobanteNoGenerado();
 }
 
+std::int32_t ItemsPorComprobante(const QString &texto) {
+    const double valor = platform::Val(texto);
+    if (std::isnan(valor)) return 0;
+    return static_cast<std::int32_t>(std::clamp(valor, double(std::numeric_limits<std::int32_t>::min()),
+                                                double(std::numeric_limits<std::int32_t>::max())));
+}
+
 ArgumentosGrabacion Argumentos(const ValoresVentanaPrincipal &v, ValoresCorrida &estado, int fila) {
     ArgumentosGrabacion a;
     a.blnPresupuesto = estado.blnDestinoPresupuesto.at(fila);
     a.idSuc = static_cast<std::int16_t>(v.cboDestinoSuc.at(fila));
     a.IDVend = -1;
     a.blnEliminaItems = false;
-    a.ItemsporComprobante = static_cast<std::int16_t>(platform::Val(v.ibxItemsPorCom.at(fila)));
+    a.ItemsporComprobante = ItemsPorComprobante(v.ibxItemsPorCom.at(fila));
     // The run shows the writer's list itself, once the batch holding the vouchers is committed.
     a.MostrarGenerados = false;
     a.idEstado = v.EstadosComprobante1 == 0 ? -1 : v.EstadosComprobante1;

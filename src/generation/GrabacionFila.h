@@ -14,6 +14,11 @@ class clsComprobantes;
 // the difference voucher.
 namespace GrabacionFila {
 
+// The lines per voucher a row's box gives the writer: its value without the fraction, a value past
+// the 32-bit range taken as the nearest end of it (the box takes three digits, a configuration file
+// anything).
+std::int32_t ItemsPorComprobante(const QString &texto);
+
 // The writer's arguments for destination row `fila`; the written vouchers go to the run's list.
 ArgumentosGrabacion Argumentos(const ValoresVentanaPrincipal &valores, ValoresCorrida &estado, int fila);
 

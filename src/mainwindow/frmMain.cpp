@@ -1665,6 +1665,11 @@ QString frmMain::PanelText(int panel) const {
     return m_paneles[panel - 1]->Nota();
 }
 
+QString frmMain::PanelDetail(int panel) const {
+    if (panel < 1 || panel > m_paneles.size()) return QString();
+    return m_paneles[panel - 1]->Detalle();
+}
+
 QString frmMain::PanelToolTip(int panel) const {
     if (panel < 1 || panel > m_paneles.size()) return QString();
     return m_paneles[panel - 1]->toolTip();

@@ -209,6 +209,8 @@ public:
     // tooltip says (a short note with the whole explanation there).
     void SetPanelText(int panel, const QString &texto, const QString &detalle = QString());
     QString PanelText(int panel) const;
+    // The `detalle` the panel's text was given with (empty when none).
+    QString PanelDetail(int panel) const;
     QString PanelToolTip(int panel) const;
 
     // The id a control holds for the code it shows ("Tag").

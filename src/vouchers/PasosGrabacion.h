@@ -31,7 +31,7 @@ struct ArgumentosGrabacion {
     QString strAnteriorUltima;    // when not empty, stored in ANTERIOR of the last output voucher instead
     std::int16_t IDVend = -1;     // 1 or more: the seller to map; receives the mapped seller
     bool blnEliminaItems = false;
-    std::int16_t ItemsporComprobante = -1;  // lines per output voucher; -1 no limit
+    std::int32_t ItemsporComprobante = -1;  // lines per output voucher; -1 no limit
     bool MostrarGenerados = false;
     QString VariableMostrarGenerados;
     std::int32_t idEstado = 0;

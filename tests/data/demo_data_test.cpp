@@ -481,6 +481,14 @@ TEST(MakeDemo, WithNoArgumentItMakesTheDemoInTheProgramFolderAndNeverOverAnother
     EXPECT_TRUE(errores.contains("El archivo ya existe: " + basesIni)) << errores.toStdString();
     EXPECT_EQ(QFileInfo(basesIni).lastModified(), escrito);
     EXPECT_TRUE(QFileInfo::exists(programa + "/servidor/SS.mdb"));
+
+    // Under another spelling it is the same file to the program, and as much an installation.
+    ASSERT_TRUE(QFile::rename(basesIni, programa + "/bases.INI"));
+    const auto [deNuevo, tampoco] = correr(&errores);
+    EXPECT_EQ(deNuevo, 1);
+    EXPECT_TRUE(errores.contains("El archivo ya existe: " + programa + "/bases.INI"))
+        << errores.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(basesIni));
 }
 
 TEST(DemoDataMySql, LoadsOnTheServer) {

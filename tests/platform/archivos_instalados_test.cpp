@@ -4,8 +4,12 @@
 #include "support/VbErrorOf.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace platform;
 
@@ -81,6 +85,95 @@ TEST_F(Instalados, AMissingPackageCopyIsSkippedAndAFailedCopyNamesTheFileAndTheC
     EXPECT_EQ(testsupport::vbErrorNumberOf([&] { ArchivosInstalados::Completar(falta); }, &descripcion), 75);
     EXPECT_EQ(descripcion, "No se pudo escribir el archivo " + falta + "/RetenImp.Rpt: la carpeta " + falta +
                                " no existe.");
+}
+
+// A package file that cannot be read whole publishes nothing: the kernel's own files stand in for
+// a disk that fails or a file cut while it is read (sysfs says 4096 bytes and gives a few; reading
+// the start of a process's memory fails).
+TEST_F(Instalados, AFileThatCannotBeReadWholeIsToldAndNothingIsPublished) {
+    const struct {
+        const char *caso;
+        QString fuente;
+        QString motivo;
+    } casos[] = {
+        {"shorter than its size", "/sys/devices/system/cpu/online", "se leyeron "},
+        {"read fails", "/proc/self/mem", "el disco no pudo completar la lectura."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(paquete.file("IDIOMAS.MDB"));
+        ASSERT_TRUE(QFile::link(c.fuente, paquete.file("IDIOMAS.MDB")));
+        testsupport::TempDir carpeta;
+        QString descripcion;
+        EXPECT_EQ(testsupport::vbErrorNumberOf([&] { ArchivosInstalados::Completar(carpeta.path()); },
+                                               &descripcion),
+                  75);
+        const QString comienzo =
+            "No se pudo leer el archivo " + paquete.file("IDIOMAS.MDB") + ": " + c.motivo;
+        EXPECT_TRUE(descripcion.startsWith(comienzo)) << descripcion.toStdString();
+        EXPECT_EQ(entradas(carpeta.path()), QStringList{}) << "no cut copy, nothing left beside";
+    }
+}
+
+// A link at the name that points at a removed file is no copy of the shop's: the package's takes
+// its place. A link to a file that exists is the shop's choice and stays.
+TEST_F(Instalados, ALinkToNothingIsReplacedAndALinkToAFileIsKept) {
+    escribir(programa.file("compartido.mdb"), "de la tienda");
+    ASSERT_TRUE(QFile::link(programa.file("borrado.mdb"), programa.file("IDIOMAS.MDB")));
+    ASSERT_TRUE(QFile::link(programa.file("compartido.mdb"), programa.file("Temporal.mdb")));
+    ASSERT_NO_THROW(ArchivosInstalados::Completar(programa.path()));
+    const struct {
+        const char *nombre;
+        bool enlace;
+        QByteArray contenido;
+    } casos[] = {
+        {"IDIOMAS.MDB", false, "idiomas del paquete"},
+        {"Temporal.mdb", true, "de la tienda"},
+        {"RetenImp.Rpt", false, "informe del paquete"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(QFileInfo(programa.file(c.nombre)).isSymLink(), c.enlace);
+        EXPECT_EQ(leer(programa.file(c.nombre)), c.contenido);
+    }
+    EXPECT_EQ(entradas(programa.path()),
+              (QStringList{"IDIOMAS.MDB", "RetenImp.Rpt", "Temporal.mdb", "compartido.mdb"}));
+}
+
+// The pid of a process that has ended.
+qint64 pidTerminado() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    return pid;
+}
+
+// The temporary files of writes cut short by a crash go at the next start, in the program folder
+// and in its Temporal folder; those of a running program and every other file stay.
+TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
+    const QString muerto = QString::number(pidTerminado());
+    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir(programa.path()).mkpath("Temporal"));
+    const struct {
+        QString nombre;
+        bool queda;
+    } casos[] = {
+        {".Temporal.mdb." + muerto + "-3.tmp", false},
+        {".VornLocal.ini." + muerto + "-12.tmp", false},
+        {"Temporal/.COBROSPAGOS.MDB." + muerto + "-2.tmp", false},
+        {"Temporal/.COBROSPAGOS.MDB." + muerto + "-2.tmp-wal", false},
+        {".IDIOMAS.MDB." + vivo + "-1.tmp", true},
+        {"Temporal/.Temporal.mdb." + vivo + "-4.tmp-journal", true},
+        {"notas." + muerto + "-1.tmp", true},
+        {".oculto.tmp", true},
+        {"VornLocal.ini", true},
+    };
+    for (const auto &c : casos) escribir(programa.file(c.nombre), "x");
+    ArchivosInstalados::Completar(programa.path());
+    for (const auto &c : casos)
+        EXPECT_EQ(QFileInfo::exists(programa.file(c.nombre)), c.queda) << c.nombre.toStdString();
+    EXPECT_EQ(leer(programa.file("Temporal.mdb")), "plantilla del paquete");
 }
 
 TEST(PathsWriteIfMissing, WritesOnlyWhereNoFileIsAndLeavesNothingBeside) {

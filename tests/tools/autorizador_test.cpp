@@ -6,6 +6,7 @@
 #include "support/TestInstallation.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -98,14 +99,26 @@ TEST(AutorizadorPrograma, AuthorisesTheInstallationsMarkedInvoicesAndRefusesBadA
         EXPECT_TRUE(p.waitForFinished(60000));
         return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
     };
-    for (const QStringList &malos : {QStringList{}, QStringList{"--demora", "x", instalacion.programa()},
-                                     QStringList{desde.path(), "--una-vez"}}) {
-        const auto [codigo, error] = correr(malos);
-        EXPECT_EQ(codigo, 2) << malos.join(' ').toStdString();
-        EXPECT_TRUE(error.startsWith("Uso: tramvale-autorizador-demo") ||
-                    error.contains("no se encontró Bases.ini"))
-            << error.toStdString();
+    // A wrong command line is told with the usage and 2; a folder without Bases.ini is a failure to
+    // start, 1 as for the program.
+    const struct {
+        QStringList argumentos;
+        int codigo;
+        QString error;
+    } malos[] = {
+        {{}, 2, "Uso: tramvale-autorizador-demo"},
+        {{"--demora", "x", instalacion.programa()}, 2, "Uso: tramvale-autorizador-demo"},
+        {{desde.path(), "--una-vez"},
+         1,
+         "tramvale-autorizador-demo: no se encontró Bases.ini en " + desde.path()},
+    };
+    for (const auto &m : malos) {
+        const auto [codigo, error] = correr(m.argumentos);
+        EXPECT_EQ(codigo, m.codigo) << m.argumentos.join(' ').toStdString();
+        EXPECT_TRUE(error.startsWith(m.error)) << error.toStdString();
     }
+    // Its Bases.ini found as the program finds it, without regard to case.
+    ASSERT_TRUE(QFile::rename(instalacion.programa() + "/Bases.ini", instalacion.programa() + "/BASES.INI"));
     EXPECT_EQ(correr({instalacion.programa(), "--una-vez"}).first, 0);
 
     platform::db::Connection base;

@@ -25,13 +25,16 @@ struct Salida {
     QString salida, errores;
 };
 
+using Variables = QList<QPair<QString, QString>>;
+
 // The tool run with these arguments where no display is, as a job of the night: no runtime folder
-// of the user's either; `plataforma`, when given, asked for by QT_QPA_PLATFORM.
-Salida correrSinPantalla(const QStringList &argumentos, const QString &plataforma = QString()) {
+// of the user's either; `variables` (a window system asked for, a display that does not answer)
+// set on top.
+Salida correrSinPantalla(const QStringList &argumentos, const Variables &variables = {}) {
     QProcessEnvironment sinPantalla = QProcessEnvironment::systemEnvironment();
     for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         sinPantalla.remove(variable);
-    if (!plataforma.isEmpty()) sinPantalla.insert(QStringLiteral("QT_QPA_PLATFORM"), plataforma);
+    for (const auto &[nombre, valor] : variables) sinPantalla.insert(nombre, valor);
     QProcess p;
     p.setProcessEnvironment(sinPantalla);
     p.start(programa(), argumentos);
@@ -132,11 +135,13 @@ TEST(CertificadoPrograma, APdfThatCannotBeWrittenEndsWithItsMessageOnStandardErr
     }
 }
 
-// Without a display the usage still shows; a viewer that needs one says how to do without it.
+// Without a display the usage still shows; a viewer that needs one says how to do without it. A
+// wrong command line ends with 2; a failure to start, with 1, as the program does.
 TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
     if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
-    testsupport::TempDir carpeta;
-    QFile bases(carpeta.file(QStringLiteral("Bases.ini")));
+    testsupport::TempDir carpeta, sinBases;
+    // Found as the program finds it, without regard to case.
+    QFile bases(carpeta.file(QStringLiteral("bases.INI")));
     ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
     bases.close();
     const QString uso =
@@ -155,9 +160,13 @@ TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
         {{"--help"}, 0, true, uso},
         {{"--version"}, 0, true, "tramvale-certificado " + platform::versionDelPrograma() + "\n"},
         {{carpeta.path(), "iibb", "1"},
-         2,
+         1,
          false,
          "tramvale-certificado: no hay pantalla para la ventana de informes: use --pdf <archivo>"},
+        {{sinBases.path(), "iibb", "1", "--pdf", sinBases.file("x.pdf")},
+         1,
+         false,
+         "tramvale-certificado: no se encontró Bases.ini en " + sinBases.path()},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.argumentos.join(' ').toStdString());
@@ -169,27 +178,43 @@ TEST(CertificadoPrograma, WithoutADisplayItsUsageShows) {
     }
 }
 
-// A window system asked for by name whose display is missing: the tool ends with its own words and
-// code 1, where Qt would abort in its own.
-TEST(CertificadoPrograma, APlatformAskedForWithoutItsDisplayEndsWithItsMessage) {
+// The report window needs the display it is given: a window system asked for by name without its
+// display, or a display that does not answer, ends with the tool's own words and code 1, where Qt
+// would abort in its own. A PDF needs none: it is written whatever the environment names.
+TEST(CertificadoPrograma, TheViewerNeedsAWorkingDisplayAndAPdfNone) {
     if (!QFileInfo::exists(programa())) GTEST_SKIP() << "certificado not built";
     testsupport::TestInstallation instalacion(testsupport::TestInstallation::Demo);
     testsupport::TempDir salida;
-    for (const char *plataforma : {"xcb", "wayland"}) {
-        SCOPED_TRACE(plataforma);
-        const QString pdf = salida.file(QStringLiteral("iibb.pdf"));
-        const Salida s = correrSinPantalla({instalacion.programa(), QStringLiteral("iibb"),
-                                            QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
-                                           QLatin1String(plataforma));
+    const QString enPlataforma = QStringLiteral(
+        "tramvale-certificado: no hay pantalla para la plataforma de ventanas pedida "
+        "(QT_QPA_PLATFORM=%1): quite QT_QPA_PLATFORM o indique la pantalla\n");
+    const struct {
+        Variables variables;
+        bool pdf;
+        int codigo;
+        QString errores;  // what standard error ends with
+    } casos[] = {
+        {{{"QT_QPA_PLATFORM", "xcb"}}, false, 1, enPlataforma.arg("xcb")},
+        {{{"QT_QPA_PLATFORM", "wayland"}}, false, 1, enPlataforma.arg("wayland")},
+        {{{"DISPLAY", ":97"}}, false, 1, "tramvale-certificado: no se pudo abrir la pantalla"},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, true, 0, QString()},
+        {{{"QT_QPA_PLATFORM", "wayland"}}, true, 0, QString()},
+        {{{"DISPLAY", ":97"}}, true, 0, QString()},
+        {{{"WAYLAND_DISPLAY", "wayland-97"}}, true, 0, QString()},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.variables.front().first.toStdString() + "=" +
+                     c.variables.front().second.toStdString() + (c.pdf ? " --pdf" : ""));
+        const QString pdf = salida.file(QStringLiteral("iibb-%1.pdf").arg(++n));
+        QStringList argumentos{instalacion.programa(), QStringLiteral("iibb"), QStringLiteral("1")};
+        if (c.pdf) argumentos << QStringLiteral("--pdf") << pdf;
+        const Salida s = correrSinPantalla(argumentos, c.variables);
         ASSERT_TRUE(s.termino) << "it ends by itself, without aborting";
-        EXPECT_EQ(s.codigo, 1);
-        EXPECT_EQ(
-            s.errores,
-            QStringLiteral("tramvale-certificado: no hay pantalla para la plataforma de ventanas pedida "
-                           "(QT_QPA_PLATFORM=") +
-                QLatin1String(plataforma) +
-                QStringLiteral("): quite QT_QPA_PLATFORM o indique la pantalla\n"));
-        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(s.codigo, c.codigo) << s.errores.toStdString();
+        EXPECT_TRUE(c.errores.isEmpty() ? s.errores.isEmpty() : s.errores.contains(c.errores))
+            << s.errores.toStdString();
+        EXPECT_EQ(QFileInfo(pdf).size() > 0, c.pdf);
     }
 }
 

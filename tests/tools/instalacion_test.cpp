@@ -128,6 +128,7 @@ TEST_F(Instalacion, WithoutADisplayNothingAbortsAndNothingIsWritten) {
     xcb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     inalcanzable.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
     fuera.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString otra = raiz.file(QStringLiteral("otra"));
     const struct {
         const char *programa;
         QStringList argumentos;
@@ -166,6 +167,36 @@ TEST_F(Instalacion, WithoutADisplayNothingAbortsAndNothingIsWritten) {
          true,
          "Uso: tramvale-autorizador-demo <carpeta"},
         {"tramvale-autorizador-demo", {"--version"}, fuera, 0, true, "tramvale-autorizador-demo" + version},
+        // The tools end as the program does: 1 for what keeps them from starting, 2 for a wrong
+        // command line.
+        {"tramvale-certificado",
+         {programa(), "iibb", "1"},
+         entorno(),
+         1,
+         false,
+         "tramvale-certificado: no hay pantalla para la ventana de informes: use --pdf <archivo>"},
+        {"tramvale-certificado",
+         {programa(), "iibb", "1"},
+         inalcanzable,
+         1,
+         false,
+         "tramvale-certificado: no se pudo abrir la pantalla"},
+        {"tramvale-certificado",
+         {otra, "iibb", "1", "--pdf", otra + "/c.pdf"},
+         inalcanzable,
+         1,
+         false,
+         "tramvale-certificado: no se encontró Bases.ini en " + otra},
+        {"tramvale-certificado", {programa(), "iibb"}, entorno(), 2, false, "Uso: tramvale-certificado"},
+        {"tramvale-autorizador-demo",
+         {otra, "--una-vez"},
+         entorno(),
+         1,
+         false,
+         "tramvale-autorizador-demo: no se encontró Bases.ini en " + otra},
+        {"tramvale-autorizador-demo", {"--demora"}, entorno(), 2, false, "Uso: tramvale-autorizador-demo"},
+        {"tramvale-demo", {}, entorno(), 1, false, "tramvale-demo: "},
+        {"tramvale-demo", {"--dsn"}, entorno(), 2, false, "Uso: tramvale-demo"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.programa) + " " + c.argumentos.join(' ').toStdString() + " " +
@@ -265,13 +296,28 @@ TEST_F(Instalacion, TheDemoMadeFromThePrefixInvoicesAndPrintsAndTheCertificateTo
         testsupport::ImpresorasPdf::texto(programa() + QStringLiteral("/Comprobantes/") + facturas.front());
     EXPECT_TRUE(factura.contains(QStringLiteral("Almacén Don Tito"))) << factura.toStdString();
 
-    const QString pdf = raiz.file(QStringLiteral("otra/ganancias.pdf"));
-    const Salida certificado =
-        correr(QStringLiteral("tramvale-certificado"),
-               {programa(), QStringLiteral("ganancias"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
-               entorno());
-    EXPECT_EQ(certificado.codigo, 0) << certificado.errores.toStdString();
-    EXPECT_TRUE(testsupport::ImpresorasPdf::texto(pdf).remove(' ').contains(QStringLiteral("2.336,42")));
+    // A PDF needs no display: none, or one that does not answer.
+    QProcessEnvironment inalcanzable = entorno();
+    inalcanzable.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    const struct {
+        const char *tipo;
+        QProcessEnvironment entorno;
+        QString importe;
+    } certificados[] = {
+        {"ganancias", entorno(), "2.336,42"},
+        {"iibb", inalcanzable, "1.234,56"},
+    };
+    for (const auto &c : certificados) {
+        SCOPED_TRACE(c.tipo);
+        const QString pdf =
+            raiz.file(QStringLiteral("otra/") + QLatin1String(c.tipo) + QStringLiteral(".pdf"));
+        const Salida certificado =
+            correr(QStringLiteral("tramvale-certificado"),
+                   {programa(), QLatin1String(c.tipo), QStringLiteral("1"), QStringLiteral("--pdf"), pdf},
+                   c.entorno);
+        EXPECT_EQ(certificado.codigo, 0) << certificado.errores.toStdString();
+        EXPECT_TRUE(testsupport::ImpresorasPdf::texto(pdf).remove(' ').contains(c.importe));
+    }
 }
 
 }  // namespace

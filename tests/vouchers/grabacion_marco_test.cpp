@@ -1,6 +1,7 @@
 #include "GrabacionFixture.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/ErrorState.h"
@@ -28,6 +29,8 @@ TEST_P(MarcoGrabacion, TheLinesAreCutIntoOutputVouchersOfAtMostTheLimit) {
         {4, 2, {{0, 1}, {2, 3}}},  // 3 / 2 + 1 with the fraction dropped: two, not three
         {0, 2, {{0, 0}}},          // only the empty slot: one output voucher
         {3, 0, {}},                // no output voucher at all
+        {3, 70000, {{0, 2}}},      // a limit past 16 bits
+        {3, std::numeric_limits<std::int32_t>::max(), {{0, 2}}},
     };
     for (const Caso &caso : casos) {
         ejecutar(QStringLiteral("DELETE FROM Facturas"));
@@ -42,7 +45,7 @@ TEST_P(MarcoGrabacion, TheLinesAreCutIntoOutputVouchersOfAtMostTheLimit) {
             return SalidaPaso::Seguir;
         };
         ArgumentosGrabacion a;
-        a.ItemsporComprobante = std::int16_t(caso.limite);
+        a.ItemsporComprobante = caso.limite;
         const std::int32_t resultado = grabar(*c, a);
         EXPECT_EQ(rangos, caso.rangos) << caso.lineas << "/" << caso.limite;
         EXPECT_EQ(generados, escritos);

@@ -5,6 +5,7 @@
 #include "demo/DemoOrigen.h"
 #include "demo/DemoRows.h"
 #include "platform/db/Connection.h"
+#include "platform/files/Paths.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -425,8 +426,8 @@ void crearInstalacion(const QString &carpeta, const QString &dsn) {
 
 void crearInstalacionEnPrograma(const QString &programa) {
     // A folder with a Bases.ini holds an installation, which is never written over.
-    const QString basesIni = QDir(programa).filePath(QStringLiteral("Bases.ini"));
-    if (QFileInfo::exists(basesIni))
+    const QString basesIni = platform::Paths::join(programa, QStringLiteral("Bases.ini"));
+    if (platform::Paths::exists(basesIni))
         throw platform::VbError(kArchivoYaExiste, QStringLiteral("El archivo ya existe: ") + basesIni);
     const Rastro antes(programa, QString());
     try {

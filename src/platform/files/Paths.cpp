@@ -3,14 +3,17 @@
 #include "platform/files/WriteAccess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace platform::Paths {
 
@@ -161,6 +164,14 @@ int writeAll(int fd, const QByteArray &content) {
     return 0;
 }
 
+// A symbolic link whose file is gone.
+bool danglingLink(const QByteArray &name) {
+    struct stat link {};
+    struct stat file {};
+    return ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
+           ::stat(name.constData(), &file) != 0 && errno == ENOENT;
+}
+
 // Makes the rename itself last through a power cut; a folder that cannot be synced is no failure.
 void syncFolder(const QString &folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -265,6 +276,26 @@ QString temporaryBeside(const QString &target) {
            QStringLiteral(".%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(++counter);
 }
 
+void clearLeftovers(const QString &folder) {
+    static const QRegularExpression temporary(
+        QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp(-wal|-shm|-journal)?$"));
+    // An unknown folder is not the current one.
+    if (folder.isEmpty()) return;
+    const QDir dir(folder);
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = temporary.match(entry.fileName());
+        if (!match.hasMatch()) continue;
+        bool valid = false;
+        const qint64 pid = match.captured(1).toLongLong(&valid);
+        if (!valid || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) continue;
+        // A process that runs (or runs under another account) may still be writing it.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        // What cannot be removed harms nothing: it is never read.
+        ::unlink(QFile::encodeName(entry.absoluteFilePath()).constData());
+    }
+}
+
 bool publish(const QString &temporary, const QString &target, Publish mode) {
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(target);
@@ -287,10 +318,22 @@ bool renameIfMissing(const QString &from, const QString &to) {
         ::unlink(source.constData());
         return true;
     }
-    if (errno == EEXIST) return false;
+    int error = errno;
     // A file system without hard links: a rename the kernel refuses over an existing name. Where it
     // has neither, the move fails rather than risk replacing a file another program put there.
-    return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0;
+    if (error != EEXIST) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        error = errno;
+    }
+    // A link left pointing at a removed file would keep the name empty for good. Were a file put in
+    // its place meanwhile, it would be another copy of the same content.
+    if (error == EEXIST && danglingLink(name)) {
+        if (std::rename(source.constData(), name.constData()) == 0) return true;
+        error = errno;
+    }
+    errno = error;
+    return false;
 }
 
 }  // namespace platform::Paths

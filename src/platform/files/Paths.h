@@ -43,8 +43,9 @@ bool exists(const QString &path);
 bool replaceFile(const QString &path, const QByteArray &content, QString *failure = nullptr);
 
 // Writes a file only while it is missing, aside then in one step like replaceFile: a file found
-// there, or put there meanwhile by another program, is kept as it is. False, with `failure` as
-// replaceFile gives it, when the file could not be made.
+// there, or put there meanwhile by another program, is kept as it is; a symbolic link to nothing
+// is replaced by the file. False, with `failure` as replaceFile gives it, when the file could not
+// be made.
 bool writeIfMissing(const QString &path, const QByteArray &content, QString *failure = nullptr);
 
 // Why a file cannot be written at that path, in Spanish words for the user ("no hay permiso para
@@ -54,8 +55,14 @@ QString writeFailureReason(const QString &path);
 // error number of the failure, the reason names that cause.
 QString writeFailureMessage(const QString &path, int error = 0);
 
-// A name for a temporary file in the folder of `target`, unique to this process and call.
+// A name for a temporary file in the folder of `target`, unique to this process and call:
+// ".<name>.<pid>-<n>.tmp".
 QString temporaryBeside(const QString &target);
+
+// Removes from `folder` the temporary files of temporaryBeside (and SQLite's -wal, -shm and -journal
+// of them) whose process has ended: a write cut short by a crash leaves them for good otherwise.
+// Those of a running process are its writes in progress and stay.
+void clearLeftovers(const QString &folder);
 
 // Puts a finished temporary file in place in one step, so `target` is never seen half written:
 // Replace renames it over `target`; KeepExisting puts it there only while `target` is missing (a
@@ -65,8 +72,8 @@ enum class Publish { Replace, KeepExisting };
 bool publish(const QString &temporary, const QString &target, Publish mode);
 
 // Gives `from` the name `to` only while no file has that name, in one step: a file that another
-// program put there meanwhile is never replaced. False, with `from` where it was, when `to` exists
-// or the move failed.
+// program put there meanwhile is never replaced. A symbolic link to nothing names no file and is
+// replaced. False, with `from` where it was, when `to` exists or the move failed.
 bool renameIfMissing(const QString &from, const QString &to);
 
 }  // namespace platform::Paths
