@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -74,6 +75,15 @@ TEST(TurnoNumeracion, CopiesWaitingForANumberingGetItInTheOrderTheyCame) {
         std::atomic<long long> sesiones[Copias] = {};
         std::atomic<bool> adelante[Copias] = {};
         std::vector<std::thread> copias;
+        const QString soltarDuenia =
+            QStringLiteral("SELECT RELEASE_LOCK(") + caso.expresion + QStringLiteral(")");
+        // However the case ends, an assertion that failed too, the copies go on and are joined.
+        const auto alFinal = qScopeGuard([&] {
+            for (std::atomic<bool> &sigue : adelante) sigue = true;
+            valor(duenia, soltarDuenia);
+            for (std::thread &copia : copias)
+                if (copia.joinable()) copia.join();
+        });
         for (int numero = 0; numero < Copias; ++numero) {
             copias.emplace_back([&, numero] {
                 Connection conexion;
@@ -106,7 +116,7 @@ TEST(TurnoNumeracion, CopiesWaitingForANumberingGetItInTheOrderTheyCame) {
             // came after it while the holder keeps the numbering.
             QThread::msleep(500);
         }
-        valor(duenia, QStringLiteral("SELECT RELEASE_LOCK(") + caso.expresion + QStringLiteral(")"));
+        valor(duenia, soltarDuenia);
         for (std::thread &copia : copias) copia.join();
         EXPECT_EQ(orden, std::vector<int>({0, 1, 2}));
     }
