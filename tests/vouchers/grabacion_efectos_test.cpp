@@ -818,10 +818,11 @@ TEST_P(EscrituraUnicaTest, InARunAHeaderTriedAgainGoesInWithItsOwnTotals) {
             const std::string caso = std::to_string(condicion) + (enCorrida ? " en corrida" : "");
             ASSERT_GT(nro, 0) << caso;
             EXPECT_TRUE(tomado) << caso;
-            if (enCorrida)
+            if (enCorrida) {
                 EXPECT_EQ(sentencias.filter(QStringLiteral("UPDATE Facturas"), Qt::CaseInsensitive).size(), 0)
                     << caso << "\n"
                     << sentencias.join('\n').toStdString();
+            }
             ejecutar(QStringLiteral("DELETE FROM Facturas WHERE NroInterno = 900"));
             EXPECT_EQ(contar("SELECT Numero FROM Facturas WHERE NroInterno = " + QString::number(nro)), 2)
                 << caso;

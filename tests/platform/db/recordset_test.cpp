@@ -141,8 +141,9 @@ TEST_F(RecordsetTest, UpdatedDateKeepsWhatAFreshReadGives) {
                                QStringLiteral("15/02/2024")};
     for (const QVariant &value : values) {
         const auto [kept, read] = keptAndRead("Fechas", "F", value);
-        if (kept.userType() == QMetaType::QDateTime)
+        if (kept.userType() == QMetaType::QDateTime) {
             EXPECT_EQ(kept.toDateTime().timeSpec(), read.toDateTime().timeSpec());
+        }
     }
 }
 

@@ -121,8 +121,9 @@ TEST_F(FiltroRapido, EveryValueTheGridFindsPassesTheCondition) {
                 const bool tiene = columnaQ == "Latino" ? valores[i].latino
                                    : columnaQ == "Tres" ? valores[i].tres
                                                         : true;
-                if (tiene && valores[i].texto.contains(buscado, Qt::CaseInsensitive))
+                if (tiene && valores[i].texto.contains(buscado, Qt::CaseInsensitive)) {
                     EXPECT_TRUE(ids.contains(i + 1)) << "row " << i + 1 << ": " << condicion.toStdString();
+                }
             }
             // Quick, not loose: a column of figures turns a word away.
             EXPECT_EQ(ids.contains(14), QString("12345").contains(buscado)) << condicion.toStdString();
