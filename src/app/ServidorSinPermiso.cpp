@@ -1,6 +1,6 @@
 #include "app/ServidorSinPermiso.h"
 
-#include "platform/db/sqlite/SqliteErrors.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WriteAccess.h"
@@ -14,7 +14,7 @@ namespace mMainTramvale {
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
     const QString base = platform::Paths::join(carpeta, QStringLiteral("\\") + archivoBase);
     // The folder too, whatever SQLite still has to make there: the log and other files go into it.
-    QStringList archivos = platform::db::SqliteErrors::filesToWrite(QFileInfo(base).absoluteFilePath());
+    QStringList archivos = platform::db::jetFilesToWrite(QFileInfo(base).absoluteFilePath());
     archivos.removeAll(QFileInfo(base).absolutePath());
     archivos.prepend(QFileInfo(base).absolutePath());
     const platform::WriteAccess::Refusal negado = platform::WriteAccess::firstRefusal(archivos);

@@ -8,7 +8,7 @@
 #include "data/basFuncionesCompartidasADO.h"
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/Connection.h"
-#include "platform/db/sqlite/JetFileCopy.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Clock.h"

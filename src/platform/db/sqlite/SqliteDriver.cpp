@@ -6,7 +6,6 @@
 #include "platform/db/JetValues.h"
 #include "platform/db/jet/JetFunctions.h"
 #include "platform/db/sqlite/ExpressionColumnType.h"
-#include "platform/db/sqlite/JetFileCopy.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
 #include "platform/db/sqlite/SqliteNames.h"
@@ -224,8 +223,7 @@ SqliteDriver::SqliteDriver(const QString &path, Durability durability) : m_durab
     // A connection is used by one thread at a time (each thread that writes opens its own): no
     // mutex taken around every step and every column read.
     // A file this user may not write is read as it stands, and each write says which file refused.
-    const bool writable =
-        WriteAccess::firstRefusal(SqliteErrors::filesToWrite(file.absoluteFilePath())).path.isEmpty();
+    const bool writable = WriteAccess::firstRefusal(jetFilesToWrite(file.absoluteFilePath())).path.isEmpty();
     const int rc = sqlite3_open_v2(
         path.toUtf8().constData(), &m_db,
         (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
