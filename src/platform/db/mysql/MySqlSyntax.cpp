@@ -1,9 +1,9 @@
 #include "platform/db/Driver.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/EngineSyntax.h"
-#include "platform/db/MySqlNames.h"
-#include "platform/db/MySqlQuickFilter.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/mysql/MySqlNames.h"
+#include "platform/db/mysql/MySqlQuickFilter.h"
 
 namespace platform::db {
 

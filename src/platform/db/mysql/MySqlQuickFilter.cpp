@@ -1,4 +1,4 @@
-#include "platform/db/MySqlQuickFilter.h"
+#include "platform/db/mysql/MySqlQuickFilter.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuote.h"
