@@ -1,6 +1,6 @@
 #include "data/basMySQL.h"
 
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -153,7 +153,8 @@ void dateLiterals(QString &segment) {
     for (qsizetype open = segment.indexOf('#'); open >= 0; open = segment.indexOf('#', from)) {
         const qsizetype close = segment.indexOf('#', open + 1);
         if (close < 0) break;
-        const auto moment = platform::db::JetValues::parseJetLiteral(segment.mid(open + 1, close - open - 1));
+        const auto moment =
+            platform::db::ValueRules::parseJetLiteral(segment.mid(open + 1, close - open - 1));
         out += QStringView(segment).mid(from, open - from);
         if (moment) {
             out +=

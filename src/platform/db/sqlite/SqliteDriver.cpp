@@ -1,9 +1,9 @@
 #include "platform/db/sqlite/SqliteDriver.h"
 
+#include "platform/db/ColumnValues.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/jet/JetFunctions.h"
 #include "platform/db/sqlite/ExpressionColumnType.h"
 #include "platform/db/sqlite/SqliteErrors.h"
@@ -126,7 +126,7 @@ void bind(sqlite3_stmt *st, int index, const QVariant &value) {
             return;
         case QMetaType::QDateTime:
         case QMetaType::QDate: {
-            const QVariant stored = JetTypes::storedValue(value, AdoType::Date);
+            const QVariant stored = ColumnValues::storedValue(value, AdoType::Date);
             const QByteArray text = stored.toString().toUtf8();
             sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             return;
@@ -418,7 +418,7 @@ long SqliteDriver::runSelectInto(const jet::Plan &p) {
         for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
             QString decl = QString::fromUtf8(sqlite3_column_decltype(s.st, i));
-            const auto type = JetTypes::fromDeclaration(decl);
+            const auto type = ColumnValues::fromDeclaration(decl);
             if (type && (type->adoType == AdoType::VarWChar || type->adoType == AdoType::LongVarWChar))
                 decl += QStringLiteral(" COLLATE NOCASE");
             columns << (quoteName(name) + (decl.isEmpty() ? QString() : ' ' + decl));

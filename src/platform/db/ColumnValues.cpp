@@ -1,13 +1,13 @@
-#include "platform/db/JetTypes.h"
+#include "platform/db/ColumnValues.h"
 
 #include "platform/db/AdoTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/NullValue.h"
 
 #include <QHash>
 
-namespace platform::db::JetTypes {
+namespace platform::db::ColumnValues {
 
 namespace {
 
@@ -124,7 +124,7 @@ QVariant readValue(const QVariant &stored, int adoType) {
         case AdoType::BigInt:
             return QVariant(stored.toLongLong());
         case AdoType::Currency:
-            return QVariant(JetValues::roundCurrency(stored.toDouble()));
+            return QVariant(ValueRules::roundCurrency(stored.toDouble()));
         case AdoType::Double:
         case AdoType::Single:
         case AdoType::Numeric:
@@ -133,8 +133,8 @@ QVariant readValue(const QVariant &stored, int adoType) {
             return QVariant(stored.toLongLong() != 0);
         case AdoType::Date: {
             if (stored.userType() == QMetaType::QString) {
-                if (auto moment = JetValues::fromStoredDate(stored.toString())) return QVariant(*moment);
-                if (auto moment = JetValues::parseDayFirst(stored.toString())) return QVariant(*moment);
+                if (auto moment = ValueRules::fromStoredDate(stored.toString())) return QVariant(*moment);
+                if (auto moment = ValueRules::parseDayFirst(stored.toString())) return QVariant(*moment);
             }
             return stored;
         }
@@ -158,13 +158,13 @@ QVariant storedValue(const QVariant &value, int adoType) {
         return value;
     if (kind == QMetaType::Double && (adoType == AdoType::Currency || adoType == AdoType::Double)) {
         const double number = *static_cast<const double *>(value.constData());
-        return adoType == AdoType::Currency ? QVariant(JetValues::roundCurrency(number)) : value;
+        return adoType == AdoType::Currency ? QVariant(ValueRules::roundCurrency(number)) : value;
     }
     switch (kind) {
         case QMetaType::QDateTime:
-            return JetValues::storedDate(*static_cast<const QDateTime *>(value.constData()));
+            return ValueRules::storedDate(*static_cast<const QDateTime *>(value.constData()));
         case QMetaType::QDate:
-            return JetValues::storedDate(*static_cast<const QDate *>(value.constData()));
+            return ValueRules::storedDate(*static_cast<const QDate *>(value.constData()));
         case QMetaType::Bool:
             return value.toBool() ? -1 : 0;
         default:
@@ -174,21 +174,21 @@ QVariant storedValue(const QVariant &value, int adoType) {
         case AdoType::Currency:
             // An amount the program holds, spared the look-up of its conversion.
             if (value.metaType() == QMetaType::fromType<platform::Currency>())
-                return JetValues::roundCurrency(
+                return ValueRules::roundCurrency(
                     static_cast<const platform::Currency *>(value.constData())->toDouble());
             if (kind == QMetaType::QString) {
-                if (auto v = JetValues::parseLocalNumber(value.toString()))
-                    return JetValues::roundCurrency(*v);
+                if (auto v = ValueRules::parseLocalNumber(value.toString()))
+                    return ValueRules::roundCurrency(*v);
                 return value;
             }
-            return JetValues::roundCurrency(value.toDouble());
+            return ValueRules::roundCurrency(value.toDouble());
         case AdoType::Boolean:
             if (value.canConvert<qlonglong>()) return value.toLongLong() != 0 ? -1 : 0;
             return value;
         case AdoType::Date:
             if (kind == QMetaType::QString) {
-                if (auto moment = JetValues::parseDayFirst(value.toString()))
-                    return JetValues::storedDate(*moment);
+                if (auto moment = ValueRules::parseDayFirst(value.toString()))
+                    return ValueRules::storedDate(*moment);
             }
             return value;
         default:
@@ -196,4 +196,4 @@ QVariant storedValue(const QVariant &value, int adoType) {
     }
 }
 
-}  // namespace platform::db::JetTypes
+}  // namespace platform::db::ColumnValues

@@ -5,8 +5,9 @@
 #include <QVariant>
 #include <optional>
 
-// The column types of the Jet files and how the SQLite stand-in declares and reads them.
-namespace platform::db::JetTypes {
+// How the program reads and stores a value for a column of an ADO type, on every engine; and, for
+// the SQLite stand-in, how the column types of the Jet files are declared and read back.
+namespace platform::db::ColumnValues {
 
 // The SQLite declaration of a Jet type ("TEXT", sizes as "50"), or nothing for a name that is
 // not a Jet type. COUNTER is declared by the caller (it carries the key).
@@ -25,4 +26,4 @@ QVariant readValue(const QVariant &stored, int adoType);
 // A value bound for writing into a column of that ADO type.
 QVariant storedValue(const QVariant &value, int adoType);
 
-}  // namespace platform::db::JetTypes
+}  // namespace platform::db::ColumnValues
