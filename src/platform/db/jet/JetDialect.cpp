@@ -1,8 +1,8 @@
 #include "platform/db/jet/JetDialect.h"
 
-#include "platform/db/ColumnValues.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ValueRules.h"
+#include "platform/db/jet/JetColumnTypes.h"
 #include "platform/db/jet/JetTokens.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -261,7 +261,7 @@ bool rewriteColumnType(Tokens &t, size_t name, bool canBeKey) {
     QString decl;
     if (counter) {
         decl = canBeKey ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("INTEGER");
-    } else if (auto mapped = ColumnValues::sqliteDeclaration(t[type].text, sizes)) {
+    } else if (auto mapped = JetColumnTypes::sqliteDeclaration(t[type].text, sizes)) {
         decl = *mapped;
     } else {
         return false;

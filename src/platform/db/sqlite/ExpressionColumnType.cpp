@@ -8,8 +8,8 @@
 
 namespace platform::db {
 
-ColumnValues::AdoColumnType expressionColumnType(const RowStore &store, size_t column, size_t rows,
-                                                 TextDates dates) {
+JetColumnTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t column, size_t rows,
+                                                   TextDates dates) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = dates == TextDates::MayBeDates;
     bool wide = false;
     qsizetype longest = 0;
@@ -37,13 +37,13 @@ ColumnValues::AdoColumnType expressionColumnType(const RowStore &store, size_t c
     }
     if (anyText) {
         if (allDates && !anyInteger && !anyReal) return {AdoType::Date, 8};
-        return longest > 255 ? ColumnValues::AdoColumnType{AdoType::LongVarWChar, 536870910}
-                             : ColumnValues::AdoColumnType{AdoType::VarWChar, 255};
+        return longest > 255 ? JetColumnTypes::AdoColumnType{AdoType::LongVarWChar, 536870910}
+                             : JetColumnTypes::AdoColumnType{AdoType::VarWChar, 255};
     }
     if (anyReal) return {AdoType::Double, 8};
     if (anyInteger)
-        return wide ? ColumnValues::AdoColumnType{AdoType::BigInt, 8}
-                    : ColumnValues::AdoColumnType{AdoType::Integer, 4};
+        return wide ? JetColumnTypes::AdoColumnType{AdoType::BigInt, 8}
+                    : JetColumnTypes::AdoColumnType{AdoType::Integer, 4};
     return {AdoType::VarWChar, 255};
 }
 

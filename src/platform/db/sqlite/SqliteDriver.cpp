@@ -4,6 +4,7 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ValueRules.h"
+#include "platform/db/jet/JetColumnTypes.h"
 #include "platform/db/jet/JetFunctions.h"
 #include "platform/db/sqlite/ExpressionColumnType.h"
 #include "platform/db/sqlite/SqliteErrors.h"
@@ -418,7 +419,7 @@ long SqliteDriver::runSelectInto(const jet::Plan &p) {
         for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
             QString decl = QString::fromUtf8(sqlite3_column_decltype(s.st, i));
-            const auto type = ColumnValues::fromDeclaration(decl);
+            const auto type = JetColumnTypes::fromDeclaration(decl);
             if (type && (type->adoType == AdoType::VarWChar || type->adoType == AdoType::LongVarWChar))
                 decl += QStringLiteral(" COLLATE NOCASE");
             columns << (quoteName(name) + (decl.isEmpty() ? QString() : ' ' + decl));
