@@ -6,6 +6,7 @@
 #include "printing/frmImprimirfacturas.h"
 #include "session/mMainTramvaleIni.h"
 #include "support/CasosServidorImpresion.h"
+#include "support/NombrePropio.h"
 
 namespace {
 
@@ -92,9 +93,8 @@ TEST_P(ImpresionServidor, TheRunMarksOnlyWhatTheServerTookAndTellsOnceWhatItLeft
     for (const CasoServidor &c : testsupport::kCasosServidor) {
         SCOPED_TRACE(c.nombre);
         reponerPedido();
-        const QString cola = QStringLiteral("t76_corrida_%1_%2")
-                                 .arg(GetParam() == consultastest::Base::Jet ? "jet" : "my")
-                                 .arg(++n);
+        const QString cola =
+            testsupport::NombrePropio(QStringLiteral("t76_corrida")) + QStringLiteral("_%1").arg(++n);
         testsupport::EscenarioServidor escenario(servidor, cola, c);
         ASSERT_TRUE(escenario.listo);
         mMainTramvale::EscribirIniLocal(QStringLiteral("PC_Impresora_A"), cola);

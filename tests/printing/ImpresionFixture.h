@@ -16,6 +16,7 @@
 #include "printing/clsImpresion.h"
 #include "session/EstadoSesion.h"
 #include "support/FamilyDatabase.h"
+#include "support/NombrePropio.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
@@ -128,10 +129,7 @@ protected:
     bool usarMySql() {
         const QString dsn = qEnvironmentVariable("TRAMVALE_TEST_DSN");
         if (dsn.isEmpty()) return false;
-        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_baseMySql =
-            QStringLiteral("imprt_%1_%2").arg(test->test_suite_name(), test->name()).toLower().left(64);
-        m_baseMySql.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+        m_baseMySql = testsupport::NombrePropio(QStringLiteral("imprt"));
         conexion = std::make_shared<platform::db::Connection>();
         conexion->open(QStringLiteral("DSN=") + dsn + QLatin1Char(';'));
         conexion->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_baseMySql);

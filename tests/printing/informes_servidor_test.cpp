@@ -13,6 +13,7 @@
 #include "support/Captura.h"
 #include "support/CasosServidorImpresion.h"
 #include "support/ImpresorasPdf.h"
+#include "support/NombrePropio.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -67,7 +68,8 @@ TEST_F(InformesServidor, EachWindowSendsOneJobOnlyWhereTheServerTakesItAndTellsW
     for (const Ventana &ventana : ventanas())
         for (const CasoServidor &c : testsupport::kCasosServidor) {
             SCOPED_TRACE(std::string(ventana.nombre) + ", " + c.nombre);
-            const QString cola = QStringLiteral("t88_informe_%1").arg(++n);
+            const QString cola =
+                testsupport::NombrePropio(QStringLiteral("t88_informe")) + QStringLiteral("_%1").arg(++n);
             testsupport::EscenarioServidor escenario(servidor, cola, c);
             ASSERT_TRUE(escenario.listo);
             dialogos.clear();
@@ -113,7 +115,8 @@ TEST_F(InformesServidor, EachWindowsJobIsThePdfFileItWouldWriteWordForWord) {
     int n = 0;
     for (const Ventana &ventana : ventanas()) {
         SCOPED_TRACE(ventana.nombre);
-        const QString cola = QStringLiteral("t88_informe_pdf_%1").arg(++n);
+        const QString cola =
+            testsupport::NombrePropio(QStringLiteral("t88_informe_pdf")) + QStringLiteral("_%1").arg(++n);
         ASSERT_TRUE(servidor.crearCola(cola));
         const QString archivo = programa.file(QStringLiteral("informe%1.pdf").arg(n));
         dialogos.clear();
@@ -124,6 +127,9 @@ TEST_F(InformesServidor, EachWindowsJobIsThePdfFileItWouldWriteWordForWord) {
         EXPECT_EQ(dialogos.shown().size(), 2u) << dialogos.texts().join(" | ").toStdString();
         const auto trabajos = servidor.trabajos(cola);
         ASSERT_EQ(trabajos.size(), 1);
+        // The queue printed what it took, whole.
+        EXPECT_FALSE(trabajos[0].documento().isEmpty());
+        EXPECT_EQ(servidor.impreso(cola), trabajos[0].documento());
         const QStringList enElServidor = ImpresorasPdf::palabras(trabajos[0].archivo);
         EXPECT_GT(enElServidor.size(), 5);
         EXPECT_EQ(enElServidor, ImpresorasPdf::palabras(archivo));

@@ -9,6 +9,7 @@
 #include "printing/CorridaImpresion.h"
 #include "support/CasosServidorImpresion.h"
 #include "support/ImpresorasPdf.h"
+#include "support/NombrePropio.h"
 
 #include <QDirIterator>
 #include <QStandardPaths>
@@ -75,7 +76,8 @@ TEST_F(ServidorImpresion, AVoucherIsMarkedPrintedOnlyWhenTheServerTookItsJob) {
     int n = 0;
     for (const CasoServidor &c : testsupport::kCasosServidor) {
         SCOPED_TRACE(c.nombre);
-        const QString cola = QStringLiteral("t76_facturas_%1").arg(++n);
+        const QString cola =
+            testsupport::NombrePropio(QStringLiteral("t76_facturas")) + QStringLiteral("_%1").arg(++n);
         testsupport::EscenarioServidor escenario(servidor, cola, c);
         ASSERT_TRUE(escenario.listo);
         ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
@@ -111,7 +113,7 @@ TEST_F(ServidorImpresion, AVoucherIsMarkedPrintedOnlyWhenTheServerTookItsJob) {
 TEST_F(ServidorImpresion, AnAcceptedJobIsTheBuiltInPdfWordForWordAndPlaceForPlace) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
-    const QString cola = QStringLiteral("t76_facturas_pdf");
+    const QString cola = testsupport::NombrePropio(QStringLiteral("t76_facturas_pdf"));
     ASSERT_TRUE(servidor.crearCola(cola));
     const QString sinMarca =
         QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'");
@@ -123,6 +125,9 @@ TEST_F(ServidorImpresion, AnAcceptedJobIsTheBuiltInPdfWordForWordAndPlaceForPlac
     EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
     const auto trabajos = servidor.trabajos(cola);
     ASSERT_EQ(trabajos.size(), 1);
+    // The queue printed the very document it took: the job was whole, not left waiting for more.
+    EXPECT_FALSE(trabajos[0].documento().isEmpty());
+    EXPECT_EQ(servidor.impreso(cola), trabajos[0].documento());
     QDirIterator archivos(programa.file(QStringLiteral("Comprobantes")), {QStringLiteral("*.pdf")});
     ASSERT_TRUE(archivos.hasNext());
     const QString propio = archivos.next();
@@ -161,7 +166,8 @@ TEST_P(VistaPreviaServidor, AVoucherPrintedFromThePreviewIsMarkedOnlyWhenTheServ
     int n = 0;
     for (const CasoServidor &c : testsupport::kCasosServidor) {
         SCOPED_TRACE(c.nombre);
-        const QString cola = QStringLiteral("t88_vista_%1").arg(++n);
+        const QString cola =
+            testsupport::NombrePropio(QStringLiteral("t88_vista")) + QStringLiteral("_%1").arg(++n);
         testsupport::EscenarioServidor escenario(servidor, cola, c);
         ASSERT_TRUE(escenario.listo);
         imprimirDesdeLaVistaPrevia({true, cola, std::max(1, c.copias), {}}, 122, 123);
@@ -186,7 +192,7 @@ TEST_P(VistaPreviaServidor, AVoucherPrintedFromThePreviewIsMarkedOnlyWhenTheServ
 TEST_P(VistaPreviaServidor, TheJobIsTheBuiltInPdfAndOnlyTheChosenPagesGo) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
-    const QString cola = QStringLiteral("t88_vista_pdf");
+    const QString cola = testsupport::NombrePropio(QStringLiteral("t88_vista_pdf"));
     ASSERT_TRUE(servidor.crearCola(cola));
     imprimirDesdeLaVistaPrevia({true, cola, 1, {}}, 123, 123);
     EXPECT_EQ(dialogos.shown().size(), 2u) << dialogos.texts().join(" | ").toStdString();

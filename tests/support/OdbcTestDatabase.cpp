@@ -1,7 +1,8 @@
 #include "support/OdbcTestDatabase.h"
 
+#include "support/NombrePropio.h"
+
 #include <gtest/gtest.h>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace testsupport {
@@ -22,14 +23,10 @@ OdbcTestDatabase::OdbcTestDatabase(int length) {
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
     QString name = QStringLiteral("odbct_%1_%2").arg(test->test_suite_name(), test->name()).toLower();
     name.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
-    // The server takes 64 characters: a longer name keeps a digest of the whole, so that the cases
-    // of one parameterised test, which differ only at the end, never share a database.
+    // The server takes 64 characters: a longer name keeps a digest of the test's, so that the
+    // cases of one parameterised test, which differ only at the end, never share a database.
     const int longest = length > 0 ? length : 64;
-    if (length > 0 || name.size() > longest)
-        name = (name.left(longest - 9) + '_' +
-                QString::fromLatin1(
-                    QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8)))
-                   .leftJustified(longest, '_');
+    if (length > 0 || name.size() > longest) name = NombrePropio(name, longest).leftJustified(longest, '_');
     m_name = name;
     m_driver = std::make_unique<platform::db::OdbcDriver>(connectionText());
     m_driver->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name);

@@ -6,9 +6,12 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -46,8 +49,11 @@ bool ServidorCupsPrueba::orden(const QString &programa, const QStringList &argum
 bool ServidorCupsPrueba::crearCola(const QString &cola) {
     borrar(cola);
     m_colas << cola;
-    return orden(QStringLiteral("lpadmin"), {QStringLiteral("-p"), cola, QStringLiteral("-E"),
-                                             QStringLiteral("-v"), QStringLiteral("file:///dev/null")});
+    const QDir dir(carpeta());
+    return orden(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-p"), cola, QStringLiteral("-E"), QStringLiteral("-v"),
+                  QStringLiteral("file://") + dir.filePath(QStringLiteral("salida/") + cola),
+                  QStringLiteral("-P"), dir.filePath(QStringLiteral("archivo.ppd"))});
 }
 
 bool ServidorCupsPrueba::rechazar(const QString &cola, const QString &motivo) {
@@ -62,47 +68,89 @@ bool ServidorCupsPrueba::borrar(const QString &cola) {
     return orden(QStringLiteral("lpadmin"), {QStringLiteral("-x"), cola});
 }
 
-QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::trabajos(const QString &cola) const {
-    QList<Trabajo> lista;
-    http_t *http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
-    if (!http) return lista;
+namespace {
+
+// The jobs the server listed, each as its attributes by name; the server sets a separator between
+// two jobs.
+QList<QHash<QByteArray, ipp_attribute_t *>> listarTrabajos(ipp_t *respuesta) {
+    QList<QHash<QByteArray, ipp_attribute_t *>> lista;
+    QHash<QByteArray, ipp_attribute_t *> trabajo;
+    const auto cerrar = [&] {
+        if (trabajo.contains("job-id")) lista << trabajo;
+        trabajo.clear();
+    };
+    for (ipp_attribute_t *a = ippFirstAttribute(respuesta); a; a = ippNextAttribute(respuesta)) {
+        if (ippGetName(a))
+            trabajo.insert(ippGetName(a), a);
+        else
+            cerrar();
+    }
+    cerrar();
+    return lista;
+}
+
+ipp_t *pedirTrabajos(http_t *http, const QString &cola, const char *cuales) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                      "/printers/%s", cola.toUtf8().constData());
     ipp_t *pedido = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, cuales);
     // The server shows a job's name only to its owner.
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     static const char *const atributos[] = {"job-id", "copies", "job-name"};
     ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(atributos)), nullptr, atributos);
-    ipp_t *respuesta = cupsDoRequest(http, pedido, "/");
-    Trabajo trabajo;
-    const auto cerrar = [&] {
-        if (trabajo.id > 0) {
-            trabajo.archivo = QDir(carpeta()).filePath(
-                QStringLiteral("spool/d%1-001").arg(trabajo.id, 5, 10, QLatin1Char('0')));
-            lista << trabajo;
-        }
-        trabajo = {};
-    };
-    for (ipp_attribute_t *a = ippFirstAttribute(respuesta); a; a = ippNextAttribute(respuesta)) {
-        if (!ippGetName(a)) {
-            cerrar();
-            continue;
-        }
-        const QByteArray nombre = ippGetName(a);
-        if (nombre == "job-id") trabajo.id = ippGetInteger(a, 0);
-        if (nombre == "copies") trabajo.copias = ippGetInteger(a, 0);
-        if (nombre == "job-name") trabajo.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    return cupsDoRequest(http, pedido, "/");
+}
+
+http_t *conectarPrivado() {
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+}
+
+}  // namespace
+
+QList<ServidorCupsPrueba::Trabajo> ServidorCupsPrueba::trabajos(const QString &cola) const {
+    QList<Trabajo> lista;
+    http_t *http = conectarPrivado();
+    if (!http) return lista;
+    ipp_t *respuesta = pedirTrabajos(http, cola, "all");
+    for (const auto &atributos : listarTrabajos(respuesta)) {
+        Trabajo trabajo;
+        trabajo.id = ippGetInteger(atributos.value("job-id"), 0);
+        if (ipp_attribute_t *a = atributos.value("copies")) trabajo.copias = ippGetInteger(a, 0);
+        if (ipp_attribute_t *a = atributos.value("job-name"))
+            trabajo.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        trabajo.archivo = QDir(carpeta()).filePath(
+            QStringLiteral("spool/d%1-001").arg(trabajo.id, 5, 10, QLatin1Char('0')));
+        lista << trabajo;
     }
-    cerrar();
     ippDelete(respuesta);
     httpClose(http);
     std::sort(lista.begin(), lista.end(), [](const Trabajo &a, const Trabajo &b) { return a.id < b.id; });
     return lista;
+}
+
+QByteArray ServidorCupsPrueba::Trabajo::documento() const {
+    QFile tomado(archivo);
+    return tomado.open(QIODevice::ReadOnly) ? tomado.readAll() : QByteArray();
+}
+
+QByteArray ServidorCupsPrueba::impreso(const QString &cola) const {
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        http_t *http = conectarPrivado();
+        ipp_t *respuesta = http ? pedirTrabajos(http, cola, "not-completed") : nullptr;
+        const bool pendientes = !respuesta || !listarTrabajos(respuesta).isEmpty();
+        ippDelete(respuesta);
+        httpClose(http);
+        if (!pendientes) break;
+        if (reloj.elapsed() > 30000) return {};
+        QThread::msleep(100);
+    }
+    QFile archivo(QDir(carpeta()).filePath(QStringLiteral("salida/") + cola));
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
 }
 
 ServidorCaido::ServidorCaido(Modo modo) {

@@ -9,7 +9,8 @@ namespace testsupport {
 
 // The private print server scripts/test starts (scripts/cups): queues of a test's own, made and
 // changed with the server's own tools, and the jobs each took, read back from the server. Queues
-// made here are deleted at the end.
+// made here are deleted at the end. The server is shared by the tests that run at once: a queue's
+// name is the test's own (NombrePropio).
 class ServidorCupsPrueba {
 public:
     ServidorCupsPrueba() = default;
@@ -20,7 +21,7 @@ public:
     // Whether scripts/test started the server (TRAMVALE_TEST_CUPS_DIR and CUPS_SERVER set).
     static bool disponible();
 
-    // A queue that takes jobs into a file of nobody's.
+    // A queue that takes jobs and prints each into a file of its own (what it printed last).
     bool crearCola(const QString &cola);
     bool rechazar(const QString &cola, const QString &motivo);
     bool detener(const QString &cola, const QString &motivo);
@@ -31,9 +32,14 @@ public:
         int copias = 0;
         QString nombre;
         QString archivo;  // the document the server keeps of the job
+        // The bytes of the document the server took.
+        QByteArray documento() const;
     };
     // Every job the queue was given, finished or not, by id.
     QList<Trabajo> trabajos(const QString &cola) const;
+    // What the queue printed of its last job, once it has none pending (waited for up to 30 s);
+    // empty when it printed nothing.
+    QByteArray impreso(const QString &cola) const;
 
 private:
     static bool orden(const QString &programa, const QStringList &argumentos);

@@ -122,8 +122,16 @@ void BoundedWait::start(int limit, std::chrono::milliseconds waited,
     if (m_started) return;
     m_started = true;
     m_start = Clock::now() - waited;
-    m_deadline = m_start + std::chrono::milliseconds(limit);
+    m_limit = std::chrono::milliseconds(limit);
+    m_cap = deadline;
+    m_deadline = m_start + m_limit;
     if (deadline) m_deadline = std::min(m_deadline, *deadline);
+}
+
+void BoundedWait::renew() {
+    assert(m_started);
+    m_deadline = Clock::now() + m_limit;
+    if (m_cap) m_deadline = std::min(m_deadline, *m_cap);
 }
 
 bool BoundedWait::again() {

@@ -54,6 +54,9 @@ public:
     void start(int limit, std::chrono::milliseconds waited = std::chrono::milliseconds(0),
                std::optional<Clock::time_point> deadline = std::nullopt);
     bool started() const { return m_started; }
+    // The awaited side showed it is at work (a print server reading what was sent): the limit
+    // counts again from now, still never past the `deadline` given at the start.
+    void renew();
     // True while the wait may go on; shows the notice and serves the windows once it has grown long.
     bool again();
     // What is left of a started wait, in ms (0 once it is over).
@@ -66,6 +69,8 @@ private:
     bool m_shown = false;
     Clock::time_point m_start{};
     Clock::time_point m_deadline{};
+    std::chrono::milliseconds m_limit{0};
+    std::optional<Clock::time_point> m_cap;
     Clock::time_point m_served{};
 };
 

@@ -9,33 +9,38 @@ namespace {
 // The successful statuses are the first class of IPP's: 0x0000 to 0x00FF.
 constexpr int kPrimeraNoExitosa = 0x0100;
 
+// A failure the server answered, in Spanish, and whether the server's own words may add a reason
+// to it: "The printer or class does not exist" only says again what the Spanish says, while a
+// document it could not read, an option it refused or its own trouble come with the why.
 struct Conocido {
     ipp_status_t estado;
     const char *espanol;
+    bool conRazon;
 };
 
 const Conocido kConocidos[] = {
-    {IPP_STATUS_ERROR_NOT_FOUND, "no está en el servidor de impresión"},
-    {IPP_STATUS_ERROR_GONE, "no está en el servidor de impresión"},
-    {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "no acepta trabajos"},
-    {IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, "está desactivada en el servidor de impresión"},
-    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "no admite documentos PDF"},
-    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR, "no pudo leer el documento"},
-    {IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE, "no pudo leer el documento"},
-    {IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "no admite las opciones del trabajo"},
-    {IPP_STATUS_ERROR_CONFLICTING, "no admite las opciones del trabajo"},
-    {IPP_STATUS_ERROR_REQUEST_ENTITY, "el documento es demasiado grande para el servidor de impresión"},
-    {IPP_STATUS_ERROR_FORBIDDEN, "el servidor de impresión no permite imprimir en ella"},
-    {IPP_STATUS_ERROR_NOT_AUTHENTICATED, "el servidor de impresión no permite imprimir en ella"},
-    {IPP_STATUS_ERROR_NOT_AUTHORIZED, "el servidor de impresión no permite imprimir en ella"},
-    {IPP_STATUS_ERROR_BUSY, "está ocupada"},
-    {IPP_STATUS_ERROR_TOO_MANY_JOBS, "tiene demasiados trabajos pendientes"},
-    {IPP_STATUS_ERROR_JOB_CANCELED, "el trabajo fue cancelado"},
-    {IPP_STATUS_ERROR_DEVICE, "la impresora informó un error"},
-    {IPP_STATUS_ERROR_TIMEOUT, "el servidor de impresión dejó de esperar el documento"},
-    {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, "el servidor de impresión no está disponible"},
-    {IPP_STATUS_ERROR_TEMPORARY, "el servidor de impresión tuvo un error pasajero"},
-    {IPP_STATUS_ERROR_INTERNAL, "el servidor de impresión tuvo un error interno"},
+    {IPP_STATUS_ERROR_NOT_FOUND, "no está en el servidor de impresión", false},
+    {IPP_STATUS_ERROR_GONE, "no está en el servidor de impresión", false},
+    {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "no acepta trabajos", false},
+    {IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, "está desactivada en el servidor de impresión", false},
+    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "no admite documentos PDF", false},
+    {IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR, "no pudo leer el documento", true},
+    {IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE, "no pudo leer el documento", true},
+    {IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "no admite las opciones del trabajo", true},
+    {IPP_STATUS_ERROR_CONFLICTING, "no admite las opciones del trabajo", true},
+    {IPP_STATUS_ERROR_REQUEST_ENTITY, "el documento es demasiado grande para el servidor de impresión",
+     false},
+    {IPP_STATUS_ERROR_FORBIDDEN, "el servidor de impresión no permite imprimir en ella", false},
+    {IPP_STATUS_ERROR_NOT_AUTHENTICATED, "el servidor de impresión no permite imprimir en ella", false},
+    {IPP_STATUS_ERROR_NOT_AUTHORIZED, "el servidor de impresión no permite imprimir en ella", false},
+    {IPP_STATUS_ERROR_BUSY, "está ocupada", false},
+    {IPP_STATUS_ERROR_TOO_MANY_JOBS, "tiene demasiados trabajos pendientes", false},
+    {IPP_STATUS_ERROR_JOB_CANCELED, "el trabajo fue cancelado", false},
+    {IPP_STATUS_ERROR_DEVICE, "la impresora informó un error", true},
+    {IPP_STATUS_ERROR_TIMEOUT, "el servidor de impresión dejó de esperar el documento", false},
+    {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, "el servidor de impresión no está disponible", false},
+    {IPP_STATUS_ERROR_TEMPORARY, "el servidor de impresión tuvo un error pasajero", true},
+    {IPP_STATUS_ERROR_INTERNAL, "el servidor de impresión tuvo un error interno", true},
 };
 
 // What the server says of a queue that refuses jobs, or is stopped, when nobody gave a reason: its
@@ -56,8 +61,12 @@ bool exitosa(int estado) {
 }
 
 QString motivo(int estado, const QString &textoServidor) {
-    for (const Conocido &c : kConocidos)
-        if (c.estado == estado) return conPalabrasDelServidor(QString::fromUtf8(c.espanol), textoServidor);
+    for (const Conocido &c : kConocidos) {
+        if (c.estado != estado) continue;
+        const QString espanol = QString::fromUtf8(c.espanol);
+        return c.conRazon ? conPalabrasDelServidor(espanol, textoServidor) : espanol;
+    }
+    // A failure of no known kind: the server's words are all the reason there is.
     return conPalabrasDelServidor(QStringLiteral("el servidor de impresión no tomó el pedido"),
                                   textoServidor);
 }

@@ -12,7 +12,9 @@ namespace platform::printer::RespuestaIpp {
 // substituted-attributes, successful-ok-conflicting-attributes …): the server did what was asked.
 bool exitosa(int estado);
 
-// Why a request failed, from the status the server answered and the text that came with it.
+// Why a request failed, from the status the server answered and the text that came with it (left
+// out where the Spanish of a known failure already says all it can: the server's words are then
+// only its own name for it, in whatever language it speaks).
 QString motivo(int estado, const QString &textoServidor);
 
 // A queue's state: not taking jobs, or stopped; `mensaje` is what the server says of it.

@@ -4,9 +4,11 @@
 #include "platform/printer/RespuestaIpp.h"
 
 #include <cups/cups.h>
+#include <sys/ioctl.h>
 #include <algorithm>
-#include <chrono>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace platform::printer::ServidorCups {
 
@@ -17,25 +19,45 @@ using db::BoundedWait;
 constexpr int kEstadoDetenida = 5;  // printer-state "stopped"
 // How often the library hands a wait back to us, in seconds.
 constexpr double kPasoEspera = 0.1;
-// How long a server that went silent is given to show it answers again.
+// How long a server that went silent, or holds a job given up on, is given to show it answers.
 constexpr int kSondeoMs = 1000;
+// The document goes out in parts of this size: each part the connection takes is the server at work.
+constexpr qsizetype kParteDocumento = 4096;
 
 const char *const kAtributosCola[] = {"printer-name", "printer-state", "printer-is-accepting-jobs",
                                       "printer-state-message"};
 
-// The wait of one call to the server: its whole bound, from now.
+int limiteServidor() {
+    return BoundedWait::limitMs(BoundedWait::Kind::PrintServer);
+}
+
+// The wait of one call to the server. It bounds silence, not work: whenever the server shows it is
+// taking what was sent (a part of the document taken by the connection, bytes it read off the
+// connection since last asked), the bound counts again; one that says and takes nothing for the
+// whole bound is not waited for.
 class Espera {
 public:
-    explicit Espera(int limiteMs = BoundedWait::limitMs(BoundedWait::Kind::PrintServer)) {
-        m_espera.start(limiteMs);
-    }
+    explicit Espera(int limiteMs = limiteServidor()) { m_espera.start(limiteMs); }
     // At least 1 ms: a connection attempt given 0 would wait with no bound.
     int restanteMs() const { return std::max(1, m_espera.remainingMs()); }
-    bool seguir() { return m_espera.again(); }
+    bool seguir(http_t *http) {
+        notarLectura(http);
+        return m_espera.again();
+    }
+    void avanzo() { m_espera.renew(); }
     bool vencida() const { return m_espera.expired(); }
 
 private:
+    // What the server has still to read of what was sent: it shrinks while the server reads.
+    void notarLectura(http_t *http) {
+        int pendiente = 0;
+        if (!http || ::ioctl(httpGetFd(http), TIOCOUTQ, &pendiente) != 0) return;
+        if (pendiente < m_pendiente) avanzo();
+        m_pendiente = pendiente;
+    }
+
     BoundedWait m_espera{BoundedWait::Kind::PrintServer};
+    int m_pendiente = 0;
 };
 
 QString textoServidor() {
@@ -49,12 +71,11 @@ QString noAlcanzado() {
 
 QString noResponde() {
     return QStringLiteral("el servidor de impresión no respondió en ") +
-           QString::number((BoundedWait::limitMs(BoundedWait::Kind::PrintServer) + 999) / 1000) +
-           QStringLiteral(" segundos");
+           QString::number((limiteServidor() + 999) / 1000) + QStringLiteral(" segundos");
 }
 
-int seguirEsperando(http_t *, void *espera) {
-    return static_cast<Espera *>(espera)->seguir() ? 1 : 0;
+int seguirEsperando(http_t *http, void *espera) {
+    return static_cast<Espera *>(espera)->seguir(http) ? 1 : 0;
 }
 
 struct CerrarHttp {
@@ -66,26 +87,28 @@ struct BorrarIpp {
 using Http = std::unique_ptr<http_t, CerrarHttp>;
 using Ipp = std::unique_ptr<ipp_t, BorrarIpp>;
 
-// A server that let a call wait out its whole bound is taken as silent for a while: the calls that
-// follow (the list of printers, then the job) first ask it briefly whether it answers again,
-// instead of each waiting the bound; a server that is back is used at once.
-constexpr auto kSilencio = std::chrono::seconds(10);
-struct Silencio {
-    QByteArray servidor;
-    std::chrono::steady_clock::time_point hasta{};
+// What this thread knows of each server it printed on. A server that let a call wait out its bound
+// is silent until a short question shows it answers again: every call first asks that question
+// (never for a fixed time only, so a clerk who lingers in the print dialog is not made to wait the
+// whole bound a second time). A job the program gave up on, whose document the server did not
+// confirm, is cancelled by that question: it must not print later unmarked.
+struct Abandonado {
+    QByteArray cola;
+    int trabajo = 0;
 };
-thread_local Silencio t_silencio;
+struct Conocido {
+    bool silencioso = false;
+    std::vector<Abandonado> abandonados;
+};
+thread_local std::map<QByteArray, Conocido> t_servidores;
 
-bool silencioso() {
-    return t_silencio.servidor == cupsServer() && std::chrono::steady_clock::now() < t_silencio.hasta;
+Conocido &conocido() {
+    return t_servidores[QByteArray(cupsServer())];
 }
 
 // Remembers a call that waited out its bound; one that did not shows the server answers.
 void anotarEspera(const Espera &espera) {
-    if (espera.vencida())
-        t_silencio = {cupsServer(), std::chrono::steady_clock::now() + kSilencio};
-    else
-        t_silencio = {};
+    conocido().silencioso = espera.vencida();
 }
 
 Http abrir(Espera &espera) {
@@ -95,12 +118,39 @@ Http abrir(Espera &espera) {
     return http;
 }
 
-// Whether a server taken as silent answers a short question now (or refuses the connection at
-// once, which the call itself then tells).
-bool respondeDeNuevo() {
-    Espera sondeo(std::min(kSondeoMs, BoundedWait::limitMs(BoundedWait::Kind::PrintServer)));
+QByteArray uriCola(const QByteArray &cola) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", cola.constData());
+    return uri;
+}
+
+// Cancels a job the program gave up on; whatever the server answers (cancelled, already gone) ends
+// the matter. False when it did not answer.
+bool cancelar(http_t *http, const Abandonado &abandonado) {
+    ipp_t *pedido = ippNewRequest(IPP_OP_CANCEL_JOB);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 uriCola(abandonado.cola).constData());
+    ippAddInteger(pedido, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", abandonado.trabajo);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    const Ipp respuesta(cupsDoRequest(http, pedido, "/jobs/"));
+    return respuesta != nullptr;
+}
+
+// The short question asked of a server that went silent or holds jobs given up on: those jobs'
+// cancellations, or else its default queue. False only when it stayed silent (a server that
+// refuses the connection at once is not silent: the call itself then tells it).
+bool sondear() {
+    Espera sondeo(std::min(kSondeoMs, limiteServidor()));
     if (const Http http = abrir(sondeo)) {
-        const Ipp respuesta(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+        std::vector<Abandonado> &abandonados = conocido().abandonados;
+        if (abandonados.empty()) {
+            const Ipp respuesta(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+        }
+        while (!abandonados.empty() && cancelar(http.get(), abandonados.front())) {
+            abandonados.erase(abandonados.begin());
+            sondeo.avanzo();
+        }
     }
     anotarEspera(sondeo);
     return !sondeo.vencida();
@@ -109,7 +159,8 @@ bool respondeDeNuevo() {
 // A connection of its own for each call, so the wait of one never carries over to the next; null
 // when the server cannot be reached, with the reason.
 Http conectar(Espera &espera, QString &motivo) {
-    if (silencioso() && !respondeDeNuevo()) {
+    const Conocido &servidor = conocido();
+    if ((servidor.silencioso || !servidor.abandonados.empty()) && !sondear()) {
         motivo = noResponde();
         return nullptr;
     }
@@ -160,11 +211,8 @@ bool respuestaValida(ipp_t *respuesta) {
 
 // The queue's state, or why it takes no job.
 QString motivoDeCola(http_t *http, const Espera &espera, const QByteArray &cola) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", cola.constData());
     ipp_t *pedido = pedidoConAtributos(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uriCola(cola).constData());
     const Ipp respuesta(cupsDoRequest(http, pedido, "/"));
     if (!respuestaValida(respuesta.get())) return motivoDeFalla(espera);
     ipp_attribute_t *atributo = ippFirstAttribute(respuesta.get());
@@ -174,6 +222,57 @@ QString motivoDeCola(http_t *http, const Espera &espera, const QByteArray &cola)
     if (estado.detenida) return RespuestaIpp::detenida(estado.mensaje);
     if (!estado.aceptaTrabajos) return RespuestaIpp::noAceptaTrabajos(estado.mensaje);
     return {};
+}
+
+// Creates the job, with the copies made by the server: its id, 0 when the server made none. One
+// request of its own: the library's way first reads the queue's whole description again.
+int crearTrabajo(http_t *http, const QByteArray &cola, const QByteArray &titulo, int copias) {
+    cups_option_t *opciones = nullptr;
+    int cuantas = cupsAddOption("copies", QByteArray::number(std::max(1, copias)).constData(), 0, &opciones);
+    // The page goes out as laid out, from the corner of the sheet, as in the PDF.
+    cuantas = cupsAddOption("print-scaling", "none", cuantas, &opciones);
+    ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uriCola(cola).constData());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, titulo.constData());
+    cupsEncodeOptions2(pedido, cuantas, opciones, IPP_TAG_JOB);
+    cupsFreeOptions(cuantas, opciones);
+    const Ipp respuesta(cupsDoRequest(http, pedido, ("/printers/" + cola).constData()));
+    if (!respuestaValida(respuesta.get())) return 0;
+    ipp_attribute_t *id = ippFindAttribute(respuesta.get(), "job-id", IPP_TAG_INTEGER);
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
+// Sends the job's document and reads the server's answer to it: empty when the server confirmed it,
+// else why not. Whatever the library returns, only that answer, with success, is a printed job.
+QString enviarDocumento(http_t *http, Espera &espera, const QByteArray &cola, int trabajo,
+                        const QByteArray &titulo, const QByteArray &pdf) {
+    http_status_t estado =
+        cupsStartDocument(http, cola.constData(), trabajo, titulo.constData(), CUPS_FORMAT_PDF, 1);
+    for (qsizetype hecho = 0; estado == HTTP_STATUS_CONTINUE && hecho < pdf.size();
+         hecho += kParteDocumento) {
+        const auto parte = static_cast<size_t>(std::min(kParteDocumento, pdf.size() - hecho));
+        estado = cupsWriteRequestData(http, pdf.constData() + hecho, parte);
+        if (estado == HTTP_STATUS_CONTINUE) espera.avanzo();
+    }
+    // A connection that failed has no answer to read; one the server answered early has its reason.
+    if (estado == HTTP_STATUS_ERROR) return motivoDeFalla(espera);
+    const Ipp respuesta(cupsGetResponse(http, ("/printers/" + cola).constData()));
+    if (!respuesta) return motivoDeFalla(espera);
+    anotarEspera(espera);
+    if (estado != HTTP_STATUS_CONTINUE || !RespuestaIpp::exitosa(ippGetStatusCode(respuesta.get()))) {
+        ipp_attribute_t *texto = ippFindAttribute(respuesta.get(), "status-message", IPP_TAG_TEXT);
+        return RespuestaIpp::motivo(ippGetStatusCode(respuesta.get()),
+                                    texto ? QString::fromUtf8(ippGetString(texto, 0, nullptr)) : QString());
+    }
+    return {};
+}
+
+// A job whose document the server did not confirm is cancelled: at once when the server is
+// answering, else by the question asked before the next call.
+void abandonar(const QByteArray &cola, int trabajo) {
+    conocido().abandonados.push_back({cola, trabajo});
+    if (!conocido().silencioso) sondear();
 }
 
 }  // namespace
@@ -198,6 +297,7 @@ Listado listar() {
         return listado;
     }
     listado.alcanzado = true;
+    espera.avanzo();
     for (ipp_attribute_t *a = ippFirstAttribute(respuesta.get()); a; a = ippNextAttribute(respuesta.get())) {
         if (ippGetGroupTag(a) != IPP_TAG_PRINTER) continue;
         const Cola cola = leerCola(respuesta.get(), a);
@@ -219,28 +319,16 @@ int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, in
     const QByteArray nombre = cola.toUtf8();
     const QString motivo = motivoDeCola(http.get(), espera, nombre);
     if (!motivo.isEmpty()) throw ColaRechazada(cola, motivo);
+    // Each answer is the server at work: the next request has the whole bound again.
+    espera.avanzo();
 
-    cups_option_t *opciones = nullptr;
-    int cuantas = cupsAddOption("copies", QByteArray::number(std::max(1, copias)).constData(), 0, &opciones);
-    // The page goes out as laid out, from the corner of the sheet, as in the PDF.
-    cuantas = cupsAddOption("print-scaling", "none", cuantas, &opciones);
     const QByteArray tituloUtf8 = titulo.toUtf8();
-    const int trabajo =
-        cupsCreateJob(http.get(), nombre.constData(), tituloUtf8.constData(), cuantas, opciones);
-    cupsFreeOptions(cuantas, opciones);
+    const int trabajo = crearTrabajo(http.get(), nombre, tituloUtf8, copias);
     if (trabajo <= 0) throw ColaRechazada(cola, motivoDeFalla(espera));
-    const bool enviado = cupsStartDocument(http.get(), nombre.constData(), trabajo, tituloUtf8.constData(),
-                                           CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE &&
-                         cupsWriteRequestData(http.get(), pdf.constData(), static_cast<size_t>(pdf.size())) ==
-                             HTTP_STATUS_CONTINUE &&
-                         RespuestaIpp::exitosa(cupsFinishDocument(http.get(), nombre.constData()));
-    if (!enviado) {
-        const QString falla = motivoDeFalla(espera);
-        // Half a job must not print: it is taken back (bounded like the rest, on a fresh wait).
-        Espera retiro;
-        QString otraFalla;
-        if (const Http otra = conectar(retiro, otraFalla))
-            cupsCancelJob2(otra.get(), nombre.constData(), trabajo, 0);
+    espera.avanzo();
+    const QString falla = enviarDocumento(http.get(), espera, nombre, trabajo, tituloUtf8, pdf);
+    if (!falla.isEmpty()) {
+        abandonar(nombre, trabajo);
         throw ColaRechazada(cola, falla);
     }
     return trabajo;

@@ -3,6 +3,7 @@
 // and failures it would have had sent as written.
 #include "platform/db/DriverFactory.h"
 #include "platform/db/odbc/OdbcDriver.h"
+#include "support/NombrePropio.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/VbErrorOf.h"
 
@@ -207,18 +208,21 @@ TEST_F(OdbcRoundTrips, ATransactionRightAfterAnotherIsBegunByItsCommit) {
 // leave the transaction the last commit began for the next one, which they do the same in.
 TEST_F(OdbcRoundTrips, NamedLocksBetweenTransactionsLeaveTheNextOneBegun) {
     OdbcDriver other(db->databaseText());
+    // Named locks are the server's, not the database's: the name is this test's own.
+    const QString serie =
+        QLatin1Char('\'') + testsupport::NombrePropio(QStringLiteral("odbct_serie")) + QLatin1Char('\'');
     const auto lockFree = [&] {
-        return other.query(QStringLiteral("SELECT IS_FREE_LOCK('odbct_serie')")).rows[0][0].toInt();
+        return other.query(QStringLiteral("SELECT IS_FREE_LOCK(%1)").arg(serie)).rows[0][0].toInt();
     };
     forgetFirstAdd();
     const qlonglong first = counter("Questions"), second = counter("Questions");
     voucher(1);
     voucher(2);
     for (int id = 3; id <= 5; ++id) {
-        EXPECT_EQ(driver().query(QStringLiteral("SELECT GET_LOCK('odbct_serie', 1)")).rows[0][0].toInt(), 1);
+        EXPECT_EQ(driver().query(QStringLiteral("SELECT GET_LOCK(%1, 1)").arg(serie)).rows[0][0].toInt(), 1);
         EXPECT_EQ(lockFree(), 0);
         voucher(id);
-        EXPECT_EQ(driver().query(QStringLiteral("SELECT RELEASE_LOCK('odbct_serie')")).rows[0][0].toInt(), 1);
+        EXPECT_EQ(driver().query(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(serie)).rows[0][0].toInt(), 1);
         EXPECT_EQ(lockFree(), 1);
     }
     // Two START TRANSACTION, a commit for each, the locks, and the rollback of the one left waiting.

@@ -5,6 +5,7 @@
 #include "platform/printer/RespuestaIpp.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
+#include "support/NombrePropio.h"
 #include "support/ServidorCupsPrueba.h"
 
 #include <cups/ipp.h>
@@ -37,22 +38,33 @@ TEST(RespuestaIpp, EverySuccessfulStatusIsSuccessAndNoOtherIs) {
     for (const auto &c : casos) EXPECT_EQ(RespuestaIpp::exitosa(c.estado), c.exitosa) << std::hex << c.estado;
 }
 
-TEST(RespuestaIpp, KnownFailuresAreSaidInSpanishWithTheServersWordsOnceAndOnePeriod) {
+// A known failure is said in Spanish; the server's words follow only where they can add a reason
+// (the document it could not read, the option it refused, its own trouble), never where they only
+// name again, in the server's language, what the Spanish says.
+TEST(RespuestaIpp, KnownFailuresAreSaidInSpanishWithTheServersWordsOnlyWhenTheyAddAReason) {
     const struct {
         int estado;
         const char *servidor;
         const char *motivo;
     } casos[] = {
         {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "Unsupported document-format \"application/pdf\".",
-         "no admite documentos PDF (Unsupported document-format \"application/pdf\")"},
+         "no admite documentos PDF"},
         {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Destination \"Oficina\" is not accepting jobs.",
-         "no acepta trabajos (Destination \"Oficina\" is not accepting jobs)"},
+         "no acepta trabajos"},
         {IPP_STATUS_ERROR_NOT_FOUND, "The printer or class does not exist.",
-         "no está en el servidor de impresión (The printer or class does not exist)"},
+         "no está en el servidor de impresión"},
+        {IPP_STATUS_ERROR_NOT_FOUND, "La impresora o clase no existe.",
+         "no está en el servidor de impresión"},
+        {IPP_STATUS_ERROR_FORBIDDEN, "Forbidden", "el servidor de impresión no permite imprimir en ella"},
         {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, "", "el servidor de impresión no está disponible"},
-        {IPP_STATUS_ERROR_FORBIDDEN, "Forbidden",
-         "el servidor de impresión no permite imprimir en ella (Forbidden)"},
-        {IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, " ..", "está desactivada en el servidor de impresión"},
+        {IPP_STATUS_ERROR_INTERNAL, "Unable to write print file: No space left on device.",
+         "el servidor de impresión tuvo un error interno (Unable to write print file: No space left on "
+         "device)"},
+        {IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "Bad copies value 1000.",
+         "no admite las opciones del trabajo (Bad copies value 1000)"},
+        {IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR, "Bad PDF file: no trailer..",
+         "no pudo leer el documento (Bad PDF file: no trailer)"},
+        {IPP_STATUS_ERROR_DEVICE, " ..", "la impresora informó un error"},
         {IPP_STATUS_ERROR_CHARSET, "Bad charset.",
          "el servidor de impresión no tomó el pedido (Bad charset)"},
     };
@@ -135,10 +147,11 @@ TEST_F(ServidorSilencioso, ASilentServerKeepsTheQueuesItListedAndSaysItDidNotAns
     ServidorCaido servidor(ServidorCaido::Modo::Mudo);
     setImpresoras(nullptr);
     QStringList conocidas{kImpresoraPdf};
-    if (servidor.responder() && privado.crearCola(QStringLiteral("t88_conocida"))) {
+    const QString cola = testsupport::NombrePropio(QStringLiteral("t88_conocida"));
+    if (servidor.responder() && privado.crearCola(cola)) {
         const ListaImpresoras respondio = Impresoras().listar();
         EXPECT_TRUE(respondio.sinRespuesta.isEmpty()) << respondio.sinRespuesta.toStdString();
-        EXPECT_TRUE(respondio.nombres.contains(QStringLiteral("t88_conocida")));
+        EXPECT_TRUE(respondio.nombres.contains(cola));
         conocidas = respondio.nombres;
     }
     servidor.pasarA(ServidorCaido::Modo::Mudo);

@@ -1,0 +1,394 @@
+#include "support/ServidorIppPrueba.h"
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+
+namespace testsupport {
+
+namespace {
+
+std::atomic<int> g_servidores{0};
+
+// The headers and the IPP message are read a little at a time, so that what the client sent of a
+// document stays with it until the document itself is read.
+constexpr int kLecturaPedido = 256;
+constexpr int kLecturaDocumento = 65536;
+// What "part of the document" is for a server that stops in the middle of it.
+constexpr int kParteDocumento = 2048;
+
+ssize_t escribirEnBytes(void *destino, ipp_uchar_t *datos, size_t largo) {
+    static_cast<QByteArray *>(destino)->append(reinterpret_cast<const char *>(datos), qsizetype(largo));
+    return ssize_t(largo);
+}
+
+void enviarTodo(int fd, const QByteArray &datos) {
+    for (qsizetype hecho = 0; hecho < datos.size();) {
+        const ssize_t n = ::send(fd, datos.constData() + hecho, size_t(datos.size() - hecho), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        hecho += n;
+    }
+}
+
+struct BorrarIpp {
+    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, BorrarIpp>;
+
+}  // namespace
+
+// One client's connection: its requests read and answered one after the other, until it closes
+// or the server stops answering on it.
+class ServidorIppPrueba::Conexion {
+public:
+    Conexion(ServidorIppPrueba &servidor, int fd) : m_servidor(servidor), m_fd(fd) {}
+
+    void atender() {
+        while (leerCabecera()) {
+            if (m_continuar) enviarTodo(m_fd, "HTTP/1.1 100 Continue\r\n\r\n");
+            Ipp pedido(ippNew());
+            if (ippReadIO(this, &Conexion::leerIpp, 1, nullptr, pedido.get()) != IPP_STATE_DATA) return;
+            const int operacion = ippGetOperation(pedido.get());
+            {
+                const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+                m_servidor.m_operaciones << QString::fromUtf8(ippOpString(ipp_op_t(operacion)));
+            }
+            if (m_servidor.callaAqui(operacion, Lectura::Nada)) return;
+            Ipp respuesta(ippNewResponse(pedido.get()));
+            if (!atenderPedido(operacion, pedido.get(), respuesta.get())) return;
+            QByteArray cuerpo;
+            ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
+            // What the request carried past what was read of it is left behind.
+            char resto[4096];
+            while (leerCuerpo(resto, sizeof resto, kLecturaDocumento) > 0) {
+            }
+            enviarTodo(m_fd,
+                       QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: ") +
+                           QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+        }
+    }
+
+private:
+    bool atenderPedido(int operacion, ipp_t *pedido, ipp_t *respuesta) {
+        switch (operacion) {
+            case IPP_OP_CUPS_GET_DEFAULT:
+            case IPP_OP_CUPS_GET_PRINTERS:
+                describirCola(respuesta);
+                return true;
+            case IPP_OP_GET_PRINTER_ATTRIBUTES:
+                if (esLaCola(pedido))
+                    describirCola(respuesta);
+                else
+                    ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
+                return true;
+            case IPP_OP_CREATE_JOB:
+                crearTrabajo(pedido, respuesta);
+                return true;
+            case IPP_OP_SEND_DOCUMENT:
+                return recibirDocumento(pedido, respuesta);
+            case IPP_OP_CANCEL_JOB:
+                cancelarTrabajo(pedido, respuesta);
+                return true;
+            default:
+                ippSetStatusCode(respuesta, IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED);
+                return true;
+        }
+    }
+
+    bool esLaCola(ipp_t *pedido) const {
+        ipp_attribute_t *uri = ippFindAttribute(pedido, "printer-uri", IPP_TAG_URI);
+        return uri &&
+               QByteArray(ippGetString(uri, 0, nullptr)).endsWith("/printers/" + m_servidor.m_cola.toUtf8());
+    }
+
+    void describirCola(ipp_t *respuesta) const {
+        ippAddString(respuesta, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr,
+                     m_servidor.m_cola.toUtf8().constData());
+        ippAddInteger(respuesta, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+        ippAddBoolean(respuesta, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+        ippAddString(respuesta, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-state-message", nullptr, "");
+    }
+
+    void crearTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        if (!esLaCola(pedido)) {
+            ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
+            return;
+        }
+        Trabajo trabajo;
+        if (ipp_attribute_t *a = ippFindAttribute(pedido, "job-name", IPP_TAG_NAME))
+            trabajo.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        if (ipp_attribute_t *a = ippFindAttribute(pedido, "copies", IPP_TAG_INTEGER))
+            trabajo.copias = ippGetInteger(a, 0);
+        {
+            const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+            trabajo.id = int(m_servidor.m_trabajos.size()) + 1;
+            m_servidor.m_trabajos << trabajo;
+        }
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo.id);
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_HELD);
+    }
+
+    // The job's document, read as the server is set to read it; false when it stopped in it.
+    bool recibirDocumento(ipp_t *pedido, ipp_t *respuesta) {
+        ipp_attribute_t *id = ippFindAttribute(pedido, "job-id", IPP_TAG_INTEGER);
+        const int trabajo = id ? ippGetInteger(id, 0) : 0;
+        QByteArray documento;
+        QElapsedTimer reloj;
+        reloj.start();
+        const auto [pieza, pausaMs] = [this] {
+            const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+            return std::pair(m_servidor.m_pieza, m_servidor.m_pausaMs);
+        }();
+        char datos[kLecturaDocumento];
+        const bool parte = m_servidor.callaEnParte(IPP_OP_SEND_DOCUMENT);
+        for (;;) {
+            if (parte && documento.size() >= kParteDocumento) {
+                m_servidor.callaAqui(IPP_OP_SEND_DOCUMENT, Lectura::Parte);
+                return false;
+            }
+            if (pausaMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pausaMs));
+            const int maximo = parte ? kParteDocumento : pieza > 0 ? pieza : kLecturaDocumento;
+            const qsizetype n = leerCuerpo(datos, sizeof datos, maximo);
+            if (n < 0) return false;
+            if (n == 0) break;
+            documento.append(datos, n);
+        }
+        {
+            const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+            for (Trabajo &t : m_servidor.m_trabajos)
+                if (t.id == trabajo) {
+                    t.documento = documento;
+                    t.completo = true;
+                    t.lecturaMs = int(reloj.elapsed());
+                }
+        }
+        if (m_servidor.callaAqui(IPP_OP_SEND_DOCUMENT, Lectura::Todo)) return false;
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo);
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_PENDING);
+        return true;
+    }
+
+    void cancelarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        ipp_attribute_t *id = ippFindAttribute(pedido, "job-id", IPP_TAG_INTEGER);
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        for (Trabajo &t : m_servidor.m_trabajos)
+            if (id && t.id == ippGetInteger(id, 0) && !t.cancelado) {
+                t.cancelado = true;
+                return;
+            }
+        ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_POSSIBLE);
+    }
+
+    // The request line and headers; false when the client closed the connection.
+    bool leerCabecera() {
+        m_largo = -1;
+        m_trozos = false;
+        m_finCuerpo = false;
+        m_restoTrozo = 0;
+        m_continuar = false;
+        QByteArray linea;
+        if (!leerLinea(linea, kLecturaPedido)) return false;
+        while (leerLinea(linea, kLecturaPedido)) {
+            if (linea.isEmpty()) return true;
+            const qsizetype dos = linea.indexOf(':');
+            const QByteArray nombre = linea.left(dos).trimmed().toLower();
+            const QByteArray valor = linea.mid(dos + 1).trimmed().toLower();
+            if (nombre == "content-length") m_largo = valor.toLongLong();
+            if (nombre == "transfer-encoding") m_trozos = valor == "chunked";
+            if (nombre == "expect") m_continuar = valor == "100-continue";
+        }
+        return false;
+    }
+
+    bool llenar(int maximo) {
+        char datos[kLecturaDocumento];
+        const ssize_t n = ::recv(m_fd, datos, size_t(std::min<int>(maximo, sizeof datos)), 0);
+        if (n <= 0) return false;
+        m_buffer.append(datos, n);
+        return true;
+    }
+
+    bool leerLinea(QByteArray &linea, int maximo) {
+        qsizetype fin;
+        while ((fin = m_buffer.indexOf("\r\n")) < 0)
+            if (!llenar(maximo)) return false;
+        linea = m_buffer.left(fin);
+        m_buffer.remove(0, fin + 2);
+        return true;
+    }
+
+    // Up to `largo` bytes of the request's body, each fill of the buffer at most `maximo` bytes off
+    // the connection: 0 at its end, -1 when the connection failed.
+    qsizetype leerCuerpo(char *destino, qsizetype largo, int maximo) {
+        if (m_finCuerpo) return 0;
+        qsizetype disponible;
+        if (m_trozos) {
+            if (m_restoTrozo == 0) {
+                QByteArray linea;
+                if (!leerLinea(linea, kLecturaPedido)) return -1;
+                if (linea.isEmpty() && !leerLinea(linea, kLecturaPedido)) return -1;
+                m_restoTrozo = linea.trimmed().toLongLong(nullptr, 16);
+                if (m_restoTrozo == 0) {
+                    QByteArray final;
+                    while (leerLinea(final, kLecturaPedido) && !final.isEmpty()) {
+                    }
+                    m_finCuerpo = true;
+                    return 0;
+                }
+            }
+            disponible = m_restoTrozo;
+        } else {
+            if (m_largo <= 0) {
+                m_finCuerpo = true;
+                return 0;
+            }
+            disponible = m_largo;
+        }
+        if (m_buffer.isEmpty() && !llenar(int(std::min<qsizetype>(maximo, disponible)))) return -1;
+        const qsizetype n = std::min({largo, disponible, m_buffer.size()});
+        std::memcpy(destino, m_buffer.constData(), size_t(n));
+        m_buffer.remove(0, n);
+        if (m_trozos)
+            m_restoTrozo -= n;
+        else
+            m_largo -= n;
+        return n;
+    }
+
+    // The message is read whole: the library asks for each part of it and takes nothing less.
+    static ssize_t leerIpp(void *contexto, ipp_uchar_t *destino, size_t largo) {
+        auto *conexion = static_cast<Conexion *>(contexto);
+        qsizetype leido = 0;
+        while (leido < qsizetype(largo)) {
+            const qsizetype n = conexion->leerCuerpo(reinterpret_cast<char *>(destino) + leido,
+                                                     qsizetype(largo) - leido, kLecturaPedido);
+            if (n <= 0) return leido > 0 ? ssize_t(leido) : -1;
+            leido += n;
+        }
+        return ssize_t(leido);
+    }
+
+    ServidorIppPrueba &m_servidor;
+    int m_fd;
+    QByteArray m_buffer;
+    qsizetype m_largo = -1;
+    bool m_trozos = false;
+    bool m_finCuerpo = false;
+    qsizetype m_restoTrozo = 0;
+    bool m_continuar = false;
+};
+
+ServidorIppPrueba::ServidorIppPrueba(QString cola) : m_cola(std::move(cola)) {
+    m_ruta = QDir::temp()
+                 .filePath(QStringLiteral("tramvale-ipp-%1-%2.sock")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(++g_servidores))
+                 .toUtf8();
+    ::unlink(m_ruta.constData());
+    m_escucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
+    ::bind(m_escucha, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
+    ::listen(m_escucha, 16);
+    m_aceptador = std::thread([this] { aceptar(); });
+    m_servidorAnterior = cupsServer();
+    cupsSetServer(m_ruta.constData());
+}
+
+ServidorIppPrueba::~ServidorIppPrueba() {
+    cupsSetServer(m_servidorAnterior.constData());
+    {
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        m_terminando = true;
+        for (const int fd : m_conexiones) ::shutdown(fd, SHUT_RDWR);
+    }
+    m_cambio.notify_all();
+    // A connection of its own wakes the thread that waits for the next one.
+    const int despertar = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
+    ::connect(despertar, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
+    m_aceptador.join();
+    ::close(despertar);
+    for (std::thread &hilo : m_hilos) hilo.join();
+    ::close(m_escucha);
+    ::unlink(m_ruta.constData());
+}
+
+void ServidorIppPrueba::aceptar() {
+    for (;;) {
+        const int fd = ::accept4(m_escucha, nullptr, nullptr, SOCK_CLOEXEC);
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        if (m_terminando) {
+            if (fd >= 0) ::close(fd);
+            return;
+        }
+        if (fd < 0) continue;
+        m_conexiones.push_back(fd);
+        m_hilos.emplace_back([this, fd] {
+            Conexion(*this, fd).atender();
+            const std::lock_guard<std::mutex> fin(m_mutex);
+            m_conexiones.erase(std::find(m_conexiones.begin(), m_conexiones.end(), fd));
+            ::close(fd);
+        });
+    }
+}
+
+bool ServidorIppPrueba::callaEnParte(int operacion) const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return !m_callado && m_silencio && m_silencio->operacion == operacion &&
+           m_silencio->leido == Lectura::Parte;
+}
+
+bool ServidorIppPrueba::callaAqui(int operacion, Lectura leido) {
+    std::unique_lock<std::mutex> cierre(m_mutex);
+    const bool llega = m_silencio && m_silencio->operacion == operacion && m_silencio->leido == leido;
+    if (!m_callado && !llega) return false;
+    m_callado = true;
+    m_silencio.reset();
+    m_cambio.wait(cierre, [this] { return !m_callado || m_terminando; });
+    return true;
+}
+
+void ServidorIppPrueba::callarEn(const Silencio &silencio) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_silencio = silencio;
+}
+
+void ServidorIppPrueba::leerDespacio(int bytes, int pausaMs) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_pieza = bytes;
+    m_pausaMs = pausaMs;
+}
+
+void ServidorIppPrueba::responder() {
+    {
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        m_callado = false;
+        m_silencio.reset();
+    }
+    m_cambio.notify_all();
+}
+
+QList<ServidorIppPrueba::Trabajo> ServidorIppPrueba::trabajos() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_trabajos;
+}
+
+QStringList ServidorIppPrueba::operaciones() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_operaciones;
+}
+
+}  // namespace testsupport
