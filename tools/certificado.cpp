@@ -70,7 +70,9 @@ void error(const QString &texto) {
                stderr);
 }
 
-bool imprimir(const Pedido &pedido) {
+// `fallaImpresion` receives why a print from the report's window failed when no later one went:
+// the window told it already, and the certificate did not reach paper.
+bool imprimir(const Pedido &pedido, QString &fallaImpresion) {
     mMainTramvale::InstalarEnlacesCapas();
     mMainTramvale::EstadoSesion &s = mMainTramvale::Sesion();
     s.RutaServidor = mMainTramvale::LeerRutaServidor();
@@ -90,6 +92,13 @@ bool imprimir(const Pedido &pedido) {
         control.Destination = pedido.pdf.isEmpty() ? 0 : 2;
         control.PrintFileName = pedido.pdf;
         control.PrintReport();
+        fallaImpresion = control.LastErrorNumber() != 0 ? control.LastErrorString() : QString();
+    });
+    PedidosInforme::EstablecerVentanaInformes([&](const PedidoInforme &p) {
+        CR10 &cr = CR10::Instancia();
+        PedidosInforme::Llenar(cr, p);
+        cr.PrintReport();
+        fallaImpresion = cr.FallaImpresion();
     });
     if (!pedido.pdf.isEmpty()) {
         CR10 &cr = CR10::Instancia();
@@ -158,9 +167,10 @@ int main(int argc, char **argv) {
         platform::ProgramEnd::setThrowOnEnd(true);
     }
     bool impreso = false;
+    QString fallaImpresion;
     try {
         platform::ArchivosInstalados::Completar(pedido.carpeta);
-        impreso = imprimir(pedido);
+        impreso = imprimir(pedido, fallaImpresion);
     } catch (const platform::VbError &e) {
         error(e.description());
     } catch (const platform::ProgramEnded &) {
@@ -170,5 +180,10 @@ int main(int argc, char **argv) {
         error(QString::fromLocal8Bit(e.what()));
     }
     platform::setDialogs(nullptr);
+    // Shown but refused by the printer chosen from it: the certificate is not on paper.
+    if (impreso && !fallaImpresion.isEmpty()) {
+        error(fallaImpresion);
+        impreso = false;
+    }
     return impreso && consola.written() == 0 ? 0 : 1;
 }

@@ -11,22 +11,49 @@
 
 namespace mMainTramvale {
 
+namespace {
+
+// The databases the program writes in the server folder: the family's and the activity log.
+QStringList archivosQueSeEscriben(const QString &carpeta, const QString &archivoBase) {
+    QStringList archivos;
+    for (const QString &nombre : {archivoBase, QStringLiteral("log.cri")}) {
+        const QString ruta =
+            QFileInfo(platform::Paths::join(carpeta, QStringLiteral("\\") + nombre)).absoluteFilePath();
+        for (const QString &archivo : platform::db::jetFilesToWrite(ruta))
+            if (!archivos.contains(archivo)) archivos << archivo;
+    }
+    // The folder first, whatever the engine still has to make there: the other files go into it.
+    const QString real =
+        QFileInfo(platform::Paths::join(carpeta, QStringLiteral("\\") + archivoBase)).absolutePath();
+    archivos.removeAll(real);
+    archivos.prepend(real);
+    return archivos;
+}
+
+}  // namespace
+
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
-    const QString base = platform::Paths::join(carpeta, QStringLiteral("\\") + archivoBase);
-    // The folder too, whatever SQLite still has to make there: the log and other files go into it.
-    QStringList archivos = platform::db::jetFilesToWrite(QFileInfo(base).absoluteFilePath());
-    archivos.removeAll(QFileInfo(base).absolutePath());
-    archivos.prepend(QFileInfo(base).absolutePath());
-    const platform::WriteAccess::Refusal negado = platform::WriteAccess::firstRefusal(archivos);
-    if (negado.path.isEmpty()) return QString();
+    const QStringList archivos = archivosQueSeEscriben(carpeta, archivoBase);
+    const std::vector<platform::WriteAccess::Refusal> negados = platform::WriteAccess::refusals(archivos);
+    if (negados.empty()) return QString();
     const QString crLf = QStringLiteral("\r\n");
-    return QStringLiteral("No se puede trabajar con la base de datos de la carpeta ") + carpeta +
-           QStringLiteral(": ") + platform::WriteAccess::describe(negado) + QStringLiteral(".") + crLf +
-           crLf +
-           QStringLiteral(
-               "Los usuarios de esta computadora que comparten la base de datos deben pertenecer a un "
-               "mismo grupo, y la carpeta y sus archivos deben dejar escribir a ese grupo. Consulte "
-               "al administrador de esta computadora.");
+    QString texto = QStringLiteral("No se puede trabajar con la base de datos de la carpeta ") + carpeta +
+                    QStringLiteral(":");
+    if (negados.size() == 1) {
+        texto += QLatin1Char(' ') + platform::WriteAccess::describe(negados.front()) + QLatin1Char('.');
+    } else {
+        for (const auto &negado : negados)
+            texto += crLf + QStringLiteral("* ") + platform::WriteAccess::describe(negado) + QLatin1Char('.');
+    }
+    texto += crLf + crLf +
+             QStringLiteral(
+                 "Los usuarios de esta computadora que comparten la base de datos deben pertenecer a un "
+                 "mismo grupo, y la carpeta y sus archivos deben dejar escribir a ese grupo. Consulte "
+                 "al administrador de esta computadora.");
+    const QStringList ordenes = platform::WriteAccess::groupWriteCommands(negados, archivos.front());
+    if (!ordenes.isEmpty())
+        texto += crLf + crLf + QStringLiteral("El administrador lo corrige con:") + crLf + ordenes.join(crLf);
+    return texto;
 }
 
 void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {

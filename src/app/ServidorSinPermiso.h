@@ -3,11 +3,14 @@
 #include <QString>
 
 // Several accounts of one machine share the server folder: an account the folder or its database
-// files do not let write would meet "sólo lectura" at every write, naming nothing. It is told once,
-// at start, which file or folder refuses and why, and the program ends.
+// files (the family's and the activity log, with the engine's files beside them) do not let write
+// would meet "sólo lectura" at every write, or lose its log rows without a word. It is told once,
+// at start, in one box, which files or folder refuse and why, what the administrator runs, and the
+// program ends.
 namespace mMainTramvale {
 
-// The message, or an empty text when this user may write the database `archivoBase` of `carpeta`.
+// The message, or an empty text when this user may write the database `archivoBase` of `carpeta`
+// and its activity log.
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
 // Shows TextoServidorSinPermiso and ends the program (code 1) when it is not empty.

@@ -9,6 +9,7 @@
 #include "dispatches/BaseTemporalGrilla.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Clock.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <functional>
+#include <optional>
 
 namespace basVornCommon {
 
@@ -81,8 +83,9 @@ void crearCarpetaTemporal() {
     QDir(carpetaPrograma()).mkpath(QStringLiteral("Temporal"));
 }
 
+// Every way the opening ends the program is a failure of the start-up.
 [[noreturn]] void terminar() {
-    platform::ProgramEnd::end(0);
+    platform::ProgramEnd::end(1);
 }
 
 void cerrarSiAbierta(const std::shared_ptr<platform::db::Connection> &conexion) {
@@ -145,7 +148,9 @@ void prepararCopiaLocal() {
     }
     if (ErrorState::isSet()) {
         const QString texto =
-            QString::number(ErrorState::number()) + QStringLiteral(" - ") + ErrorState::description();
+            QString::number(ErrorState::number()) + QStringLiteral(" - ") + ErrorState::description() +
+            kCrLf + QStringLiteral("No se pudo preparar la copia local ") + copiaLocal() +
+            QStringLiteral(" del archivo ") + (s.EsMySQL() ? cpMdb() : baseServidor()) + QStringLiteral(".");
         cerrarSiAbierta(s.ConexionCobrosPagos);
         QFile::remove(copiaLocal());
         MsgBoxTraducido(texto, platform::MsgStyle::Exclamation);
@@ -161,36 +166,83 @@ QString textoPrincipal() {
     return platform::db::jetConnectionText(baseServidor(), s.PasswordBase);
 }
 
-void abrirPrincipales() {
+// The failure of the main connection's open, kept for the question that follows the wait.
+std::optional<platform::VbError> abrirPrincipales() {
     auto &s = Sesion();
-    paso([&] { s.ConexionPrincipal->open(textoPrincipal()); });
+    std::optional<platform::VbError> falla;
+    paso([&] {
+        try {
+            s.ConexionPrincipal->open(textoPrincipal());
+        } catch (const platform::VbError &e) {
+            falla = e;
+            throw;
+        }
+    });
     paso([&] { s.ConexionSecundaria->open(textoPrincipal()); });
+    return falla;
+}
+
+// A file that is plainly no database (empty, of another format, unreadable, gone): no wait mends
+// it, so it is known at once.
+QString fallaSinRemedio() {
+    return Sesion().EsMySQL() ? QString() : platform::db::jetFileFault(baseServidor());
+}
+
+// The line of the QD3005 question that names the database and the cause.
+QString causaPrincipal(const std::optional<platform::VbError> &falla) {
+    const auto &s = Sesion();
+    const QString detalle = falla ? QStringLiteral(": ") + falla->description() : QStringLiteral(".");
+    if (s.EsMySQL())
+        return QStringLiteral("El origen de datos ") + s.NombreDSN + QStringLiteral(" no se pudo abrir") +
+               detalle;
+    if (const QString plana = fallaSinRemedio(); !plana.isEmpty()) return plana;
+    if (falla && falla->number() == platform::db::ErrorCode::FileLocked)
+        return QStringLiteral("Otro programa tiene bloqueado el archivo ") + baseServidor() +
+               QStringLiteral(".");
+    return QStringLiteral("El archivo ") + baseServidor() + QStringLiteral(" no se pudo abrir") + detalle;
 }
 
 enum class Espera { Abierta, Reintentar };
 
-// Step 9: the main connection, polled once a second; after 15 seconds the user decides.
-Espera esperarPrincipal() {
+// The user decides: Cancel ends the program, Retry runs the whole opening again.
+Espera preguntarQD3005(const QString &causa) {
     auto &s = Sesion();
+    const int respuesta =
+        MsgBoxTraducido(QStringLiteral("Error QD3005 - No se pudo conectar a la base de datos") + kCrLf +
+                            causa + kCrLf + QStringLiteral("¿Qué desea hacer?"),
+                        platform::MsgStyle::RetryCancel + platform::MsgStyle::Exclamation);
+    ErrorState::clear();
+    basFuncionesCompartidasADO::CerrarConexion(s.ConexionPrincipal);
+    if (respuesta != platform::MsgAnswer::Retry) {
+        frmMess::Instancia().hide();
+        terminar();
+    }
+    basFuncionesCompartidasADO::CerrarConexion(s.ConexionCobrosPagos);
+    return Espera::Reintentar;
+}
+
+// Step 9: the main connection, polled once a second; after 15 seconds, or at once when the file is
+// no database, the user decides.
+Espera esperarPrincipal(const std::optional<platform::VbError> &falla) {
+    auto &s = Sesion();
+    const bool sinRemedio =
+        falla && (falla->number() == platform::db::ErrorCode::NotADatabase || !fallaSinRemedio().isEmpty());
     const qint64 inicio = basGeneralFunctions::TimeStamp(platform::Clock::now());
     while (true) {
         if (s.ConexionPrincipal && s.ConexionPrincipal->isOpen()) return Espera::Abierta;
-        if (basGeneralFunctions::TimeStamp(platform::Clock::now()) - inicio >= kEsperaConexion) {
-            const int respuesta =
-                MsgBoxTraducido(QStringLiteral("Error QD3005 - No se pudo conectar a la base de datos") +
-                                    kCrLf + QStringLiteral("¿Qué desea hacer?"),
-                                platform::MsgStyle::RetryCancel + platform::MsgStyle::Exclamation);
-            ErrorState::clear();
-            basFuncionesCompartidasADO::CerrarConexion(s.ConexionPrincipal);
-            if (respuesta != platform::MsgAnswer::Retry) {
-                frmMess::Instancia().hide();
-                terminar();
-            }
-            basFuncionesCompartidasADO::CerrarConexion(s.ConexionCobrosPagos);
-            return Espera::Reintentar;
-        }
+        if (sinRemedio || basGeneralFunctions::TimeStamp(platform::Clock::now()) - inicio >= kEsperaConexion)
+            return preguntarQD3005(causaPrincipal(falla));
         basFuncionesCompartidas::Esperar(1);
     }
+}
+
+// The file the temporary database failed on: a template that is no database, else the copy.
+QString archivoTemporalEnFalla() {
+    if (const QString plantilla = platform::db::jetFileFault(enPrograma(QStringLiteral("\\Temporal.mdb")));
+        !plantilla.isEmpty())
+        return plantilla;
+    return QStringLiteral("No se pudo abrir la base de datos temporal ") + Sesion().RutaBaseTemporal +
+           QStringLiteral(".");
 }
 
 }  // namespace
@@ -201,12 +253,17 @@ bool AbrirBaseDeDatos() {
         ErrorState::clear();
         s.ConexionPrincipal = std::make_shared<platform::db::Connection>();
         s.ConexionSecundaria = std::make_shared<platform::db::Connection>();
+        // A server file that is no database is asked about before its local copy is attempted.
+        if (const QString falla = fallaSinRemedio(); !falla.isEmpty()) {
+            preguntarQD3005(falla);
+            continue;
+        }
         prepararCopiaLocal();
-        abrirPrincipales();
+        const std::optional<platform::VbError> falla = abrirPrincipales();
         // Shown directly, not through Mostrar, which would clear a failure of step 7.
         frmMess::Instancia().show();
         frmMess::Instancia().Label1->setText(QStringLiteral("Estableciendo conexion con la base de datos."));
-        if (esperarPrincipal() == Espera::Abierta) break;
+        if (esperarPrincipal(falla) == Espera::Abierta) break;
     }
     // Cursors are always client-side here: what step 10 can still find is a failure of the
     // secondary connection.
@@ -219,13 +276,14 @@ bool AbrirBaseDeDatos() {
     frmMess::Instancia().hide();
     if (ErrorState::isSet()) {
         QApplication::beep();
+        const QString archivo = kCrLf + archivoTemporalEnFalla();
         if (ErrorState::number() == kErrorNoEsBase)
-            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos."),
+            MsgBoxTraducido(QStringLiteral("No se reconoce el formato de la base de datos.") + archivo,
                             platform::MsgStyle::Information);
         else
             MsgBoxTraducido(QStringLiteral("Ha ocurrido el error número ") +
                                 QString::number(ErrorState::number()) + QStringLiteral(" - ") +
-                                ErrorState::description(),
+                                ErrorState::description() + archivo,
                             platform::MsgStyle::Information);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
 #include "app/AplicacionTramvale.h"
+#include "app/CarpetaServidor.h"
 #include "app/EnlacesCapas.h"
 #include "app/ErrorInesperado.h"
 #include "app/InstalacionFaltante.h"
@@ -202,22 +203,24 @@ bool buscarArchivoJet() {
         }
         return existe;
     };
+    const QString configurada = s.RutaServidor;
     if (hay()) return true;
     s.RutaServidor = LeerRutaAuxiliar();
     if (hay()) return true;
-    const int respuesta = MsgBoxTraducido(
-        QStringLiteral("No se pudo establecer la conexión con el servidor. ") + s.RutaServidor +
-            QStringLiteral("/") + s.ArchivoBase + kCrLf + kCrLf + QStringLiteral(" Posible causas:") + kCrLf +
-            kCrLf + QStringLiteral("* No tiene acceso a la red") + kCrLf +
-            QStringLiteral("* El servidor no tiene compartida la carpeta de Vorn") + kCrLf +
-            QStringLiteral("* No tiene permisos para modificar archivos del servidor") + kCrLf +
-            QStringLiteral("* El servidor cambió de nombre dentro de la red") + kCrLf + kCrLf +
-            QStringLiteral("¿Desea ubicar la carpeta de Vorn?"),
-        36);
-    if (respuesta != platform::MsgAnswer::Yes) platform::ProgramEnd::end(0);
+    const int respuesta =
+        MsgBoxTraducido(PreguntaUbicarCarpeta(configurada, s.RutaServidor, s.ArchivoBase), 36);
+    if (respuesta != platform::MsgAnswer::Yes) platform::ProgramEnd::end(1);
     QString carpeta = basSelectFolder::SeleccionarCarpeta(frmMain::Existe() ? &frmMain::Instancia() : nullptr,
                                                           QStringLiteral("Seleccione un Directorio"));
-    if (!carpeta.isEmpty()) GuardarRutasServidor(carpeta, QString(), QString());
+    if (carpeta.isEmpty()) return false;
+    // Only a folder that holds the database replaces the one configured: the dialog opens on the
+    // home folder, and taking that would lose the server folder for good.
+    if (!basVornCommon::ExisteArchivo(platform::Paths::join(carpeta, QStringLiteral("\\") + s.ArchivoBase))) {
+        MsgBoxTraducido(TextoCarpetaElegidaSinBase(carpeta, configurada, s.ArchivoBase),
+                        platform::MsgStyle::Exclamation);
+        return false;
+    }
+    GuardarRutasServidor(carpeta, QString(), QString());
     return false;
 }
 
@@ -262,14 +265,9 @@ void buscarServidor() {
             s.NombreDSN.clear();
         }
         if (!existeCarpeta(s.RutaServidor) && !existeCarpeta(LeerRutaAuxiliar())) {
-            MsgBoxTraducido(
-                QStringLiteral("No se puede establecer la conexión con la ruta especificada como servidor. "
-                               "Controle que la red esté funcionando correctamente y vuelva a ingresar al "
-                               "sistema.") +
-                    kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + s.RutaServidor + kCrLf +
-                    QStringLiteral("Pero la misma no existe o no es accesible"),
-                platform::MsgStyle::Information);
-            platform::ProgramEnd::end(0);
+            MsgBoxTraducido(TextoCarpetasInexistentes(s.RutaServidor, LeerRutaAuxiliar()),
+                            platform::MsgStyle::Information);
+            platform::ProgramEnd::end(1);
         }
         if (!s.EsMySQL()) {
             encontrado = buscarArchivoJet();
@@ -378,7 +376,7 @@ void arrancar() {
     });
 
     mensajeEspera(QStringLiteral("Abriendo Conexion..."));
-    if (!basVornCommon::AbrirBaseDeDatos()) platform::ProgramEnd::end(0);
+    if (!basVornCommon::AbrirBaseDeDatos()) platform::ProgramEnd::end(1);
 
     paso([&] {
         mensajeEspera(QStringLiteral("Actualizando Base de Datos..."));

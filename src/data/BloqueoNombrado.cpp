@@ -3,16 +3,20 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/HeldWork.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <cassert>
+#include <chrono>
+#include <future>
 #include <utility>
 
 namespace data {
 
 namespace {
-constexpr int EsperaSegundos = 10;
+// How often a wait for the server's answer looks up to keep the windows painted.
+constexpr auto Vistazo = std::chrono::milliseconds(20);
 // The first 16 hexadecimal digits of SHA-256: one name for each database a server could hold.
 constexpr int LargoResumen = 16;
 constexpr int LargoMaximo = 64;
@@ -20,6 +24,20 @@ constexpr int LargoMaximo = 64;
 BloqueoNombrado::Observador &observador() {
     static BloqueoNombrado::Observador o;
     return o;
+}
+
+QString pedido(const QString &expresion, const QString &segundos) {
+    return QStringLiteral("SELECT GET_LOCK(") + expresion + QStringLiteral(", ") + segundos +
+           QStringLiteral(")");
+}
+
+bool tomadoSegun(const platform::db::QueryResult &r) {
+    return !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+}
+
+bool pedir(platform::db::Connection &conexion, const QString &sql) {
+    conexion.reportStatement(sql);
+    return tomadoSegun(conexion.driver().query(sql));
 }
 }  // namespace
 
@@ -38,7 +56,7 @@ void BloqueoNombrado::observar(Observador o) {
 }
 
 BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QString &nombre) {
-    if (!tomar(conexion, nombre, EsperaSegundos))
+    if (!tomar(conexion, nombre, std::nullopt))
         throw platform::VbError(platform::db::ErrorCode::ProviderFailure,
                                 QString::fromUtf8(platform::db::ErrorCode::LockedText) +
                                     QStringLiteral(" (") + nombre + QStringLiteral(")"));
@@ -49,13 +67,35 @@ BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QStri
     tomar(conexion, nombre, sinExigir.esperaSegundos);
 }
 
+bool BloqueoNombrado::tomarEnTurno(platform::db::Connection &conexion, const QString &expresion) {
+    if (pedir(conexion, pedido(expresion, QStringLiteral("0")))) return true;
+    namespace LockWait = platform::db::LockWait;
+    LockWait::Statement espera;
+    const int limite = LockWait::limitMs();
+    if (!espera.again(limite)) return false;
+    // The server serves the sessions that wait for a lock in the order they came, but a wait cut
+    // into short tries would go to the back at each try, and a copy could wait for ever behind
+    // later ones. So the one wait runs on another thread, on this connection, which nothing here
+    // touches meanwhile (a statement of the windows served is refused), while this thread shows
+    // the wait and keeps the windows painted. The server ends it at the bound.
+    const QString sql = pedido(expresion, QString::number(espera.remaining(limite) / 1000.0, 'f', 3));
+    conexion.reportStatement(sql);
+    platform::db::Driver &motor = conexion.driver();
+    std::future<bool> tomado =
+        std::async(std::launch::async, [&motor, &sql] { return tomadoSegun(motor.query(sql)); });
+    while (tomado.wait_for(Vistazo) != std::future_status::ready) espera.again(limite);
+    return tomado.get();
+}
+
 // False only when another session kept the lock past the wait.
-bool BloqueoNombrado::tomar(platform::db::Connection &conexion, const QString &nombre, int esperaSegundos) {
+bool BloqueoNombrado::tomar(platform::db::Connection &conexion, const QString &nombre,
+                            std::optional<int> esperaSegundos) {
     if (conexion.dialect() != platform::db::Dialect::MySql) return true;
-    const platform::db::QueryResult r =
-        conexion.driver().query(QStringLiteral("SELECT GET_LOCK(") + nombreEnElServidor(nombre) +
-                                QStringLiteral(", ") + QString::number(esperaSegundos) + QStringLiteral(")"));
-    const bool tomado = !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+    const QString expresion = nombreEnElServidor(nombre);
+    const bool tomado =
+        esperaSegundos
+            ? tomadoSegun(conexion.driver().query(pedido(expresion, QString::number(*esperaSegundos))))
+            : tomarEnTurno(conexion, expresion);
     if (!tomado) return false;
     m_conexion = &conexion;
     m_nombre = nombre;

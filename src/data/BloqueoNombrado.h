@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace platform::db {
 class Connection;
@@ -13,10 +14,12 @@ namespace data {
 // keeps the other copies of the program out of one check-then-create. A row lock cannot do it there:
 // a row that does not exist yet leaves only gap locks, which every copy gets at once and which then
 // deadlock their inserts. On a Jet file it takes nothing: the writer's transaction holds the file's write
-// lock. A wait longer than ten seconds fails as a lock held by another copy.
+// lock. It is waited for as every lock another copy holds (tomarEnTurno): a wait that outlasts the
+// bound fails as a lock held by another copy.
 class BloqueoNombrado {
 public:
-    // For a lock that only spares retries: after the wait the holder goes on without it.
+    // For a lock that only spares retries: after a wait of its own, short, the holder goes on
+    // without it.
     struct SinExigir {
         int esperaSegundos;
     };
@@ -33,6 +36,13 @@ public:
     // goes in as a digest of fixed length. Every copy of one build makes the same name.
     static QString nombreEnElServidor(const QString &nombre);
 
+    // Takes the server's lock `expresion` (as nombreEnElServidor makes it) for the session of
+    // `conexion`: at once when it is free, else in the order the copies asked for it, waiting at most
+    // what the bound of a lock's wait leaves (platform::db::LockWait: one statement's, within the
+    // operation it is part of), shown and with the windows painted as every such wait. False when
+    // another session kept it that long. The statement goes through the connection's hook.
+    static bool tomarEnTurno(platform::db::Connection &conexion, const QString &expresion);
+
     // Sees every name nombreEnElServidor makes, as the expression sent (tests check what the
     // server gets); none by default.
     using Observador = std::function<void(const QString &expresion)>;
@@ -48,7 +58,8 @@ public:
 private:
     // Lets the server's lock go; false when none was held.
     bool liberar();
-    bool tomar(platform::db::Connection &conexion, const QString &nombre, int esperaSegundos);
+    // With `esperaSegundos`, a wait of its own; without, in turn (tomarEnTurno).
+    bool tomar(platform::db::Connection &conexion, const QString &nombre, std::optional<int> esperaSegundos);
 
     platform::db::Connection *m_conexion = nullptr;
     QString m_nombre;

@@ -3,15 +3,15 @@
 #include "data/BloqueoNombrado.h"
 #include "data/ClaveSiguiente.h"
 #include "data/TransaccionAnidada.h"
+#include "platform/db/BoundedCache.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 
-#include <chrono>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 
 namespace data::ProtocoloNumeracion {
@@ -26,27 +26,30 @@ constexpr int PasadasMaximas = 20;
 
 // Copies that raise the record inside their transactions take turns: each would keep the row (or,
 // with no row yet, the gap where it goes) from the other's write, and the server would undo one.
+// A turn lasts until the transaction ends: the row stays locked until then, and a copy let in
+// earlier would only wait for it with the turn in its hands while the others wait for the turn.
 const QString BloqueoRegistro = QStringLiteral("Numeracion.Protocolo");
+
+// The connections this thread remembers: one more is only asked again.
+constexpr qsizetype ConexionesRecordadas = 16;
 
 const QString Observacion =
     QStringLiteral("Protocolo de numeración de la versión más nueva de Tramvale que grabó en esta base");
 
-// What this thread learnt of a connection's database: valid while it is the same session on the
-// same connection text.
+// What this thread learnt of a connection's database, by the connection's opening (a connection
+// opened later, at the same address or not, learns anew): valid while it is the same session.
 struct Conocido {
-    QString base;
     std::uint64_t sesion = 0;
     bool alDia = false;              // the record held this build's protocol at the last look
     bool enLaTransaccion = false;    // looked at inside the outermost transaction still open
     std::optional<QString> rechazo;  // the newer (or unreadable) protocol found
 };
-thread_local std::map<const Connection *, Conocido> t_conocidos;
+thread_local platform::db::BoundedCache<std::uint64_t, Conocido> t_conocidos(ConexionesRecordadas);
 
 Conocido &conocidoDe(Connection &conexion) {
-    Conocido &c = t_conocidos[&conexion];
-    if (c.base != conexion.connectionString() || c.sesion != conexion.session())
-        c = Conocido{conexion.connectionString(), conexion.session(), false, false, std::nullopt};
-    return c;
+    Conocido *c = t_conocidos.find(conexion.opening());
+    if (c && c->sesion == conexion.session()) return *c;
+    return t_conocidos.put(conexion.opening(), Conocido{conexion.session(), false, false, std::nullopt});
 }
 
 QString condicion() {
@@ -123,12 +126,15 @@ Pasada pasar(Connection &conexion) {
 }
 
 // The record as it stands, raised to this build's protocol when older or missing: the record when
-// it holds a protocol this build may not number beside. A lock another copy held is waited for
-// again while the statement alone was undone; a transaction the server undid reaches the caller.
-std::optional<QString> registrar(Connection &conexion, bool dentro) {
+// it holds a protocol this build may not number beside. With `turno`, the record's turn is taken
+// first, within the same bound as the attempts, and handed over taken. A lock another copy held is
+// waited for again while the statement alone was undone; a transaction the server undid reaches
+// the caller.
+std::optional<QString> registrar(Connection &conexion, bool dentro, std::shared_ptr<BloqueoNombrado> *turno) {
     const platform::db::LockWait::Operation espera;
     for (int pasada = 1;; ++pasada) {
         try {
+            if (turno && !*turno) *turno = std::make_shared<BloqueoNombrado>(conexion, BloqueoRegistro);
             const Pasada p = pasar(conexion);
             if (p.hecha) return p.rechazo;
         } catch (const platform::VbError &e) {
@@ -169,10 +175,20 @@ void Comprobar(Connection &conexion) {
     if (conocido.rechazo) throw Rechazo(*conocido.rechazo);
     const bool dentro = EnTransaccion(conexion);
     if (dentro ? conocido.enLaTransaccion : conocido.alDia) return;
-    std::optional<BloqueoNombrado> turno;
-    if (dentro && !conocido.alDia) turno.emplace(conexion, BloqueoRegistro);
-    const std::optional<QString> rechazo = registrar(conexion, dentro);
-    if (turno) turno->soltar();
+    const std::uint64_t apertura = conexion.opening();
+    std::shared_ptr<BloqueoNombrado> turno;
+    // Held until the transaction ends, whatever came of the look: what it read stays locked as long.
+    const auto soltarAlTerminar = [&] {
+        if (turno) AlTerminarLaTransaccion(conexion, [turno] { turno->soltar(); });
+    };
+    std::optional<QString> rechazo;
+    try {
+        rechazo = registrar(conexion, dentro, dentro && !conocido.alDia ? &turno : nullptr);
+    } catch (const platform::VbError &) {
+        soltarAlTerminar();
+        throw;
+    }
+    soltarAlTerminar();
     if (rechazo) {
         conocido.rechazo = rechazo;
         conocido.alDia = false;
@@ -182,9 +198,8 @@ void Comprobar(Connection &conexion) {
     if (!dentro) return;
     conocido.enLaTransaccion = true;
     // Each transaction looks again: another copy may have raised the record since this one looked.
-    AlTerminarLaTransaccion(conexion, [&conexion] {
-        const auto c = t_conocidos.find(&conexion);
-        if (c != t_conocidos.end()) c->second.enLaTransaccion = false;
+    AlTerminarLaTransaccion(conexion, [apertura] {
+        if (Conocido *c = t_conocidos.find(apertura)) c->enLaTransaccion = false;
     });
 }
 

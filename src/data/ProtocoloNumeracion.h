@@ -34,7 +34,11 @@ inline const QString Campo = QStringLiteral("ProtocoloNumeracion");
 // the numbers this transaction takes, and every later transaction sees the raise, whatever was
 // kept of an earlier answer. A refusal is kept for the session: the record never goes down, and a
 // record that is no whole number is refused as a newer build's. Inside a transaction is what
-// EnTransaccion says, a "BEGIN" sent as a statement too.
+// EnTransaccion says, a "BEGIN" sent as a statement too. A connection's first look inside a
+// transaction, which may raise the record, takes the record's turn on a server: waited for in the
+// order the copies came and within the bound of every lock's wait, and kept until the transaction
+// ends (where no unit of TransaccionAnidada tells that end, until the look is done). What is known
+// of a connection is never known of one opened later.
 void Comprobar(platform::db::Connection &conexion);
 
 // What a clerk is told: the database's protocol (as the record holds it), and this build's.

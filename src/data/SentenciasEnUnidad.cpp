@@ -5,6 +5,7 @@
 #include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/HeldWork.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
@@ -122,13 +123,23 @@ bool EjecutarSolo(const std::function<bool()> &paso) {
 
 bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos) {
     UnidadExterior exterior;
+    bool dentro = false;
     const bool hecho = EjecutarSolo([&] {
+        dentro = EnTransaccion(conexion);
         TransaccionAnidada unidad(conexion);
         for (const auto &paso : pasos)
             if (!paso()) return false;
         unidad.confirmar();
         return true;
     });
+    // Undoing its own steps is all a false may mean: the caller's work went too, and what the caller
+    // sent next would run outside any transaction.
+    if (!hecho && dentro && !TransaccionAbierta(conexion)) {
+        if (ErrorState::number() == 0)
+            throw VbError(platform::db::ErrorCode::ProviderFailure,
+                          QString::fromUtf8(platform::db::ErrorCode::TransactionUndoneText));
+        throw VbError(ErrorState::number(), ErrorState::description());
+    }
     exterior.terminar();
     return hecho;
 }

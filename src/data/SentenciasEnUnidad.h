@@ -40,11 +40,17 @@ bool EjecutarTodas(std::initializer_list<QString> sentencias);
 // Steps that stay or go together on the connection: a savepoint in the caller's transaction, or
 // a transaction of their own. A step answers false, or throws platform::VbError, with the failure
 // in the error state; the steps before it are undone then. True when every step ran and was kept.
+// False only when the unit undid its own steps: inside a caller's transaction that the failure
+// ended as well (the server undoes the whole transaction at a deadlock), the failure is thrown as
+// platform::VbError instead, and the caller's work is gone with it. The caller then sends nothing
+// more as part of that transaction (a data source refuses it): it undoes it, or lets the failure
+// go up to what began it.
 bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::function<bool()>> pasos);
 // One step with no unit of its own, for a single statement, which undoes only itself when it fails:
 // false, with the failure in the error state, when it answers false or throws platform::VbError.
 bool EjecutarSolo(const std::function<bool()> &paso);
-// The same on ConexionPrincipal, where clsObjetoDB::Execute runs.
+// The same on ConexionPrincipal, where clsObjetoDB::Execute runs; a failure that ended the caller's
+// transaction is thrown likewise.
 bool Ejecutar(std::initializer_list<std::function<bool()>> pasos);
 
 // A step of a unit whose every step is tried, told by what it concerns.
@@ -61,6 +67,7 @@ Paso Sentencia(const QString &sql, const QString &nombre = {});
 // server ended the transaction: what followed would be written on its own), kept only when none
 // failed. Then, once the unit has ended, `avisar` is handed the failures (begin, steps, commit), each
 // after what it concerns; it is not called when there are none. True when every step was kept.
+// Inside a caller's transaction that a failure ended, that failure is thrown instead.
 bool Ejecutar(const std::vector<Paso> &pasos, const std::function<void(const QStringList &fallas)> &avisar);
 
 // The reads a unit does before its first change: a failure among them (platform::VbError) is kept

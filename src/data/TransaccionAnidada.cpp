@@ -38,9 +38,6 @@ Pendientes *pendientesDe(const Connection &conexion) {
     return propias == pendientes.rend() ? nullptr : &*propias;
 }
 
-const QString MensajeDeshechaAntes =
-    QStringLiteral("La transacción se deshizo antes de confirmarse: no se grabó nada.");
-
 }  // namespace
 
 // SQLite nests Connection transactions as savepoints by itself; MySQL needs them spelled out.
@@ -97,7 +94,8 @@ void TransaccionAnidada::confirmar() {
         // A commit with nothing left to commit must not pass for one.
         const Pendientes *propias = m_exterior ? pendientesDe(m_conexion) : nullptr;
         if (propias && propias->deshecha)
-            throw VbError(platform::db::ErrorCode::ProviderFailure, MensajeDeshechaAntes);
+            throw VbError(platform::db::ErrorCode::ProviderFailure,
+                          QString::fromUtf8(platform::db::ErrorCode::TransactionUndoneText));
         m_conexion.commitTrans();
     }
     // An Entera unit's statements stay in the transaction of the unit around it.

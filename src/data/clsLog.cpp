@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WriteAccess.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace {
@@ -187,6 +189,13 @@ bool clsLog::EscribirFilaJet(const QString &rutaServidor, const QString &letra, 
                     nueva.open(platform::db::jetConnectionText(copia));
                     crearTablaLog(nueva);
                 });
+        // A log another account left without the group's write takes no row; opened only to read,
+        // the engine would still leave files of its own beside it, which that account could not
+        // write either. The start-up names the file.
+        if (!platform::WriteAccess::firstRefusal(
+                 platform::db::jetFilesToWrite(QFileInfo(archivo).absoluteFilePath()))
+                 .path.isEmpty())
+            return false;
         platform::db::Connection conexion;
         conexion.open(platform::db::jetConnectionText(archivo));
         if (!basDAO::ExisteTabla(&conexion, QStringLiteral("Log"))) crearTablaLog(conexion);

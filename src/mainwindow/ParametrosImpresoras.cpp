@@ -19,7 +19,8 @@ QString ClaveCantidad(const QString &letra) {
 
 Impresoras CargarImpresoras() {
     const platform::printer::ListaImpresoras instaladas = mABM::ListarImpresoras();
-    Impresoras impresoras{QStringList{VistaPrevia} + instaladas.nombres, instaladas.sinRespuesta};
+    Impresoras impresoras{QStringList{VistaPrevia} + instaladas.nombres, instaladas.sinRespuesta,
+                          instaladas.colasConocidas > 0};
     try {
         consultas::Consulta fiscales(QStringLiteral("SELECT Nombre FROM ImpresorasFiscales"));
         for (auto &rs = fiscales.rs(); !rs.EOF_(); rs.moveNext())

@@ -33,6 +33,7 @@ using Filas = std::vector<Fila>;
 struct Impresoras {
     QStringList nombres;
     QString sinRespuesta;
+    bool hayConocidas = false;  // some queue of the server is among the names
 };
 
 // "Vista Previa", the installed printers in the system's order, then the fiscal printer models

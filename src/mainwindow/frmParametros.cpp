@@ -108,8 +108,9 @@ void frmParametros::Form_Load() {
     MostrarFilas();
     TxtTiempo->setText(ParametrosImpresoras::LeerTiempoCAE());
     if (!m_impresoras.sinRespuesta.isEmpty())
-        MsgBoxTraducido(platform::printer::AvisoSinRespuesta(m_impresoras.sinRespuesta),
-                        platform::MsgStyle::Exclamation);
+        MsgBoxTraducido(
+            platform::printer::AvisoSinRespuesta(m_impresoras.sinRespuesta, m_impresoras.hayConocidas),
+            platform::MsgStyle::Exclamation);
 }
 
 // A letter whose printer the print server answered it does not have is marked: its vouchers would

@@ -17,7 +17,12 @@ QString cantidad(int n) {
     return n == 1 ? QStringLiteral("1 comprobante") : QString::number(n) + QStringLiteral(" comprobantes");
 }
 
+bool enPdf(const Destino &d) {
+    return !d.carpeta.isEmpty() || !d.archivo.isEmpty();
+}
+
 QString donde(const Destino &d) {
+    if (!d.archivo.isEmpty()) return QStringLiteral("en PDF en el archivo ") + d.archivo;
     if (!d.carpeta.isEmpty()) return QStringLiteral("en PDF en la carpeta ") + d.carpeta;
     return QStringLiteral("en la impresora ") + d.impresora;
 }
@@ -29,7 +34,7 @@ QString impresos(const std::vector<Destino> &destinos) {
     for (const Destino &d : destinos) {
         if (d.comprobantes <= 0) continue;
         total += d.comprobantes;
-        soloPdf = soloPdf && !d.carpeta.isEmpty();
+        soloPdf = soloPdf && enPdf(d);
         partes << cantidad(d.comprobantes) + QLatin1Char(' ') + donde(d);
     }
     if (total == 0) return QString();
@@ -73,7 +78,8 @@ void Impresos(const Destino &destino) {
         return;
     }
     for (Destino &d : g_suma->m_destinos)
-        if (d.impresora == destino.impresora && d.carpeta == destino.carpeta) {
+        if (d.impresora == destino.impresora && d.carpeta == destino.carpeta &&
+            d.archivo == destino.archivo) {
             d.comprobantes += destino.comprobantes;
             if (d.falla.isEmpty()) d.falla = destino.falla;
             return;

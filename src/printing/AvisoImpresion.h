@@ -13,12 +13,14 @@ struct Destino {
     QString impresora;  // the printer's name
     QString carpeta;    // where the "PDF" printer wrote; empty for any other printer
     int comprobantes = 0;
-    QString falla = {};  // why the vouchers that did not reach it did not; empty when none failed
+    QString falla = {};    // why the vouchers that did not reach it did not; empty when none failed
+    QString archivo = {};  // the PDF file a preview printed them to; then `impresora` is empty
 };
 
 // "Se imprimieron 2 comprobantes en la impresora HP" / "Se guardaron 3 comprobantes en PDF en la
-// carpeta /x": several destinations are named one after another; then "No se imprimió: " and what
-// failed. Empty when nothing was printed and nothing failed.
+// carpeta /x" / "Se guardó 1 comprobante en PDF en el archivo /x/y.pdf": several destinations are
+// named one after another; then "No se imprimió: " and what failed. Empty when nothing was printed
+// and nothing failed.
 QString Texto(const std::vector<Destino> &destinos);
 
 // A print run's result: told now, or added to the sum in force.

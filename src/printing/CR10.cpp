@@ -290,6 +290,7 @@ void CR10::aplicarEntradas() {
 }
 
 short CR10::PrintReport() {
+    m_fallaImpresion.clear();
     setWindowTitle(WindowTitle);
     frmMess::Instancia().Mensaje(QStringLiteral("Generando Informe. Aguarde unos instantes..."));
     frmMess::Instancia().Mostrar();
@@ -341,9 +342,11 @@ void CR10::cmdPrint_Click() {
     // The job is named as the window the user prints from.
     if (!windowTitle().isEmpty()) documento.nombre = windowTitle();
     try {
-        platform::printer::ImprimirConDialogo(documento.nombre, QString(), {documento});
+        if (platform::printer::ImprimirConDialogo(documento.nombre, QString(), {documento}))
+            m_fallaImpresion.clear();
     } catch (const VbError &e) {
         ErrorState::set(e);
+        m_fallaImpresion = e.description();
         mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
     }
 }

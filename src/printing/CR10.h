@@ -66,6 +66,9 @@ public:
 
     short PrintReport();
     void Init();
+    // Why the last print from the window (its "Imprimir") failed, told already; empty when it
+    // printed, or nothing was tried, since PrintReport.
+    const QString &FallaImpresion() const { return m_fallaImpresion; }
 
     // Export (the menu, mail and direct PDF all come here): true when the file was written; a
     // failure has shown its one message and is cleared.
@@ -147,4 +150,5 @@ private:
     std::array<long, 3> m_colores{};
     std::unique_ptr<platform::report::Informe> m_Report;
     long m_registros = 0;
+    QString m_fallaImpresion;
 };

@@ -143,10 +143,21 @@ QString CorridaImpresion::NombreArchivo(Recordset &c) {
 
 // The preview, the printer of the entry, or with no entry the current printer (the system's
 // default until one is chosen). A printer that is not installed is reported and nothing prints.
-std::unique_ptr<platform::printer::Impresora> CorridaImpresion::ElegirImpresora(const QString &entrada) {
+// Printed from the preview, the vouchers are offered the letter's printer when the print server
+// gives no default.
+std::unique_ptr<platform::printer::Impresora> CorridaImpresion::ElegirImpresora(const QString &entrada,
+                                                                                const QString &letra) {
     auto &servicio = platform::printer::Impresoras();
     platform::printer::setCarpetaPdf(carpetaPdf());
-    if (entrada.trimmed() == kVistaPrevia) return servicio.abrirVistaPrevia(kVistaPrevia);
+    if (entrada.trimmed() == kVistaPrevia) {
+        auto vista = servicio.abrirVistaPrevia(kVistaPrevia);
+        if (vista)
+            vista->setImpresoraPropuesta(
+                mMainTramvale::LeerIniLocal(ImpresorasPorLetra::ClaveImpresora(letra.trimmed().toUpper()),
+                                            QString())
+                    .trimmed());
+        return vista;
+    }
     QString nombre = entrada.trimmed();
     if (nombre.isEmpty()) {
         nombre = mABM::ImpresoraActual();
@@ -237,13 +248,17 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
     m_pendientes.clear();
     m_rechazo.reset();
     m_falla.clear();
+    m_impresora.clear();
+    m_carpeta.clear();
+    m_archivo.clear();
+    m_impresos = 0;
 
     // Until the first voucher prints, a failure ends the run with nothing printed or written.
     std::unique_ptr<platform::printer::Impresora> impresora;
     std::unique_ptr<Recordset> seleccion;
     bool soloDescripcion = false;
     try {
-        impresora = ElegirImpresora(p.impresora);
+        impresora = ElegirImpresora(p.impresora, p.letra);
         if (!impresora || !PrepararDiseno(p, *impresora)) return;
         seleccion = AbrirSeleccion(p);
         if (basFuncionesCompartidasADO::RecordsetVacio(seleccion.get())) {
@@ -314,18 +329,34 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         anotarFalla(m_falla, e.description());
         MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
     }
-    // A held voucher is marked only once its job reached the printer.
-    const QStringList impresos = impresora->pendientesImpresos();
+    // A held voucher is marked only once all of it reached the printer: every copy, every page.
+    const platform::printer::ImpresionElegida vista = impresora->impresionPendientes();
+    QStringList enParte;
     for (const Pendiente &v : m_pendientes) {
-        if (impresos.contains(v.nombre)) {
+        if (vista.impresos.contains(v.nombre)) {
             MarcarImpreso(p, v.nroInterno);
             ++m_impresos;
         } else if (m_rechazo) {
             m_rechazo->sinImprimir << v.nombre;
+        } else {
+            enParte << v.nombre;
         }
     }
+    if (!m_pendientes.empty()) {
+        m_impresora = vista.impresora;
+        m_carpeta = vista.carpeta;
+        m_archivo = vista.archivo;
+        // Printed without a failure, only some of the pages were chosen.
+        if (!enParte.isEmpty() && (!m_impresora.isEmpty() || !m_archivo.isEmpty()))
+            anotarFalla(m_falla,
+                        QStringLiteral("No se eligieron todas las páginas de ") +
+                            enParte.join(QStringLiteral(", ")) +
+                            (enParte.size() == 1 ? QStringLiteral(", que queda sin marcar como impreso")
+                                                 : QStringLiteral(", que quedan sin marcar como impresos")));
+    }
     if (m_rechazo) m_falla = m_rechazo->Falla();
-    if (!m_impresora.isEmpty()) AvisoImpresion::Impresos({m_impresora, m_carpeta, m_impresos, m_falla});
+    if (!m_impresora.isEmpty() || !m_archivo.isEmpty())
+        AvisoImpresion::Impresos({m_impresora, m_carpeta, m_impresos, m_falla, m_archivo});
     if (!sinCAE.isEmpty())
         MsgBoxTraducido(QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +
                             sinCAE.join(QStringLiteral(", ")) +

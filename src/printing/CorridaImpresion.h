@@ -46,7 +46,8 @@ public:
     static bool EsperaCAE(platform::db::Recordset &comprobante);
 
 private:
-    std::unique_ptr<platform::printer::Impresora> ElegirImpresora(const QString &entrada);
+    std::unique_ptr<platform::printer::Impresora> ElegirImpresora(const QString &entrada,
+                                                                  const QString &letra);
     bool PrepararDiseno(const ParametrosImpresion &p, platform::printer::Impresora &impresora);
     std::unique_ptr<platform::db::Recordset> AbrirSeleccion(const ParametrosImpresion &p);
     bool ConfirmarYaImpresos(platform::db::Recordset &seleccion);
@@ -68,9 +69,9 @@ private:
     };
     std::vector<Pendiente> m_pendientes;
     std::optional<RechazoImpresora> m_rechazo;
-    // Where the run prints (told with the count at its end; empty for the preview) and how many
-    // vouchers reached it.
-    QString m_impresora, m_carpeta;
+    // Where the run prints (told with the count at its end; for the preview, where its print
+    // dialog sent them) and how many vouchers reached it.
+    QString m_impresora, m_carpeta, m_archivo;
     int m_impresos = 0;
     // What stopped a voucher from reaching it, told after the count; the first failure of the run.
     QString m_falla;

@@ -335,10 +335,12 @@ void frmImprimirfacturas::CargarImpresoras() {
                        *mMainTramvale::Sesion().ConexionPrincipal);
     });
     QString sinRespuesta;
+    bool hayConocidas = false;
     paso([&] {
         const platform::printer::ListaImpresoras instaladas = platform::printer::Impresoras().listar();
         cboImpresoras->addItems(instaladas.nombres);
         sinRespuesta = instaladas.sinRespuesta;
+        hayConocidas = instaladas.colasConocidas > 0;
     });
     paso([&] {
         for (auto &rs = *fiscales; !basFuncionesCompartidasADO::RecordsetVacio(&rs) && !rs.EOF_();
@@ -352,7 +354,8 @@ void frmImprimirfacturas::CargarImpresoras() {
     cboImpresoras->setCurrentIndex(-1);
     // The run of a generation prints on the letter's printer, and tells itself why it could not.
     if (!sinRespuesta.isEmpty() && !m_tramelo)
-        MsgBoxTraducido(platform::printer::AvisoSinRespuesta(sinRespuesta), platform::MsgStyle::Exclamation);
+        MsgBoxTraducido(platform::printer::AvisoSinRespuesta(sinRespuesta, hayConocidas),
+                        platform::MsgStyle::Exclamation);
 }
 
 void frmImprimirfacturas::AbrirFacturas() {

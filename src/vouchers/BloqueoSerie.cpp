@@ -1,11 +1,9 @@
 #include "vouchers/BloqueoSerie.h"
 
-#include "common/ConsultasComunes.h"
 #include "data/BloqueoNombrado.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/HeldWork.h"
-#include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -23,7 +21,6 @@ using platform::db::Recordset;
 QString nombre(const QString &tabla) {
     return data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.") + tabla);
 }
-constexpr int SegundosPorIntento = 1;
 
 thread_local Corrida *g_corrida = nullptr;
 
@@ -51,34 +48,24 @@ bool Tomar(Connection &db2, const QString &tabla) {
     if (corrida && corrida->m_conexion == &db2 && corrida->m_tabla == tabla &&
         corrida->m_sesion == db2.session())
         return true;
-    platform::db::LockWait::Statement espera;
-    do {
-        Recordset rs;
-        rs.open(QStringLiteral("SELECT GET_LOCK(") + nombre(tabla) + QStringLiteral(", ") +
-                    consultas::numero(SegundosPorIntento) + QStringLiteral(")"),
-                db2);
-        if (!rs.EOF_() && rs.field(0).value().toInt() == 1) {
-            // Other copies wait on it: nobody is asked anything until it goes.
-            platform::db::HeldWork::namedLockTaken();
-            // One lock kept at a time: the one of another table or session goes, unless it still
-            // covers a number its session's open transaction took (a group's first row): this one
-            // is then the voucher's own, let go at its end.
-            const Connection *guardada = corrida ? corrida->m_conexion : nullptr;
-            const bool cubre =
-                guardada && guardada->inTransaction() && corrida->m_sesion == guardada->session();
-            if (corrida && !cubre) {
-                Corrida::Liberar();
-                corrida->m_conexion = &db2;
-                corrida->m_tabla = tabla;
-                corrida->m_sesion = db2.session();
-                corrida->m_desde = std::chrono::steady_clock::now();
-            } else {
-                ++t_propios[{&db2, tabla}];
-            }
-            return true;
-        }
-    } while (espera.again(platform::db::LockWait::limitMs(), std::chrono::seconds(SegundosPorIntento)));
-    return false;
+    if (!data::BloqueoNombrado::tomarEnTurno(db2, nombre(tabla))) return false;
+    // Other copies wait on it: nobody is asked anything until it goes.
+    platform::db::HeldWork::namedLockTaken();
+    // One lock kept at a time: the one of another table or session goes, unless it still covers a
+    // number its session's open transaction took (a group's first row): this one is then the
+    // voucher's own, let go at its end.
+    const Connection *guardada = corrida ? corrida->m_conexion : nullptr;
+    const bool cubre = guardada && guardada->inTransaction() && corrida->m_sesion == guardada->session();
+    if (corrida && !cubre) {
+        Corrida::Liberar();
+        corrida->m_conexion = &db2;
+        corrida->m_tabla = tabla;
+        corrida->m_sesion = db2.session();
+        corrida->m_desde = std::chrono::steady_clock::now();
+    } else {
+        ++t_propios[{&db2, tabla}];
+    }
+    return true;
 }
 
 void Soltar(Connection &db2, const QString &tabla) {

@@ -15,7 +15,8 @@ class Connection;
 // two copies from reading the same highest number.
 namespace BloqueoSerie {
 
-// Short tries on one clock: the wait is shown and bounded as every other wait for another copy.
+// In turn with the other copies that wait for it (data::BloqueoNombrado::tomarEnTurno): the wait is
+// shown and bounded as every other wait for another copy, and no copy waits behind later ones.
 bool Tomar(platform::db::Connection &db2, const QString &tabla);
 // Once the voucher's transaction has ended; a lost connection has already let it go.
 void Soltar(platform::db::Connection &db2, const QString &tabla);

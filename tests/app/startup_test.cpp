@@ -17,6 +17,7 @@
 #include "session/basRegional.h"
 #include "session/fnGeneralesRegional.h"
 #include "session/mRegistry.h"
+#include "support/Arranque.h"
 #include "support/ColumnasDeIndice.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/EstiloMensaje.h"
@@ -49,30 +50,9 @@ using testsupport::TestInstallation;
 
 namespace {
 
-// Each reading of the clock moves it a second on, so the start-up's waits pass at once.
-void relojQueCorre() {
-    auto segundos = std::make_shared<qint64>(0);
-    const QDateTime base(QDate(2024, 3, 5), QTime(9, 0));
-    platform::Clock::setSource([segundos, base] { return base.addSecs((*segundos)++); });
-}
-
-void ponerRegionalArgentina() {
-    QString sinTexto;
-    basRegional::ConfigurarRegional(sinTexto);
-}
-
-std::optional<int> correrMain() {
-    try {
-        mMainTramvale::Main();
-        return std::nullopt;
-    } catch (const platform::ProgramEnded &e) {
-        return e.code();
-    } catch (const platform::VbError &e) {
-        ADD_FAILURE() << "start-up let an error through: " << e.number() << " "
-                      << e.description().toStdString();
-        return -1;
-    }
-}
+using testsupport::correrMain;
+using testsupport::ponerRegionalArgentina;
+using testsupport::relojQueCorre;
 
 // What the action writes on the standard error, read back from a file put in its place.
 QString salidaDeErrores(const std::function<void()> &accion) {
@@ -101,6 +81,18 @@ QStringList lineasLog(const QString &programa) {
         if (!l.isEmpty()) out << LogLinea::Descifrar(l).mid(39);
     }
     return out;
+}
+
+// The one box shown is the QD3005 question naming the data source `origen` and the driver's cause.
+void esQD3005DelOrigen(const platform::ScriptedDialogService &dialogos, const QString &origen) {
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    const QString texto = dialogos.shown().back().text;
+    EXPECT_TRUE(
+        texto.startsWith("Error QD3005 - No se pudo conectar a la base de datos\r\nEl origen de datos " +
+                         origen + " no se pudo abrir: "))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("\r\n¿Qué desea hacer?")) << texto.toStdString();
+    EXPECT_EQ(dialogos.shown().back().style, 53);
 }
 
 class Arranque : public ::testing::Test {
@@ -260,7 +252,7 @@ TEST_F(Arranque, MissingServerFolderShowsTheMessageAndEnds) {
     TestInstallation inst;
     platform::IniStore::write(inst.basesIni(), "SERVIDOR", "RUTA_DB", inst.raiz() + "/no-existe\\");
     ponerRegionalArgentina();
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), 1);
     ASSERT_FALSE(dialogos.shown().empty());
     const auto &ultimo = dialogos.shown().back();
     EXPECT_EQ(ultimo.style, 64);
@@ -314,11 +306,8 @@ TEST_F(Arranque, AnUnknownDataSourceNameIsAskedAboutAfterTheWait) {
         qunsetenv("ODBCINI");
     else
         qputenv("ODBCINI", odbcIni);
-    EXPECT_EQ(salida, 0);
-    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
-    EXPECT_EQ(dialogos.shown().back().text,
-              "Error QD3005 - No se pudo conectar a la base de datos\r\n¿Qué desea hacer?");
-    EXPECT_EQ(dialogos.shown().back().style, 53);
+    EXPECT_EQ(salida, 1);
+    esQD3005DelOrigen(dialogos, "vorn_con_error_de_tipeo");
     EXPECT_EQ(mMainTramvale::Sesion().TipoBase, "MYSQL");
     EXPECT_EQ(mMainTramvale::Sesion().NombreDSN, "vorn_con_error_de_tipeo");
 }
@@ -402,7 +391,7 @@ TEST_F(Arranque, SsMdbMissingAsksToLocateTheFolderAndNoEnds) {
     TestInstallation inst;
     ponerRegionalArgentina();
     dialogos.answer(MsgAnswer::No);
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), 1);
     EXPECT_EQ(dialogos.shown().back().style, 36);
     EXPECT_TRUE(dialogos.shown().back().text.endsWith("¿Desea ubicar la carpeta de Vorn?"));
 }
@@ -482,7 +471,7 @@ TEST_F(Arranque, MissingTemplateEndsBeforeAnyTemporaryDatabase) {
     const std::unique_ptr<void, void (*)(void *)> volver(
         &paqueteSinArchivos, [](void *) { platform::ArchivosInstalados::UsarOrigen(QString()); });
     ponerRegionalArgentina();
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), 1);
     EXPECT_EQ(dialogos.shown().back().style, 48);
     EXPECT_EQ(dialogos.shown().back().text,
               "No existe el archivo " + inst.programa() + "/Temporal.mdb\r\nnecesario para ejecutar Vorn");
@@ -511,8 +500,10 @@ protected:
 TEST_F(ConexionQueNoAbre, CancelAtQD3005Ends) {
     prepararSsMdbRoto();
     dialogos.answer(MsgAnswer::Cancel);
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), 1);
     ASSERT_TRUE(esQD3005(dialogos.shown().back()));
+    EXPECT_TRUE(
+        dialogos.shown().back().text.contains("\r\nEl archivo " + inst.ssMdb() + " no es una base de datos"));
     EXPECT_EQ(dialogos.shown().back().style, 53);
 }
 
@@ -632,7 +623,7 @@ TEST_F(ArranqueMySql, ADatabaseOfTheEarlierSchemaGainsTheCurrentIndexesAtItsNext
 }
 
 TEST_F(ArranqueMySql, MissingCpMdbEnds) {
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), 1);
     ASSERT_FALSE(dialogos.shown().empty());
     EXPECT_EQ(dialogos.shown().back().style, 64);
     EXPECT_EQ(dialogos.shown().back().text, "No se encuentra el archivo " + inst.servidor() + "/CP.mdb");
@@ -644,11 +635,8 @@ TEST_F(ArranqueMySql, ADataSourceThatDoesNotAnswerIsAskedAboutAfterTheWait) {
     ASSERT_TRUE(testsupport::createFamilyDatabase(inst.servidor() + "/CP.mdb", false));
     escribirOrigen("vorn_mudo", {{"Database", base->name()}, {"Socket", inst.raiz() + "/nadie.sock"}});
     dialogos.answer(MsgAnswer::Cancel);
-    EXPECT_EQ(correrMain(), 0);
-    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
-    EXPECT_EQ(dialogos.shown().back().text,
-              "Error QD3005 - No se pudo conectar a la base de datos\r\n¿Qué desea hacer?");
-    EXPECT_EQ(dialogos.shown().back().style, 53);
+    EXPECT_EQ(correrMain(), 1);
+    esQD3005DelOrigen(dialogos, "vorn_mudo");
 }
 
 // Damaged files and folders: start-up shows why and ends cleanly, or mends what it made itself.
@@ -676,22 +664,36 @@ protected:
     TestInstallation inst{TestInstallation::Demo};
 };
 
+// A server file that is plainly no database is asked about before its copy is tried; one cut short
+// after its header fails the copy, whose message names both files.
 TEST_F(ArchivosDanados, AServerFileThatIsNoDatabaseEndsWithItsMessageOnTheFirstStart) {
     struct Caso {
         const char *nombre;
         QByteArray contenido;
+        int estilo;
+        QString texto;
     };
-    const QByteArray truncado = comienzoDeSsMdb(1000);
-    for (const Caso &caso : {Caso{"al azar", QByteArray(8192, '\x5a')}, Caso{"truncado", truncado}}) {
+    const QString textoCopia =
+        "3343 - No se reconoce el formato de la base de datos.\r\n"
+        "No se pudo preparar la copia local " +
+        inst.programa() + "/Temporal/COBROSPAGOS.MDB del archivo " + inst.ssMdb() + ".";
+    const QString textoQD3005 = "Error QD3005 - No se pudo conectar a la base de datos\r\nEl archivo " +
+                                inst.ssMdb() +
+                                " no es una base de datos: su contenido no tiene el formato de una.\r\n"
+                                "¿Qué desea hacer?";
+    const Caso casos[] = {{"al azar", QByteArray(8192, '\x5a'), 53, textoQD3005},
+                          {"truncado", comienzoDeSsMdb(1000), 48, textoCopia}};
+    for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         QDir(inst.programa() + "/Temporal").removeRecursively();
         escribir(inst.ssMdb(), caso.contenido);
         dialogos.clear();
+        if (caso.estilo == 53) dialogos.answer(MsgAnswer::Cancel);
         mMainTramvale::ReiniciarSesion();
-        EXPECT_EQ(correrMain(), 0);
-        ASSERT_FALSE(dialogos.shown().empty());
-        EXPECT_EQ(dialogos.shown().back().style, 48);
-        EXPECT_EQ(dialogos.shown().back().text, "3343 - No se reconoce el formato de la base de datos.");
+        EXPECT_EQ(correrMain(), 1);
+        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogos.shown().back().style, caso.estilo);
+        EXPECT_EQ(dialogos.shown().back().text, caso.texto);
         EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/COBROSPAGOS.MDB"));
         EXPECT_TRUE(restosEnTemporal().isEmpty()) << restosEnTemporal().join(" ").toStdString();
     }
@@ -701,9 +703,12 @@ TEST_F(ArchivosDanados, AServerFileThatIsNoDatabaseEndsWithItsMessageOnTheFirstS
 // copied template would give it, and no word of a missing file.
 TEST_F(ArchivosDanados, ATemplateThatIsNoDatabaseEndsWithTheFormatMessage) {
     escribir(inst.programa() + "/Temporal.mdb", QByteArray(8192, 'x'));
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), 1);
     ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
-    EXPECT_EQ(dialogos.shown().back().text, "No se reconoce el formato de la base de datos.");
+    EXPECT_EQ(dialogos.shown().back().text, "No se reconoce el formato de la base de datos.\r\nEl archivo " +
+                                                inst.programa() +
+                                                "/Temporal.mdb no es una base de datos: su contenido no "
+                                                "tiene el formato de una.");
     EXPECT_EQ(dialogos.shown().back().style, 64);
     EXPECT_FALSE(QFile::exists(inst.programa() + "/Temporal/Temporal.mdb"));
     EXPECT_TRUE(restosEnTemporal().isEmpty()) << restosEnTemporal().join(" ").toStdString();
@@ -712,11 +717,14 @@ TEST_F(ArchivosDanados, ATemplateThatIsNoDatabaseEndsWithTheFormatMessage) {
 TEST_F(ArchivosDanados, AProgramFolderWhereNothingCanBeMadeEndsWithItsMessage) {
     // "Temporal" taken by a file: the local copies cannot be made, as in a read-only folder.
     escribir(inst.programa() + "/Temporal", "no es una carpeta");
-    EXPECT_EQ(correrMain(), 0);
+    EXPECT_EQ(correrMain(), 1);
     ASSERT_FALSE(dialogos.shown().empty());
     EXPECT_EQ(dialogos.shown().back().style, 48);
     EXPECT_EQ(dialogos.shown().back().text, "-2147467259 - No se pudo crear el archivo '" + inst.programa() +
-                                                "/Temporal/COBROSPAGOS.MDB'.");
+                                                "/Temporal/COBROSPAGOS.MDB'.\r\nNo se pudo preparar la copia "
+                                                "local " +
+                                                inst.programa() + "/Temporal/COBROSPAGOS.MDB del archivo " +
+                                                inst.ssMdb() + ".");
 }
 
 TEST_F(ArchivosDanados, ALocalCopyOrTemporaryDatabaseCutShortIsMadeAgain) {

@@ -3,8 +3,11 @@
 // a database without one gets it at the first write, and no answer kept from an earlier look lets
 // a build number after a newer one raised the record.
 #include "ConexionAmbasBases.h"
+#include "data/BloqueoNombrado.h"
 #include "data/ProtocoloNumeracion.h"
 #include "data/TransaccionAnidada.h"
+#include "platform/db/BoundedWait.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/Recordset.h"
 #include "support/AvisoRegistrado.h"
 #include "support/SqlCapture.h"
@@ -140,36 +143,43 @@ TEST_P(ProtocoloNumeracionTest, ATransactionBegunByAStatementReadsTheRecordAgain
     }
 }
 
-// Two copies that meet a database without the record, or with an older one, each inside the
-// transaction of a voucher, read it at once and then write it: both vouchers are saved, once each,
-// and the record is this build's. Each copy waits before its write until the other has read, so
-// they really meet.
-TEST_P(ProtocoloNumeracionTest, TwoCopiesRaisingTheRecordInTheirTransactionsBothSaveTheirVoucher) {
-    constexpr int Copias = 2;
+// Three copies that meet a database without the record, or with an older one, each inside the
+// transaction of a voucher, raise it at once: each voucher is saved, once, and the record is this
+// build's. On a server the copies take turns at the record, each keeping its turn until its
+// transaction ends, as the row it wrote stays locked until then; a copy that waits does so within
+// the bound of every lock's wait, however long the copies before it hold their transactions.
+TEST_P(ProtocoloNumeracionTest, ThreeCopiesRaisingTheRecordInTheirTransactionsAllSaveTheirVoucher) {
+    constexpr int Copias = 3;
+    const bool mySql = GetParam() == Base::MySql;
+    // The record's turn is part of the numbering protocol: every build names it so.
+    const QString turno = data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Numeracion.Protocolo"));
     for (const std::optional<QString> &antes : {std::optional<QString>(), std::optional<QString>("0")}) {
         SCOPED_TRACE(antes.value_or(QStringLiteral("<ninguno>")).toStdString());
         dejar(conexion, antes);
         conexion.execute(QStringLiteral("DELETE FROM Defaults WHERE Tabla = 'PRUEBA'"));
-        std::atomic<int> lecturas{0};
+        const testsupport::SinAvisoDeEspera sinAviso;  // the copies wait on threads of their own
+        std::atomic<int> listas{0};
         QStringList fallas[Copias];
+        bool conSuTurno[Copias] = {};
         const auto copia = [&](int numero) {
             try {
                 Connection terminal;
                 abrirOtra(terminal);
-                terminal.setStatementHook([&](const QString &sql) {
-                    if (sql.startsWith(QLatin1String("SELECT Valor FROM Defaults"))) ++lecturas;
-                    if (!sql.startsWith(QLatin1String(
-                            "INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor, Obs)")) &&
-                        !sql.startsWith(QLatin1String("UPDATE Defaults SET Valor")))
-                        return;
-                    // The other copy reads meanwhile; a copy kept out reads later, and is waited for
-                    // no more.
-                    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-                    while (lecturas < Copias && std::chrono::steady_clock::now() < limite) QThread::msleep(5);
-                    QThread::msleep(200);
-                });
+                // They begin together.
+                ++listas;
+                const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (listas < Copias && std::chrono::steady_clock::now() < limite) QThread::msleep(5);
                 TransaccionAnidada unidad(terminal);
                 Protocolo::Comprobar(terminal);
+                if (mySql) {
+                    platform::db::Recordset rs;
+                    rs.open(QStringLiteral("SELECT IS_USED_LOCK(") + turno +
+                                QStringLiteral(") = CONNECTION_ID()"),
+                            terminal);
+                    conSuTurno[numero] = rs.field(0).value().toInt() == 1;
+                }
+                // The rest of the voucher, while the others wait.
+                QThread::msleep(300);
                 terminal.execute(
                     QStringLiteral("INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor) "
                                    "VALUES ('PRUEBA', 'Comprobante%1', 0, 0, 'x')")
@@ -190,8 +200,66 @@ TEST_P(ProtocoloNumeracionTest, TwoCopiesRaisingTheRecordInTheirTransactionsBoth
                         .arg(numero),
                     conexion);
             EXPECT_EQ(rs.field(0).value().toInt(), 1) << numero;
+            if (mySql) {
+                EXPECT_TRUE(conSuTurno[numero]) << numero;
+            }
         }
         EXPECT_EQ(registro(), QStringList{QString::number(Protocolo::Actual)});
+        // Every turn went with its transaction.
+        if (mySql) {
+            platform::db::Recordset rs;
+            rs.open(QStringLiteral("SELECT IS_FREE_LOCK(") + turno + QStringLiteral(")"), conexion);
+            EXPECT_EQ(rs.field(0).value().toInt(), 1);
+        }
+    }
+}
+
+// A copy waiting for the record's turn waits as for any lock another copy holds: the wait is shown,
+// the windows are kept painted, and it ends at the bound of every such wait, with nothing written.
+TEST_P(ProtocoloNumeracionTest, AWaitForTheRecordsTurnIsShownAndEndsAtTheBoundOfEveryLockWait) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "turno con nombre del servidor";
+    const QString turno = data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Numeracion.Protocolo"));
+    dejar(conexion, QStringLiteral("0"));
+    Connection otra;
+    abrirOtra(otra);
+    platform::db::Recordset tomado;
+    tomado.open(QStringLiteral("SELECT GET_LOCK(") + turno + QStringLiteral(", 0)"), otra);
+    ASSERT_EQ(tomado.field(0).value().toInt(), 1);
+    QString dicho;
+    {
+        testsupport::AvisoRegistrado aviso;
+        const testsupport::EsperaAcotada espera(platform::db::BoundedWait::kNoticeAfterMs + 700);
+        Connection terminal;
+        abrirOtra(terminal);
+        TransaccionAnidada unidad(terminal);
+        dicho = comprobar(terminal);
+        EXPECT_EQ(aviso.eventos, QStringList({QStringLiteral("mostrar"), QStringLiteral("ocultar")}));
+        EXPECT_GT(aviso.servidos, 0);
+    }
+    EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(platform::db::ErrorCode::LockedText)))
+        << dicho.toStdString();
+    EXPECT_EQ(registro(), QStringList{QStringLiteral("0")});
+}
+
+// What a terminal learnt of a connection never passes to a connection opened later at the same
+// place in memory: the new one looks at the record, and finds a newer build's raise.
+TEST_P(ProtocoloNumeracionTest, AConnectionOpenedWhereAnotherWasLooksAtTheRecordAgain) {
+    for (const bool enTransaccion : {false, true}) {
+        SCOPED_TRACE(enTransaccion);
+        dejar(conexion, QString::number(Protocolo::Actual));
+        std::optional<Connection> terminal;
+        terminal.emplace();
+        abrirOtra(*terminal);
+        EXPECT_EQ(comprobar(*terminal), QString());
+        const Connection *donde = &*terminal;
+        terminal.reset();
+        dejar(conexion, QString::number(Protocolo::Actual + 1));
+        terminal.emplace();
+        ASSERT_EQ(&*terminal, donde);
+        abrirOtra(*terminal);
+        std::optional<TransaccionAnidada> unidad;
+        if (enTransaccion) unidad.emplace(*terminal);
+        EXPECT_EQ(comprobar(*terminal), Protocolo::MensajeRechazo(Protocolo::Actual + 1));
     }
 }
 

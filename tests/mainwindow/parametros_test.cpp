@@ -227,7 +227,8 @@ TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsP
         ASSERT_EQ(dialogos.shown().size(), 1u) << sinRespuesta.toStdString();
         EXPECT_TRUE(sinRespuesta.startsWith("No se pudo leer la lista de impresoras: "))
             << sinRespuesta.toStdString();
-        EXPECT_TRUE(sinRespuesta.endsWith(". Se muestran las impresoras que se conocían."))
+        // The stored printers are the letters', not the server's: none of it is known yet.
+        EXPECT_TRUE(sinRespuesta.endsWith(". Todavía no se conoce ninguna impresora del servidor."))
             << sinRespuesta.toStdString();
         EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
         EXPECT_EQ(filas(v), QStringList({"A|t88_retirada|1", "B|PDF|1", "X||1"}));

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <functional>
 
 namespace {
 
@@ -118,8 +119,11 @@ protected:
         return l.join(',');
     }
     // "Herramientas" -> "Imprimir Comprobantes": the series A-0001 offered up to its last invoice, the
-    // one invoice `numero` printed on "PDF"; the origin's company and branch current again after.
-    void imprimirDesdeElMenu(frmMain &v, const QString &numero) {
+    // one invoice `numero` printed on `impresora` ("PDF" unless told), `respuestas` scripting what
+    // that printer asks; the origin's company and branch current again after.
+    void imprimirDesdeElMenu(frmMain &v, const QString &numero,
+                             const QString &impresora = QStringLiteral("PDF"),
+                             const std::function<void()> &respuestas = {}) {
         if (!qEnvironmentVariableIsEmpty("TRAMVALE_CAPTURAS")) {
             v.mnuHerramientas->popup(v.mapToGlobal(QPoint(0, 0)));
             QCoreApplication::processEvents();
@@ -140,10 +144,11 @@ protected:
         // It lists and prints in the branch the run wrote the invoice in.
         EXPECT_EQ(sesion.SucursalActual, v.cboDestinoSuc[0]->currentData().toInt());
         auto *impresoras = w.findChild<QComboBox *>(QStringLiteral("cboImpresoras"));
-        impresoras->setCurrentIndex(impresoras->findText(QStringLiteral("PDF")));
+        impresoras->setCurrentIndex(impresoras->findText(impresora));
         ASSERT_GE(impresoras->currentIndex(), 0);
         dialogos.clear();
         dialogos.answer(MsgAnswer::Yes);  // "¿ Comienza con la Impresión ?"
+        if (respuestas) respuestas();
         w.findChild<QPushButton *>(QStringLiteral("cmdBotones(5)"))->click();
         EXPECT_EQ(dialogos.pendingAnswers(), 0u) << dialogos.texts().join('\n').toStdString();
         w.close();
@@ -512,6 +517,30 @@ TEST_P(PrimeraFactura, AnInvoiceWhosePrintWasDeclinedIsPrintedFromTheMenu) {
     EXPECT_EQ(v.PanelText(1), QStringLiteral("Se guardó 1 comprobante en PDF en la carpeta ") +
                                   QFileInfo(pdf).absolutePath() + QLatin1Char('.'));
     testsupport::CapturarVentana(v, QStringLiteral("frmMain_impreso_en_pdf"));
+}
+
+// The invoice printed from the menu through "Vista Previa", to the file its print dialog offers in the
+// folder of PDF files: written there, marked, and the status bar says so in place of its note of
+// what was left unprinted.
+TEST_P(PrimeraFactura, AnInvoicePrintedFromThePreviewIsToldInTheStatusBar) {
+    frmMain &v = comoElDemo();
+    facturarRemito(v, QStringLiteral("1201"), MsgAnswer::No);
+    const QStringList factura = facturaA();
+    ASSERT_EQ(factura.size(), 4) << dialogos.texts().join('\n').toStdString();
+    QString impreso;
+    const QString pdf = archivoDe(QStringLiteral("A"), &impreso);
+    EXPECT_TRUE(v.PanelText(1).startsWith(QStringLiteral("Quedó 1 comprobante sin imprimir")))
+        << v.PanelText(1).toStdString();
+    testsupport::MostrarEnPantalla(v);
+    imprimirDesdeElMenu(v, QStringLiteral("%1").arg(factura[1].toInt(), 8, 10, QLatin1Char('0')),
+                        QStringLiteral("Vista Previa"), [&] {
+                            dialogos.answerPreview(true);
+                            dialogos.answerPrinter({true, {}, 1, pdf});
+                        });
+    EXPECT_EQ(facturaA().value(3), "S");
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << "\n" << dialogos.texts().join('\n').toStdString();
+    EXPECT_EQ(v.PanelText(1), QStringLiteral("Se guardó 1 comprobante en PDF en el archivo ") + pdf + '.');
+    testsupport::CapturarVentana(v, QStringLiteral("frmMain_vista_previa_impresa"));
 }
 
 // A delivery note invoiced already, typed again: the program's words, and "C&rear Comprobantes" then

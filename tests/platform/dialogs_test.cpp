@@ -232,8 +232,9 @@ TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
         << vistos.join(' ').toStdString();
 }
 
-// The print dialog offers the printers it was given, the one named first when listed (else the
-// file), and answers with what the user set: a printer or a file, the copies, a range of pages.
+// The print dialog offers the printers it was given, the one named first when listed (else none,
+// and nothing prints until the user chooses; never the file), and answers with what the user set: a
+// printer or a file, the copies, a range of pages.
 TEST(QtDialogs, ThePrintDialogAnswersWithThePrinterOrFileTheCopiesAndThePages) {
     PrintRequest pedido;
     pedido.title = QStringLiteral("Informe");
@@ -260,14 +261,24 @@ TEST(QtDialogs, ThePrintDialogAnswersWithThePrinterOrFileTheCopiesAndThePages) {
          },
          {"Oficina", 2, 2, 3, {}},
          true},
-        {"a printer the listing lacks offers the file",
-         "Caida",
-         [](DialogoImprimir &) {},
+        {"a printer the listing lacks offers none", "Caida", [](DialogoImprimir &) {}, {}, false},
+        {"nothing offered offers none", "", [](DialogoImprimir &) {}, {}, false},
+        {"nothing offered, the user picks a printer",
+         "",
+         [](DialogoImprimir &d) { d.impresora->setCurrentIndex(1); },
+         {"Deposito", 1, 0, 0, {}},
+         true},
+        {"the user picks the file",
+         "",
+         [](DialogoImprimir &d) { d.impresora->setCurrentIndex(3); },
          {{}, 1, 0, 0, "/srv/comprobantes/FV-A-0001-00000123-E1-S2.pdf"},
          true},
         {"no file name, no print",
          "",
-         [](DialogoImprimir &d) { d.archivo->clear(); },
+         [](DialogoImprimir &d) {
+             d.impresora->setCurrentIndex(3);
+             d.archivo->clear();
+         },
          {{}, 1, 0, 0, {}},
          false},
     };
@@ -286,22 +297,41 @@ TEST(QtDialogs, ThePrintDialogAnswersWithThePrinterOrFileTheCopiesAndThePages) {
         EXPECT_EQ(e.copies, c.esperada.copies);
         EXPECT_EQ(e.fromPage, c.esperada.fromPage);
         EXPECT_EQ(e.toPage, c.esperada.toPage);
-        EXPECT_EQ(dialogo.archivo->isEnabled(), e.printer.isEmpty());
+        EXPECT_EQ(dialogo.archivo->isEnabled(), dialogo.impresora->currentIndex() == 3);
     }
     pedido.printer = QStringLiteral("Oficina");
     DialogoImprimir dialogo(pedido);
     EXPECT_EQ(dialogo.findChild<QLabel *>(QStringLiteral("aviso")), nullptr);
     testsupport::Capturar(&dialogo, QStringLiteral("DialogoImprimir"));
 
-    // A server that did not answer is said above the printers it listed before.
-    pedido.note = QStringLiteral(
-        "No se pudo leer la lista de impresoras: el servidor de impresión no "
-        "respondió en 5 segundos. Se muestran las impresoras que se conocían.");
-    DialogoImprimir sinRespuesta(pedido);
-    const auto *aviso = sinRespuesta.findChild<QLabel *>(QStringLiteral("aviso"));
-    ASSERT_NE(aviso, nullptr);
-    EXPECT_EQ(aviso->text(), pedido.note);
-    testsupport::Capturar(&sinRespuesta, QStringLiteral("DialogoImprimirSinRespuesta"));
+    // A server that did not answer is said above the printers it listed before, or above the
+    // program's own when none of it is known yet: nothing is chosen for the user then.
+    const struct {
+        const char *captura;
+        QStringList impresoras;
+        const char *aviso;
+    } silencios[] = {
+        {"DialogoImprimirSinRespuesta", pedido.printers,
+         "No se pudo leer la lista de impresoras: el servidor de impresión no respondió en 5 segundos. Se "
+         "muestran las impresoras que se conocían."},
+        {"DialogoImprimirNingunaConocida",
+         {"PDF"},
+         "No se pudo leer la lista de impresoras: el servidor de impresión no respondió en 5 segundos. "
+         "Todavía no se conoce ninguna impresora del servidor."},
+    };
+    for (const auto &s : silencios) {
+        SCOPED_TRACE(s.captura);
+        pedido.printers = s.impresoras;
+        pedido.printer.clear();
+        pedido.note = QString::fromUtf8(s.aviso);
+        DialogoImprimir sinRespuesta(pedido);
+        const auto *aviso = sinRespuesta.findChild<QLabel *>(QStringLiteral("aviso"));
+        ASSERT_NE(aviso, nullptr);
+        EXPECT_EQ(aviso->text(), pedido.note);
+        EXPECT_EQ(sinRespuesta.impresora->currentIndex(), -1);
+        EXPECT_FALSE(sinRespuesta.imprimir->isEnabled());
+        testsupport::Capturar(&sinRespuesta, QString::fromUtf8(s.captura));
+    }
 }
 
 // The print dialog in the words of a Spanish desktop once Qt's own texts are installed.

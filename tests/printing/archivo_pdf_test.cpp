@@ -3,6 +3,7 @@
 // pages to a PDF file. A voucher is marked printed only when its file was written.
 #include "ImpresionFixture.h"
 
+#include "common/mMainTramvaleInterfaz.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/ImpresorasPorLetra.h"
@@ -139,6 +140,44 @@ TEST_F(ArchivoPdf, ThePreviewPrintsToTheFileItsPrintDialogWasSetTo) {
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("00000123"))) << paginas[0].toStdString();
     EXPECT_EQ(impreso(), "S");
+}
+
+// On a new installation the folder of PDF files is not there until the "PDF" printer writes in it:
+// the file the preview's print dialog offers in it is written all the same. Wherever the preview's
+// print went, the status bar says so, in place of what it said of an earlier print.
+TEST_F(ArchivoPdf, ThePreviewsPrintIsToldInTheStatusBarAndItsOfferedFileIsWritten) {
+    const QString carpeta = programa.file(QStringLiteral("Comprobantes"));
+    const QString propuesto = QDir(carpeta).filePath(QStringLiteral("FV-A-0001-00000123-E1-S2.pdf"));
+    const struct {
+        const char *caso;
+        platform::ScriptedDialogService::PrinterAnswer dialogo;
+        QString barra;
+    } casos[] = {
+        {"the file offered",
+         {true, {}, 1, propuesto},
+         "Se guardó 1 comprobante en PDF en el archivo " + propuesto + "."},
+        {"the \"PDF\" printer",
+         {true, platform::printer::kImpresoraPdf, 1, {}},
+         "Se guardó 1 comprobante en PDF en la carpeta " + carpeta + "."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDir(carpeta).removeRecursively();
+        ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE NroInterno = %1").arg(m_nro));
+        dialogos.clear();
+        dialogos.answerPreview(true);
+        dialogos.answerPrinter(c.dialogo);
+        QStringList barra{QStringLiteral("No se imprimió: impresora 'Oficina', no acepta trabajos.")};
+        mMainTramvale::EstablecerBarraEstado([&](int, const QString &texto) { barra << texto; });
+        CorridaImpresion(gruposDePrueba()).Ejecutar(parametros(kVistaPrevia));
+        mMainTramvale::EstablecerBarraEstado(nullptr);
+        EXPECT_EQ(dialogos.shown().size(), 2u) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_EQ(barra.last(), c.barra);
+        EXPECT_EQ(impreso(), "S");
+        QFile pdf(propuesto);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().trimmed().endsWith("%%EOF")) << "written whole";
+    }
 }
 
 TEST_F(ArchivoPdf, APreviewOfSeveralVouchersOffersTheFileOfTheFirstToTheLast) {

@@ -20,6 +20,12 @@ TEST(AvisoImpresion, SaysHowManyAndWhere) {
         {{{"PDF", "/srv/Comprobantes", 3}},
          "Se guardaron 3 comprobantes en PDF en la carpeta /srv/Comprobantes."},
         {{{"HP LaserJet", "", 1}}, "Se imprimió 1 comprobante en la impresora HP LaserJet."},
+        {{{"", "", 2, "", "/srv/vista.pdf"}},
+         "Se guardaron 2 comprobantes en PDF en el archivo /srv/vista.pdf."},
+        {{{"", "", 1, "", "/srv/vista.pdf"}, {"HP", "", 1}},
+         "Se imprimieron 2 comprobantes: 1 comprobante en PDF en el archivo /srv/vista.pdf; 1 comprobante en "
+         "la "
+         "impresora HP."},
         {{{"HP LaserJet", "", 2}}, "Se imprimieron 2 comprobantes en la impresora HP LaserJet."},
         {{{"PDF", "/srv/C", 2}, {"HP", "", 1}},
          "Se imprimieron 3 comprobantes: 2 comprobantes en PDF en la carpeta /srv/C; 1 comprobante en la "

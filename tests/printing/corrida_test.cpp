@@ -204,7 +204,7 @@ TEST_F(Corrida, APreviewMarksTheVouchersOnlyWhenTheUserPrintsFromIt) {
 }
 
 TEST_F(Corrida, AVoucherThePrinterFailsOnIsReportedAndNotMarked) {
-    impresoras.configurar(kEpson, {.fallaAlEntregar = true});
+    impresoras.configurar(kEpson, {.fallaDesde = 1});
     imprimir(automatico(QStringLiteral("A"), 123));
     EXPECT_EQ(dialogos.texts(), QStringList{"Hubo un error al intentar imprimir"});
     EXPECT_EQ(impreso(QStringLiteral("A"), 123), "N");

@@ -186,6 +186,9 @@ TEST_F(Ventana, ThePrinterListSaysOnceThatTheServerDidNotAnswer) {
             EXPECT_TRUE(dialogos.shown()[0].text.startsWith(
                 QStringLiteral("No se pudo leer la lista de impresoras: ") + QString::fromUtf8(c.motivo)))
                 << dialogos.shown()[0].text.toStdString();
+            EXPECT_TRUE(dialogos.shown()[0].text.endsWith(
+                QStringLiteral(". Todavía no se conoce ninguna impresora del servidor.")))
+                << dialogos.shown()[0].text.toStdString();
         }
     }
     v().SetTramelo(false);

@@ -29,6 +29,16 @@ public:
     int servidos = 0;
 };
 
+// For copies a test runs on threads of their own, whose waits must not touch the windows: no
+// notice is shown and nothing is served while it lives; the program's notice is put back at the end.
+class SinAvisoDeEspera {
+public:
+    SinAvisoDeEspera() { platform::db::BoundedWait::installNotice({}); }
+    ~SinAvisoDeEspera() { mMainTramvale::InstalarAvisoOtraTerminal(); }
+    SinAvisoDeEspera(const SinAvisoDeEspera &) = delete;
+    SinAvisoDeEspera &operator=(const SinAvisoDeEspera &) = delete;
+};
+
 // The bound of every wait for a lock, shortened for a test and put back after it.
 class EsperaAcotada {
 public:

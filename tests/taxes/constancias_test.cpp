@@ -3,9 +3,11 @@
 #include "demo/DemoData.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/ImpresorasGrabadas.h"
 #include "platform/report/CrystalReport.h"
 #include "printing/CR10.h"
 #include "support/ProgramFolderScope.h"
+#include "support/QtPrinters.h"
 #include "taxes/PedidoInforme.h"
 #include "taxes/clsRetencionGanancias.h"
 #include "taxes/clsRetencionIIBB.h"
@@ -170,6 +172,61 @@ TEST_P(Constancias, IncomeTaxCertificatePrintsThroughTheMainWindowsControl) {
     EXPECT_EQ(dialogos.texts().back(), "No se encontro la Retencion generada");
     informe(&filas);
     EXPECT_EQ(filas, 0);
+}
+
+// A certificate printed from its viewer to a printer that takes nothing, within the first seconds
+// of the print: the refusal is told at once, over the viewer, which comes back, and the database
+// retry that wraps the income-tax certificate never sees it (it would show the viewer again without
+// a word). What the certificate tool reads afterwards says nothing was printed.
+TEST_P(Constancias, ACertificatesPrintThatAPrinterRefusesIsToldAtOnce) {
+    platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("Oficina")});
+    platform::printer::ImpresoraGrabadora::Opciones rechaza;
+    rechaza.fallaDesde = 1;
+    rechaza.rechaza = true;
+    impresoras.configurar(QStringLiteral("Oficina"), rechaza);
+    const QString rechazo =
+        QStringLiteral("No se pudo imprimir en la impresora 'Oficina': no acepta trabajos.");
+
+    // The income-tax certificate, through the main window's control and its viewer.
+    PedidosInforme::EstablecerControlInformes([this](const PedidoInforme &p) {
+        PedidosInforme::Llenar(control, p);
+        control.Destination = 0;
+        control.PrintReport();
+    });
+    dialogos.answerPreview(true);
+    dialogos.answerPrinter({true, QStringLiteral("Oficina"), 1, {}});
+    dialogos.answerPreview(false);
+    std::int32_t id = 0;
+    EXPECT_TRUE(clsRetencionGanancias().ImprimirRetencion(id, 77)) << "the request itself went";
+    QStringList vistos;
+    for (const auto &d : dialogos.shown()) vistos << d.kind + QLatin1Char(':') + d.text;
+    EXPECT_EQ(vistos, (QStringList{"preview:Constancia de Retención", "printer:", "msgbox:" + rechazo,
+                                   "preview:Constancia de Retención"}))
+        << vistos.join('\n').toStdString();
+    EXPECT_EQ(control.LastErrorString(), rechazo);
+    EXPECT_TRUE(impresoras.registro().isEmpty());
+
+    // The gross-income certificate, through the report window's "Imprimir".
+    CR10 &cr = CR10::Instancia();
+    cr.NoMostrarPreview = false;
+    cr.ExportarPDFDirecto = false;
+    dialogos.clear();
+    dialogos.answerPrinter({true, QStringLiteral("Oficina"), 1, {}});
+    QString falla;
+    QTimer::singleShot(0, [&] {
+        CR10 &v = CR10::Instancia();
+        v.cmdPrint->click();
+        falla = v.FallaImpresion();
+        v.cmdClose->click();
+    });
+    std::int32_t nro = 1;
+    double monto = 0;
+    std::int16_t provincia = 0;
+    EXPECT_TRUE(clsRetencionIIBB().ImprimirRetencion(nro, monto, provincia));
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Oficina"), rechazo}))
+        << "the printer chosen last";
+    EXPECT_EQ(falla, rechazo);
+    EXPECT_TRUE(impresoras.registro().isEmpty());
 }
 
 // The program's own link between the certificate and the report window (the one start-up

@@ -1,6 +1,6 @@
-// Two copies of the program meet a database without the record of the numbering protocol, each
-// saving a voucher inside a transaction of its own, on SQLite and on the MySQL test server: both
-// vouchers are saved, once each, and the record is this build's.
+// Three copies of the program meet a database without the record of the numbering protocol, each
+// saving a voucher inside a transaction of its own, on SQLite and on the MySQL test server: every
+// voucher is saved, once, and the record is this build's.
 #include "GrabacionFixture.h"
 
 #include "common/SesionDeCopia.h"
@@ -19,7 +19,7 @@ using namespace grabaciontest;
 
 namespace {
 
-constexpr int Copias = 2;
+constexpr int Copias = 3;
 const char *const VariableConexion = "TRAMVALE_PROTOCOLO_CONEXION";
 const char *const VariableCarpeta = "TRAMVALE_PROTOCOLO_CARPETA";
 
@@ -71,7 +71,7 @@ TEST(ProtocoloConcurrente, DISABLED_Copia) {
 class ProtocoloConcurrente : public GrabacionTest {};
 
 // Without the record, and with an older one.
-TEST_P(ProtocoloConcurrente, TwoCopiesRaisingTheRecordInTheirTransactionsBothSaveTheirVoucherOnce) {
+TEST_P(ProtocoloConcurrente, ThreeCopiesRaisingTheRecordInTheirTransactionsAllSaveTheirVoucherOnce) {
     const QString texto = GetParam() == Base::MySql
                               ? baseMySql->databaseText()
                               : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
@@ -104,7 +104,7 @@ TEST_P(ProtocoloConcurrente, TwoCopiesRaisingTheRecordInTheirTransactionsBothSav
                   QStringList{QString::number(data::ProtocoloNumeracion::Actual)});
     }
     EXPECT_EQ(columna(QStringLiteral("SELECT DISTINCT IdVendedor FROM Facturas ORDER BY IdVendedor")),
-              QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+              QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ProtocoloConcurrente, ::testing::Values(Base::Jet, Base::MySql), nombreBase);

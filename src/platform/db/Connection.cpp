@@ -7,6 +7,7 @@
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <atomic>
 #include <type_traits>
 
 namespace platform::db {
@@ -64,6 +65,8 @@ void Connection::open(const QString &connectionText, Durability durability) {
     if (m_driver) throw VbError(ErrorCode::ProviderFailure, QStringLiteral("La conexión ya está abierta."));
     m_driver = openByText(connectionText, durability);
     m_connectionText = connectionText;
+    static std::atomic<std::uint64_t> openings{0};
+    m_opening = ++openings;
     HeldWork::connectionOpened(this);
 }
 
@@ -72,6 +75,7 @@ void Connection::close() {
     HeldWork::connectionClosed(this);
     m_driver->close();
     m_driver.reset();
+    m_opening = 0;
     HeldWork::mayHaveEnded();
 }
 

@@ -45,6 +45,9 @@ public:
     bool inTransaction() const;
     // The driver's session on the server; another after a reconnection.
     std::uint64_t session() const;
+    // A number no other opening of a connection in this program had (0 while closed): what is
+    // learnt of an open connection never passes to one opened later, at the same address or not.
+    std::uint64_t opening() const { return m_opening; }
     // Driver::changeStamp of the open connection; nothing when closed.
     std::optional<std::uint64_t> changeStamp(const QStringList &tables);
 
@@ -71,6 +74,7 @@ public:
 
 private:
     QString m_connectionText;
+    std::uint64_t m_opening = 0;
     CommitHook m_commitHook;
     std::unique_ptr<Driver> m_driver;
     StatementHook m_statementHook;

@@ -31,9 +31,14 @@ enum class CopySource { Live, Template };
 // KeepExisting found `to` made by someone else). Failures throw VbError and leave `to` as it was.
 bool copyJetFile(const QString &from, const QString &to, CopySource source, Paths::Publish mode,
                  const std::function<void(const QString &copy)> &prepare = {});
-// The files the engine must write to work on the Jet file at `path`: the file, its -wal and -shm
-// files, and its folder while one of them is still to be made there.
+// The files the engine writes for the database file at `path`: the file, the companions it keeps
+// beside it that exist, and its folder while one of them is still to be made there.
 QStringList jetFilesToWrite(const QString &path);
+// Why the file at `path` is plainly no database, before any engine opens it, as a sentence that
+// names the file ("El archivo /x/SS.mdb está vacío (0 bytes): no es una base de datos."): missing,
+// unreadable for this user, empty, or of another format. Empty when it may be one: whether it
+// opens is the open's to say.
+QString jetFileFault(const QString &path);
 // Changes the CREATE text of each table of the Jet file at `path` to what `change` gives for it, in
 // one transaction, on a connection of its own; other connections read the definitions again. Only
 // the text changes: no row is read or written.

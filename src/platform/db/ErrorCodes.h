@@ -33,6 +33,11 @@ constexpr const char *NoCurrentRecordText =
     "Ya sea BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro "
     "actual.";
 
+// A transaction that ended before its commit (the server undid it at a deadlock): what it wrote is
+// gone, and nothing that follows may pass for part of it.
+constexpr const char *TransactionUndoneText =
+    "La transacción se deshizo antes de confirmarse: no se grabó nada.";
+
 // How a lock that another connection holds begins its description on a data source (a deadlock or
 // a lock wait that timed out, RecordLocked); the Jet file's own number for it is FileLocked.
 constexpr const char *LockedText = "No se pudo actualizar; bloqueado actualmente.";

@@ -28,8 +28,9 @@ struct DataAnswer {
     int intervalMs = 500;
 };
 
-// What the print dialog offers: the printers of the bounded listing, the one chosen at first, the
-// file offered for printing to a PDF file, and the document's pages (0: not known).
+// What the print dialog offers: the printers of the bounded listing, the one chosen at first (empty:
+// none, the user chooses), the file offered for printing to a PDF file, and the document's pages
+// (0: not known).
 struct PrintRequest {
     QString title;
     QStringList printers;

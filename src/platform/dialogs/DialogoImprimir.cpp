@@ -34,9 +34,10 @@ DialogoImprimir::DialogoImprimir(const PrintRequest &pedido, QWidget *parent) : 
     impresora->setObjectName(QStringLiteral("impresora"));
     impresora->addItems(pedido.printers);
     impresora->addItem(kArchivoPdf);
-    // The printer offered, when the listing has it; else the file, the one choice always there.
-    const int ofrecida = pedido.printers.indexOf(pedido.printer);
-    impresora->setCurrentIndex(ofrecida >= 0 ? ofrecida : impresora->count() - 1);
+    // The printer offered, when the listing has it; else none, and nothing prints until the user
+    // chooses: a file or a printer nobody chose would take the documents where nobody looks.
+    impresora->setPlaceholderText(QStringLiteral("Elija una impresora"));
+    impresora->setCurrentIndex(pedido.printer.isEmpty() ? -1 : pedido.printers.indexOf(pedido.printer));
     archivo = new QLineEdit(pedido.proposedFile, this);
     archivo->setObjectName(QStringLiteral("archivo"));
     copias = numero(this, "copias", kMaximoCopias);
@@ -99,9 +100,10 @@ DialogoImprimir::DialogoImprimir(const PrintRequest &pedido, QWidget *parent) : 
 }
 
 void DialogoImprimir::elegirImpresora() {
-    archivo->setEnabled(impresora->currentIndex() == impresora->count() - 1);
+    const int elegida = impresora->currentIndex();
+    archivo->setEnabled(elegida == impresora->count() - 1);
     // A file print needs the file's name.
-    imprimir->setEnabled(!archivo->isEnabled() || !archivo->text().trimmed().isEmpty());
+    imprimir->setEnabled(elegida >= 0 && (!archivo->isEnabled() || !archivo->text().trimmed().isEmpty()));
 }
 
 PrintChoice DialogoImprimir::eleccion() const {

@@ -13,7 +13,8 @@ class QSpinBox;
 namespace platform {
 
 // The program's print dialog: the printers it is given (it never asks the print server itself), or
-// a PDF file; the copies; all the pages or a range of them.
+// a PDF file; the copies; all the pages or a range of them. It starts on the printer it is told to
+// offer, when listed, else on none, with "Imprimir" off until the user chooses.
 class DialogoImprimir : public QDialog {
 public:
     explicit DialogoImprimir(const PrintRequest &pedido, QWidget *parent = nullptr);

@@ -118,6 +118,9 @@ std::optional<PrintChoice> ScriptedDialogService::choosePrinter(const PrintReque
         choice.file = a.outputFile;
     else
         choice.printer = a.printerName.isEmpty() ? request.printer : a.printerName;
+    // The dialog's "Imprimir" stays off until a printer or a file is chosen.
+    if (choice.file.isEmpty() && choice.printer.isEmpty())
+        throw std::logic_error("print dialog accepted with nothing chosen: " + request.title.toStdString());
     return choice;
 }
 

@@ -25,8 +25,9 @@ public:
         QString note = {};            // what a print dialog says above its list
         bool answeredByData = false;  // the data answered the question before the user did
     };
-    // What the user sets in the print dialog: a printer (empty: the one offered stays), the copies,
-    // to print to a PDF file its path, and the pages from and to (0: all).
+    // What the user sets in the print dialog: a printer (empty: the one offered stays; accepting
+    // with none offered and none set throws, as the dialog cannot), the copies, to print to a PDF
+    // file its path, and the pages from and to (0: all).
     struct PrinterAnswer {
         bool accepted = true;
         QString printerName;

@@ -1,5 +1,7 @@
 #include "platform/files/Paths.h"
 
+#include "platform/files/WriteAccess.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +180,7 @@ int writeAndRename(const QString &target, const QByteArray &content, Publish mod
     if (fd < 0) return errno;
     struct stat earlier {};
     if (::stat(to.constData(), &earlier) == 0) ::fchmod(fd, earlier.st_mode & 07777);
+    WriteAccess::shareWithFolderGroup(fd, QFileInfo(target).absolutePath());
     int error = writeAll(fd, content);
     // Some disks report a failed write only here; a file system without fsync is no failure.
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;

@@ -36,8 +36,10 @@ bool exists(const QString &path);
 // Replaces a file whole: the content goes to a temporary file beside it, which is written, flushed
 // to the disk and checked before it is renamed over the file, so a full disk or any other failure
 // keeps the earlier content. The file behind a symbolic link is the one replaced, and an earlier
-// file's permissions are kept. On failure `failure`, when given, receives the user's message
-// ("No se pudo escribir el archivo <path>: <reason>.") with the cause the system gave.
+// file's permissions are kept; in a folder that lets its group write, the file lets that group
+// write too (WriteAccess::shareWithFolderGroup). On failure `failure`, when given, receives the
+// user's message ("No se pudo escribir el archivo <path>: <reason>.") with the cause the system
+// gave.
 bool replaceFile(const QString &path, const QByteArray &content, QString *failure = nullptr);
 
 // Writes a file only while it is missing, aside then in one step like replaceFile: a file found

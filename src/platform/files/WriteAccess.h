@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // Whether this user may write the files a program shares with other accounts of the machine (the
 // database files of the server folder), said before the engine's bare "read-only" answer is, and
@@ -16,17 +17,34 @@ struct Refusal {
     int error = 0;
 };
 Refusal firstRefusal(const QStringList &paths);
+// Every one of `paths` this user may not write, in their order.
+std::vector<Refusal> refusals(const QStringList &paths);
 
-// What the user reads: the file or folder and the cause, e.g. "no hay permiso para escribir en el
-// archivo /srv/vorn/datos/SS.mdb".
+// What the user reads: the file or folder and the cause, e.g. "este usuario no tiene permiso para
+// escribir en el archivo /srv/vorn/datos/SS.mdb (es de la cuenta ana y del grupo vorn, con permisos
+// rw-r--r--)". A refusal of the permissions says whose the file is and, for a folder of a group this
+// user is not in, says that too.
 QString describe(const Refusal &refusal);
+
+// The command lines an administrator runs so that the group of `folder` may write what `refused`
+// names: the group and its read and write given to each file ("sudo chgrp vorn '/x/log.cri'",
+// "sudo chmod g+rw '/x/log.cri'"), the folder made the group's, and this user added to that group
+// when not in it ("sudo usermod -aG vorn luis"). A disk that takes no writes needs none: nothing for it.
+QStringList groupWriteCommands(const std::vector<Refusal> &refused, const QString &folder);
 
 // Where permissions do not bite (tests running as root), the answer for a path is asked of `refusal`
 // (0: it may be written) instead of the system; an empty function gives the system's answer back.
 void setCheckForTests(std::function<int(const QString &path)> refusal);
 
+// A file made in a folder that lets its group write (the server folder several accounts share,
+// setgid as the README makes it) is that group's to read and write too, whatever the umask of the
+// clerk who made it: the open file `fd` in `folder` takes the folder's group (when this user belongs
+// to it) and read and write for it. Nothing changes in any other folder, nor in one that lets
+// everyone write (a folder of temporary files shares nothing with a group).
+void shareWithFolderGroup(int fd, const QString &folder);
+
 // A database file a library made with a fixed mode gets what every other new file of the program
-// gets: read and write for all, less the user's umask (a shared folder's group keeps its writes).
-void giveUmaskMode(const QString &path);
+// gets: read and write for all, less the user's umask, shared with its folder's group as above.
+void giveNewFileMode(const QString &path);
 
 }  // namespace platform::WriteAccess

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform::printer {
@@ -15,6 +16,16 @@ enum class Entrega {
     Nada,       // nothing had been printed since the last end: no job, no page
     Impreso,    // the job went to the printer (or into the file)
     Pendiente,  // held until the printer is finished (a preview: the user decides then)
+};
+
+// Where the user sent documents from a print dialog, and which of them reached it whole.
+struct ImpresionElegida {
+    QString impresora;  // the printer chosen, as the list names it; empty for a PDF file
+    QString archivo;    // the PDF file chosen; empty for a printer
+    QString carpeta;    // where the "PDF" printer wrote each document; empty for any other
+    // The names of the documents that reached it with every page and every copy, in order; a name
+    // several documents share (one per copy) only when all of them did.
+    QStringList impresos;
 };
 
 // The printer object the printing code draws on: a print position in twips from the top left
@@ -82,9 +93,13 @@ public:
     // Finishes the printer after its last document: writes what it keeps, shows a preview. True
     // when the documents held as Pendiente reached paper. Errors reach the caller.
     virtual bool terminar() { return false; }
-    // The names of the documents held as Pendiente that reached paper when the printer was last
-    // finished, in order: all of them, or, where a printer refused one, those before it.
-    virtual QStringList pendientesImpresos() const { return {}; }
+    // Where the documents held as Pendiente went when the printer was last finished, and which
+    // reached paper whole: all of them, or, where a printer failed, those whole before it.
+    virtual ImpresionElegida impresionPendientes() const { return {}; }
+    // The printer a print dialog of this printer offers first when the print server gives no
+    // default (the printer of the documents' letter); one the list lacks is not offered.
+    void setImpresoraPropuesta(const QString &nombre) { m_impresoraPropuesta = nombre; }
+    const QString &impresoraPropuesta() const { return m_impresoraPropuesta; }
 
 protected:
     Impresora() = default;
@@ -98,6 +113,7 @@ private:
     std::optional<Documento> m_documento;
     QString m_nombreTrabajo;
     QString m_nombreArchivo;
+    QString m_impresoraPropuesta;
     int m_copias = 1;
     double m_x = 0, m_y = 0;
     Fuente m_fuente;

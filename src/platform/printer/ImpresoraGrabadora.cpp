@@ -1,5 +1,6 @@
 #include "platform/printer/ImpresoraGrabadora.h"
 
+#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace platform::printer {
@@ -10,7 +11,12 @@ ImpresoraGrabadora::ImpresoraGrabadora(Opciones opciones, std::shared_ptr<QStrin
     : m_opciones(std::move(opciones)), m_registro(std::move(registro)) {}
 
 Entrega ImpresoraGrabadora::entregar(Documento &&documento) {
-    if (m_opciones.fallaAlEntregar) throw VbError(482, QStringLiteral("Error de impresora"));
+    ++m_entregas;
+    if (m_opciones.fallaDesde > 0 && m_entregas >= m_opciones.fallaDesde) {
+        if (m_opciones.rechaza)
+            throw ServidorCups::ColaRechazada(m_opciones.nombre, QStringLiteral("no acepta trabajos"));
+        throw VbError(482, QStringLiteral("Error de impresora"));
+    }
     if (m_registro) {
         *m_registro << QStringLiteral("impresora \"") + m_opciones.nombre + QLatin1Char('"');
         *m_registro << documento.lineas();
@@ -27,11 +33,13 @@ bool ImpresoraGrabadora::terminarConfirma() const {
     return m_opciones.retieneHastaTerminar && m_opciones.confirmaAlTerminar;
 }
 
-QStringList ImpresoraGrabadora::pendientesImpresos() const {
-    QStringList nombres;
-    if (terminarConfirma())
-        for (const Documento &d : m_documentos) nombres << d.nombre;
-    return nombres;
+ImpresionElegida ImpresoraGrabadora::impresionPendientes() const {
+    ImpresionElegida impresion;
+    if (!terminarConfirma()) return impresion;
+    impresion.impresora = m_opciones.nombre;
+    for (const Documento &d : m_documentos)
+        if (!impresion.impresos.contains(d.nombre)) impresion.impresos << d.nombre;
+    return impresion;
 }
 
 QStringList ImpresoraGrabadora::lineas() const {

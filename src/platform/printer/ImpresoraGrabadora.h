@@ -21,8 +21,11 @@ public:
         // A preview: documents are held until terminar(), which answers `confirmaAlTerminar`.
         bool retieneHastaTerminar = false;
         bool confirmaAlTerminar = false;
-        // Ending a document fails with the printer error, as a printer out of paper does.
-        bool fallaAlEntregar = false;
+        // Ending a document fails from this delivery on, counted from 1 (0: never): with the
+        // printer error, as a printer out of paper does, or, `rechaza`, as a queue of the print
+        // server that takes no job.
+        int fallaDesde = 0;
+        bool rechaza = false;
     };
 
     // `registro`, when given, receives each document's lines as it is delivered, after a line
@@ -34,8 +37,8 @@ public:
     double altoHoja() const override { return m_opciones.altoHoja; }
     double anchoHoja() const override { return m_opciones.anchoHoja; }
     bool terminar() override;
-    // A preview that confirms prints every document it held.
-    QStringList pendientesImpresos() const override;
+    // A preview that confirms prints every document it held, on itself.
+    ImpresionElegida impresionPendientes() const override;
 
     const std::vector<Documento> &documentos() const { return m_documentos; }
     // Every document delivered so far, as Documento::lineas() gives them.
@@ -51,6 +54,7 @@ private:
     Opciones m_opciones;
     std::shared_ptr<QStringList> m_registro;
     std::vector<Documento> m_documentos;
+    int m_entregas = 0;
 };
 
 }  // namespace platform::printer

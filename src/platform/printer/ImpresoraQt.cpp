@@ -146,7 +146,7 @@ bool ImpresoraQt::terminar() {
     if (m_destino != Destino::VistaPrevia || m_retenidos.empty()) return false;
     const std::vector<Documento> documentos = std::move(m_retenidos);
     m_retenidos.clear();
-    m_impresos.clear();
+    m_impresion = {};
     const QString propuesto = archivoPropuesto(documentos);
     // Printed from the preview, the documents go where any print goes, one job each.
     return Dialogs().printPreview(
@@ -157,7 +157,9 @@ bool ImpresoraQt::terminar() {
                 for (int i = 0; i < d.copias; ++i) pintor.pintar(d);
             if (!pintor.terminar()) throw errorImpresora();
         },
-        [&] { return ImprimirConDialogo(m_nombre, propuesto, documentos, &m_impresos); });
+        [&] {
+            return ImprimirConDialogo(m_nombre, propuesto, documentos, &m_impresion, impresoraPropuesta());
+        });
 }
 
 }  // namespace platform::printer

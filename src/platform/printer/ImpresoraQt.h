@@ -31,7 +31,7 @@ public:
     double altoHoja() const override { return m_alto; }
     double anchoHoja() const override { return m_ancho; }
     bool terminar() override;
-    QStringList pendientesImpresos() const override { return m_impresos; }
+    ImpresionElegida impresionPendientes() const override { return m_impresion; }
 
 protected:
     bool aceptaCopias(int copias) const override;
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<PintorDocumento> m_pintorPdf;
     // Preview: the documents to show.
     std::vector<Documento> m_retenidos;
-    QStringList m_impresos;
+    ImpresionElegida m_impresion;
 };
 
 }  // namespace platform::printer

@@ -4,8 +4,11 @@
 #include "platform/files/Paths.h"
 #include "platform/printer/ImpresoraQt.h"
 #include "platform/printer/ServicioImpresoras.h"
-#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 
 namespace platform::printer {
 
@@ -24,33 +27,80 @@ Documento paginasElegidas(const Documento &documento, int primera, int desde, in
     return parte;
 }
 
+// What the dialog offers first: never a printer the list lacks, never the file.
+QString impresoraOfrecida(const ListaImpresoras &lista, const QString &propuesta, const QString &ultima) {
+    for (const QString &nombre : {lista.predeterminada, propuesta, ultima})
+        if (!nombre.trimmed().isEmpty() && lista.nombres.contains(nombre)) return nombre;
+    return QString();
+}
+
+// The names of the documents as they reach the printer: a name counts printed once every document
+// of it went with all its pages and copies.
+class Entregas {
+public:
+    explicit Entregas(const std::vector<Documento> &documentos) {
+        for (const Documento &d : documentos) {
+            if (!m_faltan.contains(d.nombre)) m_orden << d.nombre;
+            ++m_faltan[d.nombre];
+        }
+    }
+    void entregado(const QString &nombre) { --m_faltan[nombre]; }
+    QStringList completos() const {
+        QStringList nombres;
+        for (const QString &n : m_orden)
+            if (m_faltan.value(n) == 0) nombres << n;
+        return nombres;
+    }
+
+private:
+    QStringList m_orden;
+    QHash<QString, int> m_faltan;
+};
+
 }  // namespace
 
 bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
-                        const std::vector<Documento> &documentos, QStringList *impresos) {
-    if (impresos) impresos->clear();
+                        const std::vector<Documento> &documentos, ImpresionElegida *impresion,
+                        const QString &impresoraPropuesta) {
+    if (impresion) *impresion = {};
     ServicioImpresoras &servicio = Impresoras();
+    // One listing answers for the printers, the default and the note: a server that did not
+    // answer has no default to give and is not asked again.
+    const ListaImpresoras lista = servicio.listar();
     PrintRequest pedido;
     pedido.title = titulo;
-    // A server that did not answer has no default to give: it is not asked again.
-    const ListaImpresoras lista = servicio.listar();
     pedido.printers = lista.nombres;
-    if (lista.sinRespuesta.isEmpty())
-        pedido.printer = servicio.predeterminada();
-    else
-        pedido.note = AvisoSinRespuesta(lista.sinRespuesta);
+    pedido.printer = impresoraOfrecida(lista, impresoraPropuesta, servicio.ultimaElegida());
+    if (!lista.sinRespuesta.isEmpty())
+        pedido.note = AvisoSinRespuesta(lista.sinRespuesta, lista.colasConocidas > 0);
     pedido.proposedFile = archivoPropuesto;
     for (const Documento &d : documentos) pedido.pages += static_cast<int>(d.paginas.size());
     const std::optional<PrintChoice> eleccion = Dialogs().choosePrinter(pedido);
     if (!eleccion) return false;
 
-    std::unique_ptr<Impresora> destino = eleccion->file.isEmpty()
-                                             ? servicio.abrir(eleccion->printer)
-                                             : ImpresoraQt::ArchivoPdf(Paths::resolve(eleccion->file));
+    ImpresionElegida hecho;
+    std::unique_ptr<Impresora> destino;
+    const bool aArchivo = !eleccion->file.isEmpty();
+    if (aArchivo) {
+        hecho.archivo = Paths::resolve(eleccion->file);
+        // The folder of PDF files exists only once the "PDF" printer wrote there: the file offered
+        // in it must not fail for that. A folder the user typed is taken as it is.
+        const QString carpeta = QFileInfo(hecho.archivo).absolutePath();
+        if (!archivoPropuesto.isEmpty() &&
+            carpeta == QFileInfo(Paths::resolve(archivoPropuesto)).absolutePath())
+            QDir().mkpath(carpeta);
+        destino = ImpresoraQt::ArchivoPdf(hecho.archivo);
+    } else {
+        servicio.recordarElegida(eleccion->printer);
+        hecho.impresora = eleccion->printer;
+        if (eleccion->printer == kImpresoraPdf) hecho.carpeta = carpetaPdf();
+        destino = servicio.abrir(eleccion->printer);
+    }
+    if (impresion) *impresion = hecho;
     if (!destino) throw VbError(482, QStringLiteral("Error de impresora"));
     const int copias = std::max(1, eleccion->copies);
     const int veces = destino->setCopias(copias) ? 1 : copias;
-    QStringList enviados;
+    Entregas entregas(documentos);
     try {
         int primera = 1;
         for (const Documento &d : documentos) {
@@ -58,15 +108,17 @@ bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
             primera += static_cast<int>(d.paginas.size());
             if (parte.paginas.empty()) continue;
             for (int i = 0; i < veces; ++i) destino->entregarDocumento(parte);
-            enviados << d.nombre;
+            // Some of its pages only: the document did not reach paper whole.
+            if (parte.paginas.size() == d.paginas.size()) entregas.entregado(d.nombre);
         }
-    } catch (const ServidorCups::ColaRechazada &) {
-        // What the server took before the refusal was printed all the same.
-        if (impresos) *impresos = enviados;
+        destino->terminar();
+    } catch (const VbError &) {
+        // What a printer took before the failure was printed all the same; a PDF file is written
+        // at the end, whole or not at all.
+        if (impresion && !aArchivo) impresion->impresos = entregas.completos();
         throw;
     }
-    destino->terminar();
-    if (impresos) *impresos = enviados;
+    if (impresion) impresion->impresos = entregas.completos();
     return true;
 }
 

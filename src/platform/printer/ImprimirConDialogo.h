@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/printer/Documento.h"
+#include "platform/printer/Impresora.h"
 
 #include <QStringList>
 #include <vector>
@@ -8,13 +9,22 @@
 namespace platform::printer {
 
 // Printing documents where the user says in the print dialog (the printers of the service in
-// force, listed with the print server's bound): to a queue of the print server, each document one
-// job named by it, sent as the direct print sends it, whose answer decides (a queue that takes
+// force, listed once with the print server's bound): to a queue of the print server, each document
+// one job named by it, sent as the direct print sends it, whose answer decides (a queue that takes
 // nothing is ServidorCups::ColaRechazada); to the "PDF" folder, a file each; to a PDF file, written
-// whole. The copies and the pages (counted over all the documents) are the dialog's. `impresos`
-// receives the names of the documents that reached paper, also when a refusal stopped the rest.
-// False when the user cancelled the dialog. `archivoPropuesto` is the PDF file it offers.
+// whole (its folder made when it is the one offered). The copies and the pages (counted over all
+// the documents) are the dialog's.
+//
+// The dialog offers the server's default printer; without one (a silent server, or none set) the
+// printer `impresoraPropuesta` or the one chosen last, when listed; else nothing, so that the user
+// chooses. It never offers the file.
+//
+// `impresion` receives where the documents went and the names of those that reached it whole, also
+// when a failure stopped the rest: a job the server took before it was printed all the same, while
+// a PDF file is written whole or not at all. False when the user cancelled the dialog.
+// `archivoPropuesto` is the PDF file it offers.
 bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
-                        const std::vector<Documento> &documentos, QStringList *impresos = nullptr);
+                        const std::vector<Documento> &documentos, ImpresionElegida *impresion = nullptr,
+                        const QString &impresoraPropuesta = QString());
 
 }  // namespace platform::printer

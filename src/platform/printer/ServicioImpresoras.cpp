@@ -29,12 +29,14 @@ public:
             colas.clear();
             for (const ServidorCups::Cola &cola : listado.colas) colas << nombreEnLista(cola.nombre);
         }
-        return {colas + QStringList{kImpresoraPdf}, listado.alcanzado ? QString() : listado.motivo};
+        ListaImpresoras lista{colas + QStringList{kImpresoraPdf},
+                              listado.alcanzado ? QString() : listado.motivo};
+        if (listado.alcanzado && !listado.predeterminada.isEmpty())
+            lista.predeterminada = nombreEnLista(listado.predeterminada);
+        lista.colasConocidas = int(colas.size());
+        return lista;
     }
-    QString predeterminada() override {
-        const QString cola = ServidorCups::listar().predeterminada;
-        return cola.isEmpty() ? QString() : nombreEnLista(cola);
-    }
+    QString predeterminada() override { return listar().predeterminada; }
     // Whether the queue is there and takes jobs is asked when a job is sent: the answer then is
     // the one that counts, and the clerk is told its reason.
     std::unique_ptr<Impresora> abrir(const QString &dispositivo) override {
@@ -55,9 +57,10 @@ ServicioImpresoras *g_servicio = nullptr;
 
 }  // namespace
 
-QString AvisoSinRespuesta(const QString &motivo) {
+QString AvisoSinRespuesta(const QString &motivo, bool hayConocidas) {
     return QStringLiteral("No se pudo leer la lista de impresoras: ") + motivo +
-           QStringLiteral(". Se muestran las impresoras que se conocían.");
+           (hayConocidas ? QStringLiteral(". Se muestran las impresoras que se conocían.")
+                         : QStringLiteral(". Todavía no se conoce ninguna impresora del servidor."));
 }
 
 QString nombreEnLista(const QString &cola) {

@@ -65,8 +65,27 @@ void CrystalReport::imprimir() {
                     pintor.pintar(documento);
                     pintor.terminar();
                 },
-                [&] { return printer::ImprimirConDialogo(documento.nombre, QString(), {documento}); });
+                [&] { return imprimirDesdeVista(documento); });
         }
+    }
+}
+
+// The print of the viewer is the user's own: a printer that took nothing is told at once, over the
+// viewer, which comes back for another printer; the request itself went well. Unless a later print
+// went, the failure stays in LastErrorNumber and LastErrorString.
+bool CrystalReport::imprimirDesdeVista(const printer::Documento &documento) {
+    try {
+        const bool impreso = printer::ImprimirConDialogo(documento.nombre, QString(), {documento});
+        if (impreso) {
+            m_errorNumero = 0;
+            m_errorTexto.clear();
+        }
+        return impreso;
+    } catch (const VbError &e) {
+        m_errorNumero = e.number();
+        m_errorTexto = e.description();
+        Dialogs().messageBox(e.description(), MsgStyle::Exclamation, QString());
+        return false;
     }
 }
 

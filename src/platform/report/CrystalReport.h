@@ -3,6 +3,10 @@
 #include <QString>
 #include <array>
 
+namespace platform::printer {
+struct Documento;
+}
+
 namespace platform::report {
 
 // The older report control: a request of text lists and properties that PrintReport runs on the
@@ -24,7 +28,8 @@ public:
 
     // Runs the request. A report or data file that is missing, a formula the report refuses, a
     // failed print or file: the failure reaches the caller (VbError) and stays in LastErrorNumber
-    // and LastErrorString.
+    // and LastErrorString. A print from the viewer that failed is told at once and the viewer
+    // shown again: unless a later print from it went, it stays there without reaching the caller.
     void PrintReport();
 
     long LastErrorNumber() const { return m_errorNumero; }
@@ -32,6 +37,7 @@ public:
 
 private:
     void imprimir();
+    bool imprimirDesdeVista(const printer::Documento &documento);
 
     long m_errorNumero = 0;
     QString m_errorTexto;

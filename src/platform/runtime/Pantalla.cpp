@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -21,21 +22,34 @@ bool puedeIniciar(const QString &plataforma) {
 }
 
 const char *g_programa = "";
-QtMessageHandler g_anterior = nullptr;
+
+// Qt's own lines while the window system opens, held back: when it fails, the user's line in
+// Spanish comes first and Qt's English follows as detail.
+QStringList &retenidas() {
+    static QStringList lineas;
+    return lineas;
+}
+
+// "DISPLAY=:97", the variables that named the window system that did not open.
+QString pantallaPedida() {
+    QStringList pedidas;
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!falta(variable))
+            pedidas << QLatin1String(variable) + QLatin1Char('=') + qEnvironmentVariable(variable);
+    return pedidas.join(QStringLiteral(", "));
+}
 
 void alAbrirPantalla(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
     if (tipo != QtFatalMsg) {
-        if (g_anterior)
-            g_anterior(tipo, contexto, texto);
-        else
-            std::fprintf(stderr, "%s\n", qFormatLogMessage(tipo, contexto, texto).toLocal8Bit().constData());
+        retenidas() << qFormatLogMessage(tipo, contexto, texto);
         return;
     }
     // Qt's own words advise reinstalling, which mends nothing here.
     std::fprintf(stderr,
-                 "%s: no se pudo abrir la pantalla que indican DISPLAY, WAYLAND_DISPLAY o QT_QPA_PLATFORM. "
-                 "Inicie el programa desde una sesión gráfica X11 o Wayland.\n",
-                 g_programa);
+                 "%s: no se pudo abrir la pantalla que indica %s: no responde o no deja conectarse a este "
+                 "usuario. Inicie el programa desde una sesión gráfica X11 o Wayland.\n",
+                 g_programa, pantallaPedida().toLocal8Bit().constData());
+    for (const QString &linea : retenidas()) std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -73,12 +87,17 @@ QString motivoSinPantalla() {
 GuardiaPantalla::GuardiaPantalla(const char *programa) {
     g_programa = programa;
     m_anterior = qInstallMessageHandler(alAbrirPantalla);
-    g_anterior = m_anterior;
 }
 
 GuardiaPantalla::~GuardiaPantalla() {
     qInstallMessageHandler(m_anterior);
-    g_anterior = nullptr;
+    // The window system opened: what Qt said meanwhile goes where it would have gone.
+    for (const QString &linea : std::exchange(retenidas(), {})) {
+        if (m_anterior)
+            m_anterior(QtWarningMsg, QMessageLogContext(), linea);
+        else
+            std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
+    }
 }
 
 }  // namespace platform

@@ -16,8 +16,9 @@ bool hayPantalla();
 QString motivoSinPantalla();
 
 // While alive, a window system that Qt cannot open after all (a display named but not reachable)
-// ends the process with "<programa>: no se pudo abrir la pantalla ..." on standard error and code
-// 1, in place of Qt's abort.
+// ends the process with "<programa>: no se pudo abrir la pantalla que indica DISPLAY=:1 ..." on
+// standard error and code 1, in place of Qt's abort. Qt's own lines of that time are held until
+// then: they follow the Spanish line, or go out as usual once the window system is open.
 class GuardiaPantalla {
 public:
     explicit GuardiaPantalla(const char *programa);

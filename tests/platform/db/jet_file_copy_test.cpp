@@ -4,6 +4,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/Umask.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -85,17 +86,7 @@ TEST(JetFileCopy, ATemplateIsReadWithoutLeavingFilesBesideIt) {
 
 namespace {
 
-// The umask for the life of the object, put back after.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_before(::umask(mask)) {}
-    ~Umask() { ::umask(m_before); }
-    Umask(const Umask &) = delete;
-    Umask &operator=(const Umask &) = delete;
-
-private:
-    mode_t m_before;
-};
+using testsupport::Umask;
 
 mode_t modeOf(const QString &path) {
     struct stat info {};

@@ -19,6 +19,9 @@ TEST(MySqlLockCalls, OnlyNamedLockCallsOverLiteralsPass) {
         {"  select release_lock('a''b') ;  ", true},
         {"SELECT IS_FREE_LOCK('x'), IS_USED_LOCK('x')", true},
         {"SELECT RELEASE_ALL_LOCKS()", true},
+        {"SELECT GET_LOCK('x', 29.875)", true},  // a wait to the millisecond
+        {"SELECT GET_LOCK('x', 2.)", false},
+        {"SELECT GET_LOCK('x', 2.5.1)", false},
         {"SELECT CONCAT('GET_LOCK(', 'x')", false},        // no lock is called
         {"SELECT GET_LOCK('x', 1) FROM Facturas", false},  // a table is read
         {"SELECT GET_LOCK((SELECT MAX(Numero) FROM t), 1)", false},

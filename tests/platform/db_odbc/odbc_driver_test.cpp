@@ -482,6 +482,78 @@ TEST_F(OdbcDriverTest, SessionModesThatWouldBreakTheStatementsAreTurnedOff) {
     EXPECT_EQ(r.rows.at(0).at(0).toString(), QStringLiteral("a\\b"));
 }
 
+// Whatever a statement sent through the connection made of the session's modes, a value written
+// in a text (a statement of more values than are bound, a shape met for the first time) reaches the
+// server only while a backslash in it is plain text: a quote after one still ends the value.
+TEST_F(OdbcDriverTest, AValueWrittenInTheTextGoesOnlyWhileBackslashesArePlainText) {
+    driver().execute(QStringLiteral("CREATE TABLE odbct_textos (Id INT PRIMARY KEY, Texto VARCHAR(40))"));
+    driver().execute(QStringLiteral("INSERT INTO odbct_textos VALUES (1, 'uno'), (2, 'dos')"));
+    // A backslash before a quote ends the value where the session escapes with backslashes.
+    const QString valor = QStringLiteral("a\\'b\\");
+    const QString citado = SqlQuote::text(valor);
+    QString muchos;  // more values than a statement binds: the whole text goes as written
+    for (int i = 0; i < 250; ++i) muchos += QStringLiteral(", %1").arg(1000 + i);
+    const struct {
+        const char *como;
+        const char *perder;  // what the connection is sent first
+    } modos[] = {
+        {"empty", "SET sql_mode = ''"},
+        {"session", "SET SESSION sql_mode = 'STRICT_TRANS_TABLES'"},
+        {"variable", "set @@session.SQL_MODE = 'TRADITIONAL'"},
+        {"default", "SET sql_mode = DEFAULT"},
+        {"with another", "SET @odbct_antes = 1, SESSION sql_mode = ''"},
+    };
+    int vuelta = 0;
+    for (const auto &modo : modos) {
+        SCOPED_TRACE(modo.como);
+        // A shape of its own at each turn: a shape met before goes prepared, its values bound.
+        const QString nueva = QStringLiteral(" AND Id > -1").repeated(++vuelta);
+        const struct {
+            const char *camino;
+            std::function<void()> enviar;
+        } caminos[] = {
+            {"update of many values",
+             [&] {
+                 EXPECT_EQ(driver().execute(QStringLiteral("UPDATE odbct_textos SET Texto = ") + citado +
+                                            QStringLiteral(" WHERE Id IN (1") + muchos + QStringLiteral(")")),
+                           1);
+             }},
+            {"update of a new shape",
+             [&] {
+                 EXPECT_EQ(driver().execute(QStringLiteral("UPDATE odbct_textos SET Texto = ") + citado +
+                                            QStringLiteral(" WHERE Id = 1 AND Texto <> ") + citado + nueva),
+                           1);
+             }},
+            {"read of a new shape",
+             [&] {
+                 const QueryResult r =
+                     driver().query(QStringLiteral("SELECT Id, ") + citado +
+                                    QStringLiteral(" AS Texto FROM odbct_textos WHERE Id = 1 AND Texto <> ") +
+                                    citado + nueva);
+                 ASSERT_EQ(r.rows.size(), 1u);
+                 driver().updateRows(QStringLiteral("odbct_textos"), {QStringLiteral("Texto")},
+                                     {r.rows[0][1]}, {QStringLiteral("Id")}, {1});
+             }},
+        };
+        for (const auto &camino : caminos) {
+            SCOPED_TRACE(camino.camino);
+            driver().execute(QStringLiteral("UPDATE odbct_textos SET Texto = 'uno' WHERE Id = 1"));
+            driver().execute(QString::fromUtf8(modo.perder));
+            camino.enviar();
+            const QueryResult r =
+                driver().queryBound(QStringLiteral("SELECT Texto FROM odbct_textos WHERE Id = ?"), {1});
+            ASSERT_EQ(r.rows.size(), 1u);
+            EXPECT_EQ(r.rows[0][0].toString(), valor);
+            EXPECT_TRUE(driver()
+                            .query(QStringLiteral("SELECT @@SESSION.sql_mode"))
+                            .rows.at(0)
+                            .at(0)
+                            .toString()
+                            .contains(QLatin1String("NO_BACKSLASH_ESCAPES")));
+        }
+    }
+}
+
 TEST_F(OdbcDriverTest, RowWrittenBackUnchangedCountsAsFound) {
     createCustomers();
     // OPTION=0: the data source reports changed rows, not found ones.

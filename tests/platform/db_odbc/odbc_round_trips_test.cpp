@@ -290,7 +290,8 @@ TEST_F(OdbcRoundTrips, TheServerIsAskedForItsTransactionOnlyWhenInDoubt) {
     } steps[] = {
         {"begun", [&] { driver().begin(); }, true, 0},
         {"a row written", [&] { add(1); }, true, 0},
-        {"a failed statement", [&] { EXPECT_NE(vbErrorNumberOf([&] { add(1); }), 0); }, true, 1},
+        // Asked with the failure itself: a deadlock would have ended it, and nothing may follow.
+        {"a failed statement", [&] { EXPECT_NE(vbErrorNumberOf([&] { add(1); }), 0); }, true, 0},
         {"committed", [&] { driver().commit(); }, false, 0},
         {"a BEGIN statement", [&] { driver().execute(QStringLiteral("BEGIN")); }, true, 0},
         {"a table made, which commits",

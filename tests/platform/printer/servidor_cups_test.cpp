@@ -158,9 +158,12 @@ TEST_F(ServidorSilencioso, ASilentServerKeepsTheQueuesItListedAndSaysItDidNotAns
     const ListaImpresoras callado = Impresoras().listar();
     EXPECT_EQ(callado.sinRespuesta, "el servidor de impresión no respondió en 3 segundos");
     EXPECT_EQ(callado.nombres, conocidas);
-    EXPECT_EQ(AvisoSinRespuesta(callado.sinRespuesta),
-              "No se pudo leer la lista de impresoras: el servidor de impresión no respondió en 3 segundos. "
-              "Se muestran las impresoras que se conocían.");
+    EXPECT_EQ(callado.colasConocidas, conocidas.size() - 1);
+    EXPECT_EQ(
+        AvisoSinRespuesta(callado.sinRespuesta, callado.colasConocidas > 0),
+        "No se pudo leer la lista de impresoras: el servidor de impresión no respondió en 3 segundos. " +
+            QString(conocidas.size() > 1 ? "Se muestran las impresoras que se conocían."
+                                         : "Todavía no se conoce ninguna impresora del servidor."));
 }
 
 }  // namespace

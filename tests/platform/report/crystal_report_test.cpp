@@ -123,13 +123,15 @@ TEST_F(ControlAnterior, DestinationZeroShowsTheViewerAndOnePrints) {
 }
 
 // Printed from the viewer, the report goes to the printer the print dialog names, from the printers
-// the service lists, as one job named after the report, with the dialog's copies; a printer that
-// fails reaches the caller; a cancelled dialog shows the viewer again.
+// the service lists, as one job named after the report, with the dialog's copies; a cancelled dialog
+// shows the viewer again. A printer that fails is told at once and the viewer comes back: the
+// failure stays in the control unless a later print went, and never reaches the caller, whose
+// request went well.
 TEST_F(ControlAnterior, TheViewersPrintGoesWhereThePrintDialogSays) {
     platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("HP"), QStringLiteral("Epson")},
                                                      QStringLiteral("HP"));
     platform::printer::ImpresoraGrabadora::Opciones falla;
-    falla.fallaAlEntregar = true;
+    falla.fallaDesde = 1;
     impresoras.configurar(QStringLiteral("Epson"), falla);
     cr.Destination = 0;
     cr.WindowTitle = QStringLiteral("Constancia");
@@ -149,11 +151,24 @@ TEST_F(ControlAnterior, TheViewersPrintGoesWhereThePrintDialogSays) {
     EXPECT_EQ(registro[1], "documento \"Constancia\" copias 2");
     EXPECT_EQ(registro.count(QStringLiteral("fin")), 1) << "one job";
 
-    dialogos.clear();
-    dialogos.answerPreview(true);
-    dialogos.answerPrinter({true, QStringLiteral("Epson"), 1, {}});
-    EXPECT_THROW(cr.PrintReport(), VbError);
-    EXPECT_EQ(cr.LastErrorNumber(), 482);
+    for (const bool otraVez : {false, true}) {
+        SCOPED_TRACE(otraVez ? "printed on another printer after" : "closed after");
+        dialogos.clear();
+        impresoras.limpiar();
+        dialogos.answerPreview(true);
+        dialogos.answerPrinter({true, QStringLiteral("Epson"), 1, {}});
+        dialogos.answerPreview(otraVez);
+        if (otraVez) dialogos.answerPrinter({true, QStringLiteral("HP"), 1, {}});
+        EXPECT_NO_THROW(cr.PrintReport());
+        ASSERT_GE(dialogos.shown().size(), 4u) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogos.shown()[2].kind, "msgbox");
+        EXPECT_EQ(dialogos.shown()[2].text, "Error de impresora");
+        EXPECT_EQ(dialogos.shown()[2].style, platform::MsgStyle::Exclamation);
+        EXPECT_EQ(dialogos.shown()[3].kind, "preview") << "the viewer comes back";
+        EXPECT_EQ(dialogos.pendingAnswers(), 0u);
+        EXPECT_EQ(cr.LastErrorNumber(), otraVez ? 0 : 482);
+        EXPECT_EQ(impresoras.registro().count(QStringLiteral("fin")), otraVez ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -61,7 +61,15 @@ bool callsNamedLocksOnly(const QString &sql) {
         } else if (c == '(' || c == ')' || c == ',') {
             ++i;
         } else if (c.unicode() < 128 && c.isDigit()) {
-            while (i < n && sql[i].unicode() < 128 && sql[i].isDigit()) ++i;
+            // A wait may have a fraction of a second.
+            const auto digits = [&] {
+                while (i < n && sql[i].unicode() < 128 && sql[i].isDigit()) ++i;
+            };
+            digits();
+            if (i + 1 < n && sql[i] == '.' && sql[i + 1].unicode() < 128 && sql[i + 1].isDigit()) {
+                ++i;
+                digits();
+            }
         } else if (c == ';') {
             ++i;
             skipBlanks();

@@ -13,7 +13,9 @@ namespace {
 // their values; a family database has a few hundred tables.
 constexpr qsizetype kInserts = 32, kSelects = 64, kTransactionWords = 4, kShapes = 128;
 constexpr qsizetype kSeen = 512;  // texts seen once, of each cache of statements
-constexpr qsizetype kSteady = 256, kSentForms = 256, kOpenings = 128, kWriteTexts = 256;
+constexpr qsizetype kSteady = 256, kSentForms = 256, kOpenings = 128;
+// Texts of writes by table and edited columns: a run writes a few dozen, a day of editing more.
+constexpr qsizetype kWriteTexts = 512;
 constexpr qsizetype kTables = 512, kColumns = 2048, kStructures = 128;
 // Long texts, rows written in bulk, are not kept as sent.
 constexpr qsizetype kLongestSentForm = 4096;

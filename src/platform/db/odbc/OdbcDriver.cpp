@@ -66,6 +66,20 @@ const QString kSessionMode = QStringLiteral(
     " ',ONLY_FULL_GROUP_BY,', ','), ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','), "
     "'NO_BACKSLASH_ESCAPES'))");
 
+// Whether the server still holds a transaction open on the session.
+const QString kInTransaction = QStringLiteral("SELECT @@in_transaction");
+
+VbError transactionUndone() {
+    return VbError(ErrorCode::ProviderFailure, QString::fromUtf8(ErrorCode::TransactionUndoneText));
+}
+
+// Whether a statement may change the session's modes: the words that set a session's variables
+// (EXECUTE may run a SET prepared before), and any text that names the modes.
+bool mayChangeSessionMode(const QString &sql) {
+    return firstWordIs(sql, "SET") || firstWordIs(sql, "EXECUTE") ||
+           mysql::containsIgnoringCase(sql, QLatin1String("sql_mode"));
+}
+
 // A row's id as the counter column reads back: an int unless it needs more.
 QVariant idValue(const QVariant &read) {
     const qlonglong value = read.toLongLong();
@@ -168,6 +182,7 @@ void OdbcDriver::prepareSession() {
     m_text =
         m_requestedText == odbc::TextForm::Utf8 ? odbc::probeTextForm(m_connection) : odbc::TextForm::Wide;
     executeBound(kSessionMode, {});
+    m_modeInDoubt = false;
     // Each statement of a transaction sees what other copies committed before it (a key read
     // again after a duplicate is fresh), and searches take no gap locks, which deadlock the
     // inserts of copies that write at once.
@@ -198,6 +213,7 @@ void OdbcDriver::reconnect() {
     }
     m_lost = false;
     m_inTransaction = m_serverTransaction = m_transactionInDoubt = false;
+    m_transactionEnded = m_failedInTransaction = false;
 }
 
 void OdbcDriver::recover() {
@@ -209,8 +225,48 @@ void OdbcDriver::recover() {
 bool OdbcDriver::forgetLostTransaction() {
     if (!m_lost) return false;
     m_inTransaction = m_serverTransaction = m_transactionInDoubt = m_chainOpen = false;
+    m_transactionEnded = m_failedInTransaction = false;
     m_savepoints.clear();
     return true;
+}
+
+bool OdbcDriver::endedByServer() {
+    if (m_failedInTransaction) {
+        m_failedInTransaction = false;
+        m_transactionEnded = !transactionOpen();
+    }
+    return m_transactionEnded;
+}
+
+void OdbcDriver::refuseCommitOfEnded() {
+    if (!endedByServer()) return;
+    // The program's transaction is over too: what it wrote before the failure went with it.
+    m_inTransaction = m_serverTransaction = m_chainOpen = m_transactionEnded = false;
+    m_endedInStreak = m_lastStreak = 0;
+    m_savepoints.clear();
+    throw transactionUndone();
+}
+
+void OdbcDriver::askAfterFailure() {
+    try {
+        const QueryResult r = queryBound(kInTransaction, {});
+        m_serverTransaction =
+            !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
+        m_transactionInDoubt = false;
+        m_transactionEnded = !m_serverTransaction;
+    } catch (const VbError &) {
+        // Asked again before the next statement.
+        m_failedInTransaction = true;
+    }
+}
+
+void OdbcDriver::keepBackslashesPlain() {
+    const QueryResult mode = queryBound(QStringLiteral("SELECT @@SESSION.sql_mode"), {});
+    const bool plain = !mode.rows.empty() && !mode.rows.front().empty() &&
+                       mode.rows.front().front().toString().split(u',').contains(
+                           QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+    if (!plain) executeBound(kSessionMode, {});
+    m_modeInDoubt = false;
 }
 
 void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep &step) {
@@ -219,15 +275,15 @@ void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep
     if (firstWordIs(sql, "USE")) m_database = sql.trimmed().mid(3).trimmed();
     if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START")) {
         m_serverTransaction = true;
-        m_transactionInDoubt = false;
+        m_transactionInDoubt = m_transactionEnded = m_failedInTransaction = false;
     } else if (endsTransaction(sql)) {
-        m_serverTransaction = m_transactionInDoubt = false;
+        m_serverTransaction = m_transactionInDoubt = m_transactionEnded = m_failedInTransaction = false;
     }
 }
 
 bool OdbcDriver::transactionOpen() {
     if (!m_transactionInDoubt) return m_serverTransaction;
-    const QueryResult r = query(QStringLiteral("SELECT @@in_transaction"));
+    const QueryResult r = query(kInTransaction);
     m_serverTransaction = !r.rows.empty() && !r.rows.front().empty() && r.rows.front().front().toInt() == 1;
     m_transactionInDoubt = false;
     return m_serverTransaction;
@@ -303,7 +359,7 @@ void OdbcDriver::close() {
         }
     }
     releaseSession();
-    m_inTransaction = false;
+    m_inTransaction = m_transactionEnded = m_failedInTransaction = false;
 }
 
 void OdbcDriver::releaseSession() {
@@ -359,6 +415,9 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
     LockWait::Statement waits;
     try {
         if (m_lost) recover();
+        // Named locks belong to the session, not to the transaction: they are let go all the same.
+        if (step.kind != Kind::EndsTransaction && sends != Sends::LockCalls && endedByServer())
+            throw transactionUndone();
         const bool openBefore = m_serverTransaction;
         if (sends == Sends::Writes && !openBefore) renewIfDropped();
         // Ending the transaction releases every savepoint; what else names one, or may end the
@@ -368,6 +427,8 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
         if (!m_inTransaction && sends != Sends::LockCalls && step.kind != Kind::EndsTransaction) endStreak();
         auto run = [&] {
             endIdleChain(step, sends);
+            // Before any text goes as written.
+            if (m_modeInDoubt) keepBackslashesPlain();
             return work();
         };
         auto result = attempt(waits, !openBefore && sends != Sends::Writes, run);
@@ -402,7 +463,8 @@ void OdbcDriver::sendHeldReleases() {
 // The server may have ended the transaction, or a table may have changed under what is kept. A
 // held release is sent all the same: the savepoint must be gone if the transaction goes on.
 void OdbcDriver::afterFailure() {
-    if (m_serverTransaction) m_transactionInDoubt = true;
+    const bool inTransaction = m_serverTransaction;
+    if (inTransaction) m_transactionInDoubt = true;
     m_caches.afterFailure();
     m_savepoints.forgetKnown();
     if (m_lost) {
@@ -416,9 +478,13 @@ void OdbcDriver::afterFailure() {
             // Gone with the transaction: the caller reads the failure that brought us here.
         }
     }
+    if (inTransaction) askAfterFailure();
 }
 
+// Every entry that touches what the connection keeps refuses first a statement of the windows a
+// wait serves: another thread may be using the connection for that wait (a lock taken in turn).
 long OdbcDriver::execute(const QString &sql) {
+    BoundedWait::refuseWhileServing();
     const odbc::SavepointStep step = odbc::Savepoints::stepOf(sql);
     if (step.kind == odbc::SavepointStep::Kind::Release && m_savepoints.hold(step.name)) return 0;
     // The transaction the server dropped with the session: its rollback has nothing to do, its
@@ -430,6 +496,7 @@ long OdbcDriver::execute(const QString &sql) {
             throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
         if (firstWordIs(sql, "ROLLBACK")) return 0;
     }
+    if (firstWordIs(sql, "COMMIT")) refuseCommitOfEnded();
     const long changed = runStatement(sql, step);
     followTransaction(sql, step);
     return changed;
@@ -555,6 +622,7 @@ StoredResult OdbcDriver::queryStored(const QString &sql) {
 }
 
 std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
+    BoundedWait::refuseWhileServing();
     // A read that can give no row (its columns are kept) and statements other than reads go the
     // stored way.
     if (!firstWordIs(text, "SELECT") || readsNoRow(text)) return storedCursor(queryStored(text));
@@ -585,6 +653,7 @@ OdbcDriver::Sends OdbcDriver::readKind(const QString &sql) {
 }
 
 QueryResult OdbcDriver::query(const QString &text) {
+    BoundedWait::refuseWhileServing();
     m_lastNames.clear();
     const bool structure = readsNoRow(text);
     if (structure) {
@@ -649,6 +718,7 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
 void OdbcDriver::forgetKeptAfter(const QString &sql, const odbc::SavepointStep &step) {
     // Rows read or written change no table nor setting.
     if (step.kind == odbc::SavepointStep::Kind::Plain) return;
+    if (mayChangeSessionMode(sql)) m_modeInDoubt = true;
     const QStringView first = firstWord(sql);
     for (const char *word : {"CREATE", "DROP", "ALTER", "RENAME", "TRUNCATE", "USE", "SET"})
         if (mysql::sameIgnoringCase(first, QLatin1String(word))) {
@@ -707,6 +777,7 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
 // without a word, or which is rolled back before a statement outside any transaction. Each
 // transaction is the one START TRANSACTION would have begun.
 void OdbcDriver::begin() {
+    BoundedWait::refuseWhileServing();
     const bool followsDirectly = m_endedInStreak > 0 || m_chainOpen || m_lastStreak > 1;
     if (!beginInChain()) executeTracked(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;
@@ -714,9 +785,11 @@ void OdbcDriver::begin() {
 }
 
 void OdbcDriver::commit() {
+    BoundedWait::refuseWhileServing();
     // What the transaction wrote went with the session: never reported as committed.
     if (m_inTransaction && forgetLostTransaction())
         throw ErrorTranslation::error(ErrorTranslation::Failure::ConnectionLost);
+    refuseCommitOfEnded();
     // A streak as long as the last one is taken to end here, as the last did: the statement outside
     // a transaction that follows then finds none to commit first.
     if (m_chainOnCommit && m_endedInStreak + 1 != m_lastStreak)
@@ -725,6 +798,7 @@ void OdbcDriver::commit() {
         endTransaction(QStringLiteral("COMMIT"));
 }
 void OdbcDriver::rollback() {
+    BoundedWait::refuseWhileServing();
     // Undone work breaks a run's rhythm: the transactions that follow are begun as ever.
     m_lastStreak = 0;
     if (forgetLostTransaction()) return;
@@ -764,6 +838,7 @@ std::vector<CatalogueColumn> OdbcDriver::columnCatalogue() {
 }
 
 QStringList OdbcDriver::primaryKey(const QString &table) {
+    BoundedWait::refuseWhileServing();
     endIdleChain({}, Sends::Reads);
     // The primary key, else the first unique key: either identifies a row for write-back.
     QStringList columns;
@@ -835,6 +910,7 @@ QVariant OdbcDriver::insertRowUntracked(const QString &table, const QStringList 
 
 long OdbcDriver::insertRows(const QString &table, const QStringList &columns,
                             const std::vector<std::vector<QVariant>> &rows) {
+    BoundedWait::refuseWhileServing();
     if (rows.empty()) return 0;
     if (columns.isEmpty()) return Driver::insertRows(table, columns, rows);
     const QString sql = m_caches.writeTexts.insert(table, columns, qsizetype(rows.size()));

@@ -96,6 +96,16 @@ private:
     void recover();
     // A lost session ends the transaction without a word to the server.
     bool forgetLostTransaction();
+    // Whether the server ended, at a failure, the transaction the program holds open (a deadlock
+    // undoes the whole of it): a statement sent then would run outside any transaction and stay.
+    bool endedByServer();
+    // A commit of a transaction the server ended fails, and ends it for the program too.
+    void refuseCommitOfEnded();
+    // After a failure inside a transaction: whether the server still holds it.
+    void askAfterFailure();
+    // Every value the program writes into a text takes a backslash as plain text: a session whose
+    // modes a statement may have changed gets them back before the next text goes.
+    void keepBackslashesPlain();
     // BEGIN, COMMIT and ROLLBACK sent as statements open and end transactions too; USE chooses the
     // database a new session goes back to. A statement that only reads or writes rows (`step`
     // tells) does neither, and is not looked at again.
@@ -185,6 +195,14 @@ private:
     // Whether the server may have ended or begun a transaction unseen: a statement failed inside
     // one (a deadlock ends it), or one that may commit by itself ran (DDL, SET, LOCK).
     bool m_transactionInDoubt = false;
+    // The server ended, at a failure, the transaction the program holds open: every statement but
+    // the end of that transaction (and named locks, which are the session's) is refused.
+    bool m_transactionEnded = false;
+    // A statement failed inside a transaction and the server could not be asked at once whether
+    // it still holds it: asked before the next statement.
+    bool m_failedInTransaction = false;
+    // A statement may have changed the session's modes (a "SET sql_mode" sent through it).
+    bool m_modeInDoubt = false;
     std::optional<std::int64_t> m_generatedKey;  // of the last statement, when it told it
     // A session that answered this recently is taken as alive.
     static constexpr std::chrono::milliseconds kAlivePause{500};

@@ -80,15 +80,10 @@ template <typename Make>
 QString WriteTexts::kept(char kind, qsizetype rows, const QString &table, const QString &extra,
                          const QStringList &columns, const QStringList &whereColumns, Make &&make) {
     // Names cannot hold the separator as callers pass them.
-    QString head = QLatin1Char(kind) + QString::number(rows) + u'\x1d' + table;
-    if (!extra.isEmpty()) head += u'\x1d' + extra;
-    std::vector<Kept> *found = m_texts.find(head);
-    if (found)
-        for (const Kept &k : *found)
-            if (k.columns == columns && k.whereColumns == whereColumns) return k.text;
-    QString made = make();
-    (found ? *found : m_texts.put(head, {})).push_back({columns, whereColumns, made});
-    return made;
+    Key key{QLatin1Char(kind) + QString::number(rows) + u'\x1d' + table, columns, whereColumns};
+    if (!extra.isEmpty()) key.head += u'\x1d' + extra;
+    if (const QString *found = m_texts.find(key)) return *found;
+    return m_texts.put(key, make());
 }
 
 }  // namespace platform::db::odbc

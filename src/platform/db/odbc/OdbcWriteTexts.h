@@ -2,9 +2,9 @@
 
 #include "platform/db/BoundedCache.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 namespace platform::db::odbc {
 
@@ -12,7 +12,7 @@ namespace platform::db::odbc {
 // writes the same few tables by the same columns voucher after voucher: each text is made once.
 class WriteTexts {
 public:
-    // Keeps the texts of at most `limit` tables and kinds.
+    // Keeps at most `limit` texts, whatever sets of columns a program that runs for days edits.
     explicit WriteTexts(qsizetype limit) : m_texts(limit) {}
     // INSERT of `rows` rows; with `counter`, the new row's counter comes back (RETURNING).
     QString insert(const QString &table, const QStringList &columns, qsizetype rows = 1,
@@ -23,19 +23,24 @@ public:
     QString count(const QString &table, const QStringList &whereColumns);
     QString remove(const QString &table, const QStringList &whereColumns);
     void clear() { m_texts.clear(); }
+    qsizetype size() const { return m_texts.size(); }
 
 private:
-    struct Kept {
+    // A text's kind, rows, table and extra, and its lists of columns, kept as they are: a list the
+    // caller keeps compares equal to itself at once, without a key spelt out of every name.
+    struct Key {
+        QString head;
         QStringList columns, whereColumns;
-        QString text;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &key, size_t seed = 0) {
+            return qHashMulti(seed, key.head, key.columns, key.whereColumns);
+        }
     };
-    // The text of that kind for those columns, made by `make` the first time. The texts of a table
-    // are told apart by their lists of columns, compared as they are: a list the caller keeps is
-    // the same list at once, without a key spelt out of every name at each write.
+    // The text of that kind for those columns, made by `make` the first time.
     template <typename Make>
     QString kept(char kind, qsizetype rows, const QString &table, const QString &extra,
                  const QStringList &columns, const QStringList &whereColumns, Make &&make);
-    BoundedCache<QString, std::vector<Kept>> m_texts;  // by kind, rows, table and extra
+    BoundedCache<Key, QString> m_texts;
 };
 
 // Each piece between points in backquotes, a backquote inside doubled.

@@ -84,7 +84,7 @@ bool copyJetFile(const QString &from, const QString &to, CopySource source, Path
     const QString copy = Paths::temporaryBeside(to);
     try {
         copyInto(from, source, copy, to);
-        WriteAccess::giveUmaskMode(copy);
+        WriteAccess::giveNewFileMode(copy);
         if (prepare) prepare(copy);
     } catch (...) {
         for (const char *suffix : {"", "-wal", "-shm", "-journal"})

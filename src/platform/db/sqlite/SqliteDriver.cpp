@@ -685,7 +685,7 @@ void createJetDatabase(const QString &path) {
     // Writing the header makes the file a database at once (an empty file is not one).
     runOrThrow(db, "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;");
     sqlite3_close(db);
-    WriteAccess::giveUmaskMode(path);
+    WriteAccess::giveNewFileMode(path);
 }
 
 void copyJetDatabase(const QString &from, const QString &to) {

@@ -6,6 +6,9 @@
 #include "platform/db/sqlite/SqliteHandleSettings.h"
 
 #include <sqlite3.h>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
 
 namespace platform::db {
 
@@ -83,6 +86,25 @@ void rewriteJetTables(const QString &path, const std::function<QString(const QSt
     file.execute("PRAGMA schema_version = " + SqlQuote::number(version + 1));
     file.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
     file.execute(QStringLiteral("COMMIT"));
+}
+
+QString jetFileFault(const QString &path) {
+    const QString archivo = QStringLiteral("El archivo ") + path;
+    const QFileInfo info(path);
+    if (!info.exists()) return archivo + QStringLiteral(" no existe.");
+    if (info.isDir()) return archivo + QStringLiteral(" es una carpeta, no una base de datos.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Este usuario no tiene permiso para leer el archivo ") + path +
+               QLatin1Char('.');
+    if (info.size() == 0) return archivo + QStringLiteral(" está vacío (0 bytes): no es una base de datos.");
+    // Every file of the engine begins with these 16 bytes.
+    static constexpr char kHeader[] = "SQLite format 3";
+    const QByteArray start = file.read(sizeof kHeader);
+    if (start.size() < qsizetype(sizeof kHeader) ||
+        std::memcmp(start.constData(), kHeader, sizeof kHeader) != 0)
+        return archivo + QStringLiteral(" no es una base de datos: su contenido no tiene el formato de una.");
+    return QString();
 }
 
 }  // namespace platform::db

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// What the start-up tells of the server folders of Bases.ini when the database is not found in
+// them: each folder it searched, named, with the cause that fits it (not set, missing or not
+// reachable, no permission, no database file), never a bare path nor a list of guesses.
+namespace mMainTramvale {
+
+// Why `carpeta` (the folder of the key `clave` of Bases.ini) gives no `archivoBase`, as a sentence
+// that names the folder; empty when the file is there.
+QString CausaCarpetaSinBase(const QString &carpeta, const QString &clave, const QString &archivoBase);
+
+// The message that ends the start-up when neither the RUTA_DB folder nor the RUTA_AUXILIAR one
+// exists, with the cause of each.
+QString TextoCarpetasInexistentes(const QString &rutaServidor, const QString &rutaAuxiliar);
+
+// The question that offers to locate the folder when `archivoBase` is in neither folder.
+QString PreguntaUbicarCarpeta(const QString &rutaServidor, const QString &rutaAuxiliar,
+                              const QString &archivoBase);
+
+// What is said of a folder chosen in the folder dialog that holds no `archivoBase`: Bases.ini keeps
+// `configurada`.
+QString TextoCarpetaElegidaSinBase(const QString &elegida, const QString &configurada,
+                                   const QString &archivoBase);
+
+}  // namespace mMainTramvale

@@ -1,0 +1,482 @@
+// The start-up's faults as a shop meets them: each names the file, folder or display and its
+// cause, ends the program with code 1 and leaves Bases.ini as it was; and a server folder that
+// several accounts share, made as the README says, stays theirs whatever a clerk's umask. The
+// permission cases run a copy of this binary under other accounts (the tests run as root, where no
+// permission bites).
+#include "app/mMainTramvale.h"
+#include "controls/frmMess.h"
+#include "mainwindow/frmMain.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
+#include "platform/db/Recordset.h"
+#include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/ini/IniStore.h"
+#include "platform/runtime/Clock.h"
+#include "session/EstadoSesion.h"
+#include "support/Arranque.h"
+#include "support/OtraCuenta.h"
+#include "support/TestInstallation.h"
+#include "support/UserConfigScope.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace MsgAnswer = platform::MsgAnswer;
+using testsupport::correrMain;
+using testsupport::Cuenta;
+using testsupport::TestInstallation;
+
+namespace {
+
+// The clerks' group of the server folder, and two clerks of it, each with its own group and the
+// umask Debian gives a new account.
+constexpr uint kGrupoTienda = 61000;
+const Cuenta kAna{61001, 61001, {kGrupoTienda}, 022, {}};
+const Cuenta kLuis{61002, 61002, {kGrupoTienda}, 022, {}};
+
+const char *const kVariableSalida = "TRAMVALE_ARRANQUE_SALIDA";
+const char *const kVariableRespuestas = "TRAMVALE_ARRANQUE_RESPUESTAS";
+
+struct Caja {
+    int estilo = 0;
+    QString texto;
+};
+
+// How a start-up ended: its code (nothing when the main window took input) and the boxes it showed,
+// or, for a program that could show none, what it wrote on its standard error.
+struct Resultado {
+    std::optional<int> codigo;
+    std::vector<Caja> cajas;
+    QString errores;
+    QString ultimoTexto() const { return cajas.empty() ? errores : cajas.back().texto; }
+};
+
+constexpr int kSinCodigo = -1000;
+
+void escribirResultado(const QString &ruta, const Resultado &r) {
+    QJsonArray cajas;
+    for (const Caja &c : r.cajas) cajas.append(QJsonObject{{"estilo", c.estilo}, {"texto", c.texto}});
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(QJsonDocument(QJsonObject{{"codigo", r.codigo.value_or(kSinCodigo)}, {"cajas", cajas}}).toJson());
+}
+
+std::optional<Resultado> leerResultado(const QString &ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    Resultado r;
+    if (const int codigo = o.value("codigo").toInt(kSinCodigo); codigo != kSinCodigo) r.codigo = codigo;
+    for (const auto &c : o.value("cajas").toArray())
+        r.cajas.push_back({c.toObject().value("estilo").toInt(), c.toObject().value("texto").toString()});
+    return r;
+}
+
+// One start-up with its boxes answered in turn by `respuestas`, in this process.
+Resultado arrancarAqui(
+    const std::vector<int> &respuestas,
+    const std::function<void(const platform::ScriptedDialogService::Shown &)> &alMostrar = {}) {
+    testsupport::UserConfigScope usuario;
+    platform::ScriptedDialogService dialogos;
+    if (alMostrar) dialogos.onShown(alMostrar);
+    mMainTramvale::ReiniciarSesion();
+    testsupport::relojQueCorre();
+    testsupport::ponerRegionalArgentina();
+    for (int respuesta : respuestas) dialogos.answer(respuesta);
+    Resultado r;
+    r.codigo = correrMain();
+    for (const auto &shown : dialogos.shown()) r.cajas.push_back({shown.style, shown.text});
+    frmMain::Destruir();
+    frmMess::Instancia().hide();
+    mMainTramvale::ReiniciarSesion();
+    platform::Clock::reset();
+    return r;
+}
+
+// One start-up as the account the copy runs under: its answers and where its result goes come in
+// its environment. Run by the tests below as a copy of this binary, never alone.
+TEST(ArranqueDeOtraCuenta, DISABLED_UnArranque) {
+    std::vector<int> respuestas;
+    for (const QString &r : qEnvironmentVariable(kVariableRespuestas).split(',', Qt::SkipEmptyParts))
+        respuestas.push_back(r.toInt());
+    escribirResultado(qEnvironmentVariable(kVariableSalida), arrancarAqui(respuestas));
+}
+
+QByteArray bytesDe(const QString &ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void escribir(const QString &ruta, const QByteArray &contenido) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta.toStdString();
+    f.write(contenido);
+}
+
+void dueno(const QString &ruta, uint uid, uint gid, mode_t modo) {
+    ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), uid, gid), 0) << ruta.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0) << ruta.toStdString();
+}
+
+// Everything under `carpeta`, and the folder itself, made the account's.
+void deLaCuenta(const QString &carpeta, const Cuenta &c) {
+    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), c.uid, c.gid), 0) << carpeta.toStdString();
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), c.uid, c.gid), 0);
+}
+
+// One start-up as `cuenta`, on the program folder `programa`, with a home of its own under `casa`.
+Resultado arrancarComo(const Cuenta &cuenta, const QString &programa, const QString &casa,
+                       const std::vector<int> &respuestas = {}) {
+    Cuenta conCasa = cuenta;
+    conCasa.casa = casa;
+    EXPECT_TRUE(QDir().mkpath(casa));
+    deLaCuenta(programa, cuenta);
+    deLaCuenta(casa, cuenta);
+    const QString salida = casa + "/resultado.json";
+    QFile::remove(salida);
+    QStringList lista;
+    for (int r : respuestas) lista << QString::number(r);
+    const int codigo = testsupport::correrComoCuenta(
+        "ArranqueDeOtraCuenta.DISABLED_UnArranque", conCasa,
+        {{"TRAMVALE_HOME", programa}, {kVariableSalida, salida}, {kVariableRespuestas, lista.join(',')}});
+    EXPECT_EQ(codigo, 0) << "the copy's own test failed";
+    const std::optional<Resultado> r = leerResultado(salida);
+    EXPECT_TRUE(r.has_value()) << "the copy wrote no result";
+    return r.value_or(Resultado{});
+}
+
+// The server folder as the README makes it for several accounts: the clerks' group owns it,
+// setgid, and its files let the group write.
+void servidorDeLaTienda(const TestInstallation &inst) {
+    ::chmod(QFile::encodeName(inst.raiz()).constData(), 0755);
+    dueno(inst.servidor(), 0, kGrupoTienda, 02770);
+    for (const QString &archivo : QDir(inst.servidor()).entryList(QDir::Files | QDir::Hidden))
+        dueno(inst.servidor() + '/' + archivo, 0, kGrupoTienda, 0660);
+}
+
+// The demo installation with its server folder as the README makes it for several accounts: the
+// clerks' group owns it, setgid, and its files let the group write. Each clerk has a program
+// folder and a home of its own.
+class ServidorCompartido : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::puedeActuarComoOtraCuenta())
+            GTEST_SKIP() << "only root may run a copy as another account";
+        servidorDeLaTienda(inst);
+        QFile::remove(inst.servidor() + "/log.cri");
+    }
+
+    // A copy of the demo's program folder, the clerk's own.
+    Resultado arrancar(const Cuenta &c) {
+        const QString programa = inst.raiz() + QStringLiteral("/programa-%1").arg(c.uid);
+        if (!QFileInfo::exists(programa)) {
+            EXPECT_EQ(QProcess::execute("cp", {"-a", inst.programa(), programa}), 0);
+        }
+        return arrancarComo(c, programa, inst.raiz() + QStringLiteral("/casa-%1").arg(c.uid));
+    }
+
+    TestInstallation inst{TestInstallation::Demo};
+};
+
+// A database file made as another account leaves files of its engine beside it: log.cri made by
+// that clerk, whose umask takes the group's write away.
+void logDeOtraCuenta(const QString &servidor, const Cuenta &de, mode_t modo) {
+    const QString log = servidor + "/log.cri";
+    platform::db::createJetDatabase(log);
+    dueno(log, de.uid, kGrupoTienda, modo);
+}
+
+// How a case runs: in this process (as root), as another clerk of the shop, or as the program
+// itself, where no box can be shown.
+enum class Como { AquiMismo, OtraCuenta, Programa };
+
+struct Escena {
+    const TestInstallation &inst;
+    QString raiz() const { return inst.raiz(); }
+    QString servidor() const { return inst.servidor(); }
+    QString ssMdb() const { return inst.ssMdb(); }
+};
+
+struct Caso {
+    const char *nombre;
+    Como como;
+    std::function<void(const Escena &)> preparar;
+    std::vector<int> respuestas;
+    int estilo;  // of the last box
+    std::function<QStringList(const Escena &)> dice;
+};
+
+// The program built beside the tests, started with the installation's environment and `variables`.
+Resultado correrPrograma(const QMap<QString, QString> &variables) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) e.remove(QLatin1String(v));
+    for (auto it = variables.begin(); it != variables.end(); ++it) e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    p.start(QCoreApplication::applicationDirPath() + "/../tramvale", {});
+    Resultado r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    if (p.exitStatus() == QProcess::NormalExit) r.codigo = p.exitCode();
+    r.errores = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAsItWas) {
+    const auto sinSsMdb = [](const Escena &e) { ASSERT_TRUE(QFile::remove(e.ssMdb())); };
+    const Caso casos[] = {
+        {"missing folder",
+         Como::AquiMismo,
+         [](const Escena &e) {
+             platform::IniStore::write(e.inst.basesIni(), "SERVIDOR", "RUTA_DB", e.raiz() + "/no-existe");
+         },
+         {},
+         64,
+         [](const Escena &e) {
+             return QStringList{"Se intenta acceder a la carpeta " + e.raiz() + "/no-existe\r\n",
+                                "La carpeta " + e.raiz() + "/no-existe no existe"};
+         }},
+        {"folder without SS.mdb",
+         Como::AquiMismo,
+         sinSsMdb,
+         {MsgAnswer::No},
+         36,
+         [](const Escena &e) {
+             return QStringList{
+                 "No se pudo establecer la conexión con el servidor. " + e.ssMdb() + "\r\n",
+                 "* La carpeta " + e.servidor() + " no tiene el archivo SS.mdb de la base de datos."};
+         }},
+        {"folder and auxiliary folder without SS.mdb",
+         Como::AquiMismo,
+         [&](const Escena &e) {
+             sinSsMdb(e);
+             ASSERT_TRUE(QDir().mkpath(e.raiz() + "/auxiliar"));
+             platform::IniStore::write(e.inst.basesIni(), "SERVIDOR", "RUTA_AUXILIAR",
+                                       e.raiz() + "/auxiliar");
+         },
+         {MsgAnswer::No},
+         36,
+         [](const Escena &e) {
+             return QStringList{"* La carpeta " + e.servidor() + " no tiene el archivo SS.mdb",
+                                "* La carpeta auxiliar " + e.raiz() + "/auxiliar no tiene el archivo SS.mdb"};
+         }},
+        {"junk SS.mdb on a first start",
+         Como::AquiMismo,
+         [](const Escena &e) { escribir(e.ssMdb(), QByteArray(4096, 'x')); },
+         {MsgAnswer::Cancel},
+         53,
+         [](const Escena &e) {
+             return QStringList{"Error QD3005 - No se pudo conectar a la base de datos\r\n",
+                                "El archivo " + e.ssMdb() + " no es una base de datos"};
+         }},
+        {"junk SS.mdb with the local copy of an earlier start",
+         Como::AquiMismo,
+         [](const Escena &e) {
+             ASSERT_TRUE(QDir().mkpath(e.inst.programa() + "/Temporal"));
+             ASSERT_TRUE(QFile::copy(e.ssMdb(), e.inst.programa() + "/Temporal/COBROSPAGOS.MDB"));
+             escribir(e.ssMdb(), QByteArray(4096, 'x'));
+         },
+         {MsgAnswer::Cancel},
+         53,
+         [](const Escena &e) { return QStringList{"El archivo " + e.ssMdb() + " no es una base de datos"}; }},
+        {"SS.mdb of 0 bytes",
+         Como::AquiMismo,
+         [](const Escena &e) { escribir(e.ssMdb(), {}); },
+         {MsgAnswer::Cancel},
+         53,
+         [](const Escena &e) {
+             return QStringList{"El archivo " + e.ssMdb() + " está vacío (0 bytes): no es una base de datos"};
+         }},
+        {"folder the clerk may not write",
+         Como::OtraCuenta,
+         [](const Escena &e) { dueno(e.servidor(), kAna.uid, kGrupoTienda, 02750); },
+         {},
+         16,
+         [](const Escena &e) {
+             return QStringList{"este usuario no tiene permiso para escribir en la carpeta " + e.servidor() +
+                                    " (es de la cuenta 61001 y del grupo 61000, con permisos rwxr-s---)",
+                                "sudo chmod g+rwxs '" + e.servidor() + "'"};
+         }},
+        {"folder on a way the clerk may not enter",
+         Como::OtraCuenta,
+         [](const Escena &e) {
+             ASSERT_TRUE(QDir().mkpath(e.raiz() + "/cerrada/datos"));
+             dueno(e.raiz() + "/cerrada", 0, 0, 0700);
+             platform::IniStore::write(e.inst.basesIni(), "SERVIDOR", "RUTA_DB", e.raiz() + "/cerrada/datos");
+         },
+         {},
+         64,
+         [](const Escena &e) {
+             return QStringList{"Este usuario no tiene permiso para entrar en la carpeta " + e.raiz() +
+                                "/cerrada, que contiene a la carpeta " + e.raiz() + "/cerrada/datos."};
+         }},
+        {"SS.mdb left without the group's write by another account",
+         Como::OtraCuenta,
+         [](const Escena &e) { dueno(e.ssMdb(), kAna.uid, kGrupoTienda, 0644); },
+         {},
+         16,
+         [](const Escena &e) {
+             return QStringList{"este usuario no tiene permiso para escribir en el archivo " + e.ssMdb() +
+                                    " (es de la cuenta 61001 y del grupo 61000, con permisos rw-r--r--)",
+                                "sudo chmod g+rw '" + e.ssMdb() + "'"};
+         }},
+        {"log.cri left 644 by another account",
+         Como::OtraCuenta,
+         [](const Escena &e) { logDeOtraCuenta(e.servidor(), kAna, 0644); },
+         {},
+         16,
+         [](const Escena &e) {
+             return QStringList{
+                 "este usuario no tiene permiso para escribir en el archivo " + e.servidor() +
+                     "/log.cri (es de la cuenta 61001 y del grupo 61000, con permisos rw-r--r--)",
+                 "sudo chmod g+rw '" + e.servidor() + "/log.cri'"};
+         }},
+        {"a display that does not answer",
+         Como::Programa,
+         {},
+         {},
+         0,
+         [](const Escena &) {
+             return QStringList{
+                 "tramvale: no se pudo abrir la pantalla que indica DISPLAY=:1093: no responde o no deja "
+                 "conectarse a este usuario."};
+         }},
+    };
+    const bool otraCuenta = testsupport::puedeActuarComoOtraCuenta();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        if (caso.como == Como::OtraCuenta && !otraCuenta) {
+            std::printf("[ SKIPPED  ] %s: only root may run a copy as another account\n", caso.nombre);
+            continue;
+        }
+        TestInstallation inst(TestInstallation::Demo);
+        const Escena escena{inst};
+        if (otraCuenta) servidorDeLaTienda(inst);
+        if (caso.preparar) caso.preparar(escena);
+        const QByteArray basesIni = bytesDe(inst.basesIni());
+        std::optional<QDateTime> hora;
+        Resultado r;
+        switch (caso.como) {
+            case Como::AquiMismo:
+                r = arrancarAqui(caso.respuestas, [&](const auto &) { hora = platform::Clock::now(); });
+                break;
+            case Como::OtraCuenta:
+                r = arrancarComo(kLuis, inst.programa(), inst.raiz() + "/casa", caso.respuestas);
+                break;
+            case Como::Programa:
+                r = correrPrograma({{"TRAMVALE_HOME", inst.programa()}, {"DISPLAY", ":1093"}});
+                break;
+        }
+        EXPECT_EQ(r.codigo, 1);
+        if (caso.como == Como::Programa) {
+            // Qt's English, when it says anything, comes after the Spanish line.
+            EXPECT_TRUE(r.errores.startsWith(caso.dice(escena).front())) << r.errores.toStdString();
+        } else {
+            ASSERT_EQ(r.cajas.size(), 1u);
+            EXPECT_EQ(r.cajas.back().estilo, caso.estilo);
+            for (const QString &parte : caso.dice(escena))
+                EXPECT_TRUE(r.ultimoTexto().contains(parte))
+                    << parte.toStdString() << "\n in: " << r.ultimoTexto().toStdString();
+        }
+        // A file that is no database is known at once, not after the 15 seconds of the wait.
+        if (caso.estilo == 53) {
+            ASSERT_TRUE(hora.has_value());
+            EXPECT_LT(QDateTime(QDate(2024, 3, 5), QTime(9, 0)).secsTo(*hora), 15);
+        }
+        EXPECT_EQ(bytesDe(inst.basesIni()), basesIni);
+        // Nor did the log, even one this clerk may not write, leave files of the engine behind that
+        // another account could not write either.
+        for (const char *companero : {"-wal", "-shm"})
+            EXPECT_FALSE(QFileInfo::exists(inst.servidor() + "/log.cri" + companero)) << companero;
+    }
+}
+
+// The chooser opens on the home folder: a folder without the database is told, the question comes
+// back and Bases.ini keeps the server folder it had. A folder cancelled asks again too.
+TEST(FallasDeArranque, AFolderWithoutTheDatabaseChosenInTheDialogIsToldAndBasesIniKeepsItsFolder) {
+    TestInstallation inst;
+    ASSERT_FALSE(QFileInfo::exists(inst.ssMdb()));
+    const QByteArray basesIni = bytesDe(inst.basesIni());
+    const QString casa = inst.raiz() + "/casa";
+    ASSERT_TRUE(QDir().mkpath(casa));
+    testsupport::UserConfigScope usuario;
+    platform::ScriptedDialogService dialogos;
+    mMainTramvale::ReiniciarSesion();
+    testsupport::relojQueCorre();
+    testsupport::ponerRegionalArgentina();
+    dialogos.answer(MsgAnswer::Yes);
+    dialogos.answerText(casa);
+    dialogos.answer(MsgAnswer::Yes);
+    dialogos.answerText(QString());
+    dialogos.answer(MsgAnswer::No);
+    EXPECT_EQ(correrMain(), 1);
+    const QStringList textos = dialogos.texts();
+    ASSERT_EQ(dialogos.shown().size(), 6u) << textos.join(" | ").toStdString();
+    const auto &aviso = dialogos.shown()[2];
+    EXPECT_EQ(aviso.style, platform::MsgStyle::Exclamation);
+    EXPECT_EQ(aviso.text, "La carpeta " + casa +
+                              " no tiene el archivo SS.mdb de la base de datos.\r\n\r\n"
+                              "No se cambió la carpeta del servidor: Bases.ini sigue indicando " +
+                              inst.servidor() + ".\r\nElija la carpeta que tiene el archivo SS.mdb.");
+    for (size_t pregunta : {0u, 3u, 5u})
+        EXPECT_TRUE(dialogos.shown()[pregunta].text.contains("* La carpeta " + inst.servidor() +
+                                                             " no tiene el archivo SS.mdb"))
+            << pregunta;
+    EXPECT_EQ(bytesDe(inst.basesIni()), basesIni);
+    frmMain::Destruir();
+    frmMess::Instancia().hide();
+    mMainTramvale::ReiniciarSesion();
+    platform::Clock::reset();
+}
+
+mode_t modoDe(const QString &ruta, gid_t *grupo = nullptr) {
+    struct stat info {};
+    ::stat(QFile::encodeName(ruta).constData(), &info);
+    if (grupo) *grupo = info.st_gid;
+    return info.st_mode & 07777;
+}
+
+long filasIngreso(const QString &log) {
+    platform::db::Connection conexion;
+    conexion.open(platform::db::jetConnectionText(log));
+    platform::db::Recordset rs;
+    rs.open("SELECT ID FROM Log WHERE Description = 'Ingreso a Vorn'", conexion);
+    return rs.recordCount();
+}
+
+// Ana keeps Debian's umask 022 and starts first, making the activity log: it lets the group write,
+// so Luis's entries are rows of it too, and Ana's own after his.
+TEST_F(ServidorCompartido, AClerkWithUmask022MakesTheLogAndAnotherClerkStillWritesItsRows) {
+    for (const Cuenta &cuenta : {kAna, kLuis, kAna}) {
+        SCOPED_TRACE(cuenta.uid);
+        const Resultado r = arrancar(cuenta);
+        EXPECT_EQ(r.codigo, std::nullopt);
+        for (const Caja &c : r.cajas) ADD_FAILURE() << c.texto.toStdString();
+    }
+    const QString log = inst.servidor() + "/log.cri";
+    gid_t grupo = 0;
+    EXPECT_EQ(modoDe(log, &grupo), 0664u);
+    EXPECT_EQ(grupo, kGrupoTienda);
+    EXPECT_EQ(filasIngreso(log), 3);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// A voucher counts printed only when all of it went, from the preview's print dialog as from the
+// direct road: every copy of the letter, every page chosen. A refusal midway leaves it unmarked and
+// listed as left; any other failure keeps the vouchers that went before it; and the status bar says
+// what the print did, where.
+#include "ImpresionFixture.h"
+
+#include "common/mMainTramvaleInterfaz.h"
+#include "platform/printer/ImpresoraQt.h"
+#include "printing/CorridaImpresion.h"
+#include "printing/ImpresorasPorLetra.h"
+#include "session/mMainTramvaleIni.h"
+
+using namespace impresiontest;
+using platform::printer::ImpresoraGrabadora;
+
+namespace {
+
+const QString kOficina = QStringLiteral("Oficina");
+const QString k122 = QStringLiteral("F/V A-0001-00000122");
+const QString k123 = QStringLiteral("F/V A-0001-00000123");
+
+// Recording printers whose preview is the program's own: its print goes through the print dialog.
+class GrabadasConVistaPrevia : public platform::printer::ImpresorasGrabadas {
+public:
+    using ImpresorasGrabadas::ImpresorasGrabadas;
+    std::unique_ptr<platform::printer::Impresora> abrirVistaPrevia(const QString &titulo) override {
+        return platform::printer::ImpresoraQt::VistaPrevia(titulo);
+    }
+};
+
+class ImpresionEntera : public ImpresionTest {
+protected:
+    // The printed marks of A 122 and A 123: "S,N".
+    QString marcas() {
+        QStringList m;
+        for (const int numero : {122, 123})
+            m << consultar(QStringLiteral("SELECT YaSeImprimio FROM Facturas WHERE NroInterno = %1")
+                               .arg(nroInterno(QStringLiteral("A"), numero)))
+                     .toString();
+        return m.join(',');
+    }
+};
+
+TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
+    const QString rechazo = QStringLiteral("impresora 'Oficina', no acepta trabajos");
+    const struct {
+        const char *caso;
+        bool vista;          // printed from the preview, else straight to the printer
+        int copias;          // the letter's copies: two jobs of each voucher
+        int desde, hasta;    // the pages chosen in the preview's print dialog; 0: all
+        int fallaDesde;      // the printer fails from this job on (0: never)
+        bool rechaza;        // as a queue that refuses it, else as a printer that fails
+        const char *marcas;  // A 122, A 123
+        QStringList sinImprimir;
+        QString barra;
+    } casos[] = {
+        {"preview, all of it",
+         true,
+         2,
+         0,
+         0,
+         0,
+         false,
+         "S,S",
+         {},
+         "Se imprimieron 2 comprobantes en la impresora Oficina."},
+        {"preview, the second copy of the first refused",
+         true,
+         2,
+         0,
+         0,
+         2,
+         true,
+         "N,N",
+         {k122, k123},
+         "No se imprimió: " + rechazo + "."},
+        {"preview, the first copy of the second refused",
+         true,
+         2,
+         0,
+         0,
+         3,
+         true,
+         "S,N",
+         {k123},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: " + rechazo + "."},
+        {"direct, the second copy of the first refused",
+         false,
+         2,
+         0,
+         0,
+         2,
+         true,
+         "N,N",
+         {k122, k123},
+         "No se imprimió: " + rechazo + "."},
+        {"direct, the first copy of the second refused",
+         false,
+         2,
+         0,
+         0,
+         3,
+         true,
+         "S,N",
+         {k123},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: " + rechazo + "."},
+        {"preview, pages 2 to 3: a copy of each",
+         true,
+         2,
+         2,
+         3,
+         0,
+         false,
+         "N,N",
+         {},
+         "No se imprimió: no se eligieron todas las páginas de " + k122 + ", " + k123 +
+             ", que quedan sin marcar como impresos."},
+        {"preview, pages 1 to 2: the first whole",
+         true,
+         2,
+         1,
+         2,
+         0,
+         false,
+         "S,N",
+         {},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: no se eligieron todas las "
+         "páginas de " +
+             k123 + ", que queda sin marcar como impreso."},
+        {"preview, a printer failure after the first",
+         true,
+         1,
+         0,
+         0,
+         2,
+         false,
+         "S,N",
+         {},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: error de impresora."},
+        {"direct, a printer failure after the first",
+         false,
+         1,
+         0,
+         0,
+         2,
+         false,
+         "S,N",
+         {},
+         "Se imprimió 1 comprobante en la impresora Oficina. No se imprimió: hubo un error al intentar "
+         "imprimir."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        GrabadasConVistaPrevia servidor({kOficina});
+        ImpresoraGrabadora::Opciones opciones;
+        opciones.aceptaCopias = false;
+        opciones.fallaDesde = c.fallaDesde;
+        opciones.rechaza = c.rechaza;
+        servidor.configurar(kOficina, opciones);
+        // The letter's printer: what the preview's print dialog offers with no default to give.
+        mMainTramvale::EscribirIniLocal(ImpresorasPorLetra::ClaveImpresora(QStringLiteral("A")), kOficina);
+        ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
+        dialogos.clear();
+        if (c.vista) {
+            dialogos.answerPreview(true);
+            dialogos.answerPrinter({true, {}, 1, {}, c.desde, c.hasta});
+        }
+        QStringList barra{QStringLiteral("No se imprimió: impresora 'Deposito', está detenida.")};
+        mMainTramvale::EstablecerBarraEstado([&](int, const QString &texto) { barra << texto; });
+        ParametrosImpresion p = porRango(c.vista ? kVistaPrevia : kOficina, QStringLiteral("A"), 122, 123);
+        p.cantidadCopias = QString::number(c.copias);
+        CorridaImpresion corrida(gruposDePrueba());
+        corrida.Ejecutar(p);
+        mMainTramvale::EstablecerBarraEstado(nullptr);
+
+        EXPECT_EQ(marcas(), c.marcas);
+        EXPECT_EQ(corrida.Rechazo().has_value(), c.rechaza);
+        if (corrida.Rechazo()) {
+            EXPECT_EQ(corrida.Rechazo()->sinImprimir, c.sinImprimir);
+            EXPECT_TRUE(dialogos.texts().last().startsWith(
+                QStringLiteral("No se pudo imprimir en la impresora 'Oficina'")))
+                << dialogos.texts().join(" | ").toStdString();
+        }
+        EXPECT_EQ(barra.last(), c.barra);
+        if (c.vista) {
+            ASSERT_GE(dialogos.shown().size(), 2u);
+            EXPECT_EQ(dialogos.shown()[1].kind, "printer");
+            EXPECT_EQ(dialogos.shown()[1].text, kOficina) << "the letter's printer offered";
+        }
+    }
+}
+
+}  // namespace

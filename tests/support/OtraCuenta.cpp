@@ -1,0 +1,63 @@
+#include "support/OtraCuenta.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace testsupport {
+
+namespace {
+QString setpriv() {
+    return QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+}
+}  // namespace
+
+bool puedeActuarComoOtraCuenta() {
+    return ::geteuid() == 0 && !setpriv().isEmpty();
+}
+
+int correrComoCuenta(const QString &prueba, const Cuenta &cuenta, const QMap<QString, QString> &entorno) {
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        variables.remove(QLatin1String(v));
+    variables.insert(QStringLiteral("HOME"), cuenta.casa);
+    // Qt's runtime folder, the account's own and no other test's.
+    const QString runtime = cuenta.casa + QStringLiteral("/run");
+    QDir().mkpath(runtime);
+    if (::chown(QFile::encodeName(runtime).constData(), cuenta.uid, cuenta.gid) != 0 ||
+        ::chmod(QFile::encodeName(runtime).constData(), 0700) != 0)
+        return -1;
+    variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    for (auto it = entorno.begin(); it != entorno.end(); ++it) variables.insert(it.key(), it.value());
+    QStringList grupos;
+    for (uint g : cuenta.grupos) grupos << QString::number(g);
+    QStringList argumentos{QStringLiteral("--reuid=%1").arg(cuenta.uid),
+                           QStringLiteral("--regid=%1").arg(cuenta.gid)};
+    argumentos << (grupos.isEmpty() ? QStringLiteral("--clear-groups")
+                                    : QStringLiteral("--groups=") + grupos.join(','));
+    // The umask is the account's own, set by its shell before the program starts.
+    argumentos << QStringLiteral("--") << QStringLiteral("/bin/sh") << QStringLiteral("-c")
+               << QStringLiteral("umask %1 && exec \"$@\"").arg(cuenta.umask, 3, 8, QLatin1Char('0'))
+               << QStringLiteral("sh") << QCoreApplication::applicationFilePath()
+               << QStringLiteral("--gtest_filter=") + prueba
+               << QStringLiteral("--gtest_also_run_disabled_tests");
+    QProcess p;
+    p.setProcessEnvironment(variables);
+    p.setWorkingDirectory(cuenta.casa);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(setpriv(), argumentos);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}  // namespace testsupport
