@@ -38,11 +38,10 @@ public:
     // The quoted LIKE pattern whose signs keep their meaning and whose backslash stands for itself.
     virtual QString likePattern(const QString &pattern) const = 0;
 
-    // After an ORDER BY: the first `count` rows; the `count` rows from `first` (both as LIMIT and
-    // OFFSET write them, unless the engine writes them otherwise); every row, for a derived table
-    // that must keep its order.
-    virtual QString firstRows(long count) const;
-    virtual QString window(long count, long first) const;
+    // After an ORDER BY: the first `count` rows; the `count` rows from `first`; every row, for a
+    // derived table that must keep its order.
+    virtual QString firstRows(long count) const = 0;
+    virtual QString window(long count, long first) const = 0;
     virtual QString everyRow() const = 0;
     // Whether a statement without an ORDER BY gives its rows in the order they are kept, the same for
     // every window.

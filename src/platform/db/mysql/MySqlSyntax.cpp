@@ -21,6 +21,10 @@ public:
         return SqlQuote::text(QString(pattern).replace(QLatin1Char('\\'), QLatin1String("\\\\")));
     }
 
+    QString firstRows(long count) const override { return QStringLiteral(" LIMIT %1").arg(count); }
+    QString window(long count, long first) const override {
+        return QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
+    }
     // The server has no LIMIT without a count: the largest it takes.
     QString everyRow() const override { return QStringLiteral(" LIMIT 18446744073709551615"); }
     // Rows that tie, or a statement without an order, may come in another order for another LIMIT.

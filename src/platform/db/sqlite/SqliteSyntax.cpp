@@ -22,6 +22,10 @@ public:
     // The file's LIKE has no escape: a backslash is itself.
     QString likePattern(const QString &pattern) const override { return SqlQuote::text(pattern); }
 
+    QString firstRows(long count) const override { return QStringLiteral(" LIMIT %1").arg(count); }
+    QString window(long count, long first) const override {
+        return QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
+    }
     QString everyRow() const override { return QStringLiteral(" LIMIT -1 OFFSET 0"); }
     // A statement without an order reads the rows in the order they are kept, the same for every LIMIT.
     bool readsInStoredOrder() const override { return true; }
