@@ -10,7 +10,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/sqlite/JetFileCopy.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/Clock.h"

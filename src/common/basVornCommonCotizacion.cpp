@@ -3,7 +3,7 @@
 #include "common/ConsultaFija.h"
 #include "common/ConsultasComunes.h"
 #include "data/basFuncionesCompartidasADO.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -77,7 +77,7 @@ Currency CotizacionAlMomento(std::int32_t codigoMoneda, QDateTime momento) {
                 deLaMoneda %
                 QLatin1String(" AND Fecha = (SELECT Max(Fecha) FROM CotizacionMoneda WHERE "
                               "CodMoneda = ") %
-                moneda % QLatin1String(" AND Fecha <= '") % platform::db::JetValues::storedDate(hasta) %
+                moneda % QLatin1String(" AND Fecha <= '") % platform::db::ValueRules::storedDate(hasta) %
                 QLatin1String("')"));
             if (ultima.vacia()) return Currency(1);
             if (platform::CDate(ultima.valor(Fecha)) <= momento) return ultimaHasta(ultima, momento);

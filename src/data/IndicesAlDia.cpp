@@ -3,8 +3,7 @@
 #include "data/BloqueoNombrado.h"
 #include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
-#include "platform/db/MySqlNames.h"
-#include "platform/db/jet/JetDialect.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QHash>
@@ -48,11 +47,9 @@ QHash<QString, Existente> Existentes(platform::db::Connection &conexion) {
     return todos;
 }
 
-std::optional<Existente> Existe(const QHash<QString, Existente> &existentes, platform::db::Dialect dialecto,
-                                const IndiceFamilia &indice) {
-    const QString nombre = dialecto == platform::db::Dialect::MySql
-                               ? indice.nombre
-                               : platform::db::jet::indexName(indice.tabla, indice.nombre);
+std::optional<Existente> Existe(const QHash<QString, Existente> &existentes,
+                                const platform::db::EngineSyntax &sintaxis, const IndiceFamilia &indice) {
+    const QString nombre = sintaxis.indexName(indice.tabla, indice.nombre);
     const auto hallado = existentes.constFind(clave(indice.tabla, nombre));
     if (hallado == existentes.constEnd()) return std::nullopt;
     return *hallado;
@@ -74,9 +71,10 @@ QString Tipo(const IndiceFamilia &indice) {
 bool Rehacer(platform::db::Connection &conexion, const IndiceFamilia &indice, bool existe) {
     if (conexion.dialect() == platform::db::Dialect::MySql) {
         QStringList columnas;
-        for (const QString &c : indice.columnas) columnas << platform::db::mysql::quoteName(c);
-        const QString nombre = platform::db::mysql::quoteName(indice.nombre);
-        conexion.execute("ALTER TABLE " + platform::db::mysql::quoteName(indice.tabla) +
+        const platform::db::EngineSyntax &sintaxis = conexion.syntax();
+        for (const QString &c : indice.columnas) columnas << sintaxis.quoteName(c);
+        const QString nombre = sintaxis.quoteName(indice.nombre);
+        conexion.execute("ALTER TABLE " + sintaxis.quoteName(indice.tabla) +
                          (existe ? " DROP INDEX " + nombre + "," : QString()) + " ADD " + Tipo(indice) +
                          nombre + " (" + columnas.join(QStringLiteral(", ")) + ")");
         return true;
@@ -86,7 +84,7 @@ bool Rehacer(platform::db::Connection &conexion, const IndiceFamilia &indice, bo
     conexion.beginTrans();
     try {
         // Another copy may have made it while this one waited for the file.
-        const std::optional<Existente> ahora = Existe(Existentes(conexion), conexion.dialect(), indice);
+        const std::optional<Existente> ahora = Existe(Existentes(conexion), conexion.syntax(), indice);
         if (ahora && Igual(*ahora, indice)) {
             conexion.rollbackTrans();
             return false;
@@ -136,7 +134,7 @@ QStringList PonerIndicesAlDia(platform::db::Connection &conexion) {
         columnas.insert(clave(c.table, c.column));
     QStringList hechos;
     for (const IndiceFamilia &indice : definidos) {
-        const std::optional<Existente> existente = Existe(existentes, dialecto, indice);
+        const std::optional<Existente> existente = Existe(existentes, conexion.syntax(), indice);
         if (existente && Igual(*existente, indice)) continue;
         const bool todas = std::all_of(indice.columnas.begin(), indice.columnas.end(), [&](const QString &c) {
             return columnas.contains(clave(indice.tabla, c));

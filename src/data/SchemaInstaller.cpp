@@ -1,11 +1,9 @@
 #include "data/SchemaInstaller.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/mysql/MySqlFunctions.h"
-#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/files/Paths.h"
-#include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QDir>
@@ -96,11 +94,13 @@ QString jetConnectionText(const QString &path) {
 void createEmptyJetFile(const QString &path) {
     if (QFileInfo::exists(path))
         throw platform::VbError(FileAlreadyExists, QStringLiteral("El archivo ya existe: ") + path);
-    if (const std::optional<QString> message = platform::db::createEmptySqliteFile(path))
+    try {
+        platform::db::createJetDatabase(path);
+    } catch (const platform::VbError &e) {
         throw platform::VbError(
             platform::db::ErrorCode::NotADatabase,
-            QStringLiteral("No se pudo crear la base de datos ") + path + ": " + *message);
-    platform::WriteAccess::giveNewFileMode(path);
+            QStringLiteral("No se pudo crear la base de datos ") + path + ": " + e.description());
+    }
 }
 
 void createJetDatabase(platform::db::Connection &connection, const QString &path) {

@@ -2,16 +2,14 @@
 
 #include "data/ConexionPrincipal.h"
 #include "data/QuitarClavesForaneas.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
-#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/dialogs/HeldDialogs.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/AvisoEspera.h"
 
 #include <memory>
-#include <vector>
 
 namespace basDAO {
 
@@ -19,7 +17,6 @@ using platform::VbError;
 using platform::db::CursorType;
 using platform::db::LockType;
 using platform::db::Recordset;
-namespace SqlQuote = platform::db::SqlQuote;
 
 namespace {
 
@@ -60,26 +57,10 @@ bool ExisteTabla(platform::db::Connection *Conexion, const QString &Tabla) {
     }
 }
 
-// The stand-in files keep their relations as foreign keys in the table definitions. Only the text
-// of the definition changes, which SQLite allows through its writable schema.
+// The stand-in files keep their relations as foreign keys in the table definitions: only the text
+// of each definition changes.
 void EliminarRelaciones(const QString &Ruta, const QString &) {
-    platform::db::SqliteFile archivo(platform::Paths::resolve(Ruta));
-    std::vector<std::pair<QString, QString>> cambios;
-    for (const auto &[nombre, sql] : archivo.tables()) {
-        const QString sinRelaciones = data::QuitarClavesForaneas(sql);
-        if (sinRelaciones != sql) cambios.emplace_back(nombre, sinRelaciones);
-    }
-    if (cambios.empty()) return;
-    archivo.execute(QStringLiteral("BEGIN"));
-    const long long version = archivo.integer("PRAGMA schema_version");
-    archivo.execute(QStringLiteral("PRAGMA writable_schema = ON"));
-    for (const auto &[nombre, sql] : cambios)
-        archivo.execute("UPDATE sqlite_schema SET sql = " + SqlQuote::text(sql) +
-                        " WHERE type = 'table' AND name = " + SqlQuote::text(nombre));
-    // Other connections to the file read the definitions again.
-    archivo.execute("PRAGMA schema_version = " + SqlQuote::number(version + 1));
-    archivo.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
-    archivo.execute(QStringLiteral("COMMIT"));
+    platform::db::rewriteJetTables(platform::Paths::resolve(Ruta), data::QuitarClavesForaneas);
 }
 
 }  // namespace basDAO

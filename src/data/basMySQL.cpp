@@ -1,7 +1,6 @@
 #include "data/basMySQL.h"
 
-#include "platform/db/JetValues.h"
-#include "platform/db/mysql/MySqlLiterals.h"
+#include "platform/db/ValueRules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -60,7 +59,10 @@ constexpr std::array<Substitution, 17> kWords{{
     sub("TEXT (", "VARCHAR("),
 }};
 
-using platform::db::mysql::isWordChar;
+// A character of a word: a letter, a digit or "_".
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // The word each substitution looks for: its text up to a "(" or a blank.
 constexpr QLatin1StringView wordOf(QLatin1StringView searched) {
@@ -151,7 +153,8 @@ void dateLiterals(QString &segment) {
     for (qsizetype open = segment.indexOf('#'); open >= 0; open = segment.indexOf('#', from)) {
         const qsizetype close = segment.indexOf('#', open + 1);
         if (close < 0) break;
-        const auto moment = platform::db::JetValues::parseJetLiteral(segment.mid(open + 1, close - open - 1));
+        const auto moment =
+            platform::db::ValueRules::parseJetLiteral(segment.mid(open + 1, close - open - 1));
         out += QStringView(segment).mid(from, open - from);
         if (moment) {
             out +=
@@ -362,8 +365,11 @@ QString rewritten(const QString &sql) {
 // only push out the texts that do come again.
 bool insertaValores(const QString &sql) {
     qsizetype i = 0;
-    platform::db::mysql::skipSpaces(sql, i);
-    return platform::db::mysql::takeWord(sql, i, QLatin1String("INSERT"));
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    const QStringView text = QStringView(sql).sliced(i);
+    const QLatin1StringView insert("INSERT");
+    return text.startsWith(insert, Qt::CaseInsensitive) &&
+           (text.size() == insert.size() || !isWordChar(text[insert.size()]));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
-#include "platform/db/sqlite/JetFileCopy.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/ini/IniStore.h"

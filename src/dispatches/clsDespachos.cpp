@@ -4,9 +4,9 @@
 #include "common/basFuncionesCompartidas.h"
 #include "common/fnGeneralesADO.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/ValueRules.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -134,7 +134,7 @@ void clsDespachos::AgregarAGrilla(GrillaDespachos &grilla, RenglonGrillaDespacho
     renglon.EnFactura = 0;
     // The rate as the table gives it back.
     if (!renglon.AlicIva.isNull())
-        renglon.AlicIva = platform::db::JetValues::roundCurrency(renglon.AlicIva.toDouble());
+        renglon.AlicIva = platform::db::ValueRules::roundCurrency(renglon.AlicIva.toDouble());
     filas->push_back(std::move(renglon));
 }
 

@@ -2,7 +2,6 @@
 // README makes it) stay that group's to write, whatever the umask of the clerk who made them.
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
-#include "platform/db/sqlite/JetFileCopy.h"
 #include "platform/files/Paths.h"
 #include "support/TempDir.h"
 #include "support/Umask.h"

@@ -52,6 +52,8 @@ public:
     std::optional<std::uint64_t> changeStamp(const QStringList &tables);
 
     Driver &driver();
+    // The syntax of the open connection's engine.
+    const EngineSyntax &syntax() { return driver().syntax(); }
     // Driver::columnCatalogue of the open connection.
     std::vector<CatalogueColumn> columnCatalogue() { return driver().columnCatalogue(); }
 

@@ -48,6 +48,7 @@ struct StoredResult {
     QHash<QString, int> names;  // columnNames(columns), when the engine keeps them made
 };
 
+class EngineSyntax;
 class RowCursor;
 
 // One engine behind a Connection. Every failure throws platform::VbError with the numbers the
@@ -56,6 +57,9 @@ class Driver {
 public:
     virtual ~Driver() = default;
     virtual Dialect dialect() const = 0;
+    // What its statements write differently from other engines' (one object for the engine, alive
+    // for the whole program).
+    virtual const EngineSyntax &syntax() const = 0;
     virtual void close() = 0;
     // Runs a statement in the engine's dialect as given (the SQLite driver speaks the Jet
     // dialect); returns the rows it changed.

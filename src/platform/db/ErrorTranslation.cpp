@@ -2,9 +2,6 @@
 
 #include "platform/db/ErrorCodes.h"
 
-#include <QRegularExpression>
-#include <initializer_list>
-
 namespace platform::db::ErrorTranslation {
 
 namespace {
@@ -17,70 +14,57 @@ struct Row {
     Failure failure;
     long jetNumber;
     const char *text;
-    std::initializer_list<long> serverNumbers;
-    std::initializer_list<const char *> sqlStates;
 };
 
 // clang-format off
 const Row kTable[] = {
     {Failure::DiskFull, 3026,
      "No hay suficiente espacio en el disco. No se guardó nada de la operación: libere espacio y "
-     "repítala.",
-     {1021, 1114}, {}},
+     "repítala."},
     {Failure::ReadOnly, 3027,
-     "No se puede actualizar. Base de datos u objeto de sólo lectura.",
-     {1036, 1290, 1792}, {"25006"}},
+     "No se puede actualizar. Base de datos u objeto de sólo lectura."},
     {Failure::DataTooLong, 3163,
      "El campo es demasiado pequeño para aceptar la cantidad de datos que intentó agregar. Intente "
-     "insertar o pegar menos datos.",
-     {1406}, {"22001"}},
+     "insertar o pegar menos datos."},
     {Failure::NumericOverflow, 3349,
-     "Desbordamiento del campo numérico: el valor no cabe en la columna.",
-     {1264, 1690}, {}},
+     "Desbordamiento del campo numérico: el valor no cabe en la columna."},
     {Failure::FileLocked, 3050,
-     "No se pudo bloquear el archivo: otro usuario lo está usando.",
-     {}, {}},
+     "No se pudo bloquear el archivo: otro usuario lo está usando."},
     {Failure::RecordLocked, 3218,
-     "No se pudo actualizar; bloqueado actualmente.",
-     {1205}, {}},
+     "No se pudo actualizar; bloqueado actualmente."},
     {Failure::Deadlock, 3218,
      "No se pudo actualizar; bloqueado actualmente. Dos terminales se esperaban una a la otra y se "
-     "deshizo la operación de ésta.",
-     {1213}, {"40001"}},
+     "deshizo la operación de ésta."},
     {Failure::ConnectionLost, 3146,
      "Se perdió la conexión con el servidor de la base de datos y la operación en curso no se guardó. "
      "Verifique que el servidor y la red funcionen y repita la operación; si el mensaje vuelve a "
-     "aparecer, cierre el programa y ábralo nuevamente.",
-     // The client library's own read and write errors on the session's socket too.
-     {2006, 2013, 2055, 1927, 5013, 5014}, {"08S01", "08003"}},
+     "aparecer, cierre el programa y ábralo nuevamente."},
     {Failure::UnknownColumn, ErrorCode::NoSuchColumnOrTable,
-     "Una columna que la consulta nombra no existe en la base de datos.",
-     {1054}, {"42S22"}},
+     "Una columna que la consulta nombra no existe en la base de datos."},
 };
 // clang-format on
 
-// What the engines say of limits and refusals of their own, said in Spanish; the engine's words
-// follow in the message. Matched without regard to case, anywhere in the message.
-struct Words {
-    const char *engine;
-    const char *spanish;
-};
-// clang-format off
-const Words kEngineWords[] = {
-    {"Expression tree is too large", "La instrucción SQL es demasiado compleja para la base de datos."},
-    {"too many SQL variables", "La instrucción SQL tiene más valores de los que la base de datos acepta."},
-    {"too many placeholders", "La instrucción SQL tiene más valores de los que la base de datos acepta."},
-    {"too many terms in compound SELECT", "La instrucción SQL une más consultas de las que la base de datos acepta."},
-    {"packet bigger than", "La instrucción SQL es más grande de lo que el servidor acepta."},
-    {"Memory allocation error", "No hubo memoria suficiente para la instrucción SQL."},
-    {"Out of memory", "No hubo memoria suficiente para la instrucción SQL."},
-    {"Division by 0", "División por cero."},
-    {"Thread stack overrun", "La instrucción SQL es demasiado compleja para la base de datos."},
-};
-// clang-format on
+// What the layer says of each limit; the engine's words follow in the message.
+const char *spanish(Limit limit) {
+    switch (limit) {
+        case Limit::TooComplex:
+            return "La instrucción SQL es demasiado compleja para la base de datos.";
+        case Limit::TooManyValues:
+            return "La instrucción SQL tiene más valores de los que la base de datos acepta.";
+        case Limit::TooManyQueries:
+            return "La instrucción SQL une más consultas de las que la base de datos acepta.";
+        case Limit::TooLarge:
+            return "La instrucción SQL es más grande de lo que el servidor acepta.";
+        case Limit::OutOfMemory:
+            return "No hubo memoria suficiente para la instrucción SQL.";
+        case Limit::DivisionByZero:
+            return "División por cero.";
+    }
+    Q_UNREACHABLE();
+}
 
-const Words *wordsFor(const QString &message) {
-    for (const Words &w : kEngineWords)
+const LimitWords *wordsFor(const QString &message, std::span<const LimitWords> words) {
+    for (const LimitWords &w : words)
         if (message.contains(QLatin1String(w.engine), Qt::CaseInsensitive)) return &w;
     return nullptr;
 }
@@ -89,17 +73,6 @@ const Row &rowOf(Failure failure) {
     for (const Row &row : kTable)
         if (row.failure == failure) return row;
     Q_UNREACHABLE();
-}
-
-// "Unknown column 'pr.x' in 'WHERE'" (MySQL) or "no such column: pr.x" (SQLite): the column.
-QString columnOf(const QString &message) {
-    static const QRegularExpression mysql(QStringLiteral("^Unknown column '([^']*)'"));
-    static const QRegularExpression sqlite(QStringLiteral("^no such column: (\\S+)"));
-    for (const QRegularExpression *form : {&mysql, &sqlite}) {
-        const QRegularExpressionMatch m = form->match(message.trimmed());
-        if (m.hasMatch()) return m.captured(1);
-    }
-    return QString();
 }
 
 bool isLock(Failure failure) {
@@ -122,36 +95,23 @@ VbError error(Failure failure) {
     return VbError(number(failure), text(failure));
 }
 
-VbError error(Failure failure, const QString &engineMessage) {
-    if (failure == Failure::UnknownColumn) {
-        const QString column = columnOf(engineMessage);
-        if (!column.isEmpty())
-            return VbError(number(failure),
-                           QStringLiteral("La columna %1 no existe en la base de datos.").arg(column));
-    }
+VbError error(Failure failure, const QString &column) {
+    if (failure == Failure::UnknownColumn && !column.isEmpty())
+        return VbError(number(failure),
+                       QStringLiteral("La columna %1 no existe en la base de datos.").arg(column));
     return error(failure);
 }
 
-std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState) {
-    for (const Row &row : kTable) {
-        for (long n : row.serverNumbers)
-            if (serverNumber == n) return row.failure;
-        for (const char *state : row.sqlStates)
-            if (sqlState == QLatin1String(state)) return row.failure;
-    }
-    return std::nullopt;
-}
-
-QString engineCause(const QString &engineMessage) {
+QString engineCause(const QString &engineMessage, std::span<const LimitWords> words) {
     const QString message = engineMessage.trimmed();
     if (message.isEmpty()) return QStringLiteral("La base de datos rechazó la operación sin decir la causa.");
-    if (const Words *w = wordsFor(message))
-        return QString::fromUtf8(w->spanish) + QStringLiteral(" (") + message + ')';
+    if (const LimitWords *w = wordsFor(message, words))
+        return QString::fromUtf8(spanish(w->limit)) + QStringLiteral(" (") + message + ')';
     return message;
 }
 
-bool isEngineLimit(const QString &engineMessage) {
-    return wordsFor(engineMessage) != nullptr;
+bool isEngineLimit(const QString &engineMessage, std::span<const LimitWords> words) {
+    return wordsFor(engineMessage, words) != nullptr;
 }
 
 }  // namespace platform::db::ErrorTranslation

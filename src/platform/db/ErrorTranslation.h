@@ -3,12 +3,11 @@
 #include "platform/runtime/ErrorState.h"
 
 #include <QString>
-#include <optional>
+#include <span>
 
-// The one table from the engines' own failures (the MySQL server's numbers here, SQLite's result
-// codes beside its driver) to the number Jet gave for the same condition and the Spanish text the
-// user reads. The engines'
-// English never reaches a message for these conditions.
+// The conditions the engines' own failures come to, each with the number Jet gave for it and the
+// Spanish text the user reads; each engine's table from its own numbers to them lives in its folder.
+// The engines' English never reaches a message for these conditions.
 namespace platform::db::ErrorTranslation {
 
 enum class Failure {
@@ -28,23 +27,21 @@ long number(Failure failure);
 // The Spanish text: what happened and what to do.
 QString text(Failure failure);
 VbError error(Failure failure);
-// The same with what the engine said of it: an unknown column is named in the text.
-VbError error(Failure failure, const QString &engineMessage);
+// The same, naming the column of an unknown column where the engine named it (`column` not empty).
+VbError error(Failure failure, const QString &column);
 
-// The condition of a SQLite result code (extended codes too), beside the SQLite driver (SqliteErrors.cpp);
-// `systemErrno` is the operating system's error of the last file operation, which tells a full disk from
-// other write failures.
-std::optional<Failure> fromSqlite(int resultCode, int systemErrno = 0);
-// The condition of a MySQL server error number or ODBC state.
-std::optional<Failure> fromMySql(long serverNumber, const QString &sqlState);
-// A failure the table has no condition for, told by the engine's own message, after the Spanish
-// words the layer has for it ("División por cero. (Division by 0)"); a message the engine left
-// empty is said so. Never a bare failure.
-QString engineCause(const QString &engineMessage);
+// Limits and refusals of an engine's own that the layer has Spanish words for.
+enum class Limit { TooComplex, TooManyValues, TooManyQueries, TooLarge, OutOfMemory, DivisionByZero };
+// Words of an engine's message that tell one of them, matched without regard to case, anywhere in it.
+struct LimitWords {
+    const char *engine;
+    Limit limit;
+};
+// A failure the engine's table has no condition for, told by the engine's own message, after the
+// Spanish words the layer has for it ("División por cero. (Division by 0)"); a message the engine
+// left empty is said so. Never a bare failure.
+QString engineCause(const QString &engineMessage, std::span<const LimitWords> words);
 // Whether the message tells a limit or refusal the layer has Spanish words for.
-bool isEngineLimit(const QString &engineMessage);
-
-// The condition of SQLite's message for a statement it could not prepare.
-std::optional<Failure> fromSqliteMessage(const QString &message);
+bool isEngineLimit(const QString &engineMessage, std::span<const LimitWords> words);
 
 }  // namespace platform::db::ErrorTranslation

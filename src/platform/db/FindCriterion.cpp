@@ -1,6 +1,6 @@
 #include "platform/db/FindCriterion.h"
 
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QDateTime>
@@ -26,8 +26,8 @@ QVariant parseValue(const QString &text) {
         return inner.replace(QStringLiteral("''"), QStringLiteral("'"));
     }
     if (t.size() >= 2 && t.startsWith('#') && t.endsWith('#')) {
-        auto moment = JetValues::parseJetLiteral(t.mid(1, t.size() - 2));
-        if (!moment) moment = JetValues::parseDayFirst(t.mid(1, t.size() - 2));
+        auto moment = ValueRules::parseJetLiteral(t.mid(1, t.size() - 2));
+        if (!moment) moment = ValueRules::parseDayFirst(t.mid(1, t.size() - 2));
         if (!moment) invalid();
         return *moment;
     }
@@ -56,10 +56,10 @@ bool isNumeric(const QVariant &v) {
 std::optional<int> compare(const QVariant &field, const QVariant &wanted) {
     if (field.userType() == QMetaType::QDateTime || wanted.userType() == QMetaType::QDateTime) {
         const auto a = field.userType() == QMetaType::QDateTime ? std::optional(field.toDateTime())
-                                                                : JetValues::parseDayFirst(field.toString());
+                                                                : ValueRules::parseDayFirst(field.toString());
         const auto b = wanted.userType() == QMetaType::QDateTime
                            ? std::optional(wanted.toDateTime())
-                           : JetValues::parseDayFirst(wanted.toString());
+                           : ValueRules::parseDayFirst(wanted.toString());
         if (!a || !b) return std::nullopt;
         return *a < *b ? -1 : (*a == *b ? 0 : 1);
     }
@@ -67,15 +67,15 @@ std::optional<int> compare(const QVariant &field, const QVariant &wanted) {
         bool ok = false;
         double b = wanted.toDouble(&ok);
         if (!ok) {
-            const auto local = JetValues::parseLocalNumber(wanted.toString());
+            const auto local = ValueRules::parseLocalNumber(wanted.toString());
             if (!local) return std::nullopt;
             b = *local;
         }
         const double a = field.userType() == QMetaType::Bool ? (field.toBool() ? -1 : 0) : field.toDouble();
         return a < b ? -1 : (a == b ? 0 : 1);
     }
-    const QString b = isNumeric(wanted) ? JetValues::localNumberText(wanted.toDouble()) : wanted.toString();
-    return JetValues::compareText(field.toString(), b);
+    const QString b = isNumeric(wanted) ? ValueRules::localNumberText(wanted.toDouble()) : wanted.toString();
+    return ValueRules::compareText(field.toString(), b);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ FindCriterion::FindCriterion(const QString &criteria) {
 bool FindCriterion::matches(const QVariant &fieldValue) const {
     if (m_value.isNull()) return m_op == "=" ? fieldValue.isNull() : (m_op == "<>" && !fieldValue.isNull());
     if (fieldValue.isNull()) return false;
-    if (m_op == "LIKE") return JetValues::like(fieldValue.toString(), m_value.toString());
+    if (m_op == "LIKE") return ValueRules::like(fieldValue.toString(), m_value.toString());
     const auto c = compare(fieldValue, m_value);
     if (!c) return false;
     if (m_op == "=") return *c == 0;

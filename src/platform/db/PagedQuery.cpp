@@ -1,9 +1,8 @@
 #include "platform/db/PagedQuery.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/MySqlNames.h"
-#include "platform/db/MySqlQuickFilter.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -23,13 +22,6 @@ StoredResult run(Connection &connection, const QString &sql) {
 // tells what a search reads, does not see it.
 StoredResult askPlan(Connection &connection, const QString &sql) {
     return connection.driver().queryStored(sql);
-}
-
-// Where the plan gives the column `name`; -1 where it gives none.
-int planColumn(const StoredResult &plan, QLatin1String name) {
-    for (size_t c = 0; c < plan.columns.size(); ++c)
-        if (plan.columns[c].name.compare(name, Qt::CaseInsensitive) == 0) return int(c);
-    return -1;
 }
 
 // The rows of the query cannot be numbered as its windows read them.
@@ -60,17 +52,19 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
 PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater,
                        Narrowing narrowing)
     : m_connection(connection),
+      m_syntax(connection.syntax()),
       m_body(std::move(body)),
       m_order(std::move(order)),
       m_windowRows(std::max(1L, windowRows)),
       m_readers(narrowing.readers) {
-    // Rows that tie on the ORDER BY may come in another order for another LIMIT (MySQL), or
-    // for a statement that numbers them (both), so every column breaks ties; the column count
-    // comes from an empty read.
+    // Rows that tie on the ORDER BY may come in another order for another LIMIT (an engine that
+    // keeps no stored order), or for a statement that numbers them (every engine), so every column
+    // breaks ties, or the key of the one table they come from; the column count comes from an empty
+    // read.
     if (tieBreaks()) {
-        m_columns = run(m_connection, m_body + QStringLiteral(" LIMIT 0")).columns;
+        m_columns = run(m_connection, m_body + syntax().firstRows(0)).columns;
         m_tieBreakers = tieBreakers();
-        m_keyBreaksTies = m_connection.dialect() == Dialect::MySql && m_tieBreakers.size() < m_columns.size();
+        m_keyBreaksTies = m_tieBreakers.size() < m_columns.size();
     }
     if (!narrowing.whole.isEmpty() && !narrowing.condition.isEmpty()) {
         m_narrowing = std::move(narrowing);
@@ -89,8 +83,8 @@ PagedQuery::PagedQuery(Connection &connection, QString body, QString order, long
 PagedQuery::~PagedQuery() = default;
 
 bool PagedQuery::sortsMatches() const {
-    // MySQL materialises a derived table with a LIMIT and sorts it; its own plan may walk a
-    // secondary index over every row instead. SQLite runs it as a plain pass over the table.
+    // An engine that materialises a derived table with a LIMIT sorts it; its own plan may walk a
+    // secondary index over every row instead. One that streams it runs it as a plain pass.
     return tieBreaks() && !m_order.isEmpty() && orderKeys().has_value() && !walksOrderIndex();
 }
 
@@ -104,24 +98,9 @@ bool PagedQuery::walksOrderIndex() const {
     if (column == m_columns.end() || conditionName(int(column - m_columns.begin())) != keys->front().name)
         return false;
     // The database's own plan for a window says whether it sorts the rows or walks an index.
-    const bool jet = m_connection.dialect() == Dialect::Jet;
     try {
-        const StoredResult plan =
-            askPlan(m_connection, (jet ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
-                                      m_body + orderClause() + " LIMIT " + QString::number(m_windowRows));
-        const int at = planColumn(plan, jet ? QLatin1String("detail") : QLatin1String("Extra"));
-        if (at < 0 || plan.rows.empty()) return false;
-        for (size_t r = 0; r < plan.rows.size(); ++r) {
-            const QString said = plan.rows.value(r, size_t(at)).toString();
-            // SQLite sorts within runs of the index's keys ("RIGHT PART OF ORDER BY") as it walks, and
-            // tests a condition on the index's own columns before it reads the row. MySQL reads each
-            // row it passes unless it says it tests the condition in the index.
-            if (jet ? said == QLatin1String("USE TEMP B-TREE FOR ORDER BY")
-                    : said.contains(QLatin1String("filesort"), Qt::CaseInsensitive) ||
-                          !said.contains(QLatin1String("Using index"), Qt::CaseInsensitive))
-                return false;
-        }
-        return true;
+        return syntax().planWalksIndex(askPlan(
+            m_connection, syntax().planStatement(m_body + orderClause() + syntax().firstRows(m_windowRows))));
     } catch (const VbError &) {
         return false;
     }
@@ -130,7 +109,7 @@ bool PagedQuery::walksOrderIndex() const {
 std::vector<int> PagedQuery::tieBreakers() const {
     std::vector<int> all(m_columns.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
-    if (m_connection.dialect() != Dialect::MySql || m_columns.empty()) return all;
+    if (m_columns.empty()) return all;
     // One table, read row for row: rows alike in its key are the same row, alike in every column.
     static const QRegularExpression manyRows(QStringLiteral(R"(\b(JOIN|UNION|GROUP|DISTINCT|HAVING)\b)"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -138,12 +117,9 @@ std::vector<int> PagedQuery::tieBreakers() const {
     const QString table = m_columns.front().baseTable;
     for (const ColumnInfo &c : m_columns)
         if (table.isEmpty() || c.baseTable.compare(table, Qt::CaseInsensitive) != 0) return all;
-    const QString quoted = QString(table).replace('\'', QStringLiteral("''"));
-    const StoredResult key =
-        run(m_connection,
-            "SELECT COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-            "AND TABLE_NAME = '" +
-                quoted + "' AND INDEX_NAME = 'PRIMARY'");
+    const QString askKey = syntax().keyColumnsStatement(table);
+    if (askKey.isEmpty()) return all;
+    const StoredResult key = run(m_connection, askKey);
     if (key.rows.size() != 1) return all;
     const QString name = key.rows.value(0, 0).toString();
     for (size_t i = 0; i < m_columns.size(); ++i)
@@ -153,16 +129,16 @@ std::vector<int> PagedQuery::tieBreakers() const {
 
 StoredResult PagedQuery::firstWindow() const {
     // Among the first rows of the whole list in the windows' order, the first that hold the
-    // condition are the first of the search once they fill a window. MySQL would sort the whole
-    // list for them where its order breaks ties on every column: it looks there only when a key
-    // breaks them.
+    // condition are the first of the search once they fill a window. An engine that materialises
+    // the derived table would sort the whole list for them where its order breaks ties on every
+    // column: it looks there only when a key breaks them.
     const long amongFirst = 20 * m_windowRows;
-    if (m_narrowing && m_sortsMatches && (m_connection.dialect() == Dialect::Jet || m_keyBreaksTies)) {
+    if (m_narrowing && m_sortsMatches && (syntax().streamsDerivedTables() || m_keyBreaksTies)) {
         try {
-            StoredResult among = run(
-                m_connection, "SELECT * FROM (" + m_narrowing->whole + orderClause() + " LIMIT " +
-                                  QString::number(amongFirst) + ") AS Filas WHERE " + m_narrowing->condition +
-                                  orderClause() + " LIMIT " + QString::number(m_windowRows));
+            StoredResult among = run(m_connection, "SELECT * FROM (" + m_narrowing->whole + orderClause() +
+                                                       syntax().firstRows(amongFirst) + ") AS Filas WHERE " +
+                                                       m_narrowing->condition + orderClause() +
+                                                       syntax().firstRows(m_windowRows));
             if (long(among.rows.size()) == m_windowRows) return among;
         } catch (const VbError &) {
             // The condition names what the whole list does not show: the search reads as usual.
@@ -179,9 +155,7 @@ std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
     // Of each range, its first window in the order: the first window of all is among them.
     const std::optional<FoundInParts> chosen = foundInParts(
         *parts,
-        [this](const QString &body) {
-            return body + orderClause() + " LIMIT " + QString::number(m_windowRows);
-        },
+        [this](const QString &body) { return body + orderClause() + syntax().firstRows(m_windowRows); },
         size_t(m_tieBreakers.front()));
     if (!chosen) return std::nullopt;
     // The server puts them in its own order, as the single statement would: its collation decides.
@@ -191,7 +165,7 @@ std::optional<StoredResult> PagedQuery::firstWindowInParts() const {
     const QString rows =
         chosen->body.isEmpty() ? "SELECT * FROM (" + parts->byKey + ") AS Filas WHERE 1=0" : chosen->body;
     StoredResult window =
-        run(m_connection, "SELECT * FROM (" + rows + " LIMIT 18446744073709551615) AS Filas" + orderClause());
+        run(m_connection, "SELECT * FROM (" + rows + syntax().everyRow() + ") AS Filas" + orderClause());
     if (!unchangedSince(*chosen, window.rows, m_columns.size())) return std::nullopt;
     while (long(window.rows.size()) > m_windowRows) window.rows.erase(window.rows.size() - 1);
     return window;
@@ -211,9 +185,11 @@ std::optional<PagedQuery::KeyRanges> PagedQuery::keyRanges() const {
     // The key's ends, read from the ends of the table's primary index.
     qint64 low = 0, high = 0;
     try {
-        const StoredResult ends = run(m_connection, "SELECT MIN(" + mysql::quoteName(keyColumn.baseColumn) +
-                                                        "), MAX(" + mysql::quoteName(keyColumn.baseColumn) +
-                                                        ") FROM " + mysql::quoteName(keyColumn.baseTable));
+        const QString column = syntax().quoteName(keyColumn.baseColumn),
+                      table = syntax().quoteName(keyColumn.baseTable);
+        if (column.isEmpty() || table.isEmpty()) return std::nullopt;
+        const StoredResult ends =
+            run(m_connection, "SELECT MIN(" + column + "), MAX(" + column + ") FROM " + table);
         if (ends.rows.empty() || ends.rows.value(0, 0).isNull()) return std::nullopt;
         low = ends.rows.value(0, 0).toLongLong();
         high = ends.rows.value(0, 1).toLongLong();
@@ -226,8 +202,7 @@ std::optional<PagedQuery::KeyRanges> PagedQuery::keyRanges() const {
     // A range read in the key's order: for an ORDER BY and its LIMIT the server would rather walk an
     // index in the order, reading every row a second time, out of place, for a text few rows hold.
     // A hint changes no row; one the server refuses only sends the look to the single statement.
-    KeyRanges parts{
-        key, QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)")), {}};
+    KeyRanges parts{key, QString(m_body).insert(table.capturedEnd(1), syntax().keyIndexHint()), {}};
     const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(m_readers->parts()), width + 1);
     const std::uint64_t step = width / count + 1;
     // The end ranges stay open: a row another copy adds past the ends read above, before the readers
@@ -303,18 +278,13 @@ QString PagedQuery::orderClause() const {
 QString PagedQuery::windowStatement(long first, long count) const {
     // A search sorts the rows that hold it alone: its body is read in one plain pass.
     const QString rows = !m_sortsMatches ? m_body
-                                         : QStringLiteral("SELECT * FROM (") + m_body +
-                                               (m_connection.dialect() == Dialect::MySql
-                                                    ? QStringLiteral(" LIMIT 18446744073709551615")
-                                                    : QStringLiteral(" LIMIT -1 OFFSET 0")) +
+                                         : QStringLiteral("SELECT * FROM (") + m_body + syntax().everyRow() +
                                                QStringLiteral(") AS Filas");
-    return rows + orderClause() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
+    return rows + orderClause() + syntax().window(count, first);
 }
 
 bool PagedQuery::tieBreaks() const {
-    // The Jet file reads a statement without an order in the order its rows are kept, the same
-    // for every LIMIT.
-    return m_connection.dialect() == Dialect::MySql || !m_order.isEmpty();
+    return !syntax().readsInStoredOrder() || !m_order.isEmpty();
 }
 
 Dialect PagedQuery::dialect() const {
@@ -324,17 +294,17 @@ Dialect PagedQuery::dialect() const {
 QString PagedQuery::conditionName(int column) const {
     if (column < 0 || column >= int(m_columns.size())) return {};
     const QString &name = m_columns[size_t(column)].name;
-    if (name.isEmpty() || name.contains('[') || name.contains(']') || name.contains('`')) return {};
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (int(i) != column && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return {};
-    return m_connection.dialect() == Dialect::MySql ? '`' + name + '`' : '[' + name + ']';
+    return syntax().quoteName(name);
 }
 
 QString PagedQuery::quickFilter(int column, const QString &text) const {
-    if (m_connection.dialect() != Dialect::MySql || column < 0 || size_t(column) >= m_bases.size()) return {};
-    if (!m_quickFilter) m_quickFilter = std::make_unique<MySqlQuickFilter>(m_connection);
+    if (column < 0 || size_t(column) >= m_bases.size()) return {};
+    if (!m_quickFilter) m_quickFilter = syntax().quickFilter(m_connection);
+    if (!*m_quickFilter) return {};
     const auto &[table, name] = m_bases[size_t(column)];
-    return m_quickFilter->condition(table, name, conditionName(column), text);
+    return (*m_quickFilter)->condition(table, name, conditionName(column), text);
 }
 
 int PagedQuery::firstHolding(const std::vector<QString> &conditions) const {
@@ -406,10 +376,11 @@ QString PagedQuery::numberedFirst(const QString &condition, const QStringList &t
                              ", Filas.* FROM " + rows + " AS Filas) AS Numeradas WHERE " + row +
                              " >= " + QString::number(first) + " AND " + row + " < " +
                              QString::number(first + count) + " AND (" + condition + ")";
-    // SQLite hands the rows of a window on in the window's order, so the first that holds ends
-    // the walk; MySQL keeps no such order and looks for the least.
-    return m_connection.dialect() == Dialect::MySql ? "(SELECT MIN(" + row + ") FROM " + numbered + ")"
-                                                    : "(SELECT " + row + " FROM " + numbered + " LIMIT 1)";
+    // An engine that streams the window hands its rows on in the window's order, so the first that
+    // holds ends the walk; one that materialises it keeps no such order and looks for the least.
+    return syntax().streamsDerivedTables()
+               ? "(SELECT " + row + " FROM " + numbered + syntax().firstRows(1) + ")"
+               : "(SELECT MIN(" + row + ") FROM " + numbered + ")";
 }
 
 std::optional<std::vector<PagedQuery::OrderKey>> PagedQuery::orderKeys() const {
@@ -438,8 +409,7 @@ std::optional<std::vector<PagedQuery::OrderKey>> PagedQuery::orderKeys() const {
 
 QString PagedQuery::precedes(const std::vector<OrderKey> &keys, const QString &a, const QString &b,
                              size_t k) const {
-    const bool mySql = m_connection.dialect() == Dialect::MySql;
-    // Never null: NULL sorts first going up and last going down, on both databases.
+    // Never null: NULL sorts first going up and last going down, on every engine.
     const auto before = [](const QString &x, const QString &y, bool descending) {
         return descending ? "(" + x + " IS NOT NULL AND (" + y + " IS NULL OR " + x + " > " + y + "))"
                           : "(" + y + " IS NOT NULL AND (" + x + " IS NULL OR " + x + " < " + y + "))";
@@ -449,22 +419,20 @@ QString PagedQuery::precedes(const std::vector<OrderKey> &keys, const QString &a
         const QString x = a + '.' + keys[i].name, y = b + '.' + keys[i].name;
         any << "(" + (equal.isEmpty() ? QString() : equal.join(QStringLiteral(" AND ")) + " AND ") +
                    before(x, y, keys[i].descending) + ")";
-        equal << x + (mySql ? " <=> " : " IS ") + y;
+        equal << syntax().sameValue(x, y);
     }
     return any.isEmpty() ? QStringLiteral("0=1") : "(" + any.join(QStringLiteral(" OR ")) + ")";
 }
 
 QString PagedQuery::countedFirst(const QString &condition, const std::vector<OrderKey> &keys,
                                  long from) const {
-    const bool mySql = m_connection.dialect() == Dialect::MySql;
-    // The first matching row in the order, at or after the start, sorting the matches alone: the
-    // unary plus keeps SQLite from walking an index (and reading every row) up to it.
+    // The first matching row in the order, at or after the start, sorting the matches alone: an
+    // engine that would walk an index (and read every row) up to it is kept from it.
     // Only the keys are read: where the server walks an index in the order, the walk stays in the
     // index instead of fetching every row it passes.
     QStringList sorted, read;
     for (const OrderKey &key : keys) {
-        sorted << (mySql ? QString() : QStringLiteral("+")) + "Filas." + key.name +
-                      (key.descending ? " DESC" : "");
+        sorted << syntax().sortedApart("Filas." + key.name) + (key.descending ? " DESC" : "");
         if (!read.contains("Filas." + key.name, Qt::CaseInsensitive)) read << "Filas." + key.name;
     }
     const auto matches = [&](const QString &body) {
@@ -472,18 +440,16 @@ QString PagedQuery::countedFirst(const QString &condition, const std::vector<Ord
                ") AS Filas WHERE (" + condition + ")) AS Filas";
     };
     QString first = matches(bodyForLook([&](const QString &body) {
-        return matches(body) + " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1";
+        return matches(body) + " ORDER BY " + sorted.join(QStringLiteral(", ")) + syntax().firstRows(1);
     }));
     if (from > 0)
         first += ", (" + windowStatement(from, 1) + ") AS Inicio WHERE NOT " +
                  precedes(keys, "Filas", "Inicio", 0);
-    first += " ORDER BY " + sorted.join(QStringLiteral(", ")) + " LIMIT 1 OFFSET 0";
+    first += " ORDER BY " + sorted.join(QStringLiteral(", ")) + syntax().window(1, 0);
     return "(SELECT " + placeOf(keys) + " FROM (" + first + ") AS Hallada)";
 }
 
 QString PagedQuery::placeOf(const std::vector<OrderKey> &keys) const {
-    const bool mySql = m_connection.dialect() == Dialect::MySql;
-    const auto same = [&](const QString &a, const QString &b) { return a + (mySql ? " <=> " : " IS ") + b; };
     // Its place is the count of rows before it, split so that each count can range over an index
     // on the first key instead of reading the rows.
     const QString all = "(SELECT COUNT(*) FROM (" + m_body + ") AS Filas WHERE ";
@@ -491,12 +457,15 @@ QString PagedQuery::placeOf(const std::vector<OrderKey> &keys) const {
     QStringList counts{all + x + (keys[0].descending ? " > " : " < ") + y + ")",
                        all + (keys[0].descending ? x + " IS NOT NULL AND " + y + " IS NULL)"
                                                  : x + " IS NULL AND " + y + " IS NOT NULL)")};
-    if (keys.size() > 1) counts << all + same(x, y) + " AND " + precedes(keys, "Filas", "Hallada", 1) + ")";
+    if (keys.size() > 1)
+        counts << all + syntax().sameValue(x, y) + " AND " + precedes(keys, "Filas", "Hallada", 1) + ")";
     return counts.join(QStringLiteral(" + "));
 }
 
 std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QString> &conditions) const {
-    if (m_connection.dialect() != Dialect::MySql || conditions.empty() || !tieBreaks()) return std::nullopt;
+    // Where derived tables stream, the looks a condition at a time each end at their first row: one
+    // pass saves nothing there.
+    if (syntax().streamsDerivedTables() || conditions.empty() || !tieBreaks()) return std::nullopt;
     const std::optional<std::vector<OrderKey>> keys = orderKeys();
     if (!keys || keys->empty()) return std::nullopt;
     QStringList terms;
@@ -532,7 +501,7 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
     const auto pass = [&](const QString &body) {
         return "SELECT " + which + " AS " + column + ", " + read.join(QStringLiteral(", ")) + " FROM (" +
                body + ") AS Filas WHERE " + any.join(QStringLiteral(" OR ")) + " ORDER BY " + column + ", " +
-               sorted.join(QStringLiteral(", ")) + " LIMIT 1";
+               sorted.join(QStringLiteral(", ")) + syntax().firstRows(1);
     };
     // Both answers in one number, the condition above the place: a place stays below 2^32.
     const auto found = [&](const QString &body) {
@@ -591,7 +560,8 @@ std::optional<std::pair<int, long>> PagedQuery::firstOfAny(const std::vector<QSt
 
 QString PagedQuery::bodyForLook(const std::function<QString(const QString &body)> &statement) const {
     // The table's one-column key is the primary key the hint names.
-    if (m_connection.dialect() != Dialect::MySql || !m_keyBreaksTies) return m_body;
+    const QString hint = syntax().keyIndexHint();
+    if (!m_keyBreaksTies || hint.isEmpty()) return m_body;
     const QRegularExpressionMatch table = oneTable(m_body);
     if (!table.hasMatch()) return m_body;
     // The plan depends on the statement's shape, not on the values it compares.
@@ -602,29 +572,14 @@ QString PagedQuery::bodyForLook(const std::function<QString(const QString &body)
     if (known == m_inStoredOrder.constEnd()) {
         bool outOfPlace = false;
         try {
-            const StoredResult plan = askPlan(m_connection, "EXPLAIN " + look);
-            const int type = planColumn(plan, QLatin1String("type")),
-                      key = planColumn(plan, QLatin1String("key")),
-                      extra = planColumn(plan, QLatin1String("Extra"));
-            for (size_t r = 0; r < plan.rows.size() && type >= 0 && key >= 0 && extra >= 0; ++r) {
-                const QString used = plan.rows.value(r, size_t(key)).toString();
-                const QStringList said =
-                    plan.rows.value(r, size_t(extra)).toString().split(QStringLiteral("; "));
-                // An index that holds every column read ("Using index") is read in place.
-                outOfPlace =
-                    outOfPlace ||
-                    (!used.isEmpty() && used.compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) != 0 &&
-                     !said.contains(QLatin1String("Using index")) &&
-                     plan.rows.value(r, size_t(type)).toString() != QLatin1String("const"));
-            }
+            outOfPlace = syntax().planReadsOutOfPlace(askPlan(m_connection, syntax().planStatement(look)));
         } catch (const VbError &) {
             // A plan the server will not give: the look goes as written.
         }
         known = m_inStoredOrder.insert(shape, outOfPlace);
     }
     // A hint changes no row; the stored order is the primary key's.
-    return *known ? QString(m_body).insert(table.capturedEnd(1), QStringLiteral(" FORCE INDEX (PRIMARY)"))
-                  : m_body;
+    return *known ? QString(m_body).insert(table.capturedEnd(1), hint) : m_body;
 }
 
 std::optional<RowStore> PagedQuery::readBackwards(long first, long count) const {
@@ -642,14 +597,13 @@ std::optional<RowStore> PagedQuery::readBackwards(long first, long count) const 
         terms << key.name + (key.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
     return run(m_connection, m_body + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(fromEnd))
+                                 syntax().window(count, fromEnd))
         .rows;
 }
 
 std::optional<RowStore> PagedQuery::readThroughKeys(long first, long count) const {
     // A search that sorts its matches alone reads each row once in stored order already.
-    if (m_connection.dialect() != Dialect::MySql || !m_keyBreaksTies || m_sortsMatches || first <= 0)
-        return std::nullopt;
+    if (!m_keyBreaksTies || m_sortsMatches || first <= 0) return std::nullopt;
     if (m_counted) count = std::min(count, m_size - first);
     const std::optional<std::vector<OrderKey>> keys = orderKeys();
     const QString key = conditionName(m_tieBreakers.front());
@@ -664,10 +618,9 @@ std::optional<RowStore> PagedQuery::readThroughKeys(long first, long count) cons
         forward << "Filas." + k.name + (k.descending ? QStringLiteral(" DESC") : QString());
         if (!read.contains(k.name, Qt::CaseInsensitive)) read << k.name;
     }
-    const QString keysRead =
-        "SELECT " + read.join(QStringLiteral(", ")) + " FROM (" + m_body + ") AS Filas ORDER BY " +
-        walked.join(QStringLiteral(", ")) +
-        QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(fromEnd ? m_size - first - count : first);
+    const QString keysRead = "SELECT " + read.join(QStringLiteral(", ")) + " FROM (" + m_body +
+                             ") AS Filas ORDER BY " + walked.join(QStringLiteral(", ")) +
+                             syntax().window(count, fromEnd ? m_size - first - count : first);
     return run(m_connection, "SELECT Filas.* FROM (" + keysRead + ") AS Claves JOIN (" + m_body +
                                  ") AS Filas ON Filas." + key + " = Claves." + key + " ORDER BY " +
                                  forward.join(QStringLiteral(", ")))

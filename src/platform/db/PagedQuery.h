@@ -13,8 +13,9 @@
 namespace platform::db {
 
 class Connection;
-class MySqlQuickFilter;
+class EngineSyntax;
 class ParallelReaders;
+class QuickFilter;
 
 // A query read a window of rows at a time, for a grid over a result of any size: the first rows
 // show after one short statement, any row is one statement away and memory holds a few windows,
@@ -33,7 +34,7 @@ public:
     struct Narrowing {
         QString whole;
         QString condition;
-        // On MySQL, when the body reads one table keyed by a whole number, the connections that read
+        // Where the body reads one table keyed by a whole number on a server, the connections that read
         // the first window, and find as you type its one pass, in key ranges at once; none for one
         // statement. Also given without a search (no whole, no condition): for find as you type.
         ParallelReaders *readers = nullptr;
@@ -43,7 +44,7 @@ public:
     };
     // The same, told that `body` narrows a longer list: the first window is looked for among the
     // first rows of the whole list, where a text most rows hold is found at once; else the rows
-    // that hold it are sorted alone (the Jet file) instead of walking the list in its order, which
+    // that hold it are sorted alone instead of walking the list in its order, which
     // for a text found late or nowhere reads every row a second time, out of place.
     PagedQuery(Connection &connection, QString body, QString order, long windowRows, bool countLater,
                Narrowing narrowing);
@@ -71,9 +72,10 @@ public:
     // (a name the quotes cannot hold, or one two columns share).
     QString conditionName(int column) const;
 
-    // On MySQL, a quick condition that holds on every row where the column holds the text case aside
-    // as the grid compares, to go before the slower exact comparison (see MySqlQuickFilter); empty
-    // on the Jet file, for a column that is no text column of a table, and where none is sure.
+    // A quick condition that holds on every row where the column holds the text case aside as the
+    // grid compares, to go before the slower exact comparison (EngineSyntax::quickFilter); empty
+    // where the engine has none, for a column that is no text column of a table, and where none is
+    // sure.
     QString quickFilter(int column, const QString &text) const;
 
     // Of SQL conditions over the columns (named by conditionName), the first that holds for some
@@ -83,13 +85,14 @@ public:
     // The first row at or after `from`, in the order the windows read, where `condition` holds;
     // -1 where none among the rows counted. The rows are numbered as the windows read them; throws
     // VbError where the database cannot (a statement no derived table can hold, an order by names
-    // the columns do not carry, no order on the Jet file).
+    // the columns do not carry, no order on an engine that reads in stored order).
     long firstRow(const QString &condition, long from) const;
 
-    // On MySQL, of SQL conditions over the columns, the first that holds for some row and its first
-    // row in the order the windows read, as firstHolding then firstRow from the first row give them,
-    // in one pass over the rows where they take one for the column and one for its row; {-1, -1} for
-    // none. Nothing where it cannot (the Jet file, an order by that names no plain columns).
+    // Of SQL conditions over the columns, the first that holds for some row and its first row in the
+    // order the windows read, as firstHolding then firstRow from the first row give them, in one pass
+    // over the rows where they take one for the column and one for its row; {-1, -1} for none.
+    // Nothing where it cannot (an order by that names no plain columns) or where the engine streams
+    // derived tables, whose looks a condition at a time stop at their first row already.
     std::optional<std::pair<int, long>> firstOfAny(const std::vector<QString> &conditions) const;
 
 private:
@@ -129,8 +132,9 @@ private:
     bool walksOrderIndex() const;
     // " ORDER BY " the order and its tie-breakers; empty for none.
     QString orderClause() const;
-    // The columns that break ties, in turn: every column, or on MySQL the one that keys the one
-    // table every column comes from, which lets the server walk an index in the order.
+    // The columns that break ties, in turn: every column, or where the engine names a table's key
+    // (EngineSyntax::keyColumnsStatement) the one that keys the one table every column comes from,
+    // which lets the server walk an index in the order.
     std::vector<int> tieBreakers() const;
     struct Window {
         long first = 0;
@@ -147,7 +151,7 @@ private:
         bool descending = false;
     };
     const Window &load(long first, long count) const;
-    // On MySQL, past the first window of a table keyed by one column (a search that sorts its matches
+    // Past the first window of a table keyed by one column (a search that sorts its matches
     // alone aside), the window of `count` rows from
     // `first` read as its keys first, from the nearer end, then its rows by key: the walk to it then
     // reads the order's keys alone, in an index that holds them, instead of every row it passes.
@@ -169,13 +173,17 @@ private:
     QString precedes(const std::vector<OrderKey> &keys, const QString &a, const QString &b, size_t k) const;
     // The count of the rows before the one row aliased Hallada, which carries the order's keys.
     QString placeOf(const std::vector<OrderKey> &keys) const;
-    // The body for a look at every row of it, `statement(body)` being the look: on MySQL, where the
-    // server's plan for it would look each row up through an index that does not hold what it reads,
-    // the body reads its one table in stored order instead. The plan is asked once a shape.
+    // The body for a look at every row of it, `statement(body)` being the look: where a key breaks
+    // ties and the server's plan for it would look each row up through an index that does not hold
+    // what it reads, the body reads its one table in stored order instead (the engine's key-index
+    // hint). The plan is asked once a shape.
     QString bodyForLook(const std::function<QString(const QString &body)> &statement) const;
+
+    const EngineSyntax &syntax() const { return m_syntax; }
 
     static constexpr size_t kWindowsKept = 8;
     Connection &m_connection;
+    const EngineSyntax &m_syntax;  // the open connection's, as the query began
     QString m_body;
     QString m_order;
     long m_windowRows;
@@ -190,8 +198,9 @@ private:
     bool m_keyBreaksTies = false;
     // Each column's table and name in the database, as a plain read of the body tells them.
     std::vector<std::pair<QString, QString>> m_bases;
-    mutable std::unique_ptr<MySqlQuickFilter> m_quickFilter;  // made at the first use
-    mutable QHash<QString, bool> m_inStoredOrder;             // bodyForLook's answers by shape
+    // Made at the first use; null where the engine has none.
+    mutable std::optional<std::unique_ptr<QuickFilter>> m_quickFilter;
+    mutable QHash<QString, bool> m_inStoredOrder;  // bodyForLook's answers by shape
 };
 
 }  // namespace platform::db

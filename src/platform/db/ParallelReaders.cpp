@@ -1,8 +1,8 @@
 #include "platform/db/ParallelReaders.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/MySqlNames.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <algorithm>
@@ -25,11 +25,8 @@ int partsFor(int asked) {
     return std::clamp(cores, 2, 4);
 }
 
-// Where servers keep the count of connections in use: MySQL 5.7 and later in performance_schema
-// (MySQL 8 nowhere else), MariaDB in information_schema (its performance_schema table stays empty
-// unless that schema is switched on). The one that answered last is asked first.
-const char *const kStatusTables[] = {"performance_schema.global_status", "information_schema.GLOBAL_STATUS"};
-std::atomic<int> g_statusTable{0};
+// Of the engine's statements that count connections, the one that answered last is asked first.
+std::atomic<int> g_countAnswered{0};
 
 ParallelReaders::Log &installedLog() {
     static ParallelReaders::Log log;
@@ -72,21 +69,15 @@ void ParallelReaders::close() {
 }
 
 long ParallelReaders::spareConnections(Connection &main) {
-    if (main.dialect() != Dialect::MySql) return 0;
+    if (!main.isOpen()) return 0;
+    const QStringList asks = main.syntax().connectionCountStatements();
+    if (asks.isEmpty()) return 0;
     Driver &server = main.driver();
-    const int first = g_statusTable.load();
+    const int first = g_countAnswered.load();
     std::optional<VbError> failure;
-    for (int i = 0; i < int(std::size(kStatusTables)); ++i) {
-        const int at = (first + i) % int(std::size(kStatusTables));
-        // The account's limit, when it has one, counts the connections of its user name on the server.
-        const QString ask = QStringLiteral(
-                                "SELECT @@GLOBAL.max_connections, @@SESSION.max_user_connections, "
-                                "(SELECT VARIABLE_VALUE FROM ") +
-                            QLatin1String(kStatusTables[at]) +
-                            QStringLiteral(
-                                " WHERE VARIABLE_NAME = 'THREADS_CONNECTED'), "
-                                "(SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = "
-                                "SUBSTRING_INDEX(CURRENT_USER(), '@', 1))");
+    for (int i = 0; i < int(asks.size()); ++i) {
+        const int at = (first + i) % int(asks.size());
+        const QString &ask = asks[at];
         QueryResult answer;
         try {
             main.reportStatement(ask);
@@ -97,7 +88,7 @@ long ParallelReaders::spareConnections(Connection &main) {
         }
         if (answer.rows.empty() || answer.rows.front().size() < 4 || answer.rows.front()[2].isNull())
             continue;
-        g_statusTable = at;
+        g_countAnswered = at;
         const std::vector<QVariant> &row = answer.rows.front();
         const auto spare = [](long allowed, long used) {
             return allowed - used - std::max(kServerReserve, allowed / 10);
@@ -108,12 +99,15 @@ long ParallelReaders::spareConnections(Connection &main) {
         return std::max(0L, spareNow);
     }
     if (failure) throw *failure;
-    throw VbError(ErrorCode::ProviderFailure,
-                  QStringLiteral("sus tablas de estado no traen THREADS_CONNECTED"));
+    throw VbError(ErrorCode::ProviderFailure, QStringLiteral("sus tablas de estado no lo dicen"));
 }
 
 bool ParallelReaders::open(Connection &main, size_t count) {
-    if (main.dialect() != Dialect::MySql || main.inTransaction() || main.driver().transactionOpen())
+    // Only a server spares connections.
+    if (!main.isOpen()) return false;
+    const EngineSyntax &syntax = main.syntax();
+    if (syntax.connectionCountStatements().isEmpty() || main.inTransaction() ||
+        main.driver().transactionOpen())
         return false;
     try {
         count = std::min(count, size_t(spareConnections(main)));
@@ -126,18 +120,20 @@ bool ParallelReaders::open(Connection &main, size_t count) {
         tellOff(Off::NoneSpare);
         return false;
     }
-    const QString ask = QStringLiteral("SELECT DATABASE()");
-    main.reportStatement(ask);
-    const QueryResult current = main.driver().query(ask);
-    const QString database = current.rows.empty() || current.rows.front().empty()
-                                 ? QString()
-                                 : current.rows.front().front().toString();
+    // The readers work in the database the main connection is in, whatever its text names.
+    QString database;
+    if (const QString ask = syntax.currentDatabaseStatement(); !ask.isEmpty()) {
+        main.reportStatement(ask);
+        const QueryResult current = main.driver().query(ask);
+        if (!current.rows.empty() && !current.rows.front().empty())
+            database = current.rows.front().front().toString();
+    }
     while (m_connections.size() < count) {
         auto connection = std::make_unique<Connection>();
         connection->open(main.connectionString());
-        if (connection->dialect() != Dialect::MySql) return false;
+        if (&connection->syntax() != &syntax) return false;
         connection->driver().setLockWait(kPartLockWaitMs);
-        if (!database.isEmpty()) connection->execute("USE " + mysql::quoteName(database));
+        if (!database.isEmpty()) connection->execute(syntax.useDatabaseStatement(database));
         m_connections.push_back(std::move(connection));
     }
     return true;

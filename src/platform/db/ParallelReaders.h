@@ -12,7 +12,7 @@ namespace platform::db {
 
 class Connection;
 
-// Connections of their own to the database of a MySQL connection, each read from a thread of its
+// Connections of their own to the database of a server's connection, each read from a thread of its
 // own: a search that must read every row of a large table reads it in key ranges at once, one range
 // a connection, so the server's accent-folding LIKE runs on several cores. They are opened for one
 // read and closed when it ends, and only as many as the server can spare: a lookup window left up in
@@ -36,15 +36,16 @@ public:
 
     // Runs the statements (at most parts()) at once, each on a connection of its own, or several
     // in turn on one when the server spares fewer connections than statements, and gives the rows of
-    // each in turn; the connections are closed before it returns. Nothing when `main` is no MySQL
-    // connection, holds a transaction open (the others would not see its rows), when the server
-    // spares fewer than two connections, or when any statement or connection failed: the caller
-    // reads in one statement then. Never throws. The first time the server keeps the readers off for
-    // a reason (it does not tell what is in use, spares too few connections, or refuses a reader's
-    // connection) the log is told why.
+    // each in turn; the connections are closed before it returns. Nothing when `main` reaches no
+    // server (EngineSyntax::connectionCountStatements), holds a transaction open (the others would not see
+    // its rows), when the server spares fewer than two connections, or when any statement or connection
+    // failed: the caller reads in one statement then. Never throws. The first time the server keeps the
+    // readers off for a reason (it does not tell what is in use, spares too few connections, or refuses a
+    // reader's connection) the log is told why.
     std::optional<std::vector<RowStore>> read(Connection &main, const std::vector<QString> &statements);
     // How many connections the server spares now for `main`'s account: what it allows less what is
-    // in use, less the reserve. Throws VbError when the server cannot be asked.
+    // in use, less the reserve; 0 for an engine without a server. Throws VbError when the server
+    // cannot be asked.
     static long spareConnections(Connection &main);
 
     // Where the readers tell why they are off: the activity log, which the layers above install;

@@ -1,10 +1,10 @@
 // Writing a recordset's rows back to its base table.
+#include "platform/db/ColumnValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetImpl.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/WaitingRows.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/ErrorState.h"

@@ -1,8 +1,8 @@
 #include "platform/db/RowStore.h"
 
 #include "platform/db/AdoTypes.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ColumnValues.h"
+#include "platform/db/ValueRules.h"
 
 #include <algorithm>
 #include <climits>
@@ -111,7 +111,7 @@ QVariant RowStore::raw(size_t row, size_t column) const {
     return QVariant();
 }
 
-// The value JetTypes::readValue gives the raw cell, by the short way for the common cases.
+// The value ColumnValues::readValue gives the raw cell, by the short way for the common cases.
 QVariant RowStore::cellValue(const Cell &c, size_t column) const {
     const int adoType = m_types[column];
     switch (c.kind) {
@@ -121,7 +121,7 @@ QVariant RowStore::cellValue(const Cell &c, size_t column) const {
             if (adoType == AdoType::VarWChar || adoType == AdoType::LongVarWChar)
                 return QVariant(QString::fromUtf8(bytesOf(c)));
             if (adoType == AdoType::Date) return dateValue(c, column);
-            return JetTypes::readValue(QVariant(QString::fromUtf8(bytesOf(c))), adoType);
+            return ColumnValues::readValue(QVariant(QString::fromUtf8(bytesOf(c))), adoType);
         case Kind::Integer:
             switch (adoType) {
                 case AdoType::Integer:
@@ -138,27 +138,27 @@ QVariant RowStore::cellValue(const Cell &c, size_t column) const {
                 case AdoType::Currency:
                     if (c.integer > -kWholeAmountsExact && c.integer < kWholeAmountsExact)
                         return QVariant(double(c.integer));
-                    return QVariant(JetValues::roundCurrency(double(c.integer)));
+                    return QVariant(ValueRules::roundCurrency(double(c.integer)));
                 case AdoType::Double:
                 case AdoType::Single:
                 case AdoType::Numeric:
                     return QVariant(double(c.integer));
                 default:
-                    return JetTypes::readValue(QVariant(qlonglong(c.integer)), adoType);
+                    return ColumnValues::readValue(QVariant(qlonglong(c.integer)), adoType);
             }
         case Kind::Real:
             switch (adoType) {
                 case AdoType::Currency:
-                    return QVariant(JetValues::roundCurrency(c.real));
+                    return QVariant(ValueRules::roundCurrency(c.real));
                 case AdoType::Double:
                 case AdoType::Single:
                 case AdoType::Numeric:
                     return QVariant(c.real);
                 default:
-                    return JetTypes::readValue(QVariant(c.real), adoType);
+                    return ColumnValues::readValue(QVariant(c.real), adoType);
             }
         case Kind::Blob:
-            return JetTypes::readValue(QVariant(bytesOf(c).toByteArray()), adoType);
+            return ColumnValues::readValue(QVariant(bytesOf(c).toByteArray()), adoType);
     }
     return QVariant();
 }
@@ -167,8 +167,8 @@ QVariant RowStore::dateValue(const Cell &c, size_t column) const {
     if (m_lastDates.size() != m_types.size()) m_lastDates.resize(m_types.size());
     LastDate &last = m_lastDates[column];
     if (!last.value.isNull() && bytesOf(c) == QByteArrayView(last.text)) return last.value;
-    const auto moment = JetValues::fromStoredDate(bytesOf(c));
-    if (!moment) return JetTypes::readValue(QVariant(QString::fromUtf8(bytesOf(c))), AdoType::Date);
+    const auto moment = ValueRules::fromStoredDate(bytesOf(c));
+    if (!moment) return ColumnValues::readValue(QVariant(QString::fromUtf8(bytesOf(c))), AdoType::Date);
     last.text = bytesOf(c).toByteArray();
     last.value = QVariant(*moment);
     return last.value;

@@ -1,8 +1,8 @@
 #include "platform/db/WaitingRows.h"
 
 #include "platform/db/AdoTypes.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ColumnValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/NullValue.h"
 
@@ -44,8 +44,8 @@ constexpr double kExactAmount = 1e11;
 // A number as a money column reads it back: stored rounded to four places, read rounded again,
 // which the first rounding's result already is when it is below kExactAmount.
 double amountAsRead(double n) {
-    const double stored = JetValues::roundCurrency(n);
-    return std::fabs(stored) < kExactAmount ? stored : JetValues::roundCurrency(stored);
+    const double stored = ValueRules::roundCurrency(n);
+    return std::fabs(stored) < kExactAmount ? stored : ValueRules::roundCurrency(stored);
 }
 
 // An amount held as such that is below kExactAmount reads back as its double.
@@ -171,7 +171,7 @@ void makeAsRead(QVariant &v, int type) {
                 break;
         }
     }
-    v = JetTypes::readValue(JetTypes::storedValue(v, type), type);
+    v = ColumnValues::readValue(ColumnValues::storedValue(v, type), type);
 }
 
 }  // namespace platform::db::WaitingRows

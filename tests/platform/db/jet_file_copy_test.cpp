@@ -1,7 +1,7 @@
 // Database files copied into place: never a half-made file under the target's name.
 #include "JetFile.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/sqlite/JetFileCopy.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/Umask.h"

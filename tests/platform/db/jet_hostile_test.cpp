@@ -2,7 +2,7 @@
 // malformed text is refused, and no argument overflows or runs for ever.
 #include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/QtPrinters.h"
 #include "support/VbErrorOf.h"
@@ -141,9 +141,9 @@ TEST_F(JetHostileTest, HugeOrInvalidFunctionArgumentsGiveJetsErrors) {
 // for hours. The matcher keeps one way back, so this finishes at once.
 TEST(JetLike, TimeDoesNotGrowWithTheWaysAPatternCanSplitTheText) {
     const QString text = QString(20000, 'a');
-    EXPECT_FALSE(JetValues::like(text, u"%a%a%a%a%a%a%a%a%a%a%b"));
-    EXPECT_TRUE(JetValues::like(text + 'b', u"%a%a%a%a%a%a%a%a%a%a%b"));
-    EXPECT_FALSE(JetValues::like(text, u"*a*a*a*a*a*a*?*#"));
+    EXPECT_FALSE(ValueRules::like(text, u"%a%a%a%a%a%a%a%a%a%a%b"));
+    EXPECT_TRUE(ValueRules::like(text + 'b', u"%a%a%a%a%a%a%a%a%a%a%b"));
+    EXPECT_FALSE(ValueRules::like(text, u"*a*a*a*a*a*a*?*#"));
     struct Case {
         const char16_t *text;
         const char16_t *pattern;
@@ -169,7 +169,7 @@ TEST(JetLike, TimeDoesNotGrowWithTheWaysAPatternCanSplitTheText) {
         {u"mississippi", u"m*iss*pi*x", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(JetValues::like(QStringView(c.text), QStringView(c.pattern)), c.matches)
+        EXPECT_EQ(ValueRules::like(QStringView(c.text), QStringView(c.pattern)), c.matches)
             << QString::fromUtf16(c.text).toStdString() << " LIKE "
             << QString::fromUtf16(c.pattern).toStdString();
 }

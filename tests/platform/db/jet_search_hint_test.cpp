@@ -1,8 +1,8 @@
 // The quick look in front of a search's LIKEs on the Jet file, and inside LIKE itself: it must let
 // through every value the LIKE takes, whatever the text, and stop most of the others.
 #include "JetFile.h"
-#include "platform/db/JetValues.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/ValueRules.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ struct Busqueda : ::testing::Test {
         rs.open(QStringLiteral("SELECT Id, V FROM T WHERE V IS NOT NULL ORDER BY Id"), file.connection);
         QStringList ids;
         for (long f = 0; f < rs.recordCount(); ++f)
-            if (platform::db::JetValues::like(rs.valueAt(f, 1).toString(), pattern))
+            if (platform::db::ValueRules::like(rs.valueAt(f, 1).toString(), pattern))
                 ids << rs.valueAt(f, 0).toString();
         return ids.join(',');
     }

@@ -6,6 +6,7 @@
 #include "platform/db/ErrorTranslation.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/sqlite/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/AvisoRegistrado.h"
 
@@ -194,7 +195,7 @@ TEST(ErrorTranslation, SqliteCodesBecomeJetNumbersAndSpanishTexts) {
         {SQLITE_CONSTRAINT_UNIQUE, 0, std::nullopt, 0},
     };
     for (const auto &c : casos) {
-        const auto failure = ErrorTranslation::fromSqlite(c.code, c.systemErrno);
+        const auto failure = SqliteErrors::failureOf(c.code, c.systemErrno);
         EXPECT_EQ(failure, c.failure) << c.code;
         if (!failure) continue;
         EXPECT_EQ(ErrorTranslation::number(*failure), c.number) << c.code;

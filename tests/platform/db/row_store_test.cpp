@@ -1,7 +1,7 @@
 // Rows kept as engine cells give the values of their column's type, and rows written by a
 // recordset sit among them in order.
 #include "platform/db/AdoTypes.h"
-#include "platform/db/JetTypes.h"
+#include "platform/db/ColumnValues.h"
 #include "platform/db/RowStore.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ TEST(RowStore, EveryCellOfEveryTypeReadsAsTheGeneralConversion) {
             rows.endRow();
         }
         for (size_t i = 0; i < rows.size(); ++i) {
-            const QVariant expected = JetTypes::readValue(rows.raw(i, 0), type);
+            const QVariant expected = ColumnValues::readValue(rows.raw(i, 0), type);
             const QVariant v = rows.value(i, 0);
             EXPECT_EQ(v.userType(), expected.userType()) << type << " " << i;
             EXPECT_EQ(v, expected) << type << " " << i;

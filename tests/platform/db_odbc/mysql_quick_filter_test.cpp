@@ -2,7 +2,7 @@
 // every value that holds a text as the grid compares it (letter by letter case folded), for columns
 // of several collations and character sets of the test server.
 #include "platform/db/Connection.h"
-#include "platform/db/MySqlQuickFilter.h"
+#include "platform/db/mysql/MySqlQuickFilter.h"
 #include "support/OdbcTestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -8,5 +8,5 @@
 TEST(LocalZone, IsNamedWhenTheLibraryStarts) {
     if (!QFile::exists(QStringLiteral("/etc/localtime"))) GTEST_SKIP() << "no zone file on this host";
     EXPECT_FALSE(qEnvironmentVariableIsEmpty("TZ"));
-    EXPECT_EQ(platform::db::JetValues::storedDate(QDate(2024, 3, 5)), QStringLiteral("2024-03-05 00:00:00"));
+    EXPECT_EQ(platform::db::ValueRules::storedDate(QDate(2024, 3, 5)), QStringLiteral("2024-03-05 00:00:00"));
 }

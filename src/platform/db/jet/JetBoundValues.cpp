@@ -1,6 +1,6 @@
 #include "platform/db/jet/JetBoundValues.h"
 
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/jet/JetDialect.h"
 
 #include <charconv>
@@ -111,7 +111,7 @@ std::vector<size_t> openPlaces(const Tokens &t) {
             (t[prev].is("LIKE") || t[prev].is("ESCAPE") || t[prev].is("IN") || t[prev].is("TOP")))
             continue;
         if (tok.kind == TokenKind::Number && !bindableNumber(tok.text)) continue;
-        if (tok.kind == TokenKind::Date && !JetValues::parseJetLiteral(tok.text)) continue;
+        if (tok.kind == TokenKind::Date && !ValueRules::parseJetLiteral(tok.text)) continue;
         open.push_back(i);
     }
     if (open.size() > kMostValues) open.clear();

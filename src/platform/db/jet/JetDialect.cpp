@@ -1,8 +1,8 @@
 #include "platform/db/jet/JetDialect.h"
 
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
+#include "platform/db/jet/JetColumnTypes.h"
 #include "platform/db/jet/JetTokens.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -99,9 +99,9 @@ void rewriteWords(Tokens &t) {
         const size_t prev = prevSignificant(t, i), next = nextSignificant(t, i);
         const bool afterDot = prev != npos && t[prev].isSymbol(".");
         if (tok.kind == TokenKind::Date) {
-            const auto moment = JetValues::parseJetLiteral(tok.text);
+            const auto moment = ValueRules::parseJetLiteral(tok.text);
             if (!moment) fail(QStringLiteral("Fecha no válida en la expresión: #%1#").arg(tok.text));
-            tok = {TokenKind::Text, '\'' + JetValues::storedDate(*moment) + '\''};
+            tok = {TokenKind::Text, '\'' + ValueRules::storedDate(*moment) + '\''};
         } else if (tok.isSymbol("/")) {
             // Jet divides as floating point; SQLite would drop the fraction of 1 / 3.
             tok.text = QStringLiteral("* 1.0 /");
@@ -261,7 +261,7 @@ bool rewriteColumnType(Tokens &t, size_t name, bool canBeKey) {
     QString decl;
     if (counter) {
         decl = canBeKey ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("INTEGER");
-    } else if (auto mapped = JetTypes::sqliteDeclaration(t[type].text, sizes)) {
+    } else if (auto mapped = JetColumnTypes::sqliteDeclaration(t[type].text, sizes)) {
         decl = *mapped;
     } else {
         return false;
@@ -530,9 +530,9 @@ std::optional<QVariant> literalValue(TokenKind kind, QStringView text) {
         case TokenKind::Text:
             return QVariant(textOf(text));
         case TokenKind::Date: {
-            const auto moment = JetValues::parseJetLiteral(text.toString());
+            const auto moment = ValueRules::parseJetLiteral(text.toString());
             if (!moment) return std::nullopt;
-            return QVariant(JetValues::storedDate(*moment));
+            return QVariant(ValueRules::storedDate(*moment));
         }
         default:
             return numberValue(text);
@@ -554,16 +554,16 @@ std::optional<QVariant> foldedCall(Fold fold, TokenKind kind, QStringView argume
     if (fold == Fold::Currency) {
         // An amount holds no quote: read where it stands.
         const QStringView inner = argument.mid(1, argument.size() - 2);
-        const auto number = inner.contains(u'\'') ? JetValues::parseLocalNumber(textOf(argument))
-                                                  : JetValues::parseLocalNumber(inner);
+        const auto number = inner.contains(u'\'') ? ValueRules::parseLocalNumber(textOf(argument))
+                                                  : ValueRules::parseLocalNumber(inner);
         if (!number) return std::nullopt;
-        return QVariant(JetValues::roundCurrency(*number));
+        return QVariant(ValueRules::roundCurrency(*number));
     }
     const QString text = textOf(argument);
-    auto moment = JetValues::fromStoredDate(text);
-    if (!moment) moment = JetValues::parseDayFirst(text);
+    auto moment = ValueRules::fromStoredDate(text);
+    if (!moment) moment = ValueRules::parseDayFirst(text);
     if (!moment) return std::nullopt;
-    return QVariant(JetValues::storedDate(QDateTime(moment->date(), QTime(0, 0))));
+    return QVariant(ValueRules::storedDate(QDateTime(moment->date(), QTime(0, 0))));
 }
 
 std::optional<QVariant> foldedCall(const QString &function, const Token &argument) {

@@ -1,7 +1,7 @@
 #include "platform/db/jet/JetFunctions.h"
 
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/jet/JetSearchHint.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
@@ -78,7 +78,7 @@ void toSqlite(sqlite3_context *ctx, const QVariant &v) {
         case QMetaType::Double:
             return sqlite3_result_double(ctx, *static_cast<const double *>(v.constData()));
         case QMetaType::QDateTime:
-            return resultText(ctx, JetValues::storedDate(*static_cast<const QDateTime *>(v.constData())));
+            return resultText(ctx, ValueRules::storedDate(*static_cast<const QDateTime *>(v.constData())));
         default:
             return resultText(ctx, v.toString());
     }
@@ -119,8 +119,8 @@ std::optional<QDateTime> moment(const QVariant &v) {
         const double whole = std::floor(days);
         return base.addDays(qint64(whole)).addSecs(qint64(std::llround((days - whole) * 86400.0)));
     }
-    if (auto stored = JetValues::fromStoredDate(v.toString())) return stored;
-    return JetValues::parseDayFirst(v.toString());
+    if (auto stored = ValueRules::fromStoredDate(v.toString())) return stored;
+    return ValueRules::parseDayFirst(v.toString());
 }
 
 QDateTime requireMoment(const QVariant &v) {
@@ -133,7 +133,7 @@ QDateTime requireMoment(const QVariant &v) {
 double number(const QVariant &v) {
     if (v.isNull()) invalidNull();
     if (isNumber(v)) return v.toDouble();
-    if (auto n = JetValues::parseLocalNumber(v.toString())) return *n;
+    if (auto n = ValueRules::parseLocalNumber(v.toString())) return *n;
     if (auto m = moment(v))
         return double(QDate(1899, 12, 30).daysTo(m->date())) + m->time().msecsSinceStartOfDay() / 86400000.0;
     mismatch();
@@ -146,7 +146,7 @@ bool truth(const QVariant &v) {
 }
 
 QString text(const QVariant &v) {
-    if (v.userType() == QMetaType::Double) return JetValues::localNumberText(v.toDouble());
+    if (v.userType() == QMetaType::Double) return ValueRules::localNumberText(v.toDouble());
     return v.toString();
 }
 
@@ -158,7 +158,7 @@ QString text(const QVariant &v) {
 }
 
 qlonglong rounded(const QVariant &v, double min, double max) {
-    const double r = JetValues::roundHalfEven(number(v));
+    const double r = ValueRules::roundHalfEven(number(v));
     if (!(r >= min && r <= max)) overflow();
     return qlonglong(r);
 }
@@ -198,7 +198,7 @@ QVariant fnCDate(const Args &a) {
     return QVariant(requireMoment(a[0]));
 }
 QVariant fnCCur(const Args &a) {
-    return JetValues::roundCurrency(number(a[0]));
+    return ValueRules::roundCurrency(number(a[0]));
 }
 QVariant fnCDbl(const Args &a) {
     return number(a[0]);
@@ -214,19 +214,19 @@ QVariant fnCBool(const Args &a) {
 }
 QVariant fnCStr(const Args &a) {
     if (a[0].isNull()) invalidNull();
-    if (auto stored = JetValues::fromStoredDate(a[0].toString()))
+    if (auto stored = ValueRules::fromStoredDate(a[0].toString()))
         return stored->time() == QTime(0, 0) ? stored->toString(QStringLiteral("dd/MM/yyyy"))
                                              : stored->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return text(a[0]);
 }
 QVariant fnVal(const Args &a) {
     if (a[0].isNull()) invalidNull();
-    return isNumber(a[0]) ? a[0].toDouble() : JetValues::val(a[0].toString());
+    return isNumber(a[0]) ? a[0].toDouble() : ValueRules::val(a[0].toString());
 }
 QVariant fnFormat(const Args &a) {
     NULL_IN_NULL_OUT(0);
     // A stored date is text in the file; the runtime's Format must see it as the date it is.
-    const auto stored = JetValues::fromStoredDate(a[0].toString());
+    const auto stored = ValueRules::fromStoredDate(a[0].toString());
     const QVariant value = !isNumber(a[0]) && stored ? QVariant(*stored) : a[0];
     return platform::Format(value, a.size() > 1 ? a[1].toString() : QString());
 }
@@ -238,7 +238,7 @@ QVariant fnIsNull(const Args &a) {
     return a[0].isNull() ? -1 : 0;
 }
 QVariant fnIsNumeric(const Args &a) {
-    return !a[0].isNull() && (isNumber(a[0]) || JetValues::parseLocalNumber(a[0].toString())) ? -1 : 0;
+    return !a[0].isNull() && (isNumber(a[0]) || ValueRules::parseLocalNumber(a[0].toString())) ? -1 : 0;
 }
 QVariant fnIsDate(const Args &a) {
     return !a[0].isNull() && !isNumber(a[0]) && moment(a[0]) ? -1 : 0;
@@ -375,7 +375,7 @@ QVariant fnSgn(const Args &a) {
 }
 QVariant fnRound(const Args &a) {
     NULL_IN_NULL_OUT(0);
-    return JetValues::roundHalfEven(number(a[0]), a.size() > 1 ? int(number(a[1])) : 0);
+    return ValueRules::roundHalfEven(number(a[0]), a.size() > 1 ? int(number(a[1])) : 0);
 }
 QVariant fnChr(const Args &a) {
     return QString(QChar(char16_t(number(a[0]))));
@@ -388,7 +388,7 @@ QVariant fnAsc(const Args &a) {
 QVariant fnLike(const Args &a) {
     // SQLite calls like(pattern, text).
     if (a[0].isNull() || a[1].isNull()) return QVariant();
-    return JetValues::like(text(a[1]), text(a[0])) ? 1 : 0;
+    return ValueRules::like(text(a[1]), text(a[0])) ? 1 : 0;
 }
 QVariant fnJetCat(const Args &a) {
     QString out;
@@ -508,7 +508,7 @@ void likeTexts(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     };
     // SQLite calls like(pattern, text).
     const Utf16 pattern = leer(argv[0]), texto = leer(argv[1]);
-    sqlite3_result_int(ctx, JetValues::like(texto.view(), pattern.view()) ? 1 : 0);
+    sqlite3_result_int(ctx, ValueRules::like(texto.view(), pattern.view()) ? 1 : 0);
 }
 
 }  // namespace
@@ -519,15 +519,15 @@ namespace {
 // and an insert trigger asks for a whole row of them at once (jet_kept).
 bool keptMoney(sqlite3_value *v) {
     return sqlite3_value_type(v) != SQLITE_FLOAT ||
-           JetValues::roundCurrency(sqlite3_value_double(v)) == sqlite3_value_double(v);
+           ValueRules::roundCurrency(sqlite3_value_double(v)) == sqlite3_value_double(v);
 }
 
 bool keptDate(sqlite3_value *v) {
     const int type = sqlite3_value_type(v);
     return type == SQLITE_NULL ||
            (type == SQLITE_TEXT &&
-            JetValues::isStoredDate(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                                   sqlite3_value_bytes(v))));
+            ValueRules::isStoredDate(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                                    sqlite3_value_bytes(v))));
 }
 
 bool keptBit(sqlite3_value *v) {
@@ -588,7 +588,7 @@ bool unchanged(int argc, sqlite3_value **argv, sqlite3_value *written) {
 void roundMoney(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const Stored v(argv[0]);
     if (keptMoney(v.get()) || unchanged(argc, argv, v.get())) return sqlite3_result_value(ctx, v.get());
-    sqlite3_result_double(ctx, JetValues::roundCurrency(sqlite3_value_double(v.get())));
+    sqlite3_result_double(ctx, ValueRules::roundCurrency(sqlite3_value_double(v.get())));
 }
 
 // Jet converts what is written into a date column: '15/01/2024' becomes that date, kept here in
@@ -600,7 +600,7 @@ void storeDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (keptDate(stored.get()) || unchanged(argc, argv, stored.get()))
         return sqlite3_result_value(ctx, stored.get());
     const QVariant v = fromSqlite(stored.get());
-    if (v.userType() == QMetaType::QString && JetValues::fromStoredDate(v.toString()))
+    if (v.userType() == QMetaType::QString && ValueRules::fromStoredDate(v.toString()))
         return sqlite3_result_value(ctx, stored.get());
     const auto m = moment(v);
     if (!m) {

@@ -1,6 +1,6 @@
 #include "platform/db/mysql/MySqlInsertValues.h"
 
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/mysql/MySqlLiterals.h"
 #include "platform/db/mysql/MySqlWords.h"
 
@@ -99,7 +99,7 @@ bool mentionsFoldedCall(const QString &sql) {
 // it writes by hand, without the format's cost.
 QString isoDate(QDate date) {
     if (date.year() < 1000 || date.year() > 9999) return date.toString(Qt::ISODate);
-    return JetValues::storedDate(date).left(10);
+    return ValueRules::storedDate(date).left(10);
 }
 
 }  // namespace

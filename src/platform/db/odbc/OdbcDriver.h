@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/RowCursor.h"
 #include "platform/db/mysql/MySqlInsertValues.h"
@@ -24,6 +25,7 @@ public:
     ~OdbcDriver() override;
 
     Dialect dialect() const override { return Dialect::MySql; }
+    const EngineSyntax &syntax() const override { return mySqlSyntax(); }
     void close() override;
     long execute(const QString &sql) override;
     QueryResult query(const QString &sql) override;

@@ -2,6 +2,7 @@
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
+#include "platform/db/mysql/MySqlErrors.h"
 
 #include <sqlext.h>
 #include <QRegularExpression>
@@ -68,11 +69,11 @@ VbError toVbError(const Diagnostic &d) {
         return VbError(ErrorCode::DuplicateKey,
                        ErrorCode::duplicateKeyDescription(duplicateDetail(d.message)));
     if (d.sqlState == QLatin1String("23000")) return VbError(ErrorCode::DuplicateKey, d.message);
-    if (const auto failure = ErrorTranslation::fromMySql(d.nativeError, d.sqlState))
-        return ErrorTranslation::error(*failure, d.message);
+    if (const auto failure = mysql::failureOf(d.nativeError, d.sqlState))
+        return ErrorTranslation::error(*failure, mysql::unknownColumnOf(d.message));
     if (isSyntaxOrUnknownObject(d)) return VbError(ErrorCode::CannotPrepare, d.message);
     // Unknown here: the server's or the driver's own cause, in Spanish where the layer has words for it.
-    return VbError(ErrorCode::DuplicateKey, ErrorTranslation::engineCause(d.message));
+    return VbError(ErrorCode::DuplicateKey, ErrorTranslation::engineCause(d.message, mysql::limitWords()));
 }
 
 void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle) {

@@ -1,7 +1,7 @@
 #include "platform/db/odbc/OdbcWriteTexts.h"
 
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/MySqlNames.h"
+#include "platform/db/mysql/MySqlNames.h"
 #include "platform/runtime/ErrorState.h"
 
 namespace platform::db::odbc {

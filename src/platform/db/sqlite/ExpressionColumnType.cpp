@@ -1,15 +1,15 @@
 #include "platform/db/sqlite/ExpressionColumnType.h"
 
 #include "platform/db/AdoTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace platform::db {
 
-JetTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t column, size_t rows,
-                                             TextDates dates) {
+JetColumnTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t column, size_t rows,
+                                                   TextDates dates) {
     bool anyInteger = false, anyReal = false, anyText = false, allDates = dates == TextDates::MayBeDates;
     bool wide = false;
     qsizetype longest = 0;
@@ -28,7 +28,7 @@ JetTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t colum
                 anyText = true;
                 const QString s = v.toString();
                 longest = std::max(longest, s.size());
-                if (allDates && !JetValues::fromStoredDate(s)) allDates = false;
+                if (allDates && !ValueRules::fromStoredDate(s)) allDates = false;
                 break;
             }
             default:
@@ -37,13 +37,13 @@ JetTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t colum
     }
     if (anyText) {
         if (allDates && !anyInteger && !anyReal) return {AdoType::Date, 8};
-        return longest > 255 ? JetTypes::AdoColumnType{AdoType::LongVarWChar, 536870910}
-                             : JetTypes::AdoColumnType{AdoType::VarWChar, 255};
+        return longest > 255 ? JetColumnTypes::AdoColumnType{AdoType::LongVarWChar, 536870910}
+                             : JetColumnTypes::AdoColumnType{AdoType::VarWChar, 255};
     }
     if (anyReal) return {AdoType::Double, 8};
     if (anyInteger)
-        return wide ? JetTypes::AdoColumnType{AdoType::BigInt, 8}
-                    : JetTypes::AdoColumnType{AdoType::Integer, 4};
+        return wide ? JetColumnTypes::AdoColumnType{AdoType::BigInt, 8}
+                    : JetColumnTypes::AdoColumnType{AdoType::Integer, 4};
     return {AdoType::VarWChar, 255};
 }
 

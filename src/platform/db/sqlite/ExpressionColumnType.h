@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/JetTypes.h"
 #include "platform/db/RowStore.h"
+#include "platform/db/jet/JetColumnTypes.h"
 
 namespace platform::db {
 
@@ -11,7 +11,7 @@ enum class TextDates : bool { StayText, MayBeDates };
 
 // The ADO type of a column that is an expression (no declared type), from the values of its
 // first `rows` rows in `store`.
-JetTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t column, size_t rows,
-                                             TextDates dates);
+JetColumnTypes::AdoColumnType expressionColumnType(const RowStore &store, size_t column, size_t rows,
+                                                   TextDates dates);
 
 }  // namespace platform::db

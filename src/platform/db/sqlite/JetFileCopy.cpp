@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/JetFileCopy.h"
+#include "platform/db/DriverFactory.h"
 
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/sqlite/SqliteErrors.h"

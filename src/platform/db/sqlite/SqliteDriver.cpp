@@ -1,12 +1,12 @@
 #include "platform/db/sqlite/SqliteDriver.h"
 
+#include "platform/db/ColumnValues.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
+#include "platform/db/jet/JetColumnTypes.h"
 #include "platform/db/jet/JetFunctions.h"
 #include "platform/db/sqlite/ExpressionColumnType.h"
-#include "platform/db/sqlite/JetFileCopy.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
 #include "platform/db/sqlite/SqliteNames.h"
@@ -127,7 +127,7 @@ void bind(sqlite3_stmt *st, int index, const QVariant &value) {
             return;
         case QMetaType::QDateTime:
         case QMetaType::QDate: {
-            const QVariant stored = JetTypes::storedValue(value, AdoType::Date);
+            const QVariant stored = ColumnValues::storedValue(value, AdoType::Date);
             const QByteArray text = stored.toString().toUtf8();
             sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             return;
@@ -224,8 +224,7 @@ SqliteDriver::SqliteDriver(const QString &path, Durability durability) : m_durab
     // A connection is used by one thread at a time (each thread that writes opens its own): no
     // mutex taken around every step and every column read.
     // A file this user may not write is read as it stands, and each write says which file refused.
-    const bool writable =
-        WriteAccess::firstRefusal(SqliteErrors::filesToWrite(file.absoluteFilePath())).path.isEmpty();
+    const bool writable = WriteAccess::firstRefusal(jetFilesToWrite(file.absoluteFilePath())).path.isEmpty();
     const int rc = sqlite3_open_v2(
         path.toUtf8().constData(), &m_db,
         (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -420,7 +419,7 @@ long SqliteDriver::runSelectInto(const jet::Plan &p) {
         for (int i = 0; i < sqlite3_column_count(s.st); ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i));
             QString decl = QString::fromUtf8(sqlite3_column_decltype(s.st, i));
-            const auto type = JetTypes::fromDeclaration(decl);
+            const auto type = JetColumnTypes::fromDeclaration(decl);
             if (type && (type->adoType == AdoType::VarWChar || type->adoType == AdoType::LongVarWChar))
                 decl += QStringLiteral(" COLLATE NOCASE");
             columns << (quoteName(name) + (decl.isEmpty() ? QString() : ' ' + decl));
@@ -687,10 +686,6 @@ void createJetDatabase(const QString &path) {
     runOrThrow(db, "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL; PRAGMA application_id=1246057521;");
     sqlite3_close(db);
     WriteAccess::giveNewFileMode(path);
-}
-
-QStringList jetFilesToWrite(const QString &path) {
-    return SqliteErrors::filesToWrite(path);
 }
 
 void copyJetDatabase(const QString &from, const QString &to) {

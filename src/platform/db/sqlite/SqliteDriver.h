@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/RowCursor.h"
 #include "platform/db/jet/JetPlanCache.h"
@@ -31,6 +32,7 @@ public:
     ~SqliteDriver() override;
 
     Dialect dialect() const override { return Dialect::Jet; }
+    const EngineSyntax &syntax() const override { return sqliteSyntax(); }
     void close() override;
     long execute(const QString &sql) override;
     QueryResult query(const QString &sql) override;

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 
+#include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
 #include "platform/db/jet/JetFunctions.h"
@@ -8,12 +9,48 @@
 
 #include <sqlite3.h>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <initializer_list>
+
+namespace platform::db {
+
+QStringList jetFilesToWrite(const QString &path) {
+    QStringList files{path};
+    bool missing = false;
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            files << path + suffix;
+        else
+            missing = true;
+    }
+    if (missing) files << QFileInfo(path).absolutePath();
+    return files;
+}
+
+}  // namespace platform::db
 
 namespace platform::db::SqliteErrors {
 
 namespace {
+
+using ErrorTranslation::Limit;
+
+// What SQLite says of its own limits.
+const ErrorTranslation::LimitWords kLimitWords[] = {
+    {"Expression tree is too large", Limit::TooComplex},
+    {"too many SQL variables", Limit::TooManyValues},
+    {"too many terms in compound SELECT", Limit::TooManyQueries},
+    {"Out of memory", Limit::OutOfMemory},
+};
+
+// The column "no such column: pr.x" names; empty for any other message.
+QString unknownColumnOf(const QString &message) {
+    static const QRegularExpression form(QStringLiteral("^no such column: (\\S+)"));
+    const QRegularExpressionMatch m = form.match(message.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 // "UNIQUE constraint failed: T.a, T.b" said in Spanish: the columns are what help.
 QString duplicateDetail(const QString &message) {
     const qsizetype colon = message.indexOf(':');
@@ -27,7 +64,7 @@ VbError readOnly(sqlite3 *db) {
     const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
     if (!file || !*file) return ErrorTranslation::error(ErrorTranslation::Failure::ReadOnly);
     // The folder too: the files it refused to make may have been made since by another copy.
-    QStringList files = filesToWrite(QString::fromUtf8(file));
+    QStringList files = jetFilesToWrite(QString::fromUtf8(file));
     const QString folder = QFileInfo(QString::fromUtf8(file)).absolutePath();
     if (!files.contains(folder)) files << folder;
     const WriteAccess::Refusal refusal = WriteAccess::firstRefusal(files);
@@ -38,24 +75,11 @@ VbError readOnly(sqlite3 *db) {
 }
 }  // namespace
 
-QStringList filesToWrite(const QString &path) {
-    QStringList files{path};
-    bool missing = false;
-    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFileInfo::exists(path + suffix))
-            files << path + suffix;
-        else
-            missing = true;
-    }
-    if (missing) files << QFileInfo(path).absolutePath();
-    return files;
-}
-
 void raise(sqlite3 *db, int rc) {
     const int primary = rc & 0xff;
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    if (const auto failure = ErrorTranslation::fromSqlite(rc, db ? sqlite3_system_errno(db) : 0)) {
+    if (const auto failure = failureOf(rc, db ? sqlite3_system_errno(db) : 0)) {
         if (*failure == ErrorTranslation::Failure::ReadOnly) throw readOnly(db);
         throw ErrorTranslation::error(*failure);
     }
@@ -78,25 +102,24 @@ void raise(sqlite3 *db, int rc) {
             break;
     }
     if (std::optional<VbError> failed = fromFunctionError(message)) throw *failed;
-    if (const auto failure = ErrorTranslation::fromSqliteMessage(message))
-        throw ErrorTranslation::error(*failure, message);
+    if (const QString column = unknownColumnOf(message); !column.isEmpty())
+        throw ErrorTranslation::error(ErrorTranslation::Failure::UnknownColumn, column);
+    if (message.startsWith(QLatin1String("no such column")))
+        throw ErrorTranslation::error(ErrorTranslation::Failure::UnknownColumn);
     if (message.startsWith(QLatin1String("no such table")))
         throw VbError(ErrorCode::CannotPrepare,
                       QStringLiteral("No se encuentra la tabla o consulta de entrada. (%1)").arg(message));
     // A limit of the engine's own is no syntax error: told by its cause.
-    if (primary == SQLITE_ERROR && !ErrorTranslation::isEngineLimit(message))
+    if (primary == SQLITE_ERROR && !ErrorTranslation::isEngineLimit(message, kLimitWords))
         throw VbError(ErrorCode::CannotPrepare,
                       QStringLiteral("Error de sintaxis en la instrucción SQL. (%1)").arg(message));
     if (primary == SQLITE_ERROR)
-        throw VbError(ErrorCode::CannotPrepare, ErrorTranslation::engineCause(message));
-    throw VbError(ErrorCode::ProviderFailure, ErrorTranslation::engineCause(message));
+        throw VbError(ErrorCode::CannotPrepare, ErrorTranslation::engineCause(message, kLimitWords));
+    throw VbError(ErrorCode::ProviderFailure, ErrorTranslation::engineCause(message, kLimitWords));
 }
 
-}  // namespace platform::db::SqliteErrors
-
-namespace platform::db::ErrorTranslation {
-
-std::optional<Failure> fromSqlite(int resultCode, int systemErrno) {
+std::optional<ErrorTranslation::Failure> failureOf(int resultCode, int systemErrno) {
+    using ErrorTranslation::Failure;
     // Primary or extended result codes.
     static const struct {
         Failure failure;
@@ -121,9 +144,4 @@ std::optional<Failure> fromSqlite(int resultCode, int systemErrno) {
     return std::nullopt;
 }
 
-std::optional<Failure> fromSqliteMessage(const QString &message) {
-    if (message.startsWith(QLatin1String("no such column"))) return Failure::UnknownColumn;
-    return std::nullopt;
-}
-
-}  // namespace platform::db::ErrorTranslation
+}  // namespace platform::db::SqliteErrors

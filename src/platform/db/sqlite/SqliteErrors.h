@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/ErrorTranslation.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct sqlite3;
 
@@ -11,8 +14,8 @@ namespace platform::db::SqliteErrors {
 // Throws VbError for the result code `rc` of an operation on `db`.
 [[noreturn]] void raise(sqlite3 *db, int rc);
 
-// The files SQLite must write for the database at `path`: the file, its -wal and -shm files, and
-// its folder while one of them is still to be made there.
-QStringList filesToWrite(const QString &path);
+// The condition of a SQLite result code (extended codes too); `systemErrno` is the operating
+// system's error of the last file operation, which tells a full disk from other write failures.
+std::optional<ErrorTranslation::Failure> failureOf(int resultCode, int systemErrno = 0);
 
 }  // namespace platform::db::SqliteErrors

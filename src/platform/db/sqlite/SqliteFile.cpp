@@ -1,9 +1,9 @@
 #include "platform/db/sqlite/SqliteFile.h"
 
+#include "platform/db/DriverFactory.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
-
-#include "platform/db/DriverFactory.h"
 
 #include <sqlite3.h>
 #include <QFile>
@@ -67,19 +67,25 @@ std::vector<std::pair<QString, QString>> SqliteFile::tables() {
     return list;
 }
 
-std::optional<QString> createEmptySqliteFile(const QString &path) {
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // A fresh file stays empty until something is written: a table made and dropped writes the
-    // header, so whoever opens the file next recognises it as a database.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "CREATE TABLE tramvale_nueva (x); DROP TABLE tramvale_nueva;", nullptr, nullptr,
-                          nullptr);
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) return message;
-    return std::nullopt;
+// Only the text of the definitions changes, which SQLite allows through its writable schema.
+void rewriteJetTables(const QString &path, const std::function<QString(const QString &create)> &change) {
+    SqliteFile file(path);
+    std::vector<std::pair<QString, QString>> changed;
+    for (const auto &[name, sql] : file.tables()) {
+        const QString rewritten = change(sql);
+        if (rewritten != sql) changed.emplace_back(name, rewritten);
+    }
+    if (changed.empty()) return;
+    file.execute(QStringLiteral("BEGIN"));
+    const long long version = file.integer("PRAGMA schema_version");
+    file.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+    for (const auto &[name, sql] : changed)
+        file.execute("UPDATE sqlite_schema SET sql = " + SqlQuote::text(sql) +
+                     " WHERE type = 'table' AND name = " + SqlQuote::text(name));
+    // Other connections to the file read the definitions again.
+    file.execute("PRAGMA schema_version = " + SqlQuote::number(version + 1));
+    file.execute(QStringLiteral("PRAGMA writable_schema = OFF"));
+    file.execute(QStringLiteral("COMMIT"));
 }
 
 QString jetFileFault(const QString &path) {

@@ -28,8 +28,4 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// Makes an empty database file at `path` that whoever opens it next recognises as one: SQLite's
-// message when it cannot, nothing when it made it.
-std::optional<QString> createEmptySqliteFile(const QString &path);
-
 }  // namespace platform::db

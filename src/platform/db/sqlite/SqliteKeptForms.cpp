@@ -1,7 +1,7 @@
 #include "platform/db/sqlite/SqliteKeptForms.h"
 
 #include "platform/db/AdoTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/jet/JetTokens.h"
 #include "platform/db/sqlite/SqliteNames.h"
 #include "platform/runtime/NullValue.h"
@@ -256,10 +256,10 @@ bool keptAsBound(const QVariant &value, char rule) {
             return rule != 'd';
         case QMetaType::Double: {
             const double d = *static_cast<const double *>(value.constData());
-            return rule == 'm' && JetValues::roundCurrency(d) == d;
+            return rule == 'm' && ValueRules::roundCurrency(d) == d;
         }
         case QMetaType::QString:
-            return rule == 'd' && JetValues::isStoredDate(*static_cast<const QString *>(value.constData()));
+            return rule == 'd' && ValueRules::isStoredDate(*static_cast<const QString *>(value.constData()));
         default:
             return false;
     }

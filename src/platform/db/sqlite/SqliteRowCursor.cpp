@@ -1,7 +1,7 @@
 // The Jet file's forward read: the statement is stepped as rows are asked for, so only a block of
 // rows is held whatever the size of the result.
+#include "platform/db/ColumnValues.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetTypes.h"
 #include "platform/db/sqlite/ExpressionColumnType.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/db/sqlite/SqliteErrors.h"
@@ -101,7 +101,8 @@ private:
             const qlonglong v = raw.toLongLong();
             if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
         }
-        if (raw.userType() == QMetaType::QByteArray) return JetTypes::readValue(raw, AdoType::LongVarBinary);
+        if (raw.userType() == QMetaType::QByteArray)
+            return ColumnValues::readValue(raw, AdoType::LongVarBinary);
         return raw;
     }
 

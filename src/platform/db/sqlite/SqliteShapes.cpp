@@ -1,7 +1,7 @@
 #include "platform/db/sqlite/SqliteDriver.h"
 
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/JetTypes.h"
+#include "platform/db/jet/JetColumnTypes.h"
 #include "platform/db/sqlite/SqliteKeptForms.h"
 #include "platform/db/sqlite/SqliteNames.h"
 #include "platform/db/sqlite/WriteShapeKey.h"
@@ -48,7 +48,7 @@ const SqliteDriver::Columns &SqliteDriver::tableColumns(const QString &table) {
         while (s.step() == SQLITE_ROW) {
             TableColumn c;
             c.name = columnText(s.st, 1);
-            const auto type = JetTypes::fromDeclaration(columnText(s.st, 2));
+            const auto type = JetColumnTypes::fromDeclaration(columnText(s.st, 2));
             c.adoType = type ? type->adoType : AdoType::Variant;
             c.key = sqlite3_column_int(s.st, 5) > 0;
             int autoinc = 0;
@@ -209,7 +209,8 @@ SqliteDriver::ResultColumns SqliteDriver::makeResultColumns(sqlite3_stmt *st) {
                 if (tc.name.compare(c.baseColumn, Qt::CaseInsensitive) == 0)
                     c.autoIncrement = tc.autoIncrement;
         }
-        if (const auto type = JetTypes::fromDeclaration(QString::fromUtf8(sqlite3_column_decltype(st, i)))) {
+        if (const auto type =
+                JetColumnTypes::fromDeclaration(QString::fromUtf8(sqlite3_column_decltype(st, i)))) {
             c.adoType = type->adoType;
             c.definedSize = type->definedSize;
             r.declared[size_t(i)] = true;

@@ -1,8 +1,8 @@
 #include "platform/db/sqlite/SqliteWriteValues.h"
 
 #include "platform/db/AdoTypes.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ColumnValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/sqlite/SqliteKeptForms.h"
 #include "platform/runtime/NullValue.h"
 #include "platform/runtime/VariantType.h"
@@ -25,7 +25,7 @@ void SqliteWriteValues::add(const QVariant &value, int adoType, char rule) {
     // An amount already to four decimals, which its rule leaves as it is too.
     if (kind == QMetaType::Double && adoType == AdoType::Currency) {
         const double amount = *static_cast<const double *>(value.constData());
-        const double rounded = JetValues::roundCurrency(amount);
+        const double rounded = ValueRules::roundCurrency(amount);
         if (rounded == amount) {
             m_values.push_back(&value);
             return;
@@ -34,7 +34,7 @@ void SqliteWriteValues::add(const QVariant &value, int adoType, char rule) {
         if (rule && !platform::db::keptAsBound(stored, rule)) m_kept = false;
         return;
     }
-    const QVariant &stored = made(JetTypes::storedValue(value, adoType));
+    const QVariant &stored = made(ColumnValues::storedValue(value, adoType));
     if (rule && !platform::db::keptAsBound(stored, rule)) m_kept = false;
 }
 

@@ -7,7 +7,7 @@
 
 namespace platform::db {
 
-// The values a write binds, each as its column stores it (JetTypes::storedValue). A value already
+// The values a write binds, each as its column stores it (ColumnValues::storedValue). A value already
 // in that form, as nearly all the program writes, is bound where it stands: only the others are
 // made anew. Also tells whether every value the rules look at is one they would leave as it is
 // (keptAsBound), so that the write may go without them. The values added must outlive this.

@@ -1,7 +1,6 @@
-#include "platform/db/MySqlQuickFilter.h"
+#include "platform/db/mysql/MySqlQuickFilter.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqlLike.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -45,6 +44,15 @@ QHash<QString, QHash<char32_t, bool>> &answers() {
 }
 
 }  // namespace
+
+QString MySqlQuickFilter::containing(const QString &text) {
+    QString pattern = QStringLiteral("%");
+    for (const QChar c : text) {
+        if (c == '\\' || c == '%' || c == '_') pattern += '\\';
+        pattern += c;
+    }
+    return SqlQuote::text(pattern + '%');
+}
 
 QList<char32_t> MySqlQuickFilter::foldedAlike(char32_t c) {
     const char32_t folded = QChar::toCaseFolded(c);
@@ -113,7 +121,7 @@ bool MySqlQuickFilter::likeCoversCaseAside(const QString &table, const QString &
             QStringList all{holds(c)};
             for (const char32_t x : QList<char32_t>{c} + foldedAlike(c))
                 all << "(NOT " + holds(x) + " OR " + held(x) + " COLLATE " + name + " LIKE " +
-                           SqlLike::mySqlContaining(QString::fromUcs4(&c, 1)) + ")";
+                           containing(QString::fromUcs4(&c, 1)) + ")";
             each << "(" + all.join(QStringLiteral(" AND ")) + ")";
         }
         const StoredResult read =
@@ -136,7 +144,7 @@ bool MySqlQuickFilter::likeCoversCaseAside(const QString &table, const QString &
 QString MySqlQuickFilter::condition(const QString &table, const QString &column, const QString &name,
                                     const QString &text) {
     if (text.isEmpty() || name.isEmpty() || !likeCoversCaseAside(table, column, text)) return {};
-    return name + " LIKE " + SqlLike::mySqlContaining(text);
+    return name + " LIKE " + containing(text);
 }
 
 }  // namespace platform::db

@@ -2,11 +2,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <optional>
 
-// The column types of the Jet files and how the SQLite stand-in declares and reads them.
-namespace platform::db::JetTypes {
+// The column types of the Jet files: how the SQLite stand-in declares them and reads them back.
+namespace platform::db::JetColumnTypes {
 
 // The SQLite declaration of a Jet type ("TEXT", sizes as "50"), or nothing for a name that is
 // not a Jet type. COUNTER is declared by the caller (it carries the key).
@@ -19,10 +18,4 @@ struct AdoColumnType {
 // The ADO type and size of a declared column type; nothing for an undeclared (expression) one.
 std::optional<AdoColumnType> fromDeclaration(const QString &declaredType);
 
-// A stored value as the system reads it for a column of that ADO type: dates as QDateTime,
-// BIT as bool, LONG as int, CURRENCY as a double of four decimals.
-QVariant readValue(const QVariant &stored, int adoType);
-// A value bound for writing into a column of that ADO type.
-QVariant storedValue(const QVariant &value, int adoType);
-
-}  // namespace platform::db::JetTypes
+}  // namespace platform::db::JetColumnTypes

@@ -6,9 +6,10 @@
 #include <QVariant>
 #include <optional>
 
-// The value rules of the Jet files: how dates are stored, how texts become numbers and dates
-// under the Spanish (Argentina) formats, and how Jet compares texts.
-namespace platform::db::JetValues {
+// The program's own value rules, which the rows of every engine follow as the Jet files did: how
+// dates are stored, how texts become numbers and dates under the Spanish (Argentina) formats, and how
+// texts compare.
+namespace platform::db::ValueRules {
 
 // Dates are stored as "yyyy-MM-dd HH:mm:ss" text; a date without time carries 00:00:00.
 QString storedDate(const QDateTime &moment);
@@ -50,4 +51,4 @@ int compareText(const QString &a, const QString &b);
 // Jet's LIKE: "*" or "%" any run, "?" or "_" one character, "#" one digit, [..] a set; no case.
 bool like(QStringView text, QStringView pattern);
 
-}  // namespace platform::db::JetValues
+}  // namespace platform::db::ValueRules

@@ -1,7 +1,7 @@
 // The value rules read and written on every row: the short ways must answer as the general ones.
 #include "JetFile.h"
-#include "platform/db/JetTypes.h"
-#include "platform/db/JetValues.h"
+#include "platform/db/ColumnValues.h"
+#include "platform/db/ValueRules.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 
-TEST(JetValues, StoredDateIsTheFormatOfEveryYear) {
+TEST(ValueRules, StoredDateIsTheFormatOfEveryYear) {
     const QDateTime moments[] = {at(2024, 2, 29, 23, 59, 58),
                                  at(1000, 1, 1),
                                  at(9999, 12, 31, 1, 2, 3),
@@ -24,12 +24,12 @@ TEST(JetValues, StoredDateIsTheFormatOfEveryYear) {
                                  at(1899, 12, 30),
                                  QDateTime()};
     for (const QDateTime &m : moments)
-        EXPECT_EQ(JetValues::storedDate(m), m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        EXPECT_EQ(ValueRules::storedDate(m), m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
             << m.toString().toStdString();
-    EXPECT_EQ(JetValues::storedDate(QDate(2024, 1, 5)), QStringLiteral("2024-01-05 00:00:00"));
+    EXPECT_EQ(ValueRules::storedDate(QDate(2024, 1, 5)), QStringLiteral("2024-01-05 00:00:00"));
 }
 
-TEST(JetValues, StoredDateReadFromUtf8AsFromText) {
+TEST(ValueRules, StoredDateReadFromUtf8AsFromText) {
     const char *texts[] = {"2024-01-02 03:04:05",
                            "2024-02-30 00:00:00",
                            "2024-01-02T03:04:05",
@@ -48,21 +48,22 @@ TEST(JetValues, StoredDateReadFromUtf8AsFromText) {
                            "2024-12-31 23:60:00",
                            "2024-12-31 23:59:60"};
     for (const char *text : texts) {
-        const auto fromText = JetValues::fromStoredDate(QString::fromUtf8(text));
-        EXPECT_EQ(JetValues::fromStoredDate(QByteArrayView(text)), fromText) << text;
-        EXPECT_EQ(JetValues::isStoredDate(QByteArrayView(text)), fromText.has_value()) << text;
-        EXPECT_EQ(JetValues::isStoredDate(QStringView(QString::fromUtf8(text))), fromText.has_value())
+        const auto fromText = ValueRules::fromStoredDate(QString::fromUtf8(text));
+        EXPECT_EQ(ValueRules::fromStoredDate(QByteArrayView(text)), fromText) << text;
+        EXPECT_EQ(ValueRules::isStoredDate(QByteArrayView(text)), fromText.has_value()) << text;
+        EXPECT_EQ(ValueRules::isStoredDate(QStringView(QString::fromUtf8(text))), fromText.has_value())
             << text;
     }
-    EXPECT_EQ(JetValues::fromStoredDate(QByteArrayView("1999-12-31 23:59:59")), at(1999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(ValueRules::fromStoredDate(QByteArrayView("1999-12-31 23:59:59")),
+              at(1999, 12, 31, 23, 59, 59));
     // Other digits than ASCII are the general way's: the UTF-8 reading leaves them to it.
     const QString arabic = QString::fromUtf8("٢٠٢٤-01-02 03:04:05");
-    EXPECT_EQ(JetValues::fromStoredDate(arabic), at(2024, 1, 2, 3, 4, 5));
-    EXPECT_FALSE(JetValues::fromStoredDate(QByteArrayView(arabic.toUtf8())));
-    EXPECT_FALSE(JetValues::isStoredDate(QStringView(arabic)));
+    EXPECT_EQ(ValueRules::fromStoredDate(arabic), at(2024, 1, 2, 3, 4, 5));
+    EXPECT_FALSE(ValueRules::fromStoredDate(QByteArrayView(arabic.toUtf8())));
+    EXPECT_FALSE(ValueRules::isStoredDate(QStringView(arabic)));
 }
 
-TEST(JetValues, DatesWrittenByPeopleAndLiterals) {
+TEST(ValueRules, DatesWrittenByPeopleAndLiterals) {
     struct Case {
         const char *text;
         std::optional<QDateTime> dayFirst, literal;
@@ -88,12 +89,12 @@ TEST(JetValues, DatesWrittenByPeopleAndLiterals) {
         {"", none, none},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(JetValues::parseDayFirst(QString::fromUtf8(c.text)), c.dayFirst) << c.text;
-        EXPECT_EQ(JetValues::parseJetLiteral(QString::fromUtf8(c.text)), c.literal) << c.text;
+        EXPECT_EQ(ValueRules::parseDayFirst(QString::fromUtf8(c.text)), c.dayFirst) << c.text;
+        EXPECT_EQ(ValueRules::parseJetLiteral(QString::fromUtf8(c.text)), c.literal) << c.text;
     }
 }
 
-TEST(JetValues, LocalNumbersAndMoneyRounding) {
+TEST(ValueRules, LocalNumbersAndMoneyRounding) {
     const std::pair<const char *, std::optional<double>> numbers[] = {
         {"1.234,56", 1234.56},
         {"$ -0,1", -0.1},
@@ -107,19 +108,19 @@ TEST(JetValues, LocalNumbersAndMoneyRounding) {
         {"0,30000000000000004", 0.30000000000000004},
     };
     for (const auto &[text, expected] : numbers)
-        EXPECT_EQ(JetValues::parseLocalNumber(text), expected) << text;
+        EXPECT_EQ(ValueRules::parseLocalNumber(text), expected) << text;
     const std::tuple<double, int, double> roundings[] = {
         {2.5, 0, 2},          {3.5, 0, 4},         {1.23455, 4, 1.2346},
         {1.23445, 4, 1.2344}, {-1.00005, 4, -1.0}, {123.456789, 12, 123.456789},
         {1250, -2, 1200},
     };
     for (const auto &[value, decimals, expected] : roundings)
-        EXPECT_DOUBLE_EQ(JetValues::roundHalfEven(value, decimals), expected) << value << " " << decimals;
+        EXPECT_DOUBLE_EQ(ValueRules::roundHalfEven(value, decimals), expected) << value << " " << decimals;
 }
 
 // Every declared type read from every storage class SQLite may hold for it, as readValue reads
 // the raw value.
-TEST(JetValues, DeclaredColumnsReadAsTheGeneralConversion) {
+TEST(ValueRules, DeclaredColumnsReadAsTheGeneralConversion) {
     dbtest::JetFile f;
     auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
     // Written past the triggers, so each column holds whatever SQLite keeps.
@@ -160,7 +161,7 @@ TEST(JetValues, DeclaredColumnsReadAsTheGeneralConversion) {
                 default:
                     break;
             }
-            const QVariant expected = JetTypes::readValue(stored, result.columns[size_t(i)].adoType);
+            const QVariant expected = ColumnValues::readValue(stored, result.columns[size_t(i)].adoType);
             EXPECT_EQ(row[size_t(i)].userType(), expected.userType())
                 << i << " " << stored.toString().toStdString();
             EXPECT_EQ(row[size_t(i)], expected) << i << " " << stored.toString().toStdString();
@@ -182,7 +183,7 @@ namespace {
 
 // Texts compare as Jet does: without regard to case, accented capitals included, and in the order
 // of the lower-case letters (so '[' and '_' come before any letter).
-TEST(JetValues, TextsCompareWithoutCaseAsJet) {
+TEST(ValueRules, TextsCompareWithoutCaseAsJet) {
     dbtest::JetFile f;
     auto &driver = dynamic_cast<SqliteDriver &>(f.connection.driver());
     sqlite3_stmt *st = nullptr;

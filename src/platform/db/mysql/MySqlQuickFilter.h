@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/EngineSyntax.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -16,16 +18,18 @@ class Connection;
 // collation's tables, a character set that lacks one of them), so the server is asked once per
 // collation and typed letter whether its LIKE takes that letter, and every letter folded as it, for
 // the letter; where it does not, there is no quick condition.
-class MySqlQuickFilter {
+class MySqlQuickFilter final : public QuickFilter {
 public:
     explicit MySqlQuickFilter(Connection &connection) : m_connection(connection) {}
 
-    // For the column `name` as a condition names it, whose table and column in the database are
-    // `table` and `column`: the condition, or an empty text where it could lose a row.
-    QString condition(const QString &table, const QString &column, const QString &name, const QString &text);
-    // Whether the column's LIKE, as SqlLike::mySqlContaining writes it, holds on every value that
-    // holds the text case aside; false where the column is no text column or the server cannot say.
+    QString condition(const QString &table, const QString &column, const QString &name,
+                      const QString &text) override;
+    // Whether the column's LIKE, as containing() writes it, holds on every value that holds the text
+    // case aside; false where the column is no text column or the server cannot say.
     bool likeCoversCaseAside(const QString &table, const QString &column, const QString &text);
+
+    // '%text%' for LIKE with every character of `text` taken as itself.
+    static QString containing(const QString &text);
 
     // The characters other than `c` that fold as it: the grid takes each of them for `c`.
     static QList<char32_t> foldedAlike(char32_t c);

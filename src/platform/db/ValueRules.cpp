@@ -1,4 +1,4 @@
-#include "platform/db/JetValues.h"
+#include "platform/db/ValueRules.h"
 
 #include "platform/runtime/HeapSettings.h"
 #include "platform/runtime/LocalZone.h"
@@ -17,7 +17,7 @@ namespace {
 [[maybe_unused]] const bool kHeapKept = (platform::keepFreedHeap(), true);
 }  // namespace
 
-namespace platform::db::JetValues {
+namespace platform::db::ValueRules {
 
 namespace {
 
@@ -393,4 +393,4 @@ bool like(QStringView text, QStringView pattern) {
     return pi == pattern.size();
 }
 
-}  // namespace platform::db::JetValues
+}  // namespace platform::db::ValueRules
