@@ -4,6 +4,9 @@
 #include "platform/files/FolderReach.h"
 #include "platform/files/Paths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace mMainTramvale {
 
 namespace {
@@ -84,6 +87,17 @@ QString PreguntaUbicarCarpeta(const QString &rutaServidor, const QString &rutaAu
         texto +=
             kCrLf + QStringLiteral("* ") + CausaCarpetaSinBase(rutaAuxiliar, kClaveAuxiliar, archivoBase);
     return texto + kCrLf + kCrLf + QStringLiteral("¿Desea ubicar la carpeta de Vorn?");
+}
+
+QString CarpetaDondeElegir(const QString &configurada, const QString &auxiliar) {
+    for (const QString &carpeta : {configurada, auxiliar}) {
+        if (carpeta.trimmed().isEmpty()) continue;
+        QString arriba = QDir::cleanPath(QDir(platform::Paths::resolve(carpeta)).absolutePath());
+        while (!QFileInfo(arriba).isDir() && arriba != QDir::rootPath())
+            arriba = QFileInfo(arriba).absolutePath();
+        if (arriba != QDir::rootPath()) return arriba;
+    }
+    return QDir::rootPath();
 }
 
 QString TextoCarpetaElegidaSinBase(const QString &elegida, const QString &configurada,

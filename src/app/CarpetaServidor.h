@@ -19,6 +19,11 @@ QString TextoCarpetasInexistentes(const QString &rutaServidor, const QString &ru
 QString PreguntaUbicarCarpeta(const QString &rutaServidor, const QString &rutaAuxiliar,
                               const QString &archivoBase);
 
+// Where the folder dialog opens: the folder searched (`configurada`, else the auxiliary one), or the
+// nearest folder above it that exists; the root when neither names one. Never the home folder the
+// dialog would open on by itself, which a hurried Enter would choose.
+QString CarpetaDondeElegir(const QString &configurada, const QString &auxiliar);
+
 // What is said of a folder chosen in the folder dialog that holds no `archivoBase`: Bases.ini keeps
 // `configurada`.
 QString TextoCarpetaElegidaSinBase(const QString &elegida, const QString &configurada,

@@ -211,10 +211,11 @@ bool buscarArchivoJet() {
         MsgBoxTraducido(PreguntaUbicarCarpeta(configurada, s.RutaServidor, s.ArchivoBase), 36);
     if (respuesta != platform::MsgAnswer::Yes) platform::ProgramEnd::end(1);
     QString carpeta = basSelectFolder::SeleccionarCarpeta(frmMain::Existe() ? &frmMain::Instancia() : nullptr,
-                                                          QStringLiteral("Seleccione un Directorio"));
+                                                          QStringLiteral("Seleccione un Directorio"),
+                                                          CarpetaDondeElegir(configurada, s.RutaServidor));
     if (carpeta.isEmpty()) return false;
-    // Only a folder that holds the database replaces the one configured: the dialog opens on the
-    // home folder, and taking that would lose the server folder for good.
+    // Only a folder that holds the database replaces the one configured: any other would lose the
+    // server folder for good.
     if (!basVornCommon::ExisteArchivo(platform::Paths::join(carpeta, QStringLiteral("\\") + s.ArchivoBase))) {
         MsgBoxTraducido(TextoCarpetaElegidaSinBase(carpeta, configurada, s.ArchivoBase),
                         platform::MsgStyle::Exclamation);

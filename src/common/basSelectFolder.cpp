@@ -4,9 +4,9 @@
 
 namespace basSelectFolder {
 
-QString SeleccionarCarpeta(QWidget *owner, const QString &titulo) {
-    // The dialog service owns its dialogs' parenting; the start folder is the root of the tree.
-    return platform::Dialogs().browseFolder(titulo, QString());
+QString SeleccionarCarpeta(QWidget *owner, const QString &titulo, const QString &inicio) {
+    // The dialog service owns its dialogs' parenting.
+    return platform::Dialogs().browseFolder(titulo, inicio);
 }
 
 }  // namespace basSelectFolder

@@ -3,6 +3,7 @@
 // several accounts share, made as the README says, stays theirs whatever a clerk's umask. The
 // permission cases run a copy of this binary under other accounts (the tests run as root, where no
 // permission bites).
+#include "app/CarpetaServidor.h"
 #include "app/mMainTramvale.h"
 #include "controls/frmMess.h"
 #include "mainwindow/frmMain.h"
@@ -15,6 +16,7 @@
 #include "session/EstadoSesion.h"
 #include "support/Arranque.h"
 #include "support/OtraCuenta.h"
+#include "support/TempDir.h"
 #include "support/TestInstallation.h"
 #include "support/UserConfigScope.h"
 
@@ -437,6 +439,11 @@ TEST(FallasDeArranque, AFolderWithoutTheDatabaseChosenInTheDialogIsToldAndBasesI
                               " no tiene el archivo SS.mdb de la base de datos.\r\n\r\n"
                               "No se cambió la carpeta del servidor: Bases.ini sigue indicando " +
                               inst.servidor() + ".\r\nElija la carpeta que tiene el archivo SS.mdb.");
+    // The dialog opens on the folder searched, not on the home folder a hurried Enter would take.
+    for (size_t dialogo : {1u, 4u}) {
+        EXPECT_EQ(dialogos.shown()[dialogo].kind, "folder");
+        EXPECT_EQ(dialogos.shown()[dialogo].proposedFile, inst.servidor());
+    }
     for (size_t pregunta : {0u, 3u, 5u})
         EXPECT_TRUE(dialogos.shown()[pregunta].text.contains("* La carpeta " + inst.servidor() +
                                                              " no tiene el archivo SS.mdb"))
@@ -446,6 +453,24 @@ TEST(FallasDeArranque, AFolderWithoutTheDatabaseChosenInTheDialogIsToldAndBasesI
     frmMess::Instancia().hide();
     mMainTramvale::ReiniciarSesion();
     platform::Clock::reset();
+}
+
+TEST(FallasDeArranque, TheFolderDialogOpensOnTheFolderSearchedOrTheNearestOneAboveIt) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file("vorn/datos")));
+    const struct {
+        const char *nombre;
+        QString configurada, auxiliar, abre;
+    } casos[] = {
+        {"the folder searched", dir.file("vorn/datos"), dir.file("vorn"), dir.file("vorn/datos")},
+        {"a folder gone: the nearest above", dir.file("vorn/viejo/datos"), {}, dir.file("vorn")},
+        {"none configured: the auxiliary", {}, dir.file("vorn/datos"), dir.file("vorn/datos")},
+        {"nothing configured: the root", {}, {}, "/"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(mMainTramvale::CarpetaDondeElegir(c.configurada, c.auxiliar), c.abre);
+    }
 }
 
 mode_t modoDe(const QString &ruta, gid_t *grupo = nullptr) {

@@ -87,8 +87,8 @@ int ScriptedDialogService::messageBoxAnsweredByData(const QString &text, int sty
     return late.answer;
 }
 
-QString ScriptedDialogService::browseFolder(const QString &prompt, const QString &) {
-    return take<QString>({"folder", prompt, 0, {}, {}});
+QString ScriptedDialogService::browseFolder(const QString &prompt, const QString &startFolder) {
+    return take<QString>({"folder", prompt, 0, {}, startFolder});
 }
 
 QString ScriptedDialogService::openFile(const QString &title, const QString &, const QString &) {

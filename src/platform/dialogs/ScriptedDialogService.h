@@ -20,7 +20,8 @@ public:
         QString text;
         int style = 0;
         QString title;
-        QString proposedFile;         // what a print dialog or a preview's print dialog offers
+        QString proposedFile;         // what a print dialog or a preview's print dialog offers; the
+                                      // folder a folder dialog opens on
         QStringList printers = {};    // what a print dialog lists
         QString note = {};            // what a print dialog says above its list
         bool answeredByData = false;  // the data answered the question before the user did
