@@ -15,6 +15,7 @@
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
 #include "support/Arranque.h"
+#include "support/Captura.h"
 #include "support/OtraCuenta.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
@@ -352,6 +353,23 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
                      "/log.cri (es de la cuenta 61001 y del grupo 61000, con permisos rw-r--r--)",
                  "sudo chmod g+rw '" + e.servidor() + "/log.cri'"};
          }},
+        {"SS.mdb in another account's own group and log.cri left 644",
+         Como::OtraCuenta,
+         [](const Escena &e) {
+             dueno(e.ssMdb(), kAna.uid, kAna.gid, 0644);
+             logDeOtraCuenta(e.servidor(), kAna, 0644);
+         },
+         {},
+         16,
+         [](const Escena &e) {
+             return QStringList{"\r\n* este usuario no tiene permiso para escribir en el archivo " +
+                                    e.ssMdb() +
+                                    " (es de la cuenta 61001 y del grupo 61001, con permisos rw-r--r--).",
+                                "\r\n* este usuario no tiene permiso para escribir en el archivo " +
+                                    e.servidor() + "/log.cri (es de la cuenta 61001",
+                                "\r\nsudo chgrp 61000 '" + e.ssMdb() + "'\r\nsudo chmod g+rw '" + e.ssMdb() +
+                                    "'\r\nsudo chmod g+rw '" + e.servidor() + "/log.cri'"};
+         }},
         {"a display that does not answer",
          Como::Programa,
          {},
@@ -398,6 +416,9 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
             for (const QString &parte : caso.dice(escena))
                 EXPECT_TRUE(r.ultimoTexto().contains(parte))
                     << parte.toStdString() << "\n in: " << r.ultimoTexto().toStdString();
+            testsupport::CapturarMensaje(
+                r.ultimoTexto(), caso.estilo,
+                "arranque_" + QString::fromUtf8(caso.nombre).replace(' ', '_').remove('\''));
         }
         // A file that is no database is known at once, not after the 15 seconds of the wait.
         if (caso.estilo == 53) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/dialogs/QtDialogService.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -20,6 +25,21 @@ inline void Capturar(QWidget *ventana, const QString &nombre) {
     if (ventana->width() > 1024 || ventana->height() > 768)
         ventana->resize(qMin(ventana->width(), 1024), qMin(ventana->height(), 768));
     ventana->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
+// Shows `texto` in the program's own message box and saves it as <name>.png, as Capturar does.
+inline void CapturarMensaje(const QString &texto, int estilo, const QString &nombre) {
+    if (qEnvironmentVariable("TRAMVALE_CAPTURAS").isEmpty()) return;
+    QTimer tomar;
+    QObject::connect(&tomar, &QTimer::timeout, [&] {
+        auto *caja = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!caja) return;
+        tomar.stop();
+        Capturar(caja, nombre);
+        caja->reject();
+    });
+    tomar.start(5);
+    platform::QtDialogService().messageBox(texto, estilo, QString());
 }
 
 // Keeps a printed PDF file as <name>.pdf beside the pictures, to render and look at.
