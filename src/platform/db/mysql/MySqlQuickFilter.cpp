@@ -42,6 +42,8 @@ QHash<QString, QHash<char32_t, bool>> &answers() {
     static QHash<QString, QHash<char32_t, bool>> kept;
     return kept;
 }
+// A shop types a few hundred letters; past this a collation's answers start over.
+constexpr qsizetype kMostLettersKept = 4096;
 
 }  // namespace
 
@@ -129,6 +131,7 @@ bool MySqlQuickFilter::likeCoversCaseAside(const QString &table, const QString &
         bool covers = !read.rows.empty();
         const QMutexLocker locker(&answersLock());
         QHash<char32_t, bool> &known = answers()[key];
+        if (known.size() + pending.size() > kMostLettersKept) known.clear();
         for (qsizetype i = 0; i < pending.size(); ++i) {
             const bool takes = !read.rows.empty() && read.rows.value(0, size_t(i)).toLongLong() == 1;
             known.insert(pending[i], takes);
