@@ -1,6 +1,7 @@
 #include "app/CarpetaServidor.h"
 
 #include "common/basVornCommonSistema.h"
+#include "platform/files/FileSystemKind.h"
 #include "platform/files/FolderReach.h"
 #include "platform/files/Paths.h"
 
@@ -100,14 +101,13 @@ QString CarpetaDondeElegir(const QString &configurada, const QString &auxiliar) 
     return QDir::rootPath();
 }
 
-QString TextoCarpetaElegidaSinBase(const QString &elegida, const QString &configurada,
-                                   const QString &archivoBase) {
-    return CausaCarpetaSinBase(elegida, QStringLiteral("RUTA_DB"), archivoBase) + kCrLf + kCrLf +
-           QStringLiteral("No se cambió la carpeta del servidor: ") +
-           (configurada.isEmpty()
-                ? QStringLiteral("Bases.ini sigue sin indicar ninguna.")
-                : QStringLiteral("Bases.ini sigue indicando ") + configurada + QLatin1Char('.')) +
-           kCrLf + QStringLiteral("Elija la carpeta que tiene el archivo ") + archivoBase + QLatin1Char('.');
+QString TextoCarpetaDeRed(const QString &carpeta) {
+    if (!platform::FileSystemKind::isNetwork(carpeta)) return QString();
+    return QStringLiteral("La carpeta de la base de datos ") + carpeta +
+           QStringLiteral(" está en una unidad de red (NFS o SMB/CIFS).") + kCrLf + kCrLf +
+           QStringLiteral(
+               "Los archivos de la base de datos deben estar en un disco de esta "
+               "computadora. Para trabajar desde varias computadoras use el modo MySQL.");
 }
 
 }  // namespace mMainTramvale

@@ -3,8 +3,9 @@
 #include <QString>
 
 // What the start-up tells of the server folders of Bases.ini when the database is not found in
-// them: each folder it searched, named, with the cause that fits it (not set, missing or not
-// reachable, no permission, no database file), never a bare path nor a list of guesses.
+// them or may not be used there: each folder it searched, named, with the cause that fits it (not
+// set, missing or not reachable, no permission, no database file, a network drive), never a bare
+// path nor a list of guesses.
 namespace mMainTramvale {
 
 // Why `carpeta` (the folder of the key `clave` of Bases.ini) gives no `archivoBase`, as a sentence
@@ -24,9 +25,8 @@ QString PreguntaUbicarCarpeta(const QString &rutaServidor, const QString &rutaAu
 // dialog would open on by itself, which a hurried Enter would choose.
 QString CarpetaDondeElegir(const QString &configurada, const QString &auxiliar);
 
-// What is said of a folder chosen in the folder dialog that holds no `archivoBase`: Bases.ini keeps
-// `configurada`.
-QString TextoCarpetaElegidaSinBase(const QString &elegida, const QString &configurada,
-                                   const QString &archivoBase);
+// Why the database of `carpeta` may not be used from it: a folder on a network drive, where SQLite
+// corrupts the file as soon as two machines share it. Empty for a folder of a disk of this computer.
+QString TextoCarpetaDeRed(const QString &carpeta);
 
 }  // namespace mMainTramvale

@@ -4,6 +4,7 @@
 #include "accounts/clsCaja.h"
 #include "accounts/clsCtaCte.h"
 #include "app/AplicacionTramvale.h"
+#include "app/CarpetaElegida.h"
 #include "app/CarpetaServidor.h"
 #include "app/EnlacesCapas.h"
 #include "app/ErrorInesperado.h"
@@ -26,7 +27,6 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/files/ArchivosInstalados.h"
-#include "platform/files/FileSystemKind.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/Conversions.h"
@@ -180,13 +180,9 @@ bool existeCarpeta(const QString &ruta) {
 // SQLite keeps the index of its journal in memory that only the programs of one machine share:
 // used from several machines over the network, the file is corrupted.
 void rechazarCarpetaDeRed(const QString &carpeta) {
-    if (!platform::FileSystemKind::isNetwork(carpeta)) return;
-    MsgBoxTraducido(QStringLiteral("La carpeta de la base de datos ") + carpeta +
-                        QStringLiteral(" está en una unidad de red (NFS o SMB/CIFS).") + kCrLf + kCrLf +
-                        QStringLiteral("Los archivos de la base de datos deben estar en un disco de esta "
-                                       "computadora. Para trabajar desde varias computadoras use el modo "
-                                       "MySQL."),
-                    platform::MsgStyle::Critical);
+    const QString texto = TextoCarpetaDeRed(carpeta);
+    if (texto.isEmpty()) return;
+    MsgBoxTraducido(texto, platform::MsgStyle::Critical);
     platform::ProgramEnd::end(1);
 }
 
@@ -214,11 +210,12 @@ bool buscarArchivoJet() {
                                                           QStringLiteral("Seleccione un Directorio"),
                                                           CarpetaDondeElegir(configurada, s.RutaServidor));
     if (carpeta.isEmpty()) return false;
-    // Only a folder that holds the database replaces the one configured: any other would lose the
+    // Only a folder the start-up can work in replaces the one configured: any other would lose the
     // server folder for good.
-    if (!basVornCommon::ExisteArchivo(platform::Paths::join(carpeta, QStringLiteral("\\") + s.ArchivoBase))) {
-        MsgBoxTraducido(TextoCarpetaElegidaSinBase(carpeta, configurada, s.ArchivoBase),
-                        platform::MsgStyle::Exclamation);
+    if (const QString rechazo =
+            TextoCarpetaElegidaRechazada(carpeta, configurada, s.ArchivoBase, s.PasswordBase);
+        !rechazo.isEmpty()) {
+        MsgBoxTraducido(rechazo, platform::MsgStyle::Exclamation);
         return false;
     }
     GuardarRutasServidor(carpeta, QString(), QString());

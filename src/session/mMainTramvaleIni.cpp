@@ -69,8 +69,10 @@ void escribir(const QString &ruta, const QString &seccion, const QString &clave,
     if (!ini.Success()) avisarFalla(ini.LastFailure());
 }
 
+// One separator at the end, of either kind, names the same folder; the root alone keeps its own.
 QString sinBarraFinal(const QString &ruta) {
-    return ruta.endsWith('\\') ? ruta.left(ruta.size() - 1) : ruta;
+    const bool barra = ruta.endsWith('\\') || (ruta.endsWith('/') && ruta.size() > 1);
+    return barra ? ruta.left(ruta.size() - 1) : ruta;
 }
 
 }  // namespace

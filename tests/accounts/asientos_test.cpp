@@ -2,11 +2,11 @@
 
 #include "accounts/clsAsientos.h"
 #include "data/SchemaInstaller.h"
-#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/runtime/Conversions.h"
 #include "session/RegistroActividad.h"
 #include "support/FalloInyectado.h"
 #include "support/FamilyDatabase.h"
+#include "support/SqliteDirecto.h"
 
 #include <functional>
 
@@ -166,7 +166,8 @@ TEST_F(Asientos, AFailureInTheLinesLeavesNoHeader) {
 
 TEST_F(Asientos, ANumberTakenMeanwhileMovesTheEntryToTheNext) {
     // Another writer's entry 41 appears as this one is written, and is refused with it.
-    platform::db::SqliteFile(archivo()).execute(
+    testsupport::ejecutarEnArchivo(
+        archivo(),
         "CREATE TRIGGER otro BEFORE INSERT ON Asientos WHEN NEW.Asiento = 41 AND NEW.Detalle <> 'otro' "
         "BEGIN INSERT INTO Asientos (Asiento, Detalle) VALUES (41, 'otro'); END");
     EXPECT_EQ(asientos.InvertirAsiento(15, QDateTime(QDate(2024, 3, 20), QTime(0, 0)), "x"), 42);

@@ -11,6 +11,7 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/files/FileSystemKind.h"
 #include "platform/ini/IniStore.h"
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
@@ -36,6 +37,7 @@
 #include <QProcess>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace MsgAnswer = platform::MsgAnswer;
@@ -70,6 +72,9 @@ struct Resultado {
 
 constexpr int kSinCodigo = -1000;
 
+// What the clerk answers: a button of a box, or the folder chosen in the folder dialog.
+using Respuesta = std::variant<int, QString>;
+
 void escribirResultado(const QString &ruta, const Resultado &r) {
     QJsonArray cajas;
     for (const Caja &c : r.cajas) cajas.append(QJsonObject{{"estilo", c.estilo}, {"texto", c.texto}});
@@ -91,7 +96,7 @@ std::optional<Resultado> leerResultado(const QString &ruta) {
 
 // One start-up with its boxes answered in turn by `respuestas`, in this process.
 Resultado arrancarAqui(
-    const std::vector<int> &respuestas,
+    const std::vector<Respuesta> &respuestas,
     const std::function<void(const platform::ScriptedDialogService::Shown &)> &alMostrar = {}) {
     testsupport::UserConfigScope usuario;
     platform::ScriptedDialogService dialogos;
@@ -99,7 +104,12 @@ Resultado arrancarAqui(
     mMainTramvale::ReiniciarSesion();
     testsupport::relojQueCorre();
     testsupport::ponerRegionalArgentina();
-    for (int respuesta : respuestas) dialogos.answer(respuesta);
+    for (const Respuesta &respuesta : respuestas) {
+        if (const int *boton = std::get_if<int>(&respuesta))
+            dialogos.answer(*boton);
+        else
+            dialogos.answerText(std::get<QString>(respuesta));
+    }
     Resultado r;
     r.codigo = correrMain();
     for (const auto &shown : dialogos.shown()) r.cajas.push_back({shown.style, shown.text});
@@ -113,9 +123,12 @@ Resultado arrancarAqui(
 // One start-up as the account the copy runs under: its answers and where its result goes come in
 // its environment. Run by the tests below as a copy of this binary, never alone.
 TEST(ArranqueDeOtraCuenta, DISABLED_UnArranque) {
-    std::vector<int> respuestas;
-    for (const QString &r : qEnvironmentVariable(kVariableRespuestas).split(',', Qt::SkipEmptyParts))
-        respuestas.push_back(r.toInt());
+    std::vector<Respuesta> respuestas;
+    for (const QString &r : qEnvironmentVariable(kVariableRespuestas).split(',', Qt::SkipEmptyParts)) {
+        bool boton = false;
+        const int numero = r.toInt(&boton);
+        respuestas.push_back(boton ? Respuesta(numero) : Respuesta(r));
+    }
     escribirResultado(qEnvironmentVariable(kVariableSalida), arrancarAqui(respuestas));
 }
 
@@ -145,7 +158,7 @@ void deLaCuenta(const QString &carpeta, const Cuenta &c) {
 
 // One start-up as `cuenta`, on the program folder `programa`, with a home of its own under `casa`.
 Resultado arrancarComo(const Cuenta &cuenta, const QString &programa, const QString &casa,
-                       const std::vector<int> &respuestas = {}) {
+                       const std::vector<Respuesta> &respuestas = {}) {
     Cuenta conCasa = cuenta;
     conCasa.casa = casa;
     EXPECT_TRUE(QDir().mkpath(casa));
@@ -154,7 +167,8 @@ Resultado arrancarComo(const Cuenta &cuenta, const QString &programa, const QStr
     const QString salida = casa + "/resultado.json";
     QFile::remove(salida);
     QStringList lista;
-    for (int r : respuestas) lista << QString::number(r);
+    for (const Respuesta &r : respuestas)
+        lista << (std::holds_alternative<int>(r) ? QString::number(std::get<int>(r)) : std::get<QString>(r));
     const int codigo = testsupport::correrComoCuenta(
         "ArranqueDeOtraCuenta.DISABLED_UnArranque", conCasa,
         {{"TRAMVALE_HOME", programa}, {kVariableSalida, salida}, {kVariableRespuestas, lista.join(',')}});
@@ -221,9 +235,23 @@ struct Caso {
     Como como;
     std::function<void(const Escena &)> preparar;
     std::vector<int> respuestas;
-    int estilo;  // of the last box
+    int estilo;  // of the box that tells
     std::function<QStringList(const Escena &)> dice;
+    // A folder of the installation chosen in the folder dialog after a Yes to the question: the box
+    // after the dialog tells, and the question comes back for `respuestas`.
+    const char *elegida = nullptr;
 };
+
+// The server folder's SS.mdb moved into the folder `elegida` of the installation, for the clerk to
+// choose it there.
+void baseEnOtraCarpeta(const Escena &e, const QString &elegida) {
+    ASSERT_TRUE(QDir().mkpath(e.raiz() + "/" + elegida));
+    ASSERT_TRUE(QFile::rename(e.ssMdb(), e.raiz() + "/" + elegida + "/SS.mdb"));
+}
+
+QString sinCambioDeCarpeta(const Escena &e) {
+    return "\r\n\r\nNo se cambió la carpeta del servidor: Bases.ini sigue indicando " + e.servidor() + ".";
+}
 
 // The program built beside the tests, started with the installation's environment and `variables`.
 Resultado correrPrograma(const QMap<QString, QString> &variables) {
@@ -370,6 +398,77 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
                                 "\r\nsudo chgrp 61000 '" + e.ssMdb() + "'\r\nsudo chmod g+rw '" + e.ssMdb() +
                                     "'\r\nsudo chmod g+rw '" + e.servidor() + "/log.cri'"};
          }},
+        {"missing folder written with a trailing /",
+         Como::AquiMismo,
+         [](const Escena &e) {
+             platform::IniStore::write(e.inst.basesIni(), "SERVIDOR", "RUTA_DB", e.raiz() + "/no-existe/");
+         },
+         {},
+         64,
+         [](const Escena &e) {
+             return QStringList{"Se intenta acceder a la carpeta " + e.raiz() + "/no-existe\r\n",
+                                "\r\n\r\nLa carpeta " + e.raiz() + "/no-existe no existe"};
+         }},
+        {"folder the clerk may not enter written with a trailing /",
+         Como::OtraCuenta,
+         [](const Escena &e) {
+             ASSERT_TRUE(QDir().mkpath(e.raiz() + "/cerrada"));
+             dueno(e.raiz() + "/cerrada", 0, 0, 0700);
+             platform::IniStore::write(e.inst.basesIni(), "SERVIDOR", "RUTA_DB", e.raiz() + "/cerrada/");
+         },
+         {MsgAnswer::No},
+         36,
+         [](const Escena &e) {
+             return QStringList{
+                 "No se pudo establecer la conexión con el servidor. " + e.raiz() + "/cerrada/SS.mdb\r\n",
+                 "* Este usuario no tiene permiso para entrar en la carpeta " + e.raiz() + "/cerrada.\r\n"};
+         }},
+        {"chosen folder with SS.mdb on a network drive",
+         Como::AquiMismo,
+         [](const Escena &e) {
+             baseEnOtraCarpeta(e, "red");
+             const QString red = e.raiz() + "/red";
+             platform::FileSystemKind::setTypeReader(
+                 [red](const QString &ruta) { return ruta.startsWith(red) ? 0x6969L : 0xEF53L; });
+         },
+         {MsgAnswer::No},
+         48,
+         [](const Escena &e) {
+             return QStringList{"La carpeta de la base de datos " + e.raiz() +
+                                    "/red está en una unidad de red (NFS o SMB/CIFS).",
+                                "use el modo MySQL." + sinCambioDeCarpeta(e)};
+         },
+         "red"},
+        {"chosen folder with SS.mdb the clerk may not write",
+         Como::OtraCuenta,
+         [](const Escena &e) {
+             baseEnOtraCarpeta(e, "ajena");
+             dueno(e.raiz() + "/ajena", kAna.uid, kGrupoTienda, 02750);
+         },
+         {MsgAnswer::No},
+         48,
+         [](const Escena &e) {
+             return QStringList{
+                 "No se puede trabajar con la base de datos de la carpeta " + e.raiz() + "/ajena",
+                 "este usuario no tiene permiso para escribir en la carpeta " + e.raiz() +
+                     "/ajena (es de la cuenta 61001 y del grupo 61000, con permisos rwxr-s---)",
+                 "sudo chmod g+rwxs '" + e.raiz() + "/ajena'", sinCambioDeCarpeta(e)};
+         },
+         "ajena"},
+        {"chosen folder whose SS.mdb is no database",
+         Como::AquiMismo,
+         [](const Escena &e) {
+             ASSERT_TRUE(QDir().mkpath(e.raiz() + "/basura"));
+             escribir(e.raiz() + "/basura/SS.mdb", QByteArray(4096, 'x'));
+             ASSERT_TRUE(QFile::remove(e.ssMdb()));
+         },
+         {MsgAnswer::No},
+         48,
+         [](const Escena &e) {
+             return QStringList{"El archivo " + e.raiz() + "/basura/SS.mdb no es una base de datos",
+                                sinCambioDeCarpeta(e)};
+         },
+         "basura"},
         {"a display that does not answer",
          Como::Programa,
          {},
@@ -393,32 +492,39 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
         if (otraCuenta) servidorDeLaTienda(inst);
         if (caso.preparar) caso.preparar(escena);
         const QByteArray basesIni = bytesDe(inst.basesIni());
+        std::vector<Respuesta> respuestas;
+        if (caso.elegida) respuestas = {MsgAnswer::Yes, inst.raiz() + "/" + caso.elegida};
+        respuestas.insert(respuestas.end(), caso.respuestas.begin(), caso.respuestas.end());
         std::optional<QDateTime> hora;
         Resultado r;
         switch (caso.como) {
             case Como::AquiMismo:
-                r = arrancarAqui(caso.respuestas, [&](const auto &) { hora = platform::Clock::now(); });
+                r = arrancarAqui(respuestas, [&](const auto &) { hora = platform::Clock::now(); });
                 break;
             case Como::OtraCuenta:
-                r = arrancarComo(kLuis, inst.programa(), inst.raiz() + "/casa", caso.respuestas);
+                r = arrancarComo(kLuis, inst.programa(), inst.raiz() + "/casa", respuestas);
                 break;
             case Como::Programa:
                 r = correrPrograma({{"TRAMVALE_HOME", inst.programa()}, {"DISPLAY", ":1093"}});
                 break;
         }
+        platform::FileSystemKind::setTypeReader({});
         EXPECT_EQ(r.codigo, 1);
         if (caso.como == Como::Programa) {
             // Qt's English, when it says anything, comes after the Spanish line.
             EXPECT_TRUE(r.errores.startsWith(caso.dice(escena).front())) << r.errores.toStdString();
         } else {
-            ASSERT_EQ(r.cajas.size(), 1u);
-            EXPECT_EQ(r.cajas.back().estilo, caso.estilo);
+            // A chosen folder: the question, the folder dialog, the box that tells, the question again.
+            ASSERT_EQ(r.cajas.size(), caso.elegida ? 4u : 1u);
+            const Caja &dice = r.cajas[caso.elegida ? 2 : 0];
+            EXPECT_EQ(dice.estilo, caso.estilo);
+            if (caso.elegida) EXPECT_EQ(r.cajas.back().estilo, 36);
             for (const QString &parte : caso.dice(escena))
-                EXPECT_TRUE(r.ultimoTexto().contains(parte))
-                    << parte.toStdString() << "\n in: " << r.ultimoTexto().toStdString();
+                EXPECT_TRUE(dice.texto.contains(parte))
+                    << parte.toStdString() << "\n in: " << dice.texto.toStdString();
             testsupport::CapturarMensaje(
-                r.ultimoTexto(), caso.estilo,
-                "arranque_" + QString::fromUtf8(caso.nombre).replace(' ', '_').remove('\''));
+                dice.texto, caso.estilo,
+                "arranque_" + QString::fromUtf8(caso.nombre).replace(' ', '_').remove('\'').remove('/'));
         }
         // A file that is no database is known at once, not after the 15 seconds of the wait.
         if (caso.estilo == 53) {
@@ -428,8 +534,13 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
         EXPECT_EQ(bytesDe(inst.basesIni()), basesIni);
         // Nor did the log, even one this clerk may not write, leave files of the engine behind that
         // another account could not write either.
-        for (const char *companero : {"-wal", "-shm"})
+        for (const char *companero : {"-wal", "-shm"}) {
             EXPECT_FALSE(QFileInfo::exists(inst.servidor() + "/log.cri" + companero)) << companero;
+            // A refused folder is never opened.
+            if (caso.elegida)
+                EXPECT_FALSE(QFileInfo::exists(inst.raiz() + "/" + caso.elegida + "/SS.mdb" + companero))
+                    << companero;
+        }
     }
 }
 

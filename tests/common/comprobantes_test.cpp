@@ -1,10 +1,8 @@
 #include "ConsultasFixture.h"
 
 #include "common/mMainTramvaleComprobantes.h"
-#include "platform/db/sqlite/SqliteDriver.h"
 #include "session/mMainTramvaleIni.h"
-
-#include <sqlite3.h>
+#include "support/SqliteDirecto.h"
 
 using namespace consultastest;
 using platform::Currency;
@@ -171,14 +169,9 @@ TEST_P(Comprobantes, NextNumberReadsOneIndexEntry) {
             EXPECT_TRUE(extra == "Select tables optimized away" || extra == "No matching min/max row")
                 << consultas[i].toStdString() << ": " << extra.toStdString();
         } else {
-            sqlite3 *db = dynamic_cast<platform::db::SqliteDriver &>(conexion->driver()).handle();
-            sqlite3_stmt *st = nullptr;
-            const QByteArray sql = ("EXPLAIN QUERY PLAN " + consultas[i]).toUtf8();
-            ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
-            QString plan;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                plan += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
-            sqlite3_finalize(st);
+            const QString plan =
+                testsupport::columnaEnConexion(*conexion, "EXPLAIN QUERY PLAN " + consultas[i], 3)
+                    .join(QString());
             EXPECT_TRUE(plan.contains(indices[i])) << plan.toStdString();
         }
     }

@@ -3,8 +3,8 @@
 #include "common/basVornCommonListaPrecios.h"
 
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/sqlite/SqliteDriver.h"
 #include "support/CopiasSimultaneas.h"
+#include "support/SqliteDirecto.h"
 
 using namespace consultastest;
 using platform::Currency;
@@ -58,7 +58,7 @@ TEST_P(ListaPrincipal, IsCreatedOnceWithTheShortestFreeNumberOfZeros) {
 class ListaPrincipalBloqueada : public ConsultasTest {};
 
 TEST_F(ListaPrincipalBloqueada, AnotherCopysLockIsAFailureNotAnException) {
-    dynamic_cast<platform::db::SqliteDriver &>(conexion->driver()).setBusyTimeout(20);
+    testsupport::esperaDeOcupado(*conexion, 20);
     platform::db::Connection otra;
     otra.open(schema::jetConnectionText(dir.file(QStringLiteral("SS.mdb"))));
     otra.beginTrans();

@@ -1,5 +1,4 @@
 #include "Teclado.h"
-#include "app/EnlacesCapas.h"
 #include "controls/ControlActividad.h"
 #include "controls/InputBox.h"
 #include "controls/basVornCommon.h"
@@ -7,18 +6,18 @@
 #include "platform/db/Connection.h"
 #include "platform/db/JetFile.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
 #include "session/mMainTramvaleIni.h"
 #include "support/Captura.h"
+#include "support/EnlacesDelPrograma.h"
 #include "support/ProgramFolderScope.h"
+#include "support/SqliteDirecto.h"
 #include "support/XlsxReader.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -66,7 +65,7 @@ protected:
             [](QWidget *padre) { return new ActividadDePrueba(padre); });
     }
     void TearDown() override {
-        mMainTramvale::InstalarEnlacesCapas();
+        testsupport::reinstalarEnlacesDelPrograma();
         mMainTramvale::ReiniciarSesion();
         platform::Clock::reset();
     }
@@ -230,22 +229,13 @@ TEST_F(Busqueda, FailingStatementReturnsNothingQuietly) {
 
 // The pages of the file the main connection keeps, as SQLite's cache_size gives them.
 int PaginasGuardadas(platform::db::Connection &c) {
-    auto *sqlite = dynamic_cast<platform::db::SqliteDriver *>(&c.driver());
-    if (!sqlite) return 0;
-    sqlite3_stmt *st = nullptr;
-    int valor = 0;
-    if (sqlite3_prepare_v2(sqlite->handle(), "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        valor = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return valor;
+    if (!testsupport::esSqlite(c)) return 0;
+    return testsupport::columnaEnConexion(c, QStringLiteral("PRAGMA cache_size")).value(0).toInt();
 }
 
 void FijarPaginas(platform::db::Connection &c, int valor) {
-    auto *sqlite = dynamic_cast<platform::db::SqliteDriver *>(&c.driver());
-    ASSERT_NE(sqlite, nullptr);
-    const QByteArray sql = "PRAGMA cache_size=" + QByteArray::number(valor);
-    ASSERT_EQ(sqlite3_exec(sqlite->handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(testsupport::esSqlite(c));
+    testsupport::ejecutarEnConexion(c, "PRAGMA cache_size=" + QString::number(valor));
 }
 
 TEST_F(Busqueda, WhileUpFewPagesAreKeptOnlyOfAFileLargerThanTheCacheAndTheBoundComesBack) {

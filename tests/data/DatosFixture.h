@@ -4,10 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/EstadoSesion.h"
+#include "support/SqliteDirecto.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ inline std::shared_ptr<platform::db::Connection> abrirBaseNueva(const QString &r
 
 // Runs SQLite's own SQL on the file, for what the Jet dialect cannot write (expression indexes).
 inline void sqliteDirecto(const QString &ruta, const char *sql) {
-    platform::db::SqliteFile(ruta).execute(QString::fromUtf8(sql));
+    testsupport::ejecutarEnArchivo(ruta, QString::fromUtf8(sql));
 }
 
 // A fresh SQLite file standing in for the family database, open as ConexionPrincipal, with the

@@ -1,6 +1,6 @@
 #include "data/basMySQL.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/db/SqlQuote.h"
-#include "platform/db/mysql/MySqlFunctions.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/QtPrinters.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/clsObjetoDB.h"
 #include "platform/db/ErrorCodes.h"
-#include "platform/db/sqlite/SqliteDriver.h"
+#include "support/SqliteDirecto.h"
 
 #include <QThread>
 #include <functional>
@@ -142,7 +142,7 @@ TEST_F(InsercionNuevoId, FileLockedByAnotherCopyIsAFailedCallOrALaterAttempt) {
         std::function<int()> crear;
     } casos[] = {{"Turnos", [this] { return crearTurno(); }},
                  {"CobrosPagos", [] { return ObjetoDB().CrearCobroPago(4); }}};
-    dynamic_cast<platform::db::SqliteDriver &>(compartida->driver()).setBusyTimeout(20);
+    testsupport::esperaDeOcupado(*compartida, 20);
     for (const auto &caso : casos) {
         platform::db::Connection otra;
         otra.open(platform::db::jetConnectionText(ruta));

@@ -2,9 +2,9 @@
 #include "DespachosFixture.h"
 
 #include "dispatches/BaseTemporalGrilla.h"
-#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/SqliteDirecto.h"
 
 #include <QFile>
 
@@ -118,7 +118,7 @@ TEST_P(BaseTemporal, AllocationsShareOneCommitGivenBeforeTheNoStockQuestion) {
         filasAlPreguntar = grilla().size();
         platform::db::Connection otra;
         otra.open(sesion.RutaBaseTemporal);
-        static_cast<platform::db::SqliteDriver &>(otra.driver()).setBusyTimeout(100);
+        testsupport::esperaDeOcupado(otra, 100);
         try {
             otra.execute("INSERT INTO RemitosVentaEnProcesoDeFacturacion (NroInterno) VALUES (1)");
             escrito = true;

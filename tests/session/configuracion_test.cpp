@@ -44,11 +44,18 @@ protected:
     QStringList log;
 };
 
-TEST_F(ConfiguracionTest, ServerFoldersLoseOneTrailingBackslash) {
+TEST_F(ConfiguracionTest, ServerFoldersLoseOneTrailingSeparator) {
     struct Case {
         const char *stored, *read;
     } cases[] = {
-        {"", ""}, {"C:\\Vorn", "C:\\Vorn"}, {"C:\\Vorn\\", "C:\\Vorn"}, {"C:\\Vorn\\\\", "C:\\Vorn\\"}};
+        {"", ""},
+        {"C:\\Vorn", "C:\\Vorn"},
+        {"C:\\Vorn\\", "C:\\Vorn"},
+        {"C:\\Vorn\\\\", "C:\\Vorn\\"},
+        {"/srv/vorn", "/srv/vorn"},
+        {"/srv/vorn/", "/srv/vorn"},
+        {"/", "/"},
+    };
     for (const Case &c : cases) {
         setBases("RUTA_DB", c.stored);
         setBases("RUTA_AUXILIAR", c.stored);

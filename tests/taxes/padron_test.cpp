@@ -5,7 +5,6 @@
 #include "demo/DemoPadrones.h"
 #include "platform/db/HeldWork.h"
 #include "platform/db/LockWait.h"
-#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/dialogs/DialogService.h"
 #include "support/OtraTerminal.h"
 #include "support/ProgramFolderScope.h"

@@ -1,9 +1,9 @@
 #include "RetencionesFixture.h"
 
-#include "platform/db/sqlite/SqliteFile.h"
 #include "platform/dialogs/DialogService.h"
 #include "session/mMainTramvaleIni.h"
 #include "support/FalloInyectado.h"
+#include "support/SqliteDirecto.h"
 #include "taxes/clsRetencionGanancias.h"
 #include "taxes/clsRetencionIIBB.h"
 
@@ -70,7 +70,7 @@ protected:
         if (GetParam() == Base::MySql)
             ejecutar(sql);
         else
-            platform::db::SqliteFile(dir.file(QStringLiteral("SS.mdb"))).execute(sql);
+            testsupport::ejecutarEnArchivo(dir.file(QStringLiteral("SS.mdb")), sql);
     }
     Currency calcular(clsRetencionGanancias &g, const char *pagoActual) {
         Currency actual = cur(pagoActual);

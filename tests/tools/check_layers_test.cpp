@@ -1,5 +1,5 @@
-// scripts/check-layers on a scratch tree of its own: a copy of the script beside a src/ folder that
-// holds one file of each case, so each case tells alone whether the check passes it.
+// scripts/check-layers on a scratch tree of its own: a copy of the script beside a src/ or tests/
+// folder that holds one file of each case, so each case tells alone whether the check passes it.
 #include "support/Golden.h"
 #include "support/TempDir.h"
 
@@ -12,7 +12,7 @@
 namespace {
 
 struct Caso {
-    const char *archivo;  // under src/
+    const char *archivo;  // under the root of the tree
     const char *texto;
     const char *falla;  // what the check says of it; nullptr when it passes
 };
@@ -20,35 +20,73 @@ struct Caso {
 // clang-format off
 const Caso kCasos[] = {
     // Outside platform/db the engines are reached through the factory and the shared interfaces.
-    {"data/Instalar.cpp", "#include \"platform/db/sqlite/SqliteFile.h\"\n",
+    {"src/data/Instalar.cpp", "#include \"platform/db/sqlite/SqliteFile.h\"\n",
      "of an engine folder from outside platform/db"},
-    {"app/Copiar.cpp", "#include \"platform/db/mysql/MySqlNames.h\"\n",
+    {"src/app/Copiar.cpp", "#include \"platform/db/mysql/MySqlNames.h\"\n",
      "of an engine folder from outside platform/db"},
-    {"app/Copiar.cpp", "#include \"platform/db/DriverFactory.h\"\n", nullptr},
+    {"src/app/Copiar.cpp", "#include \"platform/db/DriverFactory.h\"\n", nullptr},
     // The shared files of platform/db include no engine folder and never test the dialect.
-    {"platform/db/Paginas.cpp", "#include \"platform/db/mysql/MySqlNames.h\"\n", "of an engine folder"},
-    {"platform/db/Paginas.cpp", "if (m_connection.dialect() == Dialect::MySql) return;\n",
+    {"src/platform/db/Paginas.cpp", "#include \"platform/db/mysql/MySqlNames.h\"\n", "of an engine folder"},
+    {"src/platform/db/Paginas.cpp", "if (m_connection.dialect() == Dialect::MySql) return;\n",
      "tests which engine it has"},
-    {"platform/db/Paginas.cpp", "const bool jet = d != platform::db::Dialect::Jet;\n", "tests which engine it has"},
-    {"platform/db/Paginas.h", "return Dialect::MySql == dialecto ? a : b;\n", "tests which engine it has"},
-    {"platform/db/Paginas.cpp", "switch (connection.dialect()) {\n", "tests which engine it has"},
-    {"platform/db/Paginas.cpp", "case Dialect::Jet:\n", "tests which engine it has"},
-    {"platform/db/Conexion.cpp", "return m_driver ? m_driver->dialect() : Dialect::Jet;\n", nullptr},
+    {"src/platform/db/Paginas.cpp", "const bool jet = d != platform::db::Dialect::Jet;\n", "tests which engine it has"},
+    {"src/platform/db/Paginas.h", "return Dialect::MySql == dialecto ? a : b;\n", "tests which engine it has"},
+    {"src/platform/db/Paginas.cpp", "switch (connection.dialect()) {\n", "tests which engine it has"},
+    {"src/platform/db/Paginas.cpp", "case Dialect::Jet:\n", "tests which engine it has"},
+    {"src/platform/db/Conexion.cpp", "return m_driver ? m_driver->dialect() : Dialect::Jet;\n", nullptr},
     // The factory picks an engine by the dialect; an engine folder may name its own.
-    {"platform/db/DriverFactory.h", "return dialect == Dialect::MySql ? mySqlSyntax() : sqliteSyntax();\n",
+    {"src/platform/db/DriverFactory.h", "return dialect == Dialect::MySql ? mySqlSyntax() : sqliteSyntax();\n",
      nullptr},
-    {"platform/db/mysql/Sintaxis.cpp", "if (dialect() == Dialect::MySql) return;\n", nullptr},
-    {"platform/db/odbc/Driver.cpp", "#include \"platform/db/mysql/MySqlNames.h\"\n", nullptr},
+    {"src/platform/db/mysql/Sintaxis.cpp", "if (dialect() == Dialect::MySql) return;\n", nullptr},
+    {"src/platform/db/odbc/Driver.cpp", "#include \"platform/db/mysql/MySqlNames.h\"\n", nullptr},
+    // An include is read as the compiler finds it: in angle brackets, or with `..` in its name.
+    {"src/data/Instalar.cpp", "#include <platform/db/sqlite/SqliteFile.h>\n",
+     "of an engine folder from outside platform/db"},
+    {"src/app/Copiar.cpp", "#include \"platform/../platform/db/sqlite/SqliteFile.h\"\n",
+     "of an engine folder from outside platform/db"},
+    {"src/platform/db/Paginas.cpp", "#include \"../db/mysql/MySqlNames.h\"\n", "of an engine folder"},
+    {"src/session/Opciones.cpp", "#include <app/mMainTramvale.h>\n", "a layer above it"},
+    {"src/session/Opciones.cpp", "#include \"../app/mMainTramvale.h\"\n", "a layer above it"},
+    {"src/app/Copiar.cpp", "#include <platform/db/DriverFactory.h>\n", "include it in quotes"},
+    {"src/app/Copiar.cpp", "#include <QString>\n#include <sys/stat.h>\n", nullptr},
+    // A comparison split over two lines is one comparison.
+    {"src/platform/db/Paginas.cpp", "if (m_connection.dialect()\n    != tipo) return;\n", "tests which engine it has"},
+    {"src/platform/db/Paginas.h", "return Dialect::MySql\n    == dialecto ? a : b;\n", "tests which engine it has"},
+    {"src/platform/db/Paginas.cpp", "switch (\n    connection.dialect()) {\n", "tests which engine it has"},
+    {"src/platform/db/Paginas.cpp", "case\n    Dialect::Jet:\n", "tests which engine it has"},
+    {"src/platform/db/Conexion.cpp", "const Dialect d =\n    m_driver->dialect();\n", nullptr},
+};
+
+// tests/<folder> keeps the layer of src/<folder>; tests/support, the demo data and the stand-in
+// authoriser serve every test; the tests of an engine sit in its folder.
+const Caso kCasosDePrueba[] = {
+    {"tests/data/Prueba_test.cpp", "#include \"common/fnGeneralesADO.h\"\n", "a layer above it"},
+    {"tests/data/Prueba_test.cpp", "#include \"../controls/Teclado.h\"\n", "a layer above it"},
+    {"tests/selectors/Prueba_test.cpp", "#include \"../controls/Teclado.h\"\n", nullptr},
+    {"tests/common/Prueba_test.cpp", "#include \"platform/db/sqlite/SqliteDriver.h\"\n",
+     "of an engine folder from outside platform/db"},
+    {"tests/common/Prueba_test.cpp", "#include <sqlite3.h>\n", "an engine's header outside"},
+    {"tests/platform/db/Prueba_test.cpp", "#include \"platform/db/sqlite/SqliteDriver.h\"\n", "of an engine folder"},
+    {"tests/platform/db/sqlite/Prueba_test.cpp",
+     "#include \"platform/db/sqlite/SqliteDriver.h\"\n#include \"platform/db/jet/JetDialect.h\"\n#include <sqlite3.h>\n",
+     nullptr},
+    {"tests/platform/db/mysql/Prueba_test.cpp", "#include \"platform/db/odbc/OdbcDriver.h\"\n", "sibling engine"},
+    {"tests/data/Prueba_test.cpp", "#include \"support/TempDir.h\"\n#include \"demo/DemoData.h\"\n", nullptr},
+    {"tests/support/Ayuda.h",
+     "#include \"platform/db/sqlite/SqliteFile.h\"\n#include \"app/EnlacesCapas.h\"\n#include <sqlite3.h>\n", nullptr},
+    {"tests/tools/Prueba_test.cpp", "#include \"app/mMainTramvale.h\"\n", nullptr},
+    {"tests/tools/Prueba_test.cpp", "#include \"platform/db/odbc/OdbcDriver.h\"\n",
+     "of an engine folder from outside platform/db"},
 };
 // clang-format on
 
-TEST(CheckLayers, AnEngineFolderIsReachedFromPlatformDbAloneAndItsSharedFilesNeverTestTheDialect) {
-    for (const Caso &caso : kCasos) {
+void revisar(const Caso &caso) {
+    {
         testsupport::TempDir raiz;
         ASSERT_TRUE(QDir().mkpath(raiz.file("scripts")));
         const QString guion = raiz.file("scripts/check-layers");
         ASSERT_TRUE(QFile::copy(testsupport::carpetaDePruebas() + "/../scripts/check-layers", guion));
-        const QString ruta = raiz.file(QStringLiteral("src/") + caso.archivo);
+        const QString ruta = raiz.file(QString::fromUtf8(caso.archivo));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(ruta).absolutePath()));
         QFile archivo(ruta);
         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
@@ -63,12 +101,20 @@ TEST(CheckLayers, AnEngineFolderIsReachedFromPlatformDbAloneAndItsSharedFilesNev
         const std::string contexto = std::string(caso.archivo) + ": " + caso.texto + salida.toStdString();
         if (!caso.falla) {
             EXPECT_EQ(proceso.exitCode(), 0) << contexto;
-            continue;
+            return;
         }
         EXPECT_EQ(proceso.exitCode(), 1) << contexto;
         EXPECT_TRUE(salida.contains(QString::fromUtf8(caso.archivo) + ":1:")) << contexto;
         EXPECT_TRUE(salida.contains(QLatin1String(caso.falla))) << contexto;
     }
+}
+
+TEST(CheckLayers, AnEngineFolderIsReachedFromPlatformDbAloneAndItsSharedFilesNeverTestTheDialect) {
+    for (const Caso &caso : kCasos) revisar(caso);
+}
+
+TEST(CheckLayers, EachTestFolderKeepsTheLayerOfTheFolderItMirrors) {
+    for (const Caso &caso : kCasosDePrueba) revisar(caso);
 }
 
 }  // namespace

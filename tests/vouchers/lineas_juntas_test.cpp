@@ -3,9 +3,9 @@
 #include "GrabacionFixture.h"
 
 #include "data/LecturasFijas.h"
-#include "platform/db/sqlite/SqliteFile.h"
 #include "support/FalloInyectado.h"
 #include "support/SqlCapture.h"
+#include "support/SqliteDirecto.h"
 #include "vouchers/FilasNuevas.h"
 
 namespace {
@@ -57,7 +57,7 @@ protected:
                 : QStringLiteral(" AND (typeof(x.%1) IS NOT typeof(y.%1) OR x.%1 IS NOT y.%1)").arg(columna);
         const QString sql = QStringLiteral("SELECT COUNT(*)") + desde + distinto;
         if (servidor()) return contar(sql);
-        return platform::db::SqliteFile(ruta()).integer(sql.toUtf8().constData());
+        return testsupport::enteroEnArchivo(ruta(), sql);
     }
     QStringList ids(const QString &tabla, std::int32_t nro) {
         return columna(

@@ -1,7 +1,7 @@
 #include "InformePrueba.h"
 
-#include "data/SchemaInstaller.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/printer/ImpresorasGrabadas.h"
 #include "platform/report/CrystalReport.h"
@@ -28,7 +28,8 @@ protected:
         f.write(kDiseno);
         f.close();
         platform::db::Connection c;
-        schema::createJetDatabase(c, mdb);
+        platform::db::createJetDatabase(mdb);
+        c.open(platform::db::jetConnectionText(mdb));
         c.execute(QStringLiteral(
             "CREATE TABLE Informe (Cliente LONG, Nombre TEXT(50), Importe CURRENCY, Fecha DATETIME)"));
         c.execute(QStringLiteral("INSERT INTO Informe VALUES (2, 'Beta', 30.5, #11/03/2026#)"));

@@ -1,6 +1,6 @@
 // Whether a table may have changed since its stamp was taken: what a connection's caller keeps of
 // the table stays valid exactly while the stamp stays.
-#include "JetFile.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 

@@ -1,4 +1,4 @@
-#include "RetencionesFixture.h"
+#include "taxes/RetencionesFixture.h"
 
 #include "demo/DemoData.h"
 #include "platform/dialogs/DialogService.h"

@@ -1,6 +1,6 @@
 // Statements recognised from their text as the shape of one before must be read exactly as cutting
 // them into tokens reads them.
-#include "JetFile.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/jet/JetDialect.h"
 #include "platform/db/jet/JetPlanCache.h"
 #include "platform/runtime/ErrorState.h"

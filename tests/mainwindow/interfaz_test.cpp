@@ -1,4 +1,4 @@
-#include "ConsultasFixture.h"
+#include "common/ConsultasFixture.h"
 
 #include "common/basFuncionesCompartidasADOVentanas.h"
 #include "common/mMainTramvaleInterfaz.h"

@@ -1,4 +1,4 @@
-#include "DatosFixture.h"
+#include "data/DatosFixture.h"
 
 #include "controls/frmMess.h"
 #include "data/QuitarClavesForaneas.h"

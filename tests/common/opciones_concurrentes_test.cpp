@@ -1,5 +1,5 @@
 // Copies of the program that start at once write the same option rows.
-#include "DatosFixture.h"
+#include "data/DatosFixture.h"
 
 #include "common/fnGeneralesADO.h"
 #include "support/CopiasSimultaneas.h"

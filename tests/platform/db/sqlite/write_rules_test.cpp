@@ -1,7 +1,7 @@
 // Money, dates and yes/no are kept as Jet keeps them whatever statement writes them, read here as
 // SQLite holds them (storage class and text), past the conversions of a recordset.
-#include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"
 

@@ -1,6 +1,6 @@
 // Opening connections from their texts, and the failures of opening.
-#include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/jet/JetDialect.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"

@@ -1,6 +1,6 @@
 // A file of the program read and written by any other SQLite client, which has none of the
 // functions the program registers.
-#include "JetFile.h"
+#include "platform/db/JetFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

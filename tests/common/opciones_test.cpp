@@ -1,4 +1,4 @@
-#include "DatosFixture.h"
+#include "data/DatosFixture.h"
 
 #include "common/OpcionesLeidas.h"
 #include "common/fnGeneralesADO.h"

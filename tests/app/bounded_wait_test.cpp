@@ -1,9 +1,9 @@
 // The one bounded wait of the lock and of the print server: the windows it serves run timers, and a
 // statement a timer starts from there is refused, whichever the wait is; while this thread holds
 // work, the print wait serves no window at all and the timer waits for the end of the wait.
-#include "JetFile.h"
 #include "app/AvisoOtraTerminal.h"
 #include "platform/db/BoundedWait.h"
+#include "platform/db/JetFile.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/ServidorCupsPrueba.h"

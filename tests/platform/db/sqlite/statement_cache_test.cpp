@@ -1,5 +1,5 @@
 // What stays prepared on a connection: the statements it runs again, not the ones it ran once.
-#include "JetFile.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/db/sqlite/SqliteStatementCache.h"
 

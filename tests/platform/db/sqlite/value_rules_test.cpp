@@ -1,6 +1,6 @@
 // The value rules read and written on every row: the short ways must answer as the general ones.
-#include "JetFile.h"
 #include "platform/db/ColumnValues.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/ValueRules.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 

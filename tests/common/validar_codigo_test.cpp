@@ -1,4 +1,4 @@
-#include "DatosFixture.h"
+#include "data/DatosFixture.h"
 
 #include "common/basVornCommonTablas.h"
 #include "common/fnGeneralesADO.h"

@@ -1,9 +1,9 @@
 // Waits for another copy's lock on the Jet file: bounded for the whole statement and for the
 // attempts of one operation, shown once they grow long, and ended with the Spanish lock message;
 // and a disk that fills up in the middle of a transaction.
-#include "JetFile.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/db/sqlite/SqliteErrors.h"

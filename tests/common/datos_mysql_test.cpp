@@ -1,10 +1,10 @@
-#include "DatosFixture.h"
+#include "data/DatosFixture.h"
 
 #include "common/fnGeneralesADO.h"
 #include "data/BloqueoNombrado.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "data/clsObjetoDB.h"
-#include "platform/db/mysql/MySqlFunctions.h"
+#include "platform/db/DriverFactory.h"
 #include "support/OdbcTestDatabase.h"
 
 namespace ErrorState = platform::ErrorState;

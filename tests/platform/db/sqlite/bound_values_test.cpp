@@ -1,6 +1,6 @@
 // Lookups, updates and deletes with their values taken out and bound read and write exactly what
 // the same statements sent with their values written in do.
-#include "JetFile.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/jet/JetBoundValues.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/runtime/ErrorState.h"

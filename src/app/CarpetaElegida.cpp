@@ -1,0 +1,51 @@
+#include "app/CarpetaElegida.h"
+
+#include "app/CarpetaServidor.h"
+#include "app/ServidorSinPermiso.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
+#include "platform/files/Paths.h"
+#include "platform/runtime/ErrorState.h"
+
+namespace mMainTramvale {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Why the database file at `ruta` does not open; empty when it does.
+QString causaSinApertura(const QString &ruta, const QString &password) {
+    if (const QString falla = platform::db::jetFileFault(ruta); !falla.isEmpty()) return falla;
+    try {
+        platform::db::Connection prueba;
+        prueba.open(platform::db::jetConnectionText(ruta, password));
+        prueba.close();
+    } catch (const platform::VbError &e) {
+        return QStringLiteral("El archivo ") + ruta + QStringLiteral(" no se pudo abrir: ") + e.description();
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString TextoCarpetaElegidaRechazada(const QString &elegida, const QString &configurada,
+                                     const QString &archivoBase, const QString &password) {
+    const QString sinCambio = QStringLiteral("No se cambió la carpeta del servidor: ") +
+                              (configurada.isEmpty() ? QStringLiteral("Bases.ini sigue sin indicar ninguna.")
+                                                     : QStringLiteral("Bases.ini sigue indicando ") +
+                                                           configurada + QLatin1Char('.'));
+    if (const QString causa = CausaCarpetaSinBase(elegida, QStringLiteral("RUTA_DB"), archivoBase);
+        !causa.isEmpty())
+        return causa + kCrLf + kCrLf + sinCambio + kCrLf +
+               QStringLiteral("Elija la carpeta que tiene el archivo ") + archivoBase + QLatin1Char('.');
+    // The checks of every start, in their order: a network folder is refused before its files are
+    // looked at, and the database is opened only where this user may write what the open makes.
+    QString causa = TextoCarpetaDeRed(elegida);
+    if (causa.isEmpty()) causa = TextoServidorSinPermiso(elegida, archivoBase);
+    if (causa.isEmpty())
+        causa =
+            causaSinApertura(platform::Paths::join(elegida, QStringLiteral("\\") + archivoBase), password);
+    return causa.isEmpty() ? QString() : causa + kCrLf + kCrLf + sinCambio;
+}
+
+}  // namespace mMainTramvale
