@@ -513,9 +513,11 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
         if (caso.como == Como::Programa) {
             // Qt's English, when it says anything, comes after the Spanish line.
             EXPECT_TRUE(r.errores.startsWith(caso.dice(escena).front())) << r.errores.toStdString();
-        } else {
+        } else if (const size_t cajas = caso.elegida ? 4 : 1; r.cajas.size() != cajas) {
             // A chosen folder: the question, the folder dialog, the box that tells, the question again.
-            ASSERT_EQ(r.cajas.size(), caso.elegida ? 4u : 1u);
+            ADD_FAILURE() << r.cajas.size() << " boxes, not " << cajas
+                          << "; the last: " << r.ultimoTexto().toStdString();
+        } else {
             const Caja &dice = r.cajas[caso.elegida ? 2 : 0];
             EXPECT_EQ(dice.estilo, caso.estilo);
             if (caso.elegida) EXPECT_EQ(r.cajas.back().estilo, 36);

@@ -4,6 +4,7 @@
 #include "data/QuitarClavesForaneas.h"
 #include "data/basDAO.h"
 #include "data/clsUpdateDatabase.h"
+#include "support/SqliteDirecto.h"
 
 #include <QLabel>
 
@@ -91,11 +92,13 @@ TEST(EliminarRelaciones, FileKeepsItsDataWithoutRelations) {
         "INSERT INTO Padre VALUES (1); INSERT INTO Hijo VALUES (1, 1, 1);");
     basDAO::EliminarRelaciones(ruta, "clave");
 
-    platform::db::SqliteFile archivo(ruta);
-    EXPECT_EQ(archivo.integer("SELECT count(*) FROM pragma_foreign_key_list('Hijo')"), 0);
-    EXPECT_EQ(archivo.integer("SELECT count(*) FROM Hijo WHERE IdPadre = 1 AND Otro = 1"), 1);
-    EXPECT_EQ(archivo.integer("SELECT \"notnull\" FROM pragma_table_info('Hijo') WHERE name = 'IdPadre'"), 1);
-    EXPECT_NO_THROW(archivo.execute("PRAGMA foreign_keys = ON; INSERT INTO Hijo VALUES (2, 99, 98)"));
+    using testsupport::enteroEnArchivo;
+    EXPECT_EQ(enteroEnArchivo(ruta, "SELECT count(*) FROM pragma_foreign_key_list('Hijo')"), 0);
+    EXPECT_EQ(enteroEnArchivo(ruta, "SELECT count(*) FROM Hijo WHERE IdPadre = 1 AND Otro = 1"), 1);
+    EXPECT_EQ(
+        enteroEnArchivo(ruta, "SELECT \"notnull\" FROM pragma_table_info('Hijo') WHERE name = 'IdPadre'"), 1);
+    EXPECT_NO_THROW(testsupport::ejecutarEnArchivo(
+        ruta, "PRAGMA foreign_keys = ON; INSERT INTO Hijo VALUES (2, 99, 98)"));
 }
 
 TEST(EliminarRelaciones, MissingFileReachesTheCaller) {
