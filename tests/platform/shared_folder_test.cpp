@@ -145,4 +145,42 @@ TEST(CarpetaCompartida, WhileOneClerkHoldsTheDatabasesOpenAnotherClerkWritesThem
     }
 }
 
+// A -wal a clerk left in its own group (as an earlier version did, in a folder without setgid) is
+// given the folder's group when that clerk's program opens the database again.
+TEST(CarpetaCompartida, AnEngineFileTheClerkLeftInItsOwnGroupIsMendedWhenItsProgramOpensTheDatabase) {
+    if (!testsupport::puedeActuarComoOtraCuenta())
+        GTEST_SKIP() << "only root may run a copy as another account";
+    constexpr uint kGrupo = 61040;
+    testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString datos = dir.file("datos");
+    ASSERT_TRUE(QDir().mkpath(datos));
+    ASSERT_EQ(::chown(QFile::encodeName(datos).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(datos).constData(), 0770), 0);
+    const testsupport::Cuenta ana{61041, 61041, {kGrupo}, 022, dir.file("ana")};
+    ASSERT_TRUE(QDir().mkpath(ana.casa));
+    ASSERT_EQ(::chown(QFile::encodeName(ana.casa).constData(), ana.uid, ana.gid), 0);
+    const QString base = datos + "/log.cri";
+    {
+        db::createJetDatabase(base);
+        db::Connection nueva;
+        nueva.open(db::jetConnectionText(base));
+        nueva.execute("CREATE TABLE Marca (Quien TEXT(20))");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(base).constData(), ana.uid, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0660), 0);
+    QFile wal(base + "-wal");
+    ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+    wal.close();
+    ASSERT_EQ(::chown(QFile::encodeName(base + "-wal").constData(), ana.uid, ana.gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(base + "-wal").constData(), 0644), 0);
+    const auto abierta =
+        testsupport::RetenerBases("CarpetaCompartidaDeOtraCuenta.DISABLED_AbreLasBases", ana, {base}, true);
+    ASSERT_TRUE(abierta);
+    const Estado e = estadoDe(base + "-wal");
+    EXPECT_EQ(e.grupo, kGrupo);
+    EXPECT_EQ(e.modo & 060, 060u);
+    EXPECT_EQ(testsupport::Soltar(*abierta), 0);
+}
+
 }  // namespace
