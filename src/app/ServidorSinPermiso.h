@@ -14,8 +14,8 @@ namespace mMainTramvale {
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
 // For a folder this user may write that is still not shared well (it lets its group write without
-// setgid, or its group is one clerk's own), what it lacks and the lines that mend it; the program
-// works meanwhile. Empty for any other folder.
+// setgid), what it lacks and the line that mends it; the program works meanwhile. Empty for any
+// other folder.
 QString TextoCarpetaMalCompartida(const QString &carpeta);
 
 // Shows TextoServidorSinPermiso and ends the program (code 1) when it is not empty. Else it clears

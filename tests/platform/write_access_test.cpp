@@ -57,7 +57,8 @@ QString comillas(const QString &ruta) {
 // Each way the folder is and what the administrator runs: a folder the clerk may not enter gets its
 // group's write and setgid and the clerk the group, saying the clerk logs in again after; a clerk
 // the database already lists is told only to log in again; a folder in a clerk's own group gets a
-// group of its own; a folder without setgid gets setgid.
+// group of its own once it is refused, and is nothing to tell while it is that clerk's alone; a
+// shared folder without setgid gets setgid.
 TEST(AccesoDeEscritura, TheAdviceGivesTheFolderASharedGroupAndSaysWhenToLogInAgain) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may make accounts";
     const QString suyo = testsupport::NombrePropio("tvpropio");
@@ -97,7 +98,8 @@ TEST(AccesoDeEscritura, TheAdviceGivesTheFolderASharedGroupAndSaysWhenToLogInAga
           "# root ya está en el grupo " + conRoot + ": cierra la sesión y vuelve a entrar"},
          {}},
         {"a clerk's own group, refused", propio.gid(), 02750, true, compartido, {}},
-        {"a clerk's own group, writable", propio.gid(), 02770, false, compartido, compartido},
+        {"a clerk's own group, writable", propio.gid(), 02770, false, {}, {}},
+        {"a clerk's own group, writable, without setgid", propio.gid(), 0770, false, {}, {}},
         {"a shared group without setgid", aparte.gid(), 0770, false, setgid, setgid},
         {"everyone writes, without setgid", aparte.gid(), 0777, false, setgid, setgid},
         {"a shared group with setgid", aparte.gid(), 02770, false, {}, {}},

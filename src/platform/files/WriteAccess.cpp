@@ -195,7 +195,7 @@ QStringList groupWriteCommands(const std::vector<Refusal> &refused, const QStrin
     const bool permisos = std::any_of(refused.begin(), refused.end(),
                                       [](const Refusal &r) { return permissionRefused(r.error); });
     if (const QString dueno = privateGroupOwner(carpeta.st_gid); !dueno.isEmpty())
-        return permisos || sharesWithGroup(carpeta) ? sharedGroupCommands(folder, dueno) : QStringList();
+        return permisos ? sharedGroupCommands(folder, dueno) : QStringList();
     const QString grupo = groupName(carpeta.st_gid);
     QStringList commands;
     bool carpetaNegada = false;
@@ -228,9 +228,9 @@ QStringList groupWriteCommands(const std::vector<Refusal> &refused, const QStrin
 QStringList sharingCommands(const QString &folder) {
     struct stat carpeta {};
     if (::stat(QFile::encodeName(folder).constData(), &carpeta) != 0 || !sharesWithGroup(carpeta)) return {};
-    if (const QString dueno = privateGroupOwner(carpeta.st_gid); !dueno.isEmpty())
-        return sharedGroupCommands(folder, dueno);
-    if (carpeta.st_mode & S_ISGID) return {};
+    // A folder in one clerk's own group is that clerk's alone (umask 002 makes every folder so):
+    // nothing to tell until another clerk is refused.
+    if ((carpeta.st_mode & S_ISGID) || !privateGroupOwner(carpeta.st_gid).isEmpty()) return {};
     return {QStringLiteral("sudo chmod g+s ") + quoted(folder)};
 }
 

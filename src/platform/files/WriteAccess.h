@@ -38,8 +38,8 @@ QStringList groupWriteCommands(const std::vector<Refusal> &refused, const QStrin
 
 // What a folder that already lets this user write still needs to be shared well, as
 // groupWriteCommands words it: "sudo chmod g+s" for a folder that lets its group write without
-// setgid (new files of other programs there take the clerk's own group), a group of its own for one
-// in a clerk's own group. Empty for any other folder.
+// setgid (new files of other programs there take the clerk's own group). Empty for any other
+// folder, and for one in a clerk's own group: that clerk's alone until another is refused.
 QStringList sharingCommands(const QString &folder);
 
 // Where permissions do not bite (tests running as root), the answer for a path is asked of `refusal`
