@@ -63,9 +63,9 @@ QString TextoCarpetaMalCompartida(const QString &carpeta) {
     const QString crLf = QStringLiteral("\r\n");
     return QStringLiteral("La carpeta de la base de datos ") + carpeta +
            QStringLiteral(
-               " deja escribir a su grupo, pero los archivos que otros programas hagan en ella no "
-               "tomarán un grupo que todos los usuarios compartan. Este programa da ese grupo a los "
-               "suyos y sigue trabajando.") +
+               " deja escribir a su grupo pero no tiene el permiso setgid: los archivos que otros "
+               "programas hagan en ella quedarán en el grupo propio del usuario que los haga. Este "
+               "programa da a los suyos el grupo de la carpeta y sigue trabajando.") +
            crLf + crLf + QStringLiteral("El administrador lo corrige con:") + crLf + ordenes.join(crLf);
 }
 
