@@ -294,6 +294,15 @@ TEST_F(OdbcRoundTrips, TheServerIsAskedForItsTransactionOnlyWhenInDoubt) {
         {"a failed statement", [&] { EXPECT_NE(vbErrorNumberOf([&] { add(1); }), 0); }, true, 0},
         {"committed", [&] { driver().commit(); }, false, 0},
         {"a BEGIN statement", [&] { driver().execute(QStringLiteral("BEGIN")); }, true, 0},
+        // Refused before it is sent: it would commit the transaction by itself.
+        {"a table made inside it",
+         [&] {
+             EXPECT_NE(vbErrorNumberOf(
+                           [&] { driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)")); }),
+                       0);
+         },
+         true, 0},
+        {"a COMMIT statement", [&] { driver().execute(QStringLiteral("COMMIT")); }, false, 0},
         {"a table made, which commits",
          [&] { driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)")); }, false, 1},
         {"started and rolled back as statements",
