@@ -272,7 +272,9 @@ void OdbcDriver::refuseCommitOfEnded() {
 void OdbcDriver::refuseWhatCommitsByItself(const QString &sql) {
     if (!mysql::commitsByItself(sql)) return;
     if (endedByServer()) throw transactionUndone();
-    if (m_inTransaction || transactionOpen())
+    // As the driver knows it: asking the server would cost every transaction a round trip. Only a
+    // statement that commits by itself leaves it in doubt, and the last such one has done so already.
+    if (m_inTransaction || m_serverTransaction)
         throw VbError(ErrorCode::ProviderFailure, QString::fromUtf8(kCommitsByItselfText));
 }
 
