@@ -249,7 +249,8 @@ TEST_P(ProtocoloNumeracionTest, AWaitForTheRecordsTurnIsShownAndEndsAtTheBoundOf
 // rest of the voucher until that transaction ends, whoever began it and however it ends.
 TEST_P(ProtocoloNumeracionTest, TheRecordsTurnIsKeptUntilTheTransactionEndsHoweverItBegan) {
     if (GetParam() != Base::MySql) GTEST_SKIP() << "turno con nombre del servidor";
-    const QString turno = data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Numeracion.Protocolo"));
+    const QString turno =
+        data::BloqueoNombrado::nombreEnElServidor(conexion, QStringLiteral("Numeracion.Protocolo"));
     const auto uno = [](Connection &c, const QString &sql) {
         platform::db::Recordset rs;
         rs.open(sql, c);
