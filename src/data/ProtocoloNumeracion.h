@@ -37,8 +37,7 @@ inline const QString Campo = QStringLiteral("ProtocoloNumeracion");
 // EnTransaccion says, a "BEGIN" sent as a statement too. A connection's first look inside a
 // transaction, which may raise the record, takes the record's turn on a server: waited for in the
 // order the copies came and within the bound of every lock's wait, and kept until the transaction
-// ends (where no unit of TransaccionAnidada tells that end, until the look is done). What is known
-// of a connection is never known of one opened later.
+// ends, however it began. What is known of a connection is never known of one opened later.
 void Comprobar(platform::db::Connection &conexion);
 
 // What a clerk is told: the database's protocol (as the record holds it), and this build's.

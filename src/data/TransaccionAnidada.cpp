@@ -142,12 +142,12 @@ UnidadesEnteras::~UnidadesEnteras() {
 }
 
 void AlTerminarLaTransaccion(Connection &conexion, std::function<void()> accion) {
-    Pendientes *propias = pendientesDe(conexion);
-    if (!propias) {
-        accion();
+    if (Pendientes *propias = pendientesDe(conexion)) {
+        propias->acciones.push_back(std::move(accion));
         return;
     }
-    propias->acciones.push_back(std::move(accion));
+    // A transaction no unit began (beginTrans, a "BEGIN" statement) ends where the connection sees it.
+    conexion.whenTransactionEnds(std::move(accion));
 }
 
 // On a data source the caller may have opened the transaction with a "BEGIN" statement, which the

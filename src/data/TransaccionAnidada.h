@@ -62,9 +62,10 @@ private:
     bool m_antes = false;
 };
 
-// Runs `accion` once the unit that began the connection's transaction ends, committed or undone
-// (at once when no such unit is open): a server lock that keeps other copies from reading rows
-// this transaction wrote must outlive every nested unit. Never throws; `accion` must not either.
+// Runs `accion` once the connection's transaction ends, committed or undone: with the unit that began
+// it, or where the connection sees it end when no unit began it (at once when none is open). A server
+// lock that keeps other copies from reading rows this transaction wrote must outlive every nested
+// unit. Never throws; `accion` must not either.
 void AlTerminarLaTransaccion(platform::db::Connection &conexion, std::function<void()> accion);
 
 // Whether the work runs inside a transaction, as the units judge it: one the connection began, or on

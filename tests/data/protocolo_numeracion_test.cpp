@@ -8,6 +8,7 @@
 #include "data/TransaccionAnidada.h"
 #include "platform/db/BoundedWait.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
 #include "support/AvisoRegistrado.h"
 #include "support/SqlCapture.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <optional>
 #include <thread>
@@ -241,6 +243,58 @@ TEST_P(ProtocoloNumeracionTest, AWaitForTheRecordsTurnIsShownAndEndsAtTheBoundOf
     EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(platform::db::ErrorCode::LockedText)))
         << dicho.toStdString();
     EXPECT_EQ(registro(), QStringList{QStringLiteral("0")});
+}
+
+// The record's turn, taken at a connection's first look inside a transaction, is kept through the
+// rest of the voucher until that transaction ends, whoever began it and however it ends.
+TEST_P(ProtocoloNumeracionTest, TheRecordsTurnIsKeptUntilTheTransactionEndsHoweverItBegan) {
+    if (GetParam() != Base::MySql) GTEST_SKIP() << "turno con nombre del servidor";
+    const QString turno =
+        data::BloqueoNombrado::nombreEnElServidor(conexion, QStringLiteral("Numeracion.Protocolo"));
+    const auto uno = [](Connection &c, const QString &sql) {
+        platform::db::Recordset rs;
+        rs.open(sql, c);
+        return rs.field(0).value().toInt();
+    };
+    using Unidad = std::optional<TransaccionAnidada>;
+    const struct {
+        const char *caso;
+        std::function<void(Connection &, Unidad &)> empezar, terminar;
+    } casos[] = {
+        {"TransaccionAnidada, confirmada", [](Connection &c, Unidad &u) { u.emplace(c); },
+         [](Connection &, Unidad &u) { u->confirmar(); }},
+        {"beginTrans, commitTrans", [](Connection &c, Unidad &) { c.beginTrans(); },
+         [](Connection &c, Unidad &) { c.commitTrans(); }},
+        {"beginTrans, rollbackTrans", [](Connection &c, Unidad &) { c.beginTrans(); },
+         [](Connection &c, Unidad &) { c.rollbackTrans(); }},
+        {"BEGIN, COMMIT", [](Connection &c, Unidad &) { c.execute(QStringLiteral("BEGIN")); },
+         [](Connection &c, Unidad &) { c.execute(QStringLiteral("COMMIT")); }},
+        {"BEGIN, ROLLBACK", [](Connection &c, Unidad &) { c.execute(QStringLiteral("BEGIN")); },
+         [](Connection &c, Unidad &) { c.execute(QStringLiteral("ROLLBACK")); }},
+    };
+    int numero = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        dejar(conexion, QStringLiteral("0"));
+        Connection terminal;  // one that never looked at the record
+        abrirOtra(terminal);
+        Unidad unidad;
+        caso.empezar(terminal, unidad);
+        Protocolo::Comprobar(terminal);
+        const QString turnoPropio =
+            QStringLiteral("SELECT IS_USED_LOCK(") + turno + QStringLiteral(") = CONNECTION_ID()");
+        EXPECT_EQ(uno(terminal, turnoPropio), 1);
+        // The rest of the voucher.
+        terminal.execute(QStringLiteral("INSERT INTO Defaults (Tabla, Campo, Empresa, Sucursal, Valor) "
+                                        "VALUES ('PRUEBA', 'Comprobante%1', 0, 0, 'x')")
+                             .arg(++numero));
+        Protocolo::Comprobar(terminal);
+        EXPECT_EQ(uno(terminal, turnoPropio), 1);
+        EXPECT_TRUE(platform::db::HeldWork::any());
+        caso.terminar(terminal, unidad);
+        EXPECT_EQ(uno(conexion, QStringLiteral("SELECT IS_FREE_LOCK(") + turno + QStringLiteral(")")), 1);
+        EXPECT_FALSE(platform::db::HeldWork::any());
+    }
 }
 
 // What a terminal learnt of a connection never passes to a connection opened later at the same

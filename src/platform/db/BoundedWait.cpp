@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
+#include <vector>
 
 namespace platform::db {
 
@@ -41,6 +43,10 @@ BoundedWait::Notice g_notice;
 
 // The kind of the wait that serves the windows on this thread, if one does.
 thread_local std::optional<Kind> t_serving;
+
+// The waits alive on this thread, and what waits for their end.
+thread_local int t_waits = 0;
+thread_local std::vector<std::function<void()>> t_afterWaits;
 
 // Serving the windows more often than this costs a lock's wait its quick retries.
 constexpr auto kServeEvery = std::chrono::milliseconds(50);
@@ -97,6 +103,14 @@ void BoundedWait::refuseWhileServing() {
     if (t_serving) throw VbError(ErrorCode::ProviderFailure, QString::fromUtf8(textOf(*t_serving).refusal));
 }
 
+void BoundedWait::afterWaits(std::function<void()> work) {
+    if (t_waits == 0) {
+        work();
+        return;
+    }
+    t_afterWaits.push_back(std::move(work));
+}
+
 int BoundedWait::longestMs(Kind kind) {
     return g_longestMs[static_cast<std::size_t>(kind)].load();
 }
@@ -105,16 +119,21 @@ void BoundedWait::resetLongest(Kind kind) {
     g_longestMs[static_cast<std::size_t>(kind)].store(0);
 }
 
-BoundedWait::BoundedWait(Kind kind) : m_kind(kind) {}
+BoundedWait::BoundedWait(Kind kind) : m_kind(kind) {
+    ++t_waits;
+}
 
 BoundedWait::~BoundedWait() {
-    if (!m_started) return;
-    const int waited = sinceMs(m_start, Clock::now());
-    std::atomic<int> &longest = g_longestMs[static_cast<std::size_t>(m_kind)];
-    int before = longest.load();
-    while (waited > before && !longest.compare_exchange_weak(before, waited)) {
+    if (m_started) {
+        const int waited = sinceMs(m_start, Clock::now());
+        std::atomic<int> &longest = g_longestMs[static_cast<std::size_t>(m_kind)];
+        int before = longest.load();
+        while (waited > before && !longest.compare_exchange_weak(before, waited)) {
+        }
+        if (m_shown && g_notice.show) notify(m_kind, [this] { g_notice.show(noticeText(m_kind), false); });
     }
-    if (m_shown && g_notice.show) notify(m_kind, [this] { g_notice.show(noticeText(m_kind), false); });
+    if (--t_waits == 0 && !t_afterWaits.empty())
+        for (const std::function<void()> &work : std::exchange(t_afterWaits, {})) work();
 }
 
 void BoundedWait::start(int limit, std::chrono::milliseconds waited,

@@ -39,6 +39,9 @@ public:
     static bool serving();
     // Throws the refusal, in Spanish, when serving(): the drivers call it before every statement.
     static void refuseWhileServing();
+    // Runs `work` once every wait on this thread has ended (at once when none lasts): what the served
+    // windows let go (a connection they destroy) may be in use by the wait, on this thread or another.
+    static void afterWaits(std::function<void()> work);
 
     // The longest that one wait of the kind lasted since the count was last set back, in ms.
     static int longestMs(Kind kind);

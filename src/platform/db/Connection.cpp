@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/BoundedWait.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/FailedStatement.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <type_traits>
+#include <utility>
 
 namespace platform::db {
 
@@ -58,10 +60,18 @@ Connection::~Connection() {
     if (!m_driver) return;
     // What was kept for the end of the work waits for the code that ends work to tell it.
     HeldWork::connectionClosed(this);
-    m_driver.reset();
+    runTransactionEnds();
+    if (!BoundedWait::serving()) {
+        m_driver.reset();
+        return;
+    }
+    // Destroyed by what a wait serves: the wait may be using the session, on this thread or another.
+    BoundedWait::afterWaits(
+        [driver = std::shared_ptr<Driver>(std::move(m_driver))]() mutable { driver.reset(); });
 }
 
 void Connection::open(const QString &connectionText, Durability durability) {
+    BoundedWait::refuseWhileServing();
     if (m_driver) throw VbError(ErrorCode::ProviderFailure, QStringLiteral("La conexión ya está abierta."));
     m_driver = openByText(connectionText, durability);
     m_connectionText = connectionText;
@@ -71,8 +81,10 @@ void Connection::open(const QString &connectionText, Durability durability) {
 }
 
 void Connection::close() {
+    BoundedWait::refuseWhileServing();
     if (!m_driver) throw VbError(ErrorCode::ObjectClosed, QString::fromUtf8(ErrorCode::ObjectClosedText));
     HeldWork::connectionClosed(this);
+    runTransactionEnds();
     m_driver->close();
     m_driver.reset();
     m_opening = 0;
@@ -94,28 +106,49 @@ Driver &Connection::driver() {
     return *m_driver;
 }
 
-namespace {
-
 // A statement (a COMMIT sent as text, one the server undid the transaction for), a commit or a
 // rollback may end the thread's work, failed or not: what was held for its end is told then.
 template <typename Work>
-auto mayEndWork(Work &&work) {
+auto Connection::mayEndWork(Work &&work) {
     try {
         if constexpr (std::is_void_v<decltype(work())>) {
             work();
+            transactionMayHaveEnded();
             HeldWork::mayHaveEnded();
         } else {
             auto result = work();
+            transactionMayHaveEnded();
             HeldWork::mayHaveEnded();
             return result;
         }
     } catch (...) {
+        transactionMayHaveEnded();
         HeldWork::mayHaveEnded();
         throw;
     }
 }
 
-}  // namespace
+void Connection::whenTransactionEnds(std::function<void()> ended) {
+    m_atTransactionEnd.push_back(std::move(ended));
+    transactionMayHaveEnded();
+}
+
+void Connection::transactionMayHaveEnded() {
+    // Nothing ends while a wait serves the windows: every statement of theirs is refused.
+    if (m_atTransactionEnd.empty() || BoundedWait::serving()) return;
+    if (m_driver) {
+        try {
+            if (m_driver->inTransaction() || m_driver->transactionOpen()) return;
+        } catch (const VbError &) {
+            // A session that cannot be asked has lost its transaction with it.
+        }
+    }
+    runTransactionEnds();
+}
+
+void Connection::runTransactionEnds() {
+    for (const std::function<void()> &ended : std::exchange(m_atTransactionEnd, {})) ended();
+}
 
 long Connection::execute(const QString &sql) {
     Driver &engine = driver();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::db {
 
@@ -21,6 +22,8 @@ namespace platform::db {
 // The Jet provider's connection text for a file, as the family's programs write it.
 QString jetConnectionText(const QString &path, const QString &password = QString());
 
+// While a wait for a lock serves the windows, what they run may use no connection: open, close and
+// every statement are refused, and a connection they destroy keeps its session until the wait ends.
 class Connection {
 public:
     Connection();
@@ -43,6 +46,11 @@ public:
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
+    // Runs `ended` once the transaction open on the connection has ended, however it was begun (a
+    // "BEGIN" sent as a statement too) and however it ended (committed, undone, gone with the session
+    // or the connection); at once when none is open. Each runs once, in the order given; none may
+    // throw.
+    void whenTransactionEnds(std::function<void()> ended);
     // The driver's session on the server; another after a reconnection.
     std::uint64_t session() const;
     // A number no other opening of a connection in this program had (0 while closed): what is
@@ -73,7 +81,16 @@ public:
     void setCommitHook(CommitHook hook) { m_commitHook = std::move(hook); }
 
 private:
+    // A statement, a commit or a rollback that may end the transaction, and the thread's work: what
+    // waits for either end is run then, failed or not.
+    template <typename Work>
+    auto mayEndWork(Work &&work);
+    // Runs what waits for the end of the transaction once none is open.
+    void transactionMayHaveEnded();
+    void runTransactionEnds();
+
     QString m_connectionText;
+    std::vector<std::function<void()>> m_atTransactionEnd;
     std::uint64_t m_opening = 0;
     CommitHook m_commitHook;
     std::unique_ptr<Driver> m_driver;

@@ -42,10 +42,13 @@ QHash<QString, QHash<char32_t, bool>> &answers() {
     static QHash<QString, QHash<char32_t, bool>> kept;
     return kept;
 }
-// A shop types a few hundred letters; past this a collation's answers start over.
-constexpr qsizetype kMostLettersKept = 4096;
 
 }  // namespace
+
+qsizetype MySqlQuickFilter::lettersKept(const QString &characterSet, const QString &collation) {
+    const QMutexLocker locker(&answersLock());
+    return answers().value(characterSet.toLower() + ' ' + collation.toLower()).size();
+}
 
 QString MySqlQuickFilter::containing(const QString &text) {
     QString pattern = QStringLiteral("%");
@@ -131,10 +134,12 @@ bool MySqlQuickFilter::likeCoversCaseAside(const QString &table, const QString &
         bool covers = !read.rows.empty();
         const QMutexLocker locker(&answersLock());
         QHash<char32_t, bool> &known = answers()[key];
+        // A shop types a few hundred letters; past the bound a collation's answers start over.
         if (known.size() + pending.size() > kMostLettersKept) known.clear();
         for (qsizetype i = 0; i < pending.size(); ++i) {
             const bool takes = !read.rows.empty() && read.rows.value(0, size_t(i)).toLongLong() == 1;
-            known.insert(pending[i], takes);
+            // One long text may bring more letters than are kept: the rest are asked again.
+            if (known.size() < kMostLettersKept) known.insert(pending[i], takes);
             covers = covers && takes;
         }
         return covers;

@@ -33,6 +33,9 @@ public:
 
     // The characters other than `c` that fold as it: the grid takes each of them for `c`.
     static QList<char32_t> foldedAlike(char32_t c);
+    // How many letters' answers are kept for the collation: at most kMostLettersKept.
+    static qsizetype lettersKept(const QString &characterSet, const QString &collation);
+    static constexpr qsizetype kMostLettersKept = 4096;
 
 private:
     struct Collation {

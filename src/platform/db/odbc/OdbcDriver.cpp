@@ -3,6 +3,7 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ErrorTranslation.h"
+#include "platform/db/mysql/MySqlImplicitCommit.h"
 #include "platform/db/mysql/MySqlInsertValues.h"
 #include "platform/db/mysql/MySqlLockCalls.h"
 #include "platform/db/mysql/MySqlNames.h"
@@ -167,10 +168,31 @@ QString OdbcDriver::driverConnectionText(const QString &connectionText) {
     return kept.join(';');
 }
 
+QString OdbcDriver::withoutOwnReconnect(const QString &driverText) {
+    QStringList kept;
+    for (const QString &part : connectionParts(driverText)) {
+        const QString key = part.section('=', 0, 0).trimmed();
+        const auto named = [&](const char *name) {
+            return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        if (named("AUTO_RECONNECT")) continue;
+        bool number = false;
+        const qulonglong options = part.section('=', 1).trimmed().toULongLong(&number);
+        if ((named("OPTION") || named("OPTIONS")) && number && (options & kReconnectOption)) {
+            kept << key + '=' + QString::number(options & ~kReconnectOption);
+            continue;
+        }
+        kept << part;
+    }
+    // Last: the connector takes the last value a key is given, over the data source's own.
+    kept << QStringLiteral("AUTO_RECONNECT=0");
+    return kept.join(';');
+}
+
 OdbcDriver::OdbcDriver(const QString &connectionText, odbc::TextForm text)
     : m_connectionText(connectionText), m_requestedText(text) {
     try {
-        connect(driverConnectionText(connectionText));
+        connect(withoutOwnReconnect(driverConnectionText(connectionText)));
         prepareSession();
     } catch (...) {
         close();
@@ -204,7 +226,7 @@ void OdbcDriver::reconnect() {
     ++m_session;
     releaseSession();
     try {
-        connect(driverConnectionText(m_connectionText));
+        connect(withoutOwnReconnect(driverConnectionText(m_connectionText)));
         prepareSession();
         if (!m_database.isEmpty()) executeBound(QStringLiteral("USE ") + m_database, {});
     } catch (const VbError &) {
@@ -245,6 +267,15 @@ void OdbcDriver::refuseCommitOfEnded() {
     m_endedInStreak = m_lastStreak = 0;
     m_savepoints.clear();
     throw transactionUndone();
+}
+
+void OdbcDriver::refuseWhatCommitsByItself(const QString &sql) {
+    if (!mysql::commitsByItself(sql)) return;
+    if (endedByServer()) throw transactionUndone();
+    // As the driver knows it: asking the server would cost every transaction a round trip. Only a
+    // statement that commits by itself leaves it in doubt, and the last such one has done so already.
+    if (m_inTransaction || m_serverTransaction)
+        throw VbError(ErrorCode::ProviderFailure, QString::fromUtf8(kCommitsByItselfText));
 }
 
 void OdbcDriver::askAfterFailure() {
@@ -497,6 +528,7 @@ long OdbcDriver::execute(const QString &sql) {
         if (firstWordIs(sql, "ROLLBACK")) return 0;
     }
     if (firstWordIs(sql, "COMMIT")) refuseCommitOfEnded();
+    if (step.kind != odbc::SavepointStep::Kind::Plain && !m_lost) refuseWhatCommitsByItself(sql);
     const long changed = runStatement(sql, step);
     followTransaction(sql, step);
     return changed;
@@ -663,6 +695,7 @@ QueryResult OdbcDriver::query(const QString &text) {
         }
     }
     const odbc::SavepointStep step = odbc::Savepoints::stepOf(text);
+    if (step.kind != odbc::SavepointStep::Kind::Plain && !m_lost) refuseWhatCommitsByItself(text);
     QueryResult result = tracked(
         step,
         [&] {
@@ -778,6 +811,8 @@ void OdbcDriver::settleTinyIntColumns(QueryResult &result) {
 // transaction is the one START TRANSACTION would have begun.
 void OdbcDriver::begin() {
     BoundedWait::refuseWhileServing();
+    // A session that went away says so at the START TRANSACTION.
+    if (!m_lost) refuseWhatCommitsByItself(QStringLiteral("START TRANSACTION"));
     const bool followsDirectly = m_endedInStreak > 0 || m_chainOpen || m_lastStreak > 1;
     if (!beginInChain()) executeTracked(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;

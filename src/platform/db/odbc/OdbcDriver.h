@@ -82,6 +82,19 @@ public:
     static QString driverConnectionText(const QString &connectionText);
     // The driver may echo parts of the connection text; its passwords must not reach a message.
     static QString withoutPasswords(QString message, const QString &connectionText);
+    // The text for SQLDriverConnect with the connector's own reconnection turned off, whatever the
+    // data source or the text asks: a session the connector opened by itself would be in the server's
+    // default modes, where a backslash in a value escapes the quote after it. A session that went
+    // away is replaced by reconnect(), which sets the new one up.
+    static QString withoutOwnReconnect(const QString &driverText);
+    // The connector's bit of the OPTION value that turns its own reconnection on.
+    static constexpr qulonglong kReconnectOption = 4194304;
+
+    // Why a statement that commits by itself is refused inside a transaction.
+    static constexpr const char *kCommitsByItselfText =
+        "No se puede ejecutar esta instrucción con una transacción abierta: el servidor confirmaría "
+        "por sí solo todo lo hecho hasta aquí en la transacción. La instrucción no se envió y la "
+        "transacción sigue abierta.";
 
 private:
     void connect(const QString &driverText);
@@ -101,6 +114,10 @@ private:
     bool endedByServer();
     // A commit of a transaction the server ended fails, and ends it for the program too.
     void refuseCommitOfEnded();
+    // A statement that commits by itself (mysql::commitsByItself) is refused before it is sent while
+    // a transaction is open, and so is one that begins a transaction while the server's end of the
+    // last one waits for the caller's: only the caller's COMMIT or ROLLBACK ends that.
+    void refuseWhatCommitsByItself(const QString &sql);
     // After a failure inside a transaction: whether the server still holds it.
     void askAfterFailure();
     // Every value the program writes into a text takes a backslash as plain text: a session whose

@@ -131,6 +131,22 @@ TEST_F(FiltroRapido, EveryValueTheGridFindsPassesTheCondition) {
     EXPECT_GT(conCondicion, 20);
 }
 
+// The answers kept for a collation stay within their bound when one text alone brings more letters
+// than it; the text is answered all the same, again too.
+TEST_F(FiltroRapido, OneLongTextKeepsNoMoreAnswersThanTheBound) {
+    QString largo;
+    for (char32_t c = U'\u4E00'; c < U'\u4E00' + MySqlQuickFilter::kMostLettersKept + 500; ++c)
+        largo += QString::fromUcs4(&c, 1);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        MySqlQuickFilter filtro(conexion);
+        EXPECT_TRUE(filtro.likeCoversCaseAside("Letras", "Unicode", largo));
+        const qsizetype guardadas = MySqlQuickFilter::lettersKept("utf8mb4", "utf8mb4_unicode_ci");
+        EXPECT_GT(guardadas, 0);
+        EXPECT_LE(guardadas, MySqlQuickFilter::kMostLettersKept);
+    }
+}
+
 // The condition is the column's LIKE where the server says it takes every letter folded as a typed
 // one, and nothing where it might lose a row.
 TEST_F(FiltroRapido, TheColumnsLikeOnlyWhereItCannotLoseARow) {

@@ -230,9 +230,9 @@ TEST_F(OdbcRoundTrips, NamedLocksBetweenTransactionsLeaveTheNextOneBegun) {
     EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toInt(), 5);
 }
 
-// A transaction begun by a commit ends as one begun by START TRANSACTION: a statement that commits
-// by itself ends it, the server is asked, and what follows commits statement by statement.
-TEST_F(OdbcRoundTrips, ATransactionBegunByACommitEndsByItselfAsAnyOther) {
+// A transaction begun by a commit is one as START TRANSACTION begins: a statement that would commit
+// it by itself is refused before it is sent, and its rollback undoes the whole of it.
+TEST_F(OdbcRoundTrips, ATransactionBegunByACommitRefusesWhatCommitsByItselfAsAnyOther) {
     OdbcDriver other(db->databaseText());
     for (int id = 1; id <= 3; ++id) {
         driver().begin();
@@ -241,12 +241,13 @@ TEST_F(OdbcRoundTrips, ATransactionBegunByACommitEndsByItselfAsAnyOther) {
     }
     driver().begin();
     add(4);
-    driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)"));
-    EXPECT_FALSE(driver().transactionOpen());
+    EXPECT_NE(vbErrorNumberOf([&] { driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)")); }),
+              0);
+    EXPECT_TRUE(driver().transactionOpen());
     add(5);
-    EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toInt(), 5);
+    EXPECT_EQ(other.query(QStringLiteral("SELECT COUNT(*) FROM odbct_filas")).rows[0][0].toInt(), 3);
     driver().rollback();
-    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(OdbcRoundTrips, AReleaseBeforeTheCommitIsNotSent) {
@@ -294,6 +295,15 @@ TEST_F(OdbcRoundTrips, TheServerIsAskedForItsTransactionOnlyWhenInDoubt) {
         {"a failed statement", [&] { EXPECT_NE(vbErrorNumberOf([&] { add(1); }), 0); }, true, 0},
         {"committed", [&] { driver().commit(); }, false, 0},
         {"a BEGIN statement", [&] { driver().execute(QStringLiteral("BEGIN")); }, true, 0},
+        // Refused before it is sent: it would commit the transaction by itself.
+        {"a table made inside it",
+         [&] {
+             EXPECT_NE(vbErrorNumberOf(
+                           [&] { driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)")); }),
+                       0);
+         },
+         true, 0},
+        {"a COMMIT statement", [&] { driver().execute(QStringLiteral("COMMIT")); }, false, 0},
         {"a table made, which commits",
          [&] { driver().execute(QStringLiteral("CREATE TABLE odbct_otra (Id INT)")); }, false, 1},
         {"started and rolled back as statements",

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 using namespace platform;
@@ -138,6 +139,60 @@ TEST(LockWait, AStatementFromTheServedWindowsIsRefusedAndTheWaitGoesOn) {
     mMainTramvale::InstalarAvisoOtraTerminal();
     EXPECT_EQ(refused, "La base de datos está ocupada esperando a otra terminal.");
     f.other.rollbackTrans();
+}
+
+// Nor may they open or close a connection; one they destroy keeps its session (here the lock it
+// holds) until the wait has ended, and lets it go then.
+TEST(LockWait, TheServedWindowsMayNeitherOpenNorCloseAConnectionAndOneTheyDestroyLastsTheWait) {
+    const QString ocupada = QStringLiteral("La base de datos está ocupada esperando a otra terminal.");
+    const struct {
+        const char *caso;
+        std::function<void(std::optional<Connection> &otra, const QString &ruta)> servir;
+        bool refused;
+    } casos[] = {
+        {"close", [](std::optional<Connection> &otra, const QString &) { otra->close(); }, true},
+        {"open",
+         [](std::optional<Connection> &, const QString &ruta) {
+             Connection tercera;
+             tercera.open(ruta);
+         },
+         true},
+        {"destructor", [](std::optional<Connection> &otra, const QString &) { otra.reset(); }, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const EsperaAcotada corto(2500);
+        dbtest::JetFile f;
+        f.run({"CREATE TABLE T (Id LONG)"});
+        std::optional<Connection> otra;  // another copy, holding the file's write lock
+        otra.emplace();
+        otra->open(f.path);
+        otra->beginTrans();
+        otra->execute("INSERT INTO T VALUES (1)");
+        std::optional<QString> servido;  // what the windows met, once
+        BoundedWait::installNotice({[](const QString &, bool) {},
+                                    [&] {
+                                        if (servido) return;
+                                        try {
+                                            caso.servir(otra, f.path);
+                                            servido = QString();
+                                        } catch (const VbError &e) {
+                                            servido = e.description();
+                                        }
+                                    }});
+        QString text;
+        EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
+                  ErrorCode::FileLocked);
+        mMainTramvale::InstalarAvisoOtraTerminal();
+        EXPECT_EQ(servido, caso.refused ? ocupada : QString());
+        EXPECT_EQ(otra.has_value(), caso.refused);
+        if (otra) {
+            EXPECT_TRUE(otra->isOpen());
+            otra->rollbackTrans();
+        }
+        // The lock went with the session once the wait was over.
+        EXPECT_EQ(f.connection.execute("INSERT INTO T VALUES (2)"), 1);
+    }
 }
 
 // The disk fills up (the file may grow no further) in the middle of a transaction: the Spanish
