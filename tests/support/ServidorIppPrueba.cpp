@@ -1,23 +1,19 @@
 #include "support/ServidorIppPrueba.h"
 
+#include "support/SocketLocal.h"
+
 #include <cups/cups.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 
 namespace testsupport {
 
 namespace {
-
-std::atomic<int> g_servidores{0};
 
 // The headers and the IPP message are read a little at a time, so that what the client sent of a
 // document stays with it until the document itself is read.
@@ -339,18 +335,8 @@ private:
 };
 
 ServidorIppPrueba::ServidorIppPrueba(QString cola) : m_cola(std::move(cola)) {
-    m_ruta = QDir::temp()
-                 .filePath(QStringLiteral("tramvale-ipp-%1-%2.sock")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(++g_servidores))
-                 .toUtf8();
-    ::unlink(m_ruta.constData());
-    m_escucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
-    ::bind(m_escucha, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
-    ::listen(m_escucha, 16);
+    m_ruta = SocketLocal::rutaPropia("ipp");
+    m_escucha = SocketLocal::escuchar(m_ruta);
     m_aceptador = std::thread([this] { aceptar(); });
     m_servidorAnterior = cupsServer();
     cupsSetServer(m_ruta.constData());
@@ -365,13 +351,9 @@ ServidorIppPrueba::~ServidorIppPrueba() {
     }
     m_cambio.notify_all();
     // A connection of its own wakes the thread that waits for the next one.
-    const int despertar = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
-    ::connect(despertar, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
+    const int despertar = SocketLocal::conectar(m_ruta);
     m_aceptador.join();
-    ::close(despertar);
+    if (despertar >= 0) ::close(despertar);
     for (std::thread &hilo : m_hilos) hilo.join();
     ::close(m_escucha);
     ::unlink(m_ruta.constData());
