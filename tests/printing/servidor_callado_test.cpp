@@ -130,6 +130,8 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
             continue;
         }
 
+        EXPECT_LT(BoundedWait::longestMs(BoundedWait::Kind::PrintServer),
+                  kLimiteMs + testsupport::kHolguraMs);
         // A cancel the server lets through while it keeps the stalled answer back reaches it now;
         // one it does not, only once it answers again.
         if (c.silencio->cancelaPasa) {

@@ -168,6 +168,57 @@ TEST_F(LoteTest, AJobAloneIsHeldUntilItsDocumentIsConfirmedThenReleased) {
     EXPECT_EQ(trabajo.copias, 2);
 }
 
+// The reason told is the server's or the connection's as it was: an HTTP status it answered, a
+// connection it dropped; a server that closes the connection after each answer is reconnected to
+// and printed on. A job made before the failure is cancelled, never released.
+TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
+    const struct {
+        const char *caso;
+        int operacion;
+        int estadoHttp;      // 0: the connection dropped
+        bool cierraSiempre;  // "Connection: close" after every answer
+        const char *motivo;  // the start of the reason; empty: it printed
+        bool hizoTrabajo;
+    } casos[] = {
+        {"HTTP 403 to the queue's state", IPP_OP_GET_PRINTER_ATTRIBUTES, 403, false,
+         "el servidor de impresión contestó HTTP 403", false},
+        {"HTTP 500 to Create-Job", IPP_OP_CREATE_JOB, 500, false,
+         "el servidor de impresión contestó HTTP 500", false},
+        {"HTTP 413 to the document", IPP_OP_SEND_DOCUMENT, 413, false,
+         "el servidor de impresión contestó HTTP 413", true},
+        {"connection dropped at Create-Job", IPP_OP_CREATE_JOB, 0, false,
+         "se cortó la conexión con el servidor de impresión", false},
+        {"connection dropped at the document", IPP_OP_SEND_DOCUMENT, 0, false,
+         "se cortó la conexión con el servidor de impresión", true},
+        {"closing after every answer", 0, 0, true, "", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorIppPrueba servidor(kCola);
+        if (c.operacion) servidor.fallarEn(c.operacion, c.estadoHttp);
+        if (c.cierraSiempre) servidor.cerrarTrasResponder();
+        QString motivo;
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1);
+        } catch (const ServidorCups::ColaRechazada &e) {
+            motivo = e.motivo();
+        }
+        // Told at once: no wait of the library's own, nor the bound.
+        EXPECT_LT(reloj.elapsed(), kLimiteMs);
+        const QString esperado = QString::fromUtf8(c.motivo);
+        EXPECT_EQ(motivo.left(esperado.size()), esperado) << motivo.toStdString();
+        EXPECT_EQ(motivo.isEmpty(), esperado.isEmpty()) << motivo.toStdString();
+        EXPECT_EQ(destinosFinales(servidor).join(','), !c.hizoTrabajo       ? ""
+                                                       : esperado.isEmpty() ? "impreso"
+                                                                            : "cancelado");
+        if (c.cierraSiempre) {
+            EXPECT_GE(servidor.conexiones(), 4) << servidor.operaciones().join(", ").toStdString();
+        }
+    }
+}
+
 // The record of the program folder lists a job while it waits held, and no longer once released.
 TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
     ServidorIppPrueba servidor(kCola);
