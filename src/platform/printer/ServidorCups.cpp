@@ -8,6 +8,7 @@
 
 #include <cups/cups.h>
 #include <algorithm>
+#include <cassert>
 #include <map>
 
 namespace platform::printer::ServidorCups {
@@ -271,6 +272,8 @@ Lote::Lote(QString descripcion) : m_descripcion(std::move(descripcion)), m_anter
 }
 
 Lote::~Lote() {
+    // Lotes nest as the scopes that hold them: the innermost ends first.
+    assert(t_lote == this);
     t_lote = m_anterior;
     cancelarRestantes();
 }
