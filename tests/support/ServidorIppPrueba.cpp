@@ -1,23 +1,19 @@
 #include "support/ServidorIppPrueba.h"
 
+#include "support/SocketLocal.h"
+
 #include <cups/cups.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 
 namespace testsupport {
 
 namespace {
-
-std::atomic<int> g_servidores{0};
 
 // The headers and the IPP message are read a little at a time, so that what the client sent of a
 // document stays with it until the document itself is read.
@@ -62,18 +58,28 @@ public:
                 const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
                 m_servidor.m_operaciones << QString::fromUtf8(ippOpString(ipp_op_t(operacion)));
             }
-            if (m_servidor.callaAqui(operacion, Lectura::Nada)) return;
+            if (!m_servidor.pasaCallado(operacion) && m_servidor.callaAqui(operacion, Lectura::Nada)) return;
+            const std::optional<int> falla = m_servidor.fallaEn(operacion);
+            // The connection dropped with no answer.
+            if (falla == 0) return;
             Ipp respuesta(ippNewResponse(pedido.get()));
-            if (!atenderPedido(operacion, pedido.get(), respuesta.get())) return;
+            if (!falla && !atenderPedido(operacion, pedido.get(), respuesta.get())) return;
+            // Done, its answer kept back (a document's is kept back where it is read).
+            if (operacion != IPP_OP_SEND_DOCUMENT && !m_servidor.pasaCallado(operacion) &&
+                m_servidor.callaAqui(operacion, Lectura::Todo))
+                return;
             QByteArray cuerpo;
-            ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
+            if (!falla) ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
             // What the request carried past what was read of it is left behind.
             char resto[4096];
             while (leerCuerpo(resto, sizeof resto, kLecturaDocumento) > 0) {
             }
-            enviarTodo(m_fd,
-                       QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: ") +
-                           QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+            const bool cerrar = m_servidor.cierraTrasResponder();
+            const QByteArray estado = falla ? QByteArray::number(*falla) + " Falla" : QByteArray("200 OK");
+            enviarTodo(m_fd, "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
+                                 (cerrar ? "Connection: close\r\n" : "") + "Content-Length: " +
+                                 QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+            if (cerrar) return;
         }
     }
 
@@ -95,8 +101,14 @@ private:
                 return true;
             case IPP_OP_SEND_DOCUMENT:
                 return recibirDocumento(pedido, respuesta);
+            case IPP_OP_RELEASE_JOB:
+                liberarTrabajo(pedido, respuesta);
+                return true;
             case IPP_OP_CANCEL_JOB:
                 cancelarTrabajo(pedido, respuesta);
+                return true;
+            case IPP_OP_GET_JOB_ATTRIBUTES:
+                describirTrabajo(pedido, respuesta);
                 return true;
             default:
                 ippSetStatusCode(respuesta, IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED);
@@ -128,8 +140,11 @@ private:
             trabajo.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
         if (ipp_attribute_t *a = ippFindAttribute(pedido, "copies", IPP_TAG_INTEGER))
             trabajo.copias = ippGetInteger(a, 0);
+        ipp_attribute_t *retener = ippFindAttribute(pedido, "job-hold-until", IPP_TAG_ZERO);
         {
             const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+            trabajo.retenido = !m_servidor.m_noRetiene && retener &&
+                               QByteArray(ippGetString(retener, 0, nullptr)) != "no-hold";
             trabajo.id = int(m_servidor.m_trabajos.size()) + 1;
             m_servidor.m_trabajos << trabajo;
         }
@@ -173,19 +188,61 @@ private:
         }
         if (m_servidor.callaAqui(IPP_OP_SEND_DOCUMENT, Lectura::Todo)) return false;
         ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo);
-        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_PENDING);
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(buscar(trabajo)));
         return true;
     }
 
-    void cancelarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+    // The job the request names; null for none of this server's.
+    Trabajo *buscar(ipp_t *pedido) const {
         ipp_attribute_t *id = ippFindAttribute(pedido, "job-id", IPP_TAG_INTEGER);
-        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        return id ? buscar(ippGetInteger(id, 0)) : nullptr;
+    }
+    Trabajo *buscar(int id) const {
         for (Trabajo &t : m_servidor.m_trabajos)
-            if (id && t.id == ippGetInteger(id, 0) && !t.cancelado) {
-                t.cancelado = true;
-                return;
-            }
-        ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_POSSIBLE);
+            if (t.id == id) return &t;
+        return nullptr;
+    }
+
+    static int estado(const Trabajo *t) {
+        if (!t) return IPP_JSTATE_ABORTED;
+        if (t->cancelado) return IPP_JSTATE_CANCELED;
+        if (!t->completo) return IPP_JSTATE_HELD;
+        if (ServidorIppPrueba::impreso(*t)) return IPP_JSTATE_COMPLETED;
+        return IPP_JSTATE_HELD;
+    }
+
+    void liberarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        Trabajo *t = buscar(pedido);
+        if (!t || estado(t) != IPP_JSTATE_HELD || !t->completo) {
+            ippSetStatusCode(respuesta, t ? IPP_STATUS_ERROR_NOT_POSSIBLE : IPP_STATUS_ERROR_NOT_FOUND);
+            return;
+        }
+        t->liberado = true;
+    }
+
+    // A job that printed, or was cancelled already, is cancelled no more.
+    void cancelarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        Trabajo *t = buscar(pedido);
+        if (!t) {
+            ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
+        } else if (t->cancelado || ServidorIppPrueba::impreso(*t)) {
+            ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_POSSIBLE);
+        } else {
+            t->cancelado = true;
+        }
+    }
+
+    void describirTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        const Trabajo *t = buscar(pedido);
+        if (!t) {
+            ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
+            return;
+        }
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(t));
     }
 
     // The request line and headers; false when the client closed the connection.
@@ -288,18 +345,8 @@ private:
 };
 
 ServidorIppPrueba::ServidorIppPrueba(QString cola) : m_cola(std::move(cola)) {
-    m_ruta = QDir::temp()
-                 .filePath(QStringLiteral("tramvale-ipp-%1-%2.sock")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(++g_servidores))
-                 .toUtf8();
-    ::unlink(m_ruta.constData());
-    m_escucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
-    ::bind(m_escucha, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
-    ::listen(m_escucha, 16);
+    m_ruta = SocketLocal::rutaPropia("ipp");
+    m_escucha = SocketLocal::escuchar(m_ruta);
     m_aceptador = std::thread([this] { aceptar(); });
     m_servidorAnterior = cupsServer();
     cupsSetServer(m_ruta.constData());
@@ -314,13 +361,9 @@ ServidorIppPrueba::~ServidorIppPrueba() {
     }
     m_cambio.notify_all();
     // A connection of its own wakes the thread that waits for the next one.
-    const int despertar = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
-    ::connect(despertar, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
+    const int despertar = SocketLocal::conectar(m_ruta);
     m_aceptador.join();
-    ::close(despertar);
+    if (despertar >= 0) ::close(despertar);
     for (std::thread &hilo : m_hilos) hilo.join();
     ::close(m_escucha);
     ::unlink(m_ruta.constData());
@@ -336,6 +379,7 @@ void ServidorIppPrueba::aceptar() {
         }
         if (fd < 0) continue;
         m_conexiones.push_back(fd);
+        ++m_aceptadas;
         m_hilos.emplace_back([this, fd] {
             Conexion(*this, fd).atender();
             const std::lock_guard<std::mutex> fin(m_mutex);
@@ -348,13 +392,21 @@ void ServidorIppPrueba::aceptar() {
 bool ServidorIppPrueba::callaEnParte(int operacion) const {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     return !m_callado && m_silencio && m_silencio->operacion == operacion &&
-           m_silencio->leido == Lectura::Parte;
+           m_silencio->leido == Lectura::Parte && m_vistas + 1 == m_silencio->vez;
+}
+
+bool ServidorIppPrueba::pasaCallado(int operacion) const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_callado && m_cancelaPasa &&
+           (operacion == IPP_OP_CANCEL_JOB || operacion == IPP_OP_GET_JOB_ATTRIBUTES);
 }
 
 bool ServidorIppPrueba::callaAqui(int operacion, Lectura leido) {
     std::unique_lock<std::mutex> cierre(m_mutex);
-    const bool llega = m_silencio && m_silencio->operacion == operacion && m_silencio->leido == leido;
+    const bool vista = m_silencio && m_silencio->operacion == operacion && m_silencio->leido == leido;
+    const bool llega = vista && ++m_vistas == m_silencio->vez;
     if (!m_callado && !llega) return false;
+    if (llega) m_cancelaPasa = m_silencio->cancelaPasa;
     m_callado = true;
     m_silencio.reset();
     m_cambio.wait(cierre, [this] { return !m_callado || m_terminando; });
@@ -364,6 +416,38 @@ bool ServidorIppPrueba::callaAqui(int operacion, Lectura leido) {
 void ServidorIppPrueba::callarEn(const Silencio &silencio) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     m_silencio = silencio;
+    m_vistas = 0;
+}
+
+void ServidorIppPrueba::fallarEn(int operacion, int estadoHttp) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_falla = std::pair(operacion, estadoHttp);
+}
+
+std::optional<int> ServidorIppPrueba::fallaEn(int operacion) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    if (!m_falla || m_falla->first != operacion) return std::nullopt;
+    return std::exchange(m_falla, std::nullopt)->second;
+}
+
+void ServidorIppPrueba::cerrarTrasResponder() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_cierra = true;
+}
+
+bool ServidorIppPrueba::cierraTrasResponder() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_cierra;
+}
+
+int ServidorIppPrueba::conexiones() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_aceptadas;
+}
+
+void ServidorIppPrueba::noRetener() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_noRetiene = true;
 }
 
 void ServidorIppPrueba::leerDespacio(int bytes, int pausaMs) {
