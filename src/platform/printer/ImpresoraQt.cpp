@@ -38,10 +38,11 @@ QString nombreDeArchivo(const Documento &documento) {
 }
 
 // What the print dialog of a preview offers for a PDF file: in the folder of PDF files, the file of
-// the one document shown, or of the first and the last ones.
+// the one voucher shown (however many copies of it), or of the first and the last ones.
 QString archivoPropuesto(const std::vector<Documento> &documentos) {
     QString nombre = nombreDeArchivo(documentos.front());
-    if (documentos.size() > 1) nombre += QStringLiteral(" a ") + nombreDeArchivo(documentos.back());
+    const QString ultimo = nombreDeArchivo(documentos.back());
+    if (ultimo != nombre) nombre += QStringLiteral(" a ") + ultimo;
     return QDir(carpetaPdf()).filePath(nombre + QStringLiteral(".pdf"));
 }
 
