@@ -8,6 +8,7 @@
 #include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/files/ArchivosInstalados.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/report/CrystalReport.h"
 #include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/ErrorState.h"
@@ -75,6 +76,8 @@ void error(const QString &texto) {
 // the window told it already, and the certificate did not reach paper.
 bool imprimir(const Pedido &pedido, QString &fallaImpresion) {
     mMainTramvale::InstalarEnlacesCapas();
+    // Held jobs a program of this folder left when it ended must never print.
+    platform::printer::ServidorCups::cancelarDejados();
     mMainTramvale::EstadoSesion &s = mMainTramvale::Sesion();
     s.RutaServidor = mMainTramvale::LeerRutaServidor();
     s.ArchivoBase = QStringLiteral("SS.mdb");

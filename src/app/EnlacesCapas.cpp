@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/printer/FamiliasImpresas.h"
+#include "platform/printer/ServidorCups.h"
 #include "printing/CR10.h"
 #include "printing/EnvioCorreo.h"
 #include "selectors/InstalarControles.h"
@@ -29,13 +30,14 @@ void InstalarEnlacesCapas() {
         linea->repaint();
     });
     InstalarAvisoOtraTerminal();
-    // The lookup's parallel reads and a font that prints with another family than its own are said
-    // in the activity log.
+    // The lookup's parallel reads, a font that prints with another family than its own and what the
+    // print server did with held jobs are said in the activity log.
     const auto registrar = [](const QString &texto) {
         RegistrarActividad(static_cast<long>(AccionLog::Normal), texto);
     };
     platform::db::ParallelReaders::installLog(registrar);
     platform::printer::FamiliasImpresas::establecerAviso(registrar);
+    platform::printer::ServidorCups::establecerAviso(registrar);
     selectors::InstalarControles();
     mainwindow::InstalarRevision();
     // The report window mails its exports through the family's mail client.

@@ -28,6 +28,7 @@
 #include "platform/files/ArchivosInstalados.h"
 #include "platform/files/FileSystemKind.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/ErrorState.h"
@@ -348,6 +349,8 @@ void arrancar() {
         s.LogActividad->setActiveUser(s.UsuarioActual);
         s.LogActividad->AddLog(AccionLog::Normal, QStringLiteral("Ingreso a Vorn"));
     });
+    // Held jobs a program of this folder left when it ended must never print.
+    paso([] { platform::printer::ServidorCups::cancelarDejados(); });
     paso([] { RegistrarScriptControl(); });
 
     s.PasswordBase = PasswordBaseFamilia();

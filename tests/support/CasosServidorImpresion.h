@@ -30,8 +30,9 @@ inline const CasoServidor kCasosServidor[] = {
     {"server stopped", CasoServidor::Estado::ServidorDetenido, 0,
      "no se pudo conectar con el servidor de impresión ("},
     {"queue deleted", CasoServidor::Estado::ColaBorrada, 0, "no está en el servidor de impresión"},
-    {"server silent", CasoServidor::Estado::ServidorMudo, 0,
-     "el servidor de impresión no respondió en 3 segundos"},
+    // Said as the call that waited out the bound says it ("no respondió en 3 segundos"), or as a
+    // later one whose short question went unanswered says it ("no responde").
+    {"server silent", CasoServidor::Estado::ServidorMudo, 0, "el servidor de impresión no respond"},
 };
 
 // The bound of every wait for the print server in these tests; a call that ran out its wait ends

@@ -62,7 +62,7 @@ public:
                 const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
                 m_servidor.m_operaciones << QString::fromUtf8(ippOpString(ipp_op_t(operacion)));
             }
-            if (m_servidor.callaAqui(operacion, Lectura::Nada)) return;
+            if (!m_servidor.pasaCallado(operacion) && m_servidor.callaAqui(operacion, Lectura::Nada)) return;
             Ipp respuesta(ippNewResponse(pedido.get()));
             if (!atenderPedido(operacion, pedido.get(), respuesta.get())) return;
             QByteArray cuerpo;
@@ -95,8 +95,14 @@ private:
                 return true;
             case IPP_OP_SEND_DOCUMENT:
                 return recibirDocumento(pedido, respuesta);
+            case IPP_OP_RELEASE_JOB:
+                liberarTrabajo(pedido, respuesta);
+                return true;
             case IPP_OP_CANCEL_JOB:
                 cancelarTrabajo(pedido, respuesta);
+                return true;
+            case IPP_OP_GET_JOB_ATTRIBUTES:
+                describirTrabajo(pedido, respuesta);
                 return true;
             default:
                 ippSetStatusCode(respuesta, IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED);
@@ -128,8 +134,11 @@ private:
             trabajo.nombre = QString::fromUtf8(ippGetString(a, 0, nullptr));
         if (ipp_attribute_t *a = ippFindAttribute(pedido, "copies", IPP_TAG_INTEGER))
             trabajo.copias = ippGetInteger(a, 0);
+        ipp_attribute_t *retener = ippFindAttribute(pedido, "job-hold-until", IPP_TAG_ZERO);
         {
             const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+            trabajo.retenido = !m_servidor.m_noRetiene && retener &&
+                               QByteArray(ippGetString(retener, 0, nullptr)) != "no-hold";
             trabajo.id = int(m_servidor.m_trabajos.size()) + 1;
             m_servidor.m_trabajos << trabajo;
         }
@@ -173,19 +182,61 @@ private:
         }
         if (m_servidor.callaAqui(IPP_OP_SEND_DOCUMENT, Lectura::Todo)) return false;
         ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo);
-        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_PENDING);
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(buscar(trabajo)));
         return true;
     }
 
-    void cancelarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+    // The job the request names; null for none of this server's.
+    Trabajo *buscar(ipp_t *pedido) const {
         ipp_attribute_t *id = ippFindAttribute(pedido, "job-id", IPP_TAG_INTEGER);
-        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        return id ? buscar(ippGetInteger(id, 0)) : nullptr;
+    }
+    Trabajo *buscar(int id) const {
         for (Trabajo &t : m_servidor.m_trabajos)
-            if (id && t.id == ippGetInteger(id, 0) && !t.cancelado) {
-                t.cancelado = true;
-                return;
-            }
-        ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_POSSIBLE);
+            if (t.id == id) return &t;
+        return nullptr;
+    }
+
+    static int estado(const Trabajo *t) {
+        if (!t) return IPP_JSTATE_ABORTED;
+        if (t->cancelado) return IPP_JSTATE_CANCELED;
+        if (!t->completo) return IPP_JSTATE_HELD;
+        if (ServidorIppPrueba::impreso(*t)) return IPP_JSTATE_COMPLETED;
+        return IPP_JSTATE_HELD;
+    }
+
+    void liberarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        Trabajo *t = buscar(pedido);
+        if (!t || estado(t) != IPP_JSTATE_HELD || !t->completo) {
+            ippSetStatusCode(respuesta, t ? IPP_STATUS_ERROR_NOT_POSSIBLE : IPP_STATUS_ERROR_NOT_FOUND);
+            return;
+        }
+        t->liberado = true;
+    }
+
+    // A job that printed, or was cancelled already, is cancelled no more.
+    void cancelarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        Trabajo *t = buscar(pedido);
+        if (!t) {
+            ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
+        } else if (t->cancelado || ServidorIppPrueba::impreso(*t)) {
+            ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_POSSIBLE);
+        } else {
+            t->cancelado = true;
+        }
+    }
+
+    void describirTrabajo(ipp_t *pedido, ipp_t *respuesta) {
+        const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+        const Trabajo *t = buscar(pedido);
+        if (!t) {
+            ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
+            return;
+        }
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(t));
     }
 
     // The request line and headers; false when the client closed the connection.
@@ -348,13 +399,21 @@ void ServidorIppPrueba::aceptar() {
 bool ServidorIppPrueba::callaEnParte(int operacion) const {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     return !m_callado && m_silencio && m_silencio->operacion == operacion &&
-           m_silencio->leido == Lectura::Parte;
+           m_silencio->leido == Lectura::Parte && m_vistas + 1 == m_silencio->vez;
+}
+
+bool ServidorIppPrueba::pasaCallado(int operacion) const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_callado && m_cancelaPasa &&
+           (operacion == IPP_OP_CANCEL_JOB || operacion == IPP_OP_GET_JOB_ATTRIBUTES);
 }
 
 bool ServidorIppPrueba::callaAqui(int operacion, Lectura leido) {
     std::unique_lock<std::mutex> cierre(m_mutex);
-    const bool llega = m_silencio && m_silencio->operacion == operacion && m_silencio->leido == leido;
+    const bool vista = m_silencio && m_silencio->operacion == operacion && m_silencio->leido == leido;
+    const bool llega = vista && ++m_vistas == m_silencio->vez;
     if (!m_callado && !llega) return false;
+    if (llega) m_cancelaPasa = m_silencio->cancelaPasa;
     m_callado = true;
     m_silencio.reset();
     m_cambio.wait(cierre, [this] { return !m_callado || m_terminando; });
@@ -364,6 +423,12 @@ bool ServidorIppPrueba::callaAqui(int operacion, Lectura leido) {
 void ServidorIppPrueba::callarEn(const Silencio &silencio) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     m_silencio = silencio;
+    m_vistas = 0;
+}
+
+void ServidorIppPrueba::noRetener() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_noRetiene = true;
 }
 
 void ServidorIppPrueba::leerDespacio(int bytes, int pausaMs) {

@@ -14,18 +14,23 @@
 namespace testsupport {
 
 // A print server of the test's own on a unix socket: it speaks the little IPP the program asks
-// (the default queue, the list of queues, a queue's state, Create-Job, Send-Document, Cancel-Job)
-// for one queue that takes jobs, and keeps the jobs it was given. It can stop answering at a chosen
-// request, as a server that hangs does (the connection stays open, nothing comes back), and read
-// documents slowly. The library is pointed at it for the calling thread while it lives.
+// (the default queue, the list of queues, a queue's state, Create-Job, Send-Document, Release-Job,
+// Cancel-Job, a job's state) for one queue that takes jobs, and keeps the jobs it was given: a job
+// asked to be held waits until released, and counts as printed once released (or at once, from a
+// server that does not hold jobs). It can stop answering at a chosen request, as a server that
+// hangs does (the connection stays open, nothing comes back), while it still answers cancels on
+// other connections or not, and read documents slowly. The library is pointed at it for the
+// calling thread while it lives.
 class ServidorIppPrueba {
 public:
     // How much of the request it stops at it reads first: nothing, the first bytes of its
     // document, or the whole of it.
     enum class Lectura { Nada, Parte, Todo };
     struct Silencio {
-        int operacion;  // the IPP operation (ipp_op_t) of the first request left unanswered
+        int operacion;  // the IPP operation (ipp_op_t) of the request left unanswered
         Lectura leido;
+        int vez = 1;               // which request of that operation, counted from callarEn()
+        bool cancelaPasa = false;  // while silent, it still answers Cancel-Job and a job's state
     };
 
     explicit ServidorIppPrueba(QString cola);
@@ -39,6 +44,8 @@ public:
     void leerDespacio(int bytes, int pausaMs);
     // Answers again: a request it stopped at is given up (its client has gone), later ones answered.
     void responder();
+    // Takes jobs without holding them, as a server that ignores job-hold-until.
+    void noRetener();
 
     struct Trabajo {
         int id = 0;
@@ -46,10 +53,16 @@ public:
         int copias = 0;
         QByteArray documento;
         bool completo = false;   // its document was read whole
-        bool cancelado = false;  // a Cancel-Job came for it
+        bool retenido = false;   // it was asked to be held, and held
+        bool liberado = false;   // a Release-Job came for it while held
+        bool cancelado = false;  // a Cancel-Job came for it before it printed
         int lecturaMs = 0;       // how long reading its document took
     };
     QList<Trabajo> trabajos() const;
+    // Whether the job printed: released, or never held, and not cancelled before.
+    static bool impreso(const Trabajo &t) {
+        return t.completo && !t.cancelado && (!t.retenido || t.liberado);
+    }
     // The names of the operations asked, in order ("Create-Job", "Cancel-Job" ...).
     QStringList operaciones() const;
     const QString &cola() const { return m_cola; }
@@ -64,6 +77,8 @@ private:
     bool callaAqui(int operacion, Lectura leido);
     // Whether the server is to stop in the middle of the document of this request.
     bool callaEnParte(int operacion) const;
+    // Whether the request may be answered while the server is silent.
+    bool pasaCallado(int operacion) const;
 
     QString m_cola;
     QByteArray m_ruta;
@@ -74,6 +89,9 @@ private:
     std::condition_variable m_cambio;
     std::optional<Silencio> m_silencio;
     bool m_callado = false;
+    bool m_cancelaPasa = false;
+    bool m_noRetiene = false;
+    int m_vistas = 0;  // requests of the silent operation seen since callarEn()
     bool m_terminando = false;
     int m_pieza = 0;
     int m_pausaMs = 0;

@@ -1,185 +1,84 @@
 #include "platform/printer/ServidorCups.h"
 
-#include "platform/db/BoundedWait.h"
+#include "platform/printer/AvisoServidor.h"
+#include "platform/printer/Cancelaciones.h"
+#include "platform/printer/ConexionCups.h"
+#include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/RespuestaIpp.h"
 
 #include <cups/cups.h>
-#include <sys/ioctl.h>
 #include <algorithm>
 #include <map>
-#include <memory>
-#include <vector>
 
 namespace platform::printer::ServidorCups {
 
 namespace {
 
-using db::BoundedWait;
+using ConexionCups::Espera;
+using ConexionCups::Http;
+using ConexionCups::Respuesta;
+using RegistroRetenidos::Retenido;
 
-constexpr int kEstadoDetenida = 5;  // printer-state "stopped"
-// How often the library hands a wait back to us, in seconds.
-constexpr double kPasoEspera = 0.1;
-// How long a server that went silent, or holds a job given up on, is given to show it answers.
-constexpr int kSondeoMs = 1000;
-// The document goes out in parts of this size: each part the connection takes is the server at work.
-constexpr qsizetype kParteDocumento = 4096;
+constexpr int kEstadoDetenida = 5;   // printer-state "stopped"
+constexpr int kTrabajoRetenido = 4;  // job-state "pending-held"
 
 const char *const kAtributosCola[] = {"printer-name", "printer-state", "printer-is-accepting-jobs",
                                       "printer-state-message"};
 
-int limiteServidor() {
-    return BoundedWait::limitMs(BoundedWait::Kind::PrintServer);
+thread_local Lote *t_lote = nullptr;
+
+// The servers this thread found silent. A server that let a call wait out its bound is silent until
+// a short question shows it answers again: every call first asks that question (never for a fixed
+// time only, so a clerk who lingers in the print dialog is not made to wait the whole bound a second
+// time), and it sends the cancels kept for that server, if any, before anything else.
+thread_local std::map<QByteArray, bool> t_silenciosos;
+
+QByteArray servidorActual() {
+    return cupsServer();
 }
 
-// The wait of one call to the server. It bounds silence, not work: whenever the server shows it is
-// taking what was sent (a part of the document taken by the connection, bytes it read off the
-// connection since last asked), the bound counts again; one that says and takes nothing for the
-// whole bound is not waited for.
-class Espera {
-public:
-    explicit Espera(int limiteMs = limiteServidor()) { m_espera.start(limiteMs); }
-    // At least 1 ms: a connection attempt given 0 would wait with no bound.
-    int restanteMs() const { return std::max(1, m_espera.remainingMs()); }
-    bool seguir(http_t *http) {
-        notarLectura(http);
-        return m_espera.again();
-    }
-    void avanzo() { m_espera.renew(); }
-    bool vencida() const { return m_espera.expired(); }
-
-private:
-    // What the server has still to read of what was sent: it shrinks while the server reads.
-    void notarLectura(http_t *http) {
-        int pendiente = 0;
-        if (!http || ::ioctl(httpGetFd(http), TIOCOUTQ, &pendiente) != 0) return;
-        if (pendiente < m_pendiente) avanzo();
-        m_pendiente = pendiente;
-    }
-
-    BoundedWait m_espera{BoundedWait::Kind::PrintServer};
-    int m_pendiente = 0;
-};
-
-QString textoServidor() {
-    return QString::fromUtf8(cupsServer());
-}
-
-QString noAlcanzado() {
-    return QStringLiteral("no se pudo conectar con el servidor de impresión (") + textoServidor() +
-           QLatin1Char(')');
+// A call answered shows the server answers, even when its answer came as the bound ran out; one
+// that waited out the bound with no answer marks it silent.
+void notar(const QByteArray &servidor, const Respuesta &r) {
+    if (r.ipp)
+        t_silenciosos[servidor] = false;
+    else if (r.vencida)
+        t_silenciosos[servidor] = true;
 }
 
 QString noResponde() {
-    return QStringLiteral("el servidor de impresión no respondió en ") +
-           QString::number((limiteServidor() + 999) / 1000) + QStringLiteral(" segundos");
+    return QStringLiteral("el servidor de impresión no responde");
 }
 
-int seguirEsperando(http_t *http, void *espera) {
-    return static_cast<Espera *>(espera)->seguir(http) ? 1 : 0;
-}
-
-struct CerrarHttp {
-    void operator()(http_t *http) const { httpClose(http); }
-};
-struct BorrarIpp {
-    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
-};
-using Http = std::unique_ptr<http_t, CerrarHttp>;
-using Ipp = std::unique_ptr<ipp_t, BorrarIpp>;
-
-// What this thread knows of each server it printed on. A server that let a call wait out its bound
-// is silent until a short question shows it answers again: every call first asks that question
-// (never for a fixed time only, so a clerk who lingers in the print dialog is not made to wait the
-// whole bound a second time). A job the program gave up on, whose document the server did not
-// confirm, is cancelled by that question: it must not print later unmarked.
-struct Abandonado {
-    QByteArray cola;
-    int trabajo = 0;
-};
-struct Conocido {
-    bool silencioso = false;
-    std::vector<Abandonado> abandonados;
-};
-thread_local std::map<QByteArray, Conocido> t_servidores;
-
-Conocido &conocido() {
-    return t_servidores[QByteArray(cupsServer())];
-}
-
-// Remembers a call that waited out its bound; one that did not shows the server answers.
-void anotarEspera(const Espera &espera) {
-    conocido().silencioso = espera.vencida();
-}
-
-Http abrir(Espera &espera) {
-    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                           espera.restanteMs(), nullptr));
-    if (http) httpSetTimeout(http.get(), kPasoEspera, seguirEsperando, &espera);
-    return http;
-}
-
-QByteArray uriCola(const QByteArray &cola) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", cola.constData());
-    return uri;
-}
-
-// Cancels a job the program gave up on; whatever the server answers (cancelled, already gone) ends
-// the matter. False when it did not answer.
-bool cancelar(http_t *http, const Abandonado &abandonado) {
-    ipp_t *pedido = ippNewRequest(IPP_OP_CANCEL_JOB);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 uriCola(abandonado.cola).constData());
-    ippAddInteger(pedido, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", abandonado.trabajo);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    const Ipp respuesta(cupsDoRequest(http, pedido, "/jobs/"));
-    return respuesta != nullptr;
-}
-
-// The short question asked of a server that went silent or holds jobs given up on: those jobs'
-// cancellations, or else its default queue. False only when it stayed silent (a server that
-// refuses the connection at once is not silent: the call itself then tells it).
-bool sondear() {
-    Espera sondeo(std::min(kSondeoMs, limiteServidor()));
-    if (const Http http = abrir(sondeo)) {
-        std::vector<Abandonado> &abandonados = conocido().abandonados;
-        if (abandonados.empty()) {
-            const Ipp respuesta(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
-        }
-        while (!abandonados.empty() && cancelar(http.get(), abandonados.front())) {
-            abandonados.erase(abandonados.begin());
-            sondeo.avanzo();
-        }
+// False only when the server stayed silent (one that refuses the connection at once is not silent:
+// the call itself then tells it).
+bool sondear(const QByteArray &servidor) {
+    Espera sondeo(Cancelaciones::sondeoMs(), true);
+    QString motivo;
+    Http http = ConexionCups::abrir(servidor, sondeo, motivo);
+    bool respondio = false;
+    if (http && Cancelaciones::hayPendientes(servidor)) {
+        respondio = Cancelaciones::enviarPendientes(servidor, http, sondeo);
+    } else if (http) {
+        respondio =
+            ConexionCups::pedir(servidor, http, sondeo, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/").ipp !=
+            nullptr;
     }
-    anotarEspera(sondeo);
-    return !sondeo.vencida();
+    const bool callado = !respondio && sondeo.vencida();
+    t_silenciosos[servidor] = callado;
+    return !callado;
 }
 
 // A connection of its own for each call, so the wait of one never carries over to the next; null
 // when the server cannot be reached, with the reason.
-Http conectar(Espera &espera, QString &motivo) {
-    const Conocido &servidor = conocido();
-    if ((servidor.silencioso || !servidor.abandonados.empty()) && !sondear()) {
+Http conectar(const QByteArray &servidor, Espera &espera, QString &motivo) {
+    if ((t_silenciosos[servidor] || Cancelaciones::hayPendientes(servidor)) && !sondear(servidor)) {
         motivo = noResponde();
         return nullptr;
     }
-    Http http = abrir(espera);
-    if (!http) {
-        anotarEspera(espera);
-        motivo = espera.vencida() ? noResponde() : noAlcanzado();
-    }
+    Http http = ConexionCups::abrir(servidor, espera, motivo);
+    if (!http) t_silenciosos[servidor] = espera.vencida();
     return http;
-}
-
-// The failure of a request as the clerk reads it.
-QString motivoDeFalla(const Espera &espera) {
-    anotarEspera(espera);
-    if (espera.vencida()) return noResponde();
-    const ipp_status_t estado = cupsLastError();
-    // A call cut short with no answer of the server's own.
-    if (RespuestaIpp::exitosa(estado)) return noAlcanzado();
-    return RespuestaIpp::motivo(estado, QString::fromUtf8(cupsLastErrorString()));
 }
 
 Cola leerCola(ipp_t *respuesta, ipp_attribute_t *&atributo) {
@@ -198,81 +97,111 @@ Cola leerCola(ipp_t *respuesta, ipp_attribute_t *&atributo) {
     return cola;
 }
 
-ipp_t *pedidoConAtributos(ipp_op_t operacion) {
-    ipp_t *pedido = ippNewRequest(operacion);
+void pedirAtributos(ipp_t *pedido) {
     ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(kAtributosCola)), nullptr, kAtributosCola);
-    return pedido;
-}
-
-bool respuestaValida(ipp_t *respuesta) {
-    return respuesta && RespuestaIpp::exitosa(ippGetStatusCode(respuesta));
 }
 
 // The queue's state, or why it takes no job.
-QString motivoDeCola(http_t *http, const Espera &espera, const QByteArray &cola) {
-    ipp_t *pedido = pedidoConAtributos(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uriCola(cola).constData());
-    const Ipp respuesta(cupsDoRequest(http, pedido, "/"));
-    if (!respuestaValida(respuesta.get())) return motivoDeFalla(espera);
-    ipp_attribute_t *atributo = ippFirstAttribute(respuesta.get());
-    while (atributo && ippGetGroupTag(atributo) != IPP_TAG_PRINTER)
-        atributo = ippNextAttribute(respuesta.get());
-    const Cola estado = leerCola(respuesta.get(), atributo);
+QString motivoDeCola(const QByteArray &servidor, Http &http, Espera &espera, const QByteArray &cola) {
+    ipp_t *pedido = ConexionCups::pedidoDeCola(IPP_OP_GET_PRINTER_ATTRIBUTES, cola);
+    pedirAtributos(pedido);
+    const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/");
+    notar(servidor, r);
+    if (!r.exitosa()) return r.motivo;
+    ipp_attribute_t *atributo = ippFirstAttribute(r.ipp.get());
+    while (atributo && ippGetGroupTag(atributo) != IPP_TAG_PRINTER) atributo = ippNextAttribute(r.ipp.get());
+    const Cola estado = leerCola(r.ipp.get(), atributo);
     if (estado.detenida) return RespuestaIpp::detenida(estado.mensaje);
     if (!estado.aceptaTrabajos) return RespuestaIpp::noAceptaTrabajos(estado.mensaje);
     return {};
 }
 
-// Creates the job, with the copies made by the server: its id, 0 when the server made none. One
-// request of its own: the library's way first reads the queue's whole description again.
-int crearTrabajo(http_t *http, const QByteArray &cola, const QByteArray &titulo, int copias) {
+// Creates the job held, with the copies made by the server: its id, 0 when the server made none
+// (with why in `motivo`). One request of its own: the library's way first reads the queue's whole
+// description again.
+int crearTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const QByteArray &cola,
+                 const QByteArray &titulo, int copias, QString &motivo) {
     cups_option_t *opciones = nullptr;
     int cuantas = cupsAddOption("copies", QByteArray::number(std::max(1, copias)).constData(), 0, &opciones);
     // The page goes out as laid out, from the corner of the sheet, as in the PDF.
     cuantas = cupsAddOption("print-scaling", "none", cuantas, &opciones);
-    ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uriCola(cola).constData());
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    // Nothing prints until every job of the voucher reached the server.
+    cuantas = cupsAddOption("job-hold-until", "indefinite", cuantas, &opciones);
+    ipp_t *pedido = ConexionCups::pedidoDeCola(IPP_OP_CREATE_JOB, cola);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, titulo.constData());
     cupsEncodeOptions2(pedido, cuantas, opciones, IPP_TAG_JOB);
     cupsFreeOptions(cuantas, opciones);
-    const Ipp respuesta(cupsDoRequest(http, pedido, ("/printers/" + cola).constData()));
-    if (!respuestaValida(respuesta.get())) return 0;
-    ipp_attribute_t *id = ippFindAttribute(respuesta.get(), "job-id", IPP_TAG_INTEGER);
-    return id ? ippGetInteger(id, 0) : 0;
+    const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/printers/" + cola);
+    notar(servidor, r);
+    ipp_attribute_t *id = r.exitosa() ? ippFindAttribute(r.ipp.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int trabajo = id ? ippGetInteger(id, 0) : 0;
+    if (trabajo <= 0) motivo = r.motivo.isEmpty() ? RespuestaIpp::motivo(r.estado(), QString()) : r.motivo;
+    return trabajo;
+}
+
+// The job's state as the server last told it (its answer to the document, else asked), 0 unknown.
+int estadoDelTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const Respuesta &documento,
+                     const QByteArray &cola, int trabajo) {
+    if (ipp_attribute_t *estado = ippFindAttribute(documento.ipp.get(), "job-state", IPP_TAG_ENUM))
+        return ippGetInteger(estado, 0);
+    ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, cola, trabajo);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/jobs/");
+    notar(servidor, r);
+    ipp_attribute_t *estado =
+        r.exitosa() ? ippFindAttribute(r.ipp.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    return estado ? ippGetInteger(estado, 0) : 0;
 }
 
 // Sends the job's document and reads the server's answer to it: empty when the server confirmed it,
-// else why not. Whatever the library returns, only that answer, with success, is a printed job.
-QString enviarDocumento(http_t *http, Espera &espera, const QByteArray &cola, int trabajo,
-                        const QByteArray &titulo, const QByteArray &pdf) {
-    http_status_t estado =
-        cupsStartDocument(http, cola.constData(), trabajo, titulo.constData(), CUPS_FORMAT_PDF, 1);
-    for (qsizetype hecho = 0; estado == HTTP_STATUS_CONTINUE && hecho < pdf.size();
-         hecho += kParteDocumento) {
-        const auto parte = static_cast<size_t>(std::min(kParteDocumento, pdf.size() - hecho));
-        estado = cupsWriteRequestData(http, pdf.constData() + hecho, parte);
-        if (estado == HTTP_STATUS_CONTINUE) espera.avanzo();
-    }
-    // A connection that failed has no answer to read; one the server answered early has its reason.
-    if (estado == HTTP_STATUS_ERROR) return motivoDeFalla(espera);
-    const Ipp respuesta(cupsGetResponse(http, ("/printers/" + cola).constData()));
-    if (!respuesta) return motivoDeFalla(espera);
-    anotarEspera(espera);
-    if (estado != HTTP_STATUS_CONTINUE || !RespuestaIpp::exitosa(ippGetStatusCode(respuesta.get()))) {
-        ipp_attribute_t *texto = ippFindAttribute(respuesta.get(), "status-message", IPP_TAG_TEXT);
-        return RespuestaIpp::motivo(ippGetStatusCode(respuesta.get()),
-                                    texto ? QString::fromUtf8(ippGetString(texto, 0, nullptr)) : QString());
+// else why not. Whatever the library returns, only that answer, with success, is a job sent.
+QString enviarDocumento(const QByteArray &servidor, Http &http, Espera &espera, Lote::Trabajo &trabajo,
+                        const QByteArray &pdf) {
+    ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_SEND_DOCUMENT, trabajo.cola, trabajo.id);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 trabajo.titulo.toUtf8().constData());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(pedido, IPP_TAG_OPERATION, "last-document", 1);
+    const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/printers/" + trabajo.cola, pdf);
+    notar(servidor, r);
+    if (!r.exitosa()) return r.motivo;
+    if (estadoDelTrabajo(servidor, http, espera, r, trabajo.cola, trabajo.id) != kTrabajoRetenido) {
+        // It prints as it came, as before jobs were held: nothing is left to release or cancel.
+        trabajo.retenido = false;
+        trabajo.terminado = true;
+        RegistroRetenidos::quitar(servidor, trabajo.id);
+        AvisoServidor::decir(QStringLiteral("El servidor de impresión no retuvo el trabajo '") +
+                             trabajo.titulo + QStringLiteral("' de la impresora '") +
+                             QString::fromUtf8(trabajo.cola) +
+                             QStringLiteral("': se imprime sin esperar el resto de ") +
+                             (t_lote ? t_lote->descripcion() : trabajo.titulo) + QLatin1Char('.'));
     }
     return {};
 }
 
-// A job whose document the server did not confirm is cancelled: at once when the server is
-// answering, else by the question asked before the next call.
-void abandonar(const QByteArray &cola, int trabajo) {
-    conocido().abandonados.push_back({cola, trabajo});
-    if (!conocido().silencioso) sondear();
+int enviarEn(Lote &lote, const QString &cola, const QString &titulo, const QByteArray &pdf, int copias) {
+    const QByteArray servidor = servidorActual();
+    Espera espera;
+    QString motivo;
+    Http http = conectar(servidor, espera, motivo);
+    if (!http) throw ColaRechazada(cola, motivo);
+    const QByteArray nombre = cola.toUtf8();
+    motivo = motivoDeCola(servidor, http, espera, nombre);
+    if (!motivo.isEmpty()) throw ColaRechazada(cola, motivo);
+
+    const int id = crearTrabajo(servidor, http, espera, nombre, titulo.toUtf8(), copias, motivo);
+    if (id <= 0) throw ColaRechazada(cola, motivo);
+    RegistroRetenidos::anotar({servidor, nombre, id, titulo});
+    Lote::Trabajo &trabajo = lote.sumar({servidor, nombre, titulo, id});
+    motivo = enviarDocumento(servidor, http, espera, trabajo, pdf);
+    // The lote cancels it: it must not print later, unmarked.
+    if (!motivo.isEmpty()) throw ColaRechazada(cola, motivo);
+    return id;
+}
+
+Retenido retenido(const Lote::Trabajo &t) {
+    return {t.servidor, t.cola, t.id, t.titulo};
 }
 
 }  // namespace
@@ -283,55 +212,152 @@ ColaRechazada::ColaRechazada(QString cola, QString motivo)
       m_cola(std::move(cola)),
       m_motivo(std::move(motivo)) {}
 
+LiberacionParcial::LiberacionParcial(int liberados, int total, QString causa)
+    : VbError(kErrorImpresora, QStringLiteral("Se imprimieron %1 de %2 trabajos; los demás se cancelaron: ")
+                                       .arg(liberados)
+                                       .arg(total) +
+                                   causa + QLatin1Char('.')),
+      m_liberados(liberados),
+      m_total(total),
+      m_causa(std::move(causa)) {}
+
 Listado listar() {
     Listado listado;
-    listado.servidor = textoServidor();
+    const QByteArray servidor = servidorActual();
+    listado.servidor = ConexionCups::textoServidor(servidor);
     Espera espera;
-    const Http http = conectar(espera, listado.motivo);
+    Http http = conectar(servidor, espera, listado.motivo);
     if (!http) return listado;
-    const Ipp respuesta(cupsDoRequest(http.get(), pedidoConAtributos(IPP_OP_CUPS_GET_PRINTERS), "/"));
+    ipp_t *pedido = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    pedirAtributos(pedido);
+    const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/");
+    notar(servidor, r);
     // A server without queues answers "not found".
-    if (!respuesta || (!respuestaValida(respuesta.get()) &&
-                       ippGetStatusCode(respuesta.get()) != IPP_STATUS_ERROR_NOT_FOUND)) {
-        listado.motivo = motivoDeFalla(espera);
+    if (!r.exitosa() && r.estado() != IPP_STATUS_ERROR_NOT_FOUND) {
+        listado.motivo = r.motivo;
         return listado;
     }
     listado.alcanzado = true;
-    espera.avanzo();
-    for (ipp_attribute_t *a = ippFirstAttribute(respuesta.get()); a; a = ippNextAttribute(respuesta.get())) {
+    for (ipp_attribute_t *a = ippFirstAttribute(r.ipp.get()); a; a = ippNextAttribute(r.ipp.get())) {
         if (ippGetGroupTag(a) != IPP_TAG_PRINTER) continue;
-        const Cola cola = leerCola(respuesta.get(), a);
+        const Cola cola = leerCola(r.ipp.get(), a);
         if (!cola.nombre.isEmpty()) listado.colas << cola;
         if (!a) break;
     }
-    const Ipp predeterminada(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
-    if (respuestaValida(predeterminada.get()))
-        if (ipp_attribute_t *a = ippFindAttribute(predeterminada.get(), "printer-name", IPP_TAG_NAME))
+    const Respuesta predeterminada =
+        ConexionCups::pedir(servidor, http, espera, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    notar(servidor, predeterminada);
+    if (predeterminada.exitosa())
+        if (ipp_attribute_t *a = ippFindAttribute(predeterminada.ipp.get(), "printer-name", IPP_TAG_NAME))
             listado.predeterminada = QString::fromUtf8(ippGetString(a, 0, nullptr));
     return listado;
 }
 
 int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, int copias) {
-    Espera espera;
-    QString sinServidor;
-    const Http http = conectar(espera, sinServidor);
-    if (!http) throw ColaRechazada(cola, sinServidor);
-    const QByteArray nombre = cola.toUtf8();
-    const QString motivo = motivoDeCola(http.get(), espera, nombre);
-    if (!motivo.isEmpty()) throw ColaRechazada(cola, motivo);
-    // Each answer is the server at work: the next request has the whole bound again.
-    espera.avanzo();
-
-    const QByteArray tituloUtf8 = titulo.toUtf8();
-    const int trabajo = crearTrabajo(http.get(), nombre, tituloUtf8, copias);
-    if (trabajo <= 0) throw ColaRechazada(cola, motivoDeFalla(espera));
-    espera.avanzo();
-    const QString falla = enviarDocumento(http.get(), espera, nombre, trabajo, tituloUtf8, pdf);
-    if (!falla.isEmpty()) {
-        abandonar(nombre, trabajo);
-        throw ColaRechazada(cola, falla);
+    if (Lote *lote = Lote::vigente()) return enviarEn(*lote, cola, titulo, pdf, copias);
+    // Alone, a job is a lote of one: held until its document is confirmed, then released.
+    Lote solo(titulo);
+    const int trabajo = enviarEn(solo, cola, titulo, pdf, copias);
+    try {
+        solo.liberar();
+    } catch (const LiberacionParcial &e) {
+        throw ColaRechazada(cola, e.causa());
     }
     return trabajo;
+}
+
+Lote::Lote(QString descripcion) : m_descripcion(std::move(descripcion)), m_anterior(t_lote) {
+    t_lote = this;
+}
+
+Lote::~Lote() {
+    t_lote = m_anterior;
+    cancelarRestantes();
+}
+
+Lote *Lote::vigente() {
+    return t_lote;
+}
+
+Lote::Trabajo &Lote::sumar(Trabajo trabajo) {
+    m_trabajos.push_back(std::move(trabajo));
+    return m_trabajos.back();
+}
+
+int Lote::sinRetener() const {
+    return int(
+        std::count_if(m_trabajos.begin(), m_trabajos.end(), [](const Trabajo &t) { return !t.retenido; }));
+}
+
+int Lote::liberar() {
+    int salen = 0;
+    std::map<QByteArray, Http> conexiones;
+    Espera espera;
+    for (Trabajo &t : m_trabajos) {
+        if (t.terminado) {
+            salen += t.liberado || !t.retenido ? 1 : 0;
+            continue;
+        }
+        Http &http = conexiones[t.servidor];
+        QString motivo;
+        if (!http) http = conectar(t.servidor, espera, motivo);
+        if (http) {
+            const Respuesta r = ConexionCups::pedir(
+                t.servidor, http, espera, ConexionCups::pedidoDeTrabajo(IPP_OP_RELEASE_JOB, t.cola, t.id),
+                "/jobs/");
+            notar(t.servidor, r);
+            motivo = r.motivo;
+            if (!r.ipp) http.reset();
+        }
+        if (!motivo.isEmpty()) {
+            const int total = trabajos();
+            AvisoServidor::decir(
+                QStringLiteral("Se imprimieron %1 de %2 trabajos de ").arg(salen).arg(total) + m_descripcion +
+                QStringLiteral(": ") + motivo);
+            cancelarRestantes();
+            throw LiberacionParcial(salen, total, motivo);
+        }
+        t.terminado = t.liberado = true;
+        RegistroRetenidos::quitar(t.servidor, t.id);
+        ++salen;
+    }
+    return salen;
+}
+
+void Lote::cancelarRestantes() {
+    std::vector<Retenido> restantes;
+    bool callado = false;
+    for (Trabajo &t : m_trabajos) {
+        if (t.terminado) continue;
+        t.terminado = true;
+        restantes.push_back(retenido(t));
+        callado = callado || t_silenciosos[t.servidor];
+    }
+    if (restantes.empty()) return;
+    AvisoServidor::decir(QStringLiteral("Se cancelan %1 trabajos retenidos de ").arg(restantes.size()) +
+                         m_descripcion);
+    Cancelaciones::cancelarTodos(restantes, callado);
+}
+
+void establecerAviso(Aviso aviso) {
+    AvisoServidor::establecer(std::move(aviso));
+}
+
+void cancelarDejados() {
+    for (const RegistroRetenidos::Dejado &dejado : RegistroRetenidos::dejados()) {
+        // Taken over first: should this program end too before the server answers, the next start
+        // finds them in its record.
+        for (const Retenido &t : dejado.trabajos) RegistroRetenidos::anotar(t);
+        RegistroRetenidos::olvidar(dejado);
+        AvisoServidor::decir(
+            QStringLiteral("Se cancelan %1 trabajos retenidos que dejó un programa que terminó")
+                .arg(dejado.trabajos.size()));
+        Cancelaciones::cancelarTodos(dejado.trabajos, false);
+    }
+}
+
+QStringList tomarCancelacionesRechazadas() {
+    return AvisoServidor::tomarRechazadas();
 }
 
 SinServidor::SinServidor() : m_servidor(cupsServer()) {

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
 
 // The print server (CUPS) through its own client library: the queues it has, whether one takes
 // jobs, and sending a PDF document as a job. Every call waits at most the bound of a wait for the
@@ -44,8 +47,87 @@ struct Listado {
 Listado listar();
 
 // Checks that the queue exists, takes jobs and is not stopped, then sends the document as one job
-// with the copies made by the server. The job's id; ColaRechazada when the server took nothing.
+// with the copies made by the server. The job is made held and waits for the server's confirmation
+// of its document: inside a Lote it joins the lote and stays held; alone it is released at once and
+// printed once the server confirmed the release. The job's id; ColaRechazada when the server took
+// nothing, or the job was given up on (it never prints).
 int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, int copias);
+
+// A release that failed midway: `liberados()` of the lote's `total()` jobs were released (they
+// print), the rest were cancelled. `causa()` is why, as the clerk reads it.
+class LiberacionParcial : public VbError {
+public:
+    LiberacionParcial(int liberados, int total, QString causa);
+    int liberados() const { return m_liberados; }
+    int total() const { return m_total; }
+    const QString &causa() const { return m_causa; }
+
+private:
+    int m_liberados;
+    int m_total;
+    QString m_causa;
+};
+
+// The jobs of one voucher (its copies, its pages): none prints until the server confirmed the
+// document of every one of them. While a Lote lives on this thread, every enviar() joins it, held.
+// liberar() releases them all; whatever the lote did not release is cancelled when it ends, so a
+// job the program gave up on never prints, whatever the server does next.
+class Lote {
+public:
+    explicit Lote(QString descripcion);
+    ~Lote();
+    Lote(const Lote &) = delete;
+    Lote &operator=(const Lote &) = delete;
+
+    // Releases every job, and how many: once the server confirmed each release. A release that
+    // fails cancels the rest and throws LiberacionParcial.
+    int liberar();
+
+    const QString &descripcion() const { return m_descripcion; }
+    // Jobs joined so far.
+    int trabajos() const { return int(m_trabajos.size()); }
+    // Of them, those the server printed without waiting for the release: it would not hold them.
+    int sinRetener() const;
+
+    // The lote in force on this thread, if any.
+    static Lote *vigente();
+
+    struct Trabajo {
+        QByteArray servidor;
+        QByteArray cola;
+        QString titulo;
+        int id = 0;
+        bool retenido = true;  // false: the server would not hold it, it prints as it came
+        bool liberado = false;
+        bool terminado = false;  // released, cancelled, or printed as it came
+    };
+    // A job enviar() made: from the server's answer to its creation on, it is the lote's to release
+    // or cancel.
+    Trabajo &sumar(Trabajo trabajo);
+
+private:
+    // Cancels every job neither released nor cancelled.
+    void cancelarRestantes();
+
+    QString m_descripcion;
+    std::vector<Trabajo> m_trabajos;
+    Lote *m_anterior;
+};
+
+// Where what the print server did that the clerk does not see goes (a server that would not hold
+// a job, a cancel refused because the job printed, jobs left by a program that ended): the
+// activity log, which the layers above install; nowhere until then.
+using Aviso = std::function<void(const QString &texto)>;
+void establecerAviso(Aviso aviso);
+
+// At start-up: cancels the held jobs that programs which ended left in the record of this program
+// folder (another terminal's, or those of a program still running, are left alone).
+void cancelarDejados();
+
+// Cancels the server refused because the job had printed already (a release it took though its
+// answer never came), noticed since last asked, in any lote, in the background or by the start-up
+// sweep: the clerk's message for each. Each is logged too.
+QStringList tomarCancelacionesRechazadas();
 
 // While it lives, this thread's calls of the print library reach no server and fail at once. Qt's
 // printer objects ask the server for its default queue with no bound; one that only draws pages

@@ -112,7 +112,7 @@ TEST_F(ServidorSilencioso, TheCallAfterATimedOutOneAsksTheServerAgainBriefly) {
         Luego luego;
         const char *motivo;  // the start of the reason; empty: the server answered
     } casos[] = {
-        {"still silent", Luego::Mudo, "el servidor de impresión no respondió en 3 segundos"},
+        {"still silent", Luego::Mudo, "el servidor de impresión no responde"},
         {"stopped", Luego::Detenido, "no se pudo conectar con el servidor de impresión ("},
         {"back", Luego::Responde, ""},
     };

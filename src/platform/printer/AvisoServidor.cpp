@@ -1,0 +1,55 @@
+#include "platform/printer/AvisoServidor.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <mutex>
+
+namespace platform::printer::AvisoServidor {
+
+namespace {
+
+std::mutex g_mutex;
+Aviso g_aviso;
+QStringList g_rechazadas;
+
+void decirAqui(const QString &texto) {
+    Aviso aviso;
+    {
+        const std::lock_guard<std::mutex> cierre(g_mutex);
+        aviso = g_aviso;
+    }
+    if (aviso) aviso(texto);
+}
+
+}  // namespace
+
+void establecer(Aviso aviso) {
+    const std::lock_guard<std::mutex> cierre(g_mutex);
+    g_aviso = std::move(aviso);
+}
+
+void decir(const QString &texto) {
+    // The log writes to the program's databases, which belong to its main thread.
+    QCoreApplication *aplicacion = QCoreApplication::instance();
+    if (aplicacion && QThread::currentThread() != aplicacion->thread())
+        QMetaObject::invokeMethod(
+            aplicacion, [texto] { decirAqui(texto); }, Qt::QueuedConnection);
+    else
+        decirAqui(texto);
+}
+
+void rechazada(const QString &mensaje) {
+    {
+        const std::lock_guard<std::mutex> cierre(g_mutex);
+        g_rechazadas << mensaje;
+    }
+    decir(mensaje);
+}
+
+QStringList tomarRechazadas() {
+    const std::lock_guard<std::mutex> cierre(g_mutex);
+    return std::exchange(g_rechazadas, {});
+}
+
+}  // namespace platform::printer::AvisoServidor

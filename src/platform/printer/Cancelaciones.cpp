@@ -1,0 +1,174 @@
+#include "platform/printer/Cancelaciones.h"
+
+#include "platform/printer/AvisoServidor.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform::printer::Cancelaciones {
+
+namespace {
+
+using ConexionCups::Espera;
+using ConexionCups::Http;
+
+constexpr int kSondeoMs = 1000;
+// How often the kept cancels are tried again.
+constexpr auto kReintento = std::chrono::milliseconds(500);
+
+constexpr int kTrabajoProcesando = 5;  // job-state "processing"
+constexpr int kTrabajoCompleto = 9;    // job-state "completed"
+
+// The job's state, or 0 when the server did not tell it.
+int estadoDe(const QByteArray &servidor, Http &http, Espera &espera, const Retenido &t) {
+    ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, t.cola, t.trabajo);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    const ConexionCups::Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/jobs/");
+    if (!r.exitosa()) return 0;
+    ipp_attribute_t *estado = ippFindAttribute(r.ipp.get(), "job-state", IPP_TAG_ENUM);
+    return estado ? ippGetInteger(estado, 0) : 0;
+}
+
+// The cancels kept for servers that did not answer, and the thread that sends them again.
+class Pendientes {
+public:
+    static Pendientes &instancia() {
+        static Pendientes pendientes;
+        return pendientes;
+    }
+    ~Pendientes() {
+        {
+            const std::lock_guard<std::mutex> cierre(m_mutex);
+            m_fin = true;
+        }
+        m_cambio.notify_all();
+        if (m_hilo.joinable()) m_hilo.join();
+    }
+
+    void guardar(const Retenido &t) {
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        m_trabajos.push_back(t);
+        if (!m_hilo.joinable()) m_hilo = std::thread([this] { reintentar(); });
+        m_cambio.notify_all();
+    }
+    bool hay(const QByteArray &servidor) {
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        return std::any_of(m_trabajos.begin(), m_trabajos.end(),
+                           [&](const Retenido &t) { return t.servidor == servidor; });
+    }
+    // Those of the server, taken out while they are sent; the unanswered are put back.
+    std::vector<Retenido> tomar(const QByteArray &servidor) {
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        std::vector<Retenido> tomados;
+        std::erase_if(m_trabajos, [&](const Retenido &t) {
+            if (t.servidor != servidor) return false;
+            tomados.push_back(t);
+            return true;
+        });
+        return tomados;
+    }
+    void devolver(const std::vector<Retenido> &trabajos) {
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        m_trabajos.insert(m_trabajos.end(), trabajos.begin(), trabajos.end());
+    }
+
+private:
+    Pendientes() = default;
+
+    void reintentar() {
+        std::unique_lock<std::mutex> cierre(m_mutex);
+        while (!m_fin) {
+            m_cambio.wait_for(cierre, kReintento, [this] { return m_fin; });
+            if (m_fin || m_trabajos.empty()) continue;
+            const QByteArray servidor = m_trabajos.front().servidor;
+            cierre.unlock();
+            Espera espera(sondeoMs(), true);
+            QString motivo;
+            Http http = ConexionCups::abrir(servidor, espera, motivo);
+            enviarPendientes(servidor, http, espera);
+            cierre.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cambio;
+    std::vector<Retenido> m_trabajos;
+    bool m_fin = false;
+    std::thread m_hilo;
+};
+
+}  // namespace
+
+int sondeoMs() {
+    return std::min(kSondeoMs, ConexionCups::limiteServidor());
+}
+
+QString mensajeYaImpreso(const Retenido &t) {
+    return QStringLiteral("El trabajo '") + t.titulo +
+           QStringLiteral("' ya se había impreso en la impresora '") + QString::fromUtf8(t.cola) +
+           QStringLiteral("' cuando se lo quiso cancelar.");
+}
+
+Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const Retenido &t) {
+    const ConexionCups::Respuesta r =
+        ConexionCups::pedir(servidor, http, espera,
+                            ConexionCups::pedidoDeTrabajo(IPP_OP_CANCEL_JOB, t.cola, t.trabajo), "/jobs/");
+    if (!r.ipp) return Resultado::SinRespuesta;
+    Resultado resultado = Resultado::Hecho;
+    // A job the server will not cancel any more is done, cancelled already, or printing.
+    if (r.estado() == IPP_STATUS_ERROR_NOT_POSSIBLE) {
+        const int estado = estadoDe(servidor, http, espera, t);
+        if (estado == 0) return Resultado::SinRespuesta;
+        if (estado == kTrabajoProcesando || estado == kTrabajoCompleto) resultado = Resultado::YaImpreso;
+    } else if (!r.exitosa() && r.estado() != IPP_STATUS_ERROR_NOT_FOUND &&
+               r.estado() != IPP_STATUS_ERROR_GONE) {
+        // Refused for another reason (another account's job): nothing more can be done of it.
+        AvisoServidor::decir(QStringLiteral("El servidor de impresión no canceló el trabajo '") + t.titulo +
+                             QStringLiteral("' de la impresora '") + QString::fromUtf8(t.cola) +
+                             QStringLiteral("': ") + r.motivo);
+    }
+    RegistroRetenidos::quitar(t.servidor, t.trabajo);
+    if (resultado == Resultado::YaImpreso) AvisoServidor::rechazada(mensajeYaImpreso(t));
+    return resultado;
+}
+
+QStringList cancelarTodos(const std::vector<Retenido> &trabajos, bool callado) {
+    QStringList impresos;
+    std::map<QByteArray, std::vector<Retenido>> porServidor;
+    for (const Retenido &t : trabajos) porServidor[t.servidor].push_back(t);
+    for (auto &[servidor, suyos] : porServidor) {
+        Espera espera(sondeoMs(), true);
+        QString motivo;
+        Http http = callado ? nullptr : ConexionCups::abrir(servidor, espera, motivo);
+        for (const Retenido &t : suyos) {
+            const Resultado resultado = http ? cancelar(servidor, http, espera, t) : Resultado::SinRespuesta;
+            if (resultado == Resultado::YaImpreso) impresos << mensajeYaImpreso(t);
+            if (resultado != Resultado::SinRespuesta) continue;
+            Pendientes::instancia().guardar(t);
+            // The rest wait with it: a server silent now would make each wait again.
+            http.reset();
+        }
+    }
+    return impresos;
+}
+
+bool hayPendientes(const QByteArray &servidor) {
+    return Pendientes::instancia().hay(servidor);
+}
+
+bool enviarPendientes(const QByteArray &servidor, Http &http, Espera &espera) {
+    // Put back after those of other servers: each server has its turn in the background.
+    std::vector<Retenido> trabajos = Pendientes::instancia().tomar(servidor);
+    auto t = trabajos.begin();
+    while (http && t != trabajos.end() && cancelar(servidor, http, espera, *t) != Resultado::SinRespuesta)
+        ++t;
+    trabajos.erase(trabajos.begin(), t);
+    Pendientes::instancia().devolver(trabajos);
+    return trabajos.empty();
+}
+
+}  // namespace platform::printer::Cancelaciones

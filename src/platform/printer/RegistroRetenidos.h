@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// The record, in the program folder, of the held jobs each running program made and has not yet
+// released or seen cancelled: one file per process, naming the machine, the process and when it
+// started. A program that ended (closed, killed) leaves its file behind; the next start of the
+// program in the same folder cancels what it lists. A process of another machine sharing the folder,
+// or one still running, is never taken for ended: a pid the system gave again to a later process
+// has another start time, and a machine started again another boot.
+namespace platform::printer::RegistroRetenidos {
+
+struct Retenido {
+    QByteArray servidor;  // as the library names it
+    QByteArray cola;
+    int trabajo = 0;
+    QString titulo;
+};
+
+// A held job this process made, and one that no longer waits (released, or its cancel answered).
+void anotar(const Retenido &retenido);
+void quitar(const QByteArray &servidor, int trabajo);
+
+struct Dejado {
+    QString archivo;
+    std::vector<Retenido> trabajos;
+};
+// The records of the program folder that processes of this machine left when they ended.
+std::vector<Dejado> dejados();
+// Drops a record read with dejados(), once its jobs are cancelled or taken over by this process.
+void olvidar(const Dejado &dejado);
+
+// The folder of the records in the program folder.
+QString carpeta();
+
+}  // namespace platform::printer::RegistroRetenidos
