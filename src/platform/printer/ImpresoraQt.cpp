@@ -3,6 +3,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/PintorDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
@@ -110,6 +111,7 @@ Entrega ImpresoraQt::entregar(Documento &&documento) {
     switch (m_destino) {
         case Destino::Dispositivo:
             ServidorCups::enviar(m_nombre, documento.nombre, bytesPdf(documento, 1), documento.copias);
+            LoteDocumento::anotarTrabajo(documento.copias);
             return Entrega::Impreso;
         case Destino::Pdf:
             if (!m_pdf) {
