@@ -1,7 +1,10 @@
 // A print server that stops answering at any request of a job (as one held still midway does) is
-// told, within the bound, as a server that did not answer: the vouchers stay unmarked and listed
-// as left, and a job it had made is cancelled as soon as it answers again, before anything else is
-// asked of it. One that keeps reading the document, however slowly, is waited for and prints.
+// told, within the bound, as a server that did not answer: the vouchers it did not print stay
+// unmarked and listed as left, and a job it had made was made held, is never released and is
+// cancelled: through another connection while the server keeps the stalled answer back, or, when it
+// answers nothing, as soon as it answers again, with no further call of the program. A voucher is
+// marked exactly when its job was released. One that keeps reading the document, however slowly,
+// is waited for and prints.
 #include "ImpresionFixture.h"
 
 #include "platform/db/BoundedWait.h"
@@ -12,6 +15,9 @@
 
 #include <cups/ipp.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
 #include <optional>
 
 using namespace impresiontest;
@@ -54,18 +60,47 @@ protected:
     }
 };
 
-TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldMarksNothingAndItsJobIsCancelledWhenItAnswers) {
+// Each job's end, waiting (bounded) for a cancel that goes in the background.
+QList<ServidorIppPrueba::Trabajo> trabajosAlFin(const ServidorIppPrueba &servidor) {
+    const auto pendiente = [](const ServidorIppPrueba::Trabajo &t) { return !t.liberado && !t.cancelado; };
+    QElapsedTimer reloj;
+    reloj.start();
+    QList<ServidorIppPrueba::Trabajo> trabajos = servidor.trabajos();
+    while (std::any_of(trabajos.begin(), trabajos.end(), pendiente) && reloj.elapsed() < 20000) {
+        QThread::msleep(50);
+        trabajos = servidor.trabajos();
+    }
+    return trabajos;
+}
+
+TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnIsEverReleased) {
+    enum class Luego { ImprimeDeNuevo, NadaMas };
     const struct {
         const char *caso;
         std::optional<ServidorIppPrueba::Silencio> silencio;  // none: it reads slowly and answers
-        bool creaTrabajo;                                     // whether it made a job before it went silent
+        int trabajos;                                         // jobs the server made before it went silent
+        Luego luego;  // once it answers again: the clerk prints again, or the program asks nothing more
     } casos[] = {
-        {"before the printer query", {{IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada}}, false},
-        {"after the printer query", {{IPP_OP_CREATE_JOB, Lectura::Nada}}, false},
-        {"after Create-Job", {{IPP_OP_SEND_DOCUMENT, Lectura::Nada}}, true},
-        {"in the middle of the document", {{IPP_OP_SEND_DOCUMENT, Lectura::Parte}}, true},
-        {"after the document's bytes", {{IPP_OP_SEND_DOCUMENT, Lectura::Todo}}, true},
-        {"reading slowly past the bound", std::nullopt, true},
+        {"before the printer query",
+         {{IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada, 1, true}},
+         0,
+         Luego::ImprimeDeNuevo},
+        {"after the printer query", {{IPP_OP_CREATE_JOB, Lectura::Nada, 1, true}}, 0, Luego::ImprimeDeNuevo},
+        {"after Create-Job", {{IPP_OP_SEND_DOCUMENT, Lectura::Nada, 1, true}}, 1, Luego::ImprimeDeNuevo},
+        {"in the middle of the document",
+         {{IPP_OP_SEND_DOCUMENT, Lectura::Parte, 1, true}},
+         1,
+         Luego::ImprimeDeNuevo},
+        {"after the document's bytes",
+         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, true}},
+         1,
+         Luego::ImprimeDeNuevo},
+        {"at the second voucher", {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}}, 2, Luego::ImprimeDeNuevo},
+        {"after the whole document, answering again with no further call",
+         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, false}},
+         1,
+         Luego::NadaMas},
+        {"reading slowly past the bound", std::nullopt, 2, Luego::NadaMas},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -75,14 +110,16 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldMarksNothingAndItsJobIsCa
         else
             servidor.leerDespacio(256, 60);
         imprimir();
-        const auto trabajos = servidor.trabajos();
+        EXPECT_LT(BoundedWait::longestMs(BoundedWait::Kind::PrintServer),
+                  kLimiteMs + testsupport::kHolguraMs);
 
         if (!c.silencio) {
+            const auto trabajos = servidor.trabajos();
             EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
             EXPECT_EQ(marcas(), "S,S");
-            ASSERT_EQ(trabajos.size(), 2);
+            ASSERT_EQ(trabajos.size(), c.trabajos);
             for (const auto &t : trabajos) {
-                EXPECT_TRUE(t.completo && !t.cancelado) << t.id;
+                EXPECT_TRUE(t.retenido && t.liberado && ServidorIppPrueba::impreso(t)) << t.id;
                 EXPECT_TRUE(t.documento.startsWith("%PDF-") && t.documento.trimmed().endsWith("%%EOF"))
                     << t.id;
             }
@@ -93,43 +130,64 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldMarksNothingAndItsJobIsCa
             continue;
         }
 
-        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
-        const QString mensaje = dialogos.shown()[0].text;
-        EXPECT_TRUE(
-            mensaje.startsWith(testsupport::comienzoDelRechazo(kCola) +
-                               QStringLiteral("el servidor de impresión no respondió en 2 segundos. ")))
-            << mensaje.toStdString();
-        EXPECT_TRUE(
-            mensaje.contains(QStringLiteral("Quedaron sin imprimir: F/V A-0001-00000122, F/V "
-                                            "A-0001-00000123.")))
-            << mensaje.toStdString();
-        EXPECT_EQ(marcas(), "N,N");
         EXPECT_LT(BoundedWait::longestMs(BoundedWait::Kind::PrintServer),
                   kLimiteMs + testsupport::kHolguraMs);
-        ASSERT_EQ(trabajos.size(), c.creaTrabajo ? 1 : 0);
-        if (c.creaTrabajo) {
-            EXPECT_FALSE(trabajos[0].cancelado) << "nothing reaches a silent server";
+        // A cancel the server lets through while it keeps the stalled answer back reaches it now;
+        // one it does not, only once it answers again.
+        if (c.silencio->cancelaPasa) {
+            const auto trabajos = trabajosAlFin(servidor);
+            ASSERT_EQ(trabajos.size(), c.trabajos);
+            EXPECT_TRUE(trabajos.isEmpty() || trabajos.last().cancelado)
+                << servidor.operaciones().join(", ").toStdString();
+        } else {
+            ASSERT_EQ(servidor.trabajos().size(), c.trabajos);
+            EXPECT_FALSE(servidor.trabajos().last().cancelado) << "a silent server took a cancel";
         }
 
-        // Back, the server is first asked to cancel what it was given up on; then both print.
-        const qsizetype antes = servidor.operaciones().size();
+        // Every voucher whose job was released is marked, the others are left and said to be.
+        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+        const QString mensaje = dialogos.shown()[0].text;
+        EXPECT_TRUE(mensaje.startsWith(testsupport::comienzoDelRechazo(kCola) +
+                                       QStringLiteral("el servidor de impresión no respond")))
+            << mensaje.toStdString();
+        const auto antes = servidor.trabajos();
+        QStringList esperadas, quedaron;
+        for (int i = 0; i < 2; ++i) {
+            const bool liberado = i < antes.size() && antes[i].liberado;
+            esperadas << (liberado ? "S" : "N");
+            if (!liberado) quedaron << QStringLiteral("F/V A-0001-%1").arg(122 + i, 8, 10, QLatin1Char('0'));
+        }
+        EXPECT_EQ(marcas(), esperadas.join(','));
+        EXPECT_TRUE(mensaje.contains(QStringLiteral("Quedaron sin imprimir: ") + quedaron.join(", ") + '.'))
+            << mensaje.toStdString();
+        EXPECT_FALSE(antes.isEmpty() ? false : antes.last().liberado) << "the job given up on was released";
+
         servidor.responder();
+        if (c.luego == Luego::NadaMas) {
+            // Back, the server gets the cancel without the program asking anything of it.
+            const auto despues = trabajosAlFin(servidor);
+            ASSERT_EQ(despues.size(), c.trabajos);
+            EXPECT_TRUE(despues.last().cancelado && !despues.last().liberado);
+            continue;
+        }
+
+        // Back, both print, and the jobs given up on stay cancelled.
         imprimir();
         EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString() << "\n"
                                               << servidor.operaciones().join(", ").toStdString();
         EXPECT_EQ(marcas(), "S,S");
-        const QStringList luego = servidor.operaciones().mid(antes);
-        ASSERT_FALSE(luego.isEmpty());
-        EXPECT_EQ(luego.first(), c.creaTrabajo ? "Cancel-Job" : "CUPS-Get-Default")
-            << luego.join(", ").toStdString();
-        EXPECT_EQ(luego.count("Cancel-Job"), c.creaTrabajo ? 1 : 0) << luego.join(", ").toStdString();
-        const auto despues = servidor.trabajos();
-        ASSERT_EQ(despues.size(), trabajos.size() + 2);
-        if (c.creaTrabajo) {
-            EXPECT_TRUE(despues[0].cancelado);
+        const auto despues = trabajosAlFin(servidor);
+        ASSERT_GE(despues.size(), antes.size() + 1);
+        for (qsizetype i = 0; i < despues.size(); ++i) {
+            const bool delPrimero = i < antes.size();
+            // Jobs of the first run: released, or cancelled; none left waiting, none released late.
+            if (delPrimero)
+                EXPECT_EQ(despues[i].liberado, antes[i].liberado) << despues[i].id;
+            else
+                EXPECT_TRUE(despues[i].completo && despues[i].liberado && !despues[i].cancelado)
+                    << despues[i].id;
+            EXPECT_NE(despues[i].liberado, despues[i].cancelado) << despues[i].id;
         }
-        for (qsizetype i = trabajos.size(); i < despues.size(); ++i)
-            EXPECT_TRUE(despues[i].completo && !despues[i].cancelado) << despues[i].id;
     }
 }
 

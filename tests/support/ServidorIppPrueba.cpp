@@ -1,23 +1,19 @@
 #include "support/ServidorIppPrueba.h"
 
+#include "support/SocketLocal.h"
+
 #include <cups/cups.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 
 namespace testsupport {
 
 namespace {
-
-std::atomic<int> g_servidores{0};
 
 // The headers and the IPP message are read a little at a time, so that what the client sent of a
 // document stays with it until the document itself is read.
@@ -63,17 +59,23 @@ public:
                 m_servidor.m_operaciones << QString::fromUtf8(ippOpString(ipp_op_t(operacion)));
             }
             if (!m_servidor.pasaCallado(operacion) && m_servidor.callaAqui(operacion, Lectura::Nada)) return;
+            const std::optional<int> falla = m_servidor.fallaEn(operacion);
+            // The connection dropped with no answer.
+            if (falla == 0) return;
             Ipp respuesta(ippNewResponse(pedido.get()));
-            if (!atenderPedido(operacion, pedido.get(), respuesta.get())) return;
+            if (!falla && !atenderPedido(operacion, pedido.get(), respuesta.get())) return;
             QByteArray cuerpo;
-            ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
+            if (!falla) ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
             // What the request carried past what was read of it is left behind.
             char resto[4096];
             while (leerCuerpo(resto, sizeof resto, kLecturaDocumento) > 0) {
             }
-            enviarTodo(m_fd,
-                       QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: ") +
-                           QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+            const bool cerrar = m_servidor.cierraTrasResponder();
+            const QByteArray estado = falla ? QByteArray::number(*falla) + " Falla" : QByteArray("200 OK");
+            enviarTodo(m_fd, "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
+                                 (cerrar ? "Connection: close\r\n" : "") + "Content-Length: " +
+                                 QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+            if (cerrar) return;
         }
     }
 
@@ -339,18 +341,8 @@ private:
 };
 
 ServidorIppPrueba::ServidorIppPrueba(QString cola) : m_cola(std::move(cola)) {
-    m_ruta = QDir::temp()
-                 .filePath(QStringLiteral("tramvale-ipp-%1-%2.sock")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(++g_servidores))
-                 .toUtf8();
-    ::unlink(m_ruta.constData());
-    m_escucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
-    ::bind(m_escucha, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
-    ::listen(m_escucha, 16);
+    m_ruta = SocketLocal::rutaPropia("ipp");
+    m_escucha = SocketLocal::escuchar(m_ruta);
     m_aceptador = std::thread([this] { aceptar(); });
     m_servidorAnterior = cupsServer();
     cupsSetServer(m_ruta.constData());
@@ -365,13 +357,9 @@ ServidorIppPrueba::~ServidorIppPrueba() {
     }
     m_cambio.notify_all();
     // A connection of its own wakes the thread that waits for the next one.
-    const int despertar = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    qstrncpy(direccion.sun_path, m_ruta.constData(), sizeof direccion.sun_path);
-    ::connect(despertar, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion);
+    const int despertar = SocketLocal::conectar(m_ruta);
     m_aceptador.join();
-    ::close(despertar);
+    if (despertar >= 0) ::close(despertar);
     for (std::thread &hilo : m_hilos) hilo.join();
     ::close(m_escucha);
     ::unlink(m_ruta.constData());
@@ -387,6 +375,7 @@ void ServidorIppPrueba::aceptar() {
         }
         if (fd < 0) continue;
         m_conexiones.push_back(fd);
+        ++m_aceptadas;
         m_hilos.emplace_back([this, fd] {
             Conexion(*this, fd).atender();
             const std::lock_guard<std::mutex> fin(m_mutex);
@@ -424,6 +413,32 @@ void ServidorIppPrueba::callarEn(const Silencio &silencio) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     m_silencio = silencio;
     m_vistas = 0;
+}
+
+void ServidorIppPrueba::fallarEn(int operacion, int estadoHttp) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_falla = std::pair(operacion, estadoHttp);
+}
+
+std::optional<int> ServidorIppPrueba::fallaEn(int operacion) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    if (!m_falla || m_falla->first != operacion) return std::nullopt;
+    return std::exchange(m_falla, std::nullopt)->second;
+}
+
+void ServidorIppPrueba::cerrarTrasResponder() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_cierra = true;
+}
+
+bool ServidorIppPrueba::cierraTrasResponder() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_cierra;
+}
+
+int ServidorIppPrueba::conexiones() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_aceptadas;
 }
 
 void ServidorIppPrueba::noRetener() {

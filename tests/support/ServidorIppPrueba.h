@@ -46,6 +46,13 @@ public:
     void responder();
     // Takes jobs without holding them, as a server that ignores job-hold-until.
     void noRetener();
+    // Once, at the next request of the operation: answers that HTTP status instead of IPP, or with
+    // 0 drops the connection without a word.
+    void fallarEn(int operacion, int estadoHttp);
+    // Closes each connection after its answer, saying so ("Connection: close").
+    void cerrarTrasResponder();
+    // Connections taken so far.
+    int conexiones() const;
 
     struct Trabajo {
         int id = 0;
@@ -79,6 +86,9 @@ private:
     bool callaEnParte(int operacion) const;
     // Whether the request may be answered while the server is silent.
     bool pasaCallado(int operacion) const;
+    // The failure set for the operation, taken: an HTTP status, or 0 for a dropped connection.
+    std::optional<int> fallaEn(int operacion);
+    bool cierraTrasResponder() const;
 
     QString m_cola;
     QByteArray m_ruta;
@@ -91,6 +101,9 @@ private:
     bool m_callado = false;
     bool m_cancelaPasa = false;
     bool m_noRetiene = false;
+    bool m_cierra = false;
+    int m_aceptadas = 0;
+    std::optional<std::pair<int, int>> m_falla;
     int m_vistas = 0;  // requests of the silent operation seen since callarEn()
     bool m_terminando = false;
     int m_pieza = 0;

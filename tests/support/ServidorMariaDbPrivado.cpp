@@ -1,9 +1,8 @@
 #include "support/ServidorMariaDbPrivado.h"
 
-#include "support/Golden.h"
+#include "support/ScriptDePrueba.h"
 
 #include <gtest/gtest.h>
-#include <QProcess>
 #include <QSettings>
 
 namespace testsupport {
@@ -17,15 +16,10 @@ ServidorMariaDbPrivado::~ServidorMariaDbPrivado() {
 }
 
 void ServidorMariaDbPrivado::script(const QString &orden, QString *salida) {
-    QProcess proceso;
-    proceso.start(QStringLiteral("bash"), {carpetaDePruebas() + QStringLiteral("/../scripts/mariadb"), orden,
-                                           m_carpeta.file(QStringLiteral("servidor"))});
     // A first start makes the server's data folder: some seconds.
-    if (!proceso.waitForFinished(120000)) {
-        proceso.kill();
-        proceso.waitForFinished();
-    }
-    if (salida) *salida = QString::fromUtf8(proceso.readAllStandardOutput());
+    const QString escrito =
+        correrScript(QStringLiteral("mariadb"), orden, m_carpeta.file(QStringLiteral("servidor")), 120000);
+    if (salida) *salida = escrito;
 }
 
 void ServidorMariaDbPrivado::iniciar() {

@@ -1,0 +1,343 @@
+// The jobs of a lote wait held on the server until the lote releases them all; whatever the lote
+// did not release is cancelled, never printed. A server that will not hold a job prints it as it
+// comes, and the log says so. Held jobs a program left when it ended are cancelled by the next
+// start in the same program folder; those of a program still running, or of another machine,
+// are left alone.
+#include "platform/db/BoundedWait.h"
+#include "platform/printer/RegistroRetenidos.h"
+#include "platform/printer/ServidorCups.h"
+#include "support/ProgramFolderScope.h"
+#include "support/ServidorIppPrueba.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+using namespace platform::printer;
+using platform::db::BoundedWait;
+using testsupport::ServidorIppPrueba;
+using Lectura = ServidorIppPrueba::Lectura;
+
+namespace {
+
+const QString kCola = QStringLiteral("Oficina");
+const QByteArray kPdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
+constexpr int kLimiteMs = 2000;
+
+// What became of a job on the double: "impreso", "cancelado" or "retenido".
+QString destino(const ServidorIppPrueba::Trabajo &t) {
+    if (ServidorIppPrueba::impreso(t)) return QStringLiteral("impreso");
+    return t.cancelado ? QStringLiteral("cancelado") : QStringLiteral("retenido");
+}
+
+QStringList destinos(const ServidorIppPrueba &servidor) {
+    QStringList lista;
+    for (const auto &t : servidor.trabajos()) lista << destino(t);
+    return lista;
+}
+
+// A cancel the server did not answer at once goes in the background: waited for, with a bound.
+QStringList destinosFinales(const ServidorIppPrueba &servidor) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (destinos(servidor).contains(QStringLiteral("retenido")) && reloj.elapsed() < 20000)
+        QThread::msleep(50);
+    return destinos(servidor);
+}
+
+class LoteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, kLimiteMs);
+        ServidorCups::establecerAviso([this](const QString &texto) { log << texto; });
+    }
+    void TearDown() override {
+        ServidorCups::establecerAviso(nullptr);
+        BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, 0);
+    }
+    QStringList log;
+    testsupport::ProgramFolderScope carpeta;
+};
+
+TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsCancelled) {
+    enum class Fin { Libera, SinLiberar };
+    const struct {
+        const char *caso;
+        int trabajos;
+        std::optional<ServidorIppPrueba::Silencio> silencio;
+        bool noRetiene;
+        Fin fin;
+        int enviados;          // jobs enviar() made and the server confirmed
+        int liberados;         // liberar()'s count, or the failure's
+        bool parcial;          // liberar() threw LiberacionParcial
+        const char *destinos;  // what became of each job on the server
+        int liberaciones;      // Release-Job requests the server got
+        const char *enElLog;   // a line the log must hold
+    } casos[] = {
+        {"released whole", 2, std::nullopt, false, Fin::Libera, 2, 2, false, "impreso,impreso", 2, ""},
+        {"ended without release", 2, std::nullopt, false, Fin::SinLiberar, 2, 0, false, "cancelado,cancelado",
+         0, "Se cancelan 2 trabajos retenidos de FV A-0001-00000124"},
+        {"the second document unanswered",
+         2,
+         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}},
+         false,
+         Fin::Libera,
+         1,
+         0,
+         false,
+         "cancelado,cancelado",
+         0,
+         ""},
+        {"the second release unanswered",
+         2,
+         {{IPP_OP_RELEASE_JOB, Lectura::Nada, 2, true}},
+         false,
+         Fin::Libera,
+         2,
+         1,
+         true,
+         "impreso,cancelado",
+         2,
+         "Se imprimieron 1 de 2 trabajos de FV A-0001-00000124"},
+        {"a server that holds nothing", 2, std::nullopt, true, Fin::Libera, 2, 2, false, "impreso,impreso", 0,
+         "El servidor de impresión no retuvo el trabajo 'copia 1' de la impresora 'Oficina'"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        log.clear();
+        ServidorIppPrueba servidor(kCola);
+        if (c.silencio) servidor.callarEn(*c.silencio);
+        if (c.noRetiene) servidor.noRetener();
+        int enviados = 0;
+        int liberados = 0;
+        bool parcial = false;
+        {
+            ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+            try {
+                for (int i = 1; i <= c.trabajos; ++i) {
+                    ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
+                    ++enviados;
+                }
+            } catch (const ServidorCups::ColaRechazada &) {
+            }
+            // Nothing of a holding server printed before the release.
+            EXPECT_TRUE(c.noRetiene || !destinos(servidor).contains(QStringLiteral("impreso")));
+            if (c.fin == Fin::Libera && enviados == c.trabajos) {
+                try {
+                    liberados = lote.liberar();
+                } catch (const ServidorCups::LiberacionParcial &e) {
+                    parcial = true;
+                    liberados = e.liberados();
+                    EXPECT_EQ(e.total(), c.trabajos);
+                }
+            }
+        }
+        EXPECT_EQ(enviados, c.enviados);
+        EXPECT_EQ(liberados, c.liberados);
+        EXPECT_EQ(parcial, c.parcial);
+        EXPECT_EQ(destinosFinales(servidor).join(','), c.destinos)
+            << servidor.operaciones().join(", ").toStdString();
+        EXPECT_EQ(servidor.operaciones().count(QStringLiteral("Release-Job")), c.liberaciones);
+        const QString linea = QString::fromUtf8(c.enElLog);
+        EXPECT_EQ(linea.isEmpty() ? 1 : log.filter(linea).size(), 1) << log.join(" | ").toStdString();
+        servidor.responder();
+    }
+}
+
+// Outside a lote a job is a lote of one: made held, its document confirmed, then released.
+TEST_F(LoteTest, AJobAloneIsHeldUntilItsDocumentIsConfirmedThenReleased) {
+    ServidorIppPrueba servidor(kCola);
+    const int id = ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 2);
+    const QStringList operaciones = servidor.operaciones();
+    EXPECT_EQ(operaciones.mid(operaciones.indexOf(QStringLiteral("Create-Job"))),
+              QStringList({"Create-Job", "Send-Document", "Release-Job"}));
+    ASSERT_EQ(servidor.trabajos().size(), 1);
+    const auto trabajo = servidor.trabajos().first();
+    EXPECT_EQ(trabajo.id, id);
+    EXPECT_TRUE(trabajo.retenido && trabajo.liberado && ServidorIppPrueba::impreso(trabajo));
+    EXPECT_EQ(trabajo.documento, kPdf);
+    EXPECT_EQ(trabajo.copias, 2);
+}
+
+// The reason told is the server's or the connection's as it was: an HTTP status it answered, a
+// connection it dropped; a server that closes the connection after each answer is reconnected to
+// and printed on. A job made before the failure is cancelled, never released.
+TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
+    const struct {
+        const char *caso;
+        int operacion;
+        int estadoHttp;      // 0: the connection dropped
+        bool cierraSiempre;  // "Connection: close" after every answer
+        const char *motivo;  // the start of the reason; empty: it printed
+        bool hizoTrabajo;
+    } casos[] = {
+        {"HTTP 403 to the queue's state", IPP_OP_GET_PRINTER_ATTRIBUTES, 403, false,
+         "el servidor de impresión contestó HTTP 403", false},
+        {"HTTP 500 to Create-Job", IPP_OP_CREATE_JOB, 500, false,
+         "el servidor de impresión contestó HTTP 500", false},
+        {"HTTP 413 to the document", IPP_OP_SEND_DOCUMENT, 413, false,
+         "el servidor de impresión contestó HTTP 413", true},
+        {"connection dropped at Create-Job", IPP_OP_CREATE_JOB, 0, false,
+         "se cortó la conexión con el servidor de impresión", false},
+        {"connection dropped at the document", IPP_OP_SEND_DOCUMENT, 0, false,
+         "se cortó la conexión con el servidor de impresión", true},
+        {"closing after every answer", 0, 0, true, "", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorIppPrueba servidor(kCola);
+        if (c.operacion) servidor.fallarEn(c.operacion, c.estadoHttp);
+        if (c.cierraSiempre) servidor.cerrarTrasResponder();
+        QString motivo;
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1);
+        } catch (const ServidorCups::ColaRechazada &e) {
+            motivo = e.motivo();
+        }
+        // Told at once: no wait of the library's own, nor the bound.
+        EXPECT_LT(reloj.elapsed(), kLimiteMs);
+        const QString esperado = QString::fromUtf8(c.motivo);
+        EXPECT_EQ(motivo.left(esperado.size()), esperado) << motivo.toStdString();
+        EXPECT_EQ(motivo.isEmpty(), esperado.isEmpty()) << motivo.toStdString();
+        EXPECT_EQ(destinosFinales(servidor).join(','), !c.hizoTrabajo       ? ""
+                                                       : esperado.isEmpty() ? "impreso"
+                                                                            : "cancelado");
+        if (c.cierraSiempre) {
+            EXPECT_GE(servidor.conexiones(), 4) << servidor.operaciones().join(", ").toStdString();
+        }
+    }
+}
+
+// The record of the program folder lists a job while it waits held, and no longer once released.
+TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
+    ServidorIppPrueba servidor(kCola);
+    const QDir registros(RegistroRetenidos::carpeta());
+    const auto listados = [&] {
+        QStringList lineas;
+        for (const QString &archivo : registros.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            QFile f(registros.filePath(archivo));
+            if (f.open(QIODevice::ReadOnly))
+                lineas << QString::fromUtf8(f.readAll()).split('\n').filter(QStringLiteral("trabajo="));
+        }
+        return lineas;
+    };
+    {
+        ServidorCups::Lote lote(QStringLiteral("FV B-0001-00000007"));
+        const int id = ServidorCups::enviar(kCola, QStringLiteral("FV B-0001-00000007"), kPdf, 1);
+        const QStringList durante = listados();
+        ASSERT_EQ(durante.size(), 1);
+        EXPECT_TRUE(durante[0].contains(QStringLiteral("\tOficina\t%1\t").arg(id)))
+            << durante[0].toStdString();
+        EXPECT_EQ(lote.liberar(), 1);
+        EXPECT_TRUE(listados().isEmpty());
+    }
+}
+
+// A copy of this test program that holds a job and waits: the "program still running".
+constexpr char kVariableCola[] = "TRAMVALE_PRUEBA_COLA_RETENIDA";
+const QString kAnuncio = QStringLiteral("RETENIDO ");
+
+TEST(TrabajosDejados, DISABLED_RetieneYEspera) {
+    const QString cola = qEnvironmentVariable(kVariableCola);
+    if (cola.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
+    ServidorCups::Lote lote(QStringLiteral("hijo"));
+    const int id = ServidorCups::enviar(cola, QStringLiteral("hijo"), kPdf, 1);
+    std::printf("%s%d\n", kAnuncio.toUtf8().constData(), id);
+    std::fflush(stdout);
+    // Until the test closes the input, or kills it.
+    while (std::fgetc(stdin) != EOF) {
+    }
+    lote.liberar();
+}
+
+TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThisMachineOnly) {
+    testsupport::ProgramFolderScope carpeta;
+    ServidorIppPrueba servidor(kCola);
+    const struct {
+        const char *caso;
+        bool muere;        // killed before the start's sweep
+        bool otraMaquina;  // its record names another machine (a terminal sharing the folder)
+        bool cancelado;
+    } casos[] = {
+        {"killed", true, false, true},
+        {"still running", false, false, false},
+        {"another machine's", true, true, false},
+    };
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    std::vector<int> trabajos;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto hijo = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kVariableCola), kCola);
+        entorno.insert(QStringLiteral("CUPS_SERVER"), QString::fromUtf8(cupsServer()));
+        hijo->setProcessEnvironment(entorno);
+        hijo->setProgram(QCoreApplication::applicationFilePath());
+        hijo->setArguments(
+            {"--gtest_filter=TrabajosDejados.DISABLED_RetieneYEspera", "--gtest_also_run_disabled_tests"});
+        hijo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hijo->start();
+        ASSERT_TRUE(hijo->waitForStarted());
+        int id = 0;
+        QElapsedTimer reloj;
+        reloj.start();
+        while (id == 0 && hijo->state() == QProcess::Running && reloj.elapsed() < 120000) {
+            hijo->waitForReadyRead(1000);
+            while (hijo->canReadLine()) {
+                const QString linea = QString::fromUtf8(hijo->readLine()).trimmed();
+                if (linea.startsWith(kAnuncio)) id = linea.mid(kAnuncio.size()).toInt();
+            }
+        }
+        ASSERT_GT(id, 0);
+        trabajos.push_back(id);
+        if (c.otraMaquina) {
+            const QDir registros(RegistroRetenidos::carpeta());
+            const QStringList suyos =
+                registros.entryList({QStringLiteral("*-%1-*.txt").arg(hijo->processId())});
+            ASSERT_EQ(suyos.size(), 1);
+            QFile registro(registros.filePath(suyos[0]));
+            ASSERT_TRUE(registro.open(QIODevice::ReadWrite));
+            QByteArray texto = registro.readAll();
+            const qsizetype fin = texto.indexOf('\n');
+            ASSERT_TRUE(texto.startsWith("maquina=") && fin > 0);
+            texto.replace(0, fin, "maquina=otra-terminal-de-la-red");
+            registro.resize(0);
+            registro.write(texto);
+        }
+        if (c.muere) {
+            hijo->kill();  // SIGKILL: nothing of the program runs after it
+            hijo->waitForFinished();
+        }
+        hijos.push_back(std::move(hijo));
+    }
+
+    ServidorCups::cancelarDejados();
+    const auto lista = servidor.trabajos();
+    ASSERT_EQ(lista.size(), qsizetype(std::size(casos)));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].caso);
+        EXPECT_EQ(lista[qsizetype(i)].id, trabajos[i]);
+        EXPECT_EQ(lista[qsizetype(i)].cancelado, casos[i].cancelado);
+        EXPECT_FALSE(lista[qsizetype(i)].liberado);
+    }
+
+    // The program still running ends too: the next start cancels its job as well.
+    hijos[1]->kill();
+    hijos[1]->waitForFinished();
+    ServidorCups::cancelarDejados();
+    EXPECT_TRUE(servidor.trabajos()[1].cancelado);
+    EXPECT_FALSE(servidor.trabajos()[2].cancelado);
+}
+
+}  // namespace

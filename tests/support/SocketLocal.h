@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+// Unix sockets the tests' stand-in servers listen on.
+namespace testsupport::SocketLocal {
+
+// A path in the temporary folder no other socket of this process or of another one has:
+// tramvale-<base>-<pid>-<n>.sock.
+QByteArray rutaPropia(const char *base);
+// A socket listening at the path (an earlier file there is removed); -1 when it could not be made.
+int escuchar(const QByteArray &ruta);
+// A socket connected to the path; -1 when nothing listens there.
+int conectar(const QByteArray &ruta);
+
+}  // namespace testsupport::SocketLocal
