@@ -5,6 +5,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/report/EntradasInforme.h"
 #include "platform/report/ErroresInforme.h"
@@ -357,6 +358,7 @@ void CR10::cmdPrint_Click() {
         ErrorState::set(e);
         m_fallaImpresion = e.description();
         mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+        platform::printer::DecirCancelacionesRechazadas();
     }
 }
 

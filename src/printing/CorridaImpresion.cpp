@@ -397,6 +397,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
                             QStringLiteral(". Quedan sin marcar como impresos."),
                         platform::MsgStyle::Information);
     if (m_rechazo && !p.automatico) MsgBoxTraducido(m_rechazo->Mensaje(), platform::MsgStyle::Exclamation);
+    platform::printer::DecirCancelacionesRechazadas();
 }
 
 bool CorridaImpresion::EsperaCAE(Recordset &comprobante) {

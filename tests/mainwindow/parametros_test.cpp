@@ -13,6 +13,7 @@
 #include "support/NombrePropio.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
+#include "support/ServidorCupsPrivado.h"
 #include "support/ServidorCupsPrueba.h"
 
 #include <gtest/gtest.h>
@@ -256,10 +257,11 @@ TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsP
 }
 
 // A queue of the print server named "PDF" is listed apart from the program's own "PDF", and each
-// choice prints where it says: the server's queue, or the folder of PDF files.
+// choice prints where it says: the server's queue, or the folder of PDF files. The queue's name is
+// not the test's own, so the server is: another test's "PDF" queue would be this one.
 TEST_F(ImpresorasJet, AServerQueueNamedPdfIsListedBesideTheBuiltInOneAndPrintsThere) {
-    if (!testsupport::ServidorCupsPrueba::disponible())
-        GTEST_SKIP() << "no private print server (scripts/test starts it with scripts/cups)";
+    const testsupport::ServidorCupsPrivado propio;
+    ASSERT_TRUE(propio.iniciado());
     mABM::EstablecerImpresorasInstaladas(nullptr);
     testsupport::ServidorCupsPrueba servidor;
     ASSERT_TRUE(servidor.crearCola("PDF"));

@@ -7,7 +7,9 @@
 #include "ImpresionFixture.h"
 
 #include "common/mMainTramvaleInterfaz.h"
+#include "platform/printer/AvisoServidor.h"
 #include "platform/printer/ImpresoraQt.h"
+#include "platform/printer/ServidorCups.h"
 #include "printing/CorridaImpresion.h"
 #include "printing/ImpresorasPorLetra.h"
 #include "session/mMainTramvaleIni.h"
@@ -271,6 +273,51 @@ TEST_F(ImpresionEntera, EachVoucherIsMarkedExactlyWhenAllOfItWent) {
             EXPECT_EQ(dialogos.shown()[1].kind, "printer");
             EXPECT_EQ(dialogos.shown()[1].text, kOficina) << "the letter's printer offered";
         }
+    }
+}
+
+// A job given up on whose cancel the server refused (it had printed already) is on paper though the
+// print said otherwise: every road tells it at the end of the print, after its own messages.
+TEST_F(ImpresionEntera, ACancelTheServerRefusedBecauseTheJobPrintedIsToldAtTheEnd) {
+    const QString yaImpreso = QStringLiteral("El trabajo '") + k122 +
+                              "' ya se había impreso en la impresora 'Oficina' cuando se lo quiso cancelar.";
+    const struct {
+        const char *caso;
+        bool vista;
+        int fallaDesde;
+        QStringList avisos;  // before the refused cancel
+    } casos[] = {
+        {"direct", false, 0, {}},
+        {"direct, a printer failure after the first", false, 2, {"Hubo un error al intentar imprimir"}},
+        {"preview", true, 0, {}},
+        {"preview, a printer failure after the first",
+         true,
+         2,
+         {"Error de impresora. Quedaron sin imprimir: " + k123 +
+          ". Pueden imprimirse de nuevo desde \"Imprimir Comprobantes\"."}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        GrabadasConVistaPrevia servidor({kOficina});
+        ImpresoraGrabadora::Opciones opciones;
+        opciones.fallaDesde = c.fallaDesde;
+        servidor.configurar(kOficina, opciones);
+        ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
+        dialogos.clear();
+        if (c.vista) {
+            dialogos.answerPreview(true);
+            dialogos.answerPrinter({true, kOficina, 1, {}});
+        }
+        // As the server's refusal is noticed, while the print runs.
+        platform::printer::AvisoServidor::rechazada(yaImpreso);
+        CorridaImpresion(gruposDePrueba())
+            .Ejecutar(porRango(c.vista ? kVistaPrevia : kOficina, "A", 122, 123));
+        QStringList avisos;
+        for (const auto &d : dialogos.shown())
+            if (d.kind == QLatin1String("msgbox")) avisos << d.text;
+        EXPECT_EQ(avisos, c.avisos + QStringList{yaImpreso});
+        EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
+        EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty()) << "told once";
     }
 }
 

@@ -132,6 +132,7 @@ bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
         throw;
     }
     if (impresion) impresion->impresos = entregas.completos();
+    DecirCancelacionesRechazadas();
     return true;
 }
 

@@ -25,7 +25,8 @@ namespace platform::printer {
 // ImpresionEnParte. `impresion` receives where the documents went and the names of those that
 // reached it whole, also when a failure stopped the rest: a name released before it was printed
 // all the same, while a PDF file is written whole or not at all. False when the user cancelled the
-// dialog.
+// dialog. A print that went tells the cancels the server refused (DecirCancelacionesRechazadas);
+// after a failure the caller tells them, after the failure.
 // `archivoPropuesto` is the PDF file it offers.
 bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
                         const std::vector<Documento> &documentos, ImpresionElegida *impresion = nullptr,

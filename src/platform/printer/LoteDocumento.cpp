@@ -1,5 +1,7 @@
 #include "platform/printer/LoteDocumento.h"
 
+#include "platform/dialogs/DialogService.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -88,6 +90,11 @@ bool LoteDocumento::retener(Retenido trabajo) {
     if (!t_enCurso) return false;
     t_enCurso->m_propios.push_back(std::move(trabajo));
     return true;
+}
+
+void DecirCancelacionesRechazadas() {
+    for (const QString &mensaje : ServidorCups::tomarCancelacionesRechazadas())
+        Dialogs().messageBox(mensaje, MsgStyle::Exclamation, QString());
 }
 
 }  // namespace platform::printer

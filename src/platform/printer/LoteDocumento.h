@@ -63,4 +63,9 @@ private:
     LoteDocumento *m_anterior;
 };
 
+// Tells the clerk, one message each, the cancels of jobs given up on that the server refused
+// because the job had printed already (ServidorCups::tomarCancelacionesRechazadas): such a document
+// is on paper though its print was said to have failed.
+void DecirCancelacionesRechazadas();
+
 }  // namespace platform::printer

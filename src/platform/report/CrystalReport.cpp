@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/DialogService.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/PintorDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
@@ -90,6 +91,7 @@ bool CrystalReport::imprimirDesdeVista(const printer::Documento &documento) {
         m_errorNumero = e.number();
         m_errorTexto = e.description();
         Dialogs().messageBox(e.description(), MsgStyle::Exclamation, QString());
+        printer::DecirCancelacionesRechazadas();
         return false;
     }
 }
