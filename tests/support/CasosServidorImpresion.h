@@ -90,13 +90,17 @@ public:
 };
 
 // No call waited past its bound, and only a silent server's calls waited that long: once (one
-// notice), the calls after it told at once.
+// notice), the calls after it told at once. A server that answers shows no notice unless one of
+// its answers took longer than the notice waits for (as a server busy with other tests' work may).
 inline void comprobarEsperas(const CasoServidor &caso, const EscenarioServidor &escenario) {
     const bool mudo = caso.estado == CasoServidor::Estado::ServidorMudo;
     const int masLarga = EscenarioServidor::esperaMasLarga();
     EXPECT_LT(masLarga, kEsperaServidorMs + kHolguraMs);
     EXPECT_GE(masLarga, mudo ? kEsperaServidorMs : 0);
-    EXPECT_EQ(escenario.avisos, mudo ? QStringList({"mostrar", "ocultar"}) : QStringList());
+    const bool entero = escenario.avisos == QStringList({"mostrar", "ocultar"});
+    const bool larga = masLarga >= platform::db::BoundedWait::kNoticeAfterMs;
+    EXPECT_TRUE(mudo ? entero : escenario.avisos.isEmpty() || (entero && larga))
+        << escenario.avisos.join(',').toStdString() << ", " << masLarga << " ms";
 }
 
 // Whether the server's listing names the case's queue: it answers, and the queue is there.

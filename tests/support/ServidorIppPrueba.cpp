@@ -64,6 +64,10 @@ public:
             if (falla == 0) return;
             Ipp respuesta(ippNewResponse(pedido.get()));
             if (!falla && !atenderPedido(operacion, pedido.get(), respuesta.get())) return;
+            // Done, its answer kept back (a document's is kept back where it is read).
+            if (operacion != IPP_OP_SEND_DOCUMENT && !m_servidor.pasaCallado(operacion) &&
+                m_servidor.callaAqui(operacion, Lectura::Todo))
+                return;
             QByteArray cuerpo;
             if (!falla) ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
             // What the request carried past what was read of it is left behind.

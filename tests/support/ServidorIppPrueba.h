@@ -24,7 +24,7 @@ namespace testsupport {
 class ServidorIppPrueba {
 public:
     // How much of the request it stops at it reads first: nothing, the first bytes of its
-    // document, or the whole of it.
+    // document, or the whole of it (then it does what was asked, and keeps back only the answer).
     enum class Lectura { Nada, Parte, Todo };
     struct Silencio {
         int operacion;  // the IPP operation (ipp_op_t) of the request left unanswered

@@ -23,11 +23,12 @@ constexpr auto kReintento = std::chrono::milliseconds(500);
 constexpr int kTrabajoProcesando = 5;  // job-state "processing"
 constexpr int kTrabajoCompleto = 9;    // job-state "completed"
 
-// The job's state, or 0 when the server did not tell it.
+// The job's state: 0 when the server did not tell it, -1 when it did not answer.
 int estadoDe(const QByteArray &servidor, Http &http, Espera &espera, const Retenido &t) {
     ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, t.cola, t.trabajo);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
     const ConexionCups::Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/jobs/");
+    if (!r.ipp) return -1;
     if (!r.exitosa()) return 0;
     ipp_attribute_t *estado = ippFindAttribute(r.ipp.get(), "job-state", IPP_TAG_ENUM);
     return estado ? ippGetInteger(estado, 0) : 0;
@@ -122,7 +123,7 @@ Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const
     // A job the server will not cancel any more is done, cancelled already, or printing.
     if (r.estado() == IPP_STATUS_ERROR_NOT_POSSIBLE) {
         const int estado = estadoDe(servidor, http, espera, t);
-        if (estado == 0) return Resultado::SinRespuesta;
+        if (estado < 0) return Resultado::SinRespuesta;
         if (estado == kTrabajoProcesando || estado == kTrabajoCompleto) resultado = Resultado::YaImpreso;
     } else if (!r.exitosa() && r.estado() != IPP_STATUS_ERROR_NOT_FOUND &&
                r.estado() != IPP_STATUS_ERROR_GONE) {

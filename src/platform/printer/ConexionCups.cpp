@@ -54,6 +54,8 @@ void sinRespuesta(Respuesta &r, http_t *http, const Espera &espera) {
 // Writes the request's first line, fields and IPP message; false when the connection failed.
 bool escribirPedido(http_t *http, ipp_t *pedido, const QByteArray &recurso, qsizetype documento) {
     httpClearFields(http);
+    if (const char *autorizacion = httpGetAuthString(http))
+        httpSetField(http, HTTP_FIELD_AUTHORIZATION, autorizacion);
     httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
     httpSetLength(http, ippLength(pedido) + size_t(documento));
     if (httpPost(http, recurso.constData()) != 0) return false;
@@ -73,6 +75,67 @@ bool escribirDocumento(http_t *http, Espera &espera, const QByteArray &documento
         espera.avanzo();
     }
     return true;
+}
+
+// One try of pedir().
+Respuesta pedirUnaVez(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *pedido,
+                      const QByteArray &recurso, const QByteArray &documento) {
+    Respuesta r;
+    // A connection the server closed is made again at once; one that fails the request's first
+    // line (closed by the server while idle) once more.
+    for (int intento = 0;; ++intento) {
+        if (!http || hayQueReconectar(http.get())) {
+            http.reset();
+            http = abrir(servidor, espera, r.motivo);
+            if (!http) {
+                r.vencida = espera.vencida();
+                return r;
+            }
+        }
+        if (escribirPedido(http.get(), pedido, recurso, documento.size())) break;
+        if (intento > 0 || espera.vencida()) {
+            sinRespuesta(r, http.get(), espera);
+            return r;
+        }
+        http.reset();
+    }
+    // A server that answers before it took the whole document says why in that answer.
+    const bool todo = escribirDocumento(http.get(), espera, documento);
+    if (todo && httpFlushWrite(http.get()) < 0) {
+        sinRespuesta(r, http.get(), espera);
+        return r;
+    }
+    http_status_t estado;
+    // A server's "100 Continue" comes before its answer.
+    while ((estado = httpUpdate(http.get())) == HTTP_STATUS_CONTINUE &&
+           httpGetState(http.get()) != HTTP_STATE_WAITING && !espera.vencida()) {
+    }
+    if (estado == HTTP_STATUS_ERROR || estado == HTTP_STATUS_CONTINUE) {
+        sinRespuesta(r, http.get(), espera);
+        return r;
+    }
+    if (estado != HTTP_STATUS_OK) {
+        httpFlush(http.get());
+        r.motivo = respuestaHttp(estado);
+        return r;
+    }
+    r.ipp.reset(ippNew());
+    ipp_state_t lectura;
+    while ((lectura = ippRead(http.get(), r.ipp.get())) != IPP_STATE_DATA) {
+        if (lectura == IPP_STATE_ERROR) {
+            sinRespuesta(r, http.get(), espera);
+            return r;
+        }
+    }
+    espera.avanzo();
+    if (!RespuestaIpp::exitosa(r.estado())) {
+        ipp_attribute_t *texto = ippFindAttribute(r.ipp.get(), "status-message", IPP_TAG_TEXT);
+        r.motivo = RespuestaIpp::motivo(
+            r.estado(), texto ? QString::fromUtf8(ippGetString(texto, 0, nullptr)) : QString());
+    } else if (!todo) {
+        r.motivo = conexionCortada(http.get());
+    }
+    return r;
 }
 
 }  // namespace
@@ -151,62 +214,14 @@ ipp_t *pedidoDeTrabajo(ipp_op_t operacion, const QByteArray &cola, int trabajo) 
 Respuesta pedir(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *pedido,
                 const QByteArray &recurso, const QByteArray &documento) {
     const Ipp propio(pedido);
-    Respuesta r;
-    // A connection the server closed is made again at once; one that fails the request's first
-    // line (closed by the server while idle) once more.
-    for (int intento = 0;; ++intento) {
-        if (!http || hayQueReconectar(http.get())) {
-            http.reset();
-            http = abrir(servidor, espera, r.motivo);
-            if (!http) {
-                r.vencida = espera.vencida();
-                return r;
-            }
-        }
-        if (escribirPedido(http.get(), pedido, recurso, documento.size())) break;
-        if (intento > 0 || espera.vencida()) {
-            sinRespuesta(r, http.get(), espera);
+    // A server that asks who is asking is answered as the library would (the local certificate),
+    // once, and the request sent again.
+    for (bool autenticado = false;; autenticado = true) {
+        Respuesta r = pedirUnaVez(servidor, http, espera, pedido, recurso, documento);
+        if (autenticado || r.ipp || r.motivo != respuestaHttp(HTTP_STATUS_UNAUTHORIZED) ||
+            cupsDoAuthentication(http.get(), "POST", recurso.constData()) != 0)
             return r;
-        }
-        http.reset();
     }
-    // A server that answers before it took the whole document says why in that answer.
-    const bool todo = escribirDocumento(http.get(), espera, documento);
-    if (todo && httpFlushWrite(http.get()) < 0) {
-        sinRespuesta(r, http.get(), espera);
-        return r;
-    }
-    http_status_t estado;
-    // A server's "100 Continue" comes before its answer.
-    while ((estado = httpUpdate(http.get())) == HTTP_STATUS_CONTINUE &&
-           httpGetState(http.get()) != HTTP_STATE_WAITING && !espera.vencida()) {
-    }
-    if (estado == HTTP_STATUS_ERROR || estado == HTTP_STATUS_CONTINUE) {
-        sinRespuesta(r, http.get(), espera);
-        return r;
-    }
-    if (estado != HTTP_STATUS_OK) {
-        httpFlush(http.get());
-        r.motivo = respuestaHttp(estado);
-        return r;
-    }
-    r.ipp.reset(ippNew());
-    ipp_state_t lectura;
-    while ((lectura = ippRead(http.get(), r.ipp.get())) != IPP_STATE_DATA) {
-        if (lectura == IPP_STATE_ERROR) {
-            sinRespuesta(r, http.get(), espera);
-            return r;
-        }
-    }
-    espera.avanzo();
-    if (!RespuestaIpp::exitosa(r.estado())) {
-        ipp_attribute_t *texto = ippFindAttribute(r.ipp.get(), "status-message", IPP_TAG_TEXT);
-        r.motivo = RespuestaIpp::motivo(
-            r.estado(), texto ? QString::fromUtf8(ippGetString(texto, 0, nullptr)) : QString());
-    } else if (!todo) {
-        r.motivo = conexionCortada(http.get());
-    }
-    return r;
 }
 
 }  // namespace platform::printer::ConexionCups

@@ -334,8 +334,8 @@ void Lote::cancelarRestantes() {
         callado = callado || t_silenciosos[t.servidor];
     }
     if (restantes.empty()) return;
-    AvisoServidor::decir(QStringLiteral("Se cancelan %1 trabajos retenidos de ").arg(restantes.size()) +
-                         m_descripcion);
+    AvisoServidor::decir(QStringLiteral("Se cancelan los trabajos retenidos de ") + m_descripcion +
+                         QStringLiteral(" que no se liberaron: %1").arg(restantes.size()));
     Cancelaciones::cancelarTodos(restantes, callado);
 }
 
@@ -350,7 +350,7 @@ void cancelarDejados() {
         for (const Retenido &t : dejado.trabajos) RegistroRetenidos::anotar(t);
         RegistroRetenidos::olvidar(dejado);
         AvisoServidor::decir(
-            QStringLiteral("Se cancelan %1 trabajos retenidos que dejó un programa que terminó")
+            QStringLiteral("Se cancelan los trabajos retenidos que dejó un programa que terminó: %1")
                 .arg(dejado.trabajos.size()));
         Cancelaciones::cancelarTodos(dejado.trabajos, false);
     }

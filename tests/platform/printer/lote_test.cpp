@@ -85,7 +85,7 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
     } casos[] = {
         {"released whole", 2, std::nullopt, false, Fin::Libera, 2, 2, false, "impreso,impreso", 2, ""},
         {"ended without release", 2, std::nullopt, false, Fin::SinLiberar, 2, 0, false, "cancelado,cancelado",
-         0, "Se cancelan 2 trabajos retenidos de FV A-0001-00000124"},
+         0, "Se cancelan los trabajos retenidos de FV A-0001-00000124 que no se liberaron: 2"},
         {"the second document unanswered",
          2,
          {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}},
@@ -217,6 +217,41 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
             EXPECT_GE(servidor.conexiones(), 4) << servidor.operaciones().join(", ").toStdString();
         }
     }
+}
+
+// A release the server did but never answered: the program gave up and cancels the job, which
+// the server had printed by then. The clerk can be told, and the log says it.
+TEST_F(LoteTest, ACancelRefusedBecauseTheJobPrintedIsToldAndLogged) {
+    ServidorIppPrueba servidor(kCola);
+    servidor.callarEn({IPP_OP_RELEASE_JOB, Lectura::Todo, 1, true});
+    ServidorCups::tomarCancelacionesRechazadas();
+    int liberados = -1;
+    {
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        ServidorCups::enviar(kCola, QStringLiteral("FV A-0001-00000124"), kPdf, 1);
+        try {
+            lote.liberar();
+        } catch (const ServidorCups::LiberacionParcial &e) {
+            liberados = e.liberados();
+        }
+    }
+    EXPECT_EQ(liberados, 0);
+    QStringList rechazadas;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (rechazadas.isEmpty() && reloj.elapsed() < 20000) {
+        QThread::msleep(50);
+        rechazadas = ServidorCups::tomarCancelacionesRechazadas();
+    }
+    const QString mensaje = QStringLiteral(
+        "El trabajo 'FV A-0001-00000124' ya se había impreso en la impresora 'Oficina' cuando se lo quiso "
+        "cancelar.");
+    EXPECT_EQ(rechazadas, QStringList{mensaje});
+    // The log is written on the program's main thread.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.contains(mensaje)) << log.join(" | ").toStdString();
+    EXPECT_TRUE(ServidorIppPrueba::impreso(servidor.trabajos().first()));
+    servidor.responder();
 }
 
 // The record of the program folder lists a job while it waits held, and no longer once released.
