@@ -4,6 +4,7 @@
 #include "data/ClaveSiguiente.h"
 #include "data/basFuncionesCompartidasADO.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ServerAnswers.h"
 #include "platform/runtime/ErrorState.h"
@@ -19,7 +20,7 @@ bool LaAsignaElServidor(platform::db::Connection &db) {
 std::int32_t AsignadaPorElServidor(platform::db::Connection &db) {
     // The insert's own answer may have brought it: no second round trip.
     if (const std::optional<std::int64_t> clave = platform::db::generatedKey(db)) return std::int32_t(*clave);
-    const platform::db::QueryResult r = db.driver().query(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    const platform::db::QueryResult r = db.driver().query(db.syntax().generatedKeyStatement());
     return r.rows.empty() || r.rows.front().empty() ? 0 : r.rows.front().front().toInt();
 }
 

@@ -56,11 +56,28 @@ QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBa
     return texto;
 }
 
+QString TextoCarpetaMalCompartida(const QString &carpeta) {
+    const QString real = QFileInfo(platform::Paths::join(carpeta, QString())).absoluteFilePath();
+    const QStringList ordenes = platform::WriteAccess::sharingCommands(real);
+    if (ordenes.isEmpty()) return QString();
+    const QString crLf = QStringLiteral("\r\n");
+    return QStringLiteral("La carpeta de la base de datos ") + carpeta +
+           QStringLiteral(
+               " deja escribir a su grupo pero no tiene el permiso setgid: los archivos que otros "
+               "programas hagan en ella quedarán en el grupo propio del usuario que los haga. Este "
+               "programa da a los suyos el grupo de la carpeta y sigue trabajando.") +
+           crLf + crLf + QStringLiteral("El administrador lo corrige con:") + crLf + ordenes.join(crLf);
+}
+
 void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
     const QString texto = TextoServidorSinPermiso(carpeta, archivoBase);
-    if (texto.isEmpty()) return;
-    MsgBoxTraducido(texto, platform::MsgStyle::Critical);
-    platform::ProgramEnd::end(1);
+    if (!texto.isEmpty()) {
+        MsgBoxTraducido(texto, platform::MsgStyle::Critical);
+        platform::ProgramEnd::end(1);
+    }
+    platform::Paths::clearLeftovers(platform::Paths::join(carpeta, QString()));
+    const QString aviso = TextoCarpetaMalCompartida(carpeta);
+    if (!aviso.isEmpty()) MsgBoxTraducido(aviso, platform::MsgStyle::Exclamation);
 }
 
 }  // namespace mMainTramvale

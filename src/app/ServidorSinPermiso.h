@@ -13,7 +13,13 @@ namespace mMainTramvale {
 // and its activity log.
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
-// Shows TextoServidorSinPermiso and ends the program (code 1) when it is not empty.
+// For a folder this user may write that is still not shared well (it lets its group write without
+// setgid), what it lacks and the line that mends it; the program works meanwhile. Empty for any
+// other folder.
+QString TextoCarpetaMalCompartida(const QString &carpeta);
+
+// Shows TextoServidorSinPermiso and ends the program (code 1) when it is not empty. Else it clears
+// what writes cut short by a crash left in the folder and tells TextoCarpetaMalCompartida, once.
 void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
 }  // namespace mMainTramvale

@@ -1,13 +1,12 @@
 #include "data/BloqueoNombrado.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/HeldWork.h"
 #include "platform/db/LockWait.h"
-#include "platform/db/SqlQuote.h"
 #include "platform/runtime/ErrorState.h"
 
-#include <cassert>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -17,18 +16,13 @@ namespace data {
 namespace {
 // How often a wait for the server's answer looks up to keep the windows painted.
 constexpr auto Vistazo = std::chrono::milliseconds(20);
-// The first 16 hexadecimal digits of SHA-256: one name for each database a server could hold.
-constexpr int LargoResumen = 16;
-constexpr int LargoMaximo = 64;
-
 BloqueoNombrado::Observador &observador() {
     static BloqueoNombrado::Observador o;
     return o;
 }
 
-QString pedido(const QString &expresion, const QString &segundos) {
-    return QStringLiteral("SELECT GET_LOCK(") + expresion + QStringLiteral(", ") + segundos +
-           QStringLiteral(")");
+QString pedido(platform::db::Connection &conexion, const QString &expresion, const QString &segundos) {
+    return conexion.syntax().takeNamedLock(expresion, segundos);
 }
 
 bool tomadoSegun(const platform::db::QueryResult &r) {
@@ -41,13 +35,9 @@ bool pedir(platform::db::Connection &conexion, const QString &sql) {
 }
 }  // namespace
 
-QString BloqueoNombrado::nombreEnElServidor(const QString &nombre) {
-    // The program's own names leave room for the digest and its dot.
-    assert(nombre.size() <= LargoMaximo - LargoResumen - 1);
-    const QString expresion = QStringLiteral("CONCAT(LEFT(SHA2(DATABASE(), 256), ") +
-                              QString::number(LargoResumen) + QStringLiteral("), '.', ") +
-                              platform::db::SqlQuote::text(nombre) + QStringLiteral(")");
-    if (observador()) observador()(expresion);
+QString BloqueoNombrado::nombreEnElServidor(platform::db::Connection &conexion, const QString &nombre) {
+    const QString expresion = conexion.syntax().namedLock(nombre);
+    if (observador() && !expresion.isEmpty()) observador()(expresion);
     return expresion;
 }
 
@@ -68,7 +58,7 @@ BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QStri
 }
 
 bool BloqueoNombrado::tomarEnTurno(platform::db::Connection &conexion, const QString &expresion) {
-    if (pedir(conexion, pedido(expresion, QStringLiteral("0")))) return true;
+    if (pedir(conexion, pedido(conexion, expresion, QStringLiteral("0")))) return true;
     namespace LockWait = platform::db::LockWait;
     LockWait::Statement espera;
     const int limite = LockWait::limitMs();
@@ -78,7 +68,8 @@ bool BloqueoNombrado::tomarEnTurno(platform::db::Connection &conexion, const QSt
     // later ones. So the one wait runs on another thread, on this connection, which nothing here
     // touches meanwhile (a statement of the windows served is refused), while this thread shows
     // the wait and keeps the windows painted. The server ends it at the bound.
-    const QString sql = pedido(expresion, QString::number(espera.remaining(limite) / 1000.0, 'f', 3));
+    const QString sql =
+        pedido(conexion, expresion, QString::number(espera.remaining(limite) / 1000.0, 'f', 3));
     conexion.reportStatement(sql);
     platform::db::Driver &motor = conexion.driver();
     std::future<bool> tomado =
@@ -90,12 +81,11 @@ bool BloqueoNombrado::tomarEnTurno(platform::db::Connection &conexion, const QSt
 // False only when another session kept the lock past the wait.
 bool BloqueoNombrado::tomar(platform::db::Connection &conexion, const QString &nombre,
                             std::optional<int> esperaSegundos) {
-    if (conexion.dialect() != platform::db::Dialect::MySql) return true;
-    const QString expresion = nombreEnElServidor(nombre);
-    const bool tomado =
-        esperaSegundos
-            ? tomadoSegun(conexion.driver().query(pedido(expresion, QString::number(*esperaSegundos))))
-            : tomarEnTurno(conexion, expresion);
+    const QString expresion = nombreEnElServidor(conexion, nombre);
+    if (expresion.isEmpty()) return true;
+    const bool tomado = esperaSegundos ? tomadoSegun(conexion.driver().query(
+                                             pedido(conexion, expresion, QString::number(*esperaSegundos))))
+                                       : tomarEnTurno(conexion, expresion);
     if (!tomado) return false;
     m_conexion = &conexion;
     m_nombre = nombre;
@@ -116,8 +106,7 @@ bool BloqueoNombrado::liberar() {
     if (!m_conexion) return false;
     platform::db::Connection &conexion = *std::exchange(m_conexion, nullptr);
     try {
-        conexion.driver().query(QStringLiteral("SELECT RELEASE_LOCK(") + nombreEnElServidor(m_nombre) +
-                                QStringLiteral(")"));
+        conexion.driver().query(conexion.syntax().releaseNamedLock(nombreEnElServidor(conexion, m_nombre)));
     } catch (const platform::VbError &) {
         // A connection that broke has lost its locks with it.
     }

@@ -10,10 +10,10 @@ class Connection;
 
 namespace data {
 
-// A lock of the MySQL server by name, held from construction to soltar() (or destruction), that
+// A lock of the database server by name, held from construction to soltar() (or destruction), that
 // keeps the other copies of the program out of one check-then-create. A row lock cannot do it there:
 // a row that does not exist yet leaves only gap locks, which every copy gets at once and which then
-// deadlock their inserts. On a Jet file it takes nothing: the writer's transaction holds the file's write
+// deadlock their inserts. On a file it takes nothing: the writer's transaction holds the file's write
 // lock. It is waited for as every lock another copy holds (tomarEnTurno): a wait that outlasts the
 // bound fails as a lock held by another copy.
 class BloqueoNombrado {
@@ -30,11 +30,10 @@ public:
     BloqueoNombrado(const BloqueoNombrado &) = delete;
     BloqueoNombrado &operator=(const BloqueoNombrado &) = delete;
 
-    // The SQL expression of a lock's name on the server, the one place every lock of the program
-    // is named. The server's names are shared by all its databases, so the database comes first;
-    // MySQL refuses a name over 64 characters, and a database's name may have 64 by itself, so it
-    // goes in as a digest of fixed length. Every copy of one build makes the same name.
-    static QString nombreEnElServidor(const QString &nombre);
+    // The SQL expression of a lock's name on the server of `conexion`, the one place every lock of
+    // the program is named: of this database only, the same for every copy of one build (the
+    // engine's syntax makes it). Empty where the engine has no locks by name.
+    static QString nombreEnElServidor(platform::db::Connection &conexion, const QString &nombre);
 
     // Takes the server's lock `expresion` (as nombreEnElServidor makes it) for the session of
     // `conexion`: at once when it is free, else in the order the copies asked for it, waiting at most

@@ -30,14 +30,8 @@ QString clave(const QString &tabla, const QString &indice) {
 // name and its own, as the dialect writes it).
 QHash<QString, Existente> Existentes(platform::db::Connection &conexion) {
     QHash<QString, Existente> todos;
-    const bool mySql = conexion.dialect() == platform::db::Dialect::MySql;
-    const platform::db::StoredResult leidos = conexion.driver().queryStored(
-        mySql ? QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE = 0, COLUMN_NAME FROM "
-                               "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                               "ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX")
-              : QStringLiteral("SELECT m.name, l.name, l.[unique], i.name FROM sqlite_master AS m, "
-                               "pragma_index_list(m.name) AS l, pragma_index_info(l.name) AS i "
-                               "WHERE m.type = 'table' ORDER BY m.name, l.name, i.seqno"));
+    const platform::db::StoredResult leidos =
+        conexion.driver().queryStored(conexion.syntax().indexCatalogueStatement());
     for (size_t r = 0; r < leidos.rows.size(); ++r) {
         Existente &indice =
             todos[clave(leidos.rows.value(r, 0).toString(), leidos.rows.value(r, 1).toString())];
@@ -66,17 +60,13 @@ QString Tipo(const IndiceFamilia &indice) {
     return indice.unico ? QStringLiteral("UNIQUE INDEX ") : QStringLiteral("INDEX ");
 }
 
-// One statement on the server, which DDL makes whole or leaves undone; one transaction on the Jet
-// file, whose DDL is transactional. False when another copy made it meanwhile.
+// One statement where the engine has one that makes it whole or leaves it undone; else one
+// transaction on the file, whose DDL is transactional. False when another copy made it meanwhile.
 bool Rehacer(platform::db::Connection &conexion, const IndiceFamilia &indice, bool existe) {
-    if (conexion.dialect() == platform::db::Dialect::MySql) {
-        QStringList columnas;
-        const platform::db::EngineSyntax &sintaxis = conexion.syntax();
-        for (const QString &c : indice.columnas) columnas << sintaxis.quoteName(c);
-        const QString nombre = sintaxis.quoteName(indice.nombre);
-        conexion.execute("ALTER TABLE " + sintaxis.quoteName(indice.tabla) +
-                         (existe ? " DROP INDEX " + nombre + "," : QString()) + " ADD " + Tipo(indice) +
-                         nombre + " (" + columnas.join(QStringLiteral(", ")) + ")");
+    const QString deUnaVez = conexion.syntax().replaceIndexStatement(indice.tabla, indice.nombre,
+                                                                     indice.columnas, indice.unico, existe);
+    if (!deUnaVez.isEmpty()) {
+        conexion.execute(deUnaVez);
         return true;
     }
     QStringList columnas;

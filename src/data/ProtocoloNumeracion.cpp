@@ -5,6 +5,7 @@
 #include "data/TransaccionAnidada.h"
 #include "platform/db/BoundedCache.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
@@ -65,11 +66,10 @@ struct Registro {
 // On a server inside a transaction the shared lock keeps the row as read until the transaction
 // ends; a file's transaction already holds the file's write lock.
 Registro leer(Connection &conexion) {
-    // Read at every voucher, always the same text: made once.
+    // Read at every voucher: the query is made once.
     static const QString lectura = QStringLiteral("SELECT Valor FROM Defaults") + condicion();
-    static const QString lecturaCompartida = lectura + QStringLiteral(" LOCK IN SHARE MODE");
     platform::db::Recordset rs;
-    rs.open(conexion.dialect() == platform::db::Dialect::MySql ? lecturaCompartida : lectura, conexion);
+    rs.open(lectura + conexion.syntax().sharedRead(), conexion);
     if (rs.EOF_()) return {};
     return {true, rs.field(0).value()};
 }

@@ -2,6 +2,7 @@
 
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/ServerAnswers.h"
 #include "platform/dialogs/DialogService.h"
@@ -50,7 +51,7 @@ TransaccionAnidada::TransaccionAnidada(Connection &conexion) : m_conexion(conexi
     } else if (mySql && EnTransaccion(conexion)) {
         m_forma = Forma::PuntoDeGuardado;
         m_punto = QStringLiteral("tramvale_unidad_%1").arg(profundidadMySql + 1);
-        conexion.execute(QStringLiteral("SAVEPOINT ") + m_punto);
+        conexion.execute(conexion.syntax().savepoint(m_punto));
         ++profundidadMySql;
     } else {
         m_exterior = mySql || !conexion.inTransaction();
@@ -88,7 +89,7 @@ TransaccionAnidada::~TransaccionAnidada() {
 void TransaccionAnidada::confirmar() {
     assert(m_abierta);
     if (m_forma == Forma::PuntoDeGuardado) {
-        m_conexion.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_punto);
+        m_conexion.execute(m_conexion.syntax().releaseSavepoint(m_punto));
         --profundidadMySql;
     } else if (m_forma == Forma::Propia) {
         // A commit with nothing left to commit must not pass for one.
@@ -117,8 +118,8 @@ bool TransaccionAnidada::deshacer() {
         }
         if (m_forma == Forma::PuntoDeGuardado) {
             --profundidadMySql;
-            m_conexion.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_punto);
-            m_conexion.execute(QStringLiteral("RELEASE SAVEPOINT ") + m_punto);
+            m_conexion.execute(m_conexion.syntax().rollbackToSavepoint(m_punto));
+            m_conexion.execute(m_conexion.syntax().releaseSavepoint(m_punto));
         } else {
             m_conexion.rollbackTrans();
         }

@@ -2,6 +2,7 @@
 
 #include "data/BloqueoNombrado.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
@@ -18,8 +19,8 @@ using platform::db::Connection;
 using platform::db::Recordset;
 
 // Each database its own numbering: a copy on another database of the server never waits on it.
-QString nombre(const QString &tabla) {
-    return data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.") + tabla);
+QString nombre(Connection &db2, const QString &tabla) {
+    return data::BloqueoNombrado::nombreEnElServidor(db2, QStringLiteral("Tramvale.Numeracion.") + tabla);
 }
 
 thread_local Corrida *g_corrida = nullptr;
@@ -33,7 +34,7 @@ void soltarAhora(Connection &db2, const QString &tabla, bool enLaSesion = true) 
     if (enLaSesion) {
         try {
             Recordset rs;
-            rs.open(QStringLiteral("SELECT RELEASE_LOCK(") + nombre(tabla) + QStringLiteral(")"), db2);
+            rs.open(db2.syntax().releaseNamedLock(nombre(db2, tabla)), db2);
         } catch (const platform::VbError &) {
             // A lost connection releases the lock by itself.
         }
@@ -48,7 +49,7 @@ bool Tomar(Connection &db2, const QString &tabla) {
     if (corrida && corrida->m_conexion == &db2 && corrida->m_tabla == tabla &&
         corrida->m_sesion == db2.session())
         return true;
-    if (!data::BloqueoNombrado::tomarEnTurno(db2, nombre(tabla))) return false;
+    if (!data::BloqueoNombrado::tomarEnTurno(db2, nombre(db2, tabla))) return false;
     // Other copies wait on it: nobody is asked anything until it goes.
     platform::db::HeldWork::namedLockTaken();
     // One lock kept at a time: the one of another table or session goes, unless it still covers a

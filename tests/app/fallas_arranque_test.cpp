@@ -15,6 +15,7 @@
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
 #include "support/Arranque.h"
+#include "support/BasesRetenidas.h"
 #include "support/Captura.h"
 #include "support/OtraCuenta.h"
 #include "support/TempDir.h"
@@ -523,6 +524,75 @@ TEST_F(ServidorCompartido, AClerkWithUmask022MakesTheLogAndAnotherClerkStillWrit
     EXPECT_EQ(modoDe(log, &grupo), 0664u);
     EXPECT_EQ(grupo, kGrupoTienda);
     EXPECT_EQ(filasIngreso(log), 3);
+}
+
+// A clerk's program holding the server's databases open, run as that clerk by the test below.
+TEST(ArranqueDeOtraCuenta, DISABLED_AbreLasBases) {
+    testsupport::AbrirBasesDelEntorno();
+}
+
+// Ana starts first and keeps the family database and the activity log open, so the engine's -wal
+// and -shm beside them are hers; Luis starts meanwhile and his entry is saved in the log. With or
+// without setgid, in a folder everyone writes too, whatever umask the clerks have: every start
+// works, and a folder without setgid is told once, with the line that gives it setgid.
+TEST(ServidorCompartidoAbierto, WhileOneClerkWorksAnotherStartsAndSavesWhateverTheFolderAndUmask) {
+    if (!testsupport::puedeActuarComoOtraCuenta())
+        GTEST_SKIP() << "only root may run a copy as another account";
+    for (const mode_t modo : {mode_t(02770), mode_t(0770), mode_t(02777)}) {
+        for (const uint mascara : {002u, 022u}) {
+            SCOPED_TRACE("folder 0" + QString::number(modo, 8).toStdString() + ", umask 0" +
+                         QString::number(mascara, 8).toStdString());
+            TestInstallation inst(TestInstallation::Demo);
+            servidorDeLaTienda(inst);
+            QFile::remove(inst.servidor() + "/log.cri");
+            ASSERT_EQ(::chmod(QFile::encodeName(inst.servidor()).constData(), modo), 0);
+            const QString avisoSetgid = "sudo chmod g+s '" + inst.servidor() + "'";
+            const auto arrancarDe = [&](Cuenta c) {
+                c.umask = mascara;
+                const QString programa = inst.raiz() + QStringLiteral("/programa-%1").arg(c.uid);
+                if (!QFileInfo::exists(programa)) {
+                    EXPECT_EQ(QProcess::execute("cp", {"-a", inst.programa(), programa}), 0);
+                }
+                const Resultado r =
+                    arrancarComo(c, programa, inst.raiz() + QStringLiteral("/casa-%1").arg(c.uid));
+                EXPECT_EQ(r.codigo, std::nullopt) << r.ultimoTexto().toStdString();
+                ASSERT_EQ(r.cajas.size(), modo & S_ISGID ? 0u : 1u) << r.ultimoTexto().toStdString();
+                if (!r.cajas.empty()) {
+                    EXPECT_EQ(r.cajas.front().estilo, platform::MsgStyle::Exclamation);
+                    EXPECT_TRUE(r.cajas.front().texto.contains(avisoSetgid)) << r.ultimoTexto().toStdString();
+                }
+            };
+            arrancarDe(kAna);
+            Cuenta ana = kAna;
+            ana.umask = mascara;
+            ana.casa = inst.raiz() + "/casa-ana-trabajando";
+            ASSERT_TRUE(QDir().mkpath(ana.casa));
+            deLaCuenta(ana.casa, ana);
+            const auto trabajando =
+                testsupport::RetenerBases("ArranqueDeOtraCuenta.DISABLED_AbreLasBases", ana,
+                                          {inst.ssMdb(), inst.servidor() + "/log.cri"}, false);
+            ASSERT_TRUE(trabajando) << "Ana's program could not open the databases";
+            arrancarDe(kLuis);
+            EXPECT_EQ(testsupport::Soltar(*trabajando), 0);
+            EXPECT_EQ(filasIngreso(inst.servidor() + "/log.cri"), 2);
+        }
+    }
+}
+
+// A temporary file an earlier process with this very pid left, in the program folder and in the
+// server folder, is cleared at start, and the file it stood for is written.
+TEST(FallasDeArranque, ALeftoverWithTheProgramsOwnPidIsClearedAndItsFileWritten) {
+    TestInstallation inst(TestInstallation::Demo);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::remove(inst.programa() + "/Temporal.mdb"));
+    const QStringList restos{inst.programa() + "/.Temporal.mdb." + pid + "-1.tmp",
+                             inst.servidor() + "/.log.cri." + pid + "-1.tmp",
+                             inst.servidor() + "/.log.cri." + pid + "-1.tmp-wal"};
+    for (const QString &resto : restos) escribir(resto, "resto");
+    const Resultado r = arrancarAqui({});
+    EXPECT_EQ(r.codigo, std::nullopt) << r.ultimoTexto().toStdString();
+    for (const QString &resto : restos) EXPECT_FALSE(QFileInfo::exists(resto)) << resto.toStdString();
+    EXPECT_TRUE(platform::db::jetFileFault(inst.programa() + "/Temporal.mdb").isEmpty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "data/BloqueoNombrado.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ TEST(BloqueoNombradoServidor, ALockIsOneForEveryCopyOnItsDatabaseAndNoneForAnoth
     otraCopia.open(larga.databaseText());
     otraBase.open(otra.databaseText());
     for (const char *nombre : {"Tramvale.Numeracion.Presupuestos", "ClaveNueva"}) {
-        const QString expresion = data::BloqueoNombrado::nombreEnElServidor(QLatin1String(nombre));
+        const QString expresion = data::BloqueoNombrado::nombreEnElServidor(copia, QLatin1String(nombre));
         {
             const data::BloqueoNombrado bloqueo(copia, QLatin1String(nombre));
             ASSERT_TRUE(bloqueo.tomado()) << nombre;
@@ -40,6 +43,27 @@ TEST(BloqueoNombradoServidor, ALockIsOneForEveryCopyOnItsDatabaseAndNoneForAnoth
             << nombre;
         valor(otraCopia, QStringLiteral("SELECT RELEASE_LOCK(") + expresion + ")");
     }
+}
+
+// On a file a lock by name takes nothing, asked for in turn or with a wait of its own: no statement
+// goes to the file, nothing is held, and the writer's transaction alone keeps the copies apart.
+TEST(BloqueoNombradoArchivo, OnAFileALockByNameTakesNothingAndSendsNothing) {
+    const testsupport::TempDir dir;
+    platform::db::createJetDatabase(dir.file(QStringLiteral("SS.mdb")));
+    platform::db::Connection archivo;
+    archivo.open(platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb"))));
+    QStringList enviadas;
+    archivo.setStatementHook([&](const QString &sql) { enviadas << sql; });
+    EXPECT_TRUE(data::BloqueoNombrado::nombreEnElServidor(archivo, QStringLiteral("ClaveNueva")).isEmpty());
+    {
+        const data::BloqueoNombrado exigido(archivo, QStringLiteral("Numeracion.Cheques"));
+        const data::BloqueoNombrado sinExigir(archivo, QStringLiteral("ClaveNueva"),
+                                              data::BloqueoNombrado::SinExigir{1});
+        EXPECT_FALSE(exigido.tomado());
+        EXPECT_FALSE(sinExigir.tomado());
+        EXPECT_FALSE(platform::db::HeldWork::any());
+    }
+    EXPECT_TRUE(enviadas.isEmpty()) << enviadas.join('\n').toStdString();
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(DatosMySql, NewKeysAreTakenUnderTheServersLockAndALockKeptByAnotherCopyOn
         "CREATE TABLE Turnos (NroInterno INT PRIMARY KEY, Tipo VARCHAR(5), IdUsuario INT, "
         "Fecha DATETIME, Empresa INT, nrocaja INT, Obs VARCHAR(255), Sucursal INT)");
     // Each row records whether its own session held the lock while it was inserted.
-    const QString claveNueva = data::BloqueoNombrado::nombreEnElServidor("ClaveNueva");
+    const QString claveNueva = data::BloqueoNombrado::nombreEnElServidor(*conexion, "ClaveNueva");
     conexion->execute(
         "CREATE TRIGGER Turnos_bajo_bloqueo BEFORE INSERT ON Turnos FOR EACH ROW SET NEW.nrocaja = "
         "COALESCE(IS_USED_LOCK(" +

@@ -152,7 +152,8 @@ TEST_P(ProtocoloNumeracionTest, ThreeCopiesRaisingTheRecordInTheirTransactionsAl
     constexpr int Copias = 3;
     const bool mySql = GetParam() == Base::MySql;
     // The record's turn is part of the numbering protocol: every build names it so.
-    const QString turno = data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Numeracion.Protocolo"));
+    const QString turno =
+        data::BloqueoNombrado::nombreEnElServidor(conexion, QStringLiteral("Numeracion.Protocolo"));
     for (const std::optional<QString> &antes : {std::optional<QString>(), std::optional<QString>("0")}) {
         SCOPED_TRACE(antes.value_or(QStringLiteral("<ninguno>")).toStdString());
         dejar(conexion, antes);
@@ -218,7 +219,8 @@ TEST_P(ProtocoloNumeracionTest, ThreeCopiesRaisingTheRecordInTheirTransactionsAl
 // the windows are kept painted, and it ends at the bound of every such wait, with nothing written.
 TEST_P(ProtocoloNumeracionTest, AWaitForTheRecordsTurnIsShownAndEndsAtTheBoundOfEveryLockWait) {
     if (GetParam() != Base::MySql) GTEST_SKIP() << "turno con nombre del servidor";
-    const QString turno = data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Numeracion.Protocolo"));
+    const QString turno =
+        data::BloqueoNombrado::nombreEnElServidor(conexion, QStringLiteral("Numeracion.Protocolo"));
     dejar(conexion, QStringLiteral("0"));
     Connection otra;
     abrirOtra(otra);

@@ -134,8 +134,8 @@ TEST_P(TrabajoRetenidoTest, WhatALockByNameKeptIsToldOnceTheServerLetItGo) {
     QStringList libreAlMostrar;
     dialogos.onShown([&](const auto &) {
         platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT IS_FREE_LOCK(") + data::BloqueoNombrado::nombreEnElServidor(nombre) +
-                    QStringLiteral(")"),
+        rs.open(QStringLiteral("SELECT IS_FREE_LOCK(") +
+                    data::BloqueoNombrado::nombreEnElServidor(otra, nombre) + QStringLiteral(")"),
                 otra);
         libreAlMostrar << rs.field(0).value().toString();
     });

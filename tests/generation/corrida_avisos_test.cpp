@@ -31,8 +31,9 @@ namespace MsgAnswer = platform::MsgAnswer;
 constexpr int PrimerNroInterno = 620001;
 constexpr int PrimerNumero = 6201;
 
-QString numeracionFacturas() {
-    return data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.Facturas"));
+QString numeracionFacturas(platform::db::Connection &conexion) {
+    return data::BloqueoNombrado::nombreEnElServidor(conexion,
+                                                     QStringLiteral("Tramvale.Numeracion.Facturas"));
 }
 
 class CorridaAvisos : public CorridaTest {
@@ -51,7 +52,8 @@ public:
             ++vistos;
             EXPECT_FALSE(TransaccionAbierta(*conexion)) << m.text.toStdString();
             if (GetParam() == consultastest::Base::MySql) {
-                EXPECT_NE(valorDeOtra("SELECT IS_USED_LOCK(" + numeracionFacturas() + ")"), sesionDeLaCorrida)
+                EXPECT_NE(valorDeOtra("SELECT IS_USED_LOCK(" + numeracionFacturas(otra) + ")"),
+                          sesionDeLaCorrida)
                     << m.text.toStdString();
             }
             if (m.title == QLatin1String("Ejecutable") &&
@@ -182,10 +184,10 @@ TEST_P(CorridaAvisos, ANumberingHeldByAnotherTerminalFailsTheGroupAloneSayingSo)
     pedidos(3);
     const testsupport::EsperaAcotada espera(1000);
     const testsupport::AvisoRegistrado aviso;
-    ASSERT_EQ(valorDeOtra("SELECT GET_LOCK(" + numeracionFacturas() + ", 0)"), "1");
+    ASSERT_EQ(valorDeOtra("SELECT GET_LOCK(" + numeracionFacturas(otra) + ", 0)"), "1");
     alMostrar = [this](const auto &m) {
         if (testsupport::botonesDe(m.style) != platform::MsgStyle::YesNo) return;
-        valorDeOtra("SELECT RELEASE_LOCK(" + numeracionFacturas() + ")");
+        valorDeOtra("SELECT RELEASE_LOCK(" + numeracionFacturas(otra) + ")");
         dialogos.answer(m.text.contains(CorridaGeneracion::PreguntaSeguirConGrupos) ? MsgAnswer::Yes
                                                                                     : MsgAnswer::No);
     };

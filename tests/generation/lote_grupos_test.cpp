@@ -122,7 +122,7 @@ TEST_P(LoteGruposTest, ARowOfAnotherTableKeepsTheFirstRowsNumberingUntilTheGroup
         corridatest::filasTexto(*conexion, QStringLiteral("SELECT CONNECTION_ID()")).value(0);
     const QString facturas =
         QStringLiteral("SELECT IS_USED_LOCK(") +
-        data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.Facturas")) +
+        data::BloqueoNombrado::nombreEnElServidor(otra, QStringLiteral("Tramvale.Numeracion.Facturas")) +
         QStringLiteral(")");
     QStringList duenos;  // the invoices' numbering's holder as each budget's header begins
     conexion->setStatementHook([&](const QString &sql) {

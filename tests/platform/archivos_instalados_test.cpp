@@ -1,5 +1,6 @@
 #include "platform/files/ArchivosInstalados.h"
 #include "platform/files/Paths.h"
+#include "platform/files/TemporaryName.h"
 #include "support/TempDir.h"
 #include "support/VbErrorOf.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace platform;
 
@@ -149,23 +151,42 @@ qint64 pidTerminado() {
     return pid;
 }
 
+// A temporary name in the form of this machine's program with pid `pid` and the unique part
+// `unico` (letters), beside `nombre`.
+QString temporalDe(const QString &nombre, const QString &host, qint64 pid, const QString &unico) {
+    const qsizetype barra = nombre.lastIndexOf('/');
+    return nombre.left(barra + 1) + "." + nombre.mid(barra + 1) + "." + host + "." + QString::number(pid) +
+           "-" + unico + ".tmp";
+}
+
 // The temporary files of writes cut short by a crash go at the next start, in the program folder
-// and in its Temporal folder; those of a running program and every other file stay.
+// and in its Temporal folder: those of ended programs of this machine, and those an earlier process
+// with this very pid left (the files they stood for are then written). Those of a running program,
+// of this process and of another machine, and every other file, stay.
 TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
-    const QString muerto = QString::number(pidTerminado());
-    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    const qint64 muerto = pidTerminado();
+    const qint64 propio = QCoreApplication::applicationPid();
+    const qint64 vivo = ::getppid();
+    const QString host = TemporaryName::hostPart();
     ASSERT_TRUE(QDir(programa.path()).mkpath("Temporal"));
+    const QString enCurso = QFileInfo(Paths::temporaryBeside(programa.file("Temporal/CP.mdb"))).fileName();
     const struct {
         QString nombre;
         bool queda;
     } casos[] = {
-        {".Temporal.mdb." + muerto + "-3.tmp", false},
-        {".VornLocal.ini." + muerto + "-12.tmp", false},
-        {"Temporal/.COBROSPAGOS.MDB." + muerto + "-2.tmp", false},
-        {"Temporal/.COBROSPAGOS.MDB." + muerto + "-2.tmp-wal", false},
-        {".IDIOMAS.MDB." + vivo + "-1.tmp", true},
-        {"Temporal/.Temporal.mdb." + vivo + "-4.tmp-journal", true},
-        {"notas." + muerto + "-1.tmp", true},
+        {".Temporal.mdb." + QString::number(muerto) + "-3.tmp", false},
+        {".VornLocal.ini." + QString::number(muerto) + "-12.tmp", false},
+        {"Temporal/.COBROSPAGOS.MDB." + QString::number(muerto) + "-2.tmp", false},
+        {"Temporal/.COBROSPAGOS.MDB." + QString::number(muerto) + "-2.tmp-wal", false},
+        {".IDIOMAS.MDB." + QString::number(propio) + "-1.tmp", false},
+        {temporalDe("RetenImp.Rpt", host, propio, "zzzzzzzzb"), false},
+        {temporalDe("Temporal/COBROSPAGOS.MDB", host, muerto, "qwertyuib") + "-shm", false},
+        {".IDIOMAS.MDB." + QString::number(vivo) + "-1.tmp", true},
+        {"Temporal/.Temporal.mdb." + QString::number(vivo) + "-4.tmp-journal", true},
+        {temporalDe("VornLocal.ini", host, vivo, "qwertyuib"), true},
+        {temporalDe("VornLocal.ini", "otra-caja", muerto, "qwertyuib"), true},
+        {"Temporal/" + enCurso, true},
+        {"notas." + QString::number(muerto) + "-1.tmp", true},
         {".oculto.tmp", true},
         {"VornLocal.ini", true},
     };
@@ -173,7 +194,39 @@ TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
     ArchivosInstalados::Completar(programa.path());
     for (const auto &c : casos)
         EXPECT_EQ(QFileInfo::exists(programa.file(c.nombre)), c.queda) << c.nombre.toStdString();
-    EXPECT_EQ(leer(programa.file("Temporal.mdb")), "plantilla del paquete");
+    for (const char *nombre : {"Temporal.mdb", "IDIOMAS.MDB", "RetenImp.Rpt"})
+        EXPECT_EQ(leer(programa.file(nombre)), leer(paquete.file(nombre))) << nombre;
+}
+
+// The next names this process will take, taken already (as by files of its own an earlier process
+// with the same pid could not have left): each is another try, and the file is written.
+TEST(PathsWriteIfMissing, ATemporaryNameTakenIsAnotherTryNeverTheFileMadeByAnotherProgram) {
+    testsupport::TempDir dir;
+    const QString destino = dir.file("IDIOMAS.MDB");
+    const QString actual = Paths::temporaryBeside(destino);
+    // The unique part ends with the call's count in letters: the next counts follow it.
+    static const QRegularExpression forma("^(.*-[a-z]{8})([a-z]+)\\.tmp$");
+    const QRegularExpressionMatch m = forma.match(actual);
+    ASSERT_TRUE(m.hasMatch()) << actual.toStdString();
+    auto cuenta = [](QString letras) {
+        quint64 n = 0;
+        for (QChar c : letras) n = n * 26 + quint64(c.unicode() - 'a');
+        return n;
+    };
+    auto letras = [](quint64 n) {
+        QString t;
+        do {
+            t.prepend(QChar(char('a' + n % 26)));
+            n /= 26;
+        } while (n > 0);
+        return t;
+    };
+    const quint64 ahora = cuenta(m.captured(2));
+    for (quint64 siguiente = ahora + 1; siguiente <= ahora + 5; ++siguiente)
+        escribir(m.captured(1) + letras(siguiente) + ".tmp", "resto");
+    QString falla;
+    ASSERT_TRUE(Paths::writeIfMissing(destino, "idiomas", &falla)) << falla.toStdString();
+    EXPECT_EQ(leer(destino), "idiomas");
 }
 
 TEST(PathsWriteIfMissing, WritesOnlyWhereNoFileIsAndLeavesNothingBeside) {

@@ -2,13 +2,16 @@
 // README makes it) stay that group's to write, whatever the umask of the clerk who made them.
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
+#include "platform/db/Recordset.h"
 #include "platform/files/Paths.h"
+#include "support/BasesRetenidas.h"
 #include "support/TempDir.h"
 #include "support/Umask.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -39,10 +42,9 @@ TEST(CarpetaCompartida, FilesMadeInAGroupFolderLetTheGroupWriteWhateverTheUmask)
         mode_t modo;
         bool compartida;
     } carpetas[] = {
-        {"group folder, setgid", 02770, true},
-        {"group folder without setgid", 0770, true},
-        {"private folder", 0700, false},
-        {"folder everyone writes", 01777, false},
+        {"group folder, setgid", 02770, true},  {"group folder without setgid", 0770, true},
+        {"private folder", 0700, false},        {"folder everyone writes, setgid", 02777, true},
+        {"folder everyone writes", 0777, true}, {"folder everyone writes with the sticky bit", 01777, false},
     };
     struct Escritor {
         const char *nombre;
@@ -90,24 +92,95 @@ TEST(CarpetaCompartida, FilesMadeInAGroupFolderLetTheGroupWriteWhateverTheUmask)
     }
 }
 
-// The engine's own files beside a database take its mode: a log made by a clerk with umask 022
-// lends the group's write to its -wal and -shm files too.
-TEST(CarpetaCompartida, TheEnginesFilesBesideADatabaseTakeItsMode) {
-    const testsupport::Umask umask(022);
-    testsupport::TempDir dir;
-    const QByteArray c = QFile::encodeName(dir.path());
-    ASSERT_EQ(::chown(c.constData(), uid_t(-1), grupoCompartido()), 0);
-    ASSERT_EQ(::chmod(c.constData(), 02770), 0);
-    db::createJetDatabase(dir.file("log.cri"));
-    db::Connection abierta;
-    abierta.open(db::jetConnectionText(dir.file("log.cri")));
-    abierta.execute("CREATE TABLE T (Id INTEGER)");
-    for (const char *companero : {"-wal", "-shm"}) {
-        SCOPED_TRACE(companero);
-        const Estado e = estadoDe(dir.file("log.cri") + companero);
-        EXPECT_EQ(e.modo, 0664u);
-        EXPECT_EQ(e.grupo, grupoCompartido());
+// A clerk's program holding databases open, run as that clerk by the test below.
+TEST(CarpetaCompartidaDeOtraCuenta, DISABLED_AbreLasBases) {
+    testsupport::AbrirBasesDelEntorno();
+}
+
+// Two clerks of one group: the first makes the activity log and a database in the shared folder and
+// keeps them open, so the engine's -wal and -shm beside them are the first clerk's; the second
+// writes both meanwhile. With or without setgid, and in a folder everyone writes, whatever umask
+// the clerks have.
+TEST(CarpetaCompartida, WhileOneClerkHoldsTheDatabasesOpenAnotherClerkWritesThem) {
+    if (!testsupport::puedeActuarComoOtraCuenta())
+        GTEST_SKIP() << "only root may run a copy as another account";
+    constexpr uint kGrupo = 61030;
+    const char *const kPrueba = "CarpetaCompartidaDeOtraCuenta.DISABLED_AbreLasBases";
+    for (const mode_t modo : {mode_t(02770), mode_t(0770), mode_t(02777)}) {
+        for (const uint mascara : {002u, 022u}) {
+            SCOPED_TRACE("folder 0" + QString::number(modo, 8).toStdString() + ", umask 0" +
+                         QString::number(mascara, 8).toStdString());
+            testsupport::TempDir dir;
+            ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+            const QString datos = dir.file("datos");
+            ASSERT_TRUE(QDir().mkpath(datos));
+            ASSERT_EQ(::chown(QFile::encodeName(datos).constData(), 0, kGrupo), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(datos).constData(), modo), 0);
+            testsupport::Cuenta ana{61031, 61031, {kGrupo}, mascara, dir.file("ana")};
+            testsupport::Cuenta luis{61032, 61032, {kGrupo}, mascara, dir.file("luis")};
+            for (const auto &c : {ana, luis}) {
+                ASSERT_TRUE(QDir().mkpath(c.casa));
+                ASSERT_EQ(::chown(QFile::encodeName(c.casa).constData(), c.uid, c.gid), 0);
+            }
+            const QStringList bases{datos + "/log.cri", datos + "/SS.mdb"};
+            const auto abiertas = testsupport::RetenerBases(kPrueba, ana, bases, true);
+            ASSERT_TRUE(abiertas) << "the first clerk could not open the databases";
+            for (const QString &base : bases)
+                for (const char *companero : {"-wal", "-shm"}) {
+                    SCOPED_TRACE((base + companero).toStdString());
+                    const Estado e = estadoDe(base + companero);
+                    EXPECT_EQ(e.grupo, kGrupo);
+                    EXPECT_EQ(e.modo & 060, 060u);
+                }
+            EXPECT_EQ(testsupport::EscribirEnBases(kPrueba, luis, bases), 0) << "the second clerk";
+            EXPECT_EQ(testsupport::Soltar(*abiertas), 0) << "the first clerk";
+            for (const QString &base : bases) {
+                db::Connection conexion;
+                conexion.open(db::jetConnectionText(base));
+                db::Recordset filas;
+                filas.open("SELECT Quien FROM Marca ORDER BY Quien", conexion);
+                EXPECT_EQ(filas.recordCount(), 2) << base.toStdString();
+            }
+        }
     }
+}
+
+// A -wal a clerk left in its own group (as an earlier version did, in a folder without setgid) is
+// given the folder's group when that clerk's program opens the database again.
+TEST(CarpetaCompartida, AnEngineFileTheClerkLeftInItsOwnGroupIsMendedWhenItsProgramOpensTheDatabase) {
+    if (!testsupport::puedeActuarComoOtraCuenta())
+        GTEST_SKIP() << "only root may run a copy as another account";
+    constexpr uint kGrupo = 61040;
+    testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString datos = dir.file("datos");
+    ASSERT_TRUE(QDir().mkpath(datos));
+    ASSERT_EQ(::chown(QFile::encodeName(datos).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(datos).constData(), 0770), 0);
+    const testsupport::Cuenta ana{61041, 61041, {kGrupo}, 022, dir.file("ana")};
+    ASSERT_TRUE(QDir().mkpath(ana.casa));
+    ASSERT_EQ(::chown(QFile::encodeName(ana.casa).constData(), ana.uid, ana.gid), 0);
+    const QString base = datos + "/log.cri";
+    {
+        db::createJetDatabase(base);
+        db::Connection nueva;
+        nueva.open(db::jetConnectionText(base));
+        nueva.execute("CREATE TABLE Marca (Quien TEXT(20))");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(base).constData(), ana.uid, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0660), 0);
+    QFile wal(base + "-wal");
+    ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+    wal.close();
+    ASSERT_EQ(::chown(QFile::encodeName(base + "-wal").constData(), ana.uid, ana.gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(base + "-wal").constData(), 0644), 0);
+    const auto abierta =
+        testsupport::RetenerBases("CarpetaCompartidaDeOtraCuenta.DISABLED_AbreLasBases", ana, {base}, true);
+    ASSERT_TRUE(abierta);
+    const Estado e = estadoDe(base + "-wal");
+    EXPECT_EQ(e.grupo, kGrupo);
+    EXPECT_EQ(e.modo & 060, 060u);
+    EXPECT_EQ(testsupport::Soltar(*abierta), 0);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ bool puedeActuarComoOtraCuenta() {
     return ::geteuid() == 0 && !setpriv().isEmpty();
 }
 
-int correrComoCuenta(const QString &prueba, const Cuenta &cuenta, const QMap<QString, QString> &entorno) {
+std::unique_ptr<QProcess> empezarComoCuenta(const QString &prueba, const Cuenta &cuenta,
+                                            const QMap<QString, QString> &entorno) {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char *v : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         variables.remove(QLatin1String(v));
@@ -32,7 +33,7 @@ int correrComoCuenta(const QString &prueba, const Cuenta &cuenta, const QMap<QSt
     QDir().mkpath(runtime);
     if (::chown(QFile::encodeName(runtime).constData(), cuenta.uid, cuenta.gid) != 0 ||
         ::chmod(QFile::encodeName(runtime).constData(), 0700) != 0)
-        return -1;
+        return nullptr;
     variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     for (auto it = entorno.begin(); it != entorno.end(); ++it) variables.insert(it.key(), it.value());
     QStringList grupos;
@@ -47,17 +48,29 @@ int correrComoCuenta(const QString &prueba, const Cuenta &cuenta, const QMap<QSt
                << QStringLiteral("sh") << QCoreApplication::applicationFilePath()
                << QStringLiteral("--gtest_filter=") + prueba
                << QStringLiteral("--gtest_also_run_disabled_tests");
-    QProcess p;
-    p.setProcessEnvironment(variables);
-    p.setWorkingDirectory(cuenta.casa);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(setpriv(), argumentos);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(variables);
+    p->setWorkingDirectory(cuenta.casa);
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(setpriv(), argumentos);
+    if (!p->waitForStarted()) return nullptr;
+    return p;
+}
+
+int esperarFin(QProcess &copia) {
+    if (!copia.waitForFinished(120000)) {
+        copia.kill();
+        copia.waitForFinished();
         return -1;
     }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return copia.exitStatus() == QProcess::NormalExit ? copia.exitCode() : -1;
+}
+
+int correrComoCuenta(const QString &prueba, const Cuenta &cuenta, const QMap<QString, QString> &entorno) {
+    const std::unique_ptr<QProcess> p = empezarComoCuenta(prueba, cuenta, entorno);
+    if (!p) return -1;
+    p->closeWriteChannel();
+    return esperarFin(*p);
 }
 
 }  // namespace testsupport

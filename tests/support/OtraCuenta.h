@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QMap>
+#include <QProcess>
 #include <QString>
+#include <memory>
 
 // Another account of the machine: a copy of this test binary run under it, as a second clerk of a
 // terminal starts the program. The tests run as root, where no permission bites; the copy runs
@@ -24,5 +26,14 @@ bool puedeActuarComoOtraCuenta();
 // `entorno` added to its environment; its exit code, -1 when it did not end normally within two
 // minutes.
 int correrComoCuenta(const QString &prueba, const Cuenta &cuenta, const QMap<QString, QString> &entorno = {});
+
+// The same copy started and left running, for a clerk whose program stays open while another
+// starts: its standard input is a pipe the test closes to let it end. Null when it could not start.
+std::unique_ptr<QProcess> empezarComoCuenta(const QString &prueba, const Cuenta &cuenta,
+                                            const QMap<QString, QString> &entorno = {});
+
+// The exit code of a copy empezarComoCuenta started, once it ends (within two minutes); -1 when it
+// did not end normally.
+int esperarFin(QProcess &copia);
 
 }  // namespace testsupport

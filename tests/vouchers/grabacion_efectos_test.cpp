@@ -875,7 +875,7 @@ TEST_P(EscrituraUnicaTest, InARunTheNumberingLockStaysForTheNextVoucherForAMomen
         const QVariant id = consulta(*conexion, QStringLiteral("SELECT CONNECTION_ID()"));
         const QVariant duenio = consulta(otra, QStringLiteral("SELECT IS_USED_LOCK(") +
                                                    data::BloqueoNombrado::nombreEnElServidor(
-                                                       QStringLiteral("Tramvale.Numeracion.Facturas")) +
+                                                       otra, QStringLiteral("Tramvale.Numeracion.Facturas")) +
                                                    QStringLiteral(")"));
         return !duenio.isNull() && duenio.toLongLong() == id.toLongLong();
     };

@@ -44,17 +44,15 @@ TEST(TurnoNumeracion, CopiesWaitingForANumberingGetItInTheOrderTheyCame) {
     const testsupport::OdbcTestDatabase base;
     const struct {
         const char *numeracion;
-        QString expresion;                                         // the lock's name on the server
+        QString nombre;                                            // the lock's name in the program
         std::function<std::function<void()>(Connection &)> tomar;  // takes it; gives what lets it go
     } casos[] = {
-        {"serie de comprobantes",
-         data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Tramvale.Numeracion.Facturas")),
+        {"serie de comprobantes", QStringLiteral("Tramvale.Numeracion.Facturas"),
          [](Connection &c) -> std::function<void()> {
              if (!BloqueoSerie::Tomar(c, QStringLiteral("Facturas"))) return {};
              return [&c] { BloqueoSerie::Soltar(c, QStringLiteral("Facturas")); };
          }},
-        {"contador compartido",
-         data::BloqueoNombrado::nombreEnElServidor(QStringLiteral("Numeracion.Cheques")),
+        {"contador compartido", QStringLiteral("Numeracion.Cheques"),
          [](Connection &c) -> std::function<void()> {
              auto bloqueo = std::make_shared<data::BloqueoNombrado>(c, QStringLiteral("Numeracion.Cheques"));
              return [bloqueo] { bloqueo->soltar(); };
@@ -66,17 +64,17 @@ TEST(TurnoNumeracion, CopiesWaitingForANumberingGetItInTheOrderTheyCame) {
         Connection duenia, mirada;
         duenia.open(base.databaseText());
         mirada.open(base.databaseText());
-        ASSERT_EQ(valor(duenia, QStringLiteral("SELECT GET_LOCK(") + caso.expresion + QStringLiteral(", 0)"))
-                      .toInt(),
-                  1);
+        const QString expresion = data::BloqueoNombrado::nombreEnElServidor(duenia, caso.nombre);
+        ASSERT_EQ(
+            valor(duenia, QStringLiteral("SELECT GET_LOCK(") + expresion + QStringLiteral(", 0)")).toInt(),
+            1);
         const testsupport::SinAvisoDeEspera sinAviso;  // the copies wait on threads of their own
         std::mutex mutex;
         std::vector<int> orden;
         std::atomic<long long> sesiones[Copias] = {};
         std::atomic<bool> adelante[Copias] = {};
         std::vector<std::thread> copias;
-        const QString soltarDuenia =
-            QStringLiteral("SELECT RELEASE_LOCK(") + caso.expresion + QStringLiteral(")");
+        const QString soltarDuenia = QStringLiteral("SELECT RELEASE_LOCK(") + expresion + QStringLiteral(")");
         // However the case ends, an assertion that failed too, the copies go on and are joined.
         const auto alFinal = qScopeGuard([&] {
             for (std::atomic<bool> &sigue : adelante) sigue = true;

@@ -10,4 +10,16 @@ int planColumn(const StoredResult &plan, QLatin1StringView name) {
     return -1;
 }
 
+QString EngineSyntax::savepoint(const QString &name) const {
+    return QStringLiteral("SAVEPOINT ") + name;
+}
+
+QString EngineSyntax::rollbackToSavepoint(const QString &name) const {
+    return QStringLiteral("ROLLBACK TO SAVEPOINT ") + name;
+}
+
+QString EngineSyntax::releaseSavepoint(const QString &name) const {
+    return QStringLiteral("RELEASE SAVEPOINT ") + name;
+}
+
 }  // namespace platform::db

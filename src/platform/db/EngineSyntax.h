@@ -81,6 +81,34 @@ public:
     // connection on it; empty where the connection text says it all.
     virtual QString currentDatabaseStatement() const = 0;
     virtual QString useDatabaseStatement(const QString &database) const = 0;
+
+    // Locks of the server by name, held by the session that took them until it lets them go or
+    // ends: the expression that names the lock `name` of this database (the same for every copy of
+    // one build), the query that takes it waiting at most `seconds` (a number as the statement writes
+    // it; its one value is 1 when taken) and the one that lets it go. Empty where the engine has none:
+    // a file's write transaction keeps the other copies out.
+    virtual QString namedLock(const QString &name) const = 0;
+    virtual QString takeNamedLock(const QString &lock, const QString &seconds) const = 0;
+    virtual QString releaseNamedLock(const QString &lock) const = 0;
+    // Written after a query inside a transaction, what keeps the rows it read from other sessions'
+    // writes until the transaction ends; empty where the transaction's own lock already does.
+    virtual QString sharedRead() const = 0;
+    // The statements that set a savepoint `name` inside the open transaction, undo what followed
+    // it, and let it go; by default as SQL spells them.
+    virtual QString savepoint(const QString &name) const;
+    virtual QString rollbackToSavepoint(const QString &name) const;
+    virtual QString releaseSavepoint(const QString &name) const;
+    // A query whose rows give every index of the database's tables, one row for each column of each
+    // index: the table, the index (as indexName() gives it), 1 for a unique one, the column; ordered
+    // by table and index, the columns of an index in its order.
+    virtual QString indexCatalogueStatement() const = 0;
+    // One statement that replaces the index `index` of `table` (dropped first when `dropFirst`) by
+    // one over `columns`, made whole or not at all; empty where the engine needs more than one.
+    virtual QString replaceIndexStatement(const QString &table, const QString &index,
+                                          const QStringList &columns, bool unique, bool dropFirst) const = 0;
+    // The query whose one value is the key the engine generated for the row this session inserted
+    // last.
+    virtual QString generatedKeyStatement() const = 0;
 };
 
 // Where a plan gives the column `name`, without regard to case; -1 where it gives none.

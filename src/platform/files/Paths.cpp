@@ -1,19 +1,16 @@
 #include "platform/files/Paths.h"
 
+#include "platform/files/TemporaryName.h"
 #include "platform/files/WriteAccess.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <limits>
 
 namespace platform::Paths {
 
@@ -180,15 +177,34 @@ void syncFolder(const QString &folder) {
     ::close(fd);
 }
 
+// Tries a new name this many times when one is taken (a leftover of this process's own name
+// would be one): a taken name is never the write's failure.
+constexpr int kNameTries = 100;
+
+// A new file beside `target`, named in `aside`: its descriptor, or -1 with errno set.
+int openAside(const QString &target, QString &aside, mode_t mode) {
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < kNameTries; ++tries) {
+        aside = temporaryBeside(target);
+        fd = ::open(QFile::encodeName(aside).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) return -1;
+    }
+    return fd;
+}
+
+// What writeAndRename gives when KeepExisting found `target` made meanwhile by another program; no
+// error of the system has this number.
+constexpr int kMadeMeanwhile = -1;
+
 // The content in a temporary file beside `target`, flushed to the disk, then put in its place as
 // `mode` says: 0, or the error that stopped it (the temporary file is gone then and `target` as it
-// was). KeepExisting finding `target` made meanwhile gives EEXIST.
+// was). KeepExisting finding `target` made meanwhile gives kMadeMeanwhile.
 int writeAndRename(const QString &target, const QByteArray &content, Publish mode = Publish::Replace) {
-    const QString aside = temporaryBeside(target);
+    QString aside;
+    const int fd = openAside(target, aside, 0666);
+    if (fd < 0) return errno;
     const QByteArray temporary = QFile::encodeName(aside);
     const QByteArray to = QFile::encodeName(target);
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
     struct stat earlier {};
     if (::stat(to.constData(), &earlier) == 0) ::fchmod(fd, earlier.st_mode & 07777);
     WriteAccess::shareWithFolderGroup(fd, QFileInfo(target).absolutePath());
@@ -199,7 +215,7 @@ int writeAndRename(const QString &target, const QByteArray &content, Publish mod
     if (error == 0 && mode == Publish::Replace && std::rename(temporary.constData(), to.constData()) != 0)
         error = errno;
     if (error == 0 && mode == Publish::KeepExisting && !renameIfMissing(aside, target))
-        error = errno != 0 ? errno : EIO;
+        error = errno == EEXIST ? kMadeMeanwhile : errno != 0 ? errno : EIO;
     if (error != 0) ::unlink(temporary.constData());
     return error;
 }
@@ -224,7 +240,7 @@ bool writeIfMissing(const QString &path, const QByteArray &content, QString *fai
     if (QFileInfo::exists(target)) return true;
     const int error = writeAndRename(target, content, Publish::KeepExisting);
     // Made by another program meanwhile: that copy is the one kept.
-    if (error == 0 || error == EEXIST) {
+    if (error == 0 || error == kMadeMeanwhile) {
         syncFolder(QFileInfo(target).absolutePath());
         return true;
     }
@@ -245,12 +261,12 @@ QString writeFailureReason(const QString &path) {
         return QStringLiteral("la carpeta ") + carpeta + QStringLiteral(" no existe");
     if (info.isDir()) return info.absoluteFilePath() + QStringLiteral(" es una carpeta");
     // A probe file beside the target says what the system refuses.
-    const QByteArray prueba = QFile::encodeName(temporaryBeside(info.absoluteFilePath()));
-    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QString prueba;
+    const int fd = openAside(info.absoluteFilePath(), prueba, 0600);
     const int error = errno;
     if (fd >= 0) {
         ::close(fd);
-        ::unlink(prueba.constData());
+        ::unlink(QFile::encodeName(prueba).constData());
         return QString();
     }
     const QString motivo = reasonOfError(error, carpeta);
@@ -270,30 +286,18 @@ QString writeFailureMessage(const QString &path, int error) {
 }
 
 QString temporaryBeside(const QString &target) {
-    static std::atomic<int> counter{0};
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-           QStringLiteral(".%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(++counter);
+    return TemporaryName::beside(QFileInfo(target).absoluteFilePath());
 }
 
 void clearLeftovers(const QString &folder) {
-    static const QRegularExpression temporary(
-        QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp(-wal|-shm|-journal)?$"));
     // An unknown folder is not the current one.
     if (folder.isEmpty()) return;
     const QDir dir(folder);
     const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        const QRegularExpressionMatch match = temporary.match(entry.fileName());
-        if (!match.hasMatch()) continue;
-        bool valid = false;
-        const qint64 pid = match.captured(1).toLongLong(&valid);
-        if (!valid || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) continue;
-        // A process that runs (or runs under another account) may still be writing it.
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    for (const QFileInfo &entry : entries)
         // What cannot be removed harms nothing: it is never read.
-        ::unlink(QFile::encodeName(entry.absoluteFilePath()).constData());
-    }
+        if (TemporaryName::isLeftover(entry.fileName()))
+            ::unlink(QFile::encodeName(entry.absoluteFilePath()).constData());
 }
 
 bool publish(const QString &temporary, const QString &target, Publish mode) {

@@ -55,13 +55,15 @@ QString writeFailureReason(const QString &path);
 // error number of the failure, the reason names that cause.
 QString writeFailureMessage(const QString &path, int error = 0);
 
-// A name for a temporary file in the folder of `target`, unique to this process and call:
-// ".<name>.<pid>-<n>.tmp".
+// A name for a temporary file in the folder of `target`, unique to this process and call, and apart
+// from every name an earlier process or another machine made: ".<name>.<host>.<pid>-<unique>.tmp"
+// (TemporaryName).
 QString temporaryBeside(const QString &target);
 
 // Removes from `folder` the temporary files of temporaryBeside (and SQLite's -wal, -shm and -journal
-// of them) whose process has ended: a write cut short by a crash leaves them for good otherwise.
-// Those of a running process are its writes in progress and stay.
+// of them) that a program of this machine left when it ended: a write cut short by a crash leaves
+// them for good otherwise. Those of a running process, of this one and of another machine are
+// writes in progress and stay (TemporaryName::isLeftover).
 void clearLeftovers(const QString &folder);
 
 // Puts a finished temporary file in place in one step, so `target` is never seen half written:

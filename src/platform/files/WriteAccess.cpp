@@ -1,5 +1,7 @@
 #include "platform/files/WriteAccess.h"
 
+#include "platform/files/Paths.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -7,7 +9,9 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace platform::WriteAccess {
@@ -50,6 +54,12 @@ QString groupName(gid_t gid) {
     return grupo ? QString::fromLocal8Bit(grupo->gr_name) : QString::number(gid);
 }
 
+// A folder several accounts share through its group: its group may write it. A folder with the
+// sticky bit (as /tmp) lets each account keep its own files there: it shares nothing with a group.
+bool sharesWithGroup(const struct stat &carpeta) {
+    return S_ISDIR(carpeta.st_mode) && (carpeta.st_mode & S_IWGRP) && !(carpeta.st_mode & S_ISVTX);
+}
+
 bool inGroup(gid_t gid) {
     if (::getegid() == gid) return true;
     const int count = ::getgroups(0, nullptr);
@@ -59,6 +69,39 @@ bool inGroup(gid_t gid) {
     for (int i = 0; i < got; ++i)
         if (groups[size_t(i)] == gid) return true;
     return false;
+}
+
+// Whether the account database puts this user in `gid`, whatever this session's groups are.
+bool listedInGroup(gid_t gid) {
+    const passwd *cuenta = ::getpwuid(::geteuid());
+    if (!cuenta) return false;
+    if (cuenta->pw_gid == gid) return true;
+    const group *grupo = ::getgrgid(gid);
+    if (!grupo) return false;
+    for (char **miembro = grupo->gr_mem; *miembro; ++miembro)
+        if (std::strcmp(*miembro, cuenta->pw_name) == 0) return true;
+    return false;
+}
+
+// The account whose private group `gid` is (a group named as that account, its own group, with no
+// other member), or an empty text.
+QString privateGroupOwner(gid_t gid) {
+    const group *grupo = ::getgrgid(gid);
+    if (!grupo) return QString();
+    const QByteArray nombre(grupo->gr_name);
+    for (char **miembro = grupo->gr_mem; *miembro; ++miembro)
+        if (nombre != *miembro) return QString();
+    const passwd *cuenta = ::getpwnam(nombre.constData());
+    return cuenta && cuenta->pw_gid == gid ? QString::fromLocal8Bit(nombre) : QString();
+}
+
+// The group the advice gives a folder that belongs to a clerk's own group.
+const QString kGrupoCompartido = QStringLiteral("tramvale");
+
+// The line that puts `cuenta` in `grupo`; a session keeps the groups it began with.
+QString addToGroup(const QString &grupo, const QString &cuenta) {
+    return QStringLiteral("sudo usermod -aG ") + grupo + QLatin1Char(' ') + cuenta +
+           QStringLiteral("   # luego ") + cuenta + QStringLiteral(" cierra la sesión y vuelve a entrar");
 }
 
 // "rw-r--r--", as ls shows the permissions.
@@ -108,9 +151,16 @@ QString describe(const Refusal &refusal) {
             text += QStringLiteral(" (es de la cuenta ") + accountName(info.st_uid) +
                     QStringLiteral(" y del grupo ") + groupName(info.st_gid) +
                     QStringLiteral(", con permisos ") + permissions(info.st_mode) + QLatin1Char(')');
-            if (S_ISDIR(info.st_mode) && !inGroup(info.st_gid))
-                text += QStringLiteral(" y este usuario, ") + accountName(::geteuid()) +
-                        QStringLiteral(", no pertenece al grupo ") + groupName(info.st_gid);
+            if (S_ISDIR(info.st_mode) && !inGroup(info.st_gid)) {
+                if (listedInGroup(info.st_gid))
+                    text += QStringLiteral(" y la sesión de ") + accountName(::geteuid()) +
+                            QStringLiteral(" empezó antes de que entrara al grupo ") +
+                            groupName(info.st_gid) +
+                            QStringLiteral(": debe cerrar la sesión y volver a entrar");
+                else
+                    text += QStringLiteral(" y este usuario, ") + accountName(::geteuid()) +
+                            QStringLiteral(", no pertenece al grupo ") + groupName(info.st_gid);
+            }
             return text;
         }
         case EROFS:
@@ -121,9 +171,31 @@ QString describe(const Refusal &refusal) {
     }
 }
 
+namespace {
+
+// The folder and its files moved to a group of their own, for a folder in a clerk's own group:
+// adding the other clerks to that group would give them that clerk's files elsewhere too.
+QStringList sharedGroupCommands(const QString &folder, const QString &dueno) {
+    QStringList commands{QStringLiteral("sudo groupadd -f ") + kGrupoCompartido};
+    const QString yo = accountName(::geteuid());
+    for (const QString &cuenta : {dueno, yo})
+        if (!commands.contains(addToGroup(kGrupoCompartido, cuenta)))
+            commands << addToGroup(kGrupoCompartido, cuenta);
+    commands << QStringLiteral("sudo chgrp -R ") + kGrupoCompartido + QLatin1Char(' ') + quoted(folder)
+             << QStringLiteral("sudo chmod -R g+rw ") + quoted(folder)
+             << QStringLiteral("sudo chmod g+rwxs ") + quoted(folder);
+    return commands;
+}
+
+}  // namespace
+
 QStringList groupWriteCommands(const std::vector<Refusal> &refused, const QString &folder) {
     struct stat carpeta {};
     if (::stat(QFile::encodeName(folder).constData(), &carpeta) != 0) return {};
+    const bool permisos = std::any_of(refused.begin(), refused.end(),
+                                      [](const Refusal &r) { return permissionRefused(r.error); });
+    if (const QString dueno = privateGroupOwner(carpeta.st_gid); !dueno.isEmpty())
+        return permisos ? sharedGroupCommands(folder, dueno) : QStringList();
     const QString grupo = groupName(carpeta.st_gid);
     QStringList commands;
     bool carpetaNegada = false;
@@ -142,26 +214,84 @@ QStringList groupWriteCommands(const std::vector<Refusal> &refused, const QStrin
     if (carpetaNegada) {
         commands << QStringLiteral("sudo chmod g+rwxs ") + quoted(folder);
         if (!inGroup(carpeta.st_gid))
-            commands << QStringLiteral("sudo usermod -aG ") + grupo + QLatin1Char(' ') +
-                            accountName(::geteuid());
+            commands << (listedInGroup(carpeta.st_gid)
+                             ? QStringLiteral("# ") + accountName(::geteuid()) +
+                                   QStringLiteral(" ya está en el grupo ") + grupo +
+                                   QStringLiteral(": cierra la sesión y vuelve a entrar")
+                             : addToGroup(grupo, accountName(::geteuid())));
+    } else if (sharesWithGroup(carpeta) && !(carpeta.st_mode & S_ISGID)) {
+        commands << QStringLiteral("sudo chmod g+s ") + quoted(folder);
     }
     return commands;
+}
+
+QStringList sharingCommands(const QString &folder) {
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(folder).constData(), &carpeta) != 0 || !sharesWithGroup(carpeta)) return {};
+    // A folder in one clerk's own group is that clerk's alone (umask 002 makes every folder so):
+    // nothing to tell until another clerk is refused.
+    if ((carpeta.st_mode & S_ISGID) || !privateGroupOwner(carpeta.st_gid).isEmpty()) return {};
+    return {QStringLiteral("sudo chmod g+s ") + quoted(folder)};
 }
 
 void setCheckForTests(std::function<int(const QString &path)> refusal) {
     checkForTests() = std::move(refusal);
 }
 
-void shareWithFolderGroup(int fd, const QString &folder) {
-    struct stat carpeta {};
-    if (::stat(QFile::encodeName(folder).constData(), &carpeta) != 0) return;
-    if (!(carpeta.st_mode & S_IWGRP) || (carpeta.st_mode & S_IWOTH)) return;
+namespace {
+
+// Gives the open file `fd` the group of `carpeta` (when this user belongs to it) and `mode` with
+// the group's read and write; false when the group could not be given.
+bool giveFolderGroup(int fd, const struct stat &carpeta, mode_t mode) {
     struct stat archivo {};
-    if (::fstat(fd, &archivo) != 0) return;
+    if (::fstat(fd, &archivo) != 0) return false;
     // A folder without setgid leaves the file in the clerk's own group: the folder's is given when
     // the clerk belongs to it, else the file keeps what the umask gave.
-    if (archivo.st_gid != carpeta.st_gid && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0) return;
-    ::fchmod(fd, (archivo.st_mode & 07777) | S_IRGRP | S_IWGRP);
+    if (archivo.st_gid != carpeta.st_gid && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0) return false;
+    return ::fchmod(fd, (mode & 07777) | S_IRGRP | S_IWGRP) == 0;
+}
+
+}  // namespace
+
+void shareWithFolderGroup(int fd, const QString &folder) {
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(folder).constData(), &carpeta) != 0 || !sharesWithGroup(carpeta)) return;
+    struct stat archivo {};
+    if (::fstat(fd, &archivo) != 0) return;
+    giveFolderGroup(fd, carpeta, archivo.st_mode);
+}
+
+void prepareBeside(const QString &path, const QString &database) {
+    const QByteArray nombre = QFile::encodeName(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(folder).constData(), &carpeta) != 0 || !sharesWithGroup(carpeta)) return;
+    struct stat base {};
+    const mode_t mode = ::stat(QFile::encodeName(database).constData(), &base) == 0 ? base.st_mode : 0660;
+    struct stat existente {};
+    if (::lstat(nombre.constData(), &existente) == 0) {
+        // One this clerk left in its own group (an earlier version made it so) is mended; another
+        // clerk's is that clerk's to mend, and the start-up names it.
+        if (!S_ISREG(existente.st_mode) || existente.st_uid != ::geteuid()) return;
+        if (existente.st_gid == carpeta.st_gid &&
+            (existente.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP))
+            return;
+        const int fd = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return;
+        giveFolderGroup(fd, carpeta, existente.st_mode);
+        ::close(fd);
+        return;
+    }
+    // Made aside and linked in with its group already given: no other clerk ever sees it in this
+    // clerk's own group. A name taken meanwhile by another copy is that copy's file.
+    const QString aside = Paths::temporaryBeside(path);
+    const QByteArray temporal = QFile::encodeName(aside);
+    const int fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    const bool dado = giveFolderGroup(fd, carpeta, mode);
+    ::close(fd);
+    if (dado) ::link(temporal.constData(), nombre.constData());
+    ::unlink(temporal.constData());
 }
 
 void giveNewFileMode(const QString &path) {

@@ -11,7 +11,11 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TableCounter.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/NombrePropio.h"
 #include "support/OdbcTestDatabase.h"
+
+#include <QMap>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,6 +57,26 @@ protected:
         QStringList values;
         for (; !rs.EOF_(); rs.moveNext()) values << rs.field(0).value().toString();
         return values.join(',');
+    }
+
+    // Another session on the same database.
+    void openOther(Connection &other) {
+        other.open(mySql() ? server->databaseText() : dbtest::JetFile::jetText(file->path));
+    }
+    // Each index of Filas named in the catalogue: "unique:column,column".
+    QMap<QString, QString> indexesOfFilas() {
+        const StoredResult read = db->driver().queryStored(syntax().indexCatalogueStatement());
+        QMap<QString, QString> indexes;
+        for (size_t r = 0; r < read.rows.size(); ++r) {
+            if (read.rows.value(r, 0).toString().compare("Filas", Qt::CaseInsensitive) != 0) continue;
+            QString &index = indexes[read.rows.value(r, 1).toString().toLower()];
+            if (index.isEmpty())
+                index = read.rows.value(r, 2).toString() + ":";
+            else
+                index += ',';
+            index += read.rows.value(r, 3).toString();
+        }
+        return indexes;
     }
 
     std::unique_ptr<testsupport::OdbcTestDatabase> server;
@@ -204,6 +228,131 @@ TEST_P(EngineSyntaxTest, APagedQueryNamesAColumnItsEngineCanWrite) {
     EXPECT_EQ(name, "`Nom``bre`");
     EXPECT_EQ(paged.firstRow(name + " = 'n7'", 0), 6);
     EXPECT_EQ(paged.firstHolding({name + " = 'nada'", name + " = 'n9'"}), 1);
+}
+
+// A lock by name is one session's at a time on a server, and its name is this database's own; a file
+// has none, and its transaction's lock keeps the rows a transaction read.
+TEST_P(EngineSyntaxTest, ALockByNameIsOneSessionsAtATimeAndAFileHasNone) {
+    const QString name = testsupport::NombrePropio(QStringLiteral("Sintaxis"), 40);
+    const QString lock = syntax().namedLock(name);
+    if (!mySql()) {
+        EXPECT_TRUE(lock.isEmpty());
+        EXPECT_TRUE(syntax().takeNamedLock("x", "0").isEmpty());
+        EXPECT_TRUE(syntax().releaseNamedLock("x").isEmpty());
+        EXPECT_TRUE(syntax().sharedRead().isEmpty());
+        return;
+    }
+    const QString said = column("SELECT " + lock);
+    EXPECT_TRUE(said.endsWith('.' + name)) << said.toStdString();
+    EXPECT_LE(said.size(), 64);
+    Connection other;
+    openOther(other);
+    const auto take = [&](Connection &c) {
+        return c.driver().query(syntax().takeNamedLock(lock, "0")).rows.front().front().toString();
+    };
+    const auto release = [&](Connection &c) {
+        return c.driver().query(syntax().releaseNamedLock(lock)).rows.front().front().toString();
+    };
+    const struct {
+        const char *step;
+        std::function<QString()> run;
+        const char *answer;
+    } steps[] = {{"taken", [&] { return take(*db); }, "1"},
+                 {"held by another", [&] { return take(other); }, "0"},
+                 {"let go", [&] { return release(*db); }, "1"},
+                 {"taken by the other", [&] { return take(other); }, "1"},
+                 {"not held any more", [&] { return release(*db); }, "0"},
+                 {"let go by the other", [&] { return release(other); }, "1"}};
+    for (const auto &s : steps) EXPECT_EQ(s.run(), s.answer) << s.step;
+}
+
+// Rows read with the shared read inside a transaction stay as read until it ends; a plain read
+// keeps nothing on a server. Both read the row.
+TEST_P(EngineSyntaxTest, ASharedReadKeepsTheRowsItReadUntilTheTransactionEnds) {
+    const QString read = QStringLiteral("SELECT Nombre FROM Filas WHERE Id = 2");
+    for (const bool shared : {false, true}) {
+        db->beginTrans();
+        EXPECT_EQ(column(read + (shared ? syntax().sharedRead() : QString())), "n2");
+        if (mySql()) {
+            Connection other;
+            openOther(other);
+            // The other session asks for the row without waiting.
+            bool refused = false;
+            try {
+                other.driver().query(read + " FOR UPDATE NOWAIT");
+            } catch (const platform::VbError &) {
+                refused = true;
+            }
+            EXPECT_EQ(refused, shared) << (shared ? "shared read" : "plain read");
+        }
+        db->rollbackTrans();
+    }
+}
+
+// What follows a savepoint is undone back to it alone; a savepoint let go keeps its rows in the
+// transaction.
+TEST_P(EngineSyntaxTest, ASavepointUndoesWhatFollowedItAlone) {
+    db->beginTrans();
+    const QString steps[] = {"INSERT INTO Filas (Id, Nombre) VALUES (11, 'a')",
+                             syntax().savepoint("uno"),
+                             "INSERT INTO Filas (Id, Nombre) VALUES (12, 'b')",
+                             syntax().savepoint("dos"),
+                             "INSERT INTO Filas (Id, Nombre) VALUES (13, 'c')",
+                             syntax().rollbackToSavepoint("dos"),
+                             syntax().releaseSavepoint("dos"),
+                             syntax().releaseSavepoint("uno"),
+                             syntax().savepoint("tres"),
+                             "INSERT INTO Filas (Id, Nombre) VALUES (14, 'd')",
+                             syntax().rollbackToSavepoint("tres"),
+                             syntax().releaseSavepoint("tres"),
+                             "INSERT INTO Filas (Id, Nombre) VALUES (15, 'e')"};
+    for (const QString &step : steps) db->execute(step);
+    db->commitTrans();
+    EXPECT_EQ(column("SELECT Id FROM Filas WHERE Id > 10 ORDER BY Id"), "11,12,15");
+}
+
+// The catalogue names each index with its columns in the index's order, and whether it is unique;
+// where the engine replaces an index in one statement, the catalogue shows the new one.
+TEST_P(EngineSyntaxTest, TheIndexCatalogueNamesEachIndexWithItsColumnsInOrder) {
+    db->execute("CREATE UNIQUE INDEX PorNombre ON Filas (Nombre, Id)");
+    db->execute("CREATE INDEX PorNota ON Filas (Nota, Nombre)");
+    const QString porNombre = syntax().indexName("Filas", "PorNombre").toLower();
+    const QString porNota = syntax().indexName("Filas", "PorNota").toLower();
+    QMap<QString, QString> indexes = indexesOfFilas();
+    EXPECT_EQ(indexes.value(porNombre), "1:Nombre,Id");
+    EXPECT_EQ(indexes.value(porNota), "0:Nota,Nombre");
+    const QString replace = syntax().replaceIndexStatement("Filas", "PorNota", {"Id", "Nota"}, true, true);
+    const QString add = syntax().replaceIndexStatement("Filas", "PorId", {"Id"}, false, false);
+    if (!mySql()) {
+        EXPECT_TRUE(replace.isEmpty());
+        EXPECT_TRUE(add.isEmpty());
+        return;
+    }
+    db->execute(replace);
+    db->execute(add);
+    indexes = indexesOfFilas();
+    EXPECT_EQ(indexes.value(porNota), "1:Id,Nota");
+    EXPECT_EQ(indexes.value("porid"), "0:Id");
+    EXPECT_EQ(indexes.value(porNombre), "1:Nombre,Id");
+}
+
+// The generated key asked for is the one of the row this session inserted last, whatever another
+// session inserts meanwhile.
+TEST_P(EngineSyntaxTest, TheGeneratedKeyIsTheOneOfTheRowThisSessionInsertedLast) {
+    db->execute(mySql() ? QStringLiteral("CREATE TABLE Claves (Id INT AUTO_INCREMENT PRIMARY KEY, Nombre "
+                                         "VARCHAR(10))")
+                        : QStringLiteral("CREATE TABLE Claves (Id COUNTER CONSTRAINT PrimaryKey PRIMARY KEY, "
+                                         "Nombre TEXT(10))"));
+    Connection other;
+    openOther(other);
+    const auto key = [this](Connection &c) {
+        return c.driver().query(syntax().generatedKeyStatement()).rows.front().front().toLongLong();
+    };
+    for (int i = 1; i <= 3; ++i) db->execute("INSERT INTO Claves (Nombre) VALUES ('a')");
+    EXPECT_EQ(key(*db), 3);
+    other.execute("INSERT INTO Claves (Nombre) VALUES ('b')");
+    EXPECT_EQ(key(other), 4);
+    EXPECT_EQ(key(*db), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineSyntaxTest, ::testing::Values("jet", "mysql"),

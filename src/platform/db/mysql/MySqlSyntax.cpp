@@ -5,6 +5,8 @@
 #include "platform/db/mysql/MySqlNames.h"
 #include "platform/db/mysql/MySqlQuickFilter.h"
 
+#include <cassert>
+
 namespace platform::db {
 
 namespace {
@@ -95,6 +97,45 @@ public:
     QString useDatabaseStatement(const QString &database) const override {
         return "USE " + mysql::quoteName(database);
     }
+
+    // The server's lock names are shared by all its databases, so the database comes first; the
+    // server refuses a name over 64 characters, and a database's name may have 64 by itself, so it
+    // goes in as a digest of fixed length: the first 16 hexadecimal digits of SHA-256.
+    QString namedLock(const QString &name) const override {
+        assert(name.size() <= LockNameLength - LockDigestLength - 1);
+        return QStringLiteral("CONCAT(LEFT(SHA2(DATABASE(), 256), ") + QString::number(LockDigestLength) +
+               QStringLiteral("), '.', ") + SqlQuote::text(name) + QStringLiteral(")");
+    }
+    QString takeNamedLock(const QString &lock, const QString &seconds) const override {
+        return QStringLiteral("SELECT GET_LOCK(") + lock + QStringLiteral(", ") + seconds +
+               QStringLiteral(")");
+    }
+    QString releaseNamedLock(const QString &lock) const override {
+        return QStringLiteral("SELECT RELEASE_LOCK(") + lock + QStringLiteral(")");
+    }
+    QString sharedRead() const override { return QStringLiteral(" LOCK IN SHARE MODE"); }
+    QString indexCatalogueStatement() const override {
+        return QStringLiteral(
+            "SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE = 0, COLUMN_NAME FROM "
+            "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+            "ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX");
+    }
+    // The server's DDL is one step, made whole or left undone, and the drop and the add go in one.
+    QString replaceIndexStatement(const QString &table, const QString &index, const QStringList &columns,
+                                  bool unique, bool dropFirst) const override {
+        QStringList quoted;
+        for (const QString &c : columns) quoted << mysql::quoteName(c);
+        const QString name = mysql::quoteName(index);
+        return "ALTER TABLE " + mysql::quoteName(table) +
+               (dropFirst ? " DROP INDEX " + name + "," : QString()) + " ADD " +
+               (unique ? QStringLiteral("UNIQUE INDEX ") : QStringLiteral("INDEX ")) + name + " (" +
+               quoted.join(QStringLiteral(", ")) + ")";
+    }
+    QString generatedKeyStatement() const override { return QStringLiteral("SELECT LAST_INSERT_ID()"); }
+
+private:
+    static constexpr int LockNameLength = 64;
+    static constexpr int LockDigestLength = 16;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
+#include "platform/db/sqlite/SqliteSharedFiles.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -20,6 +21,7 @@ namespace {
 class Handle {
 public:
     Handle(const QString &name, int flags) {
+        SqliteSharedFiles::install();
         const int rc = sqlite3_open_v2(name.toUtf8().constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             try {

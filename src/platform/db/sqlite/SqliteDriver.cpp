@@ -10,6 +10,7 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
 #include "platform/db/sqlite/SqliteNames.h"
+#include "platform/db/sqlite/SqliteSharedFiles.h"
 #include "platform/db/sqlite/SqliteWriteValues.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WriteAccess.h"
@@ -225,6 +226,7 @@ SqliteDriver::SqliteDriver(const QString &path, Durability durability) : m_durab
     // mutex taken around every step and every column read.
     // A file this user may not write is read as it stands, and each write says which file refused.
     const bool writable = WriteAccess::firstRefusal(jetFilesToWrite(file.absoluteFilePath())).path.isEmpty();
+    SqliteSharedFiles::install();
     const int rc = sqlite3_open_v2(
         path.toUtf8().constData(), &m_db,
         (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -668,6 +670,7 @@ namespace {
 
 sqlite3 *openFile(const QString &path, int flags) {
     sqlite3 *db = nullptr;
+    SqliteSharedFiles::install();
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) closeAndRaise(db, rc);
     return db;

@@ -4,6 +4,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
+#include "platform/db/sqlite/SqliteSharedFiles.h"
 
 #include <sqlite3.h>
 #include <QFile>
@@ -19,6 +20,7 @@ QString columnText(sqlite3_stmt *st, int column) {
 }  // namespace
 
 SqliteFile::SqliteFile(const QString &path) {
+    SqliteSharedFiles::install();
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         // SQLite hands a handle back even when the open fails; the destructor will not run.

@@ -63,6 +63,26 @@ public:
     QStringList connectionCountStatements() const override { return {}; }
     QString currentDatabaseStatement() const override { return {}; }
     QString useDatabaseStatement(const QString &) const override { return {}; }
+
+    // A file has no locks by name: the writer's transaction holds the file's write lock, and it
+    // already keeps what a transaction read from other writers.
+    QString namedLock(const QString &) const override { return {}; }
+    QString takeNamedLock(const QString &, const QString &) const override { return {}; }
+    QString releaseNamedLock(const QString &) const override { return {}; }
+    QString sharedRead() const override { return {}; }
+    // The file names an index under its table's name and its own (indexName()).
+    QString indexCatalogueStatement() const override {
+        return QStringLiteral(
+            "SELECT m.name, l.name, l.[unique], i.name FROM sqlite_master AS m, "
+            "pragma_index_list(m.name) AS l, pragma_index_info(l.name) AS i "
+            "WHERE m.type = 'table' ORDER BY m.name, l.name, i.seqno");
+    }
+    // The file's DDL is transactional: a drop and a create in one transaction do it.
+    QString replaceIndexStatement(const QString &, const QString &, const QStringList &, bool,
+                                  bool) const override {
+        return {};
+    }
+    QString generatedKeyStatement() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
 };
 
 }  // namespace
