@@ -145,7 +145,9 @@ void frmParametros::cmdAdd_Click(int indice) {
         ParametrosImpresoras::AgregarOActualizar(m_filas, ibxLetra->Text(), cboImpresoras->currentText(),
                                                  ibxCantidad->Text());
         MostrarFilas();
+        // The copies go with the letter: left behind, they would be added to the next letter typed.
         ibxLetra->SetText(QString());
+        ibxCantidad->SetText(QString());
         return;
     }
     const int fila = lstImpresoras->indexOfTopLevelItem(lstImpresoras->currentItem());

@@ -5,6 +5,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/report/EntradasInforme.h"
 #include "platform/report/ErroresInforme.h"
@@ -342,12 +343,22 @@ void CR10::cmdPrint_Click() {
     // The job is named as the window the user prints from.
     if (!windowTitle().isEmpty()) documento.nombre = windowTitle();
     try {
-        if (platform::printer::ImprimirConDialogo(documento.nombre, QString(), {documento}))
-            m_fallaImpresion.clear();
+        // Some of its pages only: the report did not reach paper whole.
+        switch (platform::printer::ImprimirDocumento(documento.nombre, documento)) {
+            case platform::printer::ResultadoDocumento::Entero:
+                m_fallaImpresion.clear();
+                break;
+            case platform::printer::ResultadoDocumento::EnParte:
+                m_fallaImpresion = platform::printer::PaginasNoElegidas(documento.nombre);
+                break;
+            case platform::printer::ResultadoDocumento::Cancelado:
+                break;
+        }
     } catch (const VbError &e) {
         ErrorState::set(e);
         m_fallaImpresion = e.description();
         mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+        platform::printer::DecirCancelacionesRechazadas();
     }
 }
 

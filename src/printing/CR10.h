@@ -66,8 +66,9 @@ public:
 
     short PrintReport();
     void Init();
-    // Why the last print from the window (its "Imprimir") failed, told already; empty when it
-    // printed, or nothing was tried, since PrintReport.
+    // Why the last print from the window (its "Imprimir") failed, told already, or left pages out
+    // (the report did not reach paper whole); empty when it printed whole, or nothing was tried,
+    // since PrintReport.
     const QString &FallaImpresion() const { return m_fallaImpresion; }
 
     // Export (the menu, mail and direct PDF all come here): true when the file was written; a

@@ -16,6 +16,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/Impresora.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/Clock.h"
@@ -90,6 +91,20 @@ QString carpetaPdf() {
     if (carpeta.isEmpty()) carpeta = ImpresorasPorLetra::kCarpetaPdfPredeterminada;
     if (QDir::isAbsolutePath(carpeta)) return platform::Paths::resolve(carpeta);
     return platform::Paths::join(platform::Paths::programFolder(), carpeta);
+}
+
+// What follows a voucher of which only some copies came out: printed whole again, it would give
+// more copies than asked.
+QString QuedaSinMarcar() {
+    return QStringLiteral("Queda sin marcar como impreso.");
+}
+
+// As the status bar goes on after "No se imprimió: ": "el comprobante F/V A-0001-00000122 entero,
+// solo 1 de sus 2 copias".
+QString CopiasEnParte(const platform::printer::ImpresionEnParte &e) {
+    return QStringLiteral("El comprobante ") + e.nombre() + QStringLiteral(" entero, solo ") +
+           QString::number(e.salidas()) + QStringLiteral(" de sus ") + QString::number(e.total()) +
+           QStringLiteral(" copias");
 }
 
 // The first failure of the run, as the status bar goes on after "No se imprimió: ".
@@ -318,9 +333,16 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         ImprimirComprobante(ctx);
     }
 
-    QString fallaVista;
+    QString fallaVista, aMedias;
     try {
         impresora->terminar();
+    } catch (const platform::printer::ImpresionEnParte &e) {
+        // Some copies of a voucher came out: it is named with them, not among those left whole.
+        fallaVista = e.description() + QLatin1Char(' ') + QuedaSinMarcar();
+        aMedias = e.nombre();
+        anotarFalla(m_falla, CopiasEnParte(e));
+        clsLog().AddLog(AccionLog::Error,
+                        QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") + e.description());
     } catch (const platform::printer::ServidorCups::ColaRechazada &e) {
         // Printed from the preview to a queue that took nothing (or stopped taking jobs midway).
         m_rechazo = RechazoImpresora{platform::printer::nombreEnLista(e.cola()), e.motivo(), {}};
@@ -337,6 +359,8 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         if (vista.impresos.contains(v.nombre)) {
             MarcarImpreso(p, v.nroInterno);
             ++m_impresos;
+        } else if (v.nombre == aMedias) {
+            // Told with the copies that came out.
         } else if (m_rechazo) {
             m_rechazo->sinImprimir << v.nombre;
         } else {
@@ -373,6 +397,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
                             QStringLiteral(". Quedan sin marcar como impresos."),
                         platform::MsgStyle::Information);
     if (m_rechazo && !p.automatico) MsgBoxTraducido(m_rechazo->Mensaje(), platform::MsgStyle::Exclamation);
+    platform::printer::DecirCancelacionesRechazadas();
 }
 
 bool CorridaImpresion::EsperaCAE(Recordset &comprobante) {
@@ -401,6 +426,10 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
 
     bool impreso = false, pendiente = false;
     std::optional<VbError> fallo;
+    std::optional<platform::printer::ImpresionEnParte> enParte;
+    // Every sheet of the voucher is one lote: none comes out until all of them reached the printer,
+    // and a failure before that leaves the voucher wholly unprinted.
+    std::optional<platform::printer::LoteDocumento> lote(std::in_place, ctx.impresora.nombreTrabajo());
     for (int repeticion = 1; repeticion <= ctx.repeticionesImpresion; ++repeticion) {
         for (int copia = 1; copia <= ctx.copiasPorHoja; ++copia) {
             ctx.copiaActual = copia;
@@ -441,10 +470,29 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
                                                   e.description());
         }
     }
+    if (impreso && !m_rechazo && !fallo) {
+        try {
+            lote->liberar();
+        } catch (const platform::printer::ImpresionEnParte &e) {
+            enParte = e;
+        } catch (const VbError &e) {
+            fallo = e;
+        }
+        if (enParte || fallo)
+            clsLog().AddLog(AccionLog::Error, QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") +
+                                                  ctx.impresora.nombreTrabajo() + QStringLiteral(". ") +
+                                                  (enParte ? enParte->description() : fallo->description()));
+    }
+    // Given up before its release, nothing of it prints: cancelled before anything is told.
+    lote.reset();
     // A printer's own failure is said in general; any other (a file that could not be written)
     // names its cause, so the user can mend it.
     if (m_rechazo) {
         // Told once, for the whole run.
+    } else if (enParte) {
+        anotarFalla(m_falla, CopiasEnParte(*enParte));
+        MsgBoxTraducido(enParte->description() + QLatin1Char(' ') + QuedaSinMarcar(),
+                        platform::MsgStyle::Exclamation);
     } else if (fallo) {
         const QString texto = fallo->number() == kErrorImpresora
                                   ? QStringLiteral("Hubo un error al intentar imprimir")

@@ -23,7 +23,9 @@ inline const QString kVistaPrevia = platform::printer::kVistaPrevia;
 // The print run of the voucher printer window, from the choice of printer on: finds the layout
 // of the letter, selects the vouchers, asks when some were printed before, prints each voucher as
 // many times as asked with all the layout's copies on each sheet, its field groups in order, and
-// marks each voucher printed once it reached the printer. The window checks its inputs first.
+// marks each voucher printed once all of it reached the printer: its sheets are held as one lote
+// (LoteDocumento) and the voucher counts printed only when every one was released. The window
+// checks its inputs first.
 class CorridaImpresion {
 public:
     explicit CorridaImpresion(GruposImpresion grupos = GruposPredeterminados());

@@ -5,6 +5,7 @@
 #include "platform/printer/DocumentoDeTexto.h"
 #include "platform/printer/FamiliasImpresas.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/runtime/ErrorState.h"
 #include "session/MsgBoxTraducido.h"
 
@@ -99,6 +100,7 @@ void frmHTML::cmdPrint_Click() {
     } catch (const platform::VbError &e) {
         platform::ErrorState::clear();
         mMainTramvale::MsgBoxTraducido(e.description(), platform::MsgStyle::Exclamation);
+        platform::printer::DecirCancelacionesRechazadas();
     }
 }
 

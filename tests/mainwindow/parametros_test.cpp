@@ -10,8 +10,10 @@
 #include "session/mMainTramvaleIni.h"
 #include "support/Captura.h"
 #include "support/GeometriaVentana.h"
+#include "support/NombrePropio.h"
 #include "support/ProgramFolderScope.h"
 #include "support/QtPrinters.h"
+#include "support/ServidorCupsPrivado.h"
 #include "support/ServidorCupsPrueba.h"
 
 #include <gtest/gtest.h>
@@ -140,10 +142,12 @@ TEST_F(ImpresorasJet, ATypedLetterUpdatesItsRowWhereverItStandsOrIsAppended) {
         EXPECT_EQ(v.Filas().size(), 3u) << posicion;
         EXPECT_EQ(filas(v).at(posicion), letra + "|Epson FX|2");
         EXPECT_TRUE(v.ibxLetra->Text().isEmpty());
+        EXPECT_TRUE(v.ibxCantidad->Text().isEmpty()) << "the copies are cleared with the letter";
     }
     frmParametros &v = cargar();
     agregar(v, "m", "HP LaserJet", "4");
     EXPECT_EQ(filas(v).last(), "M|HP LaserJet|4");
+    testsupport::Capturar(&v, QStringLiteral("frmParametros_fila_agregada"));
     v.TxtTiempo->setText("45");
     v.Botones1_OnClick("OK");
     EXPECT_EQ(opcion("PC_Impresora_M"), "HP LaserJet");
@@ -207,7 +211,9 @@ TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsP
     };
     mABM::EstablecerImpresorasInstaladas(nullptr);
     platform::db::BoundedWait::setLimitMs(platform::db::BoundedWait::Kind::PrintServer, 2000);
-    EscribirIniLocal("PC_Impresora_A", "t88_retirada");
+    // A queue name no other test makes: the server is shared.
+    const QString retirada = testsupport::NombrePropio(QStringLiteral("t88_retirada"));
+    EscribirIniLocal("PC_Impresora_A", retirada);
     EscribirIniLocal("PC_Impresora_B", "PDF");
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -220,7 +226,7 @@ TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsP
         if (c.marcada) {
             EXPECT_TRUE(dialogos.shown().empty()) << sinRespuesta.toStdString();
             EXPECT_EQ(filas(v),
-                      QStringList({"A|t88_retirada (no está en el servidor)|1", "B|PDF|1", "X||1"}));
+                      QStringList({"A|" + retirada + " (no está en el servidor)|1", "B|PDF|1", "X||1"}));
             EXPECT_FALSE(v.lstImpresoras->topLevelItem(0)->icon(1).isNull());
             continue;
         }
@@ -231,16 +237,16 @@ TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsP
         EXPECT_TRUE(sinRespuesta.endsWith(". Todavía no se conoce ninguna impresora del servidor."))
             << sinRespuesta.toStdString();
         EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
-        EXPECT_EQ(filas(v), QStringList({"A|t88_retirada|1", "B|PDF|1", "X||1"}));
+        EXPECT_EQ(filas(v), QStringList({"A|" + retirada + "|1", "B|PDF|1", "X||1"}));
         for (int fila = 0; fila < v.lstImpresoras->topLevelItemCount(); ++fila) {
             EXPECT_TRUE(v.lstImpresoras->topLevelItem(fila)->icon(1).isNull()) << fila;
             EXPECT_TRUE(v.lstImpresoras->topLevelItem(fila)->toolTip(1).isEmpty()) << fila;
         }
         // Chosen and added again, the letter keeps its printer.
         elegirFila(v, 0);
-        EXPECT_EQ(v.cboImpresoras->currentText(), "t88_retirada");
+        EXPECT_EQ(v.cboImpresoras->currentText(), retirada);
         v.cmdAdd_Click(0);
-        EXPECT_EQ(filas(v).front(), "A|t88_retirada|1");
+        EXPECT_EQ(filas(v).front(), "A|" + retirada + "|1");
         if (QLatin1String(c.caso) == QLatin1String("silent")) {
             testsupport::MostrarEnPantalla(v);
             testsupport::CapturarVentana(v, QStringLiteral("frmParametros_servidor_mudo"));
@@ -251,10 +257,11 @@ TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsP
 }
 
 // A queue of the print server named "PDF" is listed apart from the program's own "PDF", and each
-// choice prints where it says: the server's queue, or the folder of PDF files.
+// choice prints where it says: the server's queue, or the folder of PDF files. The queue's name is
+// not the test's own, so the server is: another test's "PDF" queue would be this one.
 TEST_F(ImpresorasJet, AServerQueueNamedPdfIsListedBesideTheBuiltInOneAndPrintsThere) {
-    if (!testsupport::ServidorCupsPrueba::disponible())
-        GTEST_SKIP() << "no private print server (scripts/test starts it with scripts/cups)";
+    const testsupport::ServidorCupsPrivado propio;
+    ASSERT_TRUE(propio.iniciado());
     mABM::EstablecerImpresorasInstaladas(nullptr);
     testsupport::ServidorCupsPrueba servidor;
     ASSERT_TRUE(servidor.crearCola("PDF"));

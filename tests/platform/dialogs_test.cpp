@@ -203,6 +203,8 @@ TEST(QtDialogs, ThePreviewFitsTheScreensWorkAreaWithEveryButtonOnIt) {
 }
 
 // Cancelling the print dialog of a preview goes back to the preview, which "Cerrar" then closes.
+// The preview stays on screen, its buttons resting, while its print runs (a silent print server
+// holds the print before its dialog shows).
 TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
     QtDialogService qt;
     QStringList vistos;
@@ -217,7 +219,10 @@ TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
         }
         vistos << dialogo->objectName();
         const QString boton = vistos.count(dialogo->objectName()) == 1 ? "imprimir" : "cerrar";
-        dialogo->findChild<QPushButton *>(boton)->click();
+        // Clicked from the event loop, as the user clicks: the print runs inside the preview, and
+        // this timer must be free to answer its dialog.
+        QMetaObject::invokeMethod(dialogo->findChild<QPushButton *>(boton), &QPushButton::click,
+                                  Qt::QueuedConnection);
     });
     responder.start(5);
     const bool impreso = qt.printPreview(
@@ -226,7 +231,20 @@ TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
             QPainter p(&dispositivo);
             p.drawText(QPointF(200, 400), QStringLiteral("Constancia"));
         },
-        [&qt] { return qt.choosePrinter({}).has_value(); });
+        [&] {
+            QWidget *vista = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("VistaPrevia")) vista = w;
+            EXPECT_TRUE(vista && vista->isVisible()) << "the preview stays while its print runs";
+            if (vista) {
+                EXPECT_FALSE(vista->findChild<QPushButton *>("imprimir")->isEnabled());
+                EXPECT_FALSE(vista->findChild<QPushButton *>("cerrar")->isEnabled());
+                const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS");
+                if (!carpeta.isEmpty())
+                    vista->grab().save(carpeta + QStringLiteral("/VistaPreviaImprimiendo.png"));
+            }
+            return qt.choosePrinter({}).has_value();
+        });
     EXPECT_FALSE(impreso);
     EXPECT_EQ(vistos, (QStringList{"VistaPrevia", "DialogoImprimir", "VistaPrevia"}))
         << vistos.join(' ').toStdString();

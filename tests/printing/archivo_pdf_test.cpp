@@ -182,18 +182,34 @@ TEST_F(ArchivoPdf, ThePreviewsPrintIsToldInTheStatusBarAndItsOfferedFileIsWritte
     }
 }
 
+// The file offered names the first voucher and the last; the copies of one voucher name it once.
 TEST_F(ArchivoPdf, APreviewOfSeveralVouchersOffersTheFileOfTheFirstToTheLast) {
-    ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
-    dialogos.answerPreview(false);
-    CorridaImpresion(gruposDePrueba()).Ejecutar(porRango(kVistaPrevia, QStringLiteral("A"), 121, 123));
-    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
-    EXPECT_EQ(dialogos.shown()[0].proposedFile,
-              programa.file(
-                  QStringLiteral("Comprobantes/FV-A-0001-00000121-E1-S2 a FV-A-0001-00000123-E1-S2.pdf")));
-    EXPECT_EQ(contar(QStringLiteral(
-                  "SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND YaSeImprimio = 'S'")),
-              0)
-        << "closed without printing, nothing is marked";
+    const struct {
+        int desde, hasta;
+        int copias;  // the letter's copies: a document of each voucher for each
+        const char *archivo;
+    } casos[] = {
+        {121, 123, 1, "FV-A-0001-00000121-E1-S2 a FV-A-0001-00000123-E1-S2.pdf"},
+        {121, 123, 2, "FV-A-0001-00000121-E1-S2 a FV-A-0001-00000123-E1-S2.pdf"},
+        {123, 123, 2, "FV-A-0001-00000123-E1-S2.pdf"},
+        {122, 123, 2, "FV-A-0001-00000122-E1-S2 a FV-A-0001-00000123-E1-S2.pdf"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.archivo + (" x" + std::to_string(c.copias)));
+        ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
+        dialogos.clear();
+        dialogos.answerPreview(false);
+        ParametrosImpresion p = porRango(kVistaPrevia, QStringLiteral("A"), c.desde, c.hasta);
+        p.cantidadCopias = QString::number(c.copias);
+        CorridaImpresion(gruposDePrueba()).Ejecutar(p);
+        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogos.shown()[0].proposedFile,
+                  programa.file(QStringLiteral("Comprobantes/") + QString::fromUtf8(c.archivo)));
+        EXPECT_EQ(contar(QStringLiteral(
+                      "SELECT COUNT(*) FROM Facturas WHERE Tipo = 1 AND Letra = 'A' AND YaSeImprimio = 'S'")),
+                  0)
+            << "closed without printing, nothing is marked";
+    }
 }
 
 TEST_F(ArchivoPdf, APreviewPrintedToAFileThatCannotBeWrittenNamesItAndMarksNothing) {

@@ -96,6 +96,23 @@ protected:
         p.waitForFinished();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
+    // The gross-income certificate, printed with the report window's "Imprimir": why that print did
+    // not count (CR10::FallaImpresion); `ventana` receives the window's title.
+    QString imprimirDesdeLaVentana(QString *ventana = nullptr) {
+        QString falla;
+        QTimer::singleShot(0, [&] {
+            CR10 &v = CR10::Instancia();
+            if (ventana) *ventana = v.windowTitle();
+            v.cmdPrint->click();
+            falla = v.FallaImpresion();
+            v.cmdClose->click();
+        });
+        std::int32_t nro = 1;
+        double monto = 0;
+        std::int16_t provincia = 0;
+        EXPECT_TRUE(clsRetencionIIBB().ImprimirRetencion(nro, monto, provincia));
+        return falla;
+    }
     testsupport::ProgramFolderScope programa;
     platform::report::CrystalReport control;
 };
@@ -212,21 +229,64 @@ TEST_P(Constancias, ACertificatesPrintThatAPrinterRefusesIsToldAtOnce) {
     cr.ExportarPDFDirecto = false;
     dialogos.clear();
     dialogos.answerPrinter({true, QStringLiteral("Oficina"), 1, {}});
-    QString falla;
-    QTimer::singleShot(0, [&] {
-        CR10 &v = CR10::Instancia();
-        v.cmdPrint->click();
-        falla = v.FallaImpresion();
-        v.cmdClose->click();
-    });
-    std::int32_t nro = 1;
-    double monto = 0;
-    std::int16_t provincia = 0;
-    EXPECT_TRUE(clsRetencionIIBB().ImprimirRetencion(nro, monto, provincia));
+    const QString falla = imprimirDesdeLaVentana();
     EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Oficina"), rechazo}))
         << "the printer chosen last";
     EXPECT_EQ(falla, rechazo);
     EXPECT_TRUE(impresoras.registro().isEmpty());
+}
+
+// A certificate counts printed only when all its pages went: printed with a range of pages that
+// leaves some out, what the certificate tool reads (the control's last error, the report window's
+// failed print) says it did not reach paper whole, and the tool ends with 1.
+TEST_P(Constancias, ACertificatePrintedWithSomeOfItsPagesDoesNotCountPrinted) {
+    platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("Oficina")});
+    PedidosInforme::EstablecerControlInformes([this](const PedidoInforme &p) {
+        PedidosInforme::Llenar(control, p);
+        control.Destination = 0;
+        control.PrintReport();
+    });
+    CR10 &cr = CR10::Instancia();
+    cr.NoMostrarPreview = false;
+    cr.ExportarPDFDirecto = false;
+    const struct {
+        const char *caso;
+        int desde, hasta;  // the print dialog's pages; 0: all
+        bool entera;
+    } casos[] = {
+        {"all its pages", 0, 0, true},
+        {"from page 2 on", 2, 2, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        // The income-tax certificate, through the main window's control and its viewer.
+        dialogos.clear();
+        impresoras.limpiar();
+        dialogos.answerPreview(true);
+        dialogos.answerPrinter({true, QStringLiteral("Oficina"), 1, {}, c.desde, c.hasta});
+        std::int32_t id = 0;
+        EXPECT_TRUE(clsRetencionGanancias().ImprimirRetencion(id, 77));
+        const QString titulo = dialogos.shown().empty() ? QString() : dialogos.shown()[0].text;
+        EXPECT_EQ(titulo, "Constancia de Retención");
+        EXPECT_EQ(control.LastErrorNumber(), c.entera ? 0 : 482);
+        EXPECT_EQ(control.LastErrorString(),
+                  c.entera ? QString()
+                           : "No se eligieron todas las páginas de " + titulo + ": no se imprimió entero.");
+        EXPECT_EQ(impresoras.registro().contains(QStringLiteral("pagina 1")), c.entera);
+
+        // The gross-income certificate, through the report window's "Imprimir".
+        dialogos.clear();
+        impresoras.limpiar();
+        dialogos.answerPrinter({true, QStringLiteral("Oficina"), 1, {}, c.desde, c.hasta});
+        QString ventana;
+        const QString falla = imprimirDesdeLaVentana(&ventana);
+        EXPECT_FALSE(ventana.isEmpty());
+        EXPECT_EQ(falla,
+                  c.entera ? QString()
+                           : "No se eligieron todas las páginas de " + ventana + ": no se imprimió entero.");
+        EXPECT_EQ(impresoras.registro().contains(QStringLiteral("pagina 1")), c.entera);
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Oficina")}) << "nothing else is told";
+    }
 }
 
 // The program's own link between the certificate and the report window (the one start-up

@@ -8,11 +8,13 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/HeldWork.h"
 #include "platform/db/ServerAnswers.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/dialogs/HeldDialogs.h"
 #include "platform/dialogs/HeldWorkDialogs.h"
 #include "platform/runtime/Clock.h"
 #include "support/AvisoRegistrado.h"
 #include "support/FalloInyectado.h"
+#include "support/NombrePropio.h"
 #include "support/SqlCapture.h"
 #include "taxes/clsRetencionesPercepcionesIIBB.h"
 #include "vouchers/BloqueoSerie.h"
@@ -835,15 +837,22 @@ TEST_P(EscrituraUnicaTest, InARunAHeaderTriedAgainGoesInWithItsOwnTotals) {
 }
 
 // Two companies' databases on one server: the numbering another database holds (under its own name,
-// or under the name every database once shared) keeps no voucher of this one waiting.
+// or under a name without any database's digest) keeps no voucher of this one waiting. The names
+// held are this test's own: the server's locks are shared by every test that runs at once.
 TEST_P(EscrituraUnicaTest, AnotherDatabasesNumberingOnTheServerHoldsNoVoucherHere) {
     if (GetParam() != Base::MySql) GTEST_SKIP() << "bloqueo con nombre del servidor";
     platform::db::Connection otra;
     otra.open(baseMySql->databaseText());
-    for (const char *nombre : {"otra_empresa.Tramvale.Numeracion.Facturas", "Tramvale.Numeracion.Facturas"}) {
+    const QString numeracion = platform::db::SqlQuote::text(QStringLiteral("Tramvale.Numeracion.Facturas"));
+    const QString otraBase =
+        platform::db::SqlQuote::text(testsupport::NombrePropio(QStringLiteral("otra_empresa")));
+    const QString sinResumen = platform::db::SqlQuote::text(
+        testsupport::NombrePropio(QStringLiteral("Tramvale.Numeracion.Facturas")));
+    for (const QString &nombre :
+         {QStringLiteral("CONCAT(LEFT(SHA2(%1, 256), 16), '.', %2)").arg(otraBase, numeracion), sinResumen}) {
         platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(QLatin1String(nombre)), otra);
-        ASSERT_EQ(rs.field(0).value().toInt(), 1) << nombre;
+        rs.open(QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(nombre), otra);
+        ASSERT_EQ(rs.field(0).value().toInt(), 1) << nombre.toStdString();
     }
     const testsupport::EsperaAcotada espera(1000);
     venta(1, 0);
@@ -974,7 +983,8 @@ TEST_P(EscrituraUnicaTest, TheNumberingLockAloneIsWorkHeld) {
         grupo.confirmar();
         EXPECT_FALSE(platform::db::HeldWork::any());
     }
-    const data::BloqueoNombrado despues(*conexion, QStringLiteral("Tramvale.Prueba.Despues"));
+    const data::BloqueoNombrado despues(*conexion,
+                                        testsupport::NombrePropio(QStringLiteral("Tramvale.Prueba.Despues")));
     EXPECT_TRUE(platform::db::HeldWork::any());
 }
 

@@ -1,7 +1,10 @@
 #include "platform/printer/ImpresoraGrabadora.h"
 
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
+
+#include <memory>
 
 namespace platform::printer {
 
@@ -17,12 +20,33 @@ Entrega ImpresoraGrabadora::entregar(Documento &&documento) {
             throw ServidorCups::ColaRechazada(m_opciones.nombre, QStringLiteral("no acepta trabajos"));
         throw VbError(482, QStringLiteral("Error de impresora"));
     }
+    if (m_opciones.retieneHastaTerminar) {
+        imprimir(std::move(documento));
+        return Entrega::Pendiente;
+    }
+    auto retenido = std::make_shared<Documento>(std::move(documento));
+    const bool enLote = LoteDocumento::retener(
+        {retenido->copias,
+         [this, retenido] {
+             ++m_liberaciones;
+             if (m_opciones.liberacionFallaDesde > 0 && m_liberaciones >= m_opciones.liberacionFallaDesde)
+                 throw VbError(482, QStringLiteral("Error de impresora"));
+             imprimir(std::move(*retenido));
+         },
+         [this, retenido] {
+             if (m_registro)
+                 *m_registro << QStringLiteral("cancelado \"") + retenido->nombre + QLatin1Char('"');
+         }});
+    if (!enLote) imprimir(std::move(*retenido));
+    return Entrega::Impreso;
+}
+
+void ImpresoraGrabadora::imprimir(Documento documento) {
     if (m_registro) {
         *m_registro << QStringLiteral("impresora \"") + m_opciones.nombre + QLatin1Char('"');
         *m_registro << documento.lineas();
     }
     m_documentos.push_back(std::move(documento));
-    return m_opciones.retieneHastaTerminar ? Entrega::Pendiente : Entrega::Impreso;
 }
 
 bool ImpresoraGrabadora::terminar() {

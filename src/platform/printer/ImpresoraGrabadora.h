@@ -10,7 +10,8 @@ namespace platform::printer {
 
 // The printer of the tests: keeps every document it is given, so that a test reads what was
 // printed where, in which font, and which pages and jobs came out. Measures texts as the real
-// printers do.
+// printers do. Within a document's lote it holds each job until the lote is released, as the print
+// server does.
 class ImpresoraGrabadora : public Impresora {
 public:
     struct Opciones {
@@ -26,10 +27,15 @@ public:
         // server that takes no job.
         int fallaDesde = 0;
         bool rechaza = false;
+        // Sent within a document's lote (LoteDocumento), a job is held until the lote is released;
+        // releasing fails from this held job on, counted from 1 (0: never), as a print server that
+        // stops answering between two releases.
+        int liberacionFallaDesde = 0;
     };
 
-    // `registro`, when given, receives each document's lines as it is delivered, after a line
-    // naming the printer; several printers may share one.
+    // `registro`, when given, receives each document's lines as it is delivered (a held one, when
+    // released), after a line naming the printer, and a line `cancelado "<name>"` for a held job
+    // given up on; several printers may share one.
     ImpresoraGrabadora();
     explicit ImpresoraGrabadora(Opciones opciones, std::shared_ptr<QStringList> registro = nullptr);
 
@@ -50,11 +56,13 @@ protected:
 
 private:
     bool terminarConfirma() const;
+    void imprimir(Documento documento);
 
     Opciones m_opciones;
     std::shared_ptr<QStringList> m_registro;
     std::vector<Documento> m_documentos;
     int m_entregas = 0;
+    int m_liberaciones = 0;
 };
 
 }  // namespace platform::printer

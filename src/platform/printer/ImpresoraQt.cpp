@@ -3,6 +3,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/PintorDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
@@ -38,10 +39,11 @@ QString nombreDeArchivo(const Documento &documento) {
 }
 
 // What the print dialog of a preview offers for a PDF file: in the folder of PDF files, the file of
-// the one document shown, or of the first and the last ones.
+// the one voucher shown (however many copies of it), or of the first and the last ones.
 QString archivoPropuesto(const std::vector<Documento> &documentos) {
     QString nombre = nombreDeArchivo(documentos.front());
-    if (documentos.size() > 1) nombre += QStringLiteral(" a ") + nombreDeArchivo(documentos.back());
+    const QString ultimo = nombreDeArchivo(documentos.back());
+    if (ultimo != nombre) nombre += QStringLiteral(" a ") + ultimo;
     return QDir(carpetaPdf()).filePath(nombre + QStringLiteral(".pdf"));
 }
 
@@ -109,6 +111,7 @@ Entrega ImpresoraQt::entregar(Documento &&documento) {
     switch (m_destino) {
         case Destino::Dispositivo:
             ServidorCups::enviar(m_nombre, documento.nombre, bytesPdf(documento, 1), documento.copias);
+            LoteDocumento::anotarTrabajo(documento.copias);
             return Entrega::Impreso;
         case Destino::Pdf:
             if (!m_pdf) {

@@ -3,12 +3,14 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/ImpresoraQt.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 namespace platform::printer {
 
@@ -103,23 +105,47 @@ bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
     Entregas entregas(documentos);
     try {
         int primera = 1;
-        for (const Documento &d : documentos) {
-            const Documento parte = paginasElegidas(d, primera, eleccion->fromPage, eleccion->toPage);
-            primera += static_cast<int>(d.paginas.size());
-            if (parte.paginas.empty()) continue;
-            for (int i = 0; i < veces; ++i) destino->entregarDocumento(parte);
-            // Some of its pages only: the document did not reach paper whole.
-            if (parte.paginas.size() == d.paginas.size()) entregas.entregado(d.nombre);
+        // The documents of one name (a voucher's copies, one after the other) are one lote: none
+        // of them comes out until all reached the printer.
+        for (auto d = documentos.begin(); d != documentos.end();) {
+            LoteDocumento lote(d->nombre);
+            int enteros = 0;
+            const auto fin = std::find_if(d, documentos.end(), [&nombre = d->nombre](const Documento &o) {
+                return o.nombre != nombre;
+            });
+            for (; d != fin; ++d) {
+                const Documento parte = paginasElegidas(*d, primera, eleccion->fromPage, eleccion->toPage);
+                primera += static_cast<int>(d->paginas.size());
+                if (parte.paginas.empty()) continue;
+                for (int i = 0; i < veces; ++i) destino->entregarDocumento(parte);
+                // Some of its pages only: the document did not reach paper whole.
+                if (parte.paginas.size() == d->paginas.size()) ++enteros;
+            }
+            lote.liberar();
+            for (int i = 0; i < enteros; ++i) entregas.entregado((fin - 1)->nombre);
         }
         destino->terminar();
     } catch (const VbError &) {
-        // What a printer took before the failure was printed all the same; a PDF file is written
+        // What was released before the failure was printed all the same; a PDF file is written
         // at the end, whole or not at all.
         if (impresion && !aArchivo) impresion->impresos = entregas.completos();
         throw;
     }
     if (impresion) impresion->impresos = entregas.completos();
+    DecirCancelacionesRechazadas();
     return true;
+}
+
+ResultadoDocumento ImprimirDocumento(const QString &titulo, const Documento &documento) {
+    ImpresionElegida impresion;
+    if (!ImprimirConDialogo(titulo, QString(), {documento}, &impresion)) return ResultadoDocumento::Cancelado;
+    return impresion.impresos.contains(documento.nombre) ? ResultadoDocumento::Entero
+                                                         : ResultadoDocumento::EnParte;
+}
+
+QString PaginasNoElegidas(const QString &nombre) {
+    return QStringLiteral("No se eligieron todas las páginas de ") + nombre +
+           QStringLiteral(": no se imprimió entero.");
 }
 
 }  // namespace platform::printer

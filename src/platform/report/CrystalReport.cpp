@@ -2,8 +2,10 @@
 
 #include "platform/dialogs/DialogService.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/PintorDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/report/EntradasInforme.h"
 #include "platform/report/ExportarInforme.h"
 #include "platform/report/FuenteDatos.h"
@@ -75,16 +77,21 @@ void CrystalReport::imprimir() {
 // went, the failure stays in LastErrorNumber and LastErrorString.
 bool CrystalReport::imprimirDesdeVista(const printer::Documento &documento) {
     try {
-        const bool impreso = printer::ImprimirConDialogo(documento.nombre, QString(), {documento});
-        if (impreso) {
+        const printer::ResultadoDocumento resultado = printer::ImprimirDocumento(documento.nombre, documento);
+        if (resultado == printer::ResultadoDocumento::Entero) {
             m_errorNumero = 0;
             m_errorTexto.clear();
+        } else if (resultado == printer::ResultadoDocumento::EnParte) {
+            // Some of its pages only: the report did not reach paper whole, as a print that failed.
+            m_errorNumero = printer::ServidorCups::kErrorImpresora;
+            m_errorTexto = printer::PaginasNoElegidas(documento.nombre);
         }
-        return impreso;
+        return resultado != printer::ResultadoDocumento::Cancelado;
     } catch (const VbError &e) {
         m_errorNumero = e.number();
         m_errorTexto = e.description();
         Dialogs().messageBox(e.description(), MsgStyle::Exclamation, QString());
+        printer::DecirCancelacionesRechazadas();
         return false;
     }
 }

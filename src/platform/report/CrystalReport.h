@@ -30,6 +30,8 @@ public:
     // failed print or file: the failure reaches the caller (VbError) and stays in LastErrorNumber
     // and LastErrorString. A print from the viewer that failed is told at once and the viewer
     // shown again: unless a later print from it went, it stays there without reaching the caller.
+    // A print of some pages only is recorded there as well (PaginasNoElegidas): the report did not
+    // reach paper whole.
     void PrintReport();
 
     long LastErrorNumber() const { return m_errorNumero; }

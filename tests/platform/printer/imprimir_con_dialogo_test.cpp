@@ -7,6 +7,7 @@
 #include "platform/dialogs/ScriptedDialogService.h"
 #include "platform/printer/ImpresorasGrabadas.h"
 #include "platform/printer/ImprimirConDialogo.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
@@ -78,25 +79,68 @@ std::vector<Documento> comprobantes() {
 const QString kA = QStringLiteral("F/V A-0001-00000001");
 const QString kB = QStringLiteral("F/V A-0001-00000002");
 
+// The copies of a name go as one lote: none comes out until all reached the printer, so a failure
+// before its release leaves none of them on paper (cancelled), and a release that stops midway says
+// how many came out.
 TEST(ImprimirConDialogo, ADocumentCountsPrintedOnlyWhenAllOfItWent) {
     const struct {
         const char *caso;
-        int desde, hasta;  // the dialog's pages; 0: all
-        int copias;        // the dialog's copies
-        bool haceCopias;   // the printer makes the copies itself, else each is sent again
-        int fallaDesde;    // the printer fails from this job on (0: never)
-        bool rechaza;      // as a queue that refuses it, else as a printer that fails
+        int desde, hasta;          // the dialog's pages; 0: all
+        int copias;                // the dialog's copies
+        bool haceCopias;           // the printer makes the copies itself, else each is sent again
+        int fallaDesde;            // the printer fails from this job on (0: never)
+        bool rechaza;              // as a queue that refuses it, else as a printer that fails
+        int liberacionFallaDesde;  // releasing the held jobs fails from this one on (0: never)
         QStringList impresos;
-        int trabajos;  // the jobs the printer took
+        int trabajos;            // the jobs that came out
+        QStringList cancelados;  // the held jobs given up on
+        QString enParte = {};    // the failure of a release that stopped midway
     } casos[] = {
-        {"all of it", 0, 0, 1, true, 0, false, {kA, kB}, 3},
-        {"pages 2 to 5: A in part", 2, 5, 1, true, 0, false, {kB}, 3},
-        {"pages 1 to 4: one copy of B", 1, 4, 1, true, 0, false, {kA}, 2},
-        {"the second copy of B refused", 0, 0, 1, true, 3, true, {kA}, 2},
-        {"B refused from its first copy", 0, 0, 1, true, 2, true, {kA}, 1},
-        {"a printer failure after A", 0, 0, 1, true, 2, false, {kA}, 1},
-        {"copies 2 sent twice, the second copy of A failing", 0, 0, 2, false, 2, false, {}, 1},
-        {"copies 2 sent twice, all of it", 0, 0, 2, false, 0, false, {kA, kB}, 6},
+        {"all of it", 0, 0, 1, true, 0, false, 0, {kA, kB}, 3, {}},
+        {"pages 2 to 5: A in part", 2, 5, 1, true, 0, false, 0, {kB}, 3, {}},
+        {"pages 1 to 4: one copy of B", 1, 4, 1, true, 0, false, 0, {kA}, 2, {}},
+        {"the second copy of B refused", 0, 0, 1, true, 3, true, 0, {kA}, 1, {kB}},
+        {"B refused from its first copy", 0, 0, 1, true, 2, true, 0, {kA}, 1, {}},
+        {"a printer failure after A", 0, 0, 1, true, 2, false, 0, {kA}, 1, {}},
+        {"copies 2 sent twice, the second copy of A failing", 0, 0, 2, false, 2, false, 0, {}, 0, {kA}},
+        {"copies 2 sent twice, all of it", 0, 0, 2, false, 0, false, 0, {kA, kB}, 6, {}},
+        {"the release of the second copy of B fails",
+         0,
+         0,
+         1,
+         true,
+         0,
+         false,
+         3,
+         {kA},
+         2,
+         {},
+         "Se imprimió 1 de las 2 copias de " + kB + "; las demás no se imprimirán (error de impresora)."},
+        {"copies 2 of A sent twice, its second release failing",
+         0,
+         0,
+         2,
+         false,
+         0,
+         false,
+         2,
+         {},
+         1,
+         {},
+         "Se imprimió 1 de las 2 copias de " + kA + "; las demás no se imprimirán (error de impresora)."},
+        {"the release of A fails: nothing came out", 0, 0, 1, true, 0, false, 1, {}, 0, {}},
+        {"copies 2 made by the printer, B's second release failing",
+         0,
+         0,
+         2,
+         true,
+         0,
+         false,
+         3,
+         {kA},
+         2,
+         {},
+         "Se imprimieron 2 de las 4 copias de " + kB + "; las demás no se imprimirán (error de impresora)."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -106,27 +150,39 @@ TEST(ImprimirConDialogo, ADocumentCountsPrintedOnlyWhenAllOfItWent) {
         opciones.aceptaCopias = c.haceCopias;
         opciones.fallaDesde = c.fallaDesde;
         opciones.rechaza = c.rechaza;
+        opciones.liberacionFallaDesde = c.liberacionFallaDesde;
         impresoras.configurar(QStringLiteral("Oficina"), opciones);
         dialogos.answerPrinter({true, {}, c.copias, {}, c.desde, c.hasta});
         ImpresionElegida impresion;
         bool fallo = false;
+        QString enParte;
         try {
             EXPECT_TRUE(
                 ImprimirConDialogo(QStringLiteral("Vista Previa"), QString(), comprobantes(), &impresion));
         } catch (const ServidorCups::ColaRechazada &e) {
             fallo = true;
             EXPECT_TRUE(c.rechaza) << e.description().toStdString();
+        } catch (const ImpresionEnParte &e) {
+            fallo = true;
+            enParte = e.description();
+            EXPECT_EQ(e.number(), 482);
         } catch (const platform::VbError &e) {
             fallo = true;
             EXPECT_FALSE(c.rechaza);
             EXPECT_EQ(e.number(), 482);
         }
-        EXPECT_EQ(fallo, c.fallaDesde > 0);
+        EXPECT_EQ(fallo, c.fallaDesde > 0 || c.liberacionFallaDesde > 0);
+        EXPECT_EQ(enParte, c.enParte);
         EXPECT_EQ(impresion.impresora, "Oficina");
         EXPECT_TRUE(impresion.archivo.isEmpty());
         EXPECT_EQ(impresion.impresos, c.impresos);
-        EXPECT_EQ(impresoras.registro().count(QStringLiteral("fin")), c.trabajos)
-            << impresoras.registro().join('\n').toStdString();
+        const QStringList registro = impresoras.registro();
+        EXPECT_EQ(registro.count(QStringLiteral("fin")), c.trabajos) << registro.join('\n').toStdString();
+        QStringList cancelados;
+        for (const QString &l : registro)
+            if (l.startsWith(QStringLiteral("cancelado \""))) cancelados << l.mid(11).chopped(1);
+        cancelados.removeDuplicates();
+        EXPECT_EQ(cancelados, c.cancelados) << registro.join('\n').toStdString();
     }
 }
 

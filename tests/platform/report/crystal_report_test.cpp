@@ -3,7 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/printer/AvisoServidor.h"
 #include "platform/printer/ImpresorasGrabadas.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/report/CrystalReport.h"
 #include "platform/report/ErroresInforme.h"
 #include "platform/runtime/ErrorState.h"
@@ -170,6 +172,30 @@ TEST_F(ControlAnterior, TheViewersPrintGoesWhereThePrintDialogSays) {
         EXPECT_EQ(cr.LastErrorNumber(), otraVez ? 0 : 482);
         EXPECT_EQ(impresoras.registro().count(QStringLiteral("fin")), otraVez ? 1 : 0);
     }
+}
+
+// A job given up on whose cancel the server refused (it had printed already) is told after the
+// viewer's own message of the failed print, and once.
+TEST_F(ControlAnterior, ACancelTheServerRefusedIsToldAfterTheViewersFailure) {
+    platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("Epson")}, QStringLiteral("Epson"));
+    platform::printer::ImpresoraGrabadora::Opciones falla;
+    falla.fallaDesde = 1;
+    impresoras.configurar(QStringLiteral("Epson"), falla);
+    cr.Destination = 0;
+    cr.WindowTitle = QStringLiteral("Constancia");
+    const QString yaImpreso = QStringLiteral(
+        "El trabajo 'Constancia' ya se había impreso en la impresora 'Epson' cuando se lo quiso "
+        "cancelar.");
+    platform::printer::AvisoServidor::rechazada(yaImpreso);
+    dialogos.answerPreview(true);
+    dialogos.answerPrinter({true, QStringLiteral("Epson"), 1, {}});
+    dialogos.answerPreview(false);
+    cr.PrintReport();
+    QStringList avisos;
+    for (const auto &d : dialogos.shown())
+        if (d.kind == QLatin1String("msgbox")) avisos << d.text;
+    EXPECT_EQ(avisos, (QStringList{"Error de impresora", yaImpreso}));
+    EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty());
 }
 
 }  // namespace
