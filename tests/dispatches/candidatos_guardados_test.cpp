@@ -334,12 +334,18 @@ TEST_P(CandidatosGuardados, EveryChangeOfTheDispatchesBetweenSavesIsReadByTheNex
          {},
          [this] {
              conexion->beginTrans();
-             conexion->beginTrans();
+             // The server nests no transaction: a second begin would commit the first by itself, so
+             // it is refused and the first stays open.
+             const bool anidada = GetParam() != Base::MySql;
+             if (anidada)
+                 conexion->beginTrans();
+             else
+                 EXPECT_THROW(conexion->beginTrans(), platform::VbError);
              ejecutar(QStringLiteral("UPDATE xEstados SET Valor = 'Corea' WHERE Estado = 1"));
              EXPECT_EQ(grabar().filas,
                        (std::vector<Fila>{parcial(1, "3", "Corea - D1"), ultima(2, "2", "Corea - D2")}));
              conexion->rollbackTrans();
-             conexion->commitTrans();
+             if (anidada) conexion->commitTrans();
          },
          igual},
         {"another branch",
