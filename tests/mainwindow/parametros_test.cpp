@@ -261,7 +261,7 @@ TEST_F(ImpresorasJet, ALetterIsMarkedMissingOnlyWhenTheServerAnsweredWithoutItsP
 // not the test's own, so the server is: another test's "PDF" queue would be this one.
 TEST_F(ImpresorasJet, AServerQueueNamedPdfIsListedBesideTheBuiltInOneAndPrintsThere) {
     const testsupport::ServidorCupsPrivado propio;
-    ASSERT_TRUE(propio.iniciado());
+    ASSERT_TRUE(propio.iniciado()) << propio.motivo();
     mABM::EstablecerImpresorasInstaladas(nullptr);
     testsupport::ServidorCupsPrueba servidor;
     ASSERT_TRUE(servidor.crearCola("PDF"));

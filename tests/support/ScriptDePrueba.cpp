@@ -6,7 +6,8 @@
 
 namespace testsupport {
 
-QString correrScript(const QString &script, const QString &orden, const QString &carpeta, int esperaMs) {
+QString correrScript(const QString &script, const QString &orden, const QString &carpeta, int esperaMs,
+                     QString *errores) {
     QProcess proceso;
     proceso.start(QStringLiteral("bash"),
                   {carpetaDePruebas() + QStringLiteral("/../scripts/") + script, orden, carpeta});
@@ -14,6 +15,7 @@ QString correrScript(const QString &script, const QString &orden, const QString 
         proceso.kill();
         proceso.waitForFinished();
     }
+    if (errores) *errores = QString::fromUtf8(proceso.readAllStandardError());
     return QString::fromUtf8(proceso.readAllStandardOutput());
 }
 

@@ -5,8 +5,9 @@
 namespace testsupport {
 
 // Runs scripts/<script> <orden> <carpeta> (the project's scripts that start and stop the tests'
-// own servers) and gives what it wrote on its standard output; one that has not ended after
-// `esperaMs` is killed.
-QString correrScript(const QString &script, const QString &orden, const QString &carpeta, int esperaMs);
+// own servers) and gives what it wrote on its standard output, and in `errores` what it wrote on its
+// error output; one that has not ended after `esperaMs` is killed.
+QString correrScript(const QString &script, const QString &orden, const QString &carpeta, int esperaMs,
+                     QString *errores = nullptr);
 
 }  // namespace testsupport

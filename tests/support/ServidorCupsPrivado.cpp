@@ -42,7 +42,7 @@ ServidorCupsPrivado::~ServidorCupsPrivado() {
 
 void ServidorCupsPrivado::script(const QString &orden, QString *salida) {
     const QString escrito =
-        correrScript(QStringLiteral("cups"), orden, m_carpeta.file(QStringLiteral("cups")), 60000);
+        correrScript(QStringLiteral("cups"), orden, m_carpeta.file(QStringLiteral("cups")), 90000, &m_motivo);
     if (salida) *salida = escrito;
 }
 

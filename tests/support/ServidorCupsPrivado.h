@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace testsupport {
 
 // A print server of the test's own (scripts/cups into a scratch folder), for tests that stop and
@@ -19,6 +21,8 @@ public:
     ServidorCupsPrivado &operator=(const ServidorCupsPrivado &) = delete;
 
     bool iniciado() const { return m_pid > 0; }
+    // Why it did not start: what the script said.
+    std::string motivo() const { return m_motivo.toStdString(); }
     const QByteArray &socket() const { return m_socket; }
     // What the queue printed (its device writes there); empty when nothing.
     QByteArray salida(const QString &cola) const;
@@ -32,6 +36,7 @@ private:
     TempDir m_carpeta;
     QByteArray m_socket;
     qint64 m_pid = 0;
+    QString m_motivo;
     QByteArray m_servidorAnterior;
     QByteArray m_entornoServidor;
     QByteArray m_entornoCarpeta;

@@ -36,14 +36,20 @@ bool ServidorCupsPrueba::disponible() {
     return !carpeta().isEmpty() && QFile::exists(qEnvironmentVariable("CUPS_SERVER"));
 }
 
-bool ServidorCupsPrueba::orden(const QString &programa, const QStringList &argumentos) {
+bool ServidorCupsPrueba::orden(const QString &programa, const QStringList &argumentos, bool avisar) {
     QString ruta = QStandardPaths::findExecutable(programa);
     if (ruta.isEmpty()) ruta = QStandardPaths::findExecutable(programa, {QStringLiteral("/usr/sbin")});
     if (ruta.isEmpty()) return false;
     QProcess proceso;
     proceso.start(ruta, argumentos);
-    return proceso.waitForFinished(30000) && proceso.exitStatus() == QProcess::NormalExit &&
-           proceso.exitCode() == 0;
+    if (proceso.waitForFinished(30000) && proceso.exitStatus() == QProcess::NormalExit &&
+        proceso.exitCode() == 0)
+        return true;
+    // In the test's output, beside the check that failed.
+    if (avisar)
+        qWarning("%s %s: %s", qPrintable(programa), qPrintable(argumentos.join(' ')),
+                 proceso.readAllStandardError().constData());
+    return false;
 }
 
 bool ServidorCupsPrueba::crearCola(const QString &cola) {
@@ -69,7 +75,8 @@ bool ServidorCupsPrueba::detener(const QString &cola, const QString &motivo) {
 }
 
 bool ServidorCupsPrueba::borrar(const QString &cola) {
-    return orden(QStringLiteral("lpadmin"), {QStringLiteral("-x"), cola});
+    // Made afresh, a queue is first removed: one that is not there is no news.
+    return orden(QStringLiteral("lpadmin"), {QStringLiteral("-x"), cola}, false);
 }
 
 namespace {

@@ -43,7 +43,8 @@ public:
     QByteArray impreso(const QString &cola) const;
 
 private:
-    static bool orden(const QString &programa, const QStringList &argumentos);
+    // A failure's error output goes to the test's output, unless it may be expected (`avisar`).
+    static bool orden(const QString &programa, const QStringList &argumentos, bool avisar = true);
     static QList<Trabajo> historia(const QString &cola);
     QStringList m_colas;
     // The server keeps the finished jobs of a deleted queue a while and lists them again under a new

@@ -67,7 +67,7 @@ TEST(CupsRetenido, AJobTheProgramGaveUpOnNeverPrintsWhateverTheServerDoesNext) {
     };
     testsupport::ProgramFolderScope carpeta;
     testsupport::ServidorCupsPrivado servidor;
-    ASSERT_TRUE(servidor.iniciado()) << "cupsd (scripts/setup installs it) did not start";
+    ASSERT_TRUE(servidor.iniciado()) << servidor.motivo();
     testsupport::ServidorCupsPrueba colas;
     BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, kLimiteMs);
     int fila = 0;
