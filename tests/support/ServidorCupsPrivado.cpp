@@ -4,19 +4,24 @@
 
 #include <cups/cups.h>
 #include <signal.h>
+#include <QCoreApplication>
 #include <QFile>
 
 namespace testsupport {
 
-ServidorCupsPrivado::ServidorCupsPrivado() {
+ServidorCupsPrivado::ServidorCupsPrivado()
+    : m_carpeta(QCoreApplication::applicationDirPath() + QStringLiteral("/servidores-cups")) {
     // Run as root, the server's filters and device run as another account: they must reach in.
     QFile::setPermissions(m_carpeta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                 QFile::ExeOther);
+    // Its log tells each connection it closes and why.
+    qputenv("TRAMVALE_CUPS_LOGLEVEL", "debug");
     QString salida;
     script(QStringLiteral("start"), &salida);
     // Under a full test load a first start can outlast the script's wait: one more try.
     if (!salida.contains(QLatin1String("export CUPS_SERVER="))) script(QStringLiteral("start"), &salida);
+    qunsetenv("TRAMVALE_CUPS_LOGLEVEL");
     for (const QString &linea : salida.split('\n'))
         if (linea.startsWith(QLatin1String("export CUPS_SERVER="))) m_socket = linea.section('=', 1).toUtf8();
     QFile pid(m_carpeta.file(QStringLiteral("cups/cupsd.pid")));
@@ -49,6 +54,12 @@ void ServidorCupsPrivado::script(const QString &orden, QString *salida) {
 QByteArray ServidorCupsPrivado::salida(const QString &cola) const {
     QFile archivo(m_carpeta.file(QStringLiteral("cups/salida/") + cola));
     return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+std::string ServidorCupsPrivado::registro() const {
+    QFile archivo(m_carpeta.file(QStringLiteral("cups/log/error_log")));
+    if (!archivo.open(QIODevice::ReadOnly)) return {};
+    return archivo.readAll().right(6000).toStdString();
 }
 
 void ServidorCupsPrivado::parar() const {

@@ -23,6 +23,8 @@ public:
     bool iniciado() const { return m_pid > 0; }
     // Why it did not start: what the script said.
     std::string motivo() const { return m_motivo.toStdString(); }
+    // The end of the server's own log, for a check that failed.
+    std::string registro() const;
     const QByteArray &socket() const { return m_socket; }
     // What the queue printed (its device writes there); empty when nothing.
     QByteArray salida(const QString &cola) const;
@@ -33,6 +35,8 @@ public:
 private:
     void script(const QString &orden, QString *salida = nullptr);
 
+    // Beside the build, as the shared server's: the server's other account reaches it whatever the
+    // temporary folder's own rights.
     TempDir m_carpeta;
     QByteArray m_socket;
     qint64 m_pid = 0;

@@ -93,13 +93,15 @@ TEST(CupsRetenido, AJobTheProgramGaveUpOnNeverPrintsWhateverTheServerDoesNext) {
                 lote.liberar();
             } catch (const ServidorCups::ColaRechazada &e) {
                 motivo = e.motivo();
+            } catch (const ServidorCups::LiberacionParcial &e) {
+                motivo = e.causa();
             }
         }
         servidor.seguir();
 
         if (c.imprime) {
             EXPECT_EQ(enviados, c.trabajos);
-            EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
+            EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString() << "\n" << servidor.registro();
             EXPECT_TRUE(colas.impreso(cola).startsWith("%PDF")) << "the queue printed nothing";
             for (const auto &[id, estado] : estados(servidor.socket(), cola))
                 EXPECT_EQ(estado, IPP_JSTATE_COMPLETED) << id;
