@@ -316,6 +316,7 @@ TEST_F(ImpresionEntera, ACancelTheServerRefusedBecauseTheJobPrintedIsToldAtTheEn
         for (const auto &d : dialogos.shown())
             if (d.kind == QLatin1String("msgbox")) avisos << d.text;
         EXPECT_EQ(avisos, c.avisos + QStringList{yaImpreso});
+        ASSERT_FALSE(dialogos.shown().empty());
         EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
         EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty()) << "told once";
     }

@@ -79,7 +79,8 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         const char *caso;
         std::optional<ServidorIppPrueba::Silencio> silencio;  // none: it reads slowly and answers
         int trabajos;                                         // jobs the server made before it went silent
-        Luego luego;  // once it answers again: the clerk prints again, or the program asks nothing more
+        Luego luego;       // once it answers again: the clerk prints again, or the program asks nothing more
+        int impresos = 0;  // vouchers released and marked before the server went silent
     } casos[] = {
         {"before the printer query",
          {{IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada, 1, true}},
@@ -95,7 +96,11 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
          {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, true}},
          1,
          Luego::ImprimeDeNuevo},
-        {"at the second voucher", {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}}, 2, Luego::ImprimeDeNuevo},
+        {"at the second voucher",
+         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}},
+         2,
+         Luego::ImprimeDeNuevo,
+         1},
         {"after the whole document, answering again with no further call",
          {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, false}},
          1,
@@ -153,7 +158,8 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         const auto antes = servidor.trabajos();
         QStringList esperadas, quedaron;
         for (int i = 0; i < 2; ++i) {
-            const bool liberado = i < antes.size() && antes[i].liberado;
+            const bool liberado = i < c.impresos;
+            if (i < antes.size()) EXPECT_EQ(antes[i].liberado, liberado) << "job " << i + 1;
             esperadas << (liberado ? "S" : "N");
             if (!liberado) quedaron << QStringLiteral("F/V A-0001-%1").arg(122 + i, 8, 10, QLatin1Char('0'));
         }

@@ -9,18 +9,7 @@
 
 namespace testsupport {
 
-namespace {
-
-bool enviarTodo(int fd, const char *datos, qsizetype largo) {
-    for (qsizetype hecho = 0; hecho < largo;) {
-        const ssize_t n = ::send(fd, datos + hecho, size_t(largo - hecho), MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        hecho += n;
-    }
-    return true;
-}
-
-}  // namespace
+using SocketLocal::enviarTodo;
 
 // One connection: the client's bytes go to the server as they come, read request by request to
 // know where each body ends; the server's come back unless they are being kept back.
@@ -147,6 +136,7 @@ void EnlaceCups::actuar() {
 }
 
 void EnlaceCups::aceptar() {
+    if (m_escucha < 0) return;  // the test was failed when it could not listen
     for (;;) {
         const int cliente = ::accept4(m_escucha, nullptr, nullptr, SOCK_CLOEXEC);
         if (m_terminando) {

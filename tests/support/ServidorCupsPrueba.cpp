@@ -39,7 +39,10 @@ bool ServidorCupsPrueba::disponible() {
 bool ServidorCupsPrueba::orden(const QString &programa, const QStringList &argumentos, bool avisar) {
     QString ruta = QStandardPaths::findExecutable(programa);
     if (ruta.isEmpty()) ruta = QStandardPaths::findExecutable(programa, {QStringLiteral("/usr/sbin")});
-    if (ruta.isEmpty()) return false;
+    if (ruta.isEmpty()) {
+        qWarning("%s: not found (scripts/setup installs it)", qPrintable(programa));
+        return false;
+    }
     QProcess proceso;
     proceso.start(ruta, argumentos);
     if (proceso.waitForFinished(30000) && proceso.exitStatus() == QProcess::NormalExit &&

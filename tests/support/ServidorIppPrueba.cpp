@@ -27,14 +27,6 @@ ssize_t escribirEnBytes(void *destino, ipp_uchar_t *datos, size_t largo) {
     return ssize_t(largo);
 }
 
-void enviarTodo(int fd, const QByteArray &datos) {
-    for (qsizetype hecho = 0; hecho < datos.size();) {
-        const ssize_t n = ::send(fd, datos.constData() + hecho, size_t(datos.size() - hecho), MSG_NOSIGNAL);
-        if (n <= 0) return;
-        hecho += n;
-    }
-}
-
 struct BorrarIpp {
     void operator()(ipp_t *ipp) const { ippDelete(ipp); }
 };
@@ -50,7 +42,7 @@ public:
 
     void atender() {
         while (leerCabecera()) {
-            if (m_continuar) enviarTodo(m_fd, "HTTP/1.1 100 Continue\r\n\r\n");
+            if (m_continuar) SocketLocal::enviarTodo(m_fd, "HTTP/1.1 100 Continue\r\n\r\n");
             Ipp pedido(ippNew());
             if (ippReadIO(this, &Conexion::leerIpp, 1, nullptr, pedido.get()) != IPP_STATE_DATA) return;
             const int operacion = ippGetOperation(pedido.get());
@@ -76,9 +68,9 @@ public:
             }
             const bool cerrar = m_servidor.cierraTrasResponder();
             const QByteArray estado = falla ? QByteArray::number(*falla) + " Falla" : QByteArray("200 OK");
-            enviarTodo(m_fd, "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
-                                 (cerrar ? "Connection: close\r\n" : "") + "Content-Length: " +
-                                 QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+            SocketLocal::enviarTodo(m_fd, "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
+                                              (cerrar ? "Connection: close\r\n" : "") + "Content-Length: " +
+                                              QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
             if (cerrar) return;
         }
     }
@@ -370,6 +362,7 @@ ServidorIppPrueba::~ServidorIppPrueba() {
 }
 
 void ServidorIppPrueba::aceptar() {
+    if (m_escucha < 0) return;  // the test was failed when it could not listen
     for (;;) {
         const int fd = ::accept4(m_escucha, nullptr, nullptr, SOCK_CLOEXEC);
         const std::lock_guard<std::mutex> cierre(m_mutex);
@@ -389,10 +382,11 @@ void ServidorIppPrueba::aceptar() {
     }
 }
 
-bool ServidorIppPrueba::callaEnParte(int operacion) const {
+bool ServidorIppPrueba::callaEnParte(int operacion) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
+    // Each document of the operation counts here, where its reading begins.
     return !m_callado && m_silencio && m_silencio->operacion == operacion &&
-           m_silencio->leido == Lectura::Parte && m_vistas + 1 == m_silencio->vez;
+           m_silencio->leido == Lectura::Parte && ++m_vistas == m_silencio->vez;
 }
 
 bool ServidorIppPrueba::pasaCallado(int operacion) const {
@@ -404,7 +398,8 @@ bool ServidorIppPrueba::pasaCallado(int operacion) const {
 bool ServidorIppPrueba::callaAqui(int operacion, Lectura leido) {
     std::unique_lock<std::mutex> cierre(m_mutex);
     const bool vista = m_silencio && m_silencio->operacion == operacion && m_silencio->leido == leido;
-    const bool llega = vista && ++m_vistas == m_silencio->vez;
+    // A part read was counted when its document began (callaEnParte), and is the one.
+    const bool llega = vista && (leido == Lectura::Parte || ++m_vistas == m_silencio->vez);
     if (!m_callado && !llega) return false;
     if (llega) m_cancelaPasa = m_silencio->cancelaPasa;
     m_callado = true;

@@ -83,7 +83,7 @@ private:
     // answers again or ends, and the connection is dropped.
     bool callaAqui(int operacion, Lectura leido);
     // Whether the server is to stop in the middle of the document of this request.
-    bool callaEnParte(int operacion) const;
+    bool callaEnParte(int operacion);
     // Whether the request may be answered while the server is silent.
     bool pasaCallado(int operacion) const;
     // The failure set for the operation, taken: an HTTP status, or 0 for a dropped connection.

@@ -18,9 +18,11 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace platform::printer;
 using platform::db::BoundedWait;
@@ -52,6 +54,19 @@ QStringList destinosFinales(const ServidorIppPrueba &servidor) {
     while (destinos(servidor).contains(QStringLiteral("retenido")) && reloj.elapsed() < 20000)
         QThread::msleep(50);
     return destinos(servidor);
+}
+
+// The jobs at `cuales` cancelled, waited for with a bound: a cancel not answered at once goes on in
+// the background.
+void esperarCancelados(const ServidorIppPrueba &servidor, const std::vector<qsizetype> &cuales) {
+    const auto listos = [&] {
+        const auto lista = servidor.trabajos();
+        return std::all_of(cuales.begin(), cuales.end(),
+                           [&](qsizetype i) { return i < lista.size() && lista[i].cancelado; });
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!listos() && reloj.elapsed() < 20000) QThread::msleep(50);
 }
 
 class LoteTest : public ::testing::Test {
@@ -247,8 +262,12 @@ TEST_F(LoteTest, ACancelRefusedBecauseTheJobPrintedIsToldAndLogged) {
         "El trabajo 'FV A-0001-00000124' ya se había impreso en la impresora 'Oficina' cuando se lo quiso "
         "cancelar.");
     EXPECT_EQ(rechazadas, QStringList{mensaje});
-    // The log is written on the program's main thread.
-    QCoreApplication::processEvents();
+    // The log is written on the program's main thread, once the cancel's thread posted it.
+    reloj.restart();
+    while (!log.contains(mensaje) && reloj.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
     EXPECT_TRUE(log.contains(mensaje)) << log.join(" | ").toStdString();
     EXPECT_TRUE(ServidorIppPrueba::impreso(servidor.trabajos().first()));
     servidor.responder();
@@ -358,6 +377,10 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
     }
 
     ServidorCups::cancelarDejados();
+    std::vector<qsizetype> cancelables;
+    for (size_t i = 0; i < std::size(casos); ++i)
+        if (casos[i].cancelado) cancelables.push_back(qsizetype(i));
+    esperarCancelados(servidor, cancelables);
     const auto lista = servidor.trabajos();
     ASSERT_EQ(lista.size(), qsizetype(std::size(casos)));
     for (size_t i = 0; i < std::size(casos); ++i) {
@@ -371,6 +394,7 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
     hijos[1]->kill();
     hijos[1]->waitForFinished();
     ServidorCups::cancelarDejados();
+    esperarCancelados(servidor, {1});
     EXPECT_TRUE(servidor.trabajos()[1].cancelado);
     EXPECT_FALSE(servidor.trabajos()[2].cancelado);
 }

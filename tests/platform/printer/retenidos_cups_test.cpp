@@ -103,8 +103,9 @@ TEST(CupsRetenido, AJobTheProgramGaveUpOnNeverPrintsWhateverTheServerDoesNext) {
             EXPECT_EQ(enviados, c.trabajos);
             EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString() << "\n" << servidor.registro();
             EXPECT_TRUE(colas.impreso(cola).startsWith("%PDF")) << "the queue printed nothing";
-            for (const auto &[id, estado] : estados(servidor.socket(), cola))
-                EXPECT_EQ(estado, IPP_JSTATE_COMPLETED) << id;
+            const std::map<int, int> hechos = estados(servidor.socket(), cola);
+            EXPECT_EQ(hechos.size(), size_t(c.trabajos));
+            for (const auto &[id, estado] : hechos) EXPECT_EQ(estado, IPP_JSTATE_COMPLETED) << id;
             continue;
         }
         EXPECT_LT(enviados, c.trabajos);
