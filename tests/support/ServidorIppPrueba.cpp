@@ -51,7 +51,8 @@ public:
                 m_servidor.m_operaciones << QString::fromUtf8(ippOpString(ipp_op_t(operacion)));
             }
             if (!m_servidor.pasaCallado(operacion) && m_servidor.callaAqui(operacion, Lectura::Nada)) return;
-            const std::optional<int> falla = m_servidor.fallaEn(operacion);
+            const bool rechazada = m_servidor.rechazaSinCredenciales(m_credenciales);
+            const std::optional<int> falla = rechazada ? 401 : m_servidor.fallaEn(operacion);
             // The connection dropped with no answer.
             if (falla == 0) return;
             Ipp respuesta(ippNewResponse(pedido.get()));
@@ -69,6 +70,7 @@ public:
             const bool cerrar = m_servidor.cierraTrasResponder();
             const QByteArray estado = falla ? QByteArray::number(*falla) + " Falla" : QByteArray("200 OK");
             SocketLocal::enviarTodo(m_fd, "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
+                                              (rechazada ? "WWW-Authenticate: PeerCred\r\n" : "") +
                                               (cerrar ? "Connection: close\r\n" : "") + "Content-Length: " +
                                               QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
             if (cerrar) return;
@@ -244,6 +246,7 @@ private:
         m_finCuerpo = false;
         m_restoTrozo = 0;
         m_continuar = false;
+        m_credenciales = false;
         QByteArray linea;
         if (!leerLinea(linea, kLecturaPedido)) return false;
         while (leerLinea(linea, kLecturaPedido)) {
@@ -254,6 +257,7 @@ private:
             if (nombre == "content-length") m_largo = valor.toLongLong();
             if (nombre == "transfer-encoding") m_trozos = valor == "chunked";
             if (nombre == "expect") m_continuar = valor == "100-continue";
+            if (nombre == "authorization") m_credenciales = valor.startsWith("peercred ");
         }
         return false;
     }
@@ -334,6 +338,7 @@ private:
     bool m_finCuerpo = false;
     qsizetype m_restoTrozo = 0;
     bool m_continuar = false;
+    bool m_credenciales = false;
 };
 
 ServidorIppPrueba::ServidorIppPrueba(QString cola) : m_cola(std::move(cola)) {
@@ -433,6 +438,23 @@ void ServidorIppPrueba::cerrarTrasResponder() {
 bool ServidorIppPrueba::cierraTrasResponder() const {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     return m_cierra;
+}
+
+void ServidorIppPrueba::pedirCredenciales() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_pideCredenciales = true;
+}
+
+int ServidorIppPrueba::sinCredenciales() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_sinCredenciales;
+}
+
+bool ServidorIppPrueba::rechazaSinCredenciales(bool conCredenciales) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    if (!m_pideCredenciales || conCredenciales) return false;
+    ++m_sinCredenciales;
+    return true;
 }
 
 int ServidorIppPrueba::conexiones() const {

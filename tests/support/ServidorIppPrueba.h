@@ -51,6 +51,11 @@ public:
     void fallarEn(int operacion, int estadoHttp);
     // Closes each connection after its answer, saying so ("Connection: close").
     void cerrarTrasResponder();
+    // From now on, a request that does not say who is asking ("Authorization: PeerCred <user>", as
+    // a local server asks of its own clients) is answered 401.
+    void pedirCredenciales();
+    // Requests answered 401 so far.
+    int sinCredenciales() const;
     // Connections taken so far.
     int conexiones() const;
 
@@ -89,6 +94,8 @@ private:
     // The failure set for the operation, taken: an HTTP status, or 0 for a dropped connection.
     std::optional<int> fallaEn(int operacion);
     bool cierraTrasResponder() const;
+    // Whether a request without credentials is refused; counts it when it is.
+    bool rechazaSinCredenciales(bool conCredenciales);
 
     QString m_cola;
     QByteArray m_ruta;
@@ -102,6 +109,8 @@ private:
     bool m_cancelaPasa = false;
     bool m_noRetiene = false;
     bool m_cierra = false;
+    bool m_pideCredenciales = false;
+    int m_sinCredenciales = 0;
     int m_aceptadas = 0;
     std::optional<std::pair<int, int>> m_falla;
     int m_vistas = 0;  // requests of the silent operation seen since callarEn()

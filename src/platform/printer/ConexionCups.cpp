@@ -77,27 +77,41 @@ bool escribirDocumento(http_t *http, Espera &espera, const QByteArray &documento
     return true;
 }
 
+// A new connection in place of `http`; the credentials the server asked for on the old one go with
+// it (after a 401 the old one is dropped, and the request is sent again on the new one).
+bool reconectar(const QByteArray &servidor, Http &http, Espera &espera, QString &motivo) {
+    const char *dadas = http ? httpGetAuthString(http.get()) : nullptr;
+    const QByteArray credenciales = dadas ? QByteArray(dadas) : QByteArray();
+    http.reset();
+    http = abrir(servidor, espera, motivo);
+    if (!http) return false;
+    if (!credenciales.isEmpty()) {
+        const qsizetype espacio = credenciales.indexOf(' ');
+        const QByteArray esquema = espacio < 0 ? credenciales : credenciales.left(espacio);
+        const QByteArray datos = espacio < 0 ? QByteArray() : credenciales.mid(espacio + 1);
+        httpSetAuthString(http.get(), esquema.constData(), datos.isEmpty() ? nullptr : datos.constData());
+    }
+    return true;
+}
+
 // One try of pedir().
 Respuesta pedirUnaVez(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *pedido,
                       const QByteArray &recurso, const QByteArray &documento) {
     Respuesta r;
     // A connection the server closed is made again at once; one that fails the request's first
     // line (closed by the server while idle) once more.
+    bool rehacer = !http || hayQueReconectar(http.get());
     for (int intento = 0;; ++intento) {
-        if (!http || hayQueReconectar(http.get())) {
-            http.reset();
-            http = abrir(servidor, espera, r.motivo);
-            if (!http) {
-                r.vencida = espera.vencida();
-                return r;
-            }
+        if (rehacer && !reconectar(servidor, http, espera, r.motivo)) {
+            r.vencida = espera.vencida();
+            return r;
         }
         if (escribirPedido(http.get(), pedido, recurso, documento.size())) break;
         if (intento > 0 || espera.vencida()) {
             sinRespuesta(r, http.get(), espera);
             return r;
         }
-        http.reset();
+        rehacer = true;
     }
     // A server that answers before it took the whole document says why in that answer.
     const bool todo = escribirDocumento(http.get(), espera, documento);
@@ -214,6 +228,11 @@ ipp_t *pedidoDeTrabajo(ipp_op_t operacion, const QByteArray &cola, int trabajo) 
 Respuesta pedir(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *pedido,
                 const QByteArray &recurso, const QByteArray &documento) {
     const Ipp propio(pedido);
+    // A password is never asked on the terminal the program may have been started from: with
+    // none, the server's 401 is what the clerk is told.
+    cupsSetPasswordCB2(
+        [](const char *, http_t *, const char *, const char *, void *) -> const char * { return nullptr; },
+        nullptr);
     // A server that asks who is asking is answered as the library would (the local certificate),
     // once, and the request sent again.
     for (bool autenticado = false;; autenticado = true) {

@@ -183,6 +183,25 @@ TEST_F(LoteTest, AJobAloneIsHeldUntilItsDocumentIsConfirmedThenReleased) {
     EXPECT_EQ(trabajo.copias, 2);
 }
 
+// A local server that asks who is asking (401) is told, and each request goes again with the
+// credentials, on whatever connection carries it: the lote prints whole.
+TEST_F(LoteTest, AServerThatAsksWhoIsAskingGetsItsAnswerAndPrints) {
+    ServidorIppPrueba servidor(kCola);
+    servidor.pedirCredenciales();
+    int liberados = 0;
+    {
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        for (int copia = 1; copia <= 2; ++copia)
+            ServidorCups::enviar(kCola, QStringLiteral("FV A-0001-00000124"), kPdf, 1);
+        liberados = lote.liberar();
+    }
+    EXPECT_EQ(liberados, 2);
+    EXPECT_GT(servidor.sinCredenciales(), 0) << "the server never asked";
+    const auto trabajos = servidor.trabajos();
+    ASSERT_EQ(trabajos.size(), 2);
+    for (const auto &t : trabajos) EXPECT_TRUE(ServidorIppPrueba::impreso(t)) << t.id;
+}
+
 // The reason told is the server's or the connection's as it was: an HTTP status it answered, a
 // connection it dropped; a server that closes the connection after each answer is reconnected to
 // and printed on. A job made before the failure is cancelled, never released.
