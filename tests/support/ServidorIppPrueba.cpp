@@ -183,7 +183,8 @@ private:
         if (m_servidor.callaAqui(IPP_OP_SEND_DOCUMENT, Lectura::Todo)) return false;
         ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo);
         const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
-        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(buscar(trabajo)));
+        if (!m_servidor.m_documentoSinEstado)
+            ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(buscar(trabajo)));
         return true;
     }
 
@@ -460,6 +461,11 @@ bool ServidorIppPrueba::rechazaSinCredenciales(bool conCredenciales) {
 int ServidorIppPrueba::conexiones() const {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     return m_aceptadas;
+}
+
+void ServidorIppPrueba::documentoSinEstado() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_documentoSinEstado = true;
 }
 
 void ServidorIppPrueba::noRetener() {

@@ -46,6 +46,8 @@ public:
     void responder();
     // Takes jobs without holding them, as a server that ignores job-hold-until.
     void noRetener();
+    // Its answer to a document does not say the job's state (it must be asked).
+    void documentoSinEstado();
     // Once, at the next request of the operation: answers that HTTP status instead of IPP, or with
     // 0 drops the connection without a word.
     void fallarEn(int operacion, int estadoHttp);
@@ -108,6 +110,7 @@ private:
     bool m_callado = false;
     bool m_cancelaPasa = false;
     bool m_noRetiene = false;
+    bool m_documentoSinEstado = false;
     bool m_cierra = false;
     bool m_pideCredenciales = false;
     int m_sinCredenciales = 0;

@@ -141,9 +141,10 @@ int crearTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const Q
     return trabajo;
 }
 
-// The job's state as the server last told it (its answer to the document, else asked), 0 unknown.
+// The job's state as the server last told it (its answer to the document, else asked); 0 when not
+// known, with why in `motivo`.
 int estadoDelTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const Respuesta &documento,
-                     const QByteArray &cola, int trabajo) {
+                     const QByteArray &cola, int trabajo, QString &motivo) {
     if (ipp_attribute_t *estado = ippFindAttribute(documento.ipp.get(), "job-state", IPP_TAG_ENUM))
         return ippGetInteger(estado, 0);
     ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, cola, trabajo);
@@ -152,7 +153,10 @@ int estadoDelTrabajo(const QByteArray &servidor, Http &http, Espera &espera, con
     notar(servidor, r);
     ipp_attribute_t *estado =
         r.exitosa() ? ippFindAttribute(r.ipp.get(), "job-state", IPP_TAG_ENUM) : nullptr;
-    return estado ? ippGetInteger(estado, 0) : 0;
+    if (estado) return ippGetInteger(estado, 0);
+    motivo = QStringLiteral("no se supo si el servidor de impresión retuvo el trabajo (") +
+             (r.motivo.isEmpty() ? QStringLiteral("no dijo su estado") : r.motivo) + QLatin1Char(')');
+    return 0;
 }
 
 // Sends the job's document and reads the server's answer to it: empty when the server confirmed it,
@@ -167,7 +171,11 @@ QString enviarDocumento(const QByteArray &servidor, Http &http, Espera &espera, 
     const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/printers/" + trabajo.cola, pdf);
     notar(servidor, r);
     if (!r.exitosa()) return r.motivo;
-    if (estadoDelTrabajo(servidor, http, espera, r, trabajo.cola, trabajo.id) != kTrabajoRetenido) {
+    QString incierto;
+    const int estado = estadoDelTrabajo(servidor, http, espera, r, trabajo.cola, trabajo.id, incierto);
+    // Not known is not "not held": the lote cancels it rather than count it printed.
+    if (estado == 0) return incierto;
+    if (estado != kTrabajoRetenido) {
         // It prints as it came, as before jobs were held: nothing is left to release or cancel.
         trabajo.retenido = false;
         trabajo.terminado = true;

@@ -213,6 +213,7 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
         bool cierraSiempre;  // "Connection: close" after every answer
         const char *motivo;  // the start of the reason; empty: it printed
         bool hizoTrabajo;
+        bool documentoSinEstado = false;  // the job's state must be asked after the document
     } casos[] = {
         {"HTTP 403 to the queue's state", IPP_OP_GET_PRINTER_ATTRIBUTES, 403, false,
          "el servidor de impresión contestó HTTP 403", false},
@@ -225,12 +226,17 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
         {"connection dropped at the document", IPP_OP_SEND_DOCUMENT, 0, false,
          "se cortó la conexión con el servidor de impresión", true},
         {"closing after every answer", 0, 0, true, "", true},
+        {"the job's state not known after the document", IPP_OP_GET_JOB_ATTRIBUTES, 500, false,
+         "no se supo si el servidor de impresión retuvo el trabajo (el servidor de impresión contestó HTTP "
+         "500",
+         true, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         ServidorIppPrueba servidor(kCola);
         if (c.operacion) servidor.fallarEn(c.operacion, c.estadoHttp);
         if (c.cierraSiempre) servidor.cerrarTrasResponder();
+        if (c.documentoSinEstado) servidor.documentoSinEstado();
         QString motivo;
         QElapsedTimer reloj;
         reloj.start();
