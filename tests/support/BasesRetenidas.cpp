@@ -4,6 +4,7 @@
 #include "platform/db/DriverFactory.h"
 
 #include <gtest/gtest.h>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -63,9 +64,16 @@ std::unique_ptr<QProcess> RetenerBases(const QString &prueba, const Cuenta &cuen
     QFile::remove(lista);
     std::unique_ptr<QProcess> copia = empezarComoCuenta(prueba, cuenta, entorno(bases, escribir, lista));
     if (!copia) return nullptr;
-    // Until the copy says it holds them, or ends without saying so.
-    while (!QFileInfo::exists(lista))
+    // Until the copy says it holds them, or ends without saying so; one stuck on the way is ended.
+    const QDeadlineTimer limite(120000);
+    while (!QFileInfo::exists(lista)) {
         if (copia->state() == QProcess::NotRunning || copia->waitForFinished(20)) return nullptr;
+        if (limite.hasExpired()) {
+            copia->kill();
+            copia->waitForFinished();
+            return nullptr;
+        }
+    }
     return copia;
 }
 

@@ -9,19 +9,23 @@
 
 namespace testsupport {
 
-ServidorCupsPrivado::ServidorCupsPrivado()
+ServidorCupsPrivado::ServidorCupsPrivado(bool registroDetallado)
     : m_carpeta(QCoreApplication::applicationDirPath() + QStringLiteral("/servidores-cups")) {
     // Run as root, the server's filters and device run as another account: they must reach in.
     QFile::setPermissions(m_carpeta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                 QFile::ExeOther);
-    // Its log tells each connection it closes and why.
-    qputenv("TRAMVALE_CUPS_LOGLEVEL", "debug");
+    const bool habiaNivel = qEnvironmentVariableIsSet("TRAMVALE_CUPS_LOGLEVEL");
+    const QByteArray nivelAnterior = qgetenv("TRAMVALE_CUPS_LOGLEVEL");
+    if (registroDetallado) qputenv("TRAMVALE_CUPS_LOGLEVEL", "debug");
     QString salida;
     script(QStringLiteral("start"), &salida);
     // Under a full test load a first start can outlast the script's wait: one more try.
     if (!salida.contains(QLatin1String("export CUPS_SERVER="))) script(QStringLiteral("start"), &salida);
-    qunsetenv("TRAMVALE_CUPS_LOGLEVEL");
+    if (habiaNivel)
+        qputenv("TRAMVALE_CUPS_LOGLEVEL", nivelAnterior);
+    else
+        qunsetenv("TRAMVALE_CUPS_LOGLEVEL");
     for (const QString &linea : salida.split('\n'))
         if (linea.startsWith(QLatin1String("export CUPS_SERVER="))) m_socket = linea.section('=', 1).toUtf8();
     QFile pid(m_carpeta.file(QStringLiteral("cups/cupsd.pid")));
@@ -36,12 +40,14 @@ ServidorCupsPrivado::ServidorCupsPrivado()
 }
 
 ServidorCupsPrivado::~ServidorCupsPrivado() {
-    if (!iniciado()) return;
-    // A server left stopped would not hear the stop.
-    seguir();
-    cupsSetServer(m_servidorAnterior.constData());
-    qputenv("CUPS_SERVER", m_entornoServidor);
-    qputenv("TRAMVALE_TEST_CUPS_DIR", m_entornoCarpeta);
+    if (iniciado()) {
+        // A server left stopped would not hear the stop.
+        seguir();
+        cupsSetServer(m_servidorAnterior.constData());
+        qputenv("CUPS_SERVER", m_entornoServidor);
+        qputenv("TRAMVALE_TEST_CUPS_DIR", m_entornoCarpeta);
+    }
+    // Also one that started late, after the script gave up on it.
     script(QStringLiteral("stop"));
 }
 

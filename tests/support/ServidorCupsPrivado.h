@@ -15,7 +15,8 @@ namespace testsupport {
 // library on the calling thread is pointed at it.
 class ServidorCupsPrivado {
 public:
-    ServidorCupsPrivado();
+    // `registroDetallado`: its log tells each connection it closes and why (debug level).
+    explicit ServidorCupsPrivado(bool registroDetallado = false);
     ~ServidorCupsPrivado();
     ServidorCupsPrivado(const ServidorCupsPrivado &) = delete;
     ServidorCupsPrivado &operator=(const ServidorCupsPrivado &) = delete;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -98,9 +99,21 @@ QString privateGroupOwner(gid_t gid) {
 // The group the advice gives a folder that belongs to a clerk's own group.
 const QString kGrupoCompartido = QStringLiteral("tramvale");
 
+QString quoted(const QString &path) {
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
+}
+
+// A group or account name as one word of the line: quoted when it holds more than the usual
+// letters (a directory's "domain users").
+QString shellWord(const QString &nombre) {
+    static const QRegularExpression comun(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    return comun.match(nombre).hasMatch() ? nombre : quoted(nombre);
+}
+
 // The line that puts `cuenta` in `grupo`; a session keeps the groups it began with.
 QString addToGroup(const QString &grupo, const QString &cuenta) {
-    return QStringLiteral("sudo usermod -aG ") + grupo + QLatin1Char(' ') + cuenta +
+    return QStringLiteral("sudo usermod -aG ") + shellWord(grupo) + QLatin1Char(' ') + shellWord(cuenta) +
            QStringLiteral("   # luego ") + cuenta + QStringLiteral(" cierra la sesión y vuelve a entrar");
 }
 
@@ -112,11 +125,6 @@ QString permissions(mode_t mode) {
         text += (mode & (1u << bit)) ? QLatin1Char(letters[(8 - bit) % 3]) : QLatin1Char('-');
     if (mode & S_ISGID) text[5] = (mode & S_IXGRP) ? QLatin1Char('s') : QLatin1Char('S');
     return text;
-}
-
-QString quoted(const QString &path) {
-    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
-           QLatin1Char('\'');
 }
 
 }  // namespace
@@ -208,7 +216,8 @@ QStringList groupWriteCommands(const std::vector<Refusal> &refused, const QStrin
             continue;
         }
         if (info.st_gid != carpeta.st_gid)
-            commands << QStringLiteral("sudo chgrp ") + grupo + QLatin1Char(' ') + quoted(refusal.path);
+            commands << QStringLiteral("sudo chgrp ") + shellWord(grupo) + QLatin1Char(' ') +
+                            quoted(refusal.path);
         commands << QStringLiteral("sudo chmod g+rw ") + quoted(refusal.path);
     }
     if (carpetaNegada) {

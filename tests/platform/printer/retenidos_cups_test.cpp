@@ -66,7 +66,7 @@ TEST(CupsRetenido, AJobTheProgramGaveUpOnNeverPrintsWhateverTheServerDoesNext) {
         {"two jobs of a lote, the queue refusing after the first", Falla::ColaRechazaTrasElPrimero, 2, false},
     };
     testsupport::ProgramFolderScope carpeta;
-    testsupport::ServidorCupsPrivado servidor;
+    testsupport::ServidorCupsPrivado servidor(true);
     ASSERT_TRUE(servidor.iniciado()) << servidor.motivo();
     testsupport::ServidorCupsPrueba colas;
     BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, kLimiteMs);
