@@ -299,8 +299,8 @@ void prepareBeside(const QString &path, const QString &database) {
     if (fd < 0) return;
     const bool dado = giveFolderGroup(fd, carpeta, mode);
     ::close(fd);
-    if (dado) ::link(temporal.constData(), nombre.constData());
-    ::unlink(temporal.constData());
+    // Linked, or renamed where the file system has no hard links; never over another copy's file.
+    if (!dado || !Paths::renameIfMissing(aside, path)) ::unlink(temporal.constData());
 }
 
 void giveNewFileMode(const QString &path) {
