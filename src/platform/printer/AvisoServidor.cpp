@@ -1,8 +1,8 @@
 #include "platform/printer/AvisoServidor.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QMetaObject>
-#include <QThread>
 #include <mutex>
 
 namespace platform::printer::AvisoServidor {
@@ -30,13 +30,15 @@ void establecer(Aviso aviso) {
 }
 
 void decir(const QString &texto) {
-    // The log writes to the program's databases, which belong to its main thread.
+    // The log writes to the program's databases, which belong to its main thread: the line waits
+    // for that thread's loop, even when said there (from a destructor while an error unwinds).
+    // With no application (the program ending) nothing may write to them any more.
     QCoreApplication *aplicacion = QCoreApplication::instance();
-    if (aplicacion && QThread::currentThread() != aplicacion->thread())
+    if (aplicacion)
         QMetaObject::invokeMethod(
             aplicacion, [texto] { decirAqui(texto); }, Qt::QueuedConnection);
     else
-        decirAqui(texto);
+        qWarning().noquote() << texto;
 }
 
 void rechazada(const QString &mensaje) {

@@ -12,7 +12,7 @@ namespace platform::printer::AvisoServidor {
 using Aviso = std::function<void(const QString &texto)>;
 void establecer(Aviso aviso);
 
-// A line for the log. From another thread than the program's main one it is said on the main one.
+// A line for the log, said later on the program's main thread, from whichever thread it comes.
 void decir(const QString &texto);
 
 // A cancel the server refused because the job had printed: logged, and kept for tomarRechazadas().

@@ -28,7 +28,7 @@ int estadoDe(const QByteArray &servidor, Http &http, Espera &espera, const Reten
     ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, t.cola, t.trabajo);
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
     const ConexionCups::Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/jobs/");
-    if (!r.ipp) return -1;
+    if (!r.ipp) return r.http != 0 ? 0 : -1;
     if (!r.exitosa()) return 0;
     ipp_attribute_t *estado = ippFindAttribute(r.ipp.get(), "job-state", IPP_TAG_ENUM);
     return estado ? ippGetInteger(estado, 0) : 0;
@@ -118,7 +118,8 @@ Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const
     const ConexionCups::Respuesta r =
         ConexionCups::pedir(servidor, http, espera,
                             ConexionCups::pedidoDeTrabajo(IPP_OP_CANCEL_JOB, t.cola, t.trabajo), "/jobs/");
-    if (!r.ipp) return Resultado::SinRespuesta;
+    // An HTTP status in place of IPP is an answer too: a refusal, not a server to try again.
+    if (!r.ipp && r.http == 0) return Resultado::SinRespuesta;
     Resultado resultado = Resultado::Hecho;
     // A job the server will not cancel any more is done, cancelled already, or printing.
     if (r.estado() == IPP_STATUS_ERROR_NOT_POSSIBLE) {
@@ -127,7 +128,8 @@ Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const
         if (estado == kTrabajoProcesando || estado == kTrabajoCompleto) resultado = Resultado::YaImpreso;
     } else if (!r.exitosa() && r.estado() != IPP_STATUS_ERROR_NOT_FOUND &&
                r.estado() != IPP_STATUS_ERROR_GONE) {
-        // Refused for another reason (another account's job): nothing more can be done of it.
+        // Refused for another reason (another account's job, an HTTP status): nothing more can be
+        // done of it.
         AvisoServidor::decir(QStringLiteral("El servidor de impresión no canceló el trabajo '") + t.titulo +
                              QStringLiteral("' de la impresora '") + QString::fromUtf8(t.cola) +
                              QStringLiteral("': ") + r.motivo);

@@ -130,6 +130,7 @@ Respuesta pedirUnaVez(const QByteArray &servidor, Http &http, Espera &espera, ip
     }
     if (estado != HTTP_STATUS_OK) {
         httpFlush(http.get());
+        r.http = int(estado);
         r.motivo = respuestaHttp(estado);
         return r;
     }
@@ -237,7 +238,7 @@ Respuesta pedir(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *p
     // once, and the request sent again.
     for (bool autenticado = false;; autenticado = true) {
         Respuesta r = pedirUnaVez(servidor, http, espera, pedido, recurso, documento);
-        if (autenticado || r.ipp || r.motivo != respuestaHttp(HTTP_STATUS_UNAUTHORIZED) ||
+        if (autenticado || r.http != HTTP_STATUS_UNAUTHORIZED ||
             cupsDoAuthentication(http.get(), "POST", recurso.constData()) != 0)
             return r;
     }

@@ -69,6 +69,7 @@ struct Respuesta {
     Ipp ipp;               // the server's answer, whatever its status; null when none came
     QString motivo;        // why the request failed, as the clerk reads it; empty when it did not
     bool vencida = false;  // no answer came within the bound
+    int http = 0;          // the HTTP status the server answered instead of IPP; 0 when it did not
     bool exitosa() const { return ipp && motivo.isEmpty(); }
     int estado() const { return ipp ? int(ippGetStatusCode(ipp.get())) : -1; }
 };

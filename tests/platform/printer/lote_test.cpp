@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 using namespace platform::printer;
@@ -69,6 +70,18 @@ void esperarCancelados(const ServidorIppPrueba &servidor, const std::vector<qsiz
     while (!listos() && reloj.elapsed() < 20000) QThread::msleep(50);
 }
 
+// The lines of the program folder's record of held jobs that name a job.
+QStringList listados() {
+    const QDir registros(RegistroRetenidos::carpeta());
+    QStringList lineas;
+    for (const QString &archivo : registros.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile f(registros.filePath(archivo));
+        if (f.open(QIODevice::ReadOnly))
+            lineas << QString::fromUtf8(f.readAll()).split('\n').filter(QStringLiteral("trabajo="));
+    }
+    return lineas;
+}
+
 class LoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,6 +91,17 @@ protected:
     void TearDown() override {
         ServidorCups::establecerAviso(nullptr);
         BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, 0);
+    }
+    // The log is written from the main thread's loop: its lines holding `texto`, once one came or
+    // the bound ran out.
+    QStringList enElLog(const QString &texto) {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (log.filter(texto).isEmpty() && reloj.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return log.filter(texto);
     }
     QStringList log;
     testsupport::ProgramFolderScope carpeta;
@@ -163,7 +187,7 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
             << servidor.operaciones().join(", ").toStdString();
         EXPECT_EQ(servidor.operaciones().count(QStringLiteral("Release-Job")), c.liberaciones);
         const QString linea = QString::fromUtf8(c.enElLog);
-        EXPECT_EQ(linea.isEmpty() ? 1 : log.filter(linea).size(), 1) << log.join(" | ").toStdString();
+        EXPECT_EQ(linea.isEmpty() ? 1 : enElLog(linea).size(), 1) << log.join(" | ").toStdString();
         servidor.responder();
     }
 }
@@ -288,11 +312,7 @@ TEST_F(LoteTest, ACancelRefusedBecauseTheJobPrintedIsToldAndLogged) {
         "cancelar.");
     EXPECT_EQ(rechazadas, QStringList{mensaje});
     // The log is written on the program's main thread, once the cancel's thread posted it.
-    reloj.restart();
-    while (!log.contains(mensaje) && reloj.elapsed() < 20000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    enElLog(mensaje);
     EXPECT_TRUE(log.contains(mensaje)) << log.join(" | ").toStdString();
     EXPECT_TRUE(ServidorIppPrueba::impreso(servidor.trabajos().first()));
     servidor.responder();
@@ -301,16 +321,6 @@ TEST_F(LoteTest, ACancelRefusedBecauseTheJobPrintedIsToldAndLogged) {
 // The record of the program folder lists a job while it waits held, and no longer once released.
 TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
     ServidorIppPrueba servidor(kCola);
-    const QDir registros(RegistroRetenidos::carpeta());
-    const auto listados = [&] {
-        QStringList lineas;
-        for (const QString &archivo : registros.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-            QFile f(registros.filePath(archivo));
-            if (f.open(QIODevice::ReadOnly))
-                lineas << QString::fromUtf8(f.readAll()).split('\n').filter(QStringLiteral("trabajo="));
-        }
-        return lineas;
-    };
     {
         ServidorCups::Lote lote(QStringLiteral("FV B-0001-00000007"));
         const int id = ServidorCups::enviar(kCola, QStringLiteral("FV B-0001-00000007"), kPdf, 1);
@@ -321,6 +331,50 @@ TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
         EXPECT_EQ(lote.liberar(), 1);
         EXPECT_TRUE(listados().isEmpty());
     }
+}
+
+// A cancel the server answers with an HTTP status in place of IPP is refused, as one refused in
+// IPP: logged, dropped from the record, and not sent again.
+TEST_F(LoteTest, ACancelAnsweredWithAnHttpStatusIsRefusedAndNotSentAgain) {
+    ServidorIppPrueba servidor(kCola);
+    {
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000125"));
+        ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
+        servidor.fallarEn(IPP_OP_CANCEL_JOB, 403);
+    }
+    const QString rechazo = QStringLiteral(
+        "El servidor de impresión no canceló el trabajo 'copia 1' de la impresora 'Oficina': el servidor "
+        "de impresión contestó HTTP 403");
+    EXPECT_EQ(enElLog(rechazo).size(), 1) << log.join(" | ").toStdString();
+    // Kept cancels are sent again every half second: several such turns go by.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 2000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(servidor.operaciones().count(QStringLiteral("Cancel-Job")), 1)
+        << servidor.operaciones().join(", ").toStdString();
+    EXPECT_EQ(destinos(servidor).join(','), "retenido");
+    EXPECT_TRUE(listados().isEmpty()) << listados().join(" | ").toStdString();
+}
+
+// A lote ended by an error still cancels its jobs, and its log line waits for the main thread's
+// loop: nothing writes to the program's databases while the error unwinds.
+TEST_F(LoteTest, TheLogOfALoteEndedByAnErrorIsWrittenAfterTheError) {
+    ServidorIppPrueba servidor(kCola);
+    QStringList durante;
+    try {
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000126"));
+        ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
+        throw std::runtime_error("falla de la prueba");
+    } catch (const std::runtime_error &) {
+        durante = log.filter(QStringLiteral("FV A-0001-00000126"));
+    }
+    EXPECT_TRUE(durante.isEmpty()) << durante.join(" | ").toStdString();
+    EXPECT_EQ(enElLog(QStringLiteral("Se cancelan los trabajos retenidos de FV A-0001-00000126")).size(), 1)
+        << log.join(" | ").toStdString();
+    EXPECT_EQ(destinosFinales(servidor).join(','), "cancelado");
 }
 
 // A copy of this test program that holds a job and waits: the "program still running".
