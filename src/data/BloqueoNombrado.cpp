@@ -58,6 +58,8 @@ BloqueoNombrado::BloqueoNombrado(platform::db::Connection &conexion, const QStri
 }
 
 bool BloqueoNombrado::tomarEnTurno(platform::db::Connection &conexion, const QString &expresion) {
+    // An engine without locks by name: nothing to send.
+    if (expresion.isEmpty()) return true;
     if (pedir(conexion, pedido(conexion, expresion, QStringLiteral("0")))) return true;
     namespace LockWait = platform::db::LockWait;
     LockWait::Statement espera;

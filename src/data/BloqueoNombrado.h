@@ -39,7 +39,8 @@ public:
     // `conexion`: at once when it is free, else in the order the copies asked for it, waiting at most
     // what the bound of a lock's wait leaves (platform::db::LockWait: one statement's, within the
     // operation it is part of), shown and with the windows painted as every such wait. False when
-    // another session kept it that long. The statement goes through the connection's hook.
+    // another session kept it that long. The statement goes through the connection's hook. An empty
+    // `expresion` (no locks by name) is taken at once, with nothing sent.
     static bool tomarEnTurno(platform::db::Connection &conexion, const QString &expresion);
 
     // Sees every name nombreEnElServidor makes, as the expression sent (tests check what the

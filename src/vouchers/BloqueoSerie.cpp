@@ -49,7 +49,10 @@ bool Tomar(Connection &db2, const QString &tabla) {
     if (corrida && corrida->m_conexion == &db2 && corrida->m_tabla == tabla &&
         corrida->m_sesion == db2.session())
         return true;
-    if (!data::BloqueoNombrado::tomarEnTurno(db2, nombre(db2, tabla))) return false;
+    const QString expresion = nombre(db2, tabla);
+    // An engine without locks by name (a file) has nothing to take, hold or let go.
+    if (expresion.isEmpty()) return true;
+    if (!data::BloqueoNombrado::tomarEnTurno(db2, expresion)) return false;
     // Other copies wait on it: nobody is asked anything until it goes.
     platform::db::HeldWork::namedLockTaken();
     // One lock kept at a time: the one of another table or session goes, unless it still covers a

@@ -63,6 +63,8 @@ TEST(BloqueoNombradoArchivo, OnAFileALockByNameTakesNothingAndSendsNothing) {
         EXPECT_FALSE(sinExigir.tomado());
         EXPECT_FALSE(platform::db::HeldWork::any());
     }
+    EXPECT_TRUE(data::BloqueoNombrado::tomarEnTurno(
+        archivo, data::BloqueoNombrado::nombreEnElServidor(archivo, QStringLiteral("Numeracion.Cheques"))));
     EXPECT_TRUE(enviadas.isEmpty()) << enviadas.join('\n').toStdString();
 }
 

@@ -2,9 +2,12 @@
 // waits behind copies that came after it, however long the wait and whatever the copies' rhythm.
 #include "data/BloqueoNombrado.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DriverFactory.h"
+#include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
 #include "support/AvisoRegistrado.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/TempDir.h"
 #include "vouchers/BloqueoSerie.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,28 @@ bool esperarQue(const std::function<bool()> &cumplido) {
         QThread::msleep(10);
     }
     return true;
+}
+
+// On a file the numbering has no lock by name: it is taken at once, alone or within a run, with
+// nothing sent and nothing held that would keep the clerk from being asked.
+TEST(TurnoNumeracion, OnAFileTheNumberingTakesNothingAndSendsNothing) {
+    const testsupport::TempDir dir;
+    platform::db::createJetDatabase(dir.file(QStringLiteral("SS.mdb")));
+    Connection archivo;
+    archivo.open(platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb"))));
+    QStringList enviadas;
+    archivo.setStatementHook([&](const QString &sql) { enviadas << sql; });
+    ASSERT_TRUE(BloqueoSerie::Tomar(archivo, QStringLiteral("Facturas")));
+    EXPECT_FALSE(platform::db::HeldWork::any());
+    BloqueoSerie::Soltar(archivo, QStringLiteral("Facturas"));
+    {
+        const BloqueoSerie::Corrida corrida;
+        ASSERT_TRUE(BloqueoSerie::Tomar(archivo, QStringLiteral("Remitos")));
+        EXPECT_FALSE(platform::db::HeldWork::any());
+        BloqueoSerie::Soltar(archivo, QStringLiteral("Remitos"));
+    }
+    EXPECT_FALSE(platform::db::HeldWork::any());
+    EXPECT_TRUE(enviadas.isEmpty()) << enviadas.join('\n').toStdString();
 }
 
 TEST(TurnoNumeracion, CopiesWaitingForANumberingGetItInTheOrderTheyCame) {

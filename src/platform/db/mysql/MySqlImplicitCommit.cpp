@@ -8,13 +8,44 @@ namespace platform::db::mysql {
 
 namespace {
 
-// The first words of the statement, each a run of letters and underscores; what lies between is
-// passed over. Enough words to tell the statement's kind.
+// Where the statement's code goes on from `at`: past blanks and comments ("/* */", "# " and "-- " to
+// the line's end). An executable comment ("/*!50100 ...*/", "/*M!...*/") is code the server runs:
+// only its opening and version are passed, and its closing "*/" counts as a blank.
+qsizetype pastComments(QStringView sql, qsizetype at, bool &inExecutable) {
+    const auto startsAt = [&](qsizetype k, QLatin1StringView text) { return sql.sliced(k).startsWith(text); };
+    while (at < sql.size()) {
+        if (sql[at].isSpace()) {
+            ++at;
+        } else if (inExecutable && startsAt(at, QLatin1StringView("*/"))) {
+            inExecutable = false;
+            at += 2;
+        } else if (startsAt(at, QLatin1StringView("/*!")) || startsAt(at, QLatin1StringView("/*M!"))) {
+            inExecutable = true;
+            at = sql.indexOf(u'!', at) + 1;
+            while (at < sql.size() && sql[at].isDigit()) ++at;
+        } else if (startsAt(at, QLatin1StringView("/*"))) {
+            const qsizetype end = sql.indexOf(QLatin1StringView("*/"), at + 2);
+            at = end < 0 ? sql.size() : end + 2;
+        } else if (sql[at] == u'#' || (startsAt(at, QLatin1StringView("--")) &&
+                                       (at + 2 == sql.size() || sql[at + 2].isSpace()))) {
+            const qsizetype end = sql.indexOf(u'\n', at);
+            at = end < 0 ? sql.size() : end + 1;
+        } else {
+            return at;
+        }
+    }
+    return at;
+}
+
+// The first words of the statement's code, each a run of letters and underscores; comments and
+// what else lies between are passed over. Enough words to tell the statement's kind.
 QList<QStringView> leadingWords(const QString &sql, qsizetype most) {
     QList<QStringView> words;
+    bool inExecutable = false;
     qsizetype i = 0;
     while (i < sql.size() && words.size() < most) {
-        while (i < sql.size() && !(sql[i].isLetter() || sql[i] == u'_')) {
+        while ((i = pastComments(sql, i, inExecutable)) < sql.size() &&
+               !(sql[i].isLetter() || sql[i] == u'_')) {
             // A value or a quoted name ends the kind's words.
             if (sql[i] == u'\'' || sql[i] == u'"' || sql[i] == u'`') return words;
             ++i;

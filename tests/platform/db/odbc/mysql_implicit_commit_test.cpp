@@ -50,6 +50,20 @@ TEST(MySqlImplicitCommit, DefinitionsLocksAndBeginsCommitRowsAndTemporaryTablesD
         {"USE otra", false},
         {"LOAD DATA INFILE 'f' INTO TABLE t", false},
         {"", false},
+        // Comments are passed over; an executable comment's content is code.
+        {"/* nota */ CREATE TABLE t (Id INT)", true},
+        {"-- x\nDROP TABLE t", true},
+        {"# x\n  TRUNCATE TABLE t", true},
+        {"/* it's */ BEGIN", true},
+        {"CREATE /* TEMPORARY */ TABLE t (Id INT)", true},
+        {"/*!40101 SET autocommit = 1 */", true},
+        {"/*!DROP TABLE t*/", true},
+        {"/*M!100100 LOCK TABLES t WRITE */", true},
+        {"/*!40101 CREATE */ TEMPORARY TABLE t (Id INT)", false},
+        {"/* DROP TABLE t */ SELECT 1", false},
+        {"-- DROP TABLE t\nSELECT 1", false},
+        {"# CREATE TABLE t\nDELETE FROM t", false},
+        {"/* CREATE TABLE t", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(platform::db::mysql::commitsByItself(QString::fromUtf8(c.sql)), c.commits) << c.sql;

@@ -59,6 +59,7 @@ TEST_F(OdbcRechazos, AStatementThatCommitsByItselfIsRefusedBeforeItIsSentAndNoth
         {"CREATE TABLE odbct_nueva (Id INT)", true},
         {"ALTER TABLE odbct_otra ADD COLUMN Nueva INT", true},
         {"DROP TABLE odbct_otra", true},
+        {"/* nota */ DROP TABLE odbct_otra", true},
         {"TRUNCATE TABLE odbct_otra", true},
         {"RENAME TABLE odbct_otra TO odbct_renombrada", true},
         {"CREATE INDEX ix_otra ON odbct_otra (Id)", true},
