@@ -239,6 +239,10 @@ TEST(QtDialogs, CancellingThePreviewsPrintDialogGoesBackToThePreview) {
             if (vista) {
                 EXPECT_FALSE(vista->findChild<QPushButton *>("imprimir")->isEnabled());
                 EXPECT_FALSE(vista->findChild<QPushButton *>("cerrar")->isEnabled());
+                // Nor Esc nor the close box take it away meanwhile.
+                static_cast<QDialog *>(vista)->reject();
+                vista->close();
+                EXPECT_TRUE(vista->isVisible()) << "closed while its print ran";
                 const QString carpeta = qEnvironmentVariable("TRAMVALE_CAPTURAS");
                 if (!carpeta.isEmpty())
                     vista->grab().save(carpeta + QStringLiteral("/VistaPreviaImprimiendo.png"));

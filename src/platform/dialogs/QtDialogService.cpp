@@ -199,20 +199,19 @@ bool QtDialogService::printPreview(const QString &title, const QString &,
     showAboveWaitWindow(ventana);
     // The print runs from the preview's own button, so the preview stays on screen while the print
     // asks the server for its printers (as long as the server's bound, when it is silent) and while
-    // its dialog waits; its buttons rest meanwhile. A cancelled dialog leaves the user in the
-    // preview; a failure closes it and reaches the caller, never thrown through Qt.
+    // its dialog waits; its buttons rest and it cannot be closed meanwhile. A cancelled dialog
+    // leaves the user in the preview; a failure closes it and reaches the caller, never thrown
+    // through Qt.
     bool impreso = false;
     std::exception_ptr falla;
-    QObject::disconnect(ventana.imprimir, &QPushButton::clicked, &ventana, &QDialog::accept);
     QObject::connect(ventana.imprimir, &QPushButton::clicked, &ventana, [&] {
-        const QList<QPushButton *> botones{ventana.imprimir, ventana.cerrar, ventana.acercar, ventana.alejar};
-        for (QPushButton *b : botones) b->setEnabled(false);
+        ventana.imprimiendo(true);
         try {
             impreso = print();
         } catch (...) {
             falla = std::current_exception();
         }
-        for (QPushButton *b : botones) b->setEnabled(true);
+        ventana.imprimiendo(false);
         if (impreso || falla) ventana.accept();
     });
     ventana.exec();

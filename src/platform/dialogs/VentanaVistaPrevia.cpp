@@ -42,7 +42,6 @@ VentanaVistaPrevia::VentanaVistaPrevia(const QString &titulo,
     connect(acercar, &QPushButton::clicked, m_vista, [this] { m_vista->zoomIn(); });
     connect(alejar, &QPushButton::clicked, m_vista, [this] { m_vista->zoomOut(); });
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(imprimir, &QPushButton::clicked, this, &QDialog::accept);
     auto *capas = new QVBoxLayout(this);
     capas->addWidget(m_vista, 1);
     capas->addWidget(botones);
@@ -58,6 +57,15 @@ QRect VentanaVistaPrevia::Geometria(const QRect &area) {
     const int ancho = qMin(kAncho, libreAncho), alto = qMin(kAlto, libreAlto);
     return QRect(area.x() + kBorde + (libreAncho - ancho) / 2,
                  area.y() + kBarraTitulo + (libreAlto - alto) / 2, ancho, alto);
+}
+
+void VentanaVistaPrevia::imprimiendo(bool si) {
+    m_imprimiendo = si;
+    for (QPushButton *b : {imprimir, cerrar, acercar, alejar}) b->setEnabled(!si);
+}
+
+void VentanaVistaPrevia::reject() {
+    if (!m_imprimiendo) QDialog::reject();
 }
 
 }  // namespace platform

@@ -28,7 +28,12 @@ public:
 
     QPushButton *imprimir, *cerrar, *acercar, *alejar;
 
+    // While its print runs the window stays: its buttons rest, and Esc or the close box do nothing.
+    void imprimiendo(bool si);
+    void reject() override;
+
 private:
+    bool m_imprimiendo = false;
     // Only draws the pages: made reaching no print server (ServidorCups::SinServidor).
     std::unique_ptr<QPrinter> m_pantalla;
     QPrintPreviewWidget *m_vista;
