@@ -20,9 +20,6 @@ constexpr int kSondeoMs = 1000;
 // How often the kept cancels are tried again.
 constexpr auto kReintento = std::chrono::milliseconds(500);
 
-constexpr int kTrabajoProcesando = 5;  // job-state "processing"
-constexpr int kTrabajoCompleto = 9;    // job-state "completed"
-
 // The job's state: 0 when the server did not tell it, -1 when it did not answer.
 int estadoDe(const QByteArray &servidor, Http &http, Espera &espera, const Retenido &t) {
     ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, t.cola, t.trabajo);
@@ -102,16 +99,17 @@ private:
     std::thread m_hilo;
 };
 
-}  // namespace
-
-int sondeoMs() {
-    return std::min(kSondeoMs, ConexionCups::limiteServidor());
-}
-
+// The clerk's message for a job that printed before its cancel came.
 QString mensajeYaImpreso(const Retenido &t) {
     return QStringLiteral("El trabajo '") + t.titulo +
            QStringLiteral("' ya se había impreso en la impresora '") + QString::fromUtf8(t.cola) +
            QStringLiteral("' cuando se lo quiso cancelar.");
+}
+
+}  // namespace
+
+int sondeoMs() {
+    return std::min(kSondeoMs, ConexionCups::limiteServidor());
 }
 
 Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const Retenido &t) {
@@ -125,7 +123,8 @@ Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const
     if (r.estado() == IPP_STATUS_ERROR_NOT_POSSIBLE) {
         const int estado = estadoDe(servidor, http, espera, t);
         if (estado < 0) return Resultado::SinRespuesta;
-        if (estado == kTrabajoProcesando || estado == kTrabajoCompleto) resultado = Resultado::YaImpreso;
+        if (estado == IPP_JSTATE_PROCESSING || estado == IPP_JSTATE_COMPLETED)
+            resultado = Resultado::YaImpreso;
     } else if (!r.exitosa() && r.estado() != IPP_STATUS_ERROR_NOT_FOUND &&
                r.estado() != IPP_STATUS_ERROR_GONE) {
         // Refused for another reason (another account's job, an HTTP status): nothing more can be
@@ -139,8 +138,7 @@ Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const
     return resultado;
 }
 
-QStringList cancelarTodos(const std::vector<Retenido> &trabajos, bool callado) {
-    QStringList impresos;
+void cancelarTodos(const std::vector<Retenido> &trabajos, bool callado) {
     std::map<QByteArray, std::vector<Retenido>> porServidor;
     for (const Retenido &t : trabajos) porServidor[t.servidor].push_back(t);
     for (auto &[servidor, suyos] : porServidor) {
@@ -148,15 +146,12 @@ QStringList cancelarTodos(const std::vector<Retenido> &trabajos, bool callado) {
         QString motivo;
         Http http = callado ? nullptr : ConexionCups::abrir(servidor, espera, motivo);
         for (const Retenido &t : suyos) {
-            const Resultado resultado = http ? cancelar(servidor, http, espera, t) : Resultado::SinRespuesta;
-            if (resultado == Resultado::YaImpreso) impresos << mensajeYaImpreso(t);
-            if (resultado != Resultado::SinRespuesta) continue;
+            if (http && cancelar(servidor, http, espera, t) != Resultado::SinRespuesta) continue;
             Pendientes::instancia().guardar(t);
             // The rest wait with it: a server silent now would make each wait again.
             http.reset();
         }
     }
-    return impresos;
 }
 
 bool hayPendientes(const QByteArray &servidor) {

@@ -24,8 +24,8 @@ Resultado cancelar(const QByteArray &servidor, ConexionCups::Http &http, Conexio
                    const Retenido &trabajo);
 
 // Cancels the jobs now, under a short wait (none when the server is known to be silent); those it
-// did not answer are kept for the background. The messages of jobs that had printed.
-QStringList cancelarTodos(const std::vector<Retenido> &trabajos, bool callado);
+// did not answer are kept for the background. One that had printed is told (AvisoServidor).
+void cancelarTodos(const std::vector<Retenido> &trabajos, bool callado);
 
 // Whether cancels for the server are kept, and sending them on the connection: false when the
 // server did not answer them.
@@ -34,8 +34,5 @@ bool enviarPendientes(const QByteArray &servidor, ConexionCups::Http &http, Cone
 
 // How long one try to reach a silent server lasts, in the background or before a call.
 int sondeoMs();
-
-// The clerk's message for a job that printed before its cancel came.
-QString mensajeYaImpreso(const Retenido &trabajo);
 
 }  // namespace platform::printer::Cancelaciones

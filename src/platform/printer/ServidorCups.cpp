@@ -20,9 +20,6 @@ using ConexionCups::Http;
 using ConexionCups::Respuesta;
 using RegistroRetenidos::Retenido;
 
-constexpr int kEstadoDetenida = 5;   // printer-state "stopped"
-constexpr int kTrabajoRetenido = 4;  // job-state "pending-held"
-
 const char *const kAtributosCola[] = {"printer-name", "printer-state", "printer-is-accepting-jobs",
                                       "printer-state-message"};
 
@@ -89,7 +86,7 @@ Cola leerCola(ipp_t *respuesta, ipp_attribute_t *&atributo) {
         if (nombre == "printer-name")
             cola.nombre = QString::fromUtf8(ippGetString(atributo, 0, nullptr));
         else if (nombre == "printer-state")
-            cola.detenida = ippGetInteger(atributo, 0) == kEstadoDetenida;
+            cola.detenida = ippGetInteger(atributo, 0) == IPP_PSTATE_STOPPED;
         else if (nombre == "printer-is-accepting-jobs")
             cola.aceptaTrabajos = ippGetBoolean(atributo, 0) != 0;
         else if (nombre == "printer-state-message")
@@ -175,7 +172,7 @@ QString enviarDocumento(const QByteArray &servidor, Http &http, Espera &espera, 
     const int estado = estadoDelTrabajo(servidor, http, espera, r, trabajo.cola, trabajo.id, incierto);
     // Not known is not "not held": the lote cancels it rather than count it printed.
     if (estado == 0) return incierto;
-    if (estado != kTrabajoRetenido) {
+    if (estado != IPP_JSTATE_HELD) {
         // It prints as it came, as before jobs were held: nothing is left to release or cancel.
         trabajo.retenido = false;
         trabajo.terminado = true;
@@ -293,11 +290,6 @@ Lote *Lote::vigente() {
 Lote::Trabajo &Lote::sumar(Trabajo trabajo) {
     m_trabajos.push_back(std::move(trabajo));
     return m_trabajos.back();
-}
-
-int Lote::sinRetener() const {
-    return int(
-        std::count_if(m_trabajos.begin(), m_trabajos.end(), [](const Trabajo &t) { return !t.retenido; }));
 }
 
 int Lote::liberar() {

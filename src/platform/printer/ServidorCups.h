@@ -86,8 +86,6 @@ public:
     const QString &descripcion() const { return m_descripcion; }
     // Jobs joined so far.
     int trabajos() const { return int(m_trabajos.size()); }
-    // Of them, those the server printed without waiting for the release: it would not hold them.
-    int sinRetener() const;
 
     // The lote in force on this thread, if any.
     static Lote *vigente();

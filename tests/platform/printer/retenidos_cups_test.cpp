@@ -87,8 +87,9 @@ TEST(CupsRetenido, AJobTheProgramGaveUpOnNeverPrintsWhateverTheServerDoesNext) {
                     ServidorCups::enviar(cola, QStringLiteral("copia %1").arg(i),
                                          documento(QStringLiteral("copia %1").arg(i)), 1);
                     ++enviados;
-                    if (c.falla == Falla::ColaRechazaTrasElPrimero)
+                    if (c.falla == Falla::ColaRechazaTrasElPrimero) {
                         ASSERT_TRUE(colas.rechazar(cola, QStringLiteral("sin papel")));
+                    }
                 }
                 lote.liberar();
             } catch (const ServidorCups::ColaRechazada &e) {
