@@ -22,13 +22,9 @@ constexpr auto kReintento = std::chrono::milliseconds(500);
 
 // The job's state: 0 when the server did not tell it, -1 when it did not answer.
 int estadoDe(const QByteArray &servidor, Http &http, Espera &espera, const Retenido &t) {
-    ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, t.cola, t.trabajo);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-    const ConexionCups::Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/jobs/");
-    if (!r.ipp) return r.http != 0 ? 0 : -1;
-    if (!r.exitosa()) return 0;
-    ipp_attribute_t *estado = ippFindAttribute(r.ipp.get(), "job-state", IPP_TAG_ENUM);
-    return estado ? ippGetInteger(estado, 0) : 0;
+    const ConexionCups::Respuesta r = ConexionCups::pedirEstado(servidor, http, espera, t.cola, t.trabajo);
+    if (!r.ipp && r.http == 0) return -1;
+    return ConexionCups::estadoEn(r);
 }
 
 // The cancels kept for servers that did not answer, and the thread that sends them again.

@@ -244,4 +244,17 @@ Respuesta pedir(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *p
     }
 }
 
+Respuesta pedirEstado(const QByteArray &servidor, Http &http, Espera &espera, const QByteArray &cola,
+                      int trabajo) {
+    ipp_t *pedido = pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, cola, trabajo);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    return pedir(servidor, http, espera, pedido, "/jobs/");
+}
+
+int estadoEn(const Respuesta &respuesta) {
+    ipp_attribute_t *estado =
+        respuesta.exitosa() ? ippFindAttribute(respuesta.ipp.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    return estado ? ippGetInteger(estado, 0) : 0;
+}
+
 }  // namespace platform::printer::ConexionCups

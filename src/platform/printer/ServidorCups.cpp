@@ -142,15 +142,10 @@ int crearTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const Q
 // known, with why in `motivo`.
 int estadoDelTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const Respuesta &documento,
                      const QByteArray &cola, int trabajo, QString &motivo) {
-    if (ipp_attribute_t *estado = ippFindAttribute(documento.ipp.get(), "job-state", IPP_TAG_ENUM))
-        return ippGetInteger(estado, 0);
-    ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, cola, trabajo);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-    const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/jobs/");
+    if (const int estado = ConexionCups::estadoEn(documento)) return estado;
+    const Respuesta r = ConexionCups::pedirEstado(servidor, http, espera, cola, trabajo);
     notar(servidor, r);
-    ipp_attribute_t *estado =
-        r.exitosa() ? ippFindAttribute(r.ipp.get(), "job-state", IPP_TAG_ENUM) : nullptr;
-    if (estado) return ippGetInteger(estado, 0);
+    if (const int estado = ConexionCups::estadoEn(r)) return estado;
     motivo = QStringLiteral("no se supo si el servidor de impresión retuvo el trabajo (") +
              (r.motivo.isEmpty() ? QStringLiteral("no dijo su estado") : r.motivo) + QLatin1Char(')');
     return 0;
