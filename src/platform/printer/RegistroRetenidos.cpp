@@ -93,8 +93,8 @@ bool interpretar(const QString &texto, Proceso &p, std::vector<Retenido> &trabaj
 std::mutex g_mutex;
 std::map<QString, std::vector<Retenido>> g_propios;
 
-// Called with g_mutex held.
-void guardar(const QString &archivo) {
+// Called with g_mutex held. False when the record could not be written.
+bool guardar(const QString &archivo) {
     const std::vector<Retenido> &trabajos = g_propios[archivo];
     QString falla;
     if (trabajos.empty()) {
@@ -102,10 +102,12 @@ void guardar(const QString &archivo) {
         if (QFile::exists(archivo) && !QFile::remove(archivo))
             AvisoServidor::decir(QStringLiteral("No se pudo borrar el registro de trabajos retenidos ") +
                                  archivo);
-        return;
+        return true;
     }
     QDir().mkpath(QFileInfo(archivo).path());
-    if (!Paths::replaceFile(archivo, escribir(esteProceso(), trabajos), &falla)) AvisoServidor::decir(falla);
+    if (Paths::replaceFile(archivo, escribir(esteProceso(), trabajos), &falla)) return true;
+    AvisoServidor::decir(falla);
+    return false;
 }
 
 }  // namespace
@@ -114,11 +116,11 @@ QString carpeta() {
     return Paths::join(Paths::programFolder(), QStringLiteral("TrabajosRetenidos"));
 }
 
-void anotar(const Retenido &retenido) {
+bool anotar(const Retenido &retenido) {
     const QString archivo = archivoPropio();
     const std::lock_guard<std::mutex> cierre(g_mutex);
     g_propios[archivo].push_back(retenido);
-    guardar(archivo);
+    return guardar(archivo);
 }
 
 void quitar(const QByteArray &servidor, int trabajo) {

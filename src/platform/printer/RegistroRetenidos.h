@@ -19,8 +19,9 @@ struct Retenido {
     QString titulo;
 };
 
-// A held job this process made, and one that no longer waits (released, or its cancel answered).
-void anotar(const Retenido &retenido);
+// A held job this process made (false when its record could not be written), and one that no
+// longer waits (released, or its cancel answered).
+bool anotar(const Retenido &retenido);
 void quitar(const QByteArray &servidor, int trabajo);
 
 struct Dejado {

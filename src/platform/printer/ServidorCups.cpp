@@ -342,16 +342,20 @@ void establecerAviso(Aviso aviso) {
 }
 
 void cancelarDejados() {
+    std::vector<Retenido> todos;
     for (const RegistroRetenidos::Dejado &dejado : RegistroRetenidos::dejados()) {
         // Taken over first: should this program end too before the server answers, the next start
-        // finds them in its record.
-        for (const Retenido &t : dejado.trabajos) RegistroRetenidos::anotar(t);
-        RegistroRetenidos::olvidar(dejado);
+        // finds them in its record. Its own record stays until this one holds them.
+        bool tomados = true;
+        for (const Retenido &t : dejado.trabajos) tomados = RegistroRetenidos::anotar(t) && tomados;
+        if (tomados) RegistroRetenidos::olvidar(dejado);
         AvisoServidor::decir(
             QStringLiteral("Se cancelan los trabajos retenidos que dejó un programa que terminó: %1")
                 .arg(dejado.trabajos.size()));
-        Cancelaciones::cancelarTodos(dejado.trabajos, false);
+        todos.insert(todos.end(), dejado.trabajos.begin(), dejado.trabajos.end());
     }
+    // At once: a silent server is waited for once, not once for each program that ended.
+    if (!todos.empty()) Cancelaciones::cancelarTodos(todos, false);
 }
 
 QStringList tomarCancelacionesRechazadas() {
