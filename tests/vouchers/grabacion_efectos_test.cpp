@@ -8,7 +8,6 @@
 #include "platform/db/ErrorCodes.h"
 #include "platform/db/HeldWork.h"
 #include "platform/db/ServerAnswers.h"
-#include "platform/db/SqlQuote.h"
 #include "platform/dialogs/HeldDialogs.h"
 #include "platform/dialogs/HeldWorkDialogs.h"
 #include "platform/runtime/Clock.h"
@@ -20,6 +19,7 @@
 #include "vouchers/BloqueoSerie.h"
 #include "vouchers/clsComprobantes.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTimer>
 #include <map>
@@ -836,24 +836,27 @@ TEST_P(EscrituraUnicaTest, InARunAHeaderTriedAgainGoesInWithItsOwnTotals) {
     }
 }
 
-// Two companies' databases on one server: the numbering another database holds (under its own name,
-// or under a name without any database's digest) keeps no voucher of this one waiting. The names
-// held are this test's own: the server's locks are shared by every test that runs at once.
+// Two companies' databases on one server: the numbering another database holds keeps no voucher of
+// this one waiting, and this database's numbering goes by a name of its own, never the bare name
+// every database would share. No fixed name is held here: the server's locks are shared by every
+// test that runs at once.
 TEST_P(EscrituraUnicaTest, AnotherDatabasesNumberingOnTheServerHoldsNoVoucherHere) {
     if (GetParam() != Base::MySql) GTEST_SKIP() << "bloqueo con nombre del servidor";
+    const QString numeracion = QStringLiteral("Tramvale.Numeracion.Facturas");
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT ") + data::BloqueoNombrado::nombreEnElServidor(*conexion, numeracion),
+            *conexion);
+    const QString nombre = rs.field(0).value().toString();
+    const QString resumen = QString::fromLatin1(
+        QCryptographicHash::hash(baseMySql->name().toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    EXPECT_NE(nombre.toStdString(), numeracion.toStdString());
+    EXPECT_TRUE(nombre.startsWith(resumen + '.')) << nombre.toStdString();
+    // Of another length, so named apart from this test's own database.
+    testsupport::OdbcTestDatabase otraEmpresa(60);
     platform::db::Connection otra;
-    otra.open(baseMySql->databaseText());
-    const QString numeracion = platform::db::SqlQuote::text(QStringLiteral("Tramvale.Numeracion.Facturas"));
-    const QString otraBase =
-        platform::db::SqlQuote::text(testsupport::NombrePropio(QStringLiteral("otra_empresa")));
-    const QString sinResumen = platform::db::SqlQuote::text(
-        testsupport::NombrePropio(QStringLiteral("Tramvale.Numeracion.Facturas")));
-    for (const QString &nombre :
-         {QStringLiteral("CONCAT(LEFT(SHA2(%1, 256), 16), '.', %2)").arg(otraBase, numeracion), sinResumen}) {
-        platform::db::Recordset rs;
-        rs.open(QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(nombre), otra);
-        ASSERT_EQ(rs.field(0).value().toInt(), 1) << nombre.toStdString();
-    }
+    otra.open(otraEmpresa.databaseText());
+    const data::BloqueoNombrado suya(otra, numeracion);
+    ASSERT_TRUE(suya.tomado());
     const testsupport::EsperaAcotada espera(1000);
     venta(1, 0);
     EXPECT_GT(guardar(-1), 0);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/EngineSyntax.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/ParallelReaders.h"
 #include "platform/db/Recordset.h"
@@ -11,6 +12,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TableCounter.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/AvisoRegistrado.h"
 #include "support/NombrePropio.h"
 #include "support/OdbcTestDatabase.h"
 
@@ -267,12 +269,28 @@ TEST_P(EngineSyntaxTest, ALockByNameIsOneSessionsAtATimeAndAFileHasNone) {
 }
 
 // Rows read with the shared read inside a transaction stay as read until it ends; a plain read
-// keeps nothing on a server. Both read the row.
+// keeps nothing on a server, while on a file the transaction keeps out every other writer. Both read
+// the row.
 TEST_P(EngineSyntaxTest, ASharedReadKeepsTheRowsItReadUntilTheTransactionEnds) {
     const QString read = QStringLiteral("SELECT Nombre FROM Filas WHERE Id = 2");
+    // Another connection's write on the file: the error's number, 0 when it went through.
+    const auto otherWriteOnTheFile = [&]() -> long {
+        const testsupport::EsperaAcotada wait(200);
+        Connection other;
+        openOther(other);
+        try {
+            other.execute(QStringLiteral("UPDATE Filas SET Nota = 'y' WHERE Id = 2"));
+        } catch (const platform::VbError &e) {
+            return e.number();
+        }
+        return 0;
+    };
     for (const bool shared : {false, true}) {
         db->beginTrans();
         EXPECT_EQ(column(read + (shared ? syntax().sharedRead() : QString())), "n2");
+        if (!mySql())
+            EXPECT_EQ(otherWriteOnTheFile(), ErrorCode::FileLocked)
+                << (shared ? "shared read" : "plain read");
         if (mySql()) {
             Connection other;
             openOther(other);
@@ -286,6 +304,7 @@ TEST_P(EngineSyntaxTest, ASharedReadKeepsTheRowsItReadUntilTheTransactionEnds) {
             EXPECT_EQ(refused, shared) << (shared ? "shared read" : "plain read");
         }
         db->rollbackTrans();
+        if (!mySql()) EXPECT_EQ(otherWriteOnTheFile(), 0) << "after the transaction";
     }
 }
 
