@@ -8,6 +8,7 @@
 #include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/files/ArchivosInstalados.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/report/CrystalReport.h"
 #include "platform/runtime/AyudaYVersion.h"
@@ -184,11 +185,15 @@ int main(int argc, char **argv) {
         // Said like every other failure rather than ending the process on an uncaught exception.
         error(QString::fromLocal8Bit(e.what()));
     }
+    // The cancels of the sweep of left jobs the server refused: told, but another program's jobs,
+    // not a failure of the certificate.
+    const int fallas = consola.written();
+    platform::printer::DecirCancelacionesRechazadas();
     platform::setDialogs(nullptr);
     // Shown but refused by the printer chosen from it: the certificate is not on paper.
     if (impreso && !fallaImpresion.isEmpty()) {
         error(fallaImpresion);
         impreso = false;
     }
-    return impreso && consola.written() == 0 ? 0 : 1;
+    return impreso && fallas == 0 ? 0 : 1;
 }

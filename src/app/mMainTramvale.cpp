@@ -28,6 +28,7 @@
 #include "platform/dialogs/SpanishQtTexts.h"
 #include "platform/files/ArchivosInstalados.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/LoteDocumento.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/AyudaYVersion.h"
 #include "platform/runtime/Conversions.h"
@@ -429,6 +430,8 @@ void arrancar() {
             UsaDomicilioEntrega(*s.ConexionPrincipal, s.EmpresaActual));
     });
     paso([] { frmMain::Instancia().VerificarParametros(); });
+    // The cancels of the sweep of left jobs the server refused by now; later ones, at the next print.
+    paso([] { platform::printer::DecirCancelacionesRechazadas(); });
 }
 
 }  // namespace

@@ -309,6 +309,8 @@ short CR10::PrintReport() {
     const bool conVisor = !ImprimirDirectoSinPreview && !NoMostrarPreview;
     if (conVisor) paso([this] { verInforme(); });
     frmMess::Instancia().Cerrar();
+    // Told once the wait window is gone, as every print tells them at its end.
+    if (ImprimirDirectoSinPreview) platform::printer::DecirCancelacionesRechazadas();
     lblRegistros->setText(QStringLiteral("Total de Registros: ") + QString::number(m_registros));
     if (conVisor) {
         setWindowState(EstadoVentana(WindowState));

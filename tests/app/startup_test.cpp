@@ -11,6 +11,8 @@
 #include "platform/files/Paths.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/ini/IniStore.h"
+#include "platform/printer/AvisoServidor.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ProgramEnd.h"
 #include "session/EstadoSesion.h"
@@ -178,6 +180,22 @@ TEST_F(Arranque, NormalStartOnTheDemoOpensEverythingAndShowsTheMainWindow) {
     ASSERT_EQ(filas.recordCount(), 1);
     EXPECT_EQ(filas["Description"].value().toString(), "Ingreso a Vorn");
     EXPECT_EQ(filas["Action"].value().toString(), "N");
+}
+
+// A cancel of the sweep of left jobs that the server refused before the start ended is told once the
+// main window is up, not at some later print.
+TEST_F(Arranque, ACancelOfALeftJobTheServerRefusedIsToldWithTheMainWindowUp) {
+    TestInstallation inst(TestInstallation::Demo);
+    ponerRegionalArgentina();
+    const QString yaImpreso = QStringLiteral(
+        "El trabajo 'Factura' ya se había impreso en la impresora 'Oficina' cuando se lo quiso cancelar.");
+    platform::printer::AvisoServidor::rechazada(yaImpreso);
+    ASSERT_EQ(correrMain(), std::nullopt);
+    ASSERT_FALSE(dialogos.shown().empty());
+    EXPECT_EQ(dialogos.shown().back().text, yaImpreso) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
+    EXPECT_TRUE(frmMain::Instancia().isVisible());
+    EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty()) << "told once";
 }
 
 // A family database made by the earlier schema: its cash rows indexed by the voucher alone, no index

@@ -2,7 +2,9 @@
 
 #include "controls/ColorVb.h"
 #include "platform/dialogs/ScriptedDialogService.h"
+#include "platform/printer/AvisoServidor.h"
 #include "platform/printer/ImpresorasGrabadas.h"
+#include "platform/printer/ServidorCups.h"
 #include "platform/report/ResultadoInforme.h"
 #include "platform/report/VisorInforme.h"
 #include "printing/CR46.h"
@@ -163,6 +165,22 @@ TEST_F(Reporte, ApplyingThreeTimesPrintsThreeBands) {
     v.cmdPrint->click();
     EXPECT_EQ(bandas(impresoras.registro()), 3) << impresoras.registro().join('\n').toStdString();
     EXPECT_EQ(mMainTramvale::LeerIniLocal(QStringLiteral("CR10_Colorear"), {}), "1");
+}
+
+// The direct print tells, as it ends, the cancel the server refused while it ran, and once.
+TEST_F(Reporte, ACancelTheServerRefusedIsToldAtTheEndOfTheDirectPrint) {
+    platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("HP")}, QStringLiteral("HP"));
+    const QString yaImpreso = QStringLiteral(
+        "El trabajo 'Constancia' ya se había impreso en la impresora 'HP' cuando se lo quiso cancelar.");
+    platform::printer::AvisoServidor::rechazada(yaImpreso);
+    CR10 &v = pedido();
+    v.ImprimirDirectoSinPreview = true;
+    v.PrintReport();
+    EXPECT_EQ(impresoras.registro().count(QStringLiteral("fin")), 1) << "printed";
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogos.shown()[0].text, yaImpreso);
+    EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+    EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty()) << "told once";
 }
 
 TEST_F(Reporte, UntickedColouringStoresWhiteAndAddsNoBand) {

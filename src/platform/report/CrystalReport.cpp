@@ -51,8 +51,15 @@ void CrystalReport::imprimir() {
             printer::ServicioImpresoras &servicio = printer::Impresoras();
             auto impresora = servicio.abrir(servicio.predeterminada());
             if (!impresora) throw VbError(482, QStringLiteral("Error de impresora"));
-            Imprimir(resultado.documento, *impresora);
-            impresora->terminar();
+            // The cancels the server refused are told as the print ends, whether it went or not.
+            try {
+                Imprimir(resultado.documento, *impresora);
+                impresora->terminar();
+            } catch (const VbError &) {
+                printer::DecirCancelacionesRechazadas();
+                throw;
+            }
+            printer::DecirCancelacionesRechazadas();
             return;
         }
         case 2:

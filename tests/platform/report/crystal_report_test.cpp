@@ -198,4 +198,32 @@ TEST_F(ControlAnterior, ACancelTheServerRefusedIsToldAfterTheViewersFailure) {
     EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty());
 }
 
+// The direct print tells, as it ends, the cancels the server refused while it ran, once, whether it
+// went or failed; a failure still reaches the caller.
+TEST_F(ControlAnterior, ACancelTheServerRefusedIsToldAtTheEndOfTheDirectPrint) {
+    platform::printer::ImpresorasGrabadas impresoras({QStringLiteral("Epson")}, QStringLiteral("Epson"));
+    cr.Destination = 1;
+    cr.WindowTitle = QStringLiteral("Constancia");
+    const QString yaImpreso = QStringLiteral(
+        "El trabajo 'Constancia' ya se había impreso en la impresora 'Epson' cuando se lo quiso "
+        "cancelar.");
+    for (const bool falla : {false, true}) {
+        SCOPED_TRACE(falla ? "failed" : "went");
+        platform::printer::ImpresoraGrabadora::Opciones opciones;
+        opciones.fallaDesde = falla ? 1 : 0;
+        impresoras.configurar(QStringLiteral("Epson"), opciones);
+        dialogos.clear();
+        platform::printer::AvisoServidor::rechazada(yaImpreso);
+        if (falla)
+            EXPECT_THROW(cr.PrintReport(), VbError);
+        else
+            EXPECT_NO_THROW(cr.PrintReport());
+        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogos.shown()[0].kind, "msgbox");
+        EXPECT_EQ(dialogos.shown()[0].text, yaImpreso);
+        EXPECT_EQ(dialogos.shown()[0].style, platform::MsgStyle::Exclamation);
+        EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty()) << "told once";
+    }
+}
+
 }  // namespace
