@@ -288,9 +288,10 @@ TEST_P(EngineSyntaxTest, ASharedReadKeepsTheRowsItReadUntilTheTransactionEnds) {
     for (const bool shared : {false, true}) {
         db->beginTrans();
         EXPECT_EQ(column(read + (shared ? syntax().sharedRead() : QString())), "n2");
-        if (!mySql())
+        if (!mySql()) {
             EXPECT_EQ(otherWriteOnTheFile(), ErrorCode::FileLocked)
                 << (shared ? "shared read" : "plain read");
+        }
         if (mySql()) {
             Connection other;
             openOther(other);
@@ -304,7 +305,9 @@ TEST_P(EngineSyntaxTest, ASharedReadKeepsTheRowsItReadUntilTheTransactionEnds) {
             EXPECT_EQ(refused, shared) << (shared ? "shared read" : "plain read");
         }
         db->rollbackTrans();
-        if (!mySql()) EXPECT_EQ(otherWriteOnTheFile(), 0) << "after the transaction";
+        if (!mySql()) {
+            EXPECT_EQ(otherWriteOnTheFile(), 0) << "after the transaction";
+        }
     }
 }
 
