@@ -521,7 +521,9 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
         } else {
             const Caja &dice = r.cajas[caso.elegida ? 2 : 0];
             EXPECT_EQ(dice.estilo, caso.estilo);
-            if (caso.elegida) EXPECT_EQ(r.cajas.back().estilo, 36);
+            if (caso.elegida) {
+                EXPECT_EQ(r.cajas.back().estilo, 36);
+            }
             for (const QString &parte : caso.dice(escena))
                 EXPECT_TRUE(dice.texto.contains(parte))
                     << parte.toStdString() << "\n in: " << dice.texto.toStdString();
