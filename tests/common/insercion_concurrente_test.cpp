@@ -1,5 +1,6 @@
 #include "common/ConsultasFixture.h"
 
+#include "common/SesionDeCopia.h"
 #include "data/clsObjetoDB.h"
 #include "support/CopiasSimultaneas.h"
 
@@ -21,21 +22,10 @@ int marca(int copia, int llamada) {
 // One copy of the program taking new ids in three tables by turns: started by the test below as a
 // copy of this binary, never on its own.
 TEST(InsercionConcurrente, DISABLED_Escritor) {
-    const QString texto = qEnvironmentVariable(VariableConexion);
     const int copia = testsupport::numeroDeCopia();
-    ASSERT_FALSE(texto.isEmpty());
-    ASSERT_GT(copia, 0);
     platform::ScriptedDialogService dialogos;
-    mMainTramvale::ReiniciarSesion();
-    auto &sesion = mMainTramvale::Sesion();
-    auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(texto);
-    sesion.ConexionPrincipal = conexion;
-    const bool mySql = conexion->dialect() == platform::db::Dialect::MySql;
-    sesion.TipoBase = mySql ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
-    sesion.NombreDSN = mySql ? consultastest::dsnPrueba() : QString();
-    sesion.EmpresaActual = 1;
-    sesion.SucursalActual = 1;
+    const auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
     testsupport::esperarSalidaComun();
     int fallidas = 0;
     for (int i = 0; i < LlamadasPorCopia; ++i) {
@@ -64,11 +54,6 @@ TEST(InsercionConcurrente, DISABLED_Escritor) {
 
 class InsercionConcurrente : public consultastest::ConsultasAmbasBases {
 protected:
-    QString textoConexion() {
-        return GetParam() == Base::MySql
-                   ? baseMySql->databaseText()
-                   : platform::db::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
-    }
     // Every call of every copy once, under a key of its own.
     void comprobar(const char *tabla, const char *clave, const char *columnaMarca, int resto) {
         platform::db::Recordset rs;
@@ -88,9 +73,9 @@ protected:
 };
 
 TEST_P(InsercionConcurrente, EightCopiesTakingNewIdsFailNoCallAndShareNoKey) {
-    const std::vector<int> salidas =
-        testsupport::correrCopiasAlMismoTiempo(QStringLiteral("InsercionConcurrente.DISABLED_Escritor"),
-                                               Copias, {{VariableConexion, textoConexion()}});
+    const std::vector<int> salidas = testsupport::correrCopiasAlMismoTiempo(
+        QStringLiteral("InsercionConcurrente.DISABLED_Escritor"), Copias,
+        {{VariableConexion, consultastest::textoConexionDeLaPrueba(GetParam(), baseMySql.get(), dir)}});
     EXPECT_EQ(salidas, std::vector<int>(Copias, 0));
     comprobar("Turnos", "NroInterno", "Obs", 0);
     comprobar("CobrosPagos", "IdCobroPago", "Tipo", 1);

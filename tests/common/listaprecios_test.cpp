@@ -2,6 +2,7 @@
 
 #include "common/basVornCommonListaPrecios.h"
 
+#include "common/SesionDeCopia.h"
 #include "platform/db/ErrorCodes.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/SqliteDirecto.h"
@@ -80,17 +81,8 @@ constexpr int Copias = 8;
 // One copy of the program asking for the main list: started by the test below as a copy of this
 // binary, never on its own.
 TEST(ListaPrincipalCopia, DISABLED_Pedir) {
-    const QString texto = qEnvironmentVariable(VariableConexion);
-    ASSERT_FALSE(texto.isEmpty());
-    mMainTramvale::ReiniciarSesion();
-    auto &sesion = mMainTramvale::Sesion();
-    auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(texto);
-    sesion.ConexionPrincipal = conexion;
-    const bool mySql = conexion->dialect() == platform::db::Dialect::MySql;
-    sesion.TipoBase = mySql ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
-    sesion.NombreDSN = mySql ? dsnPrueba() : QString();
-    sesion.EmpresaActual = 1;
+    const auto conexion = abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
     testsupport::esperarSalidaComun();
     QString numero;
     bool creada = false;
@@ -103,9 +95,7 @@ TEST(ListaPrincipalCopia, DISABLED_Pedir) {
 
 // Several copies of the program, each with its own connection, ask for the list at the same moment.
 TEST_P(ListaPrincipal, CopiesAskingAtOnceCreateOneList) {
-    const QString texto = GetParam() == Base::MySql
-                              ? baseMySql->databaseText()
-                              : schema::jetConnectionText(dir.file(QStringLiteral("SS.mdb")));
+    const QString texto = textoConexionDeLaPrueba(GetParam(), baseMySql.get(), dir);
     EXPECT_EQ(testsupport::correrCopiasAlMismoTiempo(QStringLiteral("ListaPrincipalCopia.DISABLED_Pedir"),
                                                      Copias, {{VariableConexion, texto}}),
               std::vector<int>(Copias, 0));

@@ -1,6 +1,7 @@
 // Copies of the program that start at once write the same option rows.
 #include "data/DatosFixture.h"
 
+#include "common/SesionDeCopia.h"
 #include "common/fnGeneralesADO.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/OdbcTestDatabase.h"
@@ -13,18 +14,9 @@ const char *const VariableConexion = "TRAMVALE_OPCIONES_CONEXION";
 
 // One of the writers: started by the tests below as a copy of this binary, never on its own.
 TEST(OpcionesConcurrentes, DISABLED_Escritor) {
-    const QString texto = qEnvironmentVariable(VariableConexion);
-    ASSERT_FALSE(texto.isEmpty());
     platform::ScriptedDialogService dialogos;
-    mMainTramvale::ReiniciarSesion();
-    auto conexion = std::make_shared<platform::db::Connection>();
-    conexion->open(texto);
-    auto &s = mMainTramvale::Sesion();
-    s.ConexionPrincipal = conexion;
-    if (conexion->dialect() == platform::db::Dialect::MySql) {
-        s.TipoBase = QStringLiteral("MYSQL");
-        s.NombreDSN = qEnvironmentVariable("TRAMVALE_TEST_DSN");
-    }
+    const auto conexion = consultastest::abrirSesionDeCopiaDelEntorno(VariableConexion);
+    ASSERT_TRUE(conexion);
     testsupport::esperarSalidaComun();
     for (int empresa = 1; empresa <= kFilas; ++empresa) {
         int sucursal = 0;
