@@ -116,6 +116,26 @@ QByteArray bytesDe(const QString &ruta) {
 
 // Without a display the program and its tools answer --help and --version, and the program ends
 // with its own words and code 1, never Qt's abort, having written nothing.
+// An installed program needs nothing of the build: the libraries it loads are the system's or the
+// prefix's own.
+TEST_F(Instalacion, EachInstalledProgramLoadsNoLibraryOfTheBuild) {
+    const QDir bin(prefijo() + QStringLiteral("/bin"));
+    const QStringList programas = bin.entryList(QDir::Files);
+    ASSERT_FALSE(programas.isEmpty());
+    QProcessEnvironment e = entorno();
+    e.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    for (const QString &nombre : programas) {
+        QProcess ldd;
+        ldd.setProcessEnvironment(e);
+        ldd.start(QStringLiteral("ldd"), {bin.filePath(nombre)});
+        ASSERT_TRUE(ldd.waitForFinished(60000)) << nombre.toStdString();
+        const QString salida = QString::fromUtf8(ldd.readAllStandardOutput());
+        EXPECT_EQ(ldd.exitCode(), 0) << nombre.toStdString();
+        EXPECT_FALSE(salida.contains(QStringLiteral("not found"))) << salida.toStdString();
+        EXPECT_FALSE(salida.contains(carpetaDeCompilacion() + QLatin1Char('/'))) << salida.toStdString();
+    }
+}
+
 TEST_F(Instalacion, WithoutADisplayNothingAbortsAndNothingIsWritten) {
     ASSERT_TRUE(QDir().mkpath(programa()));
     QFile bases(programa() + QStringLiteral("/Bases.ini"));
