@@ -189,6 +189,8 @@ int main(int argc, char **argv) {
     // not a failure of the certificate.
     const int fallas = consola.written();
     platform::printer::DecirCancelacionesRechazadas();
+    // The log's lines wait for an event loop this tool never runs: delivered before it ends.
+    QCoreApplication::sendPostedEvents();
     platform::setDialogs(nullptr);
     // Shown but refused by the printer chosen from it: the certificate is not on paper.
     if (impreso && !fallaImpresion.isEmpty()) {

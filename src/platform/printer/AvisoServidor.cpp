@@ -1,5 +1,7 @@
 #include "platform/printer/AvisoServidor.h"
 
+#include "platform/db/BoundedWait.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
@@ -36,7 +38,16 @@ void decir(const QString &texto) {
     QCoreApplication *aplicacion = QCoreApplication::instance();
     if (aplicacion)
         QMetaObject::invokeMethod(
-            aplicacion, [texto] { decirAqui(texto); }, Qt::QueuedConnection);
+            aplicacion,
+            [texto] {
+                // A wait serving the windows refuses every statement: the line is posted again once
+                // the waits end, never written from their end, which may come inside a transaction.
+                if (platform::db::BoundedWait::serving())
+                    platform::db::BoundedWait::afterWaits([texto] { decir(texto); });
+                else
+                    decirAqui(texto);
+            },
+            Qt::QueuedConnection);
     else
         qWarning().noquote() << texto;
 }
