@@ -20,10 +20,16 @@ constexpr int kSondeoMs = 1000;
 // How often the kept cancels are tried again.
 constexpr auto kReintento = std::chrono::milliseconds(500);
 
+// No answer, or an HTTP server error (a server busy for the moment) in place of IPP: worth asking
+// again later. Any other HTTP status is a refusal.
+bool sinRespuesta(const ConexionCups::Respuesta &r) {
+    return !r.ipp && (r.http == 0 || r.http >= 500);
+}
+
 // The job's state: 0 when the server did not tell it, -1 when it did not answer.
 int estadoDe(const QByteArray &servidor, Http &http, Espera &espera, const Retenido &t) {
     const ConexionCups::Respuesta r = ConexionCups::pedirEstado(servidor, http, espera, t.cola, t.trabajo);
-    if (!r.ipp && r.http == 0) return -1;
+    if (sinRespuesta(r)) return -1;
     return ConexionCups::estadoEn(r);
 }
 
@@ -112,8 +118,7 @@ Resultado cancelar(const QByteArray &servidor, Http &http, Espera &espera, const
     const ConexionCups::Respuesta r =
         ConexionCups::pedir(servidor, http, espera,
                             ConexionCups::pedidoDeTrabajo(IPP_OP_CANCEL_JOB, t.cola, t.trabajo), "/jobs/");
-    // An HTTP status in place of IPP is an answer too: a refusal, not a server to try again.
-    if (!r.ipp && r.http == 0) return Resultado::SinRespuesta;
+    if (sinRespuesta(r)) return Resultado::SinRespuesta;
     Resultado resultado = Resultado::Hecho;
     // A job the server will not cancel any more is done, cancelled already, or printing.
     if (r.estado() == IPP_STATUS_ERROR_NOT_POSSIBLE) {

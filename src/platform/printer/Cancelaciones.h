@@ -16,7 +16,7 @@ using RegistroRetenidos::Retenido;
 enum class Resultado {
     Hecho,        // cancelled, or gone from the server: it does not print
     YaImpreso,    // the server had printed it (or is printing it): told and logged
-    SinRespuesta  // no answer within the bound, or the connection broke
+    SinRespuesta  // no answer within the bound, the connection broke, or an HTTP server error
 };
 
 // Cancels one job on the connection. A job that no longer waits is dropped from the record.

@@ -334,29 +334,53 @@ TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
 }
 
 // A cancel the server answers with an HTTP status in place of IPP is refused, as one refused in
-// IPP: logged, dropped from the record, and not sent again.
-TEST_F(LoteTest, ACancelAnsweredWithAnHttpStatusIsRefusedAndNotSentAgain) {
-    ServidorIppPrueba servidor(kCola);
-    {
-        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000125"));
-        ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
-        servidor.fallarEn(IPP_OP_CANCEL_JOB, 403);
+// IPP: logged, dropped from the record, and not sent again. A server error (one busy for the moment)
+// is no answer: the cancel is sent again in the background until the job is cancelled.
+TEST_F(LoteTest, ACancelAnsweredWithAnHttpStatusIsRefusedButAServerErrorIsSentAgain) {
+    const struct {
+        const char *caso;
+        int estadoHttp;
+        bool rechazado;
+        int cancelaciones;  // Cancel-Job requests the server got
+        const char *destino;
+    } casos[] = {
+        {"refused", 403, true, 1, "retenido"},
+        {"server busy", 503, false, 2, "cancelado"},
+    };
+    const QString noCancelo = QStringLiteral("El servidor de impresión no canceló el trabajo");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        log.clear();
+        ServidorIppPrueba servidor(kCola);
+        {
+            ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000125"));
+            ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
+            servidor.fallarEn(IPP_OP_CANCEL_JOB, c.estadoHttp);
+        }
+        if (c.rechazado) {
+            const QString rechazo =
+                QStringLiteral(
+                    "%1 'copia 1' de la impresora 'Oficina': el servidor de impresión contestó HTTP %2")
+                    .arg(noCancelo)
+                    .arg(c.estadoHttp);
+            EXPECT_EQ(enElLog(rechazo).size(), 1) << log.join(" | ").toStdString();
+            // Kept cancels are sent again every half second: several such turns go by.
+            QElapsedTimer reloj;
+            reloj.start();
+            while (reloj.elapsed() < 2000) {
+                QCoreApplication::processEvents();
+                QThread::msleep(50);
+            }
+        } else {
+            esperarCancelados(servidor, {0});
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(log.filter(noCancelo).isEmpty()) << log.join(" | ").toStdString();
+        }
+        EXPECT_EQ(servidor.operaciones().count(QStringLiteral("Cancel-Job")), c.cancelaciones)
+            << servidor.operaciones().join(", ").toStdString();
+        EXPECT_EQ(destinos(servidor).join(','), c.destino);
+        EXPECT_TRUE(listados().isEmpty()) << listados().join(" | ").toStdString();
     }
-    const QString rechazo = QStringLiteral(
-        "El servidor de impresión no canceló el trabajo 'copia 1' de la impresora 'Oficina': el servidor "
-        "de impresión contestó HTTP 403");
-    EXPECT_EQ(enElLog(rechazo).size(), 1) << log.join(" | ").toStdString();
-    // Kept cancels are sent again every half second: several such turns go by.
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 2000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(50);
-    }
-    EXPECT_EQ(servidor.operaciones().count(QStringLiteral("Cancel-Job")), 1)
-        << servidor.operaciones().join(", ").toStdString();
-    EXPECT_EQ(destinos(servidor).join(','), "retenido");
-    EXPECT_TRUE(listados().isEmpty()) << listados().join(" | ").toStdString();
 }
 
 // A lote ended by an error still cancels its jobs, and its log line waits for the main thread's
