@@ -82,6 +82,16 @@ QStringList listados() {
     return lineas;
 }
 
+// Serves the main thread's loop, where the log is written, for `ms`.
+void servirDurante(int ms) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
 class LoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,7 +103,8 @@ protected:
         BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, 0);
     }
     // The log is written from the main thread's loop: its lines holding `texto`, once one came or
-    // the bound ran out.
+    // the bound ran out. After the first the loop is served a while more, so that a copy the thread
+    // of the cancels posts a moment later is counted too.
     QStringList enElLog(const QString &texto) {
         QElapsedTimer reloj;
         reloj.start();
@@ -101,6 +112,7 @@ protected:
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
+        if (!log.filter(texto).isEmpty()) servirDurante(200);
         return log.filter(texto);
     }
     QStringList log;
@@ -365,12 +377,7 @@ TEST_F(LoteTest, ACancelAnsweredWithAnHttpStatusIsRefusedButAServerErrorIsSentAg
                     .arg(c.estadoHttp);
             EXPECT_EQ(enElLog(rechazo).size(), 1) << log.join(" | ").toStdString();
             // Kept cancels are sent again every half second: several such turns go by.
-            QElapsedTimer reloj;
-            reloj.start();
-            while (reloj.elapsed() < 2000) {
-                QCoreApplication::processEvents();
-                QThread::msleep(50);
-            }
+            servirDurante(2000);
         } else {
             esperarCancelados(servidor, {0});
             QCoreApplication::processEvents();
