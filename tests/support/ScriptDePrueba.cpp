@@ -7,8 +7,13 @@
 namespace testsupport {
 
 QString correrScript(const QString &script, const QString &orden, const QString &carpeta, int esperaMs,
-                     QString *errores) {
+                     QString *errores, const QProcessEnvironment &entorno) {
     QProcess proceso;
+    if (!entorno.isEmpty()) {
+        QProcessEnvironment todo = QProcessEnvironment::systemEnvironment();
+        todo.insert(entorno);
+        proceso.setProcessEnvironment(todo);
+    }
     proceso.start(QStringLiteral("bash"),
                   {carpetaDePruebas() + QStringLiteral("/../scripts/") + script, orden, carpeta});
     if (!proceso.waitForFinished(esperaMs)) {

@@ -15,17 +15,14 @@ ServidorCupsPrivado::ServidorCupsPrivado(bool registroDetallado)
     QFile::setPermissions(m_carpeta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                 QFile::ExeOther);
-    const bool habiaNivel = qEnvironmentVariableIsSet("TRAMVALE_CUPS_LOGLEVEL");
-    const QByteArray nivelAnterior = qgetenv("TRAMVALE_CUPS_LOGLEVEL");
-    if (registroDetallado) qputenv("TRAMVALE_CUPS_LOGLEVEL", "debug");
+    // Given to the script alone: this process's environment is read by its other threads.
+    QProcessEnvironment nivel;
+    if (registroDetallado) nivel.insert(QStringLiteral("TRAMVALE_CUPS_LOGLEVEL"), QStringLiteral("debug"));
     QString salida;
-    script(QStringLiteral("start"), &salida);
+    script(QStringLiteral("start"), &salida, nivel);
     // Under a full test load a first start can outlast the script's wait: one more try.
-    if (!salida.contains(QLatin1String("export CUPS_SERVER="))) script(QStringLiteral("start"), &salida);
-    if (habiaNivel)
-        qputenv("TRAMVALE_CUPS_LOGLEVEL", nivelAnterior);
-    else
-        qunsetenv("TRAMVALE_CUPS_LOGLEVEL");
+    if (!salida.contains(QLatin1String("export CUPS_SERVER=")))
+        script(QStringLiteral("start"), &salida, nivel);
     for (const QString &linea : salida.split('\n'))
         if (linea.startsWith(QLatin1String("export CUPS_SERVER="))) m_socket = linea.section('=', 1).toUtf8();
     QFile pid(m_carpeta.file(QStringLiteral("cups/cupsd.pid")));
@@ -51,9 +48,9 @@ ServidorCupsPrivado::~ServidorCupsPrivado() {
     script(QStringLiteral("stop"));
 }
 
-void ServidorCupsPrivado::script(const QString &orden, QString *salida) {
-    const QString escrito =
-        correrScript(QStringLiteral("cups"), orden, m_carpeta.file(QStringLiteral("cups")), 90000, &m_motivo);
+void ServidorCupsPrivado::script(const QString &orden, QString *salida, const QProcessEnvironment &entorno) {
+    const QString escrito = correrScript(QStringLiteral("cups"), orden,
+                                         m_carpeta.file(QStringLiteral("cups")), 90000, &m_motivo, entorno);
     if (salida) *salida = escrito;
 }
 

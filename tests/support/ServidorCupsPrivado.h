@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <string>
@@ -34,7 +35,7 @@ public:
     void seguir() const;
 
 private:
-    void script(const QString &orden, QString *salida = nullptr);
+    void script(const QString &orden, QString *salida = nullptr, const QProcessEnvironment &entorno = {});
 
     // Beside the build, as the shared server's: the server's other account reaches it whatever the
     // temporary folder's own rights.
