@@ -333,26 +333,46 @@ TEST_F(Arranque, AnUnknownDataSourceNameIsAskedAboutAfterTheWait) {
 // Several machines share the database through the MySQL mode; the SQLite files stay on the disk of
 // the one machine that uses them.
 TEST_F(Arranque, DatabaseFolderOnANetworkFileSystemIsRefused) {
+    // RUTA_DB as Bases.ini writes it: as the folder is spelled, in capitals, or the Windows way.
+    enum class Escrita { TalCual, Mayusculas, Invertidas };
     struct Caso {
         const char *sistema;
         long tipo;
         bool rechazada;
+        Escrita escrita = Escrita::TalCual;
     } casos[] = {
-        {"NFS", 0x6969, true},      {"SMB", 0x517B, true},   {"CIFS", 0xFF534D42, true},
-        {"SMB2", 0xFE534D42, true}, {"ext4", 0xEF53, false}, {"tmpfs", 0x01021994, false},
+        {"NFS", 0x6969, true},
+        {"SMB", 0x517B, true},
+        {"CIFS", 0xFF534D42, true},
+        {"SMB2", 0xFE534D42, true},
+        {"ext4", 0xEF53, false},
+        {"tmpfs", 0x01021994, false},
+        {"NFS, RUTA_DB in capitals", 0x6969, true, Escrita::Mayusculas},
+        {"CIFS, RUTA_DB with backslashes", 0xFF534D42, true, Escrita::Invertidas},
+        {"ext4, RUTA_DB in capitals", 0xEF53, false, Escrita::Mayusculas},
     };
     for (const Caso &caso : casos) {
         TestInstallation inst(TestInstallation::Demo);
         ponerRegionalArgentina();
+        if (caso.escrita == Escrita::Mayusculas)
+            platform::IniStore::write(inst.basesIni(), "SERVIDOR", "RUTA_DB", inst.raiz() + "/SERVIDOR");
+        if (caso.escrita == Escrita::Invertidas)
+            platform::IniStore::write(inst.basesIni(), "SERVIDOR", "RUTA_DB",
+                                      QString(inst.servidor()).replace('/', '\\'));
         QStringList consultadas;
+        // As statfs does, a path that names nothing on this disk has no file system to read.
         platform::FileSystemKind::setTypeReader([&](const QString &ruta) {
             consultadas << ruta;
-            return caso.tipo;
+            return QFileInfo::exists(ruta) ? caso.tipo : 0L;
         });
         const size_t antes = dialogos.shown().size();
         const std::optional<int> salida = correrMain();
         platform::FileSystemKind::setTypeReader({});
-        EXPECT_TRUE(consultadas.contains(mMainTramvale::Sesion().RutaServidor)) << caso.sistema;
+        if (caso.escrita == Escrita::TalCual) {
+            EXPECT_TRUE(consultadas.contains(mMainTramvale::Sesion().RutaServidor)) << caso.sistema;
+        } else {
+            EXPECT_TRUE(consultadas.contains(inst.servidor())) << caso.sistema;
+        }
         bool aviso = false;
         for (size_t i = antes; i < dialogos.shown().size(); ++i)
             aviso = aviso || dialogos.shown()[i].text.contains("está en una unidad de red (NFS o SMB/CIFS).");
