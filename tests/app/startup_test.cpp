@@ -190,11 +190,19 @@ TEST_F(Arranque, ACancelOfALeftJobTheServerRefusedIsToldWithTheMainWindowUp) {
     const QString yaImpreso = QStringLiteral(
         "El trabajo 'Factura' ya se había impreso en la impresora 'Oficina' cuando se lo quiso cancelar.");
     platform::printer::AvisoServidor::rechazada(yaImpreso);
+    // Whether the main window was up when the box said it, not only once the start ended.
+    std::optional<bool> ventanaALaVista;
+    dialogos.onShown([&](const platform::ScriptedDialogService::Shown &caja) {
+        if (caja.text == yaImpreso) ventanaALaVista = frmMain::Existe() && frmMain::Instancia().isVisible();
+    });
     ASSERT_EQ(correrMain(), std::nullopt);
+    dialogos.onShown({});
     ASSERT_FALSE(dialogos.shown().empty());
     EXPECT_EQ(dialogos.shown().back().text, yaImpreso) << dialogos.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
     EXPECT_TRUE(frmMain::Instancia().isVisible());
+    ASSERT_TRUE(ventanaALaVista.has_value());
+    EXPECT_TRUE(*ventanaALaVista);
     EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty()) << "told once";
 }
 
