@@ -4,6 +4,7 @@
 #include "app/ServidorSinPermiso.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
+#include "platform/db/ErrorCodes.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/ErrorState.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Why the database file at `ruta` does not open; empty when it does.
+// Why the database file at `ruta` does not open; empty when it does, or when another terminal only
+// holds it busy: the start-up waits for that terminal and asks, as with the folder it had.
 QString causaSinApertura(const QString &ruta, const QString &password) {
     if (const QString falla = platform::db::jetFileFault(ruta); !falla.isEmpty()) return falla;
     try {
@@ -21,6 +23,7 @@ QString causaSinApertura(const QString &ruta, const QString &password) {
         prueba.open(platform::db::jetConnectionText(ruta, password));
         prueba.close();
     } catch (const platform::VbError &e) {
+        if (platform::db::ErrorCode::isLockConflict(e.number(), e.description())) return QString();
         return QStringLiteral("El archivo ") + ruta + QStringLiteral(" no se pudo abrir: ") + e.description();
     }
     return QString();

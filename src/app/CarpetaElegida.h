@@ -9,7 +9,8 @@ namespace mMainTramvale {
 
 // What is said of `elegida` when one check of the start-up refuses it (no `archivoBase` there, a
 // network folder, a database this user may not write, a database that does not open), with
-// Bases.ini keeping `configurada`; empty when it passes every one. `password` opens the database.
+// Bases.ini keeping `configurada`; empty when it passes every one, a database that another terminal
+// holds busy included. `password` opens the database.
 QString TextoCarpetaElegidaRechazada(const QString &elegida, const QString &configurada,
                                      const QString &archivoBase, const QString &password);
 

@@ -102,7 +102,9 @@ QString CarpetaDondeElegir(const QString &configurada, const QString &auxiliar) 
 }
 
 QString TextoCarpetaDeRed(const QString &carpeta) {
-    if (!platform::FileSystemKind::isNetwork(carpeta)) return QString();
+    // The folder the database is opened in, under its real spelling: the path as written may differ
+    // in case or separators, and the file system of a path that does not exist cannot be read.
+    if (!platform::FileSystemKind::isNetwork(platform::Paths::resolve(carpeta))) return QString();
     return QStringLiteral("La carpeta de la base de datos ") + carpeta +
            QStringLiteral(" está en una unidad de red (NFS o SMB/CIFS).") + kCrLf + kCrLf +
            QStringLiteral(

@@ -20,12 +20,14 @@
 #include "session/fnGeneralesRegional.h"
 #include "session/mRegistry.h"
 #include "support/Arranque.h"
+#include "support/AvisoRegistrado.h"
 #include "support/ColumnasDeIndice.h"
 #include "support/CopiasSimultaneas.h"
 #include "support/EstiloMensaje.h"
 #include "support/FamilyDatabase.h"
 #include "support/NivelesDeConfirmacion.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/SqliteDirecto.h"
 #include "support/TempDir.h"
 #include "support/TestInstallation.h"
 #include "support/UserConfigScope.h"
@@ -44,8 +46,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace MsgAnswer = platform::MsgAnswer;
 using testsupport::TestInstallation;
@@ -190,11 +194,19 @@ TEST_F(Arranque, ACancelOfALeftJobTheServerRefusedIsToldWithTheMainWindowUp) {
     const QString yaImpreso = QStringLiteral(
         "El trabajo 'Factura' ya se había impreso en la impresora 'Oficina' cuando se lo quiso cancelar.");
     platform::printer::AvisoServidor::rechazada(yaImpreso);
+    // Whether the main window was up when the box said it, not only once the start ended.
+    std::optional<bool> ventanaALaVista;
+    dialogos.onShown([&](const platform::ScriptedDialogService::Shown &caja) {
+        if (caja.text == yaImpreso) ventanaALaVista = frmMain::Existe() && frmMain::Instancia().isVisible();
+    });
     ASSERT_EQ(correrMain(), std::nullopt);
+    dialogos.onShown({});
     ASSERT_FALSE(dialogos.shown().empty());
     EXPECT_EQ(dialogos.shown().back().text, yaImpreso) << dialogos.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogos.shown().back().style, platform::MsgStyle::Exclamation);
     EXPECT_TRUE(frmMain::Instancia().isVisible());
+    ASSERT_TRUE(ventanaALaVista.has_value());
+    EXPECT_TRUE(*ventanaALaVista);
     EXPECT_TRUE(platform::printer::ServidorCups::tomarCancelacionesRechazadas().isEmpty()) << "told once";
 }
 
@@ -333,26 +345,46 @@ TEST_F(Arranque, AnUnknownDataSourceNameIsAskedAboutAfterTheWait) {
 // Several machines share the database through the MySQL mode; the SQLite files stay on the disk of
 // the one machine that uses them.
 TEST_F(Arranque, DatabaseFolderOnANetworkFileSystemIsRefused) {
+    // RUTA_DB as Bases.ini writes it: as the folder is spelled, in capitals, or the Windows way.
+    enum class Escrita { TalCual, Mayusculas, Invertidas };
     struct Caso {
         const char *sistema;
         long tipo;
         bool rechazada;
+        Escrita escrita = Escrita::TalCual;
     } casos[] = {
-        {"NFS", 0x6969, true},      {"SMB", 0x517B, true},   {"CIFS", 0xFF534D42, true},
-        {"SMB2", 0xFE534D42, true}, {"ext4", 0xEF53, false}, {"tmpfs", 0x01021994, false},
+        {"NFS", 0x6969, true},
+        {"SMB", 0x517B, true},
+        {"CIFS", 0xFF534D42, true},
+        {"SMB2", 0xFE534D42, true},
+        {"ext4", 0xEF53, false},
+        {"tmpfs", 0x01021994, false},
+        {"NFS, RUTA_DB in capitals", 0x6969, true, Escrita::Mayusculas},
+        {"CIFS, RUTA_DB with backslashes", 0xFF534D42, true, Escrita::Invertidas},
+        {"ext4, RUTA_DB in capitals", 0xEF53, false, Escrita::Mayusculas},
     };
     for (const Caso &caso : casos) {
         TestInstallation inst(TestInstallation::Demo);
         ponerRegionalArgentina();
+        if (caso.escrita == Escrita::Mayusculas)
+            platform::IniStore::write(inst.basesIni(), "SERVIDOR", "RUTA_DB", inst.raiz() + "/SERVIDOR");
+        if (caso.escrita == Escrita::Invertidas)
+            platform::IniStore::write(inst.basesIni(), "SERVIDOR", "RUTA_DB",
+                                      QString(inst.servidor()).replace('/', '\\'));
         QStringList consultadas;
+        // As statfs does, a path that names nothing on this disk has no file system to read.
         platform::FileSystemKind::setTypeReader([&](const QString &ruta) {
             consultadas << ruta;
-            return caso.tipo;
+            return QFileInfo::exists(ruta) ? caso.tipo : 0L;
         });
         const size_t antes = dialogos.shown().size();
         const std::optional<int> salida = correrMain();
         platform::FileSystemKind::setTypeReader({});
-        EXPECT_TRUE(consultadas.contains(mMainTramvale::Sesion().RutaServidor)) << caso.sistema;
+        if (caso.escrita == Escrita::TalCual) {
+            EXPECT_TRUE(consultadas.contains(mMainTramvale::Sesion().RutaServidor)) << caso.sistema;
+        } else {
+            EXPECT_TRUE(consultadas.contains(inst.servidor())) << caso.sistema;
+        }
         bool aviso = false;
         for (size_t i = antes; i < dialogos.shown().size(); ++i)
             aviso = aviso || dialogos.shown()[i].text.contains("está en una unidad de red (NFS o SMB/CIFS).");
@@ -414,11 +446,15 @@ TEST_F(Arranque, SsMdbMissingAsksToLocateTheFolderAndNoEnds) {
     EXPECT_TRUE(dialogos.shown().back().text.endsWith("¿Desea ubicar la carpeta de Vorn?"));
 }
 
+// A folder made with a family database of its own, for the folder dialog to choose.
+bool carpetaConBase(const QString &carpeta) {
+    return QDir().mkpath(carpeta) && testsupport::createFamilyDatabase(carpeta + "/SS.mdb", false);
+}
+
 TEST_F(Arranque, AFolderChosenInTheDialogBecomesRutaDb) {
     TestInstallation inst;
     const QString otra = inst.raiz() + "/otra";
-    QDir().mkpath(otra);
-    ASSERT_TRUE(testsupport::createFamilyDatabase(otra + "/SS.mdb", false));
+    ASSERT_TRUE(carpetaConBase(otra));
     ponerRegionalArgentina();
     dialogos.answer(MsgAnswer::Yes);
     dialogos.answerText(otra);
@@ -426,6 +462,77 @@ TEST_F(Arranque, AFolderChosenInTheDialogBecomesRutaDb) {
     dialogos.answer(MsgAnswer::Yes);
     ASSERT_EQ(correrMain(), std::nullopt);
     EXPECT_EQ(platform::IniStore::read(inst.basesIni(), "SERVIDOR", "RUTA_DB", ""), otra);
+    EXPECT_EQ(mMainTramvale::Sesion().RutaServidor, otra);
+}
+
+// Another terminal that keeps a Jet file to itself, on a thread of its own as another program's
+// would be: no other connection reads the file until it lets go.
+class TerminalQueRetiene {
+public:
+    explicit TerminalQueRetiene(const QString &ruta) : m_hilo([this, ruta] { retener(ruta); }) {}
+    ~TerminalQueRetiene() { soltar(); }
+    TerminalQueRetiene(const TerminalQueRetiene &) = delete;
+    TerminalQueRetiene &operator=(const TerminalQueRetiene &) = delete;
+
+    // Whether it came to hold the file.
+    bool retiene() { return m_retiene.get(); }
+    // Lets the file go: it is free once this returns.
+    void soltar() {
+        if (!m_hilo.joinable()) return;
+        m_soltar.set_value();
+        m_hilo.join();
+    }
+
+private:
+    void retener(const QString &ruta) {
+        bool dicho = false;
+        try {
+            platform::db::Connection conexion;
+            conexion.open(platform::db::jetConnectionText(ruta));
+            testsupport::ejecutarEnConexion(conexion, "PRAGMA locking_mode=EXCLUSIVE");
+            testsupport::ejecutarEnConexion(conexion, "BEGIN IMMEDIATE");
+            dicho = true;
+            m_tomado.set_value(true);
+            m_soltar.get_future().wait();
+            testsupport::ejecutarEnConexion(conexion, "ROLLBACK");
+        } catch (const platform::VbError &) {
+            if (!dicho) m_tomado.set_value(false);
+        }
+    }
+
+    std::promise<bool> m_tomado;
+    std::future<bool> m_retiene = m_tomado.get_future();
+    std::promise<void> m_soltar;
+    std::thread m_hilo;  // last: it starts once the rest is made
+};
+
+// A chosen folder whose database another terminal holds busy passes the checks of the folder: it
+// becomes RUTA_DB, the start-up meets the terminal as with any server folder, and the next start,
+// once that terminal let go, opens it.
+TEST_F(Arranque, AChosenFolderWhoseDatabaseAnotherTerminalHoldsBusyBecomesRutaDb) {
+    TestInstallation inst;
+    const QString otra = inst.raiz() + "/otra";
+    ASSERT_TRUE(carpetaConBase(otra));
+    ponerRegionalArgentina();
+    TerminalQueRetiene terminal(otra + "/SS.mdb");
+    ASSERT_TRUE(terminal.retiene());
+    {
+        const testsupport::EsperaAcotada corta(300);
+        dialogos.answer(MsgAnswer::Yes);
+        dialogos.answerText(otra);
+        // Only for a folder refused: the question again.
+        dialogos.answer(MsgAnswer::No);
+        correrMain();
+    }
+    terminal.soltar();
+    for (const QString &texto : dialogos.texts())
+        EXPECT_FALSE(texto.contains("No se cambió la carpeta del servidor")) << texto.toStdString();
+    EXPECT_EQ(platform::IniStore::read(inst.basesIni(), "SERVIDOR", "RUTA_DB", ""), otra);
+    frmMain::Destruir();
+    frmMess::Instancia().hide();
+    mMainTramvale::ReiniciarSesion();
+    dialogos.clear();
+    ASSERT_EQ(correrMain(), std::nullopt) << dialogos.texts().join(" | ").toStdString();
     EXPECT_EQ(mMainTramvale::Sesion().RutaServidor, otra);
 }
 

@@ -49,6 +49,11 @@ const Caso kCasos[] = {
     {"src/session/Opciones.cpp", "#include \"../app/mMainTramvale.h\"\n", "a layer above it"},
     {"src/app/Copiar.cpp", "#include <platform/db/DriverFactory.h>\n", "include it in quotes"},
     {"src/app/Copiar.cpp", "#include <QString>\n#include <sys/stat.h>\n", nullptr},
+    // An engine's own header, found on the system's include path in quotes as in angle brackets.
+    {"src/data/Instalar.cpp", "#include \"sqlite3.h\"\n", "an engine's header outside"},
+    {"src/app/Copiar.cpp", "#include \"sqlext.h\"\n", "an engine's header outside"},
+    {"src/app/Copiar.cpp", "#include <odbcinst.h>\n", "an engine's header outside"},
+    {"src/data/Instalar.cpp", "# include \"sqlite3ext.h\"\n", "an engine's header outside"},
     // A comparison split over two lines is one comparison.
     {"src/platform/db/Paginas.cpp", "if (m_connection.dialect()\n    != tipo) return;\n", "tests which engine it has"},
     {"src/platform/db/Paginas.h", "return Dialect::MySql\n    == dialecto ? a : b;\n", "tests which engine it has"},
