@@ -100,11 +100,15 @@ QString QuedaSinMarcar() {
 }
 
 // As the status bar goes on after "No se imprimió: ": "el comprobante F/V A-0001-00000122 entero,
-// solo 1 de sus 2 copias".
+// solo 1 de sus 2 copias", and which may print all the same.
 QString CopiasEnParte(const platform::printer::ImpresionEnParte &e) {
-    return QStringLiteral("El comprobante ") + e.nombre() + QStringLiteral(" entero, solo ") +
-           QString::number(e.salidas()) + QStringLiteral(" de sus ") + QString::number(e.total()) +
-           QStringLiteral(" copias");
+    QString texto = QStringLiteral("El comprobante ") + e.nombre();
+    if (e.salidas() > 0)
+        texto += QStringLiteral(" entero, solo ") + QString::number(e.salidas()) +
+                 QStringLiteral(" de sus ") + QString::number(e.total()) + QStringLiteral(" copias");
+    if (!e.incierta().isEmpty())
+        texto += QStringLiteral(" (el servidor de impresión no contestó si liberó ") + e.incierta() + ')';
+    return texto;
 }
 
 // The first failure of the run, as the status bar goes on after "No se imprimió: ".

@@ -3,8 +3,9 @@
 // unmarked and listed as left, and a job it had made was made held, is never released and is
 // cancelled: through another connection while the server keeps the stalled answer back, or, when it
 // answers nothing, as soon as it answers again, with no further call of the program. A voucher is
-// marked exactly when its job was released. One that keeps reading the document, however slowly,
-// is waited for and prints.
+// marked exactly when its job was released. One silent at a release leaves that voucher unmarked
+// too, but told apart: the server may still print it. One that keeps reading the document, however
+// slowly, is waited for and prints.
 #include "ImpresionFixture.h"
 
 #include "platform/db/BoundedWait.h"
@@ -81,6 +82,7 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         int trabajos;                                         // jobs the server made before it went silent
         Luego luego;       // once it answers again: the clerk prints again, or the program asks nothing more
         int impresos = 0;  // vouchers released and marked before the server went silent
+        bool liberando = false;  // silent at the release of the next voucher: told first, on its own
     } casos[] = {
         {"before the printer query",
          {{IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada, 1, true}},
@@ -105,6 +107,7 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
          {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, false}},
          1,
          Luego::NadaMas},
+        {"at the release", {{IPP_OP_RELEASE_JOB, Lectura::Nada, 1, true}}, 1, Luego::ImprimeDeNuevo, 0, true},
         {"reading slowly past the bound", std::nullopt, 2, Luego::NadaMas},
     };
     for (const auto &c : casos) {
@@ -150,8 +153,21 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         }
 
         // Every voucher whose job was released is marked, the others are left and said to be.
-        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
-        const QString mensaje = dialogos.shown()[0].text;
+        ASSERT_EQ(dialogos.shown().size(), c.liberando ? 2u : 1u)
+            << dialogos.texts().join(" | ").toStdString();
+        const auto comprobante = [](int i) {
+            return QStringLiteral("F/V A-0001-%1").arg(122 + i, 8, 10, QLatin1Char('0'));
+        };
+        if (c.liberando) {
+            // The release went and no answer came: the server may yet print it.
+            const QString dicho = dialogos.shown()[0].text;
+            EXPECT_TRUE(dicho.contains(QStringLiteral("El servidor de impresión no contestó si liberó ") +
+                                       comprobante(c.impresos) +
+                                       QStringLiteral(": puede imprimirse igual")) &&
+                        dicho.endsWith(QStringLiteral("Queda sin marcar como impreso.")))
+                << dicho.toStdString();
+        }
+        const QString mensaje = dialogos.shown().back().text;
         EXPECT_TRUE(mensaje.startsWith(testsupport::comienzoDelRechazo(kCola) +
                                        QStringLiteral("el servidor de impresión no respond")))
             << mensaje.toStdString();
@@ -161,7 +177,7 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
             const bool liberado = i < c.impresos;
             if (i < antes.size()) EXPECT_EQ(antes[i].liberado, liberado) << "job " << i + 1;
             esperadas << (liberado ? "S" : "N");
-            if (!liberado) quedaron << QStringLiteral("F/V A-0001-%1").arg(122 + i, 8, 10, QLatin1Char('0'));
+            if (!liberado && !(c.liberando && i == c.impresos)) quedaron << comprobante(i);
         }
         EXPECT_EQ(marcas(), esperadas.join(','));
         EXPECT_TRUE(mensaje.contains(QStringLiteral("Quedaron sin imprimir: ") + quedaron.join(", ") + '.'))

@@ -119,6 +119,7 @@ Respuesta pedirUnaVez(const QByteArray &servidor, Http &http, Espera &espera, ip
         sinRespuesta(r, http.get(), espera);
         return r;
     }
+    r.enviado = todo;
     http_status_t estado;
     // A server's "100 Continue" comes before its answer.
     while ((estado = httpUpdate(http.get())) == HTTP_STATUS_CONTINUE &&

@@ -70,7 +70,10 @@ struct Respuesta {
     QString motivo;        // why the request failed, as the clerk reads it; empty when it did not
     bool vencida = false;  // no answer came within the bound
     int http = 0;          // the HTTP status the server answered instead of IPP; 0 when it did not
+    bool enviado = false;  // the whole request went out
     bool exitosa() const { return ipp && motivo.isEmpty(); }
+    // The server may have done what was asked: it got the request and said nothing back.
+    bool sinContestar() const { return enviado && !ipp && http == 0; }
     int estado() const { return ipp ? int(ippGetStatusCode(ipp.get())) : -1; }
 };
 

@@ -11,17 +11,22 @@ namespace platform::printer {
 
 // Some copies of a document came out and the rest never will: its jobs were being released when
 // one failed. "Se imprimió 1 de las 2 copias de F/V A-0001-00000122; las demás no se imprimirán
-// (<why>)."
+// (<why>)." When the server left the release of the failed one unanswered, `incierta` names its
+// copies ("la copia 2 de F/V A-0001-00000122"), which may print all the same (then `salidas` may be
+// 0), and the text says so.
 class ImpresionEnParte : public VbError {
 public:
-    ImpresionEnParte(QString nombre, int salidas, int total, long numero, const QString &causa);
+    ImpresionEnParte(QString nombre, int salidas, int total, long numero, const QString &causa,
+                     QString incierta = {}, bool varias = false);
     const QString &nombre() const { return m_nombre; }
     int salidas() const { return m_salidas; }
     int total() const { return m_total; }
+    const QString &incierta() const { return m_incierta; }
 
 private:
     QString m_nombre;
     int m_salidas, m_total;
+    QString m_incierta;
 };
 
 // The jobs of one document as the clerk counts it (a voucher with all its copies and chosen pages,
@@ -37,8 +42,8 @@ public:
     LoteDocumento &operator=(const LoteDocumento &) = delete;
 
     // Releases every job, in the order they were sent, and answers how many. When some came out
-    // and the next failed, ImpresionEnParte (the rest cancelled); when none came out, the failure
-    // itself.
+    // and the next failed, or the server left its release unanswered, ImpresionEnParte (the rest
+    // cancelled); when none came out, the failure itself.
     int liberar();
 
     // The copies a job of the print server carries, counted for the message of a release that

@@ -213,14 +213,25 @@ ColaRechazada::ColaRechazada(QString cola, QString motivo)
       m_cola(std::move(cola)),
       m_motivo(std::move(motivo)) {}
 
-LiberacionParcial::LiberacionParcial(int liberados, int total, QString causa)
-    : VbError(kErrorImpresora, QStringLiteral("Se imprimieron %1 de %2 trabajos; los demás se cancelaron: ")
-                                       .arg(liberados)
-                                       .arg(total) +
-                                   causa + QLatin1Char('.')),
+LiberacionParcial::LiberacionParcial(int liberados, int total, QString causa, bool incierta)
+    : VbError(kErrorImpresora,
+              QStringLiteral("Se imprimieron %1 de %2 trabajos; los demás se cancelaron: ")
+                      .arg(liberados)
+                      .arg(total) +
+                  causa + QLatin1Char('.') +
+                  (incierta ? QLatin1Char(' ') +
+                                  LiberacionSinContestar(QStringLiteral("el trabajo %1").arg(liberados + 1))
+                            : QString())),
       m_liberados(liberados),
       m_total(total),
-      m_causa(std::move(causa)) {}
+      m_causa(std::move(causa)),
+      m_incierta(incierta) {}
+
+QString LiberacionSinContestar(const QString &cual, bool varias) {
+    return QStringLiteral("El servidor de impresión no contestó si liberó ") + cual +
+           (varias ? QStringLiteral(": pueden") : QStringLiteral(": puede")) +
+           QStringLiteral(" imprimirse igual; revise la impresora antes de volver a imprimirlo.");
+}
 
 Listado listar() {
     Listado listado;
@@ -262,7 +273,9 @@ int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, in
     try {
         solo.liberar();
     } catch (const LiberacionParcial &e) {
-        throw ColaRechazada(cola, e.causa());
+        throw ColaRechazada(
+            cola, e.incierta() ? e.causa() + QStringLiteral(". ") + LiberacionSinContestar(titulo).chopped(1)
+                               : e.causa());
     }
     return trabajo;
 }
@@ -298,6 +311,7 @@ int Lote::liberar() {
         }
         Http &http = conexiones[t.servidor];
         QString motivo;
+        bool incierta = false;
         if (!http) http = conectar(t.servidor, espera, motivo);
         if (http) {
             const Respuesta r = ConexionCups::pedir(
@@ -305,6 +319,7 @@ int Lote::liberar() {
                 "/jobs/");
             notar(t.servidor, r);
             motivo = r.motivo;
+            incierta = r.sinContestar();
             if (!r.ipp) http.reset();
         }
         if (!motivo.isEmpty()) {
@@ -313,7 +328,7 @@ int Lote::liberar() {
                 QStringLiteral("Se imprimieron %1 de %2 trabajos de ").arg(salen).arg(total) + m_descripcion +
                 QStringLiteral(": ") + motivo);
             cancelarRestantes();
-            throw LiberacionParcial(salen, total, motivo);
+            throw LiberacionParcial(salen, total, motivo, incierta);
         }
         t.terminado = t.liberado = true;
         RegistroRetenidos::quitar(t.servidor, t.id);

@@ -50,23 +50,31 @@ Listado listar();
 // with the copies made by the server. The job is made held and waits for the server's confirmation
 // of its document: inside a Lote it joins the lote and stays held; alone it is released at once and
 // printed once the server confirmed the release. The job's id; ColaRechazada when the server took
-// nothing, or the job was given up on (it never prints).
+// nothing, or the job was given up on (it never prints, unless the server left its release
+// unanswered, which the reason then says).
 int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, int copias);
 
 // A release that failed midway: `liberados()` of the lote's `total()` jobs were released (they
-// print), the rest were cancelled. `causa()` is why, as the clerk reads it.
+// print), the rest were cancelled. `causa()` is why, as the clerk reads it. `incierta()`: the server
+// got the release of the job it stopped at and never answered, so that job may print all the same.
 class LiberacionParcial : public VbError {
 public:
-    LiberacionParcial(int liberados, int total, QString causa);
+    LiberacionParcial(int liberados, int total, QString causa, bool incierta = false);
     int liberados() const { return m_liberados; }
     int total() const { return m_total; }
     const QString &causa() const { return m_causa; }
+    bool incierta() const { return m_incierta; }
 
 private:
     int m_liberados;
     int m_total;
     QString m_causa;
+    bool m_incierta;
 };
+
+// What the clerk is told of a release the server got and never answered: `cual` ("la copia 2 de
+// F/V A-0001-00000122") may print all the same.
+QString LiberacionSinContestar(const QString &cual, bool varias = false);
 
 // The jobs of one voucher (its copies, its pages): none prints until the server confirmed the
 // document of every one of them. While a Lote lives on this thread, every enviar() joins it, held.
