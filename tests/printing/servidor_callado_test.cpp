@@ -175,7 +175,9 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         QStringList esperadas, quedaron;
         for (int i = 0; i < 2; ++i) {
             const bool liberado = i < c.impresos;
-            if (i < antes.size()) EXPECT_EQ(antes[i].liberado, liberado) << "job " << i + 1;
+            if (i < antes.size()) {
+                EXPECT_EQ(antes[i].liberado, liberado) << "job " << i + 1;
+            }
             esperadas << (liberado ? "S" : "N");
             if (!liberado && !(c.liberando && i == c.impresos)) quedaron << comprobante(i);
         }
