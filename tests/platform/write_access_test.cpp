@@ -141,4 +141,21 @@ TEST(AccesoDeEscritura, AClerkListedInTheGroupSinceTheSessionBeganIsToldToLogInA
                   nombre + ": debe cerrar la sesión y volver a entrar");
 }
 
+// Another program closing the database removes the files beside it while they are looked at.
+TEST(AccesoDeEscritura, AFileRemovedWhileItIsCheckedRefusesNothing) {
+    testsupport::TempDir dir;
+    const QString wal = dir.file(QStringLiteral("log.cri-wal"));
+    QFile archivo(wal);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    WriteAccess::setCheckForTests([](const QString &path) {
+        QFile::remove(path);
+        return ::access(QFile::encodeName(path).constData(), W_OK) == 0 ? 0 : errno;
+    });
+    const WriteAccess::Refusal refusal = WriteAccess::firstRefusal({wal});
+    WriteAccess::setCheckForTests({});
+    EXPECT_TRUE(refusal.path.isEmpty()) << refusal.path.toStdString() << " " << refusal.error;
+    EXPECT_FALSE(QFile::exists(wal));
+}
+
 }  // namespace

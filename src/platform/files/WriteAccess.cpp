@@ -141,7 +141,9 @@ std::vector<Refusal> refusals(const QStringList &paths) {
 Refusal firstRefusal(const QStringList &paths) {
     for (const QString &path : paths) {
         if (!QFileInfo::exists(path)) continue;
-        if (const int error = refusalOf(path)) return {path, error};
+        // A file gone since (an engine's -wal or -shm the last program on the database removed)
+        // refuses nothing.
+        if (const int error = refusalOf(path); error != 0 && error != ENOENT) return {path, error};
     }
     return {};
 }
