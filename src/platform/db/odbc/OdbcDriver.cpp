@@ -188,12 +188,16 @@ QString OdbcDriver::withoutOwnReconnect(const QString &driverText) {
 OdbcDriver::OdbcDriver(const QString &connectionText, odbc::TextForm text)
     : m_connectionText(connectionText), m_requestedText(text) {
     try {
-        connect(withoutOwnReconnect(driverConnectionText(connectionText)));
+        connect(sessionConnectionText());
         prepareSession();
     } catch (...) {
         close();
         throw;
     }
+}
+
+QString OdbcDriver::sessionConnectionText() const {
+    return withoutOwnReconnect(driverConnectionText(m_connectionText));
 }
 
 void OdbcDriver::prepareSession() {
@@ -222,7 +226,7 @@ void OdbcDriver::reconnect() {
     ++m_session;
     releaseSession();
     try {
-        connect(withoutOwnReconnect(driverConnectionText(m_connectionText)));
+        connect(sessionConnectionText());
         prepareSession();
         if (!m_database.isEmpty()) executeBound(QStringLiteral("USE ") + m_database, {});
     } catch (const VbError &) {
