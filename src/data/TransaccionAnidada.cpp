@@ -158,7 +158,6 @@ bool EnTransaccion(Connection &conexion) {
 }
 
 bool TransaccionAbierta(Connection &conexion) {
-    if (conexion.dialect() != Dialect::MySql) return conexion.inTransaction();
     try {
         return platform::db::transactionOpen(conexion);
     } catch (const VbError &) {

@@ -72,8 +72,8 @@ void AlTerminarLaTransaccion(platform::db::Connection &conexion, std::function<v
 // a data source one a "BEGIN" sent as a statement began.
 bool EnTransaccion(platform::db::Connection &conexion);
 
-// Whether the connection's transaction is still open. The server ends a transaction by itself at a
-// deadlock, which the connection does not see: a data source is asked.
+// Whether the connection's transaction is still open. The engine ends a transaction by itself (a
+// server at a deadlock, a file at a full disk) before the caller does: the engine is asked.
 bool TransaccionAbierta(platform::db::Connection &conexion);
 
 // A failure a step passes over: kept in the error state. Inside `transaccion` (none: nullptr) it

@@ -16,8 +16,15 @@ QStringList columnaDe(sqlite3 *db, const QString &sql, int columna) {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         throw platform::VbError(-1, QString::fromUtf8(sqlite3_errmsg(db)));
-    while (sqlite3_step(st) == SQLITE_ROW)
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         filas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, columna)));
+    // A step that failed would leave part of the rows passing for all of them.
+    if (rc != SQLITE_DONE) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        throw platform::VbError(-1, error);
+    }
     sqlite3_finalize(st);
     return filas;
 }

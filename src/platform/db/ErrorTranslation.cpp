@@ -102,6 +102,10 @@ VbError error(Failure failure, const QString &column) {
     return error(failure);
 }
 
+VbError transactionUndone() {
+    return VbError(ErrorCode::ProviderFailure, QString::fromUtf8(ErrorCode::TransactionUndoneText));
+}
+
 QString engineCause(const QString &engineMessage, std::span<const LimitWords> words) {
     const QString message = engineMessage.trimmed();
     if (message.isEmpty()) return QStringLiteral("La base de datos rechazó la operación sin decir la causa.");

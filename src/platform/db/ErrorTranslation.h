@@ -29,6 +29,9 @@ QString text(Failure failure);
 VbError error(Failure failure);
 // The same, naming the column of an unknown column where the engine named it (`column` not empty).
 VbError error(Failure failure, const QString &column);
+// The refusal of whatever follows a transaction the engine undid by itself before its commit, until
+// the caller ends it: what it wrote is gone, and nothing may pass for part of it.
+VbError transactionUndone();
 
 // Limits and refusals of an engine's own that the layer has Spanish words for.
 enum class Limit { TooComplex, TooManyValues, TooManyQueries, TooLarge, OutOfMemory, DivisionByZero };

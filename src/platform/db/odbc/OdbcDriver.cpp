@@ -70,10 +70,6 @@ const QString kSessionMode = QStringLiteral(
 // Whether the server still holds a transaction open on the session.
 const QString kInTransaction = QStringLiteral("SELECT @@in_transaction");
 
-VbError transactionUndone() {
-    return VbError(ErrorCode::ProviderFailure, QString::fromUtf8(ErrorCode::TransactionUndoneText));
-}
-
 // Whether a statement may change the session's modes: the words that set a session's variables
 // (EXECUTE may run a SET prepared before), and any text that names the modes.
 bool mayChangeSessionMode(const QString &sql) {
@@ -192,12 +188,16 @@ QString OdbcDriver::withoutOwnReconnect(const QString &driverText) {
 OdbcDriver::OdbcDriver(const QString &connectionText, odbc::TextForm text)
     : m_connectionText(connectionText), m_requestedText(text) {
     try {
-        connect(withoutOwnReconnect(driverConnectionText(connectionText)));
+        connect(sessionConnectionText());
         prepareSession();
     } catch (...) {
         close();
         throw;
     }
+}
+
+QString OdbcDriver::sessionConnectionText() const {
+    return withoutOwnReconnect(driverConnectionText(m_connectionText));
 }
 
 void OdbcDriver::prepareSession() {
@@ -226,7 +226,7 @@ void OdbcDriver::reconnect() {
     ++m_session;
     releaseSession();
     try {
-        connect(withoutOwnReconnect(driverConnectionText(m_connectionText)));
+        connect(sessionConnectionText());
         prepareSession();
         if (!m_database.isEmpty()) executeBound(QStringLiteral("USE ") + m_database, {});
     } catch (const VbError &) {
@@ -266,12 +266,12 @@ void OdbcDriver::refuseCommitOfEnded() {
     m_inTransaction = m_serverTransaction = m_chainOpen = m_transactionEnded = false;
     m_endedInStreak = m_lastStreak = 0;
     m_savepoints.clear();
-    throw transactionUndone();
+    throw ErrorTranslation::transactionUndone();
 }
 
 void OdbcDriver::refuseWhatCommitsByItself(const QString &sql) {
     if (!mysql::commitsByItself(sql)) return;
-    if (endedByServer()) throw transactionUndone();
+    if (endedByServer()) throw ErrorTranslation::transactionUndone();
     // As the driver knows it: asking the server would cost every transaction a round trip. Only a
     // statement that commits by itself leaves it in doubt, and the last such one has done so already.
     if (m_inTransaction || m_serverTransaction)
@@ -448,7 +448,7 @@ auto OdbcDriver::tracked(const odbc::SavepointStep &step, Work &&work, Sends sen
         if (m_lost) recover();
         // Named locks belong to the session, not to the transaction: they are let go all the same.
         if (step.kind != Kind::EndsTransaction && sends != Sends::LockCalls && endedByServer())
-            throw transactionUndone();
+            throw ErrorTranslation::transactionUndone();
         const bool openBefore = m_serverTransaction;
         if (sends == Sends::Writes && !openBefore) renewIfDropped();
         // Ending the transaction releases every savepoint; what else names one, or may end the

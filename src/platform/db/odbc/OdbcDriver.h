@@ -97,6 +97,8 @@ public:
         "transacción sigue abierta.";
 
 private:
+    // The text every session connects by, the first and each one after it alike.
+    QString sessionConnectionText() const;
     void connect(const QString &driverText);
     // What every session of the program is set to; run at the first connect and at a reconnect.
     void prepareSession();

@@ -3,6 +3,7 @@
 #include "platform/db/ColumnValues.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 #include "platform/db/ValueRules.h"
 #include "platform/db/jet/JetColumnTypes.h"
 #include "platform/db/jet/JetFunctions.h"
@@ -280,6 +281,15 @@ void SqliteDriver::requireOpen() const {
     BoundedWait::refuseWhileServing();
 }
 
+bool SqliteDriver::undoneByEngine() const {
+    return m_transactionDepth > 0 && sqlite3_get_autocommit(m_db);
+}
+
+void SqliteDriver::refuseAfterUndone() const {
+    requireOpen();
+    if (undoneByEngine()) throw ErrorTranslation::transactionUndone();
+}
+
 sqlite3_stmt *SqliteDriver::prepare(const QString &sql, SqliteWrites &writes) {
     requireOpen();
     if (sqlite3_stmt *kept = m_statements.take(sql, &writes)) return kept;
@@ -394,7 +404,7 @@ void SqliteDriver::forgetSchema() {
 }
 
 long SqliteDriver::execute(const QString &sql) {
-    requireOpen();
+    refuseAfterUndone();
     const LockWait::Statement waits;
     const jet::Plan p = m_plans.plan(sql);
     attach(p.attachments);
@@ -467,7 +477,7 @@ long SqliteDriver::runInsertByName(const jet::Plan &p) {
 }
 
 StoredResult SqliteDriver::queryStored(const QString &sql) {
-    requireOpen();
+    refuseAfterUndone();
     const LockWait::Statement waits;
     const jet::Plan p = m_plans.plan(sql);
     if (p.kind != jet::Plan::Kind::Plain) {
@@ -509,12 +519,7 @@ QueryResult SqliteDriver::query(const QString &sql) {
 }
 
 void SqliteDriver::begin() {
-    requireOpen();
-    if (sqlite3_get_autocommit(m_db) && m_transactionDepth > 0) {
-        // SQLite ended the transaction itself, and with it took back what it made in it.
-        m_transactionDepth = 0;
-        forgetSchema();
-    }
+    refuseAfterUndone();
     // IMMEDIATE takes the write lock of every attached file too: a file a statement read through IN
     // (the temporary database) would stay locked against its own connection for the whole
     // transaction. It is let go first and attached again by the next statement that reads it.
@@ -527,6 +532,10 @@ void SqliteDriver::begin() {
 
 void SqliteDriver::commit() {
     requireOpen();
+    if (undoneByEngine()) {
+        endUndoneLevel();
+        throw ErrorTranslation::transactionUndone();
+    }
     if (sqlite3_get_autocommit(m_db) || m_transactionDepth == 0) {
         m_transactionDepth = 0;
         throw VbError(ErrorCode::ProviderFailure, QStringLiteral("No hay ninguna transacción activa."));
@@ -537,6 +546,10 @@ void SqliteDriver::commit() {
 
 void SqliteDriver::rollback() {
     requireOpen();
+    if (undoneByEngine()) {
+        endUndoneLevel();
+        return;
+    }
     if (sqlite3_get_autocommit(m_db) || m_transactionDepth == 0) {
         m_transactionDepth = 0;
         throw VbError(ErrorCode::ProviderFailure, QStringLiteral("No hay ninguna transacción activa."));
@@ -552,7 +565,20 @@ void SqliteDriver::rollback() {
     forgetSchema();
 }
 
+// SQLite ended the transaction itself (a full disk, a failed write) and took back what it made in
+// it: each level the caller opened ends by its commit or rollback, and until the last the caller's
+// statements are refused.
+void SqliteDriver::endUndoneLevel() {
+    --m_transactionDepth;
+    forgetSchema();
+}
+
+// The caller's transaction, open until the caller ends it even when SQLite undid it before.
 bool SqliteDriver::inTransaction() const {
+    return m_db && (m_transactionDepth > 0 || !sqlite3_get_autocommit(m_db));
+}
+
+bool SqliteDriver::transactionOpen() {
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
@@ -604,6 +630,7 @@ void addWhereValues(SqliteWriteValues &bound, const std::vector<int> &types,
 
 QVariant SqliteDriver::insertRow(const QString &table, const QStringList &columns,
                                  const std::vector<QVariant> &values) {
+    refuseAfterUndone();
     const auto shape = writeShape(WriteKind::Insert, table, columns, {});
     SqliteWriteValues bound(size_t(columns.size()));
     addWriteValues(bound, shape->types, shape->rules, values, columns.size());
@@ -615,6 +642,7 @@ QVariant SqliteDriver::insertRow(const QString &table, const QStringList &column
 
 template <typename At>
 long SqliteDriver::insertEach(const QString &table, const QStringList &columns, size_t rows, const At &at) {
+    refuseAfterUndone();
     const auto shape = writeShape(WriteKind::Insert, table, columns, {}, qsizetype(rows));
     // Each row's values bound where they stand: the rows of a statement are not copied.
     const size_t width = size_t(columns.size());
@@ -647,6 +675,7 @@ long SqliteDriver::insertCells(const QString &table, const QStringList &columns,
 long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
                               const std::vector<QVariant> &values, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
+    refuseAfterUndone();
     const auto shape = writeShape(WriteKind::Update, table, columns, whereColumns);
     SqliteWriteValues bound(size_t(columns.size() + whereColumns.size()));
     addWriteValues(bound, shape->types, shape->rules, values, columns.size());
@@ -656,6 +685,7 @@ long SqliteDriver::updateRows(const QString &table, const QStringList &columns,
 
 long SqliteDriver::deleteRows(const QString &table, const QStringList &whereColumns,
                               const std::vector<QVariant> &whereValues) {
+    refuseAfterUndone();
     const auto shape = writeShape(WriteKind::Delete, table, {}, whereColumns);
     SqliteWriteValues bound(size_t(whereColumns.size()));
     addWhereValues(bound, shape->types, whereValues, whereColumns.size());

@@ -43,6 +43,7 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    bool transactionOpen() override;
     std::optional<std::uint64_t> changeStamp(const QStringList &tables) override;
     // SQLite's cache_size of the main file (SqlitePageCache.cpp).
     std::optional<int> pageCache() override;
@@ -171,6 +172,11 @@ private:
     void ensureWriteRules(const QString &table);
     void dropStoredRules(const QString &schema);
     void requireOpen() const;
+    // Whether SQLite undid the caller's transaction by itself, which the caller has yet to end.
+    bool undoneByEngine() const;
+    // requireOpen(), and the caller's work refused while its transaction stands undone.
+    void refuseAfterUndone() const;
+    void endUndoneLevel();
 
     sqlite3 *m_db = nullptr;
     SqliteChangeStamps m_changes;

@@ -139,7 +139,7 @@ private:
 };
 
 std::unique_ptr<RowCursor> SqliteDriver::queryForward(const QString &sql) {
-    requireOpen();
+    refuseAfterUndone();
     const LockWait::Statement waits;
     const jet::Plan p = m_plans.plan(sql);
     // Only a plain read steps forward; anything else is run as a recordset would run it.

@@ -195,6 +195,9 @@ TEST(ChangeStamp, MovesWhenSQLiteRollsBackATransactionItself) {
     const auto written = f.stamp();
     ASSERT_TRUE(written.has_value());
     EXPECT_THROW(f.run({"DELETE FROM U"}), platform::VbError);
+    // The caller's transaction stands undone until the caller ends it.
+    EXPECT_TRUE(f.connection.inTransaction());
+    f.connection.rollbackTrans();
     EXPECT_FALSE(f.connection.inTransaction());
     EXPECT_EQ(f.scalar("SELECT V FROM T WHERE Id = 1"), QVariant(10));
     EXPECT_NE(f.stamp(), written);

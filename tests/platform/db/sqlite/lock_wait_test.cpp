@@ -220,6 +220,19 @@ TEST(DiskFull, ATransactionThatFillsTheDiskFailsInSpanishAndWritesNothing) {
     }
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
+    // SQLite undid the transaction by itself: until the caller ends it, nothing passes for part of
+    // it, nor begins anew in its place.
+    EXPECT_TRUE(f.connection.inTransaction());
+    const QString undone = QString::fromUtf8(ErrorCode::TransactionUndoneText);
+    QString refused;
+    EXPECT_EQ(failureOf([&] { f.connection.beginTrans(); }, &refused), ErrorCode::ProviderFailure);
+    EXPECT_EQ(refused, undone);
+    refused.clear();
+    EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (4, 'suelta')"); }, &refused),
+              ErrorCode::ProviderFailure);
+    EXPECT_EQ(refused, undone);
+    f.connection.rollbackTrans();
+    EXPECT_FALSE(f.connection.inTransaction());
     if (f.connection.inTransaction()) f.connection.rollbackTrans();
     EXPECT_EQ(number, 3026);
     EXPECT_EQ(text, ErrorTranslation::text(ErrorTranslation::Failure::DiskFull));
