@@ -23,10 +23,9 @@ using platform::db::Dialect;
 // Nested units on one thread need names of their own; the depth gives them.
 thread_local int profundidadMySql = 0;
 
-// The connections whose transaction a unit began, each with what waits for its end.
+// The connections whose transaction a unit began.
 struct Pendientes {
     Connection *conexion;
-    std::vector<std::function<void()>> acciones;
     int anidadas = 0;       // units open inside the one that began the transaction
     bool enteras = false;   // an UnidadesEnteras lives
     bool deshecha = false;  // a unit inside ended the transaction
@@ -56,7 +55,7 @@ TransaccionAnidada::TransaccionAnidada(Connection &conexion) : m_conexion(conexi
     } else {
         m_exterior = mySql || !conexion.inTransaction();
         conexion.beginTrans();
-        if (m_exterior) pendientes.push_back({&conexion, {}});
+        if (m_exterior) pendientes.push_back({&conexion});
     }
     if (!m_exterior && exterior) {
         ++exterior->anidadas;
@@ -76,10 +75,7 @@ void TransaccionAnidada::terminar() {
     m_exterior = false;
     const auto propias = std::find_if(pendientes.rbegin(), pendientes.rend(),
                                       [this](const Pendientes &p) { return p.conexion == &m_conexion; });
-    if (propias == pendientes.rend()) return;
-    std::vector<std::function<void()>> acciones = std::move(propias->acciones);
-    pendientes.erase(std::next(propias).base());
-    for (const auto &accion : acciones) accion();
+    if (propias != pendientes.rend()) pendientes.erase(std::next(propias).base());
 }
 
 TransaccionAnidada::~TransaccionAnidada() {
@@ -142,11 +138,6 @@ UnidadesEnteras::~UnidadesEnteras() {
 }
 
 void AlTerminarLaTransaccion(Connection &conexion, std::function<void()> accion) {
-    if (Pendientes *propias = pendientesDe(conexion)) {
-        propias->acciones.push_back(std::move(accion));
-        return;
-    }
-    // A transaction no unit began (beginTrans, a "BEGIN" statement) ends where the connection sees it.
     conexion.whenTransactionEnds(std::move(accion));
 }
 

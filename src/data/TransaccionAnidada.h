@@ -62,8 +62,8 @@ private:
     bool m_antes = false;
 };
 
-// Runs `accion` once the connection's transaction ends, committed or undone: with the unit that began
-// it, or where the connection sees it end when no unit began it (at once when none is open). A server
+// Runs `accion` once the connection's transaction ends, committed or undone, where the connection
+// sees it end, whether a unit began it or not (at once when none is open). A server
 // lock that keeps other copies from reading rows this transaction wrote must outlive every nested
 // unit. Never throws; `accion` must not either.
 void AlTerminarLaTransaccion(platform::db::Connection &conexion, std::function<void()> accion);
