@@ -5,7 +5,7 @@
 #include "data/basMySQL.h"
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 #include "platform/db/HeldWork.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
@@ -135,9 +135,7 @@ bool Ejecutar(platform::db::Connection &conexion, std::initializer_list<std::fun
     // Undoing its own steps is all a false may mean: the caller's work went too, and what the caller
     // sent next would run outside any transaction.
     if (!hecho && dentro && !TransaccionAbierta(conexion)) {
-        if (ErrorState::number() == 0)
-            throw VbError(platform::db::ErrorCode::ProviderFailure,
-                          QString::fromUtf8(platform::db::ErrorCode::TransactionUndoneText));
+        if (ErrorState::number() == 0) throw platform::db::ErrorTranslation::transactionUndone();
         throw VbError(ErrorState::number(), ErrorState::description());
     }
     exterior.terminar();

@@ -3,7 +3,7 @@
 #include "data/clsObjetoDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EngineSyntax.h"
-#include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 #include "platform/db/ServerAnswers.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/runtime/ErrorState.h"
@@ -90,9 +90,7 @@ void TransaccionAnidada::confirmar() {
     } else if (m_forma == Forma::Propia) {
         // A commit with nothing left to commit must not pass for one.
         const Pendientes *propias = m_exterior ? pendientesDe(m_conexion) : nullptr;
-        if (propias && propias->deshecha)
-            throw VbError(platform::db::ErrorCode::ProviderFailure,
-                          QString::fromUtf8(platform::db::ErrorCode::TransactionUndoneText));
+        if (propias && propias->deshecha) throw platform::db::ErrorTranslation::transactionUndone();
         m_conexion.commitTrans();
     }
     // An Entera unit's statements stay in the transaction of the unit around it.
