@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,17 +58,20 @@ QStringList destinosFinales(const ServidorIppPrueba &servidor) {
     return destinos(servidor);
 }
 
-// The jobs at `cuales` cancelled, waited for with a bound: a cancel not answered at once goes on in
-// the background.
+// Waits, with a bound, for what the thread of the cancels does in the background.
+void esperarHasta(const std::function<bool()> &listo) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!listo() && reloj.elapsed() < 20000) QThread::msleep(50);
+}
+
+// The jobs at `cuales` cancelled: a cancel not answered at once goes on in the background.
 void esperarCancelados(const ServidorIppPrueba &servidor, const std::vector<qsizetype> &cuales) {
-    const auto listos = [&] {
+    esperarHasta([&] {
         const auto lista = servidor.trabajos();
         return std::all_of(cuales.begin(), cuales.end(),
                            [&](qsizetype i) { return i < lista.size() && lista[i].cancelado; });
-    };
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!listos() && reloj.elapsed() < 20000) QThread::msleep(50);
+    });
 }
 
 // The lines of the program folder's record of held jobs that name a job.
@@ -380,6 +384,8 @@ TEST_F(LoteTest, ACancelAnsweredWithAnHttpStatusIsRefusedButAServerErrorIsSentAg
             servirDurante(2000);
         } else {
             esperarCancelados(servidor, {0});
+            // The record lets the job go once the thread of the cancels read the server's answer.
+            esperarHasta([] { return listados().isEmpty(); });
             QCoreApplication::processEvents();
             EXPECT_TRUE(log.filter(noCancelo).isEmpty()) << log.join(" | ").toStdString();
         }
