@@ -93,8 +93,9 @@ bool interpretar(const QString &texto, Proceso &p, std::vector<Retenido> &trabaj
 std::mutex g_mutex;
 std::map<QString, std::vector<Retenido>> g_propios;
 
-// Called with g_mutex held. False when the record could not be written.
-bool guardar(const QString &archivo) {
+// Called with g_mutex held. False when the record could not be written. `archivo` is a copy: the
+// map's own key is gone once its entry is erased.
+bool guardar(QString archivo) {
     const std::vector<Retenido> &trabajos = g_propios[archivo];
     QString falla;
     if (trabajos.empty()) {
