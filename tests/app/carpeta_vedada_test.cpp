@@ -1,8 +1,8 @@
 // A clerk kept out of the server folder, in each way shops lay it out, as two real accounts of the
 // machine meet it: the start-up names the folder's group and gives the lines that let the clerk in,
-// the certificate tool says the same on its error output and ends with 1, and once the
-// administrator runs those lines and the clerks log in again, both clerks start. The tests make the
-// accounts, so they run as root.
+// the tools that open the database without a window say the same on their error output and end with
+// 1, and once the administrator runs those lines and the clerks log in again, both clerks start. The
+// tests make the accounts, so they run as root.
 #include "platform/dialogs/DialogService.h"
 #include "platform/ini/IniStore.h"
 #include "support/ArranqueComoCuenta.h"
@@ -70,6 +70,10 @@ QString certificado() {
     return QCoreApplication::applicationDirPath() + "/../certificado";
 }
 
+QString autorizador() {
+    return QCoreApplication::applicationDirPath() + "/../autorizador_cae";
+}
+
 struct Escena {
     const TestInstallation &inst;
     const EntradaDeCuentas &ana, &luis, &tienda, &nadie;
@@ -88,7 +92,8 @@ struct Fila {
 TEST(CarpetaVedada, EachWayAClerkIsKeptOutIsToldWithTheGroupAndTheLinesThatLetBothClerksIn) {
     if (!testsupport::puedeActuarComoOtraCuenta())
         GTEST_SKIP() << "only root may make accounts and run a copy as one of them";
-    if (!QFileInfo::exists(certificado())) GTEST_SKIP() << "certificado not built";
+    if (!QFileInfo::exists(certificado()) || !QFileInfo::exists(autorizador()))
+        GTEST_SKIP() << "the tools are not built";
     const QString luego = QStringLiteral("   # luego %1 cierra la sesión y vuelve a entrar");
     const auto compartido = [&](const Escena &e) {
         return QStringList{
@@ -203,18 +208,25 @@ TEST(CarpetaVedada, EachWayAClerkIsKeptOutIsToldWithTheGroupAndTheLinesThatLetBo
             caja.texto, caja.estilo,
             "vedada_" + QString::fromUtf8(fila.nombre).replace(QRegularExpression("[^A-Za-z0-9]+"), "_"));
 
-        // The certificate tool, where nobody answers: the same cause and lines, no question.
-        const testsupport::SalidaDeCuenta herramienta = testsupport::correrProgramaComoCuenta(
-            certificado(), {inst.programa(), "iibb", "1", "--pdf", antes.casa + "/constancia.pdf"}, antes);
-        EXPECT_EQ(herramienta.codigo, 1) << herramienta.errores.toStdString();
-        const QString errores = QString(herramienta.errores).replace("\n", "\r\n");
-        for (const QString &parte : partes) {
-            // The question's own bullet and its line ends are the box's.
-            const QString causa = QString(parte).remove(QRegularExpression("^\\* |\\r\\n\\r\\n$"));
-            EXPECT_TRUE(errores.contains(causa)) << causa.toStdString() << "\n in: " << errores.toStdString();
+        // The tools that open the database without a window: the same cause and lines, no question.
+        for (const auto &[herramienta, argumentos] :
+             {std::pair{certificado(),
+                        QStringList{inst.programa(), "iibb", "1", "--pdf", antes.casa + "/c.pdf"}},
+              std::pair{autorizador(), QStringList{inst.programa(), "--una-vez"}}}) {
+            SCOPED_TRACE(herramienta.toStdString());
+            const testsupport::SalidaDeCuenta salida =
+                testsupport::correrProgramaComoCuenta(herramienta, argumentos, antes);
+            EXPECT_EQ(salida.codigo, 1) << salida.errores.toStdString();
+            const QString errores = QString(salida.errores).replace("\n", "\r\n");
+            for (const QString &parte : partes) {
+                // The question's own bullet and its line ends are the box's.
+                const QString causa = QString(parte).remove(QRegularExpression("^\\* |\\r\\n\\r\\n$"));
+                EXPECT_TRUE(errores.contains(causa))
+                    << causa.toStdString() << "\n in: " << errores.toStdString();
+            }
+            EXPECT_FALSE(errores.contains(QStringLiteral("¿"))) << errores.toStdString();
+            EXPECT_FALSE(errores.contains(QStringLiteral("no existe"))) << errores.toStdString();
         }
-        EXPECT_FALSE(errores.contains(QStringLiteral("¿"))) << errores.toStdString();
-        EXPECT_FALSE(errores.contains(QStringLiteral("no existe"))) << errores.toStdString();
 
         // The administrator runs the lines; each clerk logs in again.
         for (const QString &orden : ordenesDe(caja.texto, propio.nombre()))
