@@ -121,20 +121,21 @@ void setCheckForTests(std::function<int(const QString &path)> refusal) {
 
 namespace {
 
-// Gives the open file `fd` `mode` and what the others who share `carpeta` need to write it: the
-// folder's group with its read and write; in a folder everyone writes whose group this clerk is not
-// in (nor, then, the other clerks), read and write for everyone too. False when neither could be
-// given.
+// Gives the open file `fd` `mode` and what the others who share `carpeta` need to use it: the
+// folder's group with its read and write (and search, for a folder); in a folder everyone writes
+// whose group this clerk is not in (nor, then, the other clerks), the same for everyone too. False
+// when neither could be given.
 bool giveFolderGroup(int fd, const struct stat &carpeta, mode_t mode) {
     struct stat archivo {};
     if (::fstat(fd, &archivo) != 0) return false;
     // A folder without setgid leaves the file in the clerk's own group: the folder's is given when
     // the clerk belongs to it.
     const bool conGrupo = archivo.st_gid == carpeta.st_gid || ::fchown(fd, uid_t(-1), carpeta.st_gid) == 0;
-    mode_t dar = S_IRGRP | S_IWGRP;
+    const bool esCarpeta = S_ISDIR(archivo.st_mode);
+    mode_t dar = esCarpeta ? S_IRWXG : S_IRGRP | S_IWGRP;
     if (!conGrupo || !Accounts::inGroup(carpeta.st_gid)) {
         if (folderSharing(carpeta.st_mode) == FolderSharing::Everyone)
-            dar |= S_IROTH | S_IWOTH;
+            dar |= esCarpeta ? S_IRWXO : S_IROTH | S_IWOTH;
         else if (!conGrupo)
             return false;
     }
@@ -183,6 +184,19 @@ void prepareBeside(const QString &path, const QString &database) {
     ::close(fd);
     // Linked, or renamed where the file system has no hard links; never over another copy's file.
     if (!dado || !Paths::renameIfMissing(aside, path)) ::unlink(temporal.constData());
+}
+
+bool makeSharedFolder(const QString &path) {
+    const QByteArray nombre = QFile::encodeName(path);
+    if (::mkdir(nombre.constData(), 0777) != 0 && errno != EEXIST) return false;
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat carpeta {};
+    // Another clerk's folder is that clerk's to mend.
+    if (::fstat(fd, &carpeta) == 0 && carpeta.st_uid == ::geteuid())
+        shareWithFolderGroup(fd, QFileInfo(path).absolutePath());
+    ::close(fd);
+    return true;
 }
 
 void giveNewFileMode(const QString &path) {
