@@ -4,30 +4,42 @@
 // start in the same program folder; those of a program still running, or of another machine,
 // are left alone.
 #include "platform/db/BoundedWait.h"
+#include "platform/printer/ConexionCups.h"
 #include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/ServidorCups.h"
+#include "platform/runtime/EstaMaquina.h"
+#include "support/NombreServidorPrueba.h"
 #include "support/ProgramFolderScope.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/ServidorIppPrueba.h"
+#include "support/Umask.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 using namespace platform::printer;
 using platform::db::BoundedWait;
+namespace EstaMaquina = platform::EstaMaquina;
 using testsupport::ServidorIppPrueba;
 using Lectura = ServidorIppPrueba::Lectura;
 
@@ -278,15 +290,15 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
         if (c.cierraSiempre) servidor.cerrarTrasResponder();
         if (c.documentoSinEstado) servidor.documentoSinEstado();
         QString motivo;
-        QElapsedTimer reloj;
-        reloj.start();
+        const testsupport::RegistroDeEsperas esperas;
         try {
             ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1);
         } catch (const ServidorCups::ColaRechazada &e) {
             motivo = e.motivo();
         }
-        // Told at once: no wait of the library's own, nor the bound.
-        EXPECT_LT(reloj.elapsed(), kLimiteMs);
+        // Told at once: no wait of the library's own, nor one that ran out its bound.
+        esperas.comprobar(ConexionCups::Espera::kLimitesPorDocumento);
+        EXPECT_EQ(esperas.vencidas(), 0);
         const QString esperado = QString::fromUtf8(c.motivo);
         EXPECT_EQ(motivo.left(esperado.size()), esperado) << motivo.toStdString();
         EXPECT_EQ(motivo.isEmpty(), esperado.isEmpty()) << motivo.toStdString();
@@ -346,6 +358,38 @@ TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
             << durante[0].toStdString();
         EXPECT_EQ(lote.liberar(), 1);
         EXPECT_TRUE(listados().isEmpty());
+    }
+}
+
+// The record's folder and files are the program folder group's, as every file the program shares
+// there, whatever the clerk's umask; a folder an earlier version made with the umask is mended.
+TEST_F(LoteTest, TheRecordIsSharedWithTheProgramFoldersGroupWhateverTheUmask) {
+    ServidorIppPrueba servidor(kCola);
+    // One this process is not in by itself (root may give any), else its own.
+    const gid_t grupo = ::geteuid() == 0 ? gid_t(61000) : ::getegid();
+    const QByteArray programa = QFile::encodeName(carpeta.path());
+    ASSERT_EQ(::chown(programa.constData(), uid_t(-1), grupo), 0);
+    ASSERT_EQ(::chmod(programa.constData(), 02770), 0);
+    const testsupport::Umask umask(077);
+    const auto modo = [](const QString &ruta) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(ruta).constData(), &info), 0) << ruta.toStdString();
+        return std::pair(info.st_mode & 0070, info.st_gid);
+    };
+    for (const bool hecha : {false, true}) {
+        SCOPED_TRACE(hecha ? "a folder made earlier with the umask" : "a new folder");
+        QDir(RegistroRetenidos::carpeta()).removeRecursively();
+        if (hecha) {
+            ASSERT_TRUE(QDir().mkdir(RegistroRetenidos::carpeta()));
+        }
+        ServidorCups::Lote lote(QStringLiteral("FV B-0001-00000008"));
+        ServidorCups::enviar(kCola, QStringLiteral("FV B-0001-00000008"), kPdf, 1);
+        const QStringList registros = QDir(RegistroRetenidos::carpeta()).entryList({"*.txt"}, QDir::Files);
+        ASSERT_EQ(registros.size(), 1);
+        EXPECT_EQ(modo(RegistroRetenidos::carpeta()), std::pair(mode_t(0070), grupo));
+        EXPECT_EQ(modo(QDir(RegistroRetenidos::carpeta()).filePath(registros[0])),
+                  std::pair(mode_t(0060), grupo));
+        EXPECT_EQ(lote.liberar(), 1);
     }
 }
 
@@ -418,6 +462,63 @@ TEST_F(LoteTest, TheLogOfALoteEndedByAnErrorIsWrittenAfterTheError) {
 constexpr char kVariableCola[] = "TRAMVALE_PRUEBA_COLA_RETENIDA";
 const QString kAnuncio = QStringLiteral("RETENIDO ");
 
+// An answer that stops a while in the middle of its message, well within the bound, is waited for.
+TEST_F(LoteTest, AnAnswerThatPausesInItsMiddleWithinTheBoundIsWaitedFor) {
+    ServidorIppPrueba servidor(kCola);
+    servidor.demorarRespuestas(300, true);
+    const testsupport::RegistroDeEsperas esperas;
+    EXPECT_NO_THROW(ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1));
+    EXPECT_EQ(destinos(servidor), QStringList{QStringLiteral("impreso")});
+    esperas.comprobar(ConexionCups::Espera::kLimitesPorDocumento);
+    EXPECT_EQ(esperas.vencidas(), 0);
+}
+
+// The question to a server that went silent first sends it the cancels kept for it: one that
+// answers them, however slowly, answered, and is not told silent when they fill the question's bound.
+TEST_F(LoteTest, AServerThatAnswersTheKeptCancelsSlowlyIsNotToldSilent) {
+    ServidorIppPrueba servidor(kCola);
+    constexpr int kTrabajos = 12;
+    servidor.callarEn({IPP_OP_CANCEL_JOB, Lectura::Nada, 1, false});
+    {
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        for (int i = 1; i <= kTrabajos; ++i)
+            ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
+    }
+    // Every cancel is kept; the server answers again, each answer taking long enough that they
+    // fill the question's bound, before the background sends them.
+    servidor.demorarRespuestas(150);
+    servidor.responder();
+    const testsupport::RegistroDeEsperas esperas;
+    const ServidorCups::Listado listado = ServidorCups::listar();
+    EXPECT_TRUE(listado.alcanzado) << listado.motivo.toStdString();
+    esperas.comprobar();
+    std::vector<qsizetype> todos(kTrabajos);
+    std::iota(todos.begin(), todos.end(), 0);
+    esperarCancelados(servidor, todos);
+    EXPECT_EQ(destinos(servidor).count(QStringLiteral("cancelado")), kTrabajos);
+}
+
+// A server known by a name is reached by the addresses its lookup found earlier when a later
+// lookup does not answer, by the call and by the background's cancels alike.
+TEST_F(LoteTest, AServerKnownByNameIsReachedByWhatAnEarlierLookupFoundWhenALaterOneHangs) {
+    ServidorIppPrueba servidor(kCola);
+    testsupport::NombreServidorPrueba nombre(servidor);
+    ASSERT_TRUE(ServidorCups::listar().alcanzado);
+    nombre.callar();
+    servidor.callarEn({IPP_OP_CANCEL_JOB, Lectura::Nada, 1, false});
+    {
+        const testsupport::RegistroDeEsperas esperas;
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
+        // Not one wait of the call ran out its bound on the lookup.
+        EXPECT_EQ(esperas.vencidas(), 0);
+    }
+    EXPECT_GE(nombre.busquedas(), 2);
+    servidor.responder();
+    esperarCancelados(servidor, {0});
+    EXPECT_EQ(destinos(servidor), QStringList{QStringLiteral("cancelado")});
+}
+
 TEST(TrabajosDejados, DISABLED_RetieneYEspera) {
     const QString cola = qEnvironmentVariable(kVariableCola);
     if (cola.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
@@ -431,21 +532,94 @@ TEST(TrabajosDejados, DISABLED_RetieneYEspera) {
     lote.liberar();
 }
 
+// How a test changes the record a child process wrote, standing for a process of another kind.
+enum class Registro {
+    Propio,        // as written
+    OtroInicio,    // a process that had the child's pid and another start time
+    OtroArranque,  // a process of an earlier boot of this machine
+    OtraMaquina,   // a process of another machine, with the same host name as every row here
+    PorNombre,     // an earlier version's record, naming the machine by its host name only
+    LineaMala,     // a line that names no job whole, before the child's own
+};
+
+// The record the process `pid` wrote, changed as `registro` says.
+void cambiarRegistro(qint64 pid, Registro registro) {
+    if (registro == Registro::Propio) return;
+    const QDir registros(RegistroRetenidos::carpeta());
+    const QStringList suyos = registros.entryList({QStringLiteral("*-%1-*.txt").arg(pid)});
+    ASSERT_EQ(suyos.size(), 1);
+    QFile archivo(registros.filePath(suyos[0]));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+    QString texto = QString::fromUtf8(archivo.readAll());
+    const auto cambiar = [&](const QString &clave, const QString &linea) {
+        static const QString cualquiera = QStringLiteral("=[^\n]*");
+        const QRegularExpression forma(QLatin1Char('^') + clave + cualquiera,
+                                       QRegularExpression::MultilineOption);
+        ASSERT_TRUE(texto.contains(forma)) << texto.toStdString();
+        texto.replace(forma, linea);
+    };
+    switch (registro) {
+        case Registro::OtroInicio:
+            cambiar(QStringLiteral("inicio"), QStringLiteral("inicio=1"));
+            break;
+        case Registro::OtroArranque:
+            cambiar(QStringLiteral("arranque"), QStringLiteral("arranque=0123456789ab"));
+            break;
+        case Registro::OtraMaquina:
+            cambiar(QStringLiteral("id-maquina"), QStringLiteral("id-maquina=0123456789abcdef"));
+            break;
+        case Registro::PorNombre:
+            cambiar(QStringLiteral("id-maquina"), QStringLiteral("maquina=") + QSysInfo::machineHostName());
+            break;
+        case Registro::LineaMala:
+            cambiar(QStringLiteral("pid"), QStringLiteral("pid=%1\ntrabajo=ipp://otro\tOficina").arg(pid));
+            break;
+        case Registro::Propio:
+            break;
+    }
+    archivo.resize(0);
+    archivo.write(texto.toUtf8());
+}
+
+// This process's reading of the start time of the processes `pids` fails, as for a process hidden
+// from this account: for the life of the object.
+class InicioIlegible {
+public:
+    explicit InicioIlegible(QStringList rutas) {
+        EstaMaquina::setReaderForTests(
+            [rutas = std::move(rutas)](const QString &ruta, QByteArray &contenido) {
+                return rutas.contains(ruta) ? EACCES : EstaMaquina::leerDelSistema(ruta, contenido);
+            });
+    }
+    ~InicioIlegible() { EstaMaquina::setReaderForTests(nullptr); }
+    InicioIlegible(const InicioIlegible &) = delete;
+    InicioIlegible &operator=(const InicioIlegible &) = delete;
+};
+
 TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThisMachineOnly) {
     testsupport::ProgramFolderScope carpeta;
     ServidorIppPrueba servidor(kCola);
+    QStringList log;
+    ServidorCups::establecerAviso([&log](const QString &texto) { log << texto; });
     const struct {
         const char *caso;
-        bool muere;        // killed before the start's sweep
-        bool otraMaquina;  // its record names another machine (a terminal sharing the folder)
+        bool muere;  // killed before the start's sweep
+        Registro registro;
+        bool inicioIlegible;  // the sweep cannot read its start time
         bool cancelado;
     } casos[] = {
-        {"killed", true, false, true},
-        {"still running", false, false, false},
-        {"another machine's", true, true, false},
+        {"killed", true, Registro::Propio, false, true},
+        {"still running", false, Registro::Propio, false, false},
+        {"its pid now another process's", false, Registro::OtroInicio, false, true},
+        {"of an earlier boot of this machine", false, Registro::OtroArranque, false, true},
+        {"another machine with this host name", true, Registro::OtraMaquina, false, false},
+        {"an earlier version's, naming this host name only", true, Registro::PorNombre, false, false},
+        {"running, its start time unreadable", false, Registro::Propio, true, false},
+        {"killed, with a line that names no job", true, Registro::LineaMala, false, true},
     };
     std::vector<std::unique_ptr<QProcess>> hijos;
     std::vector<int> trabajos;
+    QStringList ilegibles;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         auto hijo = std::make_unique<QProcess>();
@@ -471,20 +645,8 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         }
         ASSERT_GT(id, 0);
         trabajos.push_back(id);
-        if (c.otraMaquina) {
-            const QDir registros(RegistroRetenidos::carpeta());
-            const QStringList suyos =
-                registros.entryList({QStringLiteral("*-%1-*.txt").arg(hijo->processId())});
-            ASSERT_EQ(suyos.size(), 1);
-            QFile registro(registros.filePath(suyos[0]));
-            ASSERT_TRUE(registro.open(QIODevice::ReadWrite));
-            QByteArray texto = registro.readAll();
-            const qsizetype fin = texto.indexOf('\n');
-            ASSERT_TRUE(texto.startsWith("maquina=") && fin > 0);
-            texto.replace(0, fin, "maquina=otra-terminal-de-la-red");
-            registro.resize(0);
-            registro.write(texto);
-        }
+        cambiarRegistro(hijo->processId(), c.registro);
+        if (c.inicioIlegible) ilegibles << QStringLiteral("/proc/%1/stat").arg(hijo->processId());
         if (c.muere) {
             hijo->kill();  // SIGKILL: nothing of the program runs after it
             hijo->waitForFinished();
@@ -492,27 +654,41 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         hijos.push_back(std::move(hijo));
     }
 
-    ServidorCups::cancelarDejados();
-    std::vector<qsizetype> cancelables;
-    for (size_t i = 0; i < std::size(casos); ++i)
-        if (casos[i].cancelado) cancelables.push_back(qsizetype(i));
-    esperarCancelados(servidor, cancelables);
-    const auto lista = servidor.trabajos();
-    ASSERT_EQ(lista.size(), qsizetype(std::size(casos)));
-    for (size_t i = 0; i < std::size(casos); ++i) {
-        SCOPED_TRACE(casos[i].caso);
-        EXPECT_EQ(lista[qsizetype(i)].id, trabajos[i]);
-        EXPECT_EQ(lista[qsizetype(i)].cancelado, casos[i].cancelado);
-        EXPECT_FALSE(lista[qsizetype(i)].liberado);
+    // Each row is cancelled or kept as it says; then the program still running ends too, and the
+    // next start cancels its job as well.
+    const size_t sigue = 1;
+    for (const bool termino : {false, true}) {
+        SCOPED_TRACE(termino ? "after the running program ended" : "first start");
+        if (termino) {
+            hijos[sigue]->kill();
+            hijos[sigue]->waitForFinished();
+        }
+        {
+            const InicioIlegible lectura(ilegibles);
+            ServidorCups::cancelarDejados();
+        }
+        std::vector<qsizetype> cancelables;
+        for (size_t i = 0; i < std::size(casos); ++i)
+            if (casos[i].cancelado || (termino && i == sigue)) cancelables.push_back(qsizetype(i));
+        esperarCancelados(servidor, cancelables);
+        const auto lista = servidor.trabajos();
+        ASSERT_EQ(lista.size(), qsizetype(std::size(casos)));
+        for (size_t i = 0; i < std::size(casos); ++i) {
+            SCOPED_TRACE(casos[i].caso);
+            EXPECT_EQ(lista[qsizetype(i)].id, trabajos[i]);
+            EXPECT_EQ(lista[qsizetype(i)].cancelado, casos[i].cancelado || (termino && i == sigue));
+            EXPECT_FALSE(lista[qsizetype(i)].liberado);
+        }
     }
-
-    // The program still running ends too: the next start cancels its job as well.
-    hijos[1]->kill();
-    hijos[1]->waitForFinished();
-    ServidorCups::cancelarDejados();
-    esperarCancelados(servidor, {1});
-    EXPECT_TRUE(servidor.trabajos()[1].cancelado);
-    EXPECT_FALSE(servidor.trabajos()[2].cancelado);
+    // The line that names no job is said once: its record went once its jobs were taken over.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (log.filter(QStringLiteral("trabajo=ipp://otro")).isEmpty() && reloj.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ServidorCups::establecerAviso(nullptr);
+    EXPECT_EQ(log.filter(QStringLiteral("trabajo=ipp://otro")).size(), 1) << log.join(" | ").toStdString();
 }
 
 }  // namespace
