@@ -142,7 +142,7 @@ void revisar(const Caso &caso) {
     }
 }
 
-TEST(CheckLayers, AnEngineFolderIsReachedFromPlatformDbAloneAndItsSharedFilesNeverTestTheDialect) {
+TEST(CheckLayers, AnEngineFolderIsReachedFromPlatformDbAloneAndNoFileThereTestsTheDialect) {
     for (const Caso &caso : kCasos) revisar(caso);
 }
 

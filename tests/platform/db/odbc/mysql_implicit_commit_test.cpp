@@ -9,6 +9,9 @@
 #include "support/VbErrorOf.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace platform::db;
 
@@ -144,14 +147,25 @@ TEST(MySqlImplicitCommit, WhatCommitsByItselfIsToldFromTheTextAndWhatDoesNotPass
 // The server runs several statements in one text when the data source allows it, as a shop's may.
 constexpr const char *kVariasSentencias = "OPTION=67108867";
 
+// The connector keeps a kilobyte it never frees for each session that allows several statements: not
+// the program's to free, so the leak checker passes over what the connect takes.
+template <typename Connect>
+auto conectarConVariasSentencias(Connect connect) {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler fugasDelConector;
+#endif
+    return connect();
+}
+
 class MySqlImplicitCommitEnServidor : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN is not set";
         db = std::make_unique<testsupport::OdbcTestDatabase>();
         const QString texto = db->databaseText() + QLatin1String(kVariasSentencias);
-        driver = std::make_unique<OdbcDriver>(texto);
-        crudo = std::make_unique<testsupport::OdbcRawConnection>(texto);
+        driver = conectarConVariasSentencias([&] { return std::make_unique<OdbcDriver>(texto); });
+        crudo = conectarConVariasSentencias(
+            [&] { return std::make_unique<testsupport::OdbcRawConnection>(texto); });
         for (const char *sql :
              {"CREATE TABLE t (Id INT, c VARCHAR(20)) ENGINE=InnoDB", "CREATE TABLE u (Id INT) ENGINE=InnoDB",
               "CREATE TABLE marca (Id INT) ENGINE=InnoDB", "CREATE PROCEDURE p(x INT) SELECT x"})
