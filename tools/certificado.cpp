@@ -199,6 +199,8 @@ int main(int argc, char **argv) {
     // The cancels of the sweep of left jobs the server refused: told, but another program's jobs,
     // not a failure of the certificate.
     const int fallas = consola.written();
+    // The print server's cancels in the background stop first: what they said is told below.
+    platform::ProgramEnd::runEndWork();
     platform::printer::DecirCancelacionesRechazadas();
     // The log's lines wait for an event loop this tool never runs: delivered before it ends.
     QCoreApplication::sendPostedEvents();
