@@ -195,8 +195,11 @@ TEST_P(CandidatosGuardados, EveryChangeOfTheDispatchesBetweenSavesIsReadByTheNex
         std::function<void()> cambiar;   // between the two
         std::vector<Fila> despues;       // the second save's rows; none: no stock left
     };
+    // The statements are copied: a list's own array ends with the statement that wrote it.
     const auto sentencias = [this](std::initializer_list<const char *> sql) {
-        return [this, sql] { ejecutar(sql); };
+        return [this, lista = std::vector<const char *>(sql)] {
+            for (const char *s : lista) ejecutar(QString::fromUtf8(s));
+        };
     };
     const std::vector<Fila> igual = {parcial(1, "3", "China - D1"), ultima(2, "2", "China - D2")};
     const std::vector<Fila> sinD1 = {ultima(2, "5", "China - D2")};

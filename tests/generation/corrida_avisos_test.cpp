@@ -214,6 +214,8 @@ TEST_P(CorridaAvisos, ADiskFullTellsHowManyGroupsWereSavedAndHowManyStayPending)
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
     const auto manejador = std::signal(SIGXFSZ, SIG_IGN);  // past the limit a write fails, no signal
     bool limitado = false;
+    // Counted by the commit hook for the whole run: it outlives the branch that sets it.
+    int confirmados = 0;
     const auto sinLimite = [&] {
         if (limitado) setrlimit(RLIMIT_FSIZE, &antes);
         limitado = false;
@@ -225,7 +227,6 @@ TEST_P(CorridaAvisos, ADiskFullTellsHowManyGroupsWereSavedAndHowManyStayPending)
                            "THEN SIGNAL SQLSTATE 'HY000' SET MYSQL_ERRNO = 1114, MESSAGE_TEXT = 'The table "
                            "is full'; END IF"));
     } else {
-        int confirmados = 0;
         conexion->setCommitHook([&](bool exterior) {
             if (!exterior || ++confirmados != 2) return;
             // From here on the file may grow no further: the next batch's pages do not fit.
