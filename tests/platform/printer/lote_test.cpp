@@ -45,6 +45,12 @@ QString destino(const ServidorIppPrueba::Trabajo &t) {
     return t.cancelado || descartado ? QStringLiteral("cancelado") : QStringLiteral("retenido");
 }
 
+QStringList destinos(const ServidorIppPrueba &servidor) {
+    QStringList lista;
+    for (const auto &t : servidor.trabajos()) lista << destino(t);
+    return lista;
+}
+
 // What the lote says became of each job: "impresa,incierta".
 QString salidas(const ServidorCups::Lote &lote) {
     // In the order of ServidorCups::Salida.
