@@ -150,7 +150,9 @@ int LoteDocumento::liberar() {
             if (r.cancelar) r.cancelar();
         m_propios.clear();
         const Cuenta cuenta = contar(m_servidor.salidas(), m_copiasServidor);
-        if (cuenta.salidas == 0 && cuenta.inciertas.desde == 0) throw VbError(e.number(), e.causa());
+        // Nothing came out, nor may: the failure itself.
+        if (cuenta.salidas == 0 && cuenta.inciertas.desde == 0)
+            throw VbError(e.number(), textoEnParte(m_nombre, 0, total, e.causa(), {}, {}));
         throw ImpresionEnParte(m_nombre, cuenta.salidas, total, e.number(), e.causa(), cuenta.inciertas);
     }
     m_detenidas = contar(m_servidor.salidas(), m_copiasServidor).detenidas;
