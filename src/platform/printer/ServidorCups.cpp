@@ -50,21 +50,19 @@ QString noResponde() {
     return QStringLiteral("el servidor de impresión no responde");
 }
 
-// False only when the server stayed silent (one that refuses the connection at once is not silent:
-// the call itself then tells it).
-bool sondear(const QByteArray &servidor) {
-    Espera sondeo(Cancelaciones::sondeoMs(), true);
+// False only when the server stayed silent: it answered nothing within the short question's bound,
+// not even one of the kept cancels it was sent first (one that answers them all slowly, filling the
+// bound, is not silent; nor is one that refuses the connection at once: the call itself then tells
+// it). The question is part of the call's wait and never outlasts it.
+bool sondear(const QByteArray &servidor, Espera &llamada) {
+    Espera sondeo(std::max(1, std::min(Cancelaciones::sondeoMs(), llamada.restanteMs())), true);
     QString motivo;
     Http http = ConexionCups::abrir(servidor, sondeo, motivo);
-    bool respondio = false;
-    if (http && Cancelaciones::hayPendientes(servidor)) {
-        respondio = Cancelaciones::enviarPendientes(servidor, http, sondeo);
-    } else if (http) {
-        respondio =
-            ConexionCups::pedir(servidor, http, sondeo, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/").ipp !=
-            nullptr;
-    }
-    const bool callado = !respondio && sondeo.vencida();
+    if (http && Cancelaciones::hayPendientes(servidor))
+        Cancelaciones::enviarPendientes(servidor, http, sondeo);
+    else if (http)
+        ConexionCups::pedir(servidor, http, sondeo, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    const bool callado = !sondeo.respondio() && sondeo.vencida();
     t_silenciosos[servidor] = callado;
     return !callado;
 }
@@ -72,7 +70,7 @@ bool sondear(const QByteArray &servidor) {
 // A connection of its own for each call, so the wait of one never carries over to the next; null
 // when the server cannot be reached, with the reason.
 Http conectar(const QByteArray &servidor, Espera &espera, QString &motivo) {
-    if ((t_silenciosos[servidor] || Cancelaciones::hayPendientes(servidor)) && !sondear(servidor)) {
+    if ((t_silenciosos[servidor] || Cancelaciones::hayPendientes(servidor)) && !sondear(servidor, espera)) {
         motivo = noResponde();
         return nullptr;
     }
@@ -381,9 +379,11 @@ int Lote::liberar() {
                        QLatin1Char('\''),
                    false);
     std::map<QByteArray, Http> conexiones;
-    std::optional<Espera> espera(std::in_place);
+    // One wait for the releases, begun at the first; a release left unanswered ends it.
+    std::optional<Espera> espera;
     for (Trabajo &t : m_trabajos) {
         if (t.salida != Salida::Pendiente) continue;
+        if (!espera) espera.emplace();
         Http &http = conexiones[t.servidor];
         QString motivo;
         bool incierta = false;
@@ -406,7 +406,6 @@ int Lote::liberar() {
             // the release ends here; the next release is a call of its own.
             espera.reset();
             estado = estadoTrasLiberar(t);
-            espera.emplace();
             if (EstadoTrabajo::salio(estado)) {
                 AvisoServidor::decir(QStringLiteral("El servidor de impresión no contestó si liberó ") +
                                      nombrar(t) + QStringLiteral(", pero lo había liberado: se imprime."));
