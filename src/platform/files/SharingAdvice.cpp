@@ -64,7 +64,8 @@ QStringList clerks(const QString &folder, const struct stat &carpeta,
     const auto sumar = [&](uid_t uid) {
         if (!Accounts::isPerson(uid)) return;
         const QString nombre = Accounts::accountName(uid);
-        if (!cuentas.contains(nombre)) cuentas << nombre;
+        // The files of an account removed since belong to nobody usermod knows.
+        if (nombre != QString::number(uid) && !cuentas.contains(nombre)) cuentas << nombre;
     };
     if (const QString dueno = Accounts::privateGroupOwner(carpeta.st_gid); !dueno.isEmpty()) cuentas << dueno;
     sumar(carpeta.st_uid);
