@@ -3,13 +3,16 @@
 // unmarked and listed as left, and a job it had made was made held, is never released and is
 // cancelled: through another connection while the server keeps the stalled answer back, or, when it
 // answers nothing, as soon as it answers again, with no further call of the program. A voucher is
-// marked exactly when its job was released. One silent at a release leaves that voucher unmarked
-// too, but told apart: the server may still print it. One that keeps reading the document slowly
-// is waited for, for a while, and prints. A server that answers a byte at a time for ever, or a
+// marked exactly when its job was released. A release the server got and left unanswered is never
+// followed by a cancel of a job it may have released: the voucher counts printed when its state says
+// so within the print, else it is told, in the message and in the status bar alike, that it may have
+// printed, and the clerk learns later what the server did. One that keeps reading the document
+// slowly is waited for, for a while, and prints. A server that answers a byte at a time for ever, or a
 // name whose lookup never answers, is told within the bound as a silent one. The program ends
 // within the bound with a cancel still going to such a server, and the next start cancels it.
 #include "ImpresionFixture.h"
 
+#include "common/mMainTramvaleInterfaz.h"
 #include "platform/db/BoundedWait.h"
 #include "platform/printer/Cancelaciones.h"
 #include "platform/printer/ConexionCups.h"
@@ -96,12 +99,12 @@ protected:
         BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, 0);
         ImpresionTest::TearDown();
     }
-    // Invoices A 122 and 123, unmarked, printed on the queue.
-    void imprimir() {
+    // Invoices A 122 to 123 (or from `desde` to `hasta`), unmarked, printed on the queue.
+    void imprimir(int desde = 122, int hasta = 123) {
         ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
         dialogos.clear();
         esperas.limpiar();
-        CorridaImpresion(gruposDePrueba()).Ejecutar(porRango(kCola, QStringLiteral("A"), 122, 123));
+        CorridaImpresion(gruposDePrueba()).Ejecutar(porRango(kCola, QStringLiteral("A"), desde, hasta));
     }
     // Their marks, "S,N" for 122 marked and 123 not.
     QString marcas() {
@@ -139,7 +142,6 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         int trabajos;      // jobs the server made before it went silent
         Luego luego;       // once it answers again: the clerk prints again, or the program asks nothing more
         int impresos = 0;  // vouchers released and marked before the server went silent
-        bool liberando = false;  // silent at the release of the next voucher: told first, on its own
     } casos[] = {
         {"before the printer query", callado({IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada, 1, true}), 0,
          Luego::ImprimeDeNuevo},
@@ -155,8 +157,6 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
          Luego::ImprimeDeNuevo, 1},
         {"after the whole document, answering again with no further call",
          callado({IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, false}), 1, Luego::NadaMas},
-        {"at the release", callado({IPP_OP_RELEASE_JOB, Lectura::Nada, 1, true}), 1, Luego::ImprimeDeNuevo, 0,
-         true},
         {"header lines without end at the printer query",
          gotea(IPP_OP_GET_PRINTER_ATTRIBUTES, Goteo::Cabecera), 0, Luego::ImprimeDeNuevo},
         {"an answer to the document whose body never ends", gotea(IPP_OP_SEND_DOCUMENT, Goteo::Cuerpo), 1,
@@ -209,20 +209,10 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         }
 
         // Every voucher whose job was released is marked, the others are left and said to be.
-        ASSERT_EQ(dialogos.shown().size(), c.liberando ? 2u : 1u)
-            << dialogos.texts().join(" | ").toStdString();
+        ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
         const auto comprobante = [](int i) {
             return QStringLiteral("F/V A-0001-%1").arg(122 + i, 8, 10, QLatin1Char('0'));
         };
-        if (c.liberando) {
-            // The release went and no answer came: the server may yet print it.
-            const QString dicho = dialogos.shown()[0].text;
-            EXPECT_TRUE(dicho.contains(QStringLiteral("El servidor de impresión no contestó si liberó ") +
-                                       comprobante(c.impresos) +
-                                       QStringLiteral(": puede imprimirse igual")) &&
-                        dicho.endsWith(QStringLiteral("Queda sin marcar como impreso.")))
-                << dicho.toStdString();
-        }
         const QString mensaje = dialogos.shown().back().text;
         EXPECT_TRUE(mensaje.startsWith(testsupport::comienzoDelRechazo(kCola) +
                                        QStringLiteral("el servidor de impresión no respond")))
@@ -235,7 +225,7 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
                 EXPECT_EQ(antes[i].liberado, liberado) << "job " << i + 1;
             }
             esperadas << (liberado ? "S" : "N");
-            if (!liberado && !(c.liberando && i == c.impresos)) quedaron << comprobante(i);
+            if (!liberado) quedaron << comprobante(i);
         }
         EXPECT_EQ(marcas(), esperadas.join(','));
         EXPECT_TRUE(mensaje.contains(QStringLiteral("Quedaron sin imprimir: ") + quedaron.join(", ") + '.'))
@@ -270,6 +260,171 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
             EXPECT_NE(despues[i].liberado, despues[i].cancelado) << despues[i].id;
         }
     }
+}
+
+// What the server did of a voucher's release decides its mark and what the clerk reads: released,
+// though unanswered or answered with the server's own error, it counts printed once its state says
+// so; never released, it is cancelled and told as a failure; not known, it stays unmarked and is
+// told, in the box and the status bar alike, as one that may have printed, never as one that will
+// not: the server is asked again once it answers, and the clerk told what it did. A job the server
+// may have released is never cancelled. One the server stopped on its printer at once went to the
+// printer: the status bar does not say it printed.
+TEST_F(ServidorCallado, WhatTheServerDidOfAnUnansweredReleaseDecidesTheMarkAndWhatTheClerkReads) {
+    const QString k122 = QStringLiteral("F/V A-0001-00000122");
+    const QString puede = QStringLiteral("El servidor de impresión no contestó si liberó ") + k122;
+    const QString revise =
+        QStringLiteral(": puede imprimirse igual; revise la impresora antes de volver a imprimirlo.");
+    const QString noRespondio = QStringLiteral(" (el servidor de impresión no respondió en 2 segundos)");
+    struct Error {
+        int operacion, estado;
+        bool hecho;
+    };
+    const struct {
+        const char *caso;
+        std::optional<ServidorIppPrueba::Silencio> silencio;
+        std::optional<Error> error;
+        int estadoLiberado;  // the job's state once released (a busy queue: 0 prints at once)
+        QByteArray razon;
+        const char *marca;
+        QString aviso;  // the message after the print; empty: none
+        QString barra;
+        bool cancelado;      // the job on the server, once it answers and the background settled it
+        QString luego = {};  // the clerk's message once the server answered
+    } casos[] = {
+        {"carried out, its state told at once",
+         {{IPP_OP_RELEASE_JOB, Lectura::Todo, 1, true}},
+         std::nullopt,
+         IPP_JSTATE_PENDING,
+         {},
+         "S",
+         {},
+         "Se imprimió 1 comprobante en la impresora Oficina.",
+         false},
+        {"carried out, the server silent until after the print",
+         {{IPP_OP_RELEASE_JOB, Lectura::Todo, 1, false}},
+         std::nullopt,
+         IPP_JSTATE_PENDING,
+         {},
+         "N",
+         puede + noRespondio + revise + QStringLiteral(" Queda sin marcar como impreso."),
+         puede + revise,
+         false,
+         QStringLiteral("El servidor de impresión liberó el trabajo '") + k122 +
+             "' de la impresora 'Oficina' aunque no lo había contestado: se imprime, y quedó sin marcar como "
+             "impreso."},
+        {"never arrived, its state told at once",
+         {{IPP_OP_RELEASE_JOB, Lectura::Nada, 1, true}},
+         std::nullopt,
+         IPP_JSTATE_PENDING,
+         {},
+         "N",
+         "Hubo un error al intentar imprimir",
+         "No se imprimió: hubo un error al intentar imprimir.",
+         true},
+        {"never arrived, the server silent until after the print",
+         {{IPP_OP_RELEASE_JOB, Lectura::Nada, 1, false}},
+         std::nullopt,
+         IPP_JSTATE_PENDING,
+         {},
+         "N",
+         puede + noRespondio + revise + QStringLiteral(" Queda sin marcar como impreso."),
+         puede + revise,
+         true},
+        {"answered server-error-busy, carried out",
+         std::nullopt,
+         Error{IPP_OP_RELEASE_JOB, 0x0507, true},
+         IPP_JSTATE_PENDING,
+         {},
+         "S",
+         {},
+         "Se imprimió 1 comprobante en la impresora Oficina.",
+         false},
+        {"stopped by the server on its printer at once",
+         std::nullopt,
+         std::nullopt,
+         IPP_JSTATE_PENDING,
+         "printer-stopped",
+         "S",
+         {},
+         "Se envió 1 comprobante a la impresora Oficina, pero el servidor de impresión lo detuvo: se imprime "
+         "cuando la impresora vuelva a funcionar.",
+         false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorIppPrueba servidor(kCola);
+        servidor.estadoTrasLiberar(c.estadoLiberado, c.razon);
+        if (c.silencio) servidor.callarEn(*c.silencio);
+        if (c.error) servidor.errorDelServidorEn(c.error->operacion, c.error->estado, c.error->hecho);
+        platform::printer::ServidorCups::tomarCancelacionesRechazadas();
+        QStringList barra;
+        mMainTramvale::EstablecerBarraEstado([&](int, const QString &texto) { barra << texto; });
+        imprimir(122, 122);
+        mMainTramvale::EstablecerBarraEstado(nullptr);
+        esperas.comprobar(Espera::kLimitesPorDocumento);
+
+        EXPECT_EQ(marcas().section(',', 0, 0), c.marca);
+        EXPECT_EQ(dialogos.texts(), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
+        ASSERT_FALSE(barra.isEmpty());
+        EXPECT_EQ(barra.last(), c.barra);
+
+        servidor.responder();
+        QStringList luego;
+        const auto settled = [&] {
+            luego << platform::printer::ServidorCups::tomarCancelacionesRechazadas();
+            const auto trabajos = servidor.trabajos();
+            return !trabajos.isEmpty() && trabajos[0].cancelado == c.cancelado &&
+                   luego.size() >= (c.luego.isEmpty() ? 0 : 1);
+        };
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!settled() && reloj.elapsed() < 20000) QThread::msleep(50);
+        const auto trabajos = servidor.trabajos();
+        ASSERT_EQ(trabajos.size(), 1);
+        EXPECT_EQ(trabajos[0].cancelado, c.cancelado) << servidor.operaciones().join(", ").toStdString();
+        // A job the server may have released is never sent a cancel.
+        EXPECT_EQ(servidor.operaciones().contains(QStringLiteral("Cancel-Job")), c.cancelado)
+            << servidor.operaciones().join(", ").toStdString();
+        EXPECT_EQ(luego, c.luego.isEmpty() ? QStringList() : QStringList{c.luego});
+    }
+}
+
+// A server that does not hold jobs prints each copy as it comes: when a later copy of a voucher
+// fails, the clerk is told the copies that printed, and the voucher is not listed among those left
+// whole.
+TEST_F(ServidorCallado, AServerThatDoesNotHoldJobsIsToldWithTheCopiesItPrinted) {
+    ServidorIppPrueba servidor(kCola);
+    servidor.noRetener();
+    servidor.estadoTrasDocumento(IPP_JSTATE_CANCELED, 2);
+    ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
+    dialogos.clear();
+    // From the preview each copy is a job of its own.
+    dialogos.answerPreview(true);
+    dialogos.answerPrinter({true, kCola, 1, {}});
+    ParametrosImpresion p = porRango(kVistaPrevia, QStringLiteral("A"), 122, 123);
+    p.cantidadCopias = QStringLiteral("2");
+    QStringList barra;
+    mMainTramvale::EstablecerBarraEstado([&](int, const QString &texto) { barra << texto; });
+    CorridaImpresion(gruposDePrueba()).Ejecutar(p);
+    mMainTramvale::EstablecerBarraEstado(nullptr);
+
+    EXPECT_EQ(marcas(), "N,N");
+    QStringList avisos;
+    for (const auto &d : dialogos.shown())
+        if (d.kind == QLatin1String("msgbox")) avisos << d.text;
+    EXPECT_EQ(avisos,
+              QStringList{QStringLiteral(
+                  "Se imprimió 1 de las 2 copias de F/V A-0001-00000122; las demás no se imprimirán (no se "
+                  "pudo imprimir en la impresora 'Oficina': el servidor de impresión canceló el trabajo). "
+                  "Queda sin marcar como impreso. Quedaron sin imprimir: F/V A-0001-00000123. Pueden "
+                  "imprimirse de nuevo desde \"Imprimir Comprobantes\".")});
+    ASSERT_FALSE(barra.isEmpty());
+    EXPECT_EQ(barra.last(),
+              "No se imprimió: el comprobante F/V A-0001-00000122 entero, solo 1 de sus 2 copias.");
+    const auto trabajos = servidor.trabajos();
+    ASSERT_EQ(trabajos.size(), 2);
+    EXPECT_TRUE(ServidorIppPrueba::impreso(trabajos[0]));
+    EXPECT_FALSE(ServidorIppPrueba::impreso(trabajos[1]));
 }
 
 // What the clerk sees, by the wall clock: told within the bound and a second, whatever the server
@@ -366,16 +521,17 @@ TEST(RelojFinDelPrograma, TheProgramEndsWithinTheBoundWithACancelUnderWayAndTheN
     EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(hijo.exitCode(), 0);
 
-    // Its record still lists the job, which this start cancels.
+    // Its record still lists the job, which this start settles: asked first, as a job a program that
+    // ended may have released, it is cancelled (the server had carried out the cut cancel).
     servidor.responder();
     ASSERT_EQ(servidor.trabajos().size(), 1);
     const auto dejados = platform::printer::RegistroRetenidos::dejados();
     ASSERT_EQ(dejados.size(), 1u);
     ASSERT_EQ(dejados[0].trabajos.size(), 1u);
     EXPECT_EQ(dejados[0].trabajos[0].trabajo, servidor.trabajos()[0].id);
-    const qsizetype antes = cancelaciones();
     platform::printer::ServidorCups::cancelarDejados();
-    EXPECT_EQ(cancelaciones(), antes + 1);
+    EXPECT_TRUE(servidor.trabajos()[0].cancelado);
+    EXPECT_FALSE(ServidorIppPrueba::impreso(servidor.trabajos()[0]));
     EXPECT_TRUE(platform::printer::RegistroRetenidos::dejados().empty());
 }
 

@@ -53,11 +53,19 @@ public:
             }
             if (!m_servidor.pasaCallado(operacion) && m_servidor.callaAqui(operacion, Lectura::Nada)) return;
             const bool rechazada = m_servidor.rechazaSinCredenciales(m_credenciales);
-            const std::optional<int> falla = rechazada ? 401 : m_servidor.fallaEn(operacion);
+            std::optional<int> falla = rechazada ? 401 : m_servidor.fallaEn(operacion);
             // The connection dropped with no answer.
             if (falla == 0) return;
+            const std::optional<ErrorDelServidor> error =
+                falla ? std::nullopt : m_servidor.errorEn(operacion);
             Ipp respuesta(ippNewResponse(pedido.get()));
-            if (!falla && !atenderPedido(operacion, pedido.get(), respuesta.get())) return;
+            if (!falla && (!error || error->hecho) &&
+                !atenderPedido(operacion, pedido.get(), respuesta.get()))
+                return;
+            if (error && error->estado >= IPP_STATUS_ERROR_INTERNAL)
+                ippSetStatusCode(respuesta.get(), ipp_status_t(error->estado));
+            else if (error)
+                falla = error->estado;
             // Done, its answer kept back (a document's is kept back where it is read).
             if (operacion != IPP_OP_SEND_DOCUMENT && !m_servidor.pasaCallado(operacion) &&
                 m_servidor.callaAqui(operacion, Lectura::Todo))
@@ -168,14 +176,16 @@ private:
         if (ipp_attribute_t *a = ippFindAttribute(pedido, "copies", IPP_TAG_INTEGER))
             trabajo.copias = ippGetInteger(a, 0);
         ipp_attribute_t *retener = ippFindAttribute(pedido, "job-hold-until", IPP_TAG_ZERO);
+        bool sinNumero = false;
         {
             const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
             trabajo.retenido = !m_servidor.m_noRetiene && retener &&
                                QByteArray(ippGetString(retener, 0, nullptr)) != "no-hold";
             trabajo.id = int(m_servidor.m_trabajos.size()) + 1;
             m_servidor.m_trabajos << trabajo;
+            sinNumero = m_servidor.m_sinNumero;
         }
-        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo.id);
+        if (!sinNumero) ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo.id);
         ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_HELD);
     }
 
@@ -206,19 +216,36 @@ private:
         }
         {
             const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+            const auto fijado = m_servidor.m_estadoDocumento;
+            const bool fijar = fijado && ++m_servidor.m_documentos == fijado->second;
             for (Trabajo &t : m_servidor.m_trabajos)
                 if (t.id == trabajo) {
                     t.documento = documento;
                     t.completo = true;
                     t.lecturaMs = int(reloj.elapsed());
+                    if (fijar) fijarEstado(t, fijado->first);
                 }
         }
         if (m_servidor.callaAqui(IPP_OP_SEND_DOCUMENT, Lectura::Todo)) return false;
         ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo);
         const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
-        if (!m_servidor.m_documentoSinEstado)
-            ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(buscar(trabajo)));
+        if (!m_servidor.m_documentoSinEstado) describirEstado(respuesta, buscar(trabajo));
         return true;
+    }
+
+    // The state the server set for the job: one that does not wait held prints as it came.
+    static void fijarEstado(Trabajo &t, int estado) {
+        t.estado = estado;
+        if (estado == IPP_JSTATE_PENDING || estado == IPP_JSTATE_PROCESSING || estado == IPP_JSTATE_STOPPED ||
+            estado == IPP_JSTATE_COMPLETED)
+            t.retenido = false;
+    }
+
+    static void describirEstado(ipp_t *respuesta, const Trabajo *t) {
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(t));
+        if (t && !t->razon.isEmpty())
+            ippAddString(respuesta, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-state-reasons", nullptr,
+                         t->razon.constData());
     }
 
     // The job the request names; null for none of this server's.
@@ -235,6 +262,7 @@ private:
     static int estado(const Trabajo *t) {
         if (!t) return IPP_JSTATE_ABORTED;
         if (t->cancelado) return IPP_JSTATE_CANCELED;
+        if (t->estado != 0) return t->estado;
         if (!t->completo) return IPP_JSTATE_HELD;
         if (ServidorIppPrueba::impreso(*t)) return IPP_JSTATE_COMPLETED;
         return IPP_JSTATE_HELD;
@@ -247,16 +275,19 @@ private:
             ippSetStatusCode(respuesta, t ? IPP_STATUS_ERROR_NOT_POSSIBLE : IPP_STATUS_ERROR_NOT_FOUND);
             return;
         }
-        t->liberado = true;
+        m_servidor.liberar(*t);
     }
 
-    // A job that printed, or was cancelled already, is cancelled no more.
+    // A job that printed (or is printing), or was cancelled already, is cancelled no more; one that
+    // waits, held or in a busy queue, is taken off.
     void cancelarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
         const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
         Trabajo *t = buscar(pedido);
+        const int ahora = t ? estado(t) : 0;
         if (!t) {
             ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
-        } else if (t->cancelado || ServidorIppPrueba::impreso(*t)) {
+        } else if (ahora == IPP_JSTATE_CANCELED || ahora == IPP_JSTATE_ABORTED ||
+                   ahora == IPP_JSTATE_COMPLETED || ahora == IPP_JSTATE_PROCESSING) {
             ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_POSSIBLE);
         } else {
             t->cancelado = true;
@@ -270,7 +301,7 @@ private:
             ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
             return;
         }
-        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(t));
+        describirEstado(respuesta, t);
     }
 
     // The request line and headers; false when the client closed the connection.
@@ -456,6 +487,47 @@ void ServidorIppPrueba::callarEn(const Silencio &silencio) {
 void ServidorIppPrueba::fallarEn(int operacion, int estadoHttp) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     m_falla = std::pair(operacion, estadoHttp);
+}
+
+void ServidorIppPrueba::errorDelServidorEn(int operacion, int estado, bool hecho) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_error = ErrorDelServidor{operacion, estado, hecho};
+}
+
+std::optional<ServidorIppPrueba::ErrorDelServidor> ServidorIppPrueba::errorEn(int operacion) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    if (!m_error || m_error->operacion != operacion) return std::nullopt;
+    return std::exchange(m_error, std::nullopt);
+}
+
+void ServidorIppPrueba::estadoTrasDocumento(int estado, int vez) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_estadoDocumento = std::pair(estado, vez);
+    m_documentos = 0;
+}
+
+void ServidorIppPrueba::estadoTrasLiberar(int estado, const QByteArray &razon) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_estadoLiberado = std::pair(estado, razon);
+}
+
+void ServidorIppPrueba::crearSinNumero() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_sinNumero = true;
+}
+
+void ServidorIppPrueba::liberar(Trabajo &t) {
+    t.liberado = true;
+    if (m_estadoLiberado) {
+        t.estado = m_estadoLiberado->first;
+        t.razon = m_estadoLiberado->second;
+    }
+}
+
+void ServidorIppPrueba::liberarDesdeFuera(int id) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    for (Trabajo &t : m_trabajos)
+        if (t.id == id && t.retenido && t.completo && !t.cancelado && !t.liberado) liberar(t);
 }
 
 std::optional<int> ServidorIppPrueba::fallaEn(int operacion) {

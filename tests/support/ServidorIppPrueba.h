@@ -65,6 +65,21 @@ public:
     void fallarEn(int operacion, int estadoHttp);
     // Closes each connection after its answer, saying so ("Connection: close").
     void cerrarTrasResponder();
+    // Once, at the next request of the operation: answers a server error, an IPP status (0x0500 …)
+    // or an HTTP one (500 …), having done what was asked first when `hecho`.
+    void errorDelServidorEn(int operacion, int estado, bool hecho);
+    // The job of the `vez`-th document takes the state (ipp_jstate_t) its answer tells, as a server
+    // that did not hold it, or dropped it, would: pending, processing or completed print at once;
+    // canceled and aborted never print; a state not known leaves it held.
+    void estadoTrasDocumento(int estado, int vez = 1);
+    // A job released takes that state (with `razon` in "job-state-reasons"): pending waits in a busy
+    // queue, not printed yet (a cancel takes it off); processing-stopped, or pending with
+    // "printer-stopped", waits on a printer the server stopped.
+    void estadoTrasLiberar(int estado, const QByteArray &razon = {});
+    // Answers Create-Job without the id of the job it made.
+    void crearSinNumero();
+    // A release of the job reaches the server from elsewhere (a program that ended right after).
+    void liberarDesdeFuera(int id);
     // From now on, a request that does not say who is asking ("Authorization: PeerCred <user>", as
     // a local server asks of its own clients) is answered 401.
     void pedirCredenciales();
@@ -83,17 +98,27 @@ public:
         bool liberado = false;   // a Release-Job came for it while held
         bool cancelado = false;  // a Cancel-Job came for it before it printed
         int lecturaMs = 0;       // how long reading its document took
+        int estado = 0;          // the state the server set it to (ipp_jstate_t); 0: as it goes
+        QByteArray razon;        // its "job-state-reasons" then
     };
     QList<Trabajo> trabajos() const;
-    // Whether the job printed: released, or never held, and not cancelled before.
+    // Whether the job printed (or waits to): released, or never held, and neither cancelled before
+    // nor dropped by the server.
     static bool impreso(const Trabajo &t) {
-        return t.completo && !t.cancelado && (!t.retenido || t.liberado);
+        return t.completo && !t.cancelado && (!t.retenido || t.liberado) && t.estado != kCancelado &&
+               t.estado != kAbortado;
     }
     // The names of the operations asked, in order ("Create-Job", "Cancel-Job" ...).
     QStringList operaciones() const;
     const QString &cola() const { return m_cola; }
 
 private:
+    static constexpr int kCancelado = 7, kAbortado = 8;  // IPP's job states
+    struct ErrorDelServidor {
+        int operacion;
+        int estado;
+        bool hecho;
+    };
     class Conexion;
     friend class Conexion;
 
@@ -107,6 +132,9 @@ private:
     bool pasaCallado(int operacion) const;
     // The failure set for the operation, taken: an HTTP status, or 0 for a dropped connection.
     std::optional<int> fallaEn(int operacion);
+    std::optional<ErrorDelServidor> errorEn(int operacion);
+    // Releases a held job, which then takes the state set for released jobs; under the lock.
+    void liberar(Trabajo &t);
     // The trickle set for the operation, taken; and whether one under way goes on.
     std::optional<Goteo> goteoEn(int operacion);
     bool sigueGoteando();
@@ -133,6 +161,11 @@ private:
     int m_sinCredenciales = 0;
     int m_aceptadas = 0;
     std::optional<std::pair<int, int>> m_falla;
+    std::optional<ErrorDelServidor> m_error;
+    std::optional<std::pair<int, int>> m_estadoDocumento;  // the state, at which document
+    int m_documentos = 0;                                  // documents read whole
+    std::optional<std::pair<int, QByteArray>> m_estadoLiberado;
+    bool m_sinNumero = false;
     std::optional<std::pair<int, Goteo>> m_goteo;
     int m_pausaGoteoMs = 20;
     bool m_goteoCadaVez = false;

@@ -361,8 +361,10 @@ Respuesta pedir(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *p
 
 Respuesta pedirEstado(const QByteArray &servidor, Http &http, Espera &espera, const QByteArray &cola,
                       int trabajo) {
+    static const char *const kAtributos[] = {"job-state", "job-state-reasons"};
     ipp_t *pedido = pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, cola, trabajo);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kAtributos)), nullptr, kAtributos);
     return pedir(servidor, http, espera, pedido, "/jobs/");
 }
 

@@ -124,7 +124,7 @@ struct Respuesta {
 Respuesta pedir(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *pedido,
                 const QByteArray &recurso, const QByteArray &documento = {});
 
-// Asks the job's state ("job-state"), as pedir() does.
+// Asks the job's state ("job-state", and "job-state-reasons"), as pedir() does.
 Respuesta pedirEstado(const QByteArray &servidor, Http &http, Espera &espera, const QByteArray &cola,
                       int trabajo);
 // The job's state an answer tells; 0 when it tells none (or is a refusal).
