@@ -1,11 +1,12 @@
 #include "platform/files/ArchivosInstalados.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TemporaryName.h"
+#include "platform/runtime/EstaMaquina.h"
+#include "support/ProcesoTerminado.h"
 #include "support/TempDir.h"
 #include "support/VbErrorOf.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -142,15 +143,6 @@ TEST_F(Instalados, ALinkToNothingIsReplacedAndALinkToAFileIsKept) {
               (QStringList{"IDIOMAS.MDB", "RetenImp.Rpt", "Temporal.mdb", "compartido.mdb"}));
 }
 
-// The pid of a process that has ended.
-qint64 pidTerminado() {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
-    int estado = 0;
-    ::waitpid(pid, &estado, 0);
-    return pid;
-}
-
 // A temporary name in the form of this machine's program with pid `pid` and the unique part
 // `unico` (letters), beside `nombre`.
 QString temporalDe(const QString &nombre, const QString &host, qint64 pid, const QString &unico) {
@@ -159,15 +151,34 @@ QString temporalDe(const QString &nombre, const QString &host, qint64 pid, const
            "-" + unico + ".tmp";
 }
 
+// A temporary name in this version's form, made by the process `p`.
+QString temporalDe(const QString &nombre, const EstaMaquina::Proceso &p, const QString &unico) {
+    const qsizetype barra = nombre.lastIndexOf('/');
+    return nombre.left(barra + 1) + "." + nombre.mid(barra + 1) + "." + p.maquina + "-" + p.arranque + "." +
+           QString::number(p.pid) + "." + p.inicio + "-" + unico + ".tmp";
+}
+
 // The temporary files of writes cut short by a crash go at the next start, in the program folder
-// and in its Temporal folder: those of ended programs of this machine, and those an earlier process
-// with this very pid left (the files they stood for are then written). Those of a running program,
-// of this process and of another machine, and every other file, stay.
+// and in its Temporal folder: those of ended programs of this machine (a later process now has the
+// pid of one, or the machine started again since), and those an earlier process with this very pid
+// left (the files they stood for are then written). Those of a running program, of this process and
+// of another machine (whatever its host name), and every other file, stay. Names of earlier
+// versions, which named the machine by its host name or not at all, are judged as those versions
+// did.
 TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
-    const qint64 muerto = pidTerminado();
+    const qint64 muerto = testsupport::pidTerminado();
     const qint64 propio = QCoreApplication::applicationPid();
     const qint64 vivo = ::getppid();
     const QString host = TemporaryName::hostPart();
+    const QString maquina = EstaMaquina::id();
+    const QString arranque = EstaMaquina::arranque();
+    const EstaMaquina::Proceso terminado{maquina, arranque, muerto, "4242"};
+    const EstaMaquina::Proceso corriendo{maquina, arranque, vivo, EstaMaquina::inicio(vivo)};
+    const EstaMaquina::Proceso otroConSuPid{maquina, arranque, vivo, "1"};
+    const EstaMaquina::Proceso deOtroArranque{maquina, "0123456789ab", vivo, EstaMaquina::inicio(vivo)};
+    const EstaMaquina::Proceso deOtraMaquina{"0123456789abcdef", arranque, muerto, "4242"};
+    ASSERT_FALSE(maquina.isEmpty());
+    ASSERT_FALSE(corriendo.inicio.isEmpty());
     ASSERT_TRUE(QDir(programa.path()).mkpath("Temporal"));
     const QString enCurso = QFileInfo(Paths::temporaryBeside(programa.file("Temporal/CP.mdb"))).fileName();
     const struct {
@@ -185,6 +196,12 @@ TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
         {"Temporal/.Temporal.mdb." + QString::number(vivo) + "-4.tmp-journal", true},
         {temporalDe("VornLocal.ini", host, vivo, "qwertyuib"), true},
         {temporalDe("VornLocal.ini", "otra-caja", muerto, "qwertyuib"), true},
+        {temporalDe("Bases.ini", terminado, "qwertyuib"), false},
+        {temporalDe("Temporal/CP.mdb", terminado, "qwertyuib") + "-wal", false},
+        {temporalDe("Bases.ini", otroConSuPid, "qwertyuib"), false},
+        {temporalDe("Bases.ini", deOtroArranque, "qwertyuib"), false},
+        {temporalDe("VornLocal.ini", corriendo, "qwertyuib"), true},
+        {temporalDe("VornLocal.ini", deOtraMaquina, "qwertyuib"), true},
         {"Temporal/" + enCurso, true},
         {"notas." + QString::number(muerto) + "-1.tmp", true},
         {".oculto.tmp", true},

@@ -488,14 +488,25 @@ void ServidorIppPrueba::responder() {
     m_cambio.notify_all();
 }
 
+namespace {
+
+// A list of its own, made under the lock: a copy that shared the server's would still be read while
+// the server's threads change that one.
+template <typename T>
+QList<T> propia(const QList<T> &lista) {
+    return QList<T>(lista.cbegin(), lista.cend());
+}
+
+}  // namespace
+
 QList<ServidorIppPrueba::Trabajo> ServidorIppPrueba::trabajos() const {
     const std::lock_guard<std::mutex> cierre(m_mutex);
-    return m_trabajos;
+    return propia(m_trabajos);
 }
 
 QStringList ServidorIppPrueba::operaciones() const {
     const std::lock_guard<std::mutex> cierre(m_mutex);
-    return m_operaciones;
+    return propia(m_operaciones);
 }
 
 }  // namespace testsupport

@@ -1,5 +1,7 @@
 #include "platform/files/TemporaryName.h"
 
+#include "platform/runtime/EstaMaquina.h"
+
 #include <signal.h>
 #include <unistd.h>
 #include <QRandomGenerator>
@@ -54,29 +56,37 @@ QString hostPart() {
 
 QString beside(const QString &target) {
     static std::atomic<quint64> counter{0};
+    const EstaMaquina::Proceso yo = EstaMaquina::esteProceso();
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : target.left(slash + 1);
-    return folder + QLatin1Char('.') + target.mid(slash + 1) + QLatin1Char('.') + hostPart() +
-           QLatin1Char('.') + QString::number(::getpid()) + QLatin1Char('-') + processToken() +
-           letters(++counter, 1) + QStringLiteral(".tmp");
+    return folder + QLatin1Char('.') + target.mid(slash + 1) + QLatin1Char('.') + yo.maquina +
+           QLatin1Char('-') + yo.arranque + QLatin1Char('.') + QString::number(yo.pid) + QLatin1Char('.') +
+           yo.inicio + QLatin1Char('-') + processToken() + letters(++counter, 1) + QStringLiteral(".tmp");
 }
 
 bool isLeftover(const QString &fileName) {
     static const QRegularExpression current(
-        QStringLiteral("^\\..+\\.([A-Za-z0-9_-]+)\\.(\\d+)-([a-z]{%1})[a-z]+\\.tmp").arg(kTokenLetters) +
+        QStringLiteral("^\\..+\\.([0-9a-f]*)-([0-9a-f]*)\\.(\\d+)\\.(\\d*)-[a-z]{%1}[a-z]+\\.tmp")
+            .arg(kTokenLetters) +
+        kCompanions + QLatin1Char('$'));
+    static const QRegularExpression byHost(
+        QStringLiteral("^\\..+\\.([A-Za-z0-9_-]+)\\.(\\d+)-[a-z]{%1}[a-z]+\\.tmp").arg(kTokenLetters) +
         kCompanions + QLatin1Char('$'));
     static const QRegularExpression older(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp") + kCompanions +
                                           QLatin1Char('$'));
+    if (const QRegularExpressionMatch m = current.match(fileName); m.hasMatch())
+        return EstaMaquina::termino(
+            {m.captured(1), m.captured(2), m.captured(3).toLongLong(), m.captured(4)});
+    // The forms of earlier versions are judged as those versions judged them.
     const qint64 own = ::getpid();
-    if (const QRegularExpressionMatch m = current.match(fileName); m.hasMatch()) {
+    if (const QRegularExpressionMatch m = byHost.match(fileName); m.hasMatch()) {
         if (m.captured(1) != hostPart()) return false;
         const qint64 pid = m.captured(2).toLongLong();
-        if (pid == own) return m.captured(3) != processToken();
-        return ended(pid);
+        // This version never names a file so: one with this process's pid is an earlier process's.
+        return pid == own || ended(pid);
     }
     if (const QRegularExpressionMatch m = older.match(fileName); m.hasMatch()) {
         const qint64 pid = m.captured(1).toLongLong();
-        // This process never names a file so: one with its pid is an earlier process's.
         return pid == own || ended(pid);
     }
     return false;

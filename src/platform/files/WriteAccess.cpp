@@ -252,14 +252,15 @@ void setCheckForTests(std::function<int(const QString &path)> refusal) {
 namespace {
 
 // Gives the open file `fd` the group of `carpeta` (when this user belongs to it) and `mode` with
-// the group's read and write; false when the group could not be given.
+// the group's read and write (and search, for a folder); false when the group could not be given.
 bool giveFolderGroup(int fd, const struct stat &carpeta, mode_t mode) {
     struct stat archivo {};
     if (::fstat(fd, &archivo) != 0) return false;
     // A folder without setgid leaves the file in the clerk's own group: the folder's is given when
     // the clerk belongs to it, else the file keeps what the umask gave.
     if (archivo.st_gid != carpeta.st_gid && ::fchown(fd, uid_t(-1), carpeta.st_gid) != 0) return false;
-    return ::fchmod(fd, (mode & 07777) | S_IRGRP | S_IWGRP) == 0;
+    const mode_t grupo = S_ISDIR(archivo.st_mode) ? S_IRWXG : S_IRGRP | S_IWGRP;
+    return ::fchmod(fd, (mode & 07777) | grupo) == 0;
 }
 
 }  // namespace
@@ -303,6 +304,19 @@ void prepareBeside(const QString &path, const QString &database) {
     ::close(fd);
     // Linked, or renamed where the file system has no hard links; never over another copy's file.
     if (!dado || !Paths::renameIfMissing(aside, path)) ::unlink(temporal.constData());
+}
+
+bool makeSharedFolder(const QString &path) {
+    const QByteArray nombre = QFile::encodeName(path);
+    if (::mkdir(nombre.constData(), 0777) != 0 && errno != EEXIST) return false;
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat carpeta {};
+    // Another clerk's folder is that clerk's to mend.
+    if (::fstat(fd, &carpeta) == 0 && carpeta.st_uid == ::geteuid())
+        shareWithFolderGroup(fd, QFileInfo(path).absolutePath());
+    ::close(fd);
+    return true;
 }
 
 void giveNewFileMode(const QString &path) {

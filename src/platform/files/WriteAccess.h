@@ -60,6 +60,11 @@ void shareWithFolderGroup(int fd, const QString &folder);
 // gets them. Nothing happens where the folder's group cannot be given.
 void prepareBeside(const QString &path, const QString &database);
 
+// Makes the folder `path` when missing (its parent is there). In a folder shared as above it is
+// that group's to read, write and enter whatever the umask, as is one this user made there
+// earlier without it. False when there is no folder at `path` afterwards.
+bool makeSharedFolder(const QString &path);
+
 // A database file a library made with a fixed mode gets what every other new file of the program
 // gets: read and write for all, less the user's umask, shared with its folder's group as above.
 void giveNewFileMode(const QString &path);

@@ -5,11 +5,14 @@
 #include <vector>
 
 // The record, in the program folder, of the held jobs each running program made and has not yet
-// released or seen cancelled: one file per process, naming the machine, the process and when it
-// started. A program that ended (closed, killed) leaves its file behind; the next start of the
-// program in the same folder cancels what it lists. A process of another machine sharing the folder,
-// or one still running, is never taken for ended: a pid the system gave again to a later process
-// has another start time, and a machine started again another boot.
+// released or seen cancelled: one file per process, naming the machine (by its id, EstaMaquina),
+// the process and when it started. A program that ended (closed, killed) leaves its file behind; the
+// next start of the program in the same folder cancels what it lists. A process of another machine
+// sharing the folder (whatever its host name), one still running or one whose start cannot be read,
+// is never taken for ended: a pid the system gave again to a later process has another start time,
+// and a machine started again another boot. A record of an earlier version, naming the machine by
+// its host name only, is never taken for this machine's. The folder is shared as the program
+// folder's other files are (WriteAccess::makeSharedFolder).
 namespace platform::printer::RegistroRetenidos {
 
 struct Retenido {
@@ -28,7 +31,8 @@ struct Dejado {
     QString archivo;
     std::vector<Retenido> trabajos;
 };
-// The records of the program folder that processes of this machine left when they ended.
+// The records of the program folder that processes of this machine left when they ended. A line
+// that names no job whole is passed over and logged; the record's other jobs are still given.
 std::vector<Dejado> dejados();
 // Drops a record read with dejados(), once its jobs are cancelled or taken over by this process.
 void olvidar(const Dejado &dejado);

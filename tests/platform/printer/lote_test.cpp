@@ -6,19 +6,26 @@
 #include "platform/db/BoundedWait.h"
 #include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/ServidorCups.h"
+#include "platform/runtime/EstaMaquina.h"
 #include "support/ProgramFolderScope.h"
 #include "support/ServidorIppPrueba.h"
+#include "support/Umask.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -28,6 +35,7 @@
 
 using namespace platform::printer;
 using platform::db::BoundedWait;
+namespace EstaMaquina = platform::EstaMaquina;
 using testsupport::ServidorIppPrueba;
 using Lectura = ServidorIppPrueba::Lectura;
 
@@ -349,6 +357,38 @@ TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
     }
 }
 
+// The record's folder and files are the program folder group's, as every file the program shares
+// there, whatever the clerk's umask; a folder an earlier version made with the umask is mended.
+TEST_F(LoteTest, TheRecordIsSharedWithTheProgramFoldersGroupWhateverTheUmask) {
+    ServidorIppPrueba servidor(kCola);
+    // One this process is not in by itself (root may give any), else its own.
+    const gid_t grupo = ::geteuid() == 0 ? gid_t(61000) : ::getegid();
+    const QByteArray programa = QFile::encodeName(carpeta.path());
+    ASSERT_EQ(::chown(programa.constData(), uid_t(-1), grupo), 0);
+    ASSERT_EQ(::chmod(programa.constData(), 02770), 0);
+    const testsupport::Umask umask(077);
+    const auto modo = [](const QString &ruta) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(ruta).constData(), &info), 0) << ruta.toStdString();
+        return std::pair(info.st_mode & 0070, info.st_gid);
+    };
+    for (const bool hecha : {false, true}) {
+        SCOPED_TRACE(hecha ? "a folder made earlier with the umask" : "a new folder");
+        QDir(RegistroRetenidos::carpeta()).removeRecursively();
+        if (hecha) {
+            ASSERT_TRUE(QDir().mkdir(RegistroRetenidos::carpeta()));
+        }
+        ServidorCups::Lote lote(QStringLiteral("FV B-0001-00000008"));
+        ServidorCups::enviar(kCola, QStringLiteral("FV B-0001-00000008"), kPdf, 1);
+        const QStringList registros = QDir(RegistroRetenidos::carpeta()).entryList({"*.txt"}, QDir::Files);
+        ASSERT_EQ(registros.size(), 1);
+        EXPECT_EQ(modo(RegistroRetenidos::carpeta()), std::pair(mode_t(0070), grupo));
+        EXPECT_EQ(modo(QDir(RegistroRetenidos::carpeta()).filePath(registros[0])),
+                  std::pair(mode_t(0060), grupo));
+        EXPECT_EQ(lote.liberar(), 1);
+    }
+}
+
 // A cancel the server answers with an HTTP status in place of IPP is refused, as one refused in
 // IPP: logged, dropped from the record, and not sent again. A server error (one busy for the moment)
 // is no answer: the cancel is sent again in the background until the job is cancelled.
@@ -431,21 +471,94 @@ TEST(TrabajosDejados, DISABLED_RetieneYEspera) {
     lote.liberar();
 }
 
+// How a test changes the record a child process wrote, standing for a process of another kind.
+enum class Registro {
+    Propio,        // as written
+    OtroInicio,    // a process that had the child's pid and another start time
+    OtroArranque,  // a process of an earlier boot of this machine
+    OtraMaquina,   // a process of another machine, with the same host name as every row here
+    PorNombre,     // an earlier version's record, naming the machine by its host name only
+    LineaMala,     // a line that names no job whole, before the child's own
+};
+
+// The record the process `pid` wrote, changed as `registro` says.
+void cambiarRegistro(qint64 pid, Registro registro) {
+    if (registro == Registro::Propio) return;
+    const QDir registros(RegistroRetenidos::carpeta());
+    const QStringList suyos = registros.entryList({QStringLiteral("*-%1-*.txt").arg(pid)});
+    ASSERT_EQ(suyos.size(), 1);
+    QFile archivo(registros.filePath(suyos[0]));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+    QString texto = QString::fromUtf8(archivo.readAll());
+    const auto cambiar = [&](const QString &clave, const QString &linea) {
+        static const QString cualquiera = QStringLiteral("=[^\n]*");
+        const QRegularExpression forma(QLatin1Char('^') + clave + cualquiera,
+                                       QRegularExpression::MultilineOption);
+        ASSERT_TRUE(texto.contains(forma)) << texto.toStdString();
+        texto.replace(forma, linea);
+    };
+    switch (registro) {
+        case Registro::OtroInicio:
+            cambiar(QStringLiteral("inicio"), QStringLiteral("inicio=1"));
+            break;
+        case Registro::OtroArranque:
+            cambiar(QStringLiteral("arranque"), QStringLiteral("arranque=0123456789ab"));
+            break;
+        case Registro::OtraMaquina:
+            cambiar(QStringLiteral("id-maquina"), QStringLiteral("id-maquina=0123456789abcdef"));
+            break;
+        case Registro::PorNombre:
+            cambiar(QStringLiteral("id-maquina"), QStringLiteral("maquina=") + QSysInfo::machineHostName());
+            break;
+        case Registro::LineaMala:
+            cambiar(QStringLiteral("pid"), QStringLiteral("pid=%1\ntrabajo=ipp://otro\tOficina").arg(pid));
+            break;
+        case Registro::Propio:
+            break;
+    }
+    archivo.resize(0);
+    archivo.write(texto.toUtf8());
+}
+
+// This process's reading of the start time of the processes `pids` fails, as for a process hidden
+// from this account: for the life of the object.
+class InicioIlegible {
+public:
+    explicit InicioIlegible(QStringList rutas) {
+        EstaMaquina::setReaderForTests(
+            [rutas = std::move(rutas)](const QString &ruta, QByteArray &contenido) {
+                return rutas.contains(ruta) ? EACCES : EstaMaquina::leerDelSistema(ruta, contenido);
+            });
+    }
+    ~InicioIlegible() { EstaMaquina::setReaderForTests(nullptr); }
+    InicioIlegible(const InicioIlegible &) = delete;
+    InicioIlegible &operator=(const InicioIlegible &) = delete;
+};
+
 TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThisMachineOnly) {
     testsupport::ProgramFolderScope carpeta;
     ServidorIppPrueba servidor(kCola);
+    QStringList log;
+    ServidorCups::establecerAviso([&log](const QString &texto) { log << texto; });
     const struct {
         const char *caso;
-        bool muere;        // killed before the start's sweep
-        bool otraMaquina;  // its record names another machine (a terminal sharing the folder)
+        bool muere;  // killed before the start's sweep
+        Registro registro;
+        bool inicioIlegible;  // the sweep cannot read its start time
         bool cancelado;
     } casos[] = {
-        {"killed", true, false, true},
-        {"still running", false, false, false},
-        {"another machine's", true, true, false},
+        {"killed", true, Registro::Propio, false, true},
+        {"still running", false, Registro::Propio, false, false},
+        {"its pid now another process's", false, Registro::OtroInicio, false, true},
+        {"of an earlier boot of this machine", false, Registro::OtroArranque, false, true},
+        {"another machine with this host name", true, Registro::OtraMaquina, false, false},
+        {"an earlier version's, naming this host name only", true, Registro::PorNombre, false, false},
+        {"running, its start time unreadable", false, Registro::Propio, true, false},
+        {"killed, with a line that names no job", true, Registro::LineaMala, false, true},
     };
     std::vector<std::unique_ptr<QProcess>> hijos;
     std::vector<int> trabajos;
+    QStringList ilegibles;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         auto hijo = std::make_unique<QProcess>();
@@ -471,20 +584,8 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         }
         ASSERT_GT(id, 0);
         trabajos.push_back(id);
-        if (c.otraMaquina) {
-            const QDir registros(RegistroRetenidos::carpeta());
-            const QStringList suyos =
-                registros.entryList({QStringLiteral("*-%1-*.txt").arg(hijo->processId())});
-            ASSERT_EQ(suyos.size(), 1);
-            QFile registro(registros.filePath(suyos[0]));
-            ASSERT_TRUE(registro.open(QIODevice::ReadWrite));
-            QByteArray texto = registro.readAll();
-            const qsizetype fin = texto.indexOf('\n');
-            ASSERT_TRUE(texto.startsWith("maquina=") && fin > 0);
-            texto.replace(0, fin, "maquina=otra-terminal-de-la-red");
-            registro.resize(0);
-            registro.write(texto);
-        }
+        cambiarRegistro(hijo->processId(), c.registro);
+        if (c.inicioIlegible) ilegibles << QStringLiteral("/proc/%1/stat").arg(hijo->processId());
         if (c.muere) {
             hijo->kill();  // SIGKILL: nothing of the program runs after it
             hijo->waitForFinished();
@@ -492,27 +593,41 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         hijos.push_back(std::move(hijo));
     }
 
-    ServidorCups::cancelarDejados();
-    std::vector<qsizetype> cancelables;
-    for (size_t i = 0; i < std::size(casos); ++i)
-        if (casos[i].cancelado) cancelables.push_back(qsizetype(i));
-    esperarCancelados(servidor, cancelables);
-    const auto lista = servidor.trabajos();
-    ASSERT_EQ(lista.size(), qsizetype(std::size(casos)));
-    for (size_t i = 0; i < std::size(casos); ++i) {
-        SCOPED_TRACE(casos[i].caso);
-        EXPECT_EQ(lista[qsizetype(i)].id, trabajos[i]);
-        EXPECT_EQ(lista[qsizetype(i)].cancelado, casos[i].cancelado);
-        EXPECT_FALSE(lista[qsizetype(i)].liberado);
+    // Each row is cancelled or kept as it says; then the program still running ends too, and the
+    // next start cancels its job as well.
+    const size_t sigue = 1;
+    for (const bool termino : {false, true}) {
+        SCOPED_TRACE(termino ? "after the running program ended" : "first start");
+        if (termino) {
+            hijos[sigue]->kill();
+            hijos[sigue]->waitForFinished();
+        }
+        {
+            const InicioIlegible lectura(ilegibles);
+            ServidorCups::cancelarDejados();
+        }
+        std::vector<qsizetype> cancelables;
+        for (size_t i = 0; i < std::size(casos); ++i)
+            if (casos[i].cancelado || (termino && i == sigue)) cancelables.push_back(qsizetype(i));
+        esperarCancelados(servidor, cancelables);
+        const auto lista = servidor.trabajos();
+        ASSERT_EQ(lista.size(), qsizetype(std::size(casos)));
+        for (size_t i = 0; i < std::size(casos); ++i) {
+            SCOPED_TRACE(casos[i].caso);
+            EXPECT_EQ(lista[qsizetype(i)].id, trabajos[i]);
+            EXPECT_EQ(lista[qsizetype(i)].cancelado, casos[i].cancelado || (termino && i == sigue));
+            EXPECT_FALSE(lista[qsizetype(i)].liberado);
+        }
     }
-
-    // The program still running ends too: the next start cancels its job as well.
-    hijos[1]->kill();
-    hijos[1]->waitForFinished();
-    ServidorCups::cancelarDejados();
-    esperarCancelados(servidor, {1});
-    EXPECT_TRUE(servidor.trabajos()[1].cancelado);
-    EXPECT_FALSE(servidor.trabajos()[2].cancelado);
+    // The line that names no job is said once: its record went once its jobs were taken over.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (log.filter(QStringLiteral("trabajo=ipp://otro")).isEmpty() && reloj.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ServidorCups::establecerAviso(nullptr);
+    EXPECT_EQ(log.filter(QStringLiteral("trabajo=ipp://otro")).size(), 1) << log.join(" | ").toStdString();
 }
 
 }  // namespace
