@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -366,6 +367,29 @@ TEST(QtDialogs, ThePrintDialogSpeaksSpanishWithQtsTextsInstalled) {
                       for (int i = 0; i < lista->count(); ++i) entradas << lista->itemText(i);
                   EXPECT_TRUE(entradas.contains(QStringLiteral("Imprimir a archivo (PDF)")))
                       << entradas.join(" | ").toStdString();
+              });
+    QCoreApplication::removeTranslator(textos);
+    delete textos;
+}
+
+// The file dialog in the words of Argentina: a file is an "archivo", never Spain's "fichero".
+TEST(QtDialogs, TheFileDialogSaysArchivoAsArgentinaDoes) {
+    QTranslator *textos = installSpanishQtTexts();
+    ASSERT_NE(textos, nullptr) << "qt6-translations-l10n is not installed";
+    QtDialogService qt;
+    alAbrirse([&] { qt.openFile("Abrir", "Planillas (*.xlsx)", QDir::tempPath()); },
+              [](QDialog &d) {
+                  d.resize(1024, 768);
+                  QStringList rotulos;
+                  for (const QLabel *rotulo : d.findChildren<QLabel *>()) rotulos << rotulo->text();
+                  EXPECT_TRUE(rotulos.contains(QStringLiteral("Archivos de tipo:")))
+                      << rotulos.join(" | ").toStdString();
+                  EXPECT_TRUE(rotulos.contains(QStringLiteral("&Nombre de archivo:")))
+                      << rotulos.join(" | ").toStdString();
+                  for (const QString &rotulo : rotulos)
+                      EXPECT_FALSE(rotulo.contains(QStringLiteral("ichero"), Qt::CaseInsensitive))
+                          << rotulo.toStdString();
+                  testsupport::Capturar(&d, QStringLiteral("dialogo_abrir_archivo"));
               });
     QCoreApplication::removeTranslator(textos);
     delete textos;

@@ -4,21 +4,34 @@
 // cancelled: through another connection while the server keeps the stalled answer back, or, when it
 // answers nothing, as soon as it answers again, with no further call of the program. A voucher is
 // marked exactly when its job was released. One silent at a release leaves that voucher unmarked
-// too, but told apart: the server may still print it. One that keeps reading the document, however
-// slowly, is waited for and prints.
+// too, but told apart: the server may still print it. One that keeps reading the document slowly
+// is waited for, for a while, and prints. A server that answers a byte at a time for ever, or a
+// name whose lookup never answers, is told within the bound as a silent one. The program ends
+// within the bound with a cancel still going to such a server, and the next start cancels it.
 #include "ImpresionFixture.h"
 
 #include "platform/db/BoundedWait.h"
+#include "platform/printer/Cancelaciones.h"
+#include "platform/printer/ConexionCups.h"
+#include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/ServicioImpresoras.h"
+#include "platform/printer/ServidorCups.h"
+#include "platform/runtime/ProgramEnd.h"
 #include "printing/CorridaImpresion.h"
 #include "support/CasosServidorImpresion.h"
+#include "support/NombreServidorPrueba.h"
+#include "support/ProgramFolderScope.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/ServidorIppPrueba.h"
 
-#include <cups/ipp.h>
+#include <cups/cups.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 using namespace impresiontest;
@@ -26,11 +39,51 @@ using namespace impresiontest;
 namespace {
 
 using platform::db::BoundedWait;
+using platform::printer::ConexionCups::Espera;
 using testsupport::ServidorIppPrueba;
+using Goteo = ServidorIppPrueba::Goteo;
 using Lectura = ServidorIppPrueba::Lectura;
 
 constexpr int kLimiteMs = 2000;
 const QString kCola = QStringLiteral("Oficina");
+
+// How the server fails the print: silent at a request, reading the document slowly, answering a
+// request a byte at a time, or known by a name whose lookup never answers.
+struct Falla {
+    enum class Tipo { Callado, LeeDespacio, Gotea, NombreCallado };
+    Tipo tipo;
+    ServidorIppPrueba::Silencio silencio{};
+    Goteo goteo = Goteo::Cabecera;  // at silencio.operacion
+    // While silent, other requests on other connections are answered (a cancel reaches it).
+    bool cancelaPasa() const { return tipo != Tipo::Callado || silencio.cancelaPasa; }
+};
+
+Falla callado(ServidorIppPrueba::Silencio silencio) {
+    return {Falla::Tipo::Callado, silencio};
+}
+Falla gotea(int operacion, Goteo goteo) {
+    return {Falla::Tipo::Gotea, {operacion, Lectura::Todo}, goteo};
+}
+
+// Sets the server to fail as the row says; the name it is known by, when that is what fails.
+void fallar(const Falla &falla, ServidorIppPrueba &servidor,
+            std::optional<testsupport::NombreServidorPrueba> &nombre) {
+    switch (falla.tipo) {
+        case Falla::Tipo::Callado:
+            servidor.callarEn(falla.silencio);
+            break;
+        case Falla::Tipo::LeeDespacio:
+            servidor.leerDespacio(256, 60);
+            break;
+        case Falla::Tipo::Gotea:
+            servidor.gotearEn(falla.silencio.operacion, falla.goteo);
+            break;
+        case Falla::Tipo::NombreCallado:
+            nombre.emplace(servidor);
+            nombre->callar();
+            break;
+    }
+}
 
 class ServidorCallado : public ImpresionTest {
 protected:
@@ -47,7 +100,7 @@ protected:
     void imprimir() {
         ejecutar(QStringLiteral("UPDATE Facturas SET YaSeImprimio = 'N' WHERE Tipo = 1 AND Letra = 'A'"));
         dialogos.clear();
-        BoundedWait::resetLongest(BoundedWait::Kind::PrintServer);
+        esperas.limpiar();
         CorridaImpresion(gruposDePrueba()).Ejecutar(porRango(kCola, QStringLiteral("A"), 122, 123));
     }
     // Their marks, "S,N" for 122 marked and 123 not.
@@ -59,6 +112,9 @@ protected:
                           .toString();
         return marcas.join(',');
     }
+
+    // What every wait for the server kept of itself.
+    testsupport::RegistroDeEsperas esperas;
 };
 
 // Each job's end, waiting (bounded) for a cancel that goes in the background.
@@ -76,52 +132,47 @@ QList<ServidorIppPrueba::Trabajo> trabajosAlFin(const ServidorIppPrueba &servido
 
 TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnIsEverReleased) {
     enum class Luego { ImprimeDeNuevo, NadaMas };
+    using Tipo = Falla::Tipo;
     const struct {
         const char *caso;
-        std::optional<ServidorIppPrueba::Silencio> silencio;  // none: it reads slowly and answers
-        int trabajos;                                         // jobs the server made before it went silent
+        Falla falla;
+        int trabajos;      // jobs the server made before it went silent
         Luego luego;       // once it answers again: the clerk prints again, or the program asks nothing more
         int impresos = 0;  // vouchers released and marked before the server went silent
         bool liberando = false;  // silent at the release of the next voucher: told first, on its own
     } casos[] = {
-        {"before the printer query",
-         {{IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada, 1, true}},
-         0,
+        {"before the printer query", callado({IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada, 1, true}), 0,
          Luego::ImprimeDeNuevo},
-        {"after the printer query", {{IPP_OP_CREATE_JOB, Lectura::Nada, 1, true}}, 0, Luego::ImprimeDeNuevo},
-        {"after Create-Job", {{IPP_OP_SEND_DOCUMENT, Lectura::Nada, 1, true}}, 1, Luego::ImprimeDeNuevo},
-        {"in the middle of the document",
-         {{IPP_OP_SEND_DOCUMENT, Lectura::Parte, 1, true}},
-         1,
+        {"after the printer query", callado({IPP_OP_CREATE_JOB, Lectura::Nada, 1, true}), 0,
          Luego::ImprimeDeNuevo},
-        {"after the document's bytes",
-         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, true}},
-         1,
+        {"after Create-Job", callado({IPP_OP_SEND_DOCUMENT, Lectura::Nada, 1, true}), 1,
          Luego::ImprimeDeNuevo},
-        {"at the second voucher",
-         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}},
-         2,
-         Luego::ImprimeDeNuevo,
-         1},
+        {"in the middle of the document", callado({IPP_OP_SEND_DOCUMENT, Lectura::Parte, 1, true}), 1,
+         Luego::ImprimeDeNuevo},
+        {"after the document's bytes", callado({IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, true}), 1,
+         Luego::ImprimeDeNuevo},
+        {"at the second voucher", callado({IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}), 2,
+         Luego::ImprimeDeNuevo, 1},
         {"after the whole document, answering again with no further call",
-         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, false}},
-         1,
-         Luego::NadaMas},
-        {"at the release", {{IPP_OP_RELEASE_JOB, Lectura::Nada, 1, true}}, 1, Luego::ImprimeDeNuevo, 0, true},
-        {"reading slowly past the bound", std::nullopt, 2, Luego::NadaMas},
+         callado({IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, false}), 1, Luego::NadaMas},
+        {"at the release", callado({IPP_OP_RELEASE_JOB, Lectura::Nada, 1, true}), 1, Luego::ImprimeDeNuevo, 0,
+         true},
+        {"header lines without end at the printer query",
+         gotea(IPP_OP_GET_PRINTER_ATTRIBUTES, Goteo::Cabecera), 0, Luego::ImprimeDeNuevo},
+        {"an answer to the document whose body never ends", gotea(IPP_OP_SEND_DOCUMENT, Goteo::Cuerpo), 1,
+         Luego::ImprimeDeNuevo},
+        {"a name whose lookup never answers", {Tipo::NombreCallado}, 0, Luego::ImprimeDeNuevo},
+        {"reading slowly past the bound", {Tipo::LeeDespacio}, 2, Luego::NadaMas},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         ServidorIppPrueba servidor(kCola);
-        if (c.silencio)
-            servidor.callarEn(*c.silencio);
-        else
-            servidor.leerDespacio(256, 60);
+        std::optional<testsupport::NombreServidorPrueba> nombre;
+        fallar(c.falla, servidor, nombre);
         imprimir();
-        EXPECT_LT(BoundedWait::longestMs(BoundedWait::Kind::PrintServer),
-                  kLimiteMs + testsupport::kHolguraMs);
+        esperas.comprobar(Espera::kLimitesPorDocumento);
 
-        if (!c.silencio) {
+        if (c.falla.tipo == Tipo::LeeDespacio) {
             const auto trabajos = servidor.trabajos();
             EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join(" | ").toStdString();
             EXPECT_EQ(marcas(), "S,S");
@@ -131,18 +182,23 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
                 EXPECT_TRUE(t.documento.startsWith("%PDF-") && t.documento.trimmed().endsWith("%%EOF"))
                     << t.id;
             }
-            // The server took longer than the bound over each document, and the program waited.
+            // The server took longer than the bound over each document, and the program waited
+            // while it took it, its bound counting again from each part taken.
             EXPECT_GT(trabajos[0].lecturaMs, kLimiteMs);
-            EXPECT_GT(BoundedWait::longestMs(BoundedWait::Kind::PrintServer), kLimiteMs);
+            const auto todas = esperas.esperas();
+            EXPECT_TRUE(std::any_of(todas.begin(), todas.end(), [](const BoundedWait::Record &r) {
+                return r.renewals > 0 && r.grantedMs > kLimiteMs && r.ending == BoundedWait::Ending::Answer;
+            }));
+            EXPECT_EQ(esperas.vencidas(), 0);
             EXPECT_FALSE(servidor.operaciones().contains("Cancel-Job"));
             continue;
         }
 
-        EXPECT_LT(BoundedWait::longestMs(BoundedWait::Kind::PrintServer),
-                  kLimiteMs + testsupport::kHolguraMs);
+        // The call the server failed waited out its whole bound, and no more.
+        EXPECT_GE(esperas.vencidas(), 1);
         // A cancel the server lets through while it keeps the stalled answer back reaches it now;
         // one it does not, only once it answers again.
-        if (c.silencio->cancelaPasa) {
+        if (c.falla.cancelaPasa()) {
             const auto trabajos = trabajosAlFin(servidor);
             ASSERT_EQ(trabajos.size(), c.trabajos);
             EXPECT_TRUE(trabajos.isEmpty() || trabajos.last().cancelado)
@@ -187,6 +243,7 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
         EXPECT_FALSE(antes.isEmpty() ? false : antes.last().liberado) << "the job given up on was released";
 
         servidor.responder();
+        if (nombre) nombre->responder();
         if (c.luego == Luego::NadaMas) {
             // Back, the server gets the cancel without the program asking anything of it.
             const auto despues = trabajosAlFin(servidor);
@@ -213,6 +270,113 @@ TEST_F(ServidorCallado, AServerSilentAtAnyRequestIsToldAndNothingItWasGivenUpOnI
             EXPECT_NE(despues[i].liberado, despues[i].cancelado) << despues[i].id;
         }
     }
+}
+
+// What the clerk sees, by the wall clock: told within the bound and a second, whatever the server
+// sends; when the list of queues met the silence first, the print's call after it asks only the
+// short question. Run on its own (ctest's label "reloj"), never beside the other tests of a loaded
+// machine.
+class RelojServidorCallado : public ServidorCallado {};
+
+TEST_F(RelojServidorCallado, TheClerkIsToldWithinTheBoundAndASecond) {
+    const struct {
+        const char *caso;
+        Falla falla;
+        bool enLaLista;  // the list of queues, asked first, meets it
+    } casos[] = {
+        {"silent at the printer query", callado({IPP_OP_GET_PRINTER_ATTRIBUTES, Lectura::Nada, 1, true}),
+         false},
+        {"header lines without end", gotea(IPP_OP_GET_PRINTER_ATTRIBUTES, Goteo::Cabecera), false},
+        {"a body without end", gotea(IPP_OP_SEND_DOCUMENT, Goteo::Cuerpo), false},
+        {"a name whose lookup never answers", {Falla::Tipo::NombreCallado}, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorIppPrueba servidor(kCola);
+        std::optional<testsupport::NombreServidorPrueba> nombre;
+        fallar(c.falla, servidor, nombre);
+        QElapsedTimer reloj;
+        reloj.start();
+        imprimir();
+        EXPECT_LT(reloj.elapsed(),
+                  kLimiteMs + (c.enLaLista ? platform::printer::Cancelaciones::sondeoMs() : 0) + 1000);
+        EXPECT_EQ(marcas(), "N,N");
+        EXPECT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join(" | ").toStdString();
+    }
+}
+
+constexpr char kVariableHijo[] = "TRAMVALE_PRUEBA_FIN_CON_CANCELACION";
+const QByteArray kPdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
+
+// The child: a held job its lote gives up on, whose cancel goes to the background; once the test
+// closes its input, the program ends its own way.
+TEST(RelojFinDelPrograma, DISABLED_TerminaConUnaCancelacionEnCurso) {
+    if (qEnvironmentVariableIsEmpty(kVariableHijo)) GTEST_SKIP() << "solo como proceso hijo";
+    BoundedWait::setLimitMs(BoundedWait::Kind::PrintServer, kLimiteMs);
+    {
+        platform::printer::ServidorCups::Lote lote(QStringLiteral("hijo"));
+        platform::printer::ServidorCups::enviar(kCola, QStringLiteral("hijo"), kPdf, 1);
+    }
+    std::puts("listo");
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    platform::ProgramEnd::setThrowOnEnd(false);
+    platform::ProgramEnd::end(0);
+}
+
+// The program ends within the bound while the background sends a cancel to a server that answers
+// it a byte at a time: the call under way is cut, not waited for. The job stays in the record of
+// held jobs, and the next start cancels it.
+TEST(RelojFinDelPrograma, TheProgramEndsWithinTheBoundWithACancelUnderWayAndTheNextStartCancelsIt) {
+    testsupport::ProgramFolderScope carpeta;
+    ServidorIppPrueba servidor(kCola);
+    servidor.gotearEn(IPP_OP_CANCEL_JOB, Goteo::Cabecera, 20, true);
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(kVariableHijo), QStringLiteral("1"));
+    entorno.insert(QStringLiteral("CUPS_SERVER"), QString::fromUtf8(cupsServer()));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProgram(QCoreApplication::applicationFilePath());
+    hijo.setArguments({"--gtest_filter=RelojFinDelPrograma.DISABLED_TerminaConUnaCancelacionEnCurso",
+                       "--gtest_also_run_disabled_tests"});
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hijo.start();
+    ASSERT_TRUE(hijo.waitForStarted());
+    bool listo = false;
+    QElapsedTimer espera;
+    espera.start();
+    while (!listo && hijo.state() == QProcess::Running && espera.elapsed() < 120000) {
+        hijo.waitForReadyRead(1000);
+        while (hijo.canReadLine()) listo = listo || hijo.readLine().trimmed() == "listo";
+    }
+    ASSERT_TRUE(listo);
+    // The cancel the lote sent went unanswered; the background's is under way now.
+    const auto cancelaciones = [&] { return servidor.operaciones().count(QStringLiteral("Cancel-Job")); };
+    espera.restart();
+    while (cancelaciones() < 2 && espera.elapsed() < 20000) QThread::msleep(10);
+    ASSERT_GE(cancelaciones(), 2) << servidor.operaciones().join(", ").toStdString();
+
+    QElapsedTimer reloj;
+    reloj.start();
+    hijo.closeWriteChannel();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    // Less than the cancel's own bound: it was cut, not waited for.
+    EXPECT_LT(reloj.elapsed(), platform::printer::Cancelaciones::sondeoMs() * 7 / 10);
+    EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(hijo.exitCode(), 0);
+
+    // Its record still lists the job, which this start cancels.
+    servidor.responder();
+    ASSERT_EQ(servidor.trabajos().size(), 1);
+    const auto dejados = platform::printer::RegistroRetenidos::dejados();
+    ASSERT_EQ(dejados.size(), 1u);
+    ASSERT_EQ(dejados[0].trabajos.size(), 1u);
+    EXPECT_EQ(dejados[0].trabajos[0].trabajo, servidor.trabajos()[0].id);
+    const qsizetype antes = cancelaciones();
+    platform::printer::ServidorCups::cancelarDejados();
+    EXPECT_EQ(cancelaciones(), antes + 1);
+    EXPECT_TRUE(platform::printer::RegistroRetenidos::dejados().empty());
 }
 
 }  // namespace

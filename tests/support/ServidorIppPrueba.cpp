@@ -21,6 +21,7 @@ constexpr int kLecturaPedido = 256;
 constexpr int kLecturaDocumento = 65536;
 // What "part of the document" is for a server that stops in the middle of it.
 constexpr int kParteDocumento = 2048;
+constexpr qint64 kGoteoMaximoMs = 15000;
 
 ssize_t escribirEnBytes(void *destino, ipp_uchar_t *datos, size_t largo) {
     static_cast<QByteArray *>(destino)->append(reinterpret_cast<const char *>(datos), qsizetype(largo));
@@ -61,23 +62,55 @@ public:
             if (operacion != IPP_OP_SEND_DOCUMENT && !m_servidor.pasaCallado(operacion) &&
                 m_servidor.callaAqui(operacion, Lectura::Todo))
                 return;
+            if (const std::optional<Goteo> goteo = falla ? std::nullopt : m_servidor.goteoEn(operacion)) {
+                gotear(*goteo);
+                return;
+            }
             QByteArray cuerpo;
             if (!falla) ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
             // What the request carried past what was read of it is left behind.
             char resto[4096];
             while (leerCuerpo(resto, sizeof resto, kLecturaDocumento) > 0) {
             }
+            const auto [antes, enMedio] = m_servidor.demoras();
+            std::this_thread::sleep_for(std::chrono::milliseconds(antes));
             const bool cerrar = m_servidor.cierraTrasResponder();
             const QByteArray estado = falla ? QByteArray::number(*falla) + " Falla" : QByteArray("200 OK");
-            SocketLocal::enviarTodo(m_fd, "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
-                                              (rechazada ? "WWW-Authenticate: PeerCred\r\n" : "") +
-                                              (cerrar ? "Connection: close\r\n" : "") + "Content-Length: " +
-                                              QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+            const QByteArray todo = "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
+                                    (rechazada ? "WWW-Authenticate: PeerCred\r\n" : "") +
+                                    (cerrar ? "Connection: close\r\n" : "") +
+                                    "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n" +
+                                    cuerpo;
+            const qsizetype mitad = todo.size() - cuerpo.size() / 2;
+            SocketLocal::enviarTodo(m_fd, todo.left(mitad));
+            std::this_thread::sleep_for(std::chrono::milliseconds(enMedio));
+            SocketLocal::enviarTodo(m_fd, todo.mid(mitad));
             if (cerrar) return;
         }
     }
 
 private:
+    // The answer, a byte at a time, never whole: a header line after another, or a body of an IPP
+    // message whose one value is longer than what ever comes of it.
+    void gotear(Goteo goteo) {
+        static const char kValor[] = "\x02\x00\x00\x00\x00\x00\x00\x01\x01\x41\x00\x07relleno\x7f\xff";
+        const QByteArray inicio =
+            goteo == Goteo::Cabecera
+                ? QByteArray("HTTP/1.1 200 OK\r\n")
+                : QByteArray(
+                      "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 100000\r\n\r\n") +
+                      QByteArray(kValor, sizeof kValor - 1);
+        if (!SocketLocal::enviarTodo(m_fd, inicio)) return;
+        const QByteArray linea = "X-Relleno: a\r\n";
+        // For ever, as the program sees it: a program that waits on is failed by its test, not hung.
+        QElapsedTimer reloj;
+        reloj.start();
+        for (qsizetype i = 0; m_servidor.sigueGoteando() && reloj.elapsed() < kGoteoMaximoMs; ++i) {
+            const char byte = goteo == Goteo::Cabecera ? linea[i % linea.size()] : 'a';
+            if (::send(m_fd, &byte, 1, MSG_NOSIGNAL) != 1) return;
+        }
+    }
+
     bool atenderPedido(int operacion, ipp_t *pedido, ipp_t *respuesta) {
         switch (operacion) {
             case IPP_OP_CUPS_GET_DEFAULT:
@@ -431,6 +464,41 @@ std::optional<int> ServidorIppPrueba::fallaEn(int operacion) {
     return std::exchange(m_falla, std::nullopt)->second;
 }
 
+void ServidorIppPrueba::gotearEn(int operacion, Goteo goteo, int pausaMs, bool cadaVez) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_goteo = std::pair(operacion, goteo);
+    m_pausaGoteoMs = pausaMs;
+    m_goteoCadaVez = cadaVez;
+}
+
+std::optional<ServidorIppPrueba::Goteo> ServidorIppPrueba::goteoEn(int operacion) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    if (!m_goteo || m_goteo->first != operacion) return std::nullopt;
+    m_goteando = true;
+    const Goteo goteo = m_goteo->second;
+    if (!m_goteoCadaVez) m_goteo.reset();
+    return goteo;
+}
+
+// Waits the pause between two bytes; false once it is to stop.
+bool ServidorIppPrueba::sigueGoteando() {
+    std::unique_lock<std::mutex> cierre(m_mutex);
+    const auto pausa = std::chrono::milliseconds(m_pausaGoteoMs);
+    m_cambio.wait_for(cierre, pausa, [this] { return !m_goteando || m_terminando; });
+    return m_goteando && !m_terminando;
+}
+
+void ServidorIppPrueba::demorarRespuestas(int ms, bool enMedio) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_demoraMs = ms;
+    m_demoraEnMedio = enMedio;
+}
+
+std::pair<int, int> ServidorIppPrueba::demoras() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_demoraEnMedio ? std::pair(0, m_demoraMs) : std::pair(m_demoraMs, 0);
+}
+
 void ServidorIppPrueba::cerrarTrasResponder() {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     m_cierra = true;
@@ -484,6 +552,8 @@ void ServidorIppPrueba::responder() {
         const std::lock_guard<std::mutex> cierre(m_mutex);
         m_callado = false;
         m_silencio.reset();
+        m_goteando = false;
+        if (m_goteoCadaVez) m_goteo.reset();
     }
     m_cambio.notify_all();
 }

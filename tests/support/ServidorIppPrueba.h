@@ -19,8 +19,8 @@ namespace testsupport {
 // asked to be held waits until released, and counts as printed once released (or at once, from a
 // server that does not hold jobs). It can stop answering at a chosen request, as a server that
 // hangs does (the connection stays open, nothing comes back), while it still answers cancels on
-// other connections or not, and read documents slowly. The library is pointed at it for the
-// calling thread while it lives.
+// other connections or not, read documents slowly, or answer a request a byte at a time for ever.
+// The library is pointed at it for the calling thread while it lives.
 class ServidorIppPrueba {
 public:
     // How much of the request it stops at it reads first: nothing, the first bytes of its
@@ -44,6 +44,18 @@ public:
     void leerDespacio(int bytes, int pausaMs);
     // Answers again: a request it stopped at is given up (its client has gone), later ones answered.
     void responder();
+    // How a request is answered a byte at a time: header lines without end, or an answer whose
+    // body never ends.
+    enum class Goteo { Cabecera, Cuerpo };
+    // At the next request of the operation (`cadaVez`: at every one, until responder()), having read
+    // all of it and done what it asks: instead of its answer, a byte every `pausaMs` until the client
+    // goes or responder(). Other requests, on other connections, are answered meanwhile.
+    void gotearEn(int operacion, Goteo goteo, int pausaMs = 20, bool cadaVez = false);
+    // Waits `ms` before each answer it gives from now on, as a busy server does; or, with
+    // `enMedio`, in the middle of each answer's message.
+    void demorarRespuestas(int ms, bool enMedio = false);
+    // The socket it listens at.
+    const QByteArray &ruta() const { return m_ruta; }
     // Takes jobs without holding them, as a server that ignores job-hold-until.
     void noRetener();
     // Its answer to a document does not say the job's state (it must be asked).
@@ -95,6 +107,11 @@ private:
     bool pasaCallado(int operacion) const;
     // The failure set for the operation, taken: an HTTP status, or 0 for a dropped connection.
     std::optional<int> fallaEn(int operacion);
+    // The trickle set for the operation, taken; and whether one under way goes on.
+    std::optional<Goteo> goteoEn(int operacion);
+    bool sigueGoteando();
+    // The pause before an answer, and the one in its middle.
+    std::pair<int, int> demoras() const;
     bool cierraTrasResponder() const;
     // Whether a request without credentials is refused; counts it when it is.
     bool rechazaSinCredenciales(bool conCredenciales);
@@ -116,6 +133,12 @@ private:
     int m_sinCredenciales = 0;
     int m_aceptadas = 0;
     std::optional<std::pair<int, int>> m_falla;
+    std::optional<std::pair<int, Goteo>> m_goteo;
+    int m_pausaGoteoMs = 20;
+    bool m_goteoCadaVez = false;
+    int m_demoraMs = 0;
+    bool m_demoraEnMedio = false;
+    bool m_goteando = false;
     int m_vistas = 0;  // requests of the silent operation seen since callarEn()
     bool m_terminando = false;
     int m_pieza = 0;

@@ -45,7 +45,6 @@ const KindText &textOf(Kind kind) {
 
 std::atomic<int> g_limitMs[kKindCount] = {kKinds[0].limitMs, kKinds[1].limitMs, kKinds[2].limitMs};
 BoundedWait::Notice g_notice;
-std::atomic<int> g_longestMs[kKindCount] = {0, 0};
 
 // The records kept for the Recorder of each kind, if one lives.
 std::mutex g_recordsMutex;
@@ -139,14 +138,6 @@ void BoundedWait::afterWaits(std::function<void()> work) {
     t_afterWaits.push_back(std::move(work));
 }
 
-int BoundedWait::longestMs(Kind kind) {
-    return g_longestMs[static_cast<std::size_t>(kind)].load();
-}
-
-void BoundedWait::resetLongest(Kind kind) {
-    g_longestMs[static_cast<std::size_t>(kind)].store(0);
-}
-
 BoundedWait::Recorder::Recorder(Kind kind) : m_kind(kind) {
     const std::lock_guard<std::mutex> lock(g_recordsMutex);
     assert(!g_recording[static_cast<std::size_t>(kind)]);
@@ -237,10 +228,6 @@ void BoundedWait::close(Ending ending) {
     m_record.ending = ending;
     m_record.grantedMs = sinceMs(m_start, m_deadline);
     m_record.wallMs = sinceMs(m_start, end);
-    std::atomic<int> &longest = g_longestMs[static_cast<std::size_t>(m_kind)];
-    int before = longest.load();
-    while (m_record.wallMs > before && !longest.compare_exchange_weak(before, m_record.wallMs)) {
-    }
     if (!g_recording[static_cast<std::size_t>(m_kind)]) return;
     Clock::duration excused = m_excused;
     if (const auto now = timeHeldBack(); now && m_delayAtStart) excused += *now - *m_delayAtStart;

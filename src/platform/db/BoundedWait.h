@@ -90,10 +90,6 @@ public:
     BoundedWait(const BoundedWait &) = delete;
     BoundedWait &operator=(const BoundedWait &) = delete;
 
-    // The longest that one wait of the kind lasted since the count was last set back, in ms.
-    static int longestMs(Kind kind);
-    static void resetLongest(Kind kind);
-
     // Starts the clock unless it runs already: the wait began `waited` ago and ends `limit` ms after
     // that, or at `deadline` when that comes first.
     void start(int limit, std::chrono::milliseconds waited = std::chrono::milliseconds(0),
@@ -102,7 +98,6 @@ public:
     // The awaited side showed it is at work (a print server reading what was sent): the limit
     // counts again from now, never past `ceiling` nor the `deadline` given at the start.
     void renew(Clock::time_point ceiling);
-    void renew() { renew(Clock::time_point::max()); }
     // True while the wait may go on; shows the notice and serves the windows once it has grown long.
     bool again();
     // What is left of a started wait, in ms (0 once it is over).

@@ -1,11 +1,13 @@
 #include "platform/printer/Cancelaciones.h"
 
 #include "platform/printer/AvisoServidor.h"
+#include "platform/runtime/ProgramEnd.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -33,26 +35,27 @@ int estadoDe(const QByteArray &servidor, Http &http, Espera &espera, const Reten
     return ConexionCups::estadoEn(r);
 }
 
-// The cancels kept for servers that did not answer, and the thread that sends them again.
+// The cancels kept for servers that did not answer, and the thread that sends them again. The
+// thread is stopped before the program goes: its call under way is cut, and the cancels it had not
+// sent stay in the record of held jobs, for the next start.
 class Pendientes {
 public:
     static Pendientes &instancia() {
         static Pendientes pendientes;
         return pendientes;
     }
-    ~Pendientes() {
-        {
-            const std::lock_guard<std::mutex> cierre(m_mutex);
-            m_fin = true;
-        }
-        m_cambio.notify_all();
-        if (m_hilo.joinable()) m_hilo.join();
-    }
+    ~Pendientes() { detener(); }
 
     void guardar(const Retenido &t) {
         const std::lock_guard<std::mutex> cierre(m_mutex);
         m_trabajos.push_back(t);
-        if (!m_hilo.joinable()) m_hilo = std::thread([this] { reintentar(); });
+        if (!m_hilo.joinable() && !m_fin) {
+            m_hilo = std::thread([this] { reintentar(); });
+            platform::ProgramEnd::atEnd([] {
+                instancia().detener();
+                AvisoServidor::cerrar();
+            });
+        }
         m_cambio.notify_all();
     }
     bool hay(const QByteArray &servidor) {
@@ -76,6 +79,18 @@ public:
         m_trabajos.insert(m_trabajos.end(), trabajos.begin(), trabajos.end());
     }
 
+    void detener() {
+        std::thread hilo;
+        {
+            const std::lock_guard<std::mutex> cierre(m_mutex);
+            m_fin = true;
+            if (m_enCurso) ConexionCups::cortar(m_enCurso);
+            hilo = std::move(m_hilo);
+        }
+        m_cambio.notify_all();
+        if (hilo.joinable()) hilo.join();
+    }
+
 private:
     Pendientes() = default;
 
@@ -86,12 +101,24 @@ private:
             if (m_fin || m_trabajos.empty()) continue;
             const QByteArray servidor = m_trabajos.front().servidor;
             cierre.unlock();
-            Espera espera(sondeoMs(), true);
-            QString motivo;
-            Http http = ConexionCups::abrir(servidor, espera, motivo);
-            enviarPendientes(servidor, http, espera);
+            intentar(servidor);
             cierre.lock();
         }
+    }
+
+    void intentar(const QByteArray &servidor) {
+        Espera espera(sondeoMs(), true);
+        {
+            const std::lock_guard<std::mutex> cierre(m_mutex);
+            // Stopped meanwhile: nothing is sent.
+            if (m_fin) return;
+            m_enCurso = espera.plazo();
+        }
+        QString motivo;
+        Http http = ConexionCups::abrir(servidor, espera, motivo);
+        enviarPendientes(servidor, http, espera);
+        const std::lock_guard<std::mutex> cierre(m_mutex);
+        m_enCurso.reset();
     }
 
     std::mutex m_mutex;
@@ -99,6 +126,8 @@ private:
     std::vector<Retenido> m_trabajos;
     bool m_fin = false;
     std::thread m_hilo;
+    // What cuts the call under way.
+    std::shared_ptr<VigiaConexiones::Plazo> m_enCurso;
 };
 
 // The clerk's message for a job that printed before its cancel came.

@@ -48,21 +48,19 @@ QString noResponde() {
     return QStringLiteral("el servidor de impresión no responde");
 }
 
-// False only when the server stayed silent (one that refuses the connection at once is not silent:
-// the call itself then tells it).
-bool sondear(const QByteArray &servidor) {
-    Espera sondeo(Cancelaciones::sondeoMs(), true);
+// False only when the server stayed silent: it answered nothing within the short question's bound,
+// not even one of the kept cancels it was sent first (one that answers them all slowly, filling the
+// bound, is not silent; nor is one that refuses the connection at once: the call itself then tells
+// it). The question is part of the call's wait and never outlasts it.
+bool sondear(const QByteArray &servidor, Espera &llamada) {
+    Espera sondeo(std::max(1, std::min(Cancelaciones::sondeoMs(), llamada.restanteMs())), true);
     QString motivo;
     Http http = ConexionCups::abrir(servidor, sondeo, motivo);
-    bool respondio = false;
-    if (http && Cancelaciones::hayPendientes(servidor)) {
-        respondio = Cancelaciones::enviarPendientes(servidor, http, sondeo);
-    } else if (http) {
-        respondio =
-            ConexionCups::pedir(servidor, http, sondeo, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/").ipp !=
-            nullptr;
-    }
-    const bool callado = !respondio && sondeo.vencida();
+    if (http && Cancelaciones::hayPendientes(servidor))
+        Cancelaciones::enviarPendientes(servidor, http, sondeo);
+    else if (http)
+        ConexionCups::pedir(servidor, http, sondeo, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    const bool callado = !sondeo.respondio() && sondeo.vencida();
     t_silenciosos[servidor] = callado;
     return !callado;
 }
@@ -70,7 +68,7 @@ bool sondear(const QByteArray &servidor) {
 // A connection of its own for each call, so the wait of one never carries over to the next; null
 // when the server cannot be reached, with the reason.
 Http conectar(const QByteArray &servidor, Espera &espera, QString &motivo) {
-    if ((t_silenciosos[servidor] || Cancelaciones::hayPendientes(servidor)) && !sondear(servidor)) {
+    if ((t_silenciosos[servidor] || Cancelaciones::hayPendientes(servidor)) && !sondear(servidor, espera)) {
         motivo = noResponde();
         return nullptr;
     }

@@ -10,8 +10,9 @@
 #include <vector>
 
 // The print server (CUPS) through its own client library: the queues it has, whether one takes
-// jobs, and sending a PDF document as a job. Every call waits at most the bound of a wait for the
-// print server (db::BoundedWait).
+// jobs, and sending a PDF document as a job. Each request and its answer, with the name's lookup and
+// the connection, waits at most the bound of a wait for the print server, whatever the server sends
+// (ConexionCups::Espera).
 namespace platform::printer::ServidorCups {
 
 constexpr long kErrorImpresora = 482;

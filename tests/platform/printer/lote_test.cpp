@@ -4,10 +4,13 @@
 // start in the same program folder; those of a program still running, or of another machine,
 // are left alone.
 #include "platform/db/BoundedWait.h"
+#include "platform/printer/ConexionCups.h"
 #include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/EstaMaquina.h"
+#include "support/NombreServidorPrueba.h"
 #include "support/ProgramFolderScope.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/ServidorIppPrueba.h"
 #include "support/Umask.h"
 
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -286,15 +290,15 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
         if (c.cierraSiempre) servidor.cerrarTrasResponder();
         if (c.documentoSinEstado) servidor.documentoSinEstado();
         QString motivo;
-        QElapsedTimer reloj;
-        reloj.start();
+        const testsupport::RegistroDeEsperas esperas;
         try {
             ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1);
         } catch (const ServidorCups::ColaRechazada &e) {
             motivo = e.motivo();
         }
-        // Told at once: no wait of the library's own, nor the bound.
-        EXPECT_LT(reloj.elapsed(), kLimiteMs);
+        // Told at once: no wait of the library's own, nor one that ran out its bound.
+        esperas.comprobar(ConexionCups::Espera::kLimitesPorDocumento);
+        EXPECT_EQ(esperas.vencidas(), 0);
         const QString esperado = QString::fromUtf8(c.motivo);
         EXPECT_EQ(motivo.left(esperado.size()), esperado) << motivo.toStdString();
         EXPECT_EQ(motivo.isEmpty(), esperado.isEmpty()) << motivo.toStdString();
@@ -457,6 +461,63 @@ TEST_F(LoteTest, TheLogOfALoteEndedByAnErrorIsWrittenAfterTheError) {
 // A copy of this test program that holds a job and waits: the "program still running".
 constexpr char kVariableCola[] = "TRAMVALE_PRUEBA_COLA_RETENIDA";
 const QString kAnuncio = QStringLiteral("RETENIDO ");
+
+// An answer that stops a while in the middle of its message, well within the bound, is waited for.
+TEST_F(LoteTest, AnAnswerThatPausesInItsMiddleWithinTheBoundIsWaitedFor) {
+    ServidorIppPrueba servidor(kCola);
+    servidor.demorarRespuestas(300, true);
+    const testsupport::RegistroDeEsperas esperas;
+    EXPECT_NO_THROW(ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1));
+    EXPECT_EQ(destinos(servidor), QStringList{QStringLiteral("impreso")});
+    esperas.comprobar(ConexionCups::Espera::kLimitesPorDocumento);
+    EXPECT_EQ(esperas.vencidas(), 0);
+}
+
+// The question to a server that went silent first sends it the cancels kept for it: one that
+// answers them, however slowly, answered, and is not told silent when they fill the question's bound.
+TEST_F(LoteTest, AServerThatAnswersTheKeptCancelsSlowlyIsNotToldSilent) {
+    ServidorIppPrueba servidor(kCola);
+    constexpr int kTrabajos = 12;
+    servidor.callarEn({IPP_OP_CANCEL_JOB, Lectura::Nada, 1, false});
+    {
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        for (int i = 1; i <= kTrabajos; ++i)
+            ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
+    }
+    // Every cancel is kept; the server answers again, each answer taking long enough that they
+    // fill the question's bound, before the background sends them.
+    servidor.demorarRespuestas(150);
+    servidor.responder();
+    const testsupport::RegistroDeEsperas esperas;
+    const ServidorCups::Listado listado = ServidorCups::listar();
+    EXPECT_TRUE(listado.alcanzado) << listado.motivo.toStdString();
+    esperas.comprobar();
+    std::vector<qsizetype> todos(kTrabajos);
+    std::iota(todos.begin(), todos.end(), 0);
+    esperarCancelados(servidor, todos);
+    EXPECT_EQ(destinos(servidor).count(QStringLiteral("cancelado")), kTrabajos);
+}
+
+// A server known by a name is reached by the addresses its lookup found earlier when a later
+// lookup does not answer, by the call and by the background's cancels alike.
+TEST_F(LoteTest, AServerKnownByNameIsReachedByWhatAnEarlierLookupFoundWhenALaterOneHangs) {
+    ServidorIppPrueba servidor(kCola);
+    testsupport::NombreServidorPrueba nombre(servidor);
+    ASSERT_TRUE(ServidorCups::listar().alcanzado);
+    nombre.callar();
+    servidor.callarEn({IPP_OP_CANCEL_JOB, Lectura::Nada, 1, false});
+    {
+        const testsupport::RegistroDeEsperas esperas;
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
+        // Not one wait of the call ran out its bound on the lookup.
+        EXPECT_EQ(esperas.vencidas(), 0);
+    }
+    EXPECT_GE(nombre.busquedas(), 2);
+    servidor.responder();
+    esperarCancelados(servidor, {0});
+    EXPECT_EQ(destinos(servidor), QStringList{QStringLiteral("cancelado")});
+}
 
 TEST(TrabajosDejados, DISABLED_RetieneYEspera) {
     const QString cola = qEnvironmentVariable(kVariableCola);
