@@ -72,7 +72,6 @@ private:
     int m_limiteMs;
     std::optional<Clock::time_point> m_tope;
     Clock::time_point m_techo{};  // how far the document's parts may move the exchange's deadline
-    bool m_primera = true;
     bool m_documento = false;
     bool m_vencida = false;
     bool m_respondio = false;

@@ -277,6 +277,13 @@ void OdbcDriver::refuseWhatCommitsByItself(const QString &sql) {
         throw VbError(ErrorCode::ProviderFailure, QString::fromUtf8(kCommitsByItselfText));
 }
 
+void OdbcDriver::refuseBeforeSending(const QString &sql, const odbc::SavepointStep &step) {
+    // A statement that plainly reads or writes rows commits nothing, unless more statements follow it
+    // in the text.
+    if (m_lost || (step.kind == odbc::SavepointStep::Kind::Plain && !sql.contains(u';'))) return;
+    refuseWhatCommitsByItself(sql);
+}
+
 void OdbcDriver::askAfterFailure() {
     try {
         const QueryResult r = queryBound(kInTransaction, {});
@@ -303,7 +310,8 @@ void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep
     if (step.kind == odbc::SavepointStep::Kind::Plain) return;
     // A new session starts in the data source's database: the one chosen since is chosen again.
     if (firstWordIs(sql, "USE")) m_database = sql.trimmed().mid(3).trimmed();
-    if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START")) {
+    if (step.kind == odbc::SavepointStep::Kind::EndsTransaction &&
+        (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START"))) {
         m_serverTransaction = true;
         m_transactionInDoubt = m_transactionEnded = m_failedInTransaction = false;
     } else if (endsTransaction(sql)) {
@@ -540,7 +548,7 @@ long OdbcDriver::execute(const QString &sql) {
         if (firstWordIs(sql, "ROLLBACK")) return 0;
     }
     if (firstWordIs(sql, "COMMIT")) refuseCommitOfEnded();
-    if (step.kind != odbc::SavepointStep::Kind::Plain && !m_lost) refuseWhatCommitsByItself(sql);
+    refuseBeforeSending(sql, step);
     const long changed = runStatement(sql, step);
     followTransaction(sql, step);
     return changed;
@@ -670,9 +678,11 @@ std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
     // A read that can give no row (its columns are kept) and statements other than reads go the
     // stored way.
     if (!firstWordIs(text, "SELECT") || readsNoRow(text)) return storedCursor(queryStored(text));
+    const odbc::SavepointStep step = odbc::Savepoints::stepOf(text);
+    refuseBeforeSending(text, step);
     std::unique_ptr<odbc::Statement> statement;
     std::optional<std::vector<ColumnInfo>> columns = tracked(
-        odbc::Savepoints::stepOf(text),
+        step,
         [&] {
             statement = std::make_unique<odbc::Statement>(connection(), m_text);
             statement->execute(withFoldedCalls(text), {});
@@ -707,7 +717,7 @@ QueryResult OdbcDriver::query(const QString &text) {
         }
     }
     const odbc::SavepointStep step = odbc::Savepoints::stepOf(text);
-    if (step.kind != odbc::SavepointStep::Kind::Plain && !m_lost) refuseWhatCommitsByItself(text);
+    refuseBeforeSending(text, step);
     QueryResult result = tracked(
         step,
         [&] {

@@ -122,6 +122,9 @@ private:
     // a transaction is open, and so is one that begins a transaction while the server's end of the
     // last one waits for the caller's: only the caller's COMMIT or ROLLBACK ends that.
     void refuseWhatCommitsByItself(const QString &sql);
+    // The same for a statement about to be sent: one that only reads or writes rows is let by without
+    // a look, unless the text holds more statements.
+    void refuseBeforeSending(const QString &sql, const odbc::SavepointStep &step);
     // After a failure inside a transaction: whether the server still holds it.
     void askAfterFailure();
     // Every value the program writes into a text takes a backslash as plain text: a session whose
