@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -145,8 +144,8 @@ TEST(QtDialogs, TheColourDialogCarriesItsTitleAndThePrintDialogOffersTheProposed
               });
 }
 
-// The preview only draws pages: with the print server silent it opens at once, never waiting on a
-// question to the server that nothing bounds.
+// The preview only draws pages: with the print server silent it opens, having asked the server
+// nothing, which it would wait on.
 TEST(QtDialogs, ThePreviewOpensWithThePrintServerSilent) {
     testsupport::ServidorCaido servidor(testsupport::ServidorCaido::Modo::Mudo);
     bool pintada = false;
@@ -155,13 +154,11 @@ TEST(QtDialogs, ThePreviewOpensWithThePrintServerSilent) {
         p.drawText(QPointF(200, 400), QStringLiteral("FACTURA A 0001-00000123"));
         pintada = true;
     };
-    QElapsedTimer reloj;
-    reloj.start();
     VentanaVistaPrevia v(QStringLiteral("Vista Previa"), pagina, QRect(0, 0, 1024, 768));
     v.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(pintada);
-    EXPECT_LT(reloj.elapsed(), 2000);
+    EXPECT_EQ(servidor.conexiones(), 0);
 }
 
 // At 1,024 x 768 the preview fits the work area with all its buttons; on a large screen it keeps

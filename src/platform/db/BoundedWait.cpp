@@ -34,6 +34,8 @@ constexpr KindText kKinds[] = {
     {30000, "Esperando a otra terminal…", "La base de datos está ocupada esperando a otra terminal.", true},
     {5000, "Esperando al servidor de impresión…",
      "La base de datos está ocupada esperando al servidor de impresión.", false},
+    // The mail composer is watched only for an early failure: too short a wait to be shown.
+    {500, nullptr, nullptr, false},
 };
 constexpr std::size_t kKindCount = std::size(kKinds);
 
@@ -41,7 +43,7 @@ const KindText &textOf(Kind kind) {
     return kKinds[static_cast<std::size_t>(kind)];
 }
 
-std::atomic<int> g_limitMs[kKindCount] = {kKinds[0].limitMs, kKinds[1].limitMs};
+std::atomic<int> g_limitMs[kKindCount] = {kKinds[0].limitMs, kKinds[1].limitMs, kKinds[2].limitMs};
 BoundedWait::Notice g_notice;
 
 // The records kept for the Recorder of each kind, if one lives.
@@ -229,7 +231,9 @@ void BoundedWait::close(Ending ending) {
     if (!g_recording[static_cast<std::size_t>(m_kind)]) return;
     Clock::duration excused = m_excused;
     if (const auto now = timeHeldBack(); now && m_delayAtStart) excused += *now - *m_delayAtStart;
-    m_record.overrunMs = std::max(0, wholeMs(end - m_deadline - excused));
+    // One begun past its deadline (a later statement of an operation that spent its bound) went on
+    // past it from its start.
+    m_record.overrunMs = std::max(0, wholeMs(end - std::max(m_deadline, m_start) - excused));
     const std::lock_guard<std::mutex> lock(g_recordsMutex);
     if (g_recording[static_cast<std::size_t>(m_kind)])
         g_records[static_cast<std::size_t>(m_kind)].push_back(m_record);
@@ -242,7 +246,7 @@ bool BoundedWait::again() {
         m_gaveUp = true;
         return false;
     }
-    if (now - m_start < std::chrono::milliseconds(kNoticeAfterMs)) return true;
+    if (now - m_start < std::chrono::milliseconds(kNoticeAfterMs) || !textOf(m_kind).notice) return true;
     // A wait begun from the served windows is part of the one that serves them.
     if (t_serving) return true;
     if (!m_shown) {

@@ -23,7 +23,8 @@ namespace platform::db {
 
 class BoundedWait {
 public:
-    enum class Kind { Lock, PrintServer };
+    // MailComposer: the first moments of the mail composer, watched for an early failure.
+    enum class Kind { Lock, PrintServer, MailComposer };
     // Why a wait ended: what it waited for came, its deadline passed, or it stopped before its
     // deadline for another reason (a refusal, a broken connection).
     enum class Ending { Answer, Deadline, Other };
@@ -69,8 +70,8 @@ public:
     };
     static void installNotice(Notice notice);
 
-    // The bound of every wait of the kind (30 s for a lock, 5 s for the print server) unless a test
-    // sets another; 0 puts it back.
+    // The bound of every wait of the kind (30 s for a lock, 5 s for the print server, half a second
+    // for the mail composer) unless a test sets another; 0 puts it back.
     static int limitMs(Kind kind);
     static void setLimitMs(Kind kind, int milliseconds);
     // What the notice of the kind says.

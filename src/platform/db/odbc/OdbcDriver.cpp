@@ -213,9 +213,8 @@ void OdbcDriver::prepareSession() {
     executeBound(QStringLiteral("SET lc_time_names = 'es_AR'"), {});
     // The server's own waits for locks (a day for a table another session locked) are cut into
     // short tries: between two the window is served, and the statement gives up at its bound.
-    executeBound(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
-                     .arg(kLockSliceSeconds),
-                 {});
+    m_serverLockWait = -1;
+    serverWaitsForLocks(true);
     const QueryResult version =
         queryBound(QStringLiteral("SELECT VERSION(), @@innodb_rollback_on_timeout"), {});
     m_insertReturns = !version.rows.empty() && insertCanReturn(version.rows.front().front().toString());
@@ -337,19 +336,32 @@ bool isFailure(const VbError &e, ErrorTranslation::Failure failure) {
 
 }  // namespace
 
+void OdbcDriver::serverWaitsForLocks(bool slice) {
+    const int seconds = slice ? kLockSliceSeconds : 0;
+    if (seconds == m_serverLockWait) return;
+    executeBound(
+        QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1").arg(seconds), {});
+    m_serverLockWait = seconds;
+}
+
 template <typename Work>
 auto OdbcDriver::attempt(LockWait::Statement &waits, bool resendable, Work &work) {
     using ErrorTranslation::Failure;
     bool reconnected = false;
+    const int bound = m_lockWaitMs > 0 ? m_lockWaitMs : LockWait::limitMs();
     for (;;) {
+        // The server waits a slice for a lock only while one ends within the bound; past that, a
+        // try takes the lock or fails at once, and the tries are a short pause apart.
+        const bool slice = waits.fits(bound, std::chrono::seconds(kLockSliceSeconds));
         try {
+            serverWaitsForLocks(slice);
             return work();
         } catch (const VbError &e) {
             if (isFailure(e, Failure::RecordLocked)) {
-                const int bound = m_lockWaitMs > 0 ? m_lockWaitMs : LockWait::limitMs();
                 // A transaction the server undid at the timeout must not go on in pieces.
                 if (m_serverTransaction && m_rollbackOnTimeout) throw;
-                if (!waits.again(bound, std::chrono::seconds(kLockSliceSeconds))) throw;
+                if (!waits.again(bound, std::chrono::seconds(slice ? kLockSliceSeconds : 0))) throw;
+                if (!slice) waits.pause(kLockPause);
                 continue;
             }
             if (!isFailure(e, Failure::ConnectionLost)) throw;
