@@ -1,6 +1,7 @@
 // autorizador_cae (installed as tramvale-autorizador-demo) <carpeta del programa> [--demora <segundos>]
 // [--una-vez]: stands in for the program that obtains the authorisation codes of electronic invoices, on the
 // family database that the installation's Bases.ini names.
+#include "app/BaseInaccesible.h"
 #include "autorizador/AutorizadorCae.h"
 #include "platform/db/Connection.h"
 #include "platform/files/Paths.h"
@@ -76,6 +77,15 @@ int main(int argc, char **argv) {
         return 1;
     }
     qputenv("TRAMVALE_HOME", carpeta.toLocal8Bit());
+    // What keeps this user from the database is said as the program says it.
+    if (mMainTramvale::LeerDSN().trimmed().isEmpty())
+        if (const QString causa = mMainTramvale::TextoBaseInaccesible(mMainTramvale::LeerRutaServidor(),
+                                                                      QStringLiteral("SS.mdb"));
+            !causa.isEmpty()) {
+            std::fprintf(stderr, "tramvale-autorizador-demo: %s\n",
+                         qPrintable(QString(causa).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+            return 1;
+        }
     try {
         platform::db::Connection base;
         base.open(textoConexion());

@@ -1,6 +1,7 @@
 // certificado (installed as tramvale-certificado) <carpeta del programa> iibb|ganancias <número> [--pdf
 // <archivo>]: prints a withholding certificate of company 1, branch 2 of an installation (the demo's, for
 // instance) to the report viewer, or to a PDF file.
+#include "app/BaseInaccesible.h"
 #include "app/EnlacesCapas.h"
 #include "app/basVornCommonConexiones.h"
 #include "controls/frmMess.h"
@@ -68,8 +69,10 @@ Pedido leerArgumentos(int argc, char **argv) {
     return p;
 }
 
+// A text of several lines keeps them: the administrator copies the commands from it.
 void error(const QString &texto) {
-    std::fputs((QStringLiteral("tramvale-certificado: ") + texto + QLatin1Char('\n')).toUtf8().constData(),
+    const QString lineas = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs((QStringLiteral("tramvale-certificado: ") + lineas + QLatin1Char('\n')).toUtf8().constData(),
                stderr);
 }
 
@@ -86,6 +89,14 @@ bool imprimir(const Pedido &pedido, QString &fallaImpresion) {
     s.NombreDSN = mMainTramvale::LeerDSN();
     s.TipoBase = s.EsMySQL() ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
     s.VersionBase = s.EsMySQL() ? QStringLiteral("97") : QStringLiteral("2000");
+    // What keeps this user from the database is said as the program says it, with no question that
+    // nobody here could answer.
+    if (!s.EsMySQL())
+        if (const QString causa = mMainTramvale::TextoBaseInaccesible(s.RutaServidor, s.ArchivoBase);
+            !causa.isEmpty()) {
+            error(causa);
+            return false;
+        }
     if (!basVornCommon::AbrirBaseDeDatos()) return false;
     s.EmpresaActual = 1;
     s.SucursalActual = 2;
@@ -188,6 +199,8 @@ int main(int argc, char **argv) {
     // The cancels of the sweep of left jobs the server refused: told, but another program's jobs,
     // not a failure of the certificate.
     const int fallas = consola.written();
+    // The print server's cancels in the background stop first: what they said is told below.
+    platform::ProgramEnd::runEndWork();
     platform::printer::DecirCancelacionesRechazadas();
     // The log's lines wait for an event loop this tool never runs: delivered before it ends.
     QCoreApplication::sendPostedEvents();

@@ -1,7 +1,7 @@
 #include "app/CarpetaElegida.h"
 
+#include "app/BaseInaccesible.h"
 #include "app/CarpetaServidor.h"
-#include "app/ServidorSinPermiso.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/ErrorCodes.h"
@@ -17,7 +17,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Why the database file at `ruta` does not open; empty when it does, or when another terminal only
 // holds it busy: the start-up waits for that terminal and asks, as with the folder it had.
 QString causaSinApertura(const QString &ruta, const QString &password) {
-    if (const QString falla = platform::db::jetFileFault(ruta); !falla.isEmpty()) return falla;
     try {
         platform::db::Connection prueba;
         prueba.open(platform::db::jetConnectionText(ruta, password));
@@ -36,15 +35,13 @@ QString TextoCarpetaElegidaRechazada(const QString &elegida, const QString &conf
     const QString sinCambio = QStringLiteral("No se cambió la carpeta del servidor: ") +
                               (configurada.isEmpty() ? QStringLiteral("Bases.ini sigue sin indicar ninguna.")
                                                      : QStringLiteral("Bases.ini sigue indicando ") +
-                                                           configurada + QLatin1Char('.'));
+                                                           CarpetaMostrada(configurada) + QLatin1Char('.'));
     if (const QString causa = CausaCarpetaSinBase(elegida, QStringLiteral("RUTA_DB"), archivoBase);
         !causa.isEmpty())
         return causa + kCrLf + kCrLf + sinCambio + kCrLf +
                QStringLiteral("Elija la carpeta que tiene el archivo ") + archivoBase + QLatin1Char('.');
-    // The checks of every start, in their order: a network folder is refused before its files are
-    // looked at, and the database is opened only where this user may write what the open makes.
-    QString causa = TextoCarpetaDeRed(elegida);
-    if (causa.isEmpty()) causa = TextoServidorSinPermiso(elegida, archivoBase);
+    // The database is opened only where nothing stops it.
+    QString causa = TextoBaseInaccesible(elegida, archivoBase);
     if (causa.isEmpty())
         causa =
             causaSinApertura(platform::Paths::join(elegida, QStringLiteral("\\") + archivoBase), password);

@@ -1,22 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the start-up tells of the server folders of Bases.ini when the database is not found in
 // them or may not be used there: each folder it searched, named, with the cause that fits it (not
-// set, missing or not reachable, no permission, no database file, a network drive), never a bare
-// path nor a list of guesses.
+// set, missing or not reachable, no permission, no database file, a network drive) and, where the
+// administrator mends it, the lines to run; never a bare path nor a list of guesses.
 namespace mMainTramvale {
 
+// The folder as the texts name it: without the separators a RUTA_DB may end with.
+QString CarpetaMostrada(const QString &carpeta);
+
+// `texto` followed by the lines the administrator runs, under "El administrador lo corrige con:";
+// `texto` alone when there are none.
+QString ConOrdenesDelAdministrador(const QString &texto, const QStringList &ordenes);
+
 // Why `carpeta` (the folder of the key `clave` of Bases.ini) gives no `archivoBase`, as a sentence
-// that names the folder; empty when the file is there.
+// that names the folder, with the lines that mend it; empty when the file is there.
 QString CausaCarpetaSinBase(const QString &carpeta, const QString &clave, const QString &archivoBase);
 
 // The message that ends the start-up when neither the RUTA_DB folder nor the RUTA_AUXILIAR one
 // exists, with the cause of each.
 QString TextoCarpetasInexistentes(const QString &rutaServidor, const QString &rutaAuxiliar);
 
-// The question that offers to locate the folder when `archivoBase` is in neither folder.
+// The question that offers to locate the folder when `archivoBase` is in neither folder: its causes,
+// then the lines that mend them, then the question.
 QString PreguntaUbicarCarpeta(const QString &rutaServidor, const QString &rutaAuxiliar,
                               const QString &archivoBase);
 

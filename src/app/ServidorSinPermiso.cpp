@@ -1,17 +1,33 @@
 #include "app/ServidorSinPermiso.h"
 
+#include "app/CarpetaServidor.h"
+#include "data/clsLog.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/files/Accounts.h"
 #include "platform/files/Paths.h"
+#include "platform/files/SharingAdvice.h"
 #include "platform/files/WriteAccess.h"
 #include "platform/runtime/ProgramEnd.h"
+#include "session/EstadoSesion.h"
 #include "session/MsgBoxTraducido.h"
+#include "session/mMainTramvaleIni.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace mMainTramvale {
 
 namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The key of VornLocal.ini that names the server folder whose sharing this clerk was told of.
+const QString kClaveAvisoCompartida = QStringLiteral("AvisoCarpetaCompartida");
+
+QString carpetaReal(const QString &carpeta) {
+    return QDir::cleanPath(QFileInfo(platform::Paths::join(carpeta, QString())).absoluteFilePath());
+}
 
 // The databases the program writes in the server folder: the family's and the activity log.
 QStringList archivosQueSeEscriben(const QString &carpeta, const QString &archivoBase) {
@@ -30,43 +46,75 @@ QStringList archivosQueSeEscriben(const QString &carpeta, const QString &archivo
     return archivos;
 }
 
+// What a folder everyone writes lacks, after what it is: the files other programs make there.
+QString quienesEscriben(const platform::SharingAdvice::Sharing &compartir) {
+    if (compartir.lack == platform::SharingAdvice::Lack::Membership)
+        return QStringLiteral("deja escribir a todos, pero este usuario, ") +
+               platform::Accounts::thisAccount() + QStringLiteral(", no está en su grupo, ") +
+               compartir.group;
+    return QStringLiteral("deja escribir a todos, pero su grupo, ") + compartir.group +
+           QStringLiteral(", no es uno que compartan los usuarios que trabajan en ella");
+}
+
+// "La carpeta /x es del grupo vorn. ", and why that group does not serve when it does not.
+QString grupoDeLaCarpeta(const QString &carpeta, const QString &real) {
+    const platform::SharingAdvice::FolderGroup grupo = platform::SharingAdvice::folderGroup(real);
+    if (grupo.name.isEmpty()) return QString();
+    return QStringLiteral("La carpeta ") + CarpetaMostrada(carpeta) + QStringLiteral(" es del grupo ") +
+           grupo.name +
+           (grupo.unfit.isEmpty() ? QString()
+                                  : QStringLiteral(", que no sirve para compartirla: ") + grupo.unfit) +
+           QStringLiteral(". ");
+}
+
 }  // namespace
 
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
     const QStringList archivos = archivosQueSeEscriben(carpeta, archivoBase);
     const std::vector<platform::WriteAccess::Refusal> negados = platform::WriteAccess::refusals(archivos);
     if (negados.empty()) return QString();
-    const QString crLf = QStringLiteral("\r\n");
-    QString texto = QStringLiteral("No se puede trabajar con la base de datos de la carpeta ") + carpeta +
-                    QStringLiteral(":");
+    QString texto = QStringLiteral("No se puede trabajar con la base de datos de la carpeta ") +
+                    CarpetaMostrada(carpeta) + QStringLiteral(":");
     if (negados.size() == 1) {
         texto += QLatin1Char(' ') + platform::WriteAccess::describe(negados.front()) + QLatin1Char('.');
     } else {
         for (const auto &negado : negados)
-            texto += crLf + QStringLiteral("* ") + platform::WriteAccess::describe(negado) + QLatin1Char('.');
+            texto +=
+                kCrLf + QStringLiteral("* ") + platform::WriteAccess::describe(negado) + QLatin1Char('.');
     }
-    texto += crLf + crLf +
+    texto += kCrLf + kCrLf + grupoDeLaCarpeta(carpeta, archivos.front()) +
              QStringLiteral(
                  "Los usuarios de esta computadora que comparten la base de datos deben pertenecer a un "
                  "mismo grupo, y la carpeta y sus archivos deben dejar escribir a ese grupo. Consulte "
                  "al administrador de esta computadora.");
-    const QStringList ordenes = platform::WriteAccess::groupWriteCommands(negados, archivos.front());
-    if (!ordenes.isEmpty())
-        texto += crLf + crLf + QStringLiteral("El administrador lo corrige con:") + crLf + ordenes.join(crLf);
-    return texto;
+    return ConOrdenesDelAdministrador(texto, platform::SharingAdvice::commands(negados, archivos.front()));
 }
 
 QString TextoCarpetaMalCompartida(const QString &carpeta) {
-    const QString real = QFileInfo(platform::Paths::join(carpeta, QString())).absoluteFilePath();
-    const QStringList ordenes = platform::WriteAccess::sharingCommands(real);
-    if (ordenes.isEmpty()) return QString();
-    const QString crLf = QStringLiteral("\r\n");
-    return QStringLiteral("La carpeta de la base de datos ") + carpeta +
-           QStringLiteral(
-               " deja escribir a su grupo pero no tiene el permiso setgid: los archivos que otros "
-               "programas hagan en ella quedarán en el grupo propio del usuario que los haga. Este "
-               "programa da a los suyos el grupo de la carpeta y sigue trabajando.") +
-           crLf + crLf + QStringLiteral("El administrador lo corrige con:") + crLf + ordenes.join(crLf);
+    const platform::SharingAdvice::Sharing compartir = platform::SharingAdvice::sharing(carpetaReal(carpeta));
+    const QString inicio =
+        QStringLiteral("La carpeta de la base de datos ") + CarpetaMostrada(carpeta) + QLatin1Char(' ');
+    switch (compartir.lack) {
+        case platform::SharingAdvice::Lack::Nothing:
+            return QString();
+        case platform::SharingAdvice::Lack::Setgid:
+            return ConOrdenesDelAdministrador(
+                inicio + QStringLiteral("deja escribir a su grupo, ") + compartir.group +
+                    QStringLiteral(
+                        ", pero no tiene el permiso setgid: los archivos que otros programas hagan en ella "
+                        "quedarán en el grupo propio del usuario que los haga. Este programa da a los suyos "
+                        "el grupo de la carpeta y sigue trabajando."),
+                compartir.commands);
+        case platform::SharingAdvice::Lack::Membership:
+        case platform::SharingAdvice::Lack::SharedGroup:
+            return ConOrdenesDelAdministrador(
+                inicio + quienesEscriben(compartir) +
+                    QStringLiteral(
+                        ": los archivos que otros programas hagan en ella sólo podrá escribirlos el usuario "
+                        "que los haga. Este programa deja que todos escriban los suyos y sigue trabajando."),
+                compartir.commands);
+    }
+    return QString();
 }
 
 void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
@@ -77,7 +125,16 @@ void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBa
     }
     platform::Paths::clearLeftovers(platform::Paths::join(carpeta, QString()));
     const QString aviso = TextoCarpetaMalCompartida(carpeta);
-    if (!aviso.isEmpty()) MsgBoxTraducido(aviso, platform::MsgStyle::Exclamation);
+    if (aviso.isEmpty()) return;
+    // Told once: the program works there all the same, and a box at every start of every clerk
+    // would only teach them to close it unread.
+    const QString real = carpetaReal(carpeta);
+    if (LeerIniLocal(kClaveAvisoCompartida, QString()) == real) {
+        if (clsLog *log = Sesion().LogActividad) log->AddLog(AccionLog::Normal, aviso.simplified());
+        return;
+    }
+    MsgBoxTraducido(aviso, platform::MsgStyle::Exclamation);
+    EscribirIniLocal(kClaveAvisoCompartida, real);
 }
 
 }  // namespace mMainTramvale

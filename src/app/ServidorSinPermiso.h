@@ -14,12 +14,14 @@ namespace mMainTramvale {
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
 // For a folder this user may write that is still not shared well (it lets its group write without
-// setgid), what it lacks and the line that mends it; the program works meanwhile. Empty for any
-// other folder.
+// setgid; everyone writes it but its group is not one the clerks share), what it lacks and the
+// lines that mend it; the program works meanwhile. Empty for any other folder.
 QString TextoCarpetaMalCompartida(const QString &carpeta);
 
 // Shows TextoServidorSinPermiso and ends the program (code 1) when it is not empty. Else it clears
-// what writes cut short by a crash left in the folder and tells TextoCarpetaMalCompartida, once.
+// what writes cut short by a crash left in the folder and tells TextoCarpetaMalCompartida: in a box
+// the first time this clerk's program works in that folder (VornLocal.ini remembers it), in the
+// activity log after.
 void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
 }  // namespace mMainTramvale

@@ -475,14 +475,19 @@ int Run(int argc, char *argv[]) {
     guardia.reset();
     QApplication::setApplicationName(QStringLiteral("Tramvale"));
     platform::installSpanishQtTexts();
+    int codigo;
     try {
         Main();
+        // "Salir" or closing the main window ends the program.
+        QApplication::setQuitOnLastWindowClosed(true);
+        codigo = QApplication::exec();
     } catch (const platform::ProgramEnded &e) {
-        return e.code();
+        codigo = e.code();
     }
-    // "Salir" or closing the main window ends the program.
-    QApplication::setQuitOnLastWindowClosed(true);
-    return QApplication::exec();
+    // What runs on threads of its own (the print server's cancels) stops before the application
+    // it posts to goes.
+    platform::ProgramEnd::runEndWork();
+    return codigo;
 }
 
 }  // namespace mMainTramvale

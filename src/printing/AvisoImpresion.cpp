@@ -47,6 +47,29 @@ QString impresos(const std::vector<Destino> &destinos) {
            QLatin1Char('.');
 }
 
+// "Se envió 1 comprobante a la impresora Rota, pero el servidor de impresión lo detuvo: se imprime
+// cuando la impresora vuelva a funcionar."
+QString detenidos(const std::vector<Destino> &destinos) {
+    QStringList partes;
+    for (const Destino &d : destinos) {
+        if (d.detenidos <= 0) continue;
+        const bool uno = d.detenidos == 1;
+        partes << (uno ? QStringLiteral("Se envió ") : QStringLiteral("Se enviaron ")) +
+                      cantidad(d.detenidos) + QStringLiteral(" a la impresora ") + d.impresora +
+                      (uno ? QStringLiteral(", pero el servidor de impresión lo detuvo: se imprime")
+                           : QStringLiteral(", pero el servidor de impresión los detuvo: se imprimen")) +
+                      QStringLiteral(" cuando la impresora vuelva a funcionar.");
+    }
+    return partes.join(QLatin1Char(' '));
+}
+
+QString inciertos(const std::vector<Destino> &destinos) {
+    QStringList partes;
+    for (const Destino &d : destinos)
+        if (!d.incierto.trimmed().isEmpty()) partes << d.incierto.trimmed();
+    return partes.join(QLatin1Char(' '));
+}
+
 QString fallas(const std::vector<Destino> &destinos) {
     QStringList motivos;
     for (const Destino &d : destinos) {
@@ -66,13 +89,15 @@ void decir(const std::vector<Destino> &destinos) {
 }  // namespace
 
 QString Texto(const std::vector<Destino> &destinos) {
-    const QString hecho = impresos(destinos), falla = fallas(destinos);
-    if (hecho.isEmpty() || falla.isEmpty()) return hecho + falla;
-    return hecho + QLatin1Char(' ') + falla;
+    QStringList partes{impresos(destinos), detenidos(destinos), inciertos(destinos), fallas(destinos)};
+    partes.removeAll(QString());
+    return partes.join(QLatin1Char(' '));
 }
 
 void Impresos(const Destino &destino) {
-    if (destino.comprobantes <= 0 && destino.falla.isEmpty()) return;
+    if (destino.comprobantes <= 0 && destino.detenidos <= 0 && destino.falla.isEmpty() &&
+        destino.incierto.isEmpty())
+        return;
     if (!g_suma) {
         decir({destino});
         return;
@@ -81,7 +106,10 @@ void Impresos(const Destino &destino) {
         if (d.impresora == destino.impresora && d.carpeta == destino.carpeta &&
             d.archivo == destino.archivo) {
             d.comprobantes += destino.comprobantes;
+            d.detenidos += destino.detenidos;
             if (d.falla.isEmpty()) d.falla = destino.falla;
+            if (!destino.incierto.isEmpty())
+                d.incierto = d.incierto.isEmpty() ? destino.incierto : d.incierto + ' ' + destino.incierto;
             return;
         }
     g_suma->m_destinos.push_back(destino);

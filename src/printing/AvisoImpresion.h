@@ -15,12 +15,18 @@ struct Destino {
     int comprobantes = 0;
     QString falla = {};    // why the vouchers that did not reach it did not; empty when none failed
     QString archivo = {};  // the PDF file a preview printed them to; then `impresora` is empty
+    // Vouchers released to the printer that the print server stopped at once: they went to the
+    // printer, not (yet) to paper. Not counted in `comprobantes`.
+    int detenidos = 0;
+    // What is said of vouchers whose release the server never answered: they may have printed.
+    QString incierto = {};
 };
 
 // "Se imprimieron 2 comprobantes en la impresora HP" / "Se guardaron 3 comprobantes en PDF en la
 // carpeta /x" / "Se guardó 1 comprobante en PDF en el archivo /x/y.pdf": several destinations are
-// named one after another; then "No se imprimió: " and what failed. Empty when nothing was printed
-// and nothing failed.
+// named one after another; then those the server stopped on the printer ("Se envió 1 comprobante a
+// la impresora Rota, pero …"), those that may have printed, and "No se imprimió: " and what failed.
+// Empty when nothing was printed and nothing failed.
 QString Texto(const std::vector<Destino> &destinos);
 
 // A print run's result: told now, or added to the sum in force.

@@ -100,15 +100,22 @@ QString QuedaSinMarcar() {
 }
 
 // As the status bar goes on after "No se imprimió: ": "el comprobante F/V A-0001-00000122 entero,
-// solo 1 de sus 2 copias", and which may print all the same.
+// solo 1 de sus 2 copias". Nothing when the copies missing may print all the same: those the bar
+// says apart, as the message does.
 QString CopiasEnParte(const platform::printer::ImpresionEnParte &e) {
+    if (!e.canceladas()) return {};
     QString texto = QStringLiteral("El comprobante ") + e.nombre();
-    if (e.salidas() > 0)
-        texto += QStringLiteral(" entero, solo ") + QString::number(e.salidas()) +
-                 QStringLiteral(" de sus ") + QString::number(e.total()) + QStringLiteral(" copias");
-    if (!e.incierta().isEmpty())
-        texto += QStringLiteral(" (el servidor de impresión no contestó si liberó ") + e.incierta() + ')';
+    if (e.salidas() > 0 || !e.incierta().isEmpty()) texto += QStringLiteral(" entero");
+    if (e.salidas() > 0 && e.incierta().isEmpty())
+        texto += QStringLiteral(", solo ") + QString::number(e.salidas()) + QStringLiteral(" de sus ") +
+                 QString::number(e.total()) + QStringLiteral(" copias");
     return texto;
+}
+
+// What the status bar says of copies that may have printed, as the message says it.
+void anotarIncierto(QString &incierto, const platform::printer::ImpresionEnParte &e) {
+    const QString texto = e.sinContestar();
+    if (!texto.isEmpty()) incierto += (incierto.isEmpty() ? QString() : QStringLiteral(" ")) + texto;
 }
 
 // The first failure of the run, as the status bar goes on after "No se imprimió: ".
@@ -345,6 +352,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
         fallaVista = e.description() + QLatin1Char(' ') + QuedaSinMarcar();
         aMedias = e.nombre();
         anotarFalla(m_falla, CopiasEnParte(e));
+        anotarIncierto(m_incierto, e);
         clsLog().AddLog(AccionLog::Error,
                         QStringLiteral("frmImprimirFacturas.ImprimirComprobantes ") + e.description());
     } catch (const platform::printer::ServidorCups::ColaRechazada &e) {
@@ -362,7 +370,7 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
     for (const Pendiente &v : m_pendientes) {
         if (vista.impresos.contains(v.nombre)) {
             MarcarImpreso(p, v.nroInterno);
-            ++m_impresos;
+            ++(vista.detenidos.contains(v.nombre) ? m_detenidos : m_impresos);
         } else if (v.nombre == aMedias) {
             // Told with the copies that came out.
         } else if (m_rechazo) {
@@ -394,7 +402,8 @@ void CorridaImpresion::Ejecutar(const ParametrosImpresion &p) {
     }
     if (m_rechazo) m_falla = m_rechazo->Falla();
     if (!m_impresora.isEmpty() || !m_archivo.isEmpty())
-        AvisoImpresion::Impresos({m_impresora, m_carpeta, m_impresos, m_falla, m_archivo});
+        AvisoImpresion::Impresos(
+            {m_impresora, m_carpeta, m_impresos, m_falla, m_archivo, m_detenidos, m_incierto});
     if (!sinCAE.isEmpty())
         MsgBoxTraducido(QStringLiteral("No se imprimieron los comprobantes que todavía no tienen CAE: ") +
                             sinCAE.join(QStringLiteral(", ")) +
@@ -428,7 +437,7 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
                 QStringLiteral(" no figura en el desglose de IVA."),
             platform::MsgStyle::Exclamation);
 
-    bool impreso = false, pendiente = false;
+    bool impreso = false, pendiente = false, detenido = false;
     std::optional<VbError> fallo;
     std::optional<platform::printer::ImpresionEnParte> enParte;
     // Every sheet of the voucher is one lote: none comes out until all of them reached the printer,
@@ -477,6 +486,7 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     if (impreso && !m_rechazo && !fallo) {
         try {
             lote->liberar();
+            detenido = lote->detenidas() > 0;
         } catch (const platform::printer::ImpresionEnParte &e) {
             enParte = e;
         } catch (const VbError &e) {
@@ -495,6 +505,7 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
         // Told once, for the whole run.
     } else if (enParte) {
         anotarFalla(m_falla, CopiasEnParte(*enParte));
+        anotarIncierto(m_incierto, *enParte);
         MsgBoxTraducido(enParte->description() + QLatin1Char(' ') + QuedaSinMarcar(),
                         platform::MsgStyle::Exclamation);
     } else if (fallo) {
@@ -521,8 +532,9 @@ void CorridaImpresion::ImprimirComprobante(ContextoImpresion &ctx) {
     } else if (pendiente) {
         m_pendientes.push_back({ctx.nroInterno, ctx.impresora.nombreTrabajo()});
     } else if (impreso) {
+        // Released, it prints; one the server stopped on the printer prints once that works.
         MarcarImpreso(ctx.parametros, ctx.nroInterno);
-        ++m_impresos;
+        ++(detenido ? m_detenidos : m_impresos);
     }
     proteger([&] { ctx.impresora.endDoc(); });
 }

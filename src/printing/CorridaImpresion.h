@@ -75,6 +75,10 @@ private:
     // dialog sent them) and how many vouchers reached it.
     QString m_impresora, m_carpeta, m_archivo;
     int m_impresos = 0;
+    // Vouchers released to it that the print server stopped there at once.
+    int m_detenidos = 0;
     // What stopped a voucher from reaching it, told after the count; the first failure of the run.
     QString m_falla;
+    // Vouchers whose release the server never answered: they may have printed.
+    QString m_incierto;
 };

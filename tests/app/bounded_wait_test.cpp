@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace platform;
 using namespace platform::db;
@@ -42,6 +44,76 @@ TEST(BoundedWait, EachKindHasItsBoundAndNotice) {
     EXPECT_EQ(BoundedWait::limitMs(Kind::PrintServer), 5000);
     EXPECT_EQ(BoundedWait::noticeText(Kind::Lock), "Esperando a otra terminal…");
     EXPECT_EQ(BoundedWait::noticeText(Kind::PrintServer), "Esperando al servidor de impresión…");
+}
+
+// Each wait keeps its own record: why it ended, the blocking steps it asked (past its deadline only
+// when of its own measure), and how long it went on past its deadline on its own account. A
+// wait that keeps waiting past its deadline shows it there, however loaded the machine; a check
+// another thread made late for it does not count against it.
+TEST(BoundedWait, AWaitKeepsItsOwnRecordOfWhyItEndedAndHowItKeptToItsDeadline) {
+    using Ending = BoundedWait::Ending;
+    using namespace std::chrono_literals;
+    const struct {
+        const char *caso;
+        std::function<void(BoundedWait &)> espera;  // after start(200)
+        Ending termino;
+        bool pasada;     // it went on past its deadline on its own account
+        bool pasoLargo;  // a step was asked to end past the deadline
+    } casos[] = {
+        {"answered before its deadline",
+         [](BoundedWait &w) {
+             std::this_thread::sleep_for(w.step(50ms));
+             w.finish(Ending::Answer);
+         },
+         Ending::Answer, false, false},
+        {"gave up at its deadline, each step asked of what was left",
+         [](BoundedWait &w) {
+             while (w.again()) std::this_thread::sleep_for(w.step(30ms));
+         },
+         Ending::Deadline, false, false},
+        {"a pause of its own measure asked past the deadline",
+         [](BoundedWait &w) {
+             w.noteStep(BoundedWait::Clock::now() + 700ms);
+             std::this_thread::sleep_for(700ms);
+         },
+         Ending::Deadline, true, true},
+        {"waited on past its deadline",
+         [](BoundedWait &w) {
+             std::this_thread::sleep_for(w.step(1000ms));
+             std::this_thread::sleep_for(600ms);
+         },
+         Ending::Deadline, true, false},
+        {"cut late by a watchdog that was itself held back",
+         [](BoundedWait &w) {
+             std::this_thread::sleep_for(w.step(1000ms));
+             // Blocked until the watchdog cut the connection, 600 ms after the deadline.
+             std::this_thread::sleep_for(600ms);
+             w.excuse(600ms);
+         },
+         Ending::Deadline, false, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const BoundedWait::Recorder grabador(Kind::PrintServer);
+        {
+            BoundedWait espera(Kind::PrintServer);
+            espera.start(200);
+            c.espera(espera);
+        }
+        const auto registros = grabador.records();
+        ASSERT_EQ(registros.size(), 1u);
+        const BoundedWait::Record &r = registros[0];
+        EXPECT_EQ(r.ending, c.termino);
+        EXPECT_EQ(r.limitMs, 200);
+        EXPECT_EQ(r.grantedMs, 200);
+        EXPECT_EQ(r.askedPastMs > 0, c.pasoLargo);
+        EXPECT_GE(r.steps, 1);
+        if (c.pasada) {
+            EXPECT_GE(r.overrunMs, 500);
+        } else {
+            EXPECT_LT(r.overrunMs, 300);
+        }
+    }
 }
 
 // A timer due during a wait fires while the wait serves the windows (past the notice's two seconds)

@@ -16,6 +16,7 @@
 #include "platform/runtime/Clock.h"
 #include "session/EstadoSesion.h"
 #include "support/Arranque.h"
+#include "support/ArranqueComoCuenta.h"
 #include "support/BasesRetenidas.h"
 #include "support/Captura.h"
 #include "support/OtraCuenta.h"
@@ -32,9 +33,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <functional>
 #include <optional>
@@ -54,83 +52,16 @@ constexpr uint kGrupoTienda = 61000;
 const Cuenta kAna{61001, 61001, {kGrupoTienda}, 022, {}};
 const Cuenta kLuis{61002, 61002, {kGrupoTienda}, 022, {}};
 
-const char *const kVariableSalida = "TRAMVALE_ARRANQUE_SALIDA";
-const char *const kVariableRespuestas = "TRAMVALE_ARRANQUE_RESPUESTAS";
-
-struct Caja {
-    int estilo = 0;
-    QString texto;
-};
-
-// How a start-up ended: its code (nothing when the main window took input) and the boxes it showed,
-// or, for a program that could show none, what it wrote on its standard error.
-struct Resultado {
-    std::optional<int> codigo;
-    std::vector<Caja> cajas;
-    QString errores;
-    QString ultimoTexto() const { return cajas.empty() ? errores : cajas.back().texto; }
-};
-
-constexpr int kSinCodigo = -1000;
-
-// What the clerk answers: a button of a box, or the folder chosen in the folder dialog.
-using Respuesta = std::variant<int, QString>;
-
-void escribirResultado(const QString &ruta, const Resultado &r) {
-    QJsonArray cajas;
-    for (const Caja &c : r.cajas) cajas.append(QJsonObject{{"estilo", c.estilo}, {"texto", c.texto}});
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(QJsonDocument(QJsonObject{{"codigo", r.codigo.value_or(kSinCodigo)}, {"cajas", cajas}}).toJson());
-}
-
-std::optional<Resultado> leerResultado(const QString &ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-    Resultado r;
-    if (const int codigo = o.value("codigo").toInt(kSinCodigo); codigo != kSinCodigo) r.codigo = codigo;
-    for (const auto &c : o.value("cajas").toArray())
-        r.cajas.push_back({c.toObject().value("estilo").toInt(), c.toObject().value("texto").toString()});
-    return r;
-}
-
-// One start-up with its boxes answered in turn by `respuestas`, in this process.
-Resultado arrancarAqui(
-    const std::vector<Respuesta> &respuestas,
-    const std::function<void(const platform::ScriptedDialogService::Shown &)> &alMostrar = {}) {
-    testsupport::UserConfigScope usuario;
-    platform::ScriptedDialogService dialogos;
-    if (alMostrar) dialogos.onShown(alMostrar);
-    mMainTramvale::ReiniciarSesion();
-    testsupport::relojQueCorre();
-    testsupport::ponerRegionalArgentina();
-    for (const Respuesta &respuesta : respuestas) {
-        if (const int *boton = std::get_if<int>(&respuesta))
-            dialogos.answer(*boton);
-        else
-            dialogos.answerText(std::get<QString>(respuesta));
-    }
-    Resultado r;
-    r.codigo = correrMain();
-    for (const auto &shown : dialogos.shown()) r.cajas.push_back({shown.style, shown.text});
-    frmMain::Destruir();
-    frmMess::Instancia().hide();
-    mMainTramvale::ReiniciarSesion();
-    platform::Clock::reset();
-    return r;
-}
+using testsupport::ArrancarAqui;
+using testsupport::Caja;
+using testsupport::DeLaCuenta;
+using testsupport::Respuesta;
+using testsupport::Resultado;
 
 // One start-up as the account the copy runs under: its answers and where its result goes come in
 // its environment. Run by the tests below as a copy of this binary, never alone.
 TEST(ArranqueDeOtraCuenta, DISABLED_UnArranque) {
-    std::vector<Respuesta> respuestas;
-    for (const QString &r : qEnvironmentVariable(kVariableRespuestas).split(',', Qt::SkipEmptyParts)) {
-        bool boton = false;
-        const int numero = r.toInt(&boton);
-        respuestas.push_back(boton ? Respuesta(numero) : Respuesta(r));
-    }
-    escribirResultado(qEnvironmentVariable(kVariableSalida), arrancarAqui(respuestas));
+    testsupport::ArrancarDelEntorno();
 }
 
 QByteArray bytesDe(const QString &ruta) {
@@ -149,34 +80,13 @@ void dueno(const QString &ruta, uint uid, uint gid, mode_t modo) {
     ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0) << ruta.toStdString();
 }
 
-// Everything under `carpeta`, and the folder itself, made the account's.
-void deLaCuenta(const QString &carpeta, const Cuenta &c) {
-    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), c.uid, c.gid), 0) << carpeta.toStdString();
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), c.uid, c.gid), 0);
-}
-
 // One start-up as `cuenta`, on the program folder `programa`, with a home of its own under `casa`.
 Resultado arrancarComo(const Cuenta &cuenta, const QString &programa, const QString &casa,
                        const std::vector<Respuesta> &respuestas = {}) {
     Cuenta conCasa = cuenta;
     conCasa.casa = casa;
-    EXPECT_TRUE(QDir().mkpath(casa));
-    deLaCuenta(programa, cuenta);
-    deLaCuenta(casa, cuenta);
-    const QString salida = casa + "/resultado.json";
-    QFile::remove(salida);
-    QStringList lista;
-    for (const Respuesta &r : respuestas)
-        lista << (std::holds_alternative<int>(r) ? QString::number(std::get<int>(r)) : std::get<QString>(r));
-    const int codigo = testsupport::correrComoCuenta(
-        "ArranqueDeOtraCuenta.DISABLED_UnArranque", conCasa,
-        {{"TRAMVALE_HOME", programa}, {kVariableSalida, salida}, {kVariableRespuestas, lista.join(',')}});
-    EXPECT_EQ(codigo, 0) << "the copy's own test failed";
-    const std::optional<Resultado> r = leerResultado(salida);
-    EXPECT_TRUE(r.has_value()) << "the copy wrote no result";
-    return r.value_or(Resultado{});
+    return testsupport::ArrancarComoCuenta("ArranqueDeOtraCuenta.DISABLED_UnArranque", conCasa, programa,
+                                           respuestas);
 }
 
 // The server folder as the README makes it for several accounts: the clerks' group owns it,
@@ -358,8 +268,12 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
          {},
          64,
          [](const Escena &e) {
-             return QStringList{"Este usuario no tiene permiso para entrar en la carpeta " + e.raiz() +
-                                "/cerrada, que contiene a la carpeta " + e.raiz() + "/cerrada/datos."};
+             return QStringList{
+                 "Este usuario no tiene permiso para entrar en la carpeta " + e.raiz() +
+                     "/cerrada (es de la cuenta root y del grupo root, con permisos rwx------), "
+                     "que contiene a la carpeta " +
+                     e.raiz() + "/cerrada/datos.",
+                 "El administrador lo corrige con:\r\nsudo chmod o+x '" + e.raiz() + "/cerrada'"};
          }},
         {"SS.mdb left without the group's write by another account",
          Como::OtraCuenta,
@@ -422,7 +336,24 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
          [](const Escena &e) {
              return QStringList{
                  "No se pudo establecer la conexión con el servidor. " + e.raiz() + "/cerrada/SS.mdb\r\n",
-                 "* Este usuario no tiene permiso para entrar en la carpeta " + e.raiz() + "/cerrada.\r\n"};
+                 "* Este usuario no tiene permiso para entrar en la carpeta " + e.raiz() +
+                     "/cerrada (es de la cuenta root y del grupo root, con permisos rwx------) y este "
+                     "usuario, "
+                     "61002, no pertenece al grupo root.\r\n",
+                 "\r\nsudo chgrp -R tramvale '" + e.raiz() + "/cerrada'\r\n"};
+         }},
+        {"folder the clerk may not write written with a trailing //",
+         Como::OtraCuenta,
+         [](const Escena &e) {
+             dueno(e.servidor(), kAna.uid, kGrupoTienda, 02750);
+             platform::IniStore::write(e.inst.basesIni(), "SERVIDOR", "RUTA_DB", e.servidor() + "//");
+         },
+         {},
+         16,
+         [](const Escena &e) {
+             return QStringList{
+                 "No se puede trabajar con la base de datos de la carpeta " + e.servidor() + ": ",
+                 "La carpeta " + e.servidor() + " es del grupo 61000. "};
          }},
         {"chosen folder with SS.mdb on a network drive",
          Como::AquiMismo,
@@ -500,7 +431,7 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
         Resultado r;
         switch (caso.como) {
             case Como::AquiMismo:
-                r = arrancarAqui(respuestas, [&](const auto &) { hora = platform::Clock::now(); });
+                r = ArrancarAqui(respuestas, [&](const auto &) { hora = platform::Clock::now(); });
                 break;
             case Como::OtraCuenta:
                 r = arrancarComo(kLuis, inst.programa(), inst.raiz() + "/casa", respuestas);
@@ -542,9 +473,10 @@ TEST(FallasDeArranque, EachNamesTheFileAndItsCauseEndsWithOneAndLeavesBasesIniAs
         for (const char *companero : {"-wal", "-shm"}) {
             EXPECT_FALSE(QFileInfo::exists(inst.servidor() + "/log.cri" + companero)) << companero;
             // A refused folder is never opened.
-            if (caso.elegida)
+            if (caso.elegida) {
                 EXPECT_FALSE(QFileInfo::exists(inst.raiz() + "/" + caso.elegida + "/SS.mdb" + companero))
                     << companero;
+            }
         }
     }
 }
@@ -641,6 +573,41 @@ TEST_F(ServidorCompartido, AClerkWithUmask022MakesTheLogAndAnotherClerkStillWrit
     EXPECT_EQ(filasIngreso(log), 3);
 }
 
+long filasConTexto(const QString &log, const QString &texto) {
+    platform::db::Connection conexion;
+    conexion.open(platform::db::jetConnectionText(log));
+    platform::db::Recordset rs;
+    rs.open("SELECT ID FROM Log WHERE Description LIKE '%" + texto + "%'", conexion);
+    return rs.recordCount();
+}
+
+// A folder that lets its group write without setgid: each clerk is told once, in a box with the line
+// that gives it setgid; the clerk's later starts write it in the activity log instead.
+TEST_F(ServidorCompartido, AFolderWithoutSetgidIsToldToEachClerkOnceAndLoggedAfter) {
+    ASSERT_EQ(::chmod(QFile::encodeName(inst.servidor()).constData(), 0770), 0);
+    const QString setgid = "sudo chmod g+s '" + inst.servidor() + "'";
+    const struct {
+        const Cuenta &cuenta;
+        size_t cajas;
+    } arranques[] = {{kAna, 1}, {kAna, 0}, {kLuis, 1}, {kAna, 0}, {kLuis, 0}};
+    for (const auto &a : arranques) {
+        SCOPED_TRACE(a.cuenta.uid);
+        const Resultado r = arrancar(a.cuenta);
+        EXPECT_EQ(r.codigo, std::nullopt) << r.ultimoTexto().toStdString();
+        ASSERT_EQ(r.cajas.size(), a.cajas) << r.ultimoTexto().toStdString();
+        if (a.cajas) {
+            EXPECT_EQ(r.cajas.front().estilo, platform::MsgStyle::Exclamation);
+            EXPECT_TRUE(
+                r.cajas.front().texto.contains(" deja escribir a su grupo, 61000, pero no tiene el permiso "
+                                               "setgid"))
+                << r.ultimoTexto().toStdString();
+            EXPECT_TRUE(r.cajas.front().texto.endsWith("El administrador lo corrige con:\r\n" + setgid));
+            testsupport::CapturarMensaje(r.cajas.front().texto, r.cajas.front().estilo, "sin_setgid");
+        }
+    }
+    EXPECT_EQ(filasConTexto(inst.servidor() + "/log.cri", "no tiene el permiso setgid"), 3);
+}
+
 // A clerk's program holding the server's databases open, run as that clerk by the test below.
 TEST(ArranqueDeOtraCuenta, DISABLED_AbreLasBases) {
     testsupport::AbrirBasesDelEntorno();
@@ -682,7 +649,7 @@ TEST(ServidorCompartidoAbierto, WhileOneClerkWorksAnotherStartsAndSavesWhateverT
             ana.umask = mascara;
             ana.casa = inst.raiz() + "/casa-ana-trabajando";
             ASSERT_TRUE(QDir().mkpath(ana.casa));
-            deLaCuenta(ana.casa, ana);
+            DeLaCuenta(ana.casa, ana);
             const auto trabajando =
                 testsupport::RetenerBases("ArranqueDeOtraCuenta.DISABLED_AbreLasBases", ana,
                                           {inst.ssMdb(), inst.servidor() + "/log.cri"}, false);
@@ -704,7 +671,7 @@ TEST(FallasDeArranque, ALeftoverWithTheProgramsOwnPidIsClearedAndItsFileWritten)
                              inst.servidor() + "/.log.cri." + pid + "-1.tmp",
                              inst.servidor() + "/.log.cri." + pid + "-1.tmp-wal"};
     for (const QString &resto : restos) escribir(resto, "resto");
-    const Resultado r = arrancarAqui({});
+    const Resultado r = ArrancarAqui({});
     EXPECT_EQ(r.codigo, std::nullopt) << r.ultimoTexto().toStdString();
     for (const QString &resto : restos) EXPECT_FALSE(QFileInfo::exists(resto)) << resto.toStdString();
     EXPECT_TRUE(platform::db::jetFileFault(inst.programa() + "/Temporal.mdb").isEmpty());

@@ -6,12 +6,12 @@
 #include "platform/mail/CorreoXdg.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/QtPrinters.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <csignal>
 
@@ -169,13 +169,16 @@ TEST_F(Compositor, AComposerThatNeverEndsDoesNotHoldTheWindow) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
     platform::mail::setCorreo(nullptr);  // the machine's composer
-    QElapsedTimer reloj;
-    reloj.start();
+    const testsupport::RegistroDeEsperas vigilancia(platform::db::BoundedWait::Kind::MailComposer);
     const bool entregado = Enviar("");
-    const qint64 demora = reloj.elapsed();
     qputenv("PATH", path);
     EXPECT_TRUE(entregado);
-    EXPECT_LT(demora, 1000);
+    // It was watched for less than a second, and let go at the end of the watch.
+    const auto vigilado = vigilancia.esperas();
+    ASSERT_EQ(vigilado.size(), 1u);
+    EXPECT_EQ(vigilado[0].ending, platform::db::BoundedWait::Ending::Deadline);
+    EXPECT_LT(vigilado[0].grantedMs, 1000);
+    vigilancia.comprobar();
     QFile archivoPid(dir.file("pid"));
     ASSERT_TRUE(archivoPid.open(QIODevice::ReadOnly));
     const pid_t pid = QString::fromLatin1(archivoPid.readAll()).trimmed().toInt();

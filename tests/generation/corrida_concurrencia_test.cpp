@@ -392,7 +392,8 @@ TEST_P(CorridaConcurrente, TwoCopiesWhoseRowsGoToTwoTablesInOppositeOrderBothFin
 
 // Eight copies over the same 400 orders: each order invoiced once, and the copies that wrote fewer
 // groups end soon after the one that wrote most, since a group another copy took is skipped at
-// once (its figures are printed for the record).
+// once (its figures are printed for the record). How long the copies took is the wall clock's, as
+// the clerks see it: the test runs alone (its cases named Reloj...).
 class CorridaSobreLosMismos : public CorridaTest {};
 
 TEST_P(CorridaSobreLosMismos, TheCopiesThatLoseTheRaceEndWithinTwiceTheWinnersTime) {
@@ -433,7 +434,7 @@ TEST_P(CorridaSobreLosMismos, TheCopiesThatLoseTheRaceEndWithinTwiceTheWinnersTi
     EXPECT_LE(perdedores, 2 * ganador);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, CorridaSobreLosMismos, ::testing::Values(Base::Jet, Base::MySql),
+INSTANTIATE_TEST_SUITE_P(Reloj, CorridaSobreLosMismos, ::testing::Values(Base::Jet, Base::MySql),
                          consultastest::nombreBase);
 
 INSTANTIATE_TEST_SUITE_P(Bases, CorridaConcurrente, ::testing::Values(Base::Jet, Base::MySql),

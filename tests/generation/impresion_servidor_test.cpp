@@ -129,12 +129,11 @@ TEST_P(ImpresionServidor, TheRunMarksOnlyWhatTheServerTookAndTellsOnceWhatItLeft
                                                         "Comprobantes\".")))
                 << mensaje.toStdString();
         }
-        // No call waits past its bound, and only a silent server's waits that long: once in the
-        // run (one notice), the calls after it told at once.
+        // Every wait keeps to its bound, and only a silent server's runs it out: once in the run
+        // (one notice), the calls after it told at once.
         const bool mudo = c.estado == CasoServidor::Estado::ServidorMudo;
-        const int masLarga = testsupport::EscenarioServidor::esperaMasLarga();
-        EXPECT_LT(masLarga, testsupport::kEsperaServidorMs + testsupport::kHolguraMs);
-        EXPECT_GE(masLarga, mudo ? testsupport::kEsperaServidorMs : 0);
+        escenario.esperas.comprobar(platform::printer::ConexionCups::Espera::kLimitesPorDocumento);
+        EXPECT_EQ(escenario.esperas.vencidas() > 0, mudo);
         EXPECT_EQ(escenario.avisos, mudo ? QStringList({"mostrar", "ocultar"}) : QStringList());
     }
 }

@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -144,8 +144,8 @@ TEST(QtDialogs, TheColourDialogCarriesItsTitleAndThePrintDialogOffersTheProposed
               });
 }
 
-// The preview only draws pages: with the print server silent it opens at once, never waiting on a
-// question to the server that nothing bounds.
+// The preview only draws pages: with the print server silent it opens, having asked the server
+// nothing, which it would wait on.
 TEST(QtDialogs, ThePreviewOpensWithThePrintServerSilent) {
     testsupport::ServidorCaido servidor(testsupport::ServidorCaido::Modo::Mudo);
     bool pintada = false;
@@ -154,13 +154,11 @@ TEST(QtDialogs, ThePreviewOpensWithThePrintServerSilent) {
         p.drawText(QPointF(200, 400), QStringLiteral("FACTURA A 0001-00000123"));
         pintada = true;
     };
-    QElapsedTimer reloj;
-    reloj.start();
     VentanaVistaPrevia v(QStringLiteral("Vista Previa"), pagina, QRect(0, 0, 1024, 768));
     v.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(pintada);
-    EXPECT_LT(reloj.elapsed(), 2000);
+    EXPECT_EQ(servidor.conexiones(), 0);
 }
 
 // At 1,024 x 768 the preview fits the work area with all its buttons; on a large screen it keeps
@@ -369,6 +367,29 @@ TEST(QtDialogs, ThePrintDialogSpeaksSpanishWithQtsTextsInstalled) {
                       for (int i = 0; i < lista->count(); ++i) entradas << lista->itemText(i);
                   EXPECT_TRUE(entradas.contains(QStringLiteral("Imprimir a archivo (PDF)")))
                       << entradas.join(" | ").toStdString();
+              });
+    QCoreApplication::removeTranslator(textos);
+    delete textos;
+}
+
+// The file dialog in the words of Argentina: a file is an "archivo", never Spain's "fichero".
+TEST(QtDialogs, TheFileDialogSaysArchivoAsArgentinaDoes) {
+    QTranslator *textos = installSpanishQtTexts();
+    ASSERT_NE(textos, nullptr) << "qt6-translations-l10n is not installed";
+    QtDialogService qt;
+    alAbrirse([&] { qt.openFile("Abrir", "Planillas (*.xlsx)", QDir::tempPath()); },
+              [](QDialog &d) {
+                  d.resize(1024, 768);
+                  QStringList rotulos;
+                  for (const QLabel *rotulo : d.findChildren<QLabel *>()) rotulos << rotulo->text();
+                  EXPECT_TRUE(rotulos.contains(QStringLiteral("Archivos de tipo:")))
+                      << rotulos.join(" | ").toStdString();
+                  EXPECT_TRUE(rotulos.contains(QStringLiteral("&Nombre de archivo:")))
+                      << rotulos.join(" | ").toStdString();
+                  for (const QString &rotulo : rotulos)
+                      EXPECT_FALSE(rotulo.contains(QStringLiteral("ichero"), Qt::CaseInsensitive))
+                          << rotulo.toStdString();
+                  testsupport::Capturar(&d, QStringLiteral("dialogo_abrir_archivo"));
               });
     QCoreApplication::removeTranslator(textos);
     delete textos;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/Accounts.h"
 #include "platform/files/Paths.h"
 #include "support/BasesRetenidas.h"
 #include "support/TempDir.h"
@@ -41,10 +42,14 @@ TEST(CarpetaCompartida, FilesMadeInAGroupFolderLetTheGroupWriteWhateverTheUmask)
         const char *nombre;
         mode_t modo;
         bool compartida;
+        bool todos;  // everyone writes it
     } carpetas[] = {
-        {"group folder, setgid", 02770, true},  {"group folder without setgid", 0770, true},
-        {"private folder", 0700, false},        {"folder everyone writes, setgid", 02777, true},
-        {"folder everyone writes", 0777, true}, {"folder everyone writes with the sticky bit", 01777, false},
+        {"group folder, setgid", 02770, true, false},
+        {"group folder without setgid", 0770, true, false},
+        {"private folder", 0700, false, false},
+        {"folder everyone writes, setgid", 02777, true, true},
+        {"folder everyone writes", 0777, true, true},
+        {"folder everyone writes with the sticky bit", 01777, false, true},
     };
     struct Escritor {
         const char *nombre;
@@ -65,6 +70,9 @@ TEST(CarpetaCompartida, FilesMadeInAGroupFolderLetTheGroupWriteWhateverTheUmask)
          }},
     };
     const gid_t grupo = grupoCompartido();
+    // Where everyone writes, a writer outside the folder's group (root is in none) lets everyone
+    // write what it makes: the other clerks are not in that group either.
+    const mode_t deTodos = Accounts::inGroup(grupo) ? 0 : 006;
     for (const mode_t mascara : {mode_t(022), mode_t(077)}) {
         const testsupport::Umask umask(mascara);
         for (const Carpeta &carpeta : carpetas) {
@@ -83,7 +91,7 @@ TEST(CarpetaCompartida, FilesMadeInAGroupFolderLetTheGroupWriteWhateverTheUmask)
                 escritor.escribir(dir.path(), ruta);
                 const mode_t base = escritor.anterior ? escritor.anterior : 0666 & ~mascara;
                 const Estado e = estadoDe(ruta);
-                EXPECT_EQ(e.modo, carpeta.compartida ? base | 060 : base);
+                EXPECT_EQ(e.modo, carpeta.compartida ? base | 060 | (carpeta.todos ? deTodos : 0) : base);
                 if (carpeta.compartida) {
                     EXPECT_EQ(e.grupo, grupo);
                 }
@@ -100,24 +108,30 @@ TEST(CarpetaCompartidaDeOtraCuenta, DISABLED_AbreLasBases) {
 // Two clerks of one group: the first makes the activity log and a database in the shared folder and
 // keeps them open, so the engine's -wal and -shm beside them are the first clerk's; the second
 // writes both meanwhile. With or without setgid, and in a folder everyone writes, whatever umask
-// the clerks have.
+// the clerks have; in a folder everyone writes whose group neither clerk is in, too.
 TEST(CarpetaCompartida, WhileOneClerkHoldsTheDatabasesOpenAnotherClerkWritesThem) {
     if (!testsupport::puedeActuarComoOtraCuenta())
         GTEST_SKIP() << "only root may run a copy as another account";
     constexpr uint kGrupo = 61030;
     const char *const kPrueba = "CarpetaCompartidaDeOtraCuenta.DISABLED_AbreLasBases";
-    for (const mode_t modo : {mode_t(02770), mode_t(0770), mode_t(02777)}) {
+    const struct {
+        mode_t modo;
+        bool enElGrupo;  // the clerks are in the folder's group
+    } carpetas[] = {{02770, true}, {0770, true}, {02777, true}, {0777, false}};
+    for (const auto &[modo, enElGrupo] : carpetas) {
         for (const uint mascara : {002u, 022u}) {
             SCOPED_TRACE("folder 0" + QString::number(modo, 8).toStdString() + ", umask 0" +
-                         QString::number(mascara, 8).toStdString());
+                         QString::number(mascara, 8).toStdString() +
+                         (enElGrupo ? "" : ", clerks outside its group"));
             testsupport::TempDir dir;
             ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
             const QString datos = dir.file("datos");
             ASSERT_TRUE(QDir().mkpath(datos));
             ASSERT_EQ(::chown(QFile::encodeName(datos).constData(), 0, kGrupo), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(datos).constData(), modo), 0);
-            testsupport::Cuenta ana{61031, 61031, {kGrupo}, mascara, dir.file("ana")};
-            testsupport::Cuenta luis{61032, 61032, {kGrupo}, mascara, dir.file("luis")};
+            const QList<uint> grupos = enElGrupo ? QList<uint>{kGrupo} : QList<uint>{};
+            testsupport::Cuenta ana{61031, 61031, grupos, mascara, dir.file("ana")};
+            testsupport::Cuenta luis{61032, 61032, grupos, mascara, dir.file("luis")};
             for (const auto &c : {ana, luis}) {
                 ASSERT_TRUE(QDir().mkpath(c.casa));
                 ASSERT_EQ(::chown(QFile::encodeName(c.casa).constData(), c.uid, c.gid), 0);
@@ -129,8 +143,12 @@ TEST(CarpetaCompartida, WhileOneClerkHoldsTheDatabasesOpenAnotherClerkWritesThem
                 for (const char *companero : {"-wal", "-shm"}) {
                     SCOPED_TRACE((base + companero).toStdString());
                     const Estado e = estadoDe(base + companero);
-                    EXPECT_EQ(e.grupo, kGrupo);
-                    EXPECT_EQ(e.modo & 060, 060u);
+                    if (enElGrupo) {
+                        EXPECT_EQ(e.grupo, kGrupo);
+                        EXPECT_EQ(e.modo & 060, 060u);
+                    } else {
+                        EXPECT_EQ(e.modo & 006, 006u);
+                    }
                 }
             EXPECT_EQ(testsupport::EscribirEnBases(kPrueba, luis, bases), 0) << "the second clerk";
             EXPECT_EQ(testsupport::Soltar(*abiertas), 0) << "the first clerk";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/db/BoundedWait.h"
+#include "platform/printer/ConexionCups.h"
 #include "support/AvisoRegistrado.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/ServidorCupsPrueba.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +37,8 @@ inline const CasoServidor kCasosServidor[] = {
     {"server silent", CasoServidor::Estado::ServidorMudo, 0, "el servidor de impresión no respond"},
 };
 
-// The bound of every wait for the print server in these tests; a call that ran out its wait ends
-// within kHolguraMs of it (the library hands the wait back every tenth of a second).
+// The bound of every wait for the print server in these tests.
 constexpr int kEsperaServidorMs = 3000;
-constexpr int kHolguraMs = 1000;
 
 // Puts the queue (made afresh) in the case's state; for a server that is down or silent, points
 // the library at one for as long as the result lives. Records the notice of a long wait.
@@ -49,7 +49,6 @@ class EscenarioServidor {
 public:
     EscenarioServidor(ServidorCupsPrueba &servidor, const QString &cola, const CasoServidor &caso) {
         BoundedWait::setLimitMs(Kind::PrintServer, kEsperaServidorMs);
-        BoundedWait::resetLongest(Kind::PrintServer);
         listo = servidor.crearCola(cola);
         using E = CasoServidor::Estado;
         switch (caso.estado) {
@@ -76,8 +75,6 @@ public:
     ~EscenarioServidor() { BoundedWait::setLimitMs(Kind::PrintServer, 0); }
     // The server is back for reading what it holds.
     void restablecer() { m_caido.reset(); }
-    // The longest that one call to the print server waited.
-    static int esperaMasLarga() { return BoundedWait::longestMs(Kind::PrintServer); }
 
 private:
     AvisoRegistrado m_aviso{Kind::PrintServer};
@@ -87,20 +84,23 @@ public:
     bool listo = false;
     // What the long waits for the server showed.
     const QStringList &avisos = m_aviso.eventos;
+    // What every wait for the server kept of itself.
+    RegistroDeEsperas esperas;
 };
 
-// No call waited past its bound, and only a silent server's calls waited that long: once (one
-// notice), the calls after it told at once. A server that answers shows no notice unless one of
-// its answers took longer than the notice waits for (as a server busy with other tests' work may).
+// Every wait kept to its bound, and only a silent server's ran it out: once (one notice), the
+// calls after it told at once. A server that answers shows no notice unless one of its answers
+// took longer than the notice waits for (as a server busy with other tests' work may).
 inline void comprobarEsperas(const CasoServidor &caso, const EscenarioServidor &escenario) {
     const bool mudo = caso.estado == CasoServidor::Estado::ServidorMudo;
-    const int masLarga = EscenarioServidor::esperaMasLarga();
-    EXPECT_LT(masLarga, kEsperaServidorMs + kHolguraMs);
-    EXPECT_GE(masLarga, mudo ? kEsperaServidorMs : 0);
+    escenario.esperas.comprobar(platform::printer::ConexionCups::Espera::kLimitesPorDocumento);
+    if (mudo) {
+        EXPECT_GE(escenario.esperas.vencidas(), 1);
+    }
     const bool entero = escenario.avisos == QStringList({"mostrar", "ocultar"});
-    const bool larga = masLarga >= platform::db::BoundedWait::kNoticeAfterMs;
+    const bool larga = escenario.esperas.algunaDuro(platform::db::BoundedWait::kNoticeAfterMs);
     EXPECT_TRUE(mudo ? entero : escenario.avisos.isEmpty() || (entero && larga))
-        << escenario.avisos.join(',').toStdString() << ", " << masLarga << " ms";
+        << escenario.avisos.join(',').toStdString();
 }
 
 // Whether the server's listing names the case's queue: it answers, and the queue is there.

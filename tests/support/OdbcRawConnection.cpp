@@ -47,4 +47,18 @@ Rows OdbcRawConnection::cellByCell(const QString &sql, odbc::TextForm text) cons
     return rows;
 }
 
+bool OdbcRawConnection::run(const QString &sql) const {
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
+    std::u16string wide = sql.toStdU16String();
+    SQLRETURN rc = SQLExecDirectW(statement, reinterpret_cast<SQLWCHAR *>(wide.data()), SQL_NTS);
+    bool ran = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+    while (SQL_SUCCEEDED(rc)) {
+        rc = SQLMoreResults(statement);
+        if (rc == SQL_ERROR) ran = false;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return ran;
+}
+
 }  // namespace testsupport

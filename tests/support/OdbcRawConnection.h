@@ -21,6 +21,8 @@ public:
     // The rows of the text read one cell at a time, as every result was read before blocks.
     platform::db::Rows cellByCell(
         const QString &sql, platform::db::odbc::TextForm text = platform::db::odbc::TextForm::Wide) const;
+    // Runs the text as it is, the answers of all its statements read off; whether none failed.
+    bool run(const QString &sql) const;
 
 private:
     SQLHENV m_environment = SQL_NULL_HENV;

@@ -22,8 +22,12 @@ bool puedeActuarComoOtraCuenta() {
     return ::geteuid() == 0 && !setpriv().isEmpty();
 }
 
-std::unique_ptr<QProcess> empezarComoCuenta(const QString &prueba, const Cuenta &cuenta,
-                                            const QMap<QString, QString> &entorno) {
+namespace {
+
+// `programa` with `argumentos` started as `cuenta`, as its shell would start it.
+std::unique_ptr<QProcess> empezar(const QString &programa, const QStringList &argumentosDelPrograma,
+                                  const Cuenta &cuenta, const QMap<QString, QString> &entorno,
+                                  QProcess::ProcessChannelMode canales) {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char *v : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         variables.remove(QLatin1String(v));
@@ -45,16 +49,24 @@ std::unique_ptr<QProcess> empezarComoCuenta(const QString &prueba, const Cuenta 
     // The umask is the account's own, set by its shell before the program starts.
     argumentos << QStringLiteral("--") << QStringLiteral("/bin/sh") << QStringLiteral("-c")
                << QStringLiteral("umask %1 && exec \"$@\"").arg(cuenta.umask, 3, 8, QLatin1Char('0'))
-               << QStringLiteral("sh") << QCoreApplication::applicationFilePath()
-               << QStringLiteral("--gtest_filter=") + prueba
-               << QStringLiteral("--gtest_also_run_disabled_tests");
+               << QStringLiteral("sh") << programa << argumentosDelPrograma;
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(variables);
     p->setWorkingDirectory(cuenta.casa);
-    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->setProcessChannelMode(canales);
     p->start(setpriv(), argumentos);
     if (!p->waitForStarted()) return nullptr;
     return p;
+}
+
+}  // namespace
+
+std::unique_ptr<QProcess> empezarComoCuenta(const QString &prueba, const Cuenta &cuenta,
+                                            const QMap<QString, QString> &entorno) {
+    return empezar(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=") + prueba, QStringLiteral("--gtest_also_run_disabled_tests")},
+        cuenta, entorno, QProcess::ForwardedChannels);
 }
 
 int esperarFin(QProcess &copia) {
@@ -71,6 +83,18 @@ int correrComoCuenta(const QString &prueba, const Cuenta &cuenta, const QMap<QSt
     if (!p) return -1;
     p->closeWriteChannel();
     return esperarFin(*p);
+}
+
+SalidaDeCuenta correrProgramaComoCuenta(const QString &programa, const QStringList &argumentos,
+                                        const Cuenta &cuenta, const QMap<QString, QString> &entorno) {
+    const std::unique_ptr<QProcess> p =
+        empezar(programa, argumentos, cuenta, entorno, QProcess::SeparateChannels);
+    if (!p) return {};
+    p->closeWriteChannel();
+    SalidaDeCuenta salida;
+    salida.codigo = esperarFin(*p);
+    salida.errores = QString::fromUtf8(p->readAllStandardError());
+    return salida;
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Another account of the machine: a copy of this test binary run under it, as a second clerk of a
@@ -35,5 +36,14 @@ std::unique_ptr<QProcess> empezarComoCuenta(const QString &prueba, const Cuenta 
 // The exit code of a copy empezarComoCuenta started, once it ends (within two minutes); -1 when it
 // did not end normally.
 int esperarFin(QProcess &copia);
+
+// Runs `programa` with `argumentos` as `cuenta`, as its shell would start it: its exit code (-1 when
+// it did not end normally within two minutes) and what it wrote on its standard error.
+struct SalidaDeCuenta {
+    int codigo = -1;
+    QString errores;
+};
+SalidaDeCuenta correrProgramaComoCuenta(const QString &programa, const QStringList &argumentos,
+                                        const Cuenta &cuenta, const QMap<QString, QString> &entorno = {});
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #include "support/ServidorCupsPrueba.h"
 
 #include <cups/cups.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -190,6 +191,8 @@ ServidorCaido::~ServidorCaido() {
 }
 
 void ServidorCaido::cerrar() {
+    for (const int tomada : m_tomadas) ::close(tomada);
+    m_tomadas.clear();
     if (m_socket >= 0) ::close(m_socket);
     m_socket = -1;
     ::unlink(m_ruta.constData());
@@ -209,6 +212,18 @@ void ServidorCaido::pasarA(Modo modo) {
         ::close(m_socket);
         m_socket = -1;
     }
+}
+
+int ServidorCaido::conexiones() {
+    if (m_socket >= 0) {
+        pollfd pendiente{m_socket, POLLIN, 0};
+        while (::poll(&pendiente, 1, 0) > 0) {
+            const int tomada = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (tomada < 0) break;
+            m_tomadas.push_back(tomada);
+        }
+    }
+    return int(m_tomadas.size());
 }
 
 bool ServidorCaido::responder() {

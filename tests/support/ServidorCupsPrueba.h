@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace testsupport {
 
@@ -67,12 +68,16 @@ public:
     void pasarA(Modo modo);
     // The same server answers: its name leads to the private print server. False without one.
     bool responder();
+    // How many connections it was asked for since it last went silent: it takes them and never
+    // answers.
+    int conexiones();
 
 private:
     void cerrar();
 
     QByteArray m_ruta;
     int m_socket = -1;
+    std::vector<int> m_tomadas;  // the connections it took, open until it goes
 };
 
 }  // namespace testsupport

@@ -21,6 +21,7 @@ constexpr int kLecturaPedido = 256;
 constexpr int kLecturaDocumento = 65536;
 // What "part of the document" is for a server that stops in the middle of it.
 constexpr int kParteDocumento = 2048;
+constexpr qint64 kGoteoMaximoMs = 15000;
 
 ssize_t escribirEnBytes(void *destino, ipp_uchar_t *datos, size_t largo) {
     static_cast<QByteArray *>(destino)->append(reinterpret_cast<const char *>(datos), qsizetype(largo));
@@ -52,32 +53,72 @@ public:
             }
             if (!m_servidor.pasaCallado(operacion) && m_servidor.callaAqui(operacion, Lectura::Nada)) return;
             const bool rechazada = m_servidor.rechazaSinCredenciales(m_credenciales);
-            const std::optional<int> falla = rechazada ? 401 : m_servidor.fallaEn(operacion);
+            std::optional<int> falla = rechazada ? 401 : m_servidor.fallaEn(operacion);
             // The connection dropped with no answer.
             if (falla == 0) return;
+            const std::optional<ErrorDelServidor> error =
+                falla ? std::nullopt : m_servidor.errorEn(operacion);
             Ipp respuesta(ippNewResponse(pedido.get()));
-            if (!falla && !atenderPedido(operacion, pedido.get(), respuesta.get())) return;
+            if (!falla && (!error || error->hecho) &&
+                !atenderPedido(operacion, pedido.get(), respuesta.get()))
+                return;
+            if (error && error->estado >= IPP_STATUS_ERROR_INTERNAL)
+                ippSetStatusCode(respuesta.get(), ipp_status_t(error->estado));
+            else if (error)
+                falla = error->estado;
             // Done, its answer kept back (a document's is kept back where it is read).
             if (operacion != IPP_OP_SEND_DOCUMENT && !m_servidor.pasaCallado(operacion) &&
                 m_servidor.callaAqui(operacion, Lectura::Todo))
                 return;
+            if (const std::optional<Goteo> goteo = falla ? std::nullopt : m_servidor.goteoEn(operacion)) {
+                gotear(*goteo);
+                return;
+            }
             QByteArray cuerpo;
             if (!falla) ippWriteIO(&cuerpo, escribirEnBytes, 1, nullptr, respuesta.get());
             // What the request carried past what was read of it is left behind.
             char resto[4096];
             while (leerCuerpo(resto, sizeof resto, kLecturaDocumento) > 0) {
             }
+            const auto [antes, enMedio] = m_servidor.demoras();
+            std::this_thread::sleep_for(std::chrono::milliseconds(antes));
             const bool cerrar = m_servidor.cierraTrasResponder();
             const QByteArray estado = falla ? QByteArray::number(*falla) + " Falla" : QByteArray("200 OK");
-            SocketLocal::enviarTodo(m_fd, "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
-                                              (rechazada ? "WWW-Authenticate: PeerCred\r\n" : "") +
-                                              (cerrar ? "Connection: close\r\n" : "") + "Content-Length: " +
-                                              QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+            const QByteArray todo = "HTTP/1.1 " + estado + "\r\nContent-Type: application/ipp\r\n" +
+                                    (rechazada ? "WWW-Authenticate: PeerCred\r\n" : "") +
+                                    (cerrar ? "Connection: close\r\n" : "") +
+                                    "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n" +
+                                    cuerpo;
+            const qsizetype mitad = todo.size() - cuerpo.size() / 2;
+            SocketLocal::enviarTodo(m_fd, todo.left(mitad));
+            std::this_thread::sleep_for(std::chrono::milliseconds(enMedio));
+            SocketLocal::enviarTodo(m_fd, todo.mid(mitad));
             if (cerrar) return;
         }
     }
 
 private:
+    // The answer, a byte at a time, never whole: a header line after another, or a body of an IPP
+    // message whose one value is longer than what ever comes of it.
+    void gotear(Goteo goteo) {
+        static const char kValor[] = "\x02\x00\x00\x00\x00\x00\x00\x01\x01\x41\x00\x07relleno\x7f\xff";
+        const QByteArray inicio =
+            goteo == Goteo::Cabecera
+                ? QByteArray("HTTP/1.1 200 OK\r\n")
+                : QByteArray(
+                      "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 100000\r\n\r\n") +
+                      QByteArray(kValor, sizeof kValor - 1);
+        if (!SocketLocal::enviarTodo(m_fd, inicio)) return;
+        const QByteArray linea = "X-Relleno: a\r\n";
+        // For ever, as the program sees it: a program that waits on is failed by its test, not hung.
+        QElapsedTimer reloj;
+        reloj.start();
+        for (qsizetype i = 0; m_servidor.sigueGoteando() && reloj.elapsed() < kGoteoMaximoMs; ++i) {
+            const char byte = goteo == Goteo::Cabecera ? linea[i % linea.size()] : 'a';
+            if (::send(m_fd, &byte, 1, MSG_NOSIGNAL) != 1) return;
+        }
+    }
+
     bool atenderPedido(int operacion, ipp_t *pedido, ipp_t *respuesta) {
         switch (operacion) {
             case IPP_OP_CUPS_GET_DEFAULT:
@@ -135,14 +176,16 @@ private:
         if (ipp_attribute_t *a = ippFindAttribute(pedido, "copies", IPP_TAG_INTEGER))
             trabajo.copias = ippGetInteger(a, 0);
         ipp_attribute_t *retener = ippFindAttribute(pedido, "job-hold-until", IPP_TAG_ZERO);
+        bool sinNumero = false;
         {
             const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
             trabajo.retenido = !m_servidor.m_noRetiene && retener &&
                                QByteArray(ippGetString(retener, 0, nullptr)) != "no-hold";
             trabajo.id = int(m_servidor.m_trabajos.size()) + 1;
             m_servidor.m_trabajos << trabajo;
+            sinNumero = m_servidor.m_sinNumero;
         }
-        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo.id);
+        if (!sinNumero) ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo.id);
         ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_HELD);
     }
 
@@ -173,19 +216,36 @@ private:
         }
         {
             const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
+            const auto fijado = m_servidor.m_estadoDocumento;
+            const bool fijar = fijado && ++m_servidor.m_documentos == fijado->second;
             for (Trabajo &t : m_servidor.m_trabajos)
                 if (t.id == trabajo) {
                     t.documento = documento;
                     t.completo = true;
                     t.lecturaMs = int(reloj.elapsed());
+                    if (fijar) fijarEstado(t, fijado->first);
                 }
         }
         if (m_servidor.callaAqui(IPP_OP_SEND_DOCUMENT, Lectura::Todo)) return false;
         ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", trabajo);
         const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
-        if (!m_servidor.m_documentoSinEstado)
-            ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(buscar(trabajo)));
+        if (!m_servidor.m_documentoSinEstado) describirEstado(respuesta, buscar(trabajo));
         return true;
+    }
+
+    // The state the server set for the job: one that does not wait held prints as it came.
+    static void fijarEstado(Trabajo &t, int estado) {
+        t.estado = estado;
+        if (estado == IPP_JSTATE_PENDING || estado == IPP_JSTATE_PROCESSING || estado == IPP_JSTATE_STOPPED ||
+            estado == IPP_JSTATE_COMPLETED)
+            t.retenido = false;
+    }
+
+    static void describirEstado(ipp_t *respuesta, const Trabajo *t) {
+        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(t));
+        if (t && !t->razon.isEmpty())
+            ippAddString(respuesta, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-state-reasons", nullptr,
+                         t->razon.constData());
     }
 
     // The job the request names; null for none of this server's.
@@ -202,6 +262,7 @@ private:
     static int estado(const Trabajo *t) {
         if (!t) return IPP_JSTATE_ABORTED;
         if (t->cancelado) return IPP_JSTATE_CANCELED;
+        if (t->estado != 0) return t->estado;
         if (!t->completo) return IPP_JSTATE_HELD;
         if (ServidorIppPrueba::impreso(*t)) return IPP_JSTATE_COMPLETED;
         return IPP_JSTATE_HELD;
@@ -214,16 +275,19 @@ private:
             ippSetStatusCode(respuesta, t ? IPP_STATUS_ERROR_NOT_POSSIBLE : IPP_STATUS_ERROR_NOT_FOUND);
             return;
         }
-        t->liberado = true;
+        m_servidor.liberar(*t);
     }
 
-    // A job that printed, or was cancelled already, is cancelled no more.
+    // A job that printed (or is printing), or was cancelled already, is cancelled no more; one that
+    // waits, held or in a busy queue, is taken off.
     void cancelarTrabajo(ipp_t *pedido, ipp_t *respuesta) {
         const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
         Trabajo *t = buscar(pedido);
+        const int ahora = t ? estado(t) : 0;
         if (!t) {
             ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
-        } else if (t->cancelado || ServidorIppPrueba::impreso(*t)) {
+        } else if (ahora == IPP_JSTATE_CANCELED || ahora == IPP_JSTATE_ABORTED ||
+                   ahora == IPP_JSTATE_COMPLETED || ahora == IPP_JSTATE_PROCESSING) {
             ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_POSSIBLE);
         } else {
             t->cancelado = true;
@@ -237,7 +301,7 @@ private:
             ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
             return;
         }
-        ippAddInteger(respuesta, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", estado(t));
+        describirEstado(respuesta, t);
     }
 
     // The request line and headers; false when the client closed the connection.
@@ -425,10 +489,86 @@ void ServidorIppPrueba::fallarEn(int operacion, int estadoHttp) {
     m_falla = std::pair(operacion, estadoHttp);
 }
 
+void ServidorIppPrueba::errorDelServidorEn(int operacion, int estado, bool hecho) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_error = ErrorDelServidor{operacion, estado, hecho};
+}
+
+std::optional<ServidorIppPrueba::ErrorDelServidor> ServidorIppPrueba::errorEn(int operacion) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    if (!m_error || m_error->operacion != operacion) return std::nullopt;
+    return std::exchange(m_error, std::nullopt);
+}
+
+void ServidorIppPrueba::estadoTrasDocumento(int estado, int vez) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_estadoDocumento = std::pair(estado, vez);
+    m_documentos = 0;
+}
+
+void ServidorIppPrueba::estadoTrasLiberar(int estado, const QByteArray &razon) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_estadoLiberado = std::pair(estado, razon);
+}
+
+void ServidorIppPrueba::crearSinNumero() {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_sinNumero = true;
+}
+
+void ServidorIppPrueba::liberar(Trabajo &t) {
+    t.liberado = true;
+    if (m_estadoLiberado) {
+        t.estado = m_estadoLiberado->first;
+        t.razon = m_estadoLiberado->second;
+    }
+}
+
+void ServidorIppPrueba::liberarDesdeFuera(int id) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    for (Trabajo &t : m_trabajos)
+        if (t.id == id && t.retenido && t.completo && !t.cancelado && !t.liberado) liberar(t);
+}
+
 std::optional<int> ServidorIppPrueba::fallaEn(int operacion) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     if (!m_falla || m_falla->first != operacion) return std::nullopt;
     return std::exchange(m_falla, std::nullopt)->second;
+}
+
+void ServidorIppPrueba::gotearEn(int operacion, Goteo goteo, int pausaMs, bool cadaVez) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_goteo = std::pair(operacion, goteo);
+    m_pausaGoteoMs = pausaMs;
+    m_goteoCadaVez = cadaVez;
+}
+
+std::optional<ServidorIppPrueba::Goteo> ServidorIppPrueba::goteoEn(int operacion) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    if (!m_goteo || m_goteo->first != operacion) return std::nullopt;
+    m_goteando = true;
+    const Goteo goteo = m_goteo->second;
+    if (!m_goteoCadaVez) m_goteo.reset();
+    return goteo;
+}
+
+// Waits the pause between two bytes; false once it is to stop.
+bool ServidorIppPrueba::sigueGoteando() {
+    std::unique_lock<std::mutex> cierre(m_mutex);
+    const auto pausa = std::chrono::milliseconds(m_pausaGoteoMs);
+    m_cambio.wait_for(cierre, pausa, [this] { return !m_goteando || m_terminando; });
+    return m_goteando && !m_terminando;
+}
+
+void ServidorIppPrueba::demorarRespuestas(int ms, bool enMedio) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_demoraMs = ms;
+    m_demoraEnMedio = enMedio;
+}
+
+std::pair<int, int> ServidorIppPrueba::demoras() const {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    return m_demoraEnMedio ? std::pair(0, m_demoraMs) : std::pair(m_demoraMs, 0);
 }
 
 void ServidorIppPrueba::cerrarTrasResponder() {
@@ -484,6 +624,8 @@ void ServidorIppPrueba::responder() {
         const std::lock_guard<std::mutex> cierre(m_mutex);
         m_callado = false;
         m_silencio.reset();
+        m_goteando = false;
+        if (m_goteoCadaVez) m_goteo.reset();
     }
     m_cambio.notify_all();
 }

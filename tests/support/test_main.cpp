@@ -28,5 +28,8 @@ int main(int argc, char **argv) {
     mMainTramvale::InstalarEnlacesCapas();
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::VigilarDialogosConTrabajoRetenido();
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    // As the program does: its threads stop before the application goes.
+    platform::ProgramEnd::runEndWork();
+    return resultado;
 }

@@ -34,10 +34,16 @@ const Caso kCasos[] = {
     {"src/platform/db/Paginas.cpp", "switch (connection.dialect()) {\n", "tests which engine it has"},
     {"src/platform/db/Paginas.cpp", "case Dialect::Jet:\n", "tests which engine it has"},
     {"src/platform/db/Conexion.cpp", "return m_driver ? m_driver->dialect() : Dialect::Jet;\n", nullptr},
-    // The factory picks an engine by the dialect; an engine folder may name its own.
+    // The factory picks an engine by the dialect; an engine folder names its own and never tests it,
+    // nor does a folder of shared files below platform/db.
     {"src/platform/db/DriverFactory.h", "return dialect == Dialect::MySql ? mySqlSyntax() : sqliteSyntax();\n",
      nullptr},
-    {"src/platform/db/mysql/Sintaxis.cpp", "if (dialect() == Dialect::MySql) return;\n", nullptr},
+    {"src/platform/db/odbc/Driver.h", "Dialect dialect() const override { return Dialect::MySql; }\n", nullptr},
+    {"src/platform/db/mysql/Sintaxis.cpp", "if (dialect() == Dialect::MySql) return;\n", "tests which engine it has"},
+    {"src/platform/db/sqlite/Driver.cpp", "switch (\n    connection.dialect()) {\n", "tests which engine it has"},
+    {"src/platform/db/cursores/Pagina.cpp", "if (m_connection.dialect() == Dialect::Jet) return;\n",
+     "tests which engine it has"},
+    {"src/platform/db/odbc/DriverFactory.h", "return dialect == Dialect::MySql ? a : b;\n", "tests which engine it has"},
     {"src/platform/db/odbc/Driver.cpp", "#include \"platform/db/mysql/MySqlNames.h\"\n", nullptr},
     // An include is read as the compiler finds it: in angle brackets, or with `..` in its name.
     {"src/data/Instalar.cpp", "#include <platform/db/sqlite/SqliteFile.h>\n",
@@ -54,6 +60,25 @@ const Caso kCasos[] = {
     {"src/app/Copiar.cpp", "#include \"sqlext.h\"\n", "an engine's header outside"},
     {"src/app/Copiar.cpp", "#include <odbcinst.h>\n", "an engine's header outside"},
     {"src/data/Instalar.cpp", "# include \"sqlite3ext.h\"\n", "an engine's header outside"},
+    {"src/app/Copiar.cpp", "#include <unixODBC/unixodbc_conf.h>\n", "an engine's header outside"},
+    // The MySQL/MariaDB client's headers belong to the MySQL engine's folders.
+    {"src/data/Instalar.cpp", "#include <mysql/mysql.h>\n", "an engine's header outside"},
+    {"src/data/Instalar.cpp", "#include \"mysql.h\"\n", "an engine's header outside"},
+    {"src/app/Copiar.cpp", "#include <mariadb/errmsg.h>\n", "an engine's header outside"},
+    {"src/app/Copiar.cpp", "#include <mysqld_error.h>\n", "an engine's header outside"},
+    {"src/platform/db/Paginas.cpp", "#include <mysql.h>\n", "an engine's header outside"},
+    {"src/platform/db/sqlite/Archivo.cpp", "#include <mariadb/mysql.h>\n", "an engine's header outside"},
+    {"src/platform/db/mysql/Cliente.cpp", "#include <mysql.h>\n#include <mysql/errmsg.h>\n", nullptr},
+    {"src/platform/db/odbc/Cliente.cpp", "#include <mysqld_error.h>\n#include <sqlext.h>\n", nullptr},
+    // Qt's SQL module is no engine of the program: no folder includes it, platform/db neither.
+    {"src/data/Instalar.cpp", "#include <QSqlDatabase>\n", "a header of Qt's SQL module"},
+    {"src/app/Copiar.cpp", "#include <QtSql/QSqlQuery>\n", "a header of Qt's SQL module"},
+    {"src/app/Copiar.cpp", "#include <QtSql>\n", "a header of Qt's SQL module"},
+    {"src/platform/db/Paginas.cpp", "#include <qsqldatabase.h>\n", "a header of Qt's SQL module"},
+    {"src/platform/db/odbc/Driver.cpp", "#include <QSqlError>\n", "a header of Qt's SQL module"},
+    // Names that only look alike.
+    {"src/data/Instalar.cpp",
+     "#include <QSplitter>\n#include <QSortFilterProxyModel>\n#include \"platform/db/SqlQuote.h\"\n", nullptr},
     // A comparison split over two lines is one comparison.
     {"src/platform/db/Paginas.cpp", "if (m_connection.dialect()\n    != tipo) return;\n", "tests which engine it has"},
     {"src/platform/db/Paginas.h", "return Dialect::MySql\n    == dialecto ? a : b;\n", "tests which engine it has"},
@@ -82,6 +107,9 @@ const Caso kCasosDePrueba[] = {
     {"tests/tools/Prueba_test.cpp", "#include \"app/mMainTramvale.h\"\n", nullptr},
     {"tests/tools/Prueba_test.cpp", "#include \"platform/db/odbc/OdbcDriver.h\"\n",
      "of an engine folder from outside platform/db"},
+    {"tests/data/Prueba_test.cpp", "#include <mysql/mysql.h>\n", "an engine's header outside"},
+    {"tests/platform/db/odbc/Prueba_test.cpp", "#include <mysql.h>\n", nullptr},
+    {"tests/support/Ayuda.h", "#include <QSqlQuery>\n", "a header of Qt's SQL module"},
 };
 // clang-format on
 
@@ -114,7 +142,7 @@ void revisar(const Caso &caso) {
     }
 }
 
-TEST(CheckLayers, AnEngineFolderIsReachedFromPlatformDbAloneAndItsSharedFilesNeverTestTheDialect) {
+TEST(CheckLayers, AnEngineFolderIsReachedFromPlatformDbAloneAndNoFileThereTestsTheDialect) {
     for (const Caso &caso : kCasos) revisar(caso);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "support/AvisoRegistrado.h"
+#include "support/RegistroDeEsperas.h"
 #include "vouchers/clsBloquear.h"
 #include "vouchers/clsNumeradores.h"
 
@@ -125,11 +126,14 @@ TEST_P(Numeradores, AnotherCopyWaitsForTheGlobalLockAndGivesUpOnlyAfterItsBound)
     auto propia = sesion.ConexionPrincipal;
     sesion.ConexionPrincipal = otra;
     clsBloquear segunda;
+    const testsupport::RegistroDeEsperas esperas(platform::db::BoundedWait::Kind::Lock);
     QElapsedTimer reloj;
     reloj.start();
     EXPECT_FALSE(segunda.Bloquear());
     EXPECT_GE(reloj.elapsed(), Limite);
-    EXPECT_LT(reloj.elapsed(), 4 * Limite);
+    // The tries waited one bound between them, and gave up at its deadline.
+    EXPECT_EQ(esperas.vencidas(), 1);
+    esperas.comprobar();
     EXPECT_FALSE(otra->inTransaction());
     sesion.ConexionPrincipal = propia;
     EXPECT_TRUE(b.Desbloquear());

@@ -4,9 +4,13 @@
 #include "platform/db/HeldWork.h"
 #include "platform/runtime/ErrorState.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -30,6 +34,8 @@ constexpr KindText kKinds[] = {
     {30000, "Esperando a otra terminal…", "La base de datos está ocupada esperando a otra terminal.", true},
     {5000, "Esperando al servidor de impresión…",
      "La base de datos está ocupada esperando al servidor de impresión.", false},
+    // The mail composer is watched only for an early failure: too short a wait to be shown.
+    {500, nullptr, nullptr, false},
 };
 constexpr std::size_t kKindCount = std::size(kKinds);
 
@@ -37,9 +43,13 @@ const KindText &textOf(Kind kind) {
     return kKinds[static_cast<std::size_t>(kind)];
 }
 
-std::atomic<int> g_limitMs[kKindCount] = {kKinds[0].limitMs, kKinds[1].limitMs};
-std::atomic<int> g_longestMs[kKindCount] = {0, 0};
+std::atomic<int> g_limitMs[kKindCount] = {kKinds[0].limitMs, kKinds[1].limitMs, kKinds[2].limitMs};
 BoundedWait::Notice g_notice;
+
+// The records kept for the Recorder of each kind, if one lives.
+std::mutex g_recordsMutex;
+std::atomic<bool> g_recording[kKindCount] = {false, false};
+std::vector<BoundedWait::Record> g_records[kKindCount];
 
 // The kind of the wait that serves the windows on this thread, if one does.
 thread_local std::optional<Kind> t_serving;
@@ -77,6 +87,23 @@ int sinceMs(BoundedWait::Clock::time_point from, BoundedWait::Clock::time_point 
         0, std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count()));
 }
 
+int wholeMs(BoundedWait::Clock::duration d) {
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+// How long this thread has stood ready to run while others ran, since it began (the kernel's
+// scheduler statistics, second field); unknown where the kernel does not keep them.
+std::optional<BoundedWait::Clock::duration> timeHeldBack() {
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char text[128] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    unsigned long long running = 0, ready = 0;
+    if (n <= 0 || std::sscanf(text, "%llu %llu", &running, &ready) != 2) return std::nullopt;
+    return std::chrono::nanoseconds(ready);
+}
+
 }  // namespace
 
 void BoundedWait::installNotice(Notice notice) {
@@ -111,25 +138,38 @@ void BoundedWait::afterWaits(std::function<void()> work) {
     t_afterWaits.push_back(std::move(work));
 }
 
-int BoundedWait::longestMs(Kind kind) {
-    return g_longestMs[static_cast<std::size_t>(kind)].load();
+BoundedWait::Recorder::Recorder(Kind kind) : m_kind(kind) {
+    const std::lock_guard<std::mutex> lock(g_recordsMutex);
+    assert(!g_recording[static_cast<std::size_t>(kind)]);
+    g_records[static_cast<std::size_t>(kind)].clear();
+    g_recording[static_cast<std::size_t>(kind)] = true;
 }
 
-void BoundedWait::resetLongest(Kind kind) {
-    g_longestMs[static_cast<std::size_t>(kind)].store(0);
+BoundedWait::Recorder::~Recorder() {
+    const std::lock_guard<std::mutex> lock(g_recordsMutex);
+    g_recording[static_cast<std::size_t>(m_kind)] = false;
+    g_records[static_cast<std::size_t>(m_kind)].clear();
+}
+
+std::vector<BoundedWait::Record> BoundedWait::Recorder::records() const {
+    const std::lock_guard<std::mutex> lock(g_recordsMutex);
+    return g_records[static_cast<std::size_t>(m_kind)];
+}
+
+void BoundedWait::Recorder::clear() {
+    const std::lock_guard<std::mutex> lock(g_recordsMutex);
+    g_records[static_cast<std::size_t>(m_kind)].clear();
 }
 
 BoundedWait::BoundedWait(Kind kind) : m_kind(kind) {
     ++t_waits;
+    m_record.kind = kind;
+    m_record.thread = std::this_thread::get_id();
 }
 
 BoundedWait::~BoundedWait() {
     if (m_started) {
-        const int waited = sinceMs(m_start, Clock::now());
-        std::atomic<int> &longest = g_longestMs[static_cast<std::size_t>(m_kind)];
-        int before = longest.load();
-        while (waited > before && !longest.compare_exchange_weak(before, waited)) {
-        }
+        if (!m_finished) close(m_gaveUp || expired() ? Ending::Deadline : Ending::Answer);
         if (m_shown && g_notice.show) notify(m_kind, [this] { g_notice.show(noticeText(m_kind), false); });
     }
     if (--t_waits == 0 && !t_afterWaits.empty())
@@ -145,19 +185,68 @@ void BoundedWait::start(int limit, std::chrono::milliseconds waited,
     m_cap = deadline;
     m_deadline = m_start + m_limit;
     if (deadline) m_deadline = std::min(m_deadline, *deadline);
+    m_record.limitMs = limit;
+    if (g_recording[static_cast<std::size_t>(m_kind)]) m_delayAtStart = timeHeldBack();
 }
 
-void BoundedWait::renew() {
+void BoundedWait::renew(Clock::time_point ceiling) {
     assert(m_started);
-    m_deadline = Clock::now() + m_limit;
-    if (m_cap) m_deadline = std::min(m_deadline, *m_cap);
+    Clock::time_point renewed = std::min(Clock::now() + m_limit, ceiling);
+    if (m_cap) renewed = std::min(renewed, *m_cap);
+    if (renewed <= m_deadline) return;
+    m_deadline = renewed;
+    ++m_record.renewals;
+}
+
+std::chrono::milliseconds BoundedWait::step(std::chrono::milliseconds most) {
+    assert(m_started);
+    const Clock::time_point now = Clock::now();
+    if (now >= m_deadline) return std::chrono::milliseconds(0);
+    // Rounded up: a step of 0 ms is no step, and a library asked for 0 may wait with no bound.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - now);
+    const std::chrono::milliseconds asked = std::max(std::chrono::milliseconds(1), std::min(most, left));
+    noteStep(now + asked);
+    return asked;
+}
+
+void BoundedWait::noteStep(Clock::time_point until) {
+    ++m_record.steps;
+    m_record.askedPastMs = std::max(m_record.askedPastMs, wholeMs(until - m_deadline));
+}
+
+void BoundedWait::excuse(Clock::duration late) {
+    if (late > Clock::duration::zero()) m_excused += late;
+}
+
+void BoundedWait::finish(Ending ending) {
+    if (m_started && !m_finished) close(ending);
+}
+
+void BoundedWait::close(Ending ending) {
+    m_finished = true;
+    const Clock::time_point end = Clock::now();
+    m_record.ending = ending;
+    m_record.grantedMs = sinceMs(m_start, m_deadline);
+    m_record.wallMs = sinceMs(m_start, end);
+    if (!g_recording[static_cast<std::size_t>(m_kind)]) return;
+    Clock::duration excused = m_excused;
+    if (const auto now = timeHeldBack(); now && m_delayAtStart) excused += *now - *m_delayAtStart;
+    // One begun past its deadline (a later statement of an operation that spent its bound) went on
+    // past it from its start.
+    m_record.overrunMs = std::max(0, wholeMs(end - std::max(m_deadline, m_start) - excused));
+    const std::lock_guard<std::mutex> lock(g_recordsMutex);
+    if (g_recording[static_cast<std::size_t>(m_kind)])
+        g_records[static_cast<std::size_t>(m_kind)].push_back(m_record);
 }
 
 bool BoundedWait::again() {
     assert(m_started);
     const Clock::time_point now = Clock::now();
-    if (now >= m_deadline) return false;
-    if (now - m_start < std::chrono::milliseconds(kNoticeAfterMs)) return true;
+    if (now >= m_deadline) {
+        m_gaveUp = true;
+        return false;
+    }
+    if (now - m_start < std::chrono::milliseconds(kNoticeAfterMs) || !textOf(m_kind).notice) return true;
     // A wait begun from the served windows is part of the one that serves them.
     if (t_serving) return true;
     if (!m_shown) {

@@ -36,7 +36,8 @@ bool copyJetFile(const QString &from, const QString &to, CopySource source, Path
 QStringList jetFilesToWrite(const QString &path);
 // Why the file at `path` is plainly no database, before any engine opens it, as a sentence that
 // names the file ("El archivo /x/SS.mdb está vacío (0 bytes): no es una base de datos."): missing,
-// unreadable for this user, empty, or of another format. Empty when it may be one: whether it
+// in a folder this user may not enter (never said missing), unreadable for this user, empty, or of
+// another format. Empty when it may be one: whether it
 // opens is the open's to say.
 QString jetFileFault(const QString &path);
 // Changes the CREATE text of each table of the Jet file at `path` to what `change` gives for it, in

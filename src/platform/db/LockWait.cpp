@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace platform::db::LockWait {
 
@@ -39,13 +40,34 @@ bool Statement::again(int limit, std::chrono::milliseconds waited) {
     if (!m_wait.started()) {
         std::optional<Clock::time_point> deadline;
         if (t_operations > 0) {
-            if (!t_operationDeadline)
-                t_operationDeadline = Clock::now() - waited + std::chrono::milliseconds(limitMs());
-            deadline = t_operationDeadline;
+            const bool first = !t_operationDeadline;
+            if (first) t_operationDeadline = Clock::now() - waited + std::chrono::milliseconds(limitMs());
+            // The operation's first wait, which set its deadline, ends by it only when its own bound
+            // is longer: the clock read a moment apart would otherwise cut it short of its bound.
+            if (!first || limit > limitMs()) deadline = t_operationDeadline;
         }
         m_wait.start(limit, waited, deadline);
     }
-    return m_wait.again();
+    if (m_wait.again()) return true;
+    // What follows (the failure, a rollback) is no longer part of the wait.
+    m_wait.finish(BoundedWait::Ending::Deadline);
+    return false;
+}
+
+bool Statement::fits(int limit, std::chrono::milliseconds slice) {
+    if (m_outer) return m_outer->fits(limit, slice);
+    // Not begun yet: a try that turns into a wait is counted from its start (again()'s `waited`).
+    if (!m_wait.started()) return slice.count() <= remaining(limit);
+    const Clock::time_point until = Clock::now() + slice;
+    if (until > m_wait.deadline()) return false;
+    m_wait.noteStep(until);
+    return true;
+}
+
+void Statement::pause(std::chrono::microseconds most) {
+    if (m_outer) return m_outer->pause(most);
+    const std::chrono::milliseconds allowed = m_wait.step(std::chrono::ceil<std::chrono::milliseconds>(most));
+    if (allowed.count() > 0) std::this_thread::sleep_for(std::min<std::chrono::microseconds>(most, allowed));
 }
 
 int Statement::remaining(int limit) const {

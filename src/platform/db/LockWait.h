@@ -31,6 +31,12 @@ public:
     // never past the operation's bound); shows the notice and serves the windows once the wait
     // has grown long. An engine that tells of a wait only once it has lasted a while says how long.
     bool again(int limit, std::chrono::milliseconds waited = std::chrono::milliseconds(0));
+    // Whether a try the engine bounds by its own measure (`slice` at the longest) ends within what
+    // is left of the wait; before the first wait, of `limit`. One that fits is kept in the wait's
+    // record as a step.
+    bool fits(int limit, std::chrono::milliseconds slice);
+    // Sleeps `most` at the longest between two tries, never past the wait's deadline.
+    void pause(std::chrono::microseconds most);
     // What is left of the wait, in ms (the whole `limit` before the first wait).
     int remaining(int limit) const;
     // The statement this thread runs now, if any.

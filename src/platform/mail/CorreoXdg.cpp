@@ -1,19 +1,21 @@
 #include "platform/mail/CorreoXdg.h"
 
+#include "platform/db/BoundedWait.h"
 #include "platform/runtime/ErrorState.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <chrono>
 
 namespace platform::mail {
 
 namespace {
 
-// How long the composer is watched for an early failure (no composer on the desktop, an argument
-// refused). One still running by then has the message and the user composes there: the window
-// goes on.
-constexpr int VigilanciaMs = 500;
+using platform::db::BoundedWait;
+
+// How long letting go of the shell may take: it is killed, and ends at once.
+constexpr int FinDelLanzadorMs = 500;
 // The composer runs under a shell that waits for it; when the watch ends the shell goes and the
 // composer, the shell's child and not the program's, stays with the user.
 const QString Lanzador = QStringLiteral("\"$0\" \"$@\" </dev/null & wait $!");
@@ -44,18 +46,27 @@ void CorreoXdg::Enviar(const Mensaje &mensaje) {
     lanzador.setStandardInputFile(QProcess::nullDevice());
     lanzador.setStandardOutputFile(QProcess::nullDevice());
     lanzador.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The composer is watched for an early failure (no composer on the desktop, an argument
+    // refused), one watch for its start and its end. One still running by then has the message and
+    // the user composes there: the window goes on.
+    BoundedWait vigilancia(BoundedWait::Kind::MailComposer);
+    const std::chrono::milliseconds limite(BoundedWait::limitMs(BoundedWait::Kind::MailComposer));
     lanzador.start();
-    if (!lanzador.waitForStarted(VigilanciaMs)) {
+    vigilancia.start(int(limite.count()));
+    if (!lanzador.waitForStarted(int(vigilancia.step(limite).count()))) {
+        vigilancia.finish(vigilancia.expired() ? BoundedWait::Ending::Deadline : BoundedWait::Ending::Other);
         lanzador.kill();
-        lanzador.waitForFinished(VigilanciaMs);
+        lanzador.waitForFinished(FinDelLanzadorMs);
         throw VbError(ErrorFallaGeneral, QStringLiteral("No se pudo abrir el programa de correo del equipo"));
     }
-    if (!lanzador.waitForFinished(VigilanciaMs)) {
+    if (!lanzador.waitForFinished(int(vigilancia.step(limite).count()))) {
+        vigilancia.finish(BoundedWait::Ending::Deadline);
         // Only the shell is ended: the composer is left open, with the message.
         lanzador.kill();
-        lanzador.waitForFinished(VigilanciaMs);
+        lanzador.waitForFinished(FinDelLanzadorMs);
         return;
     }
+    vigilancia.finish(BoundedWait::Ending::Answer);
     if (lanzador.exitStatus() != QProcess::NormalExit || lanzador.exitCode() != 0)
         throw VbError(ErrorFallaGeneral, QStringLiteral("El programa de correo no pudo preparar el mensaje"));
 }

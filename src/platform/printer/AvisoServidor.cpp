@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QMetaObject>
 #include <mutex>
+#include <thread>
 
 namespace platform::printer::AvisoServidor {
 
@@ -14,6 +15,8 @@ namespace {
 std::mutex g_mutex;
 Aviso g_aviso;
 QStringList g_rechazadas;
+bool g_cerrado = false;
+std::thread::id g_cerradoDesde;
 
 void decirAqui(const QString &texto) {
     Aviso aviso;
@@ -34,8 +37,11 @@ void establecer(Aviso aviso) {
 void decir(const QString &texto) {
     // The log writes to the program's databases, which belong to its main thread: the line waits
     // for that thread's loop, even when said there (from a destructor while an error unwinds).
-    // With no application (the program ending) nothing may write to them any more.
-    QCoreApplication *aplicacion = QCoreApplication::instance();
+    // With no application (the program ending) nothing may write to them any more. Once the
+    // program closed this on its way out, another thread does not even look at the application.
+    const std::lock_guard<std::mutex> cierre(g_mutex);
+    QCoreApplication *aplicacion =
+        g_cerrado && std::this_thread::get_id() != g_cerradoDesde ? nullptr : QCoreApplication::instance();
     if (aplicacion)
         QMetaObject::invokeMethod(
             aplicacion,
@@ -50,6 +56,12 @@ void decir(const QString &texto) {
             Qt::QueuedConnection);
     else
         qWarning().noquote() << texto;
+}
+
+void cerrar() {
+    const std::lock_guard<std::mutex> cierre(g_mutex);
+    g_cerrado = true;
+    g_cerradoDesde = std::this_thread::get_id();
 }
 
 void rechazada(const QString &mensaje) {

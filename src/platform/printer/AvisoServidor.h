@@ -14,6 +14,9 @@ void establecer(Aviso aviso);
 
 // A line for the log, said later on the program's main thread, from whichever thread it comes.
 void decir(const QString &texto);
+// The program is going: a line said from another thread from now on goes to standard error, never
+// to an application that may be being destroyed.
+void cerrar();
 
 // A cancel the server refused because the job had printed: logged, and kept for tomarRechazadas().
 void rechazada(const QString &mensaje);

@@ -1,9 +1,11 @@
 #include "platform/printer/ConexionCups.h"
 
+#include "platform/printer/DireccionServidor.h"
 #include "platform/printer/RespuestaIpp.h"
 
 #include <sys/ioctl.h>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform::printer::ConexionCups {
@@ -12,8 +14,8 @@ namespace {
 
 using db::BoundedWait;
 
-// How often the library hands a wait back to us, in seconds.
-constexpr double kPasoEspera = 0.1;
+// How often, at most, the library hands a wait back to us.
+constexpr std::chrono::milliseconds kPasoEspera{100};
 // The document goes out in parts of this size: each part the connection takes is the server at work.
 constexpr qsizetype kParteDocumento = 4096;
 
@@ -44,11 +46,27 @@ QString respuestaHttp(http_status_t estado) {
            QStringLiteral(" (") + QString::fromUtf8(httpStatus(estado)) + QLatin1Char(')');
 }
 
-// Why no answer came: the bound ran out, or the connection failed.
-void sinRespuesta(Respuesta &r, http_t *http, const Espera &espera) {
+// Why no answer came: the bound ran out, or the connection failed. The exchange ends there, and
+// its connection goes: the library would make it again with a wait of its own.
+void sinRespuesta(Respuesta &r, Http &http, Espera &espera) {
     r.ipp.reset();
     r.vencida = espera.vencida();
-    r.motivo = r.vencida ? noResponde(espera.limiteMs()) : conexionCortada(http);
+    r.motivo = r.vencida ? noResponde(espera.limiteMs()) : conexionCortada(http.get());
+    espera.terminar(false);
+    http.reset();
+}
+
+// The answer's IPP message, read through the connection's own reads, which hand every silence to
+// the wait (the library's reader of a message counts one silence of a tenth of a second as the end).
+ssize_t leerRespuesta(void *http, ipp_uchar_t *destino, size_t largo) {
+    size_t leido = 0;
+    while (leido < largo) {
+        const ssize_t n =
+            httpRead2(static_cast<http_t *>(http), reinterpret_cast<char *>(destino) + leido, largo - leido);
+        if (n <= 0) return leido > 0 ? ssize_t(leido) : -1;
+        leido += size_t(n);
+    }
+    return ssize_t(leido);
 }
 
 // Writes the request's first line, fields and IPP message; false when the connection failed.
@@ -98,17 +116,25 @@ bool reconectar(const QByteArray &servidor, Http &http, Espera &espera, QString 
 Respuesta pedirUnaVez(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *pedido,
                       const QByteArray &recurso, const QByteArray &documento) {
     Respuesta r;
+    espera.empezar();
+    if (espera.vencida()) {
+        sinRespuesta(r, http, espera);
+        return r;
+    }
+    if (!documento.isEmpty()) espera.conDocumento();
     // A connection the server closed is made again at once; one that fails the request's first
     // line (closed by the server while idle) once more.
     bool rehacer = !http || hayQueReconectar(http.get());
     for (int intento = 0;; ++intento) {
         if (rehacer && !reconectar(servidor, http, espera, r.motivo)) {
             r.vencida = espera.vencida();
+            espera.terminar(false);
             return r;
         }
+        espera.vigilar(http.get());
         if (escribirPedido(http.get(), pedido, recurso, documento.size())) break;
         if (intento > 0 || espera.vencida()) {
-            sinRespuesta(r, http.get(), espera);
+            sinRespuesta(r, http, espera);
             return r;
         }
         rehacer = true;
@@ -116,7 +142,7 @@ Respuesta pedirUnaVez(const QByteArray &servidor, Http &http, Espera &espera, ip
     // A server that answers before it took the whole document says why in that answer.
     const bool todo = escribirDocumento(http.get(), espera, documento);
     if (todo && httpFlushWrite(http.get()) < 0) {
-        sinRespuesta(r, http.get(), espera);
+        sinRespuesta(r, http, espera);
         return r;
     }
     r.enviado = todo;
@@ -126,24 +152,25 @@ Respuesta pedirUnaVez(const QByteArray &servidor, Http &http, Espera &espera, ip
            httpGetState(http.get()) != HTTP_STATE_WAITING && !espera.vencida()) {
     }
     if (estado == HTTP_STATUS_ERROR || estado == HTTP_STATUS_CONTINUE) {
-        sinRespuesta(r, http.get(), espera);
+        sinRespuesta(r, http, espera);
         return r;
     }
     if (estado != HTTP_STATUS_OK) {
         httpFlush(http.get());
+        espera.terminar(true);
         r.http = int(estado);
         r.motivo = respuestaHttp(estado);
         return r;
     }
     r.ipp.reset(ippNew());
     ipp_state_t lectura;
-    while ((lectura = ippRead(http.get(), r.ipp.get())) != IPP_STATE_DATA) {
+    while ((lectura = ippReadIO(http.get(), leerRespuesta, 1, nullptr, r.ipp.get())) != IPP_STATE_DATA) {
         if (lectura == IPP_STATE_ERROR) {
-            sinRespuesta(r, http.get(), espera);
+            sinRespuesta(r, http, espera);
             return r;
         }
     }
-    espera.avanzo();
+    espera.terminar(true);
     if (!RespuestaIpp::exitosa(r.estado())) {
         ipp_attribute_t *texto = ippFindAttribute(r.ipp.get(), "status-message", IPP_TAG_TEXT);
         r.motivo = RespuestaIpp::motivo(
@@ -161,15 +188,86 @@ int limiteServidor() {
 }
 
 Espera::Espera(int limiteMs, bool conTope) : m_limiteMs(limiteMs) {
-    if (conTope)
-        m_espera.start(limiteMs, {}, BoundedWait::Clock::now() + std::chrono::milliseconds(limiteMs));
-    else
-        m_espera.start(limiteMs);
+    if (conTope) m_tope = Clock::now() + std::chrono::milliseconds(limiteMs);
+    empezar();
+}
+
+Espera::~Espera() {
+    terminar(false);
+}
+
+int Espera::restanteMs() {
+    empezar();
+    return m_espera && !cortada() ? m_espera->remainingMs() : 0;
+}
+
+bool Espera::vencida() const {
+    return m_vencida || cortada() || (m_espera && (m_espera->expired() || m_plazo->cortado()));
+}
+
+void Espera::empezar() {
+    if (m_espera || m_vencida || cortada()) return;
+    m_espera.emplace(db::BoundedWait::Kind::PrintServer);
+    m_espera->start(m_limiteMs, {}, m_tope);
+    m_techo = m_espera->deadline();
+    m_documento = false;
+    m_plazo->fijar(m_espera->deadline());
+}
+
+void Espera::conDocumento() {
+    empezar();
+    if (!m_espera) return;
+    m_documento = true;
+    m_techo = m_espera->deadline() + std::chrono::milliseconds(m_limiteMs) * (kLimitesPorDocumento - 1);
+    if (m_tope) m_techo = std::min(m_techo, *m_tope);
+}
+
+void Espera::avanzo() {
+    if (!m_espera || !m_documento) return;
+    m_espera->renew(m_techo);
+    m_plazo->mover(m_espera->deadline());
+}
+
+void Espera::terminar(bool contestada) {
+    if (!m_espera) return;
+    m_respondio = m_respondio || contestada;
+    const bool vencio = !contestada && (m_espera->expired() || m_plazo->cortado());
+    m_vencida = m_vencida || vencio;
+    // The watchdog slept until the deadline, and its cut came as late as its thread was let run:
+    // no time of this wait's own.
+    if (m_plazo->cortado() && !cortada()) {
+        m_espera->noteStep(m_plazo->pedido());
+        m_espera->excuse(m_plazo->demora());
+    }
+    using Ending = db::BoundedWait::Ending;
+    m_espera->finish(contestada ? Ending::Answer : vencio ? Ending::Deadline : Ending::Other);
+    m_plazo->fijar(Clock::time_point::max());
+    m_plazo->vigilar(-1);
+    m_espera.reset();
+}
+
+std::chrono::milliseconds Espera::paso(std::chrono::milliseconds maximo) {
+    empezar();
+    if (!m_espera || cortada()) return std::chrono::milliseconds(0);
+    return m_espera->step(maximo);
+}
+
+void Espera::vigilar(http_t *http) {
+    m_pendiente = 0;
+    m_plazo->vigilar(http ? httpGetFd(http) : -1);
+    if (!http) return;
+    const std::chrono::milliseconds espera = paso(kPasoEspera);
+    if (espera.count() > 0) httpSetTimeout(http, double(espera.count()) / 1000.0, seguirEsperando, this);
 }
 
 bool Espera::seguir(http_t *http) {
     notarLectura(http);
-    return m_espera.again();
+    if (!m_espera || cortada() || !m_espera->again()) return false;
+    const std::chrono::milliseconds espera = m_espera->step(kPasoEspera);
+    if (espera.count() == 0) return false;
+    // The next wait of the library never ends past the deadline.
+    httpSetTimeout(http, double(espera.count()) / 1000.0, seguirEsperando, this);
+    return true;
 }
 
 // What the server has still to read of what was sent: it shrinks while the server reads.
@@ -178,6 +276,11 @@ void Espera::notarLectura(http_t *http) {
     if (!http || ::ioctl(httpGetFd(http), TIOCOUTQ, &pendiente) != 0) return;
     if (pendiente < m_pendiente) avanzo();
     m_pendiente = pendiente;
+}
+
+void cortar(const std::shared_ptr<VigiaConexiones::Plazo> &plazo) {
+    plazo->cortar();
+    DireccionServidor::despertar();
 }
 
 QString textoServidor(const QByteArray &servidor) {
@@ -195,13 +298,24 @@ QString noResponde(int limiteMs) {
 }
 
 Http abrir(const QByteArray &servidor, Espera &espera, QString &motivo) {
-    Http http(httpConnect2(servidor.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                           espera.restanteMs(), nullptr));
+    // The port this thread's library names for its own server; another thread's (the background's)
+    // is the one its name was last looked up on.
+    const int puerto = servidor == QByteArray(cupsServer()) ? ippPort() : 0;
+    Http http;
+    if (http_addrlist_t *direcciones = DireccionServidor::buscar(servidor, puerto, espera)) {
+        // 0 would make no connection at all: nothing is tried once the wait ran out.
+        const int ms = int(espera.paso(std::chrono::milliseconds(INT_MAX)).count());
+        if (ms > 0)
+            http.reset(httpConnect2(servidor.constData(), puerto > 0 ? puerto : ippPort(), direcciones,
+                                    AF_UNSPEC, cupsEncryption(), 1, ms, nullptr));
+        httpAddrFreeList(direcciones);
+    }
     if (!http) {
         motivo = espera.vencida() ? noResponde(espera.limiteMs()) : noAlcanzado(servidor);
+        espera.terminar(false);
         return nullptr;
     }
-    httpSetTimeout(http.get(), kPasoEspera, seguirEsperando, &espera);
+    espera.vigilar(http.get());
     return http;
 }
 
@@ -247,8 +361,10 @@ Respuesta pedir(const QByteArray &servidor, Http &http, Espera &espera, ipp_t *p
 
 Respuesta pedirEstado(const QByteArray &servidor, Http &http, Espera &espera, const QByteArray &cola,
                       int trabajo) {
+    static const char *const kAtributos[] = {"job-state", "job-state-reasons"};
     ipp_t *pedido = pedidoDeTrabajo(IPP_OP_GET_JOB_ATTRIBUTES, cola, trabajo);
-    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kAtributos)), nullptr, kAtributos);
     return pedir(servidor, http, espera, pedido, "/jobs/");
 }
 

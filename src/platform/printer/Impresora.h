@@ -26,6 +26,9 @@ struct ImpresionElegida {
     // The names of the documents that reached it with every page and every copy, in order; a name
     // several documents share (one per copy) only when all of them did.
     QStringList impresos;
+    // Those of them the print server stopped on the printer as soon as it released them: they went
+    // to the printer, and print once it works again.
+    QStringList detenidos = {};
 };
 
 // The printer object the printing code draws on: a print position in twips from the top left

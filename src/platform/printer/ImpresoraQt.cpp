@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <optional>
 
 namespace platform::printer {
 
@@ -109,10 +110,16 @@ void ImpresoraQt::escribirArchivo(const Documento &documento) {
 
 Entrega ImpresoraQt::entregar(Documento &&documento) {
     switch (m_destino) {
-        case Destino::Dispositivo:
+        case Destino::Dispositivo: {
+            // Alone (a report printed straight away), the job is a document of its own: released,
+            // and told when that fails, as every print's lote is.
+            std::optional<LoteDocumento> solo;
+            if (!ServidorCups::Lote::vigente()) solo.emplace(documento.nombre);
             ServidorCups::enviar(m_nombre, documento.nombre, bytesPdf(documento, 1), documento.copias);
             LoteDocumento::anotarTrabajo(documento.copias);
+            if (solo) solo->liberar();
             return Entrega::Impreso;
+        }
         case Destino::Pdf:
             if (!m_pdf) {
                 m_bytes.open(QIODevice::WriteOnly);

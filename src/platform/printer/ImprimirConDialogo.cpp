@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 namespace platform::printer {
 
@@ -47,15 +48,27 @@ public:
         }
     }
     void entregado(const QString &nombre) { --m_faltan[nombre]; }
+    // Released, but stopped by the server on its printer.
+    void detenido(const QString &nombre) {
+        if (!m_detenidos.contains(nombre)) m_detenidos << nombre;
+    }
     QStringList completos() const {
         QStringList nombres;
         for (const QString &n : m_orden)
             if (m_faltan.value(n) == 0) nombres << n;
         return nombres;
     }
+    // Where the documents went, with those that reached it whole.
+    void anotar(ImpresionElegida &impresion) const {
+        impresion.impresos = completos();
+        impresion.detenidos.clear();
+        for (const QString &n : m_detenidos)
+            if (impresion.impresos.contains(n)) impresion.detenidos << n;
+    }
 
 private:
     QStringList m_orden;
+    QStringList m_detenidos;
     QHash<QString, int> m_faltan;
 };
 
@@ -113,25 +126,35 @@ bool ImprimirConDialogo(const QString &titulo, const QString &archivoPropuesto,
             const auto fin = std::find_if(d, documentos.end(), [&nombre = d->nombre](const Documento &o) {
                 return o.nombre != nombre;
             });
-            for (; d != fin; ++d) {
-                const Documento parte = paginasElegidas(*d, primera, eleccion->fromPage, eleccion->toPage);
-                primera += static_cast<int>(d->paginas.size());
-                if (parte.paginas.empty()) continue;
-                for (int i = 0; i < veces; ++i) destino->entregarDocumento(parte);
-                // Some of its pages only: the document did not reach paper whole.
-                if (parte.paginas.size() == d->paginas.size()) ++enteros;
+            // Every copy of the name, for a failure that stops it midway.
+            const int total = static_cast<int>(fin - d) * copias;
+            try {
+                for (; d != fin; ++d) {
+                    const Documento parte =
+                        paginasElegidas(*d, primera, eleccion->fromPage, eleccion->toPage);
+                    primera += static_cast<int>(d->paginas.size());
+                    if (parte.paginas.empty()) continue;
+                    for (int i = 0; i < veces; ++i) destino->entregarDocumento(parte);
+                    // Some of its pages only: the document did not reach paper whole.
+                    if (parte.paginas.size() == d->paginas.size()) ++enteros;
+                }
+            } catch (const VbError &e) {
+                // A server that does not hold jobs printed the copies sent before: said with them.
+                if (std::optional<ImpresionEnParte> enParte = lote.enParte(e, total)) throw *enParte;
+                throw;
             }
             lote.liberar();
             for (int i = 0; i < enteros; ++i) entregas.entregado((fin - 1)->nombre);
+            if (lote.detenidas() > 0) entregas.detenido((fin - 1)->nombre);
         }
         destino->terminar();
     } catch (const VbError &) {
         // What was released before the failure was printed all the same; a PDF file is written
         // at the end, whole or not at all.
-        if (impresion && !aArchivo) impresion->impresos = entregas.completos();
+        if (impresion && !aArchivo) entregas.anotar(*impresion);
         throw;
     }
-    if (impresion) impresion->impresos = entregas.completos();
+    if (impresion) entregas.anotar(*impresion);
     DecirCancelacionesRechazadas();
     return true;
 }

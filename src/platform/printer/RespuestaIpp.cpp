@@ -6,8 +6,11 @@ namespace platform::printer::RespuestaIpp {
 
 namespace {
 
-// The successful statuses are the first class of IPP's: 0x0000 to 0x00FF.
+// The successful statuses are the first class of IPP's: 0x0000 to 0x00FF; the server's errors
+// are 0x0500 to 0x05FF.
 constexpr int kPrimeraNoExitosa = 0x0100;
+constexpr int kPrimerErrorDelServidor = 0x0500;
+constexpr int kTrasErroresDelServidor = 0x0600;
 
 // A failure the server answered, in Spanish, and whether the server's own words may add a reason
 // to it: "The printer or class does not exist" only says again what the Spanish says, while a
@@ -58,6 +61,10 @@ QString sinPuntoFinal(QString texto) {
 
 bool exitosa(int estado) {
     return estado >= IPP_STATUS_OK && estado < kPrimeraNoExitosa;
+}
+
+bool errorDelServidor(int estado) {
+    return estado >= kPrimerErrorDelServidor && estado < kTrasErroresDelServidor;
 }
 
 QString motivo(int estado, const QString &textoServidor) {

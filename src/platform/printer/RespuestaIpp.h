@@ -12,6 +12,10 @@ namespace platform::printer::RespuestaIpp {
 // substituted-attributes, successful-ok-conflicting-attributes …): the server did what was asked.
 bool exitosa(int estado);
 
+// Whether an IPP status is one of the server's own errors (0x0500 to 0x05FF: busy, unavailable,
+// internal …): it says nothing of whether the request was carried out.
+bool errorDelServidor(int estado);
+
 // Why a request failed, from the status the server answered and the text that came with it (left
 // out where the Spanish of a known failure already says all it can: the server's words are then
 // only its own name for it, in whatever language it speaks).

@@ -3,6 +3,7 @@
 #include "platform/printer/AvisoServidor.h"
 #include "platform/printer/Cancelaciones.h"
 #include "platform/printer/ConexionCups.h"
+#include "platform/printer/EstadoTrabajo.h"
 #include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/RespuestaIpp.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <optional>
 
 namespace platform::printer::ServidorCups {
 
@@ -48,21 +50,19 @@ QString noResponde() {
     return QStringLiteral("el servidor de impresión no responde");
 }
 
-// False only when the server stayed silent (one that refuses the connection at once is not silent:
-// the call itself then tells it).
-bool sondear(const QByteArray &servidor) {
-    Espera sondeo(Cancelaciones::sondeoMs(), true);
+// False only when the server stayed silent: it answered nothing within the short question's bound,
+// not even one of the kept cancels it was sent first (one that answers them all slowly, filling the
+// bound, is not silent; nor is one that refuses the connection at once: the call itself then tells
+// it). The question is part of the call's wait and never outlasts it.
+bool sondear(const QByteArray &servidor, Espera &llamada) {
+    Espera sondeo(std::max(1, std::min(Cancelaciones::sondeoMs(), llamada.restanteMs())), true);
     QString motivo;
     Http http = ConexionCups::abrir(servidor, sondeo, motivo);
-    bool respondio = false;
-    if (http && Cancelaciones::hayPendientes(servidor)) {
-        respondio = Cancelaciones::enviarPendientes(servidor, http, sondeo);
-    } else if (http) {
-        respondio =
-            ConexionCups::pedir(servidor, http, sondeo, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/").ipp !=
-            nullptr;
-    }
-    const bool callado = !respondio && sondeo.vencida();
+    if (http && Cancelaciones::hayPendientes(servidor))
+        Cancelaciones::enviarPendientes(servidor, http, sondeo);
+    else if (http)
+        ConexionCups::pedir(servidor, http, sondeo, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    const bool callado = !sondeo.respondio() && sondeo.vencida();
     t_silenciosos[servidor] = callado;
     return !callado;
 }
@@ -70,7 +70,7 @@ bool sondear(const QByteArray &servidor) {
 // A connection of its own for each call, so the wait of one never carries over to the next; null
 // when the server cannot be reached, with the reason.
 Http conectar(const QByteArray &servidor, Espera &espera, QString &motivo) {
-    if ((t_silenciosos[servidor] || Cancelaciones::hayPendientes(servidor)) && !sondear(servidor)) {
+    if ((t_silenciosos[servidor] || Cancelaciones::hayPendientes(servidor)) && !sondear(servidor, espera)) {
         motivo = noResponde();
         return nullptr;
     }
@@ -134,25 +134,47 @@ int crearTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const Q
     notar(servidor, r);
     ipp_attribute_t *id = r.exitosa() ? ippFindAttribute(r.ipp.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     const int trabajo = id ? ippGetInteger(id, 0) : 0;
-    if (trabajo <= 0) motivo = r.motivo.isEmpty() ? RespuestaIpp::motivo(r.estado(), QString()) : r.motivo;
-    return trabajo;
-}
-
-// The job's state as the server last told it (its answer to the document, else asked); 0 when not
-// known, with why in `motivo`.
-int estadoDelTrabajo(const QByteArray &servidor, Http &http, Espera &espera, const Respuesta &documento,
-                     const QByteArray &cola, int trabajo, QString &motivo) {
-    if (const int estado = ConexionCups::estadoEn(documento)) return estado;
-    const Respuesta r = ConexionCups::pedirEstado(servidor, http, espera, cola, trabajo);
-    notar(servidor, r);
-    if (const int estado = ConexionCups::estadoEn(r)) return estado;
-    motivo = QStringLiteral("no se supo si el servidor de impresión retuvo el trabajo (") +
-             (r.motivo.isEmpty() ? QStringLiteral("no dijo su estado") : r.motivo) + QLatin1Char(')');
+    if (trabajo > 0) return trabajo;
+    if (!r.exitosa()) {
+        motivo = r.motivo.isEmpty() ? RespuestaIpp::motivo(r.estado(), QString()) : r.motivo;
+        return 0;
+    }
+    // It made a job it did not name: one that cannot be found to cancel. Made held and never given
+    // its document, such a job never prints.
+    motivo = QStringLiteral(
+        "el servidor de impresión creó el trabajo sin decir su número (queda retenido y "
+        "vacío: no se imprime)");
+    AvisoServidor::decir(
+        QStringLiteral("El servidor de impresión creó el trabajo '") + QString::fromUtf8(titulo) +
+        QStringLiteral("' en la impresora '") + QString::fromUtf8(cola) +
+        QStringLiteral("' sin decir su número: queda retenido y sin documento, y no se imprime."));
     return 0;
 }
 
-// Sends the job's document and reads the server's answer to it: empty when the server confirmed it,
-// else why not. Whatever the library returns, only that answer, with success, is a job sent.
+// The job's state as the server last told it (its answer to the document, else asked).
+EstadoTrabajo::Estado estadoDelTrabajo(const QByteArray &servidor, Http &http, Espera &espera,
+                                       const Respuesta &documento, const Lote::Trabajo &trabajo,
+                                       QString &motivo) {
+    EstadoTrabajo::Estado estado = EstadoTrabajo::en(documento);
+    if (estado.valor != 0) return estado;
+    const Respuesta r = ConexionCups::pedirEstado(servidor, http, espera, trabajo.cola, trabajo.id);
+    notar(servidor, r);
+    estado = EstadoTrabajo::en(r);
+    if (estado.valor == 0)
+        motivo = QStringLiteral("no se supo si el servidor de impresión retuvo el trabajo (") +
+                 (r.motivo.isEmpty() ? QStringLiteral("no dijo su estado") : r.motivo) + QLatin1Char(')');
+    return estado;
+}
+
+// "el trabajo 'F/V A-0001-00000122' de la impresora 'Oficina'".
+QString nombrar(const Lote::Trabajo &t) {
+    return QStringLiteral("el trabajo '") + t.titulo + QStringLiteral("' de la impresora '") +
+           QString::fromUtf8(t.cola) + QLatin1Char('\'');
+}
+
+// Sends the job's document and reads the server's answer to it: empty when the server confirmed it
+// and holds the job (or prints it as it came), else why not. Whatever the library returns, only that
+// answer, with success, is a job sent.
 QString enviarDocumento(const QByteArray &servidor, Http &http, Espera &espera, Lote::Trabajo &trabajo,
                         const QByteArray &pdf) {
     ipp_t *pedido = ConexionCups::pedidoDeTrabajo(IPP_OP_SEND_DOCUMENT, trabajo.cola, trabajo.id);
@@ -164,21 +186,34 @@ QString enviarDocumento(const QByteArray &servidor, Http &http, Espera &espera, 
     notar(servidor, r);
     if (!r.exitosa()) return r.motivo;
     QString incierto;
-    const int estado = estadoDelTrabajo(servidor, http, espera, r, trabajo.cola, trabajo.id, incierto);
+    const EstadoTrabajo::Estado estado = estadoDelTrabajo(servidor, http, espera, r, trabajo, incierto);
     // Not known is not "not held": the lote cancels it rather than count it printed.
-    if (estado == 0) return incierto;
-    if (estado != IPP_JSTATE_HELD) {
-        // It prints as it came, as before jobs were held: nothing is left to release or cancel.
-        trabajo.retenido = false;
-        trabajo.terminado = true;
-        RegistroRetenidos::quitar(servidor, trabajo.id);
-        AvisoServidor::decir(QStringLiteral("El servidor de impresión no retuvo el trabajo '") +
-                             trabajo.titulo + QStringLiteral("' de la impresora '") +
-                             QString::fromUtf8(trabajo.cola) +
-                             QStringLiteral("': se imprime sin esperar el resto de ") +
-                             (t_lote ? t_lote->descripcion() : trabajo.titulo) + QLatin1Char('.'));
+    if (estado.valor == 0) return incierto;
+    switch (estado.destino) {
+        case EstadoTrabajo::Destino::Retenido:
+            trabajo.confirmado = true;
+            return {};
+        case EstadoTrabajo::Destino::Imprime:
+        case EstadoTrabajo::Destino::Detenido:
+            // It prints as it came, as before jobs were held: nothing is left to release or cancel.
+            trabajo.confirmado = true;
+            trabajo.salida =
+                estado.destino == EstadoTrabajo::Destino::Detenido ? Salida::Detenida : Salida::Impresa;
+            RegistroRetenidos::quitar(servidor, trabajo.id);
+            AvisoServidor::decir(QStringLiteral("El servidor de impresión no retuvo ") + nombrar(trabajo) +
+                                 QStringLiteral(": se imprime sin esperar el resto de ") +
+                                 (t_lote ? t_lote->descripcion() : trabajo.titulo) + QLatin1Char('.'));
+            return {};
+        case EstadoTrabajo::Destino::NoSale:
+            // The server dropped it itself: nothing of it prints, nothing is left to cancel.
+            trabajo.salida = Salida::Cancelada;
+            RegistroRetenidos::quitar(servidor, trabajo.id);
+            return EstadoTrabajo::motivo(estado);
+        case EstadoTrabajo::Destino::Desconocido:
+            break;
     }
-    return {};
+    // A state not known may be anything: the lote cancels it.
+    return EstadoTrabajo::motivo(estado);
 }
 
 int enviarEn(Lote &lote, const QString &cola, const QString &titulo, const QByteArray &pdf, int copias) {
@@ -205,6 +240,32 @@ Retenido retenido(const Lote::Trabajo &t) {
     return {t.servidor, t.cola, t.id, t.titulo};
 }
 
+// After a release the server got and did not answer: its state once the server answers, asked on a
+// new connection within the short wait of a question to a silent server; not known when it does not
+// answer then either.
+EstadoTrabajo::Estado estadoTrasLiberar(const Lote::Trabajo &t) {
+    Espera espera(Cancelaciones::sondeoMs(), true);
+    QString motivo;
+    Http http = ConexionCups::abrir(t.servidor, espera, motivo);
+    if (!http) return {};
+    const Respuesta r = ConexionCups::pedirEstado(t.servidor, http, espera, t.cola, t.id);
+    notar(t.servidor, r);
+    if (Cancelaciones::sinRespuesta(r)) return {};
+    return EstadoTrabajo::en(r);
+}
+
+// After a release the server answered: the job's state as that answer tells it, else asked once on
+// the same connection. A job the server says it stopped went to its printer, not to paper.
+EstadoTrabajo::Estado estadoLiberado(const Lote::Trabajo &t, const Respuesta &liberacion, Http &http,
+                                     Espera &espera) {
+    EstadoTrabajo::Estado estado = EstadoTrabajo::en(liberacion);
+    if (estado.valor != 0 || !http) return estado;
+    const Respuesta r = ConexionCups::pedirEstado(t.servidor, http, espera, t.cola, t.id);
+    notar(t.servidor, r);
+    if (!r.ipp) http.reset();
+    return EstadoTrabajo::en(r);
+}
+
 }  // namespace
 
 ColaRechazada::ColaRechazada(QString cola, QString motivo)
@@ -215,20 +276,22 @@ ColaRechazada::ColaRechazada(QString cola, QString motivo)
 
 LiberacionParcial::LiberacionParcial(int liberados, int total, QString causa, bool incierta)
     : VbError(kErrorImpresora,
-              QStringLiteral("Se imprimieron %1 de %2 trabajos; los demás se cancelaron: ")
-                      .arg(liberados)
-                      .arg(total) +
-                  causa + QLatin1Char('.') +
-                  (incierta ? QLatin1Char(' ') +
-                                  LiberacionSinContestar(QStringLiteral("el trabajo %1").arg(liberados + 1))
-                            : QString())),
+              incierta ? QStringLiteral("Se imprimieron %1 de %2 trabajos. ").arg(liberados).arg(total) +
+                             LiberacionSinContestar(QStringLiteral("el trabajo %1").arg(liberados + 1), causa)
+                       : QStringLiteral("Se imprimieron %1 de %2 trabajos; los demás se cancelaron: ")
+                                 .arg(liberados)
+                                 .arg(total) +
+                             causa + QLatin1Char('.')),
       m_liberados(liberados),
       m_total(total),
       m_causa(std::move(causa)),
       m_incierta(incierta) {}
 
-QString LiberacionSinContestar(const QString &cual, bool varias) {
+QString LiberacionSinContestar(const QString &cual, const QString &causa, bool varias) {
+    QString porque = causa.trimmed();
+    while (porque.endsWith(QLatin1Char('.'))) porque.chop(1);
     return QStringLiteral("El servidor de impresión no contestó si liberó ") + cual +
+           (porque.isEmpty() ? QString() : QStringLiteral(" (") + porque + QLatin1Char(')')) +
            (varias ? QStringLiteral(": pueden") : QStringLiteral(": puede")) +
            QStringLiteral(" imprimirse igual; revise la impresora antes de volver a imprimirlo.");
 }
@@ -273,9 +336,9 @@ int enviar(const QString &cola, const QString &titulo, const QByteArray &pdf, in
     try {
         solo.liberar();
     } catch (const LiberacionParcial &e) {
-        throw ColaRechazada(
-            cola, e.incierta() ? e.causa() + QStringLiteral(". ") + LiberacionSinContestar(titulo).chopped(1)
-                               : e.causa());
+        // One that may print is no queue that took nothing.
+        if (e.incierta()) throw;
+        throw ColaRechazada(cola, e.causa());
     }
     return trabajo;
 }
@@ -300,50 +363,98 @@ Lote::Trabajo &Lote::sumar(Trabajo trabajo) {
     return m_trabajos.back();
 }
 
+std::vector<Salida> Lote::salidas() const {
+    std::vector<Salida> lista;
+    for (const Trabajo &t : m_trabajos) lista.push_back(t.salida);
+    return lista;
+}
+
 int Lote::liberar() {
-    int salen = 0;
+    // A job whose document the server did not confirm (a caller that kept the lote after a failed
+    // send) may be empty or cut short: none of the lote is released.
+    for (Trabajo &t : m_trabajos)
+        if (t.salida == Salida::Pendiente && !t.confirmado)
+            fallar(t,
+                   QStringLiteral("el servidor de impresión no confirmó el documento de '") + t.titulo +
+                       QLatin1Char('\''),
+                   false);
     std::map<QByteArray, Http> conexiones;
-    Espera espera;
+    // One wait for the releases, begun at the first; a release left unanswered ends it.
+    std::optional<Espera> espera;
     for (Trabajo &t : m_trabajos) {
-        if (t.terminado) {
-            salen += t.liberado || !t.retenido ? 1 : 0;
-            continue;
-        }
+        if (t.salida != Salida::Pendiente) continue;
+        if (!espera) espera.emplace();
         Http &http = conexiones[t.servidor];
         QString motivo;
         bool incierta = false;
-        if (!http) http = conectar(t.servidor, espera, motivo);
+        EstadoTrabajo::Estado estado;
+        if (!http) http = conectar(t.servidor, *espera, motivo);
         if (http) {
             const Respuesta r = ConexionCups::pedir(
-                t.servidor, http, espera, ConexionCups::pedidoDeTrabajo(IPP_OP_RELEASE_JOB, t.cola, t.id),
+                t.servidor, http, *espera, ConexionCups::pedidoDeTrabajo(IPP_OP_RELEASE_JOB, t.cola, t.id),
                 "/jobs/");
             notar(t.servidor, r);
             motivo = r.motivo;
-            incierta = r.sinContestar();
-            if (!r.ipp) http.reset();
+            // Sent whole and not answered, or answered with the server's own error: it may have
+            // released it.
+            incierta = r.enviado && Cancelaciones::sinRespuesta(r);
+            if (!r.ipp || incierta) http.reset();
+            if (motivo.isEmpty()) estado = estadoLiberado(t, r, http, *espera);
         }
-        if (!motivo.isEmpty()) {
-            const int total = trabajos();
-            AvisoServidor::decir(
-                QStringLiteral("Se imprimieron %1 de %2 trabajos de ").arg(salen).arg(total) + m_descripcion +
-                QStringLiteral(": ") + motivo);
-            cancelarRestantes();
-            throw LiberacionParcial(salen, total, motivo, incierta);
+        if (incierta) {
+            // Never cancelled while it may print: asked first, on a connection of its own. The wait of
+            // the release ends here; the next release is a call of its own.
+            espera.reset();
+            estado = estadoTrasLiberar(t);
+            if (EstadoTrabajo::salio(estado)) {
+                AvisoServidor::decir(QStringLiteral("El servidor de impresión no contestó si liberó ") +
+                                     nombrar(t) + QStringLiteral(", pero lo había liberado: se imprime."));
+                motivo.clear();
+            } else if (estado.destino != EstadoTrabajo::Destino::Desconocido) {
+                // Still held, the release never arrived; or the server dropped it: it does not print.
+                incierta = false;
+                if (estado.destino == EstadoTrabajo::Destino::NoSale) motivo = EstadoTrabajo::motivo(estado);
+            }
+        } else if (motivo.isEmpty() && estado.destino == EstadoTrabajo::Destino::NoSale) {
+            motivo = EstadoTrabajo::motivo(estado);
         }
-        t.terminado = t.liberado = true;
+        if (!motivo.isEmpty()) fallar(t, motivo, incierta);
+        t.salida = estado.destino == EstadoTrabajo::Destino::Detenido ? Salida::Detenida : Salida::Impresa;
         RegistroRetenidos::quitar(t.servidor, t.id);
-        ++salen;
+        if (t.salida == Salida::Detenida)
+            AvisoServidor::decir(
+                QStringLiteral("El servidor de impresión detuvo ") + nombrar(t) +
+                QStringLiteral(" en cuanto lo liberó: se imprime cuando la impresora vuelva a "
+                               "funcionar."));
     }
-    return salen;
+    return int(std::count_if(m_trabajos.begin(), m_trabajos.end(), [](const Trabajo &t) {
+        return t.salida == Salida::Impresa || t.salida == Salida::Detenida;
+    }));
+}
+
+void Lote::fallar(Trabajo &trabajo, const QString &motivo, bool incierta) {
+    const int salen = int(std::count_if(m_trabajos.begin(), m_trabajos.end(), [](const Trabajo &t) {
+        return t.salida == Salida::Impresa || t.salida == Salida::Detenida;
+    }));
+    const int total = trabajos();
+    AvisoServidor::decir(QStringLiteral("Se imprimieron %1 de %2 trabajos de ").arg(salen).arg(total) +
+                         m_descripcion + QStringLiteral(": ") + motivo);
+    if (incierta) {
+        // Settled in the background once the server answers: cancelled if it still holds it.
+        trabajo.salida = Salida::Incierta;
+        Cancelaciones::cancelarTodos({{retenido(trabajo), Cancelaciones::Caso::SinContestar}}, true);
+    }
+    cancelarRestantes();
+    throw LiberacionParcial(salen, total, motivo, incierta);
 }
 
 void Lote::cancelarRestantes() {
-    std::vector<Retenido> restantes;
+    std::vector<Cancelaciones::Cancelacion> restantes;
     bool callado = false;
     for (Trabajo &t : m_trabajos) {
-        if (t.terminado) continue;
-        t.terminado = true;
-        restantes.push_back(retenido(t));
+        if (t.salida != Salida::Pendiente) continue;
+        t.salida = Salida::Cancelada;
+        restantes.push_back({retenido(t), Cancelaciones::Caso::Retenido});
         callado = callado || t_silenciosos[t.servidor];
     }
     if (restantes.empty()) return;
@@ -357,7 +468,7 @@ void establecerAviso(Aviso aviso) {
 }
 
 void cancelarDejados() {
-    std::vector<Retenido> todos;
+    std::vector<Cancelaciones::Cancelacion> todos;
     for (const RegistroRetenidos::Dejado &dejado : RegistroRetenidos::dejados()) {
         // Taken over first: should this program end too before the server answers, the next start
         // finds them in its record. Its own record stays until this one holds them.
@@ -367,7 +478,8 @@ void cancelarDejados() {
         AvisoServidor::decir(
             QStringLiteral("Se cancelan los trabajos retenidos que dejó un programa que terminó: %1")
                 .arg(dejado.trabajos.size()));
-        todos.insert(todos.end(), dejado.trabajos.begin(), dejado.trabajos.end());
+        // The program may have released them before it ended: asked first.
+        for (const Retenido &t : dejado.trabajos) todos.push_back({t, Cancelaciones::Caso::Dejado});
     }
     // At once: a silent server is waited for once, not once for each program that ended.
     if (!todos.empty()) Cancelaciones::cancelarTodos(todos, false);

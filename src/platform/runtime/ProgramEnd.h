@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -19,6 +20,12 @@ namespace ProgramEnd {
 [[noreturn]] void end(int code = 0);
 void setThrowOnEnd(bool on);
 bool throwsOnEnd();
+
+// Work that must be done before the program goes (a thread of its own that posts to the application
+// stopped): runEndWork() does it once, last registered first. end() runs it before the process
+// exits; a program's main runs it before its application is destroyed.
+void atEnd(std::function<void()> work);
+void runEndWork();
 }  // namespace ProgramEnd
 
 }  // namespace platform

@@ -4,10 +4,13 @@
 // start in the same program folder; those of a program still running, or of another machine,
 // are left alone.
 #include "platform/db/BoundedWait.h"
+#include "platform/printer/ConexionCups.h"
 #include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/EstaMaquina.h"
+#include "support/NombreServidorPrueba.h"
 #include "support/ProgramFolderScope.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/ServidorIppPrueba.h"
 #include "support/Umask.h"
 
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -45,16 +49,27 @@ const QString kCola = QStringLiteral("Oficina");
 const QByteArray kPdf = "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n";
 constexpr int kLimiteMs = 2000;
 
-// What became of a job on the double: "impreso", "cancelado" or "retenido".
+// What became of a job on the double: "impreso", "cancelado" (by the program or the server) or
+// "retenido".
 QString destino(const ServidorIppPrueba::Trabajo &t) {
     if (ServidorIppPrueba::impreso(t)) return QStringLiteral("impreso");
-    return t.cancelado ? QStringLiteral("cancelado") : QStringLiteral("retenido");
+    const bool descartado = t.estado == IPP_JSTATE_CANCELED || t.estado == IPP_JSTATE_ABORTED;
+    return t.cancelado || descartado ? QStringLiteral("cancelado") : QStringLiteral("retenido");
 }
 
 QStringList destinos(const ServidorIppPrueba &servidor) {
     QStringList lista;
     for (const auto &t : servidor.trabajos()) lista << destino(t);
     return lista;
+}
+
+// What the lote says became of each job: "impresa,incierta".
+QString salidas(const ServidorCups::Lote &lote) {
+    // In the order of ServidorCups::Salida.
+    const char *const nombres[] = {"pendiente", "impresa", "detenida", "incierta", "cancelada"};
+    QStringList lista;
+    for (const ServidorCups::Salida s : lote.salidas()) lista << QString::fromUtf8(nombres[int(s)]);
+    return lista.join(',');
 }
 
 // A cancel the server did not answer at once goes in the background: waited for, with a bound.
@@ -149,6 +164,8 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
         {"released whole", 2, std::nullopt, false, Fin::Libera, 2, 2, false, "impreso,impreso", 2, ""},
         {"ended without release", 2, std::nullopt, false, Fin::SinLiberar, 2, 0, false, "cancelado,cancelado",
          0, "Se cancelan los trabajos retenidos de FV A-0001-00000124 que no se liberaron: 2"},
+        // Released all the same by a caller that kept the lote: the job never confirmed is not
+        // released, nor is any other.
         {"the second document unanswered",
          2,
          {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 2, true}},
@@ -156,10 +173,10 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
          Fin::Libera,
          1,
          0,
-         false,
+         true,
          "cancelado,cancelado",
          0,
-         ""},
+         "no confirmó el documento de 'copia 2'"},
         {"the second release unanswered",
          2,
          {{IPP_OP_RELEASE_JOB, Lectura::Nada, 2, true}},
@@ -194,7 +211,7 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
             }
             // Nothing of a holding server printed before the release.
             EXPECT_TRUE(c.noRetiene || !destinos(servidor).contains(QStringLiteral("impreso")));
-            if (c.fin == Fin::Libera && enviados == c.trabajos) {
+            if (c.fin == Fin::Libera) {
                 try {
                     liberados = lote.liberar();
                 } catch (const ServidorCups::LiberacionParcial &e) {
@@ -216,13 +233,198 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
     }
 }
 
+// Only a job the server holds after its document goes on to its release. One the server prints as
+// it came (pending, processing, completed; or stopped on its printer) counts, and the log says so;
+// one it cancelled or aborted, or gave a state the program does not know, does not count: the lote
+// cancels what is left, and the reason is told.
+TEST_F(LoteTest, TheJobsStateInTheAnswerToItsDocumentDecidesWhetherItCounts) {
+    const QString noRetuvo =
+        QStringLiteral("El servidor de impresión no retuvo el trabajo 'copia 2' de la impresora 'Oficina'");
+    const struct {
+        const char *caso;
+        int estado;            // of the second copy, as the answer to its document tells it
+        const char *motivo;    // the reason its enviar() failed; empty: the lote is released
+        const char *salidas;   // what the lote says became of each copy, before it ends
+        const char *destinos;  // what became of each on the server
+        int liberaciones;
+    } casos[] = {
+        {"held", IPP_JSTATE_HELD, "", "impresa,impresa", "impreso,impreso", 2},
+        {"pending", IPP_JSTATE_PENDING, "", "impresa,impresa", "impreso,impreso", 1},
+        {"processing", IPP_JSTATE_PROCESSING, "", "impresa,impresa", "impreso,impreso", 1},
+        {"processing-stopped", IPP_JSTATE_STOPPED, "", "impresa,detenida", "impreso,impreso", 1},
+        {"completed", IPP_JSTATE_COMPLETED, "", "impresa,impresa", "impreso,impreso", 1},
+        // Dropped by the server, the second is not cancelled again; the first, held, is when the lote ends.
+        {"canceled", IPP_JSTATE_CANCELED, "el servidor de impresión canceló el trabajo",
+         "pendiente,cancelada", "cancelado,cancelado", 0},
+        {"aborted", IPP_JSTATE_ABORTED, "el servidor de impresión abortó el trabajo", "pendiente,cancelada",
+         "cancelado,cancelado", 0},
+        {"a state not known", 42, "el servidor de impresión dio al trabajo un estado desconocido (42)",
+         "pendiente,pendiente", "cancelado,cancelado", 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        log.clear();
+        ServidorIppPrueba servidor(kCola);
+        servidor.estadoTrasDocumento(c.estado, 2);
+        QString motivo;
+        int liberados = -1;
+        QString dichas;
+        {
+            ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+            try {
+                for (int i = 1; i <= 2; ++i)
+                    ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
+                liberados = lote.liberar();
+            } catch (const ServidorCups::ColaRechazada &e) {
+                motivo = e.motivo();
+            }
+            // Nothing of the lote was released before every document was in.
+            EXPECT_EQ(servidor.operaciones().indexOf(QStringLiteral("Release-Job")),
+                      motivo.isEmpty()
+                          ? servidor.operaciones().lastIndexOf(QStringLiteral("Send-Document")) + 1
+                          : -1)
+                << servidor.operaciones().join(", ").toStdString();
+            if (!motivo.isEmpty()) dichas = salidas(lote);
+        }
+        EXPECT_EQ(motivo, QString::fromUtf8(c.motivo));
+        const bool cuenta = motivo.isEmpty();
+        EXPECT_EQ(liberados, cuenta ? 2 : -1);
+        EXPECT_EQ(destinosFinales(servidor).join(','), c.destinos)
+            << servidor.operaciones().join(", ").toStdString();
+        EXPECT_EQ(servidor.operaciones().count(QStringLiteral("Release-Job")), c.liberaciones);
+        if (c.estado == IPP_JSTATE_HELD) {
+            servirDurante(200);
+            EXPECT_TRUE(log.filter(noRetuvo).isEmpty()) << log.join(" | ").toStdString();
+        } else if (cuenta) {
+            EXPECT_EQ(enElLog(noRetuvo).size(), 1) << log.join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(dichas, QString::fromUtf8(c.salidas));
+        }
+    }
+}
+
+// Each job's end as the lote tells it, whatever the server did with the releases: one released
+// prints; one whose release the server got and did not answer, or answered with its own error, is
+// asked after (on a connection of its own): released, it counts; still held, it is cancelled; not
+// known, it is left for the background, which asks again once the server answers. A job the server
+// may have released is never sent a cancel, so a page being printed is never cut. Released jobs wait
+// in a busy queue here, so that a cancel would take them off.
+TEST_F(LoteTest, AJobWhoseReleaseMayHaveBeenCarriedOutIsNeverCancelled) {
+    struct Error {
+        int operacion, estado;
+        bool hecho;
+    };
+    const struct {
+        const char *caso;
+        int trabajos;
+        std::optional<ServidorIppPrueba::Silencio> silencio;
+        std::optional<Error> error;
+        int liberados;         // liberar()'s count, or the failure's
+        bool incierta;         // the failure says the job it stopped at may print
+        const char *salidas;   // as the lote tells them once liberar() ended
+        const char *destinos;  // on the server, once it answers and the background settled them
+        int cancelaciones;
+        const char *luego = "";  // what the clerk is told once the background learnt it
+    } casos[] = {
+        {"answered", 2, std::nullopt, std::nullopt, 2, false, "impresa,impresa", "impreso,impreso", 0},
+        {"the second carried out and unanswered, its state told at once",
+         2,
+         {{IPP_OP_RELEASE_JOB, Lectura::Todo, 2, true}},
+         std::nullopt,
+         2,
+         false,
+         "impresa,impresa",
+         "impreso,impreso",
+         0},
+        {"the second never arrived, its state told at once",
+         2,
+         {{IPP_OP_RELEASE_JOB, Lectura::Nada, 2, true}},
+         std::nullopt,
+         1,
+         false,
+         "impresa,cancelada",
+         "impreso,cancelado",
+         1},
+        {"the second carried out, the server silent until after the print",
+         2,
+         {{IPP_OP_RELEASE_JOB, Lectura::Todo, 2, false}},
+         std::nullopt,
+         1,
+         true,
+         "impresa,incierta",
+         "impreso,impreso",
+         0,
+         "El servidor de impresión liberó el trabajo 'copia 2' de la impresora 'Oficina' aunque no lo había "
+         "contestado: se imprime, y quedó sin marcar como impreso."},
+        {"the second never arrived, the server silent until after the print",
+         2,
+         {{IPP_OP_RELEASE_JOB, Lectura::Nada, 2, false}},
+         std::nullopt,
+         1,
+         true,
+         "impresa,incierta",
+         "impreso,cancelado",
+         1},
+        {"answered server-error-busy, carried out", 1, std::nullopt, Error{IPP_OP_RELEASE_JOB, 0x0507, true},
+         1, false, "impresa", "impreso", 0},
+        {"answered server-error-service-unavailable, not carried out", 1, std::nullopt,
+         Error{IPP_OP_RELEASE_JOB, 0x0502, false}, 0, false, "cancelada", "cancelado", 1},
+        {"answered HTTP 503, carried out", 1, std::nullopt, Error{IPP_OP_RELEASE_JOB, 503, true}, 1, false,
+         "impresa", "impreso", 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorIppPrueba servidor(kCola);
+        servidor.estadoTrasLiberar(IPP_JSTATE_PENDING);
+        ServidorCups::tomarCancelacionesRechazadas();
+        int liberados = -1;
+        bool incierta = false;
+        QString dichas;
+        {
+            ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+            for (int i = 1; i <= c.trabajos; ++i)
+                ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
+            if (c.silencio) servidor.callarEn(*c.silencio);
+            if (c.error) servidor.errorDelServidorEn(c.error->operacion, c.error->estado, c.error->hecho);
+            try {
+                liberados = lote.liberar();
+            } catch (const ServidorCups::LiberacionParcial &e) {
+                liberados = e.liberados();
+                incierta = e.incierta();
+            }
+            dichas = salidas(lote);
+        }
+        EXPECT_EQ(liberados, c.liberados);
+        EXPECT_EQ(incierta, c.incierta);
+        EXPECT_EQ(dichas, QString::fromUtf8(c.salidas));
+        servidor.responder();
+        const auto cancelados = [&] { return servidor.operaciones().count(QStringLiteral("Cancel-Job")); };
+        // The background settles what was left: a cancel sent, or the clerk's message taken.
+        QStringList luego;
+        esperarHasta([&] {
+            luego << ServidorCups::tomarCancelacionesRechazadas();
+            return cancelados() >= c.cancelaciones && luego.size() >= (*c.luego ? 1 : 0);
+        });
+        servirDurante(600);
+        luego << ServidorCups::tomarCancelacionesRechazadas();
+        EXPECT_EQ(destinos(servidor).join(','), c.destinos)
+            << servidor.operaciones().join(", ").toStdString();
+        EXPECT_EQ(cancelados(), c.cancelaciones) << servidor.operaciones().join(", ").toStdString();
+        EXPECT_EQ(luego, *c.luego ? QStringList{QString::fromUtf8(c.luego)} : QStringList());
+        // Settled, the record lets every job go.
+        esperarHasta([] { return listados().isEmpty(); });
+        EXPECT_TRUE(listados().isEmpty()) << listados().join(" | ").toStdString();
+    }
+}
+
 // Outside a lote a job is a lote of one: made held, its document confirmed, then released.
 TEST_F(LoteTest, AJobAloneIsHeldUntilItsDocumentIsConfirmedThenReleased) {
     ServidorIppPrueba servidor(kCola);
     const int id = ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 2);
     const QStringList operaciones = servidor.operaciones();
+    // The job's state after its release says whether it went to paper or the server stopped it.
     EXPECT_EQ(operaciones.mid(operaciones.indexOf(QStringLiteral("Create-Job"))),
-              QStringList({"Create-Job", "Send-Document", "Release-Job"}));
+              QStringList({"Create-Job", "Send-Document", "Release-Job", "Get-Job-Attributes"}));
     ASSERT_EQ(servidor.trabajos().size(), 1);
     const auto trabajo = servidor.trabajos().first();
     EXPECT_EQ(trabajo.id, id);
@@ -262,6 +464,7 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
         const char *motivo;  // the start of the reason; empty: it printed
         bool hizoTrabajo;
         bool documentoSinEstado = false;  // the job's state must be asked after the document
+        bool sinNumero = false;           // Create-Job answered without the job's id
     } casos[] = {
         {"HTTP 403 to the queue's state", IPP_OP_GET_PRINTER_ATTRIBUTES, 403, false,
          "el servidor de impresión contestó HTTP 403", false},
@@ -278,6 +481,11 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
          "no se supo si el servidor de impresión retuvo el trabajo (el servidor de impresión contestó HTTP "
          "500",
          true, true},
+        // The job it made cannot be named: held and empty, it stays so, and never prints.
+        {"Create-Job answered without the job's id", 0, 0, false,
+         "el servidor de impresión creó el trabajo sin decir su número (queda retenido y vacío: no se "
+         "imprime)",
+         true, false, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -285,19 +493,25 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
         if (c.operacion) servidor.fallarEn(c.operacion, c.estadoHttp);
         if (c.cierraSiempre) servidor.cerrarTrasResponder();
         if (c.documentoSinEstado) servidor.documentoSinEstado();
+        if (c.sinNumero) servidor.crearSinNumero();
         QString motivo;
-        QElapsedTimer reloj;
-        reloj.start();
+        const testsupport::RegistroDeEsperas esperas;
         try {
             ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1);
         } catch (const ServidorCups::ColaRechazada &e) {
             motivo = e.motivo();
         }
-        // Told at once: no wait of the library's own, nor the bound.
-        EXPECT_LT(reloj.elapsed(), kLimiteMs);
+        // Told at once: no wait of the library's own, nor one that ran out its bound.
+        esperas.comprobar(ConexionCups::Espera::kLimitesPorDocumento);
+        EXPECT_EQ(esperas.vencidas(), 0);
         const QString esperado = QString::fromUtf8(c.motivo);
         EXPECT_EQ(motivo.left(esperado.size()), esperado) << motivo.toStdString();
         EXPECT_EQ(motivo.isEmpty(), esperado.isEmpty()) << motivo.toStdString();
+        if (c.sinNumero) {
+            EXPECT_EQ(destinos(servidor).join(','), "retenido");
+            EXPECT_FALSE(servidor.operaciones().contains(QStringLiteral("Send-Document")));
+            continue;
+        }
         EXPECT_EQ(destinosFinales(servidor).join(','), !c.hizoTrabajo       ? ""
                                                        : esperado.isEmpty() ? "impreso"
                                                                             : "cancelado");
@@ -307,23 +521,16 @@ TEST_F(LoteTest, TheReasonToldIsWhatTheServerOrTheConnectionDid) {
     }
 }
 
-// A release the server did but never answered: the program gave up and cancels the job, which
-// the server had printed by then. The clerk can be told, and the log says it.
+// A job given up on that printed all the same before its cancel came (released from elsewhere): the
+// clerk can be told, and the log says it.
 TEST_F(LoteTest, ACancelRefusedBecauseTheJobPrintedIsToldAndLogged) {
     ServidorIppPrueba servidor(kCola);
-    servidor.callarEn({IPP_OP_RELEASE_JOB, Lectura::Todo, 1, true});
     ServidorCups::tomarCancelacionesRechazadas();
-    int liberados = -1;
     {
         ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
-        ServidorCups::enviar(kCola, QStringLiteral("FV A-0001-00000124"), kPdf, 1);
-        try {
-            lote.liberar();
-        } catch (const ServidorCups::LiberacionParcial &e) {
-            liberados = e.liberados();
-        }
+        const int id = ServidorCups::enviar(kCola, QStringLiteral("FV A-0001-00000124"), kPdf, 1);
+        servidor.liberarDesdeFuera(id);
     }
-    EXPECT_EQ(liberados, 0);
     QStringList rechazadas;
     QElapsedTimer reloj;
     reloj.start();
@@ -339,7 +546,6 @@ TEST_F(LoteTest, ACancelRefusedBecauseTheJobPrintedIsToldAndLogged) {
     enElLog(mensaje);
     EXPECT_TRUE(log.contains(mensaje)) << log.join(" | ").toStdString();
     EXPECT_TRUE(ServidorIppPrueba::impreso(servidor.trabajos().first()));
-    servidor.responder();
 }
 
 // The record of the program folder lists a job while it waits held, and no longer once released.
@@ -390,18 +596,21 @@ TEST_F(LoteTest, TheRecordIsSharedWithTheProgramFoldersGroupWhateverTheUmask) {
 }
 
 // A cancel the server answers with an HTTP status in place of IPP is refused, as one refused in
-// IPP: logged, dropped from the record, and not sent again. A server error (one busy for the moment)
-// is no answer: the cancel is sent again in the background until the job is cancelled.
+// IPP: logged, dropped from the record, and not sent again. A server error, HTTP or IPP (one busy for
+// the moment), is no answer: the cancel is kept and sent again in the background until the job is
+// cancelled.
 TEST_F(LoteTest, ACancelAnsweredWithAnHttpStatusIsRefusedButAServerErrorIsSentAgain) {
     const struct {
         const char *caso;
-        int estadoHttp;
+        int estadoHttp;  // or, from 0x0500 on, the IPP status of the answer
         bool rechazado;
         int cancelaciones;  // Cancel-Job requests the server got
         const char *destino;
     } casos[] = {
         {"refused", 403, true, 1, "retenido"},
         {"server busy", 503, false, 2, "cancelado"},
+        {"IPP server-error-busy", 0x0507, false, 2, "cancelado"},
+        {"IPP server-error-service-unavailable", 0x0502, false, 2, "cancelado"},
     };
     const QString noCancelo = QStringLiteral("El servidor de impresión no canceló el trabajo");
     for (const auto &c : casos) {
@@ -411,7 +620,10 @@ TEST_F(LoteTest, ACancelAnsweredWithAnHttpStatusIsRefusedButAServerErrorIsSentAg
         {
             ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000125"));
             ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
-            servidor.fallarEn(IPP_OP_CANCEL_JOB, c.estadoHttp);
+            if (c.estadoHttp >= 0x0500)
+                servidor.errorDelServidorEn(IPP_OP_CANCEL_JOB, c.estadoHttp, false);
+            else
+                servidor.fallarEn(IPP_OP_CANCEL_JOB, c.estadoHttp);
         }
         if (c.rechazado) {
             const QString rechazo =
@@ -457,6 +669,63 @@ TEST_F(LoteTest, TheLogOfALoteEndedByAnErrorIsWrittenAfterTheError) {
 // A copy of this test program that holds a job and waits: the "program still running".
 constexpr char kVariableCola[] = "TRAMVALE_PRUEBA_COLA_RETENIDA";
 const QString kAnuncio = QStringLiteral("RETENIDO ");
+
+// An answer that stops a while in the middle of its message, well within the bound, is waited for.
+TEST_F(LoteTest, AnAnswerThatPausesInItsMiddleWithinTheBoundIsWaitedFor) {
+    ServidorIppPrueba servidor(kCola);
+    servidor.demorarRespuestas(300, true);
+    const testsupport::RegistroDeEsperas esperas;
+    EXPECT_NO_THROW(ServidorCups::enviar(kCola, QStringLiteral("Factura"), kPdf, 1));
+    EXPECT_EQ(destinos(servidor), QStringList{QStringLiteral("impreso")});
+    esperas.comprobar(ConexionCups::Espera::kLimitesPorDocumento);
+    EXPECT_EQ(esperas.vencidas(), 0);
+}
+
+// The question to a server that went silent first sends it the cancels kept for it: one that
+// answers them, however slowly, answered, and is not told silent when they fill the question's bound.
+TEST_F(LoteTest, AServerThatAnswersTheKeptCancelsSlowlyIsNotToldSilent) {
+    ServidorIppPrueba servidor(kCola);
+    constexpr int kTrabajos = 12;
+    servidor.callarEn({IPP_OP_CANCEL_JOB, Lectura::Nada, 1, false});
+    {
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        for (int i = 1; i <= kTrabajos; ++i)
+            ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
+    }
+    // Every cancel is kept; the server answers again, each answer taking long enough that they
+    // fill the question's bound, before the background sends them.
+    servidor.demorarRespuestas(150);
+    servidor.responder();
+    const testsupport::RegistroDeEsperas esperas;
+    const ServidorCups::Listado listado = ServidorCups::listar();
+    EXPECT_TRUE(listado.alcanzado) << listado.motivo.toStdString();
+    esperas.comprobar();
+    std::vector<qsizetype> todos(kTrabajos);
+    std::iota(todos.begin(), todos.end(), 0);
+    esperarCancelados(servidor, todos);
+    EXPECT_EQ(destinos(servidor).count(QStringLiteral("cancelado")), kTrabajos);
+}
+
+// A server known by a name is reached by the addresses its lookup found earlier when a later
+// lookup does not answer, by the call and by the background's cancels alike.
+TEST_F(LoteTest, AServerKnownByNameIsReachedByWhatAnEarlierLookupFoundWhenALaterOneHangs) {
+    ServidorIppPrueba servidor(kCola);
+    testsupport::NombreServidorPrueba nombre(servidor);
+    ASSERT_TRUE(ServidorCups::listar().alcanzado);
+    nombre.callar();
+    servidor.callarEn({IPP_OP_CANCEL_JOB, Lectura::Nada, 1, false});
+    {
+        const testsupport::RegistroDeEsperas esperas;
+        ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+        ServidorCups::enviar(kCola, QStringLiteral("copia 1"), kPdf, 1);
+        // Not one wait of the call ran out its bound on the lookup.
+        EXPECT_EQ(esperas.vencidas(), 0);
+    }
+    EXPECT_GE(nombre.busquedas(), 2);
+    servidor.responder();
+    esperarCancelados(servidor, {0});
+    EXPECT_EQ(destinos(servidor), QStringList{QStringLiteral("cancelado")});
+}
 
 TEST(TrabajosDejados, DISABLED_RetieneYEspera) {
     const QString cola = qEnvironmentVariable(kVariableCola);
@@ -538,6 +807,8 @@ public:
 TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThisMachineOnly) {
     testsupport::ProgramFolderScope carpeta;
     ServidorIppPrueba servidor(kCola);
+    // A job released waits in the queue (busy with others) until it prints: a cancel would take it off.
+    servidor.estadoTrasLiberar(IPP_JSTATE_PENDING);
     QStringList log;
     ServidorCups::establecerAviso([&log](const QString &texto) { log << texto; });
     const struct {
@@ -546,6 +817,7 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         Registro registro;
         bool inicioIlegible;  // the sweep cannot read its start time
         bool cancelado;
+        bool liberado = false;  // its release reached the server before the program ended
     } casos[] = {
         {"killed", true, Registro::Propio, false, true},
         {"still running", false, Registro::Propio, false, false},
@@ -555,6 +827,8 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         {"an earlier version's, naming this host name only", true, Registro::PorNombre, false, false},
         {"running, its start time unreadable", false, Registro::Propio, true, false},
         {"killed, with a line that names no job", true, Registro::LineaMala, false, true},
+        // Released, it waits for the printer: its voucher may be marked, and a cancel would take it off.
+        {"killed after its release reached the server", true, Registro::Propio, false, false, true},
     };
     std::vector<std::unique_ptr<QProcess>> hijos;
     std::vector<int> trabajos;
@@ -584,6 +858,7 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         }
         ASSERT_GT(id, 0);
         trabajos.push_back(id);
+        if (c.liberado) servidor.liberarDesdeFuera(id);
         cambiarRegistro(hijo->processId(), c.registro);
         if (c.inicioIlegible) ilegibles << QStringLiteral("/proc/%1/stat").arg(hijo->processId());
         if (c.muere) {
@@ -616,7 +891,7 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
             SCOPED_TRACE(casos[i].caso);
             EXPECT_EQ(lista[qsizetype(i)].id, trabajos[i]);
             EXPECT_EQ(lista[qsizetype(i)].cancelado, casos[i].cancelado || (termino && i == sigue));
-            EXPECT_FALSE(lista[qsizetype(i)].liberado);
+            EXPECT_EQ(lista[qsizetype(i)].liberado, casos[i].liberado);
         }
     }
     // The line that names no job is said once: its record went once its jobs were taken over.

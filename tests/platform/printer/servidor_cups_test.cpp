@@ -2,15 +2,16 @@
 // the server's words in parentheses, one closing period; every successful status is success), and
 // a server that went silent: asked again briefly by the next call, its queues kept by the lists.
 #include "platform/db/BoundedWait.h"
+#include "platform/printer/Cancelaciones.h"
 #include "platform/printer/RespuestaIpp.h"
 #include "platform/printer/ServicioImpresoras.h"
 #include "platform/printer/ServidorCups.h"
 #include "support/NombrePropio.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/ServidorCupsPrueba.h"
 
 #include <cups/ipp.h>
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <iostream>
 
 using namespace platform::printer;
@@ -119,11 +120,11 @@ TEST_F(ServidorSilencioso, TheCallAfterATimedOutOneAsksTheServerAgainBriefly) {
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         ServidorCaido servidor(ServidorCaido::Modo::Mudo);
-        QElapsedTimer reloj;
-        reloj.start();
+        testsupport::RegistroDeEsperas esperas;
         const ServidorCups::Listado primero = ServidorCups::listar();
         EXPECT_FALSE(primero.alcanzado);
-        EXPECT_GE(reloj.elapsed(), kLimiteMs);
+        esperas.comprobar();
+        EXPECT_EQ(esperas.vencidas(), 1);
         EXPECT_EQ(primero.motivo, "el servidor de impresión no respondió en 3 segundos");
 
         if (c.luego == Luego::Mudo) servidor.pasarA(ServidorCaido::Modo::Mudo);
@@ -132,9 +133,15 @@ TEST_F(ServidorSilencioso, TheCallAfterATimedOutOneAsksTheServerAgainBriefly) {
             std::cout << "no private print server: the server that is back is not tried\n";
             continue;
         }
-        reloj.restart();
+        esperas.limpiar();
         const ServidorCups::Listado luego = ServidorCups::listar();
-        EXPECT_LT(reloj.elapsed(), 1500) << "a short question, not the whole bound";
+        // A short question, not the whole bound.
+        esperas.comprobar();
+        for (const BoundedWait::Record &r : esperas.esperas()) {
+            if (r.ending == BoundedWait::Ending::Deadline) {
+                EXPECT_LE(r.limitMs, Cancelaciones::sondeoMs());
+            }
+        }
         EXPECT_EQ(luego.alcanzado, QString::fromUtf8(c.motivo).isEmpty());
         const QString motivo = QString::fromUtf8(c.motivo);
         EXPECT_EQ(luego.motivo.left(motivo.size()), motivo) << luego.motivo.toStdString();

@@ -213,9 +213,8 @@ void OdbcDriver::prepareSession() {
     executeBound(QStringLiteral("SET lc_time_names = 'es_AR'"), {});
     // The server's own waits for locks (a day for a table another session locked) are cut into
     // short tries: between two the window is served, and the statement gives up at its bound.
-    executeBound(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
-                     .arg(kLockSliceSeconds),
-                 {});
+    m_serverLockWait = -1;
+    serverWaitsForLocks(true);
     const QueryResult version =
         queryBound(QStringLiteral("SELECT VERSION(), @@innodb_rollback_on_timeout"), {});
     m_insertReturns = !version.rows.empty() && insertCanReturn(version.rows.front().front().toString());
@@ -278,6 +277,13 @@ void OdbcDriver::refuseWhatCommitsByItself(const QString &sql) {
         throw VbError(ErrorCode::ProviderFailure, QString::fromUtf8(kCommitsByItselfText));
 }
 
+void OdbcDriver::refuseBeforeSending(const QString &sql, const odbc::SavepointStep &step) {
+    // A statement that plainly reads or writes rows commits nothing, unless more statements follow it
+    // in the text.
+    if (m_lost || (step.kind == odbc::SavepointStep::Kind::Plain && !sql.contains(u';'))) return;
+    refuseWhatCommitsByItself(sql);
+}
+
 void OdbcDriver::askAfterFailure() {
     try {
         const QueryResult r = queryBound(kInTransaction, {});
@@ -304,7 +310,8 @@ void OdbcDriver::followTransaction(const QString &sql, const odbc::SavepointStep
     if (step.kind == odbc::SavepointStep::Kind::Plain) return;
     // A new session starts in the data source's database: the one chosen since is chosen again.
     if (firstWordIs(sql, "USE")) m_database = sql.trimmed().mid(3).trimmed();
-    if (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START")) {
+    if (step.kind == odbc::SavepointStep::Kind::EndsTransaction &&
+        (firstWordIs(sql, "BEGIN") || firstWordIs(sql, "START"))) {
         m_serverTransaction = true;
         m_transactionInDoubt = m_transactionEnded = m_failedInTransaction = false;
     } else if (endsTransaction(sql)) {
@@ -329,19 +336,32 @@ bool isFailure(const VbError &e, ErrorTranslation::Failure failure) {
 
 }  // namespace
 
+void OdbcDriver::serverWaitsForLocks(bool slice) {
+    const int seconds = slice ? kLockSliceSeconds : 0;
+    if (seconds == m_serverLockWait) return;
+    executeBound(
+        QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1").arg(seconds), {});
+    m_serverLockWait = seconds;
+}
+
 template <typename Work>
 auto OdbcDriver::attempt(LockWait::Statement &waits, bool resendable, Work &work) {
     using ErrorTranslation::Failure;
     bool reconnected = false;
+    const int bound = m_lockWaitMs > 0 ? m_lockWaitMs : LockWait::limitMs();
     for (;;) {
+        // The server waits a slice for a lock only while one ends within the bound; past that, a
+        // try takes the lock or fails at once, and the tries are a short pause apart.
+        const bool slice = waits.fits(bound, std::chrono::seconds(kLockSliceSeconds));
         try {
+            serverWaitsForLocks(slice);
             return work();
         } catch (const VbError &e) {
             if (isFailure(e, Failure::RecordLocked)) {
-                const int bound = m_lockWaitMs > 0 ? m_lockWaitMs : LockWait::limitMs();
                 // A transaction the server undid at the timeout must not go on in pieces.
                 if (m_serverTransaction && m_rollbackOnTimeout) throw;
-                if (!waits.again(bound, std::chrono::seconds(kLockSliceSeconds))) throw;
+                if (!waits.again(bound, std::chrono::seconds(slice ? kLockSliceSeconds : 0))) throw;
+                if (!slice) waits.pause(kLockPause);
                 continue;
             }
             if (!isFailure(e, Failure::ConnectionLost)) throw;
@@ -528,7 +548,7 @@ long OdbcDriver::execute(const QString &sql) {
         if (firstWordIs(sql, "ROLLBACK")) return 0;
     }
     if (firstWordIs(sql, "COMMIT")) refuseCommitOfEnded();
-    if (step.kind != odbc::SavepointStep::Kind::Plain && !m_lost) refuseWhatCommitsByItself(sql);
+    refuseBeforeSending(sql, step);
     const long changed = runStatement(sql, step);
     followTransaction(sql, step);
     return changed;
@@ -658,9 +678,11 @@ std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
     // A read that can give no row (its columns are kept) and statements other than reads go the
     // stored way.
     if (!firstWordIs(text, "SELECT") || readsNoRow(text)) return storedCursor(queryStored(text));
+    const odbc::SavepointStep step = odbc::Savepoints::stepOf(text);
+    refuseBeforeSending(text, step);
     std::unique_ptr<odbc::Statement> statement;
     std::optional<std::vector<ColumnInfo>> columns = tracked(
-        odbc::Savepoints::stepOf(text),
+        step,
         [&] {
             statement = std::make_unique<odbc::Statement>(connection(), m_text);
             statement->execute(withFoldedCalls(text), {});
@@ -695,7 +717,7 @@ QueryResult OdbcDriver::query(const QString &text) {
         }
     }
     const odbc::SavepointStep step = odbc::Savepoints::stepOf(text);
-    if (step.kind != odbc::SavepointStep::Kind::Plain && !m_lost) refuseWhatCommitsByItself(text);
+    refuseBeforeSending(text, step);
     QueryResult result = tracked(
         step,
         [&] {

@@ -62,6 +62,8 @@ public:
     // The server waits this long for a lock before the statement is sent again: the window is served
     // between two tries, never during one.
     static constexpr int kLockSliceSeconds = 1;
+    // Between two tries that do not wait at the server, in the last slice of a wait.
+    static constexpr std::chrono::milliseconds kLockPause{50};
     // How long a connect waits for a server that does not answer.
     static constexpr int kLoginSeconds = 15;
 
@@ -120,6 +122,9 @@ private:
     // a transaction is open, and so is one that begins a transaction while the server's end of the
     // last one waits for the caller's: only the caller's COMMIT or ROLLBACK ends that.
     void refuseWhatCommitsByItself(const QString &sql);
+    // The same for a statement about to be sent: one that only reads or writes rows is let by without
+    // a look, unless the text holds more statements.
+    void refuseBeforeSending(const QString &sql, const odbc::SavepointStep &step);
     // After a failure inside a transaction: whether the server still holds it.
     void askAfterFailure();
     // Every value the program writes into a text takes a backslash as plain text: a session whose
@@ -133,6 +138,8 @@ private:
     // the bound) and, when `resendable`, once on a new session after the server went away.
     template <typename Work>
     auto attempt(LockWait::Statement &waits, bool resendable, Work &work);
+    // Whether the server waits a slice for another session's lock, or fails a statement at once.
+    void serverWaitsForLocks(bool slice);
     // Before a write outside a transaction after a pause: a session the server dropped meanwhile is
     // found by a question that changes nothing, and replaced before the write is sent.
     void renewIfDropped();
@@ -230,6 +237,7 @@ private:
     // again inside one then.
     bool m_rollbackOnTimeout = false;
     int m_lockWaitMs = 0;
+    int m_serverLockWait = -1;  // the session's wait for a lock, in seconds; -1: not set yet
     odbc::Savepoints m_savepoints;
     odbc::Caches m_caches;
     bool m_bindQueryValues = true;

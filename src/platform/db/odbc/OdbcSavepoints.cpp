@@ -77,7 +77,9 @@ SavepointStep Savepoints::stepOf(const QString &sql) {
         }
         return {Kind::Other, {}};
     }
-    if (is(first, "BEGIN") || (is(first, "START") && words.size() >= 2 && is(words[1], "TRANSACTION")))
+    // "BEGIN NOT ATOMIC" opens a compound statement, not a transaction.
+    if ((is(first, "BEGIN") && !(words.size() >= 2 && is(words[1], "NOT"))) ||
+        (is(first, "START") && words.size() >= 2 && is(words[1], "TRANSACTION")))
         return {Kind::EndsTransaction, {}};
     return {Kind::Other, {}};
 }

@@ -5,10 +5,13 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteHandleSettings.h"
 #include "platform/db/sqlite/SqliteSharedFiles.h"
+#include "platform/files/FolderReach.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 
 namespace platform::db {
@@ -92,8 +95,20 @@ void rewriteJetTables(const QString &path, const std::function<QString(const QSt
 
 QString jetFileFault(const QString &path) {
     const QString archivo = QStringLiteral("El archivo ") + path;
+    struct stat estado {};
+    if (::stat(QFile::encodeName(path).constData(), &estado) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return archivo + QStringLiteral(" no existe.");
+        // A file in a folder this user may not enter is there all the same: saying it is missing
+        // would send the clerk to look for it.
+        if (error == EACCES)
+            return QStringLiteral("Este usuario no tiene permiso para entrar en la carpeta ") +
+                   FolderReach::of(QFileInfo(path).absolutePath()).blocking +
+                   QStringLiteral(", que contiene el archivo ") + path + QLatin1Char('.');
+        return archivo + QStringLiteral(" no se puede leer (error ") + QString::number(error) +
+               QStringLiteral(").");
+    }
     const QFileInfo info(path);
-    if (!info.exists()) return archivo + QStringLiteral(" no existe.");
     if (info.isDir()) return archivo + QStringLiteral(" es una carpeta, no una base de datos.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -15,18 +15,20 @@ namespace {
 // `limit` is the connection's own bound in ms, or null for the program's.
 int waitAgain(void *limit, int attempts) {
     const int ms = limit ? int(reinterpret_cast<std::intptr_t>(limit)) : LockWait::limitMs();
+    const std::chrono::microseconds nap(QRandomGenerator::global()->bounded(200, 1500));
     if (LockWait::Statement *statement = LockWait::Statement::current()) {
         // One clock for the whole statement: SQLite starts counting again at every lock it meets.
         if (!statement->again(ms)) return 0;
-    } else {
-        using Clock = std::chrono::steady_clock;
-        // One wait at a time per thread: a connection is used by one thread at a time.
-        thread_local Clock::time_point since;
-        const Clock::time_point now = Clock::now();
-        if (attempts == 0) since = now;
-        if (now - since >= std::chrono::milliseconds(ms)) return 0;
+        statement->pause(nap);
+        return 1;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(200, 1500)));
+    using Clock = std::chrono::steady_clock;
+    // One wait at a time per thread: a connection is used by one thread at a time.
+    thread_local Clock::time_point since;
+    const Clock::time_point now = Clock::now();
+    if (attempts == 0) since = now;
+    if (now - since >= std::chrono::milliseconds(ms)) return 0;
+    std::this_thread::sleep_for(nap);
     return 1;
 }
 

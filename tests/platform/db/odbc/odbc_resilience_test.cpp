@@ -8,6 +8,7 @@
 #include "support/AvisoRegistrado.h"
 #include "support/OdbcTestDatabase.h"
 #include "support/QtPrinters.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/ServidorMariaDbPrivado.h"
 #include "support/VbErrorOf.h"
 
@@ -78,13 +79,16 @@ TEST_F(OdbcBloqueos, ALockHeldPastTheBoundEndsTheStatementWithTheSpanishMessage)
         if (QLatin1String(caso.caso) == QLatin1String("fila"))
             otra->execute(QStringLiteral("UPDATE t SET nombre = 'otra' WHERE id = 1"));
         testsupport::AvisoRegistrado aviso;
+        const testsupport::RegistroDeEsperas esperas(BoundedWait::Kind::Lock);
         QString texto;
         qint64 ms = 0;
         EXPECT_EQ(fallo([&] { driver().query(caso.sentencia); }, &texto, &ms), ErrorCode::RecordLocked);
         EXPECT_EQ(texto, ErrorTranslation::text(Failure::RecordLocked));
         EXPECT_TRUE(ErrorCode::isLockConflict(ErrorCode::RecordLocked, texto));
         EXPECT_GE(ms, 3000);
-        EXPECT_LT(ms, 5500);
+        // It gave up at its deadline: no try the server was asked to wait went past it.
+        EXPECT_EQ(esperas.vencidas(), 1);
+        esperas.comprobar();
         EXPECT_EQ(aviso.eventos, QStringList({"mostrar", "ocultar"}));
         EXPECT_GT(aviso.servidos, 0);
         otra->execute(caso.soltar);
@@ -96,13 +100,15 @@ TEST_F(OdbcBloqueos, ALockHeldPastTheBoundEndsTheStatementWithTheSpanishMessage)
 // 30 seconds, not when the lock goes.
 TEST_F(OdbcBloqueos, LockTablesHeldFortySecondsEndsTheStatementInAboutThirty) {
     otra->execute(QStringLiteral("LOCK TABLES t WRITE"));
+    const testsupport::RegistroDeEsperas esperas(BoundedWait::Kind::Lock);
     QString texto;
     qint64 ms = 0;
     EXPECT_EQ(fallo([&] { driver().query(QStringLiteral("SELECT nombre FROM t")); }, &texto, &ms),
               ErrorCode::RecordLocked);
     EXPECT_EQ(texto, ErrorTranslation::text(Failure::RecordLocked));
     EXPECT_GE(ms, 30000);
-    EXPECT_LT(ms, 33000);
+    EXPECT_EQ(esperas.vencidas(), 1);
+    esperas.comprobar();
     otra->execute(QStringLiteral("UNLOCK TABLES"));
 }
 

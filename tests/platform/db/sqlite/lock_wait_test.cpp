@@ -9,6 +9,7 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/AvisoRegistrado.h"
+#include "support/RegistroDeEsperas.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,6 +29,7 @@ namespace {
 
 using testsupport::AvisoRegistrado;
 using testsupport::EsperaAcotada;
+using testsupport::RegistroDeEsperas;
 
 // Another copy of the program holding the file's write lock.
 struct HeldFile : dbtest::JetFile {
@@ -65,14 +67,16 @@ TEST(LockWait, AStatementWaitsItsBoundShowsTheNoticeAndEndsInSpanish) {
     const EsperaAcotada corto(3000);
     HeldFile f;
     AvisoRegistrado notice;
+    const RegistroDeEsperas esperas(BoundedWait::Kind::Lock);
     QElapsedTimer reloj;
     reloj.start();
     QString text;
     EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
               ErrorCode::FileLocked);
-    const qint64 ms = reloj.elapsed();
-    EXPECT_GE(ms, 3000);
-    EXPECT_LT(ms, 4500);
+    EXPECT_GE(reloj.elapsed(), 3000);
+    // It gave up at its deadline, not later.
+    EXPECT_EQ(esperas.vencidas(), 1);
+    esperas.comprobar();
     EXPECT_EQ(text, ErrorTranslation::text(ErrorTranslation::Failure::FileLocked));
     EXPECT_TRUE(text.contains(QStringLiteral("Otra terminal")));
     EXPECT_EQ(notice.eventos, QStringList({"mostrar", "ocultar"}));
@@ -103,6 +107,7 @@ TEST(LockWait, TheAttemptsOfOneOperationShareOneBound) {
     const EsperaAcotada corto(500);
     HeldFile f;
     const LockWait::Operation operacion;
+    RegistroDeEsperas esperas(BoundedWait::Kind::Lock);
     QElapsedTimer reloj;
     reloj.start();
     QString text;
@@ -110,11 +115,21 @@ TEST(LockWait, TheAttemptsOfOneOperationShareOneBound) {
               ErrorCode::FileLocked);
     EXPECT_GE(reloj.elapsed(), 500);
     EXPECT_TRUE(operacion.exhausted());
-    reloj.restart();
+    EXPECT_EQ(esperas.vencidas(), 1);
+    esperas.comprobar();
+    esperas.limpiar();
     for (int intento = 0; intento < 5; ++intento)
         EXPECT_EQ(failureOf([&] { f.connection.execute("INSERT INTO T VALUES (2)"); }, &text),
                   ErrorCode::FileLocked);
-    EXPECT_LT(reloj.elapsed(), 200);
+    // Each was given nothing of the bound the first spent, and waited for nothing.
+    const auto despues = esperas.esperas();
+    EXPECT_EQ(despues.size(), 5u);
+    for (const BoundedWait::Record &r : despues) {
+        EXPECT_EQ(r.ending, BoundedWait::Ending::Deadline);
+        EXPECT_EQ(r.grantedMs, 0);
+        EXPECT_EQ(r.steps, 0);
+    }
+    esperas.comprobar();
     f.other.rollbackTrans();
 }
 
