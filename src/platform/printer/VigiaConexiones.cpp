@@ -137,7 +137,8 @@ Clock::time_point Plazo::cortarSiVencio(Clock::time_point ahora, Clock::time_poi
     if (m_cortado || m_fin == Clock::time_point::max()) return Clock::time_point::max();
     if (m_fin > ahora) return m_fin;
     m_cortado = true;
-    m_pedido = pedido;
+    // Woken for a deadline set while it slept toward a later one: it was never asked past this one.
+    m_pedido = std::min(pedido, m_fin);
     m_demora = std::max(Clock::duration::zero(), ahora - std::max(m_fin, pedido));
     if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
     return Clock::time_point::max();
