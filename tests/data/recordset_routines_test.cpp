@@ -20,6 +20,11 @@ struct CasoProximoId {
     double esperado;
 };
 
+// A case is printed by its name: printed as bytes, its padding would be read unset.
+void PrintTo(const CasoProximoId &caso, std::ostream *salida) {
+    *salida << caso.nombre;
+}
+
 class ProximoId : public datostest::DatosTest, public ::testing::WithParamInterface<CasoProximoId> {};
 
 TEST_P(ProximoId, ProposesTheNextKey) {

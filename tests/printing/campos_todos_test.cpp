@@ -207,6 +207,11 @@ struct Caso {
     std::vector<std::pair<double, double>> importesYAlicuotas;
 };
 
+// A case is printed by its name: printed as bytes, its padding would be read unset.
+void PrintTo(const Caso &caso, std::ostream *salida) {
+    *salida << caso.nombre;
+}
+
 const Caso kCasos[] = {
     {"A", "A", 123, false, false, "", 0, {}},
     {"B_dos_alicuotas", "B", 45, true, false, "", 0, {}},

@@ -82,8 +82,9 @@ bool montarTmpfs(const QString &carpeta) {
             !escribirEn("/proc/self/gid_map", "0 " + gid + " 1"))
             return false;
     }
-    // Nothing mounted from here on reaches the machine's own mounts.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    // Nothing mounted from here on reaches the machine's own mounts. A change of propagation reads
+    // no source nor type: they are named all the same, as valgrind checks them.
+    if (::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0) return false;
     const QByteArray opciones = "size=" + QByteArray::number(BytesDelDisco);
     return ::mount("tmpfs", QFile::encodeName(carpeta).constData(), "tmpfs", 0, opciones.constData()) == 0;
 }

@@ -39,6 +39,13 @@ Fuente barras24() {
     return barras;
 }
 
+// A picture of that size, white: a new image's pixels are not set until it is filled.
+QImage blanca(int ancho, int alto) {
+    QImage imagen(ancho, alto, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    return imagen;
+}
+
 int paginasDelPdf(const QByteArray &pdf) {
     return pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/");
 }
@@ -96,7 +103,7 @@ TEST(Impresora, APrinterThatMakesNoCopiesRefusesTheCountAndKeepsOne) {
 }
 
 TEST(Impresora, PicturesTakeTheirOwnSizeByTheirResolutionOrTheRectangle) {
-    Imagen logo{QImage(300, 150, QImage::Format_RGB32), QStringLiteral("logo.png")};
+    Imagen logo{blanca(300, 150), QStringLiteral("logo.png")};
     logo.imagen.setDotsPerMeterX(qRound(300 / 0.0254));
     logo.imagen.setDotsPerMeterY(qRound(300 / 0.0254));
     ImpresoraGrabadora p;
@@ -276,7 +283,7 @@ TEST(CargarImagen, MissingFilesAndFilesThatAreNoPictureFail) {
     const QString texto = dir.file(QStringLiteral("no-es-imagen.bmp"));
     escribir(texto, "texto");
     const QString png = dir.file(QStringLiteral("logo.png"));
-    QImage(40, 20, QImage::Format_RGB32).save(png);
+    ASSERT_TRUE(blanca(40, 20).save(png));
     const struct {
         QString ruta;
         long error;
