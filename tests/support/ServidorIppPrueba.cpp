@@ -521,6 +521,8 @@ void ServidorIppPrueba::liberar(Trabajo &t) {
     if (m_estadoLiberado) {
         t.estado = m_estadoLiberado->first;
         t.razon = m_estadoLiberado->second;
+    } else if (t.estado == IPP_JSTATE_HELD) {
+        t.estado = 0;  // released, it goes on as any other
     }
 }
 

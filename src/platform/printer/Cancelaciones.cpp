@@ -146,11 +146,13 @@ QString nombrar(const Retenido &t) {
 // it may print, learns that it does; one an ended program left is only logged.
 void dejarLiberado(const Cancelacion &c, const EstadoTrabajo::Estado &estado) {
     const Retenido &t = c.trabajo;
-    if (c.caso == Caso::SinContestar) {
+    if (c.caso == Caso::SinContestar || c.caso == Caso::DocumentoSinContestar) {
         const QString donde = estado.destino == EstadoTrabajo::Destino::Detenido
                                   ? QStringLiteral(": está en la impresora, que el servidor detuvo")
                                   : QStringLiteral(": se imprime");
-        AvisoServidor::rechazada(QStringLiteral("El servidor de impresión liberó ") + nombrar(t) +
+        const QString hizo =
+            c.caso == Caso::SinContestar ? QStringLiteral("liberó ") : QStringLiteral("tomó ");
+        AvisoServidor::rechazada(QStringLiteral("El servidor de impresión ") + hizo + nombrar(t) +
                                  QStringLiteral(" aunque no lo había contestado") + donde +
                                  QStringLiteral(", y quedó sin marcar como impreso."));
     } else {

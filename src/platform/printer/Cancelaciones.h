@@ -16,9 +16,11 @@ using RegistroRetenidos::Retenido;
 // What the program knows of a job it gives up on. A cancel can cut a page mid-print, so a job that
 // may have been released is cancelled only once the server says it still holds it.
 enum class Caso {
-    Retenido,      // never released: cancelled at once
-    SinContestar,  // its release went and was never answered: the clerk was told it may print
-    Dejado,        // in the record a program that ended left: it may have released it
+    Retenido,               // never released: cancelled at once
+    SinContestar,           // its release went and was never answered: the clerk was told it may print
+    DocumentoSinContestar,  // its whole document went and was never answered: a server that does
+                            // not hold jobs may print it
+    Dejado,                 // in the record a program that ended left: it may have released it
 };
 
 struct Cancelacion {

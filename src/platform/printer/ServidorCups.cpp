@@ -184,7 +184,11 @@ QString enviarDocumento(const QByteArray &servidor, Http &http, Espera &espera, 
     ippAddBoolean(pedido, IPP_TAG_OPERATION, "last-document", 1);
     const Respuesta r = ConexionCups::pedir(servidor, http, espera, pedido, "/printers/" + trabajo.cola, pdf);
     notar(servidor, r);
-    if (!r.exitosa()) return r.motivo;
+    if (!r.exitosa()) {
+        // A server that does not hold jobs may be printing it: asked before it is cancelled.
+        trabajo.documentoIncierto = r.enviado && Cancelaciones::sinRespuesta(r);
+        return r.motivo;
+    }
     QString incierto;
     const EstadoTrabajo::Estado estado = estadoDelTrabajo(servidor, http, espera, r, trabajo, incierto);
     // Not known is not "not held": the lote cancels it rather than count it printed.
@@ -417,6 +421,10 @@ int Lote::liberar() {
             }
         } else if (motivo.isEmpty() && estado.destino == EstadoTrabajo::Destino::NoSale) {
             motivo = EstadoTrabajo::motivo(estado);
+        } else if (motivo.isEmpty() && estado.destino == EstadoTrabajo::Destino::Retenido) {
+            // Answered, yet still held (waiting for something else): it does not print; the lote
+            // cancels it with the rest.
+            motivo = QStringLiteral("el servidor de impresión siguió reteniendo el trabajo");
         }
         if (!motivo.isEmpty()) fallar(t, motivo, incierta);
         t.salida = estado.destino == EstadoTrabajo::Destino::Detenido ? Salida::Detenida : Salida::Impresa;
@@ -454,7 +462,8 @@ void Lote::cancelarRestantes() {
     for (Trabajo &t : m_trabajos) {
         if (t.salida != Salida::Pendiente) continue;
         t.salida = Salida::Cancelada;
-        restantes.push_back({retenido(t), Cancelaciones::Caso::Retenido});
+        restantes.push_back({retenido(t), t.documentoIncierto ? Cancelaciones::Caso::DocumentoSinContestar
+                                                              : Cancelaciones::Caso::Retenido});
         callado = callado || t_silenciosos[t.servidor];
     }
     if (restantes.empty()) return;

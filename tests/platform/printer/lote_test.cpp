@@ -190,6 +190,20 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
          "Se imprimieron 1 de 2 trabajos de FV A-0001-00000124"},
         {"a server that holds nothing", 2, std::nullopt, true, Fin::Libera, 2, 2, false, "impreso,impreso", 0,
          "El servidor de impresión no retuvo el trabajo 'copia 1' de la impresora 'Oficina'"},
+        // It took the whole document and did not answer: the job may be printing, and a cancel would
+        // cut it. Asked first, it is left alone and the clerk told.
+        {"a server that holds nothing leaves the document unanswered",
+         1,
+         {{IPP_OP_SEND_DOCUMENT, Lectura::Todo, 1, true}},
+         true,
+         Fin::SinLiberar,
+         0,
+         0,
+         false,
+         "impreso",
+         0,
+         "El servidor de impresión tomó el trabajo 'copia 1' de la impresora 'Oficina' aunque no lo había "
+         "contestado: se imprime"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -229,6 +243,9 @@ TEST_F(LoteTest, NothingPrintsUntilTheLoteReleasesItAllAndWhatItDidNotReleaseIsC
         EXPECT_EQ(servidor.operaciones().count(QStringLiteral("Release-Job")), c.liberaciones);
         const QString linea = QString::fromUtf8(c.enElLog);
         EXPECT_EQ(linea.isEmpty() ? 1 : enElLog(linea).size(), 1) << log.join(" | ").toStdString();
+        EXPECT_EQ(servidor.operaciones().contains(QStringLiteral("Cancel-Job")),
+                  QString::fromUtf8(c.destinos).contains(QStringLiteral("cancelado")))
+            << servidor.operaciones().join(", ").toStdString();
         servidor.responder();
     }
 }
@@ -324,7 +341,8 @@ TEST_F(LoteTest, AJobWhoseReleaseMayHaveBeenCarriedOutIsNeverCancelled) {
         const char *salidas;   // as the lote tells them once liberar() ended
         const char *destinos;  // on the server, once it answers and the background settled them
         int cancelaciones;
-        const char *luego = "";  // what the clerk is told once the background learnt it
+        const char *luego = "";                // what the clerk is told once the background learnt it
+        int trasLiberar = IPP_JSTATE_PENDING;  // the job's state once the server took its release
     } casos[] = {
         {"answered", 2, std::nullopt, std::nullopt, 2, false, "impresa,impresa", "impreso,impreso", 0},
         {"the second carried out and unanswered, its state told at once",
@@ -371,11 +389,14 @@ TEST_F(LoteTest, AJobWhoseReleaseMayHaveBeenCarriedOutIsNeverCancelled) {
          Error{IPP_OP_RELEASE_JOB, 0x0502, false}, 0, false, "cancelada", "cancelado", 1},
         {"answered HTTP 503, carried out", 1, std::nullopt, Error{IPP_OP_RELEASE_JOB, 503, true}, 1, false,
          "impresa", "impreso", 0},
+        // Answered, yet still held for something else: it does not print, and may be cancelled.
+        {"answered, the job still held", 1, std::nullopt, std::nullopt, 0, false, "cancelada", "cancelado", 1,
+         "", IPP_JSTATE_HELD},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         ServidorIppPrueba servidor(kCola);
-        servidor.estadoTrasLiberar(IPP_JSTATE_PENDING);
+        servidor.estadoTrasLiberar(c.trasLiberar);
         ServidorCups::tomarCancelacionesRechazadas();
         int liberados = -1;
         bool incierta = false;
