@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 namespace mMainTramvale {
 
@@ -18,10 +21,18 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kClaveAuxiliar = QStringLiteral("RUTA_AUXILIAR");
 
-// A cause as the user reads it, and the lines that mend it.
+// A cause as the user reads it, and the lines that mend it; for a folder this user may not enter,
+// that permissions are the cause and, when the folder's group serves no one, why.
 struct Causa {
+    Causa(QString texto = {}, QStringList ordenes = {}, bool sinPermiso = false, QString grupo = {})
+        : texto(std::move(texto)),
+          ordenes(std::move(ordenes)),
+          sinPermiso(sinPermiso),
+          grupo(std::move(grupo)) {}
     QString texto;
     QStringList ordenes;
+    bool sinPermiso;
+    QString grupo;
 };
 
 QString nombreCarpeta(const QString &carpeta, const QString &clave) {
@@ -36,16 +47,22 @@ QString mayuscula(QString texto) {
 }
 
 // A folder this user may not enter: whose it is and why, and what the administrator runs.
-Causa sinEntrada(const platform::FolderReach::Answer &alcance, const QString &real, const QString &nombre) {
-    if (alcance.blocking == real)
+Causa sinEntrada(const platform::FolderReach::Answer &alcance, const QString &carpeta, const QString &real,
+                 const QString &nombre) {
+    if (alcance.blocking == real) {
+        // The lines then give the folder a group of its own: the folder's group says why.
+        const QString grupo = platform::SharingAdvice::folderGroup(real).unfit.isEmpty()
+                                  ? QString()
+                                  : GrupoDeLaCarpeta(carpeta, real);
         return {QStringLiteral("Este usuario no tiene permiso para entrar en ") + nombre +
                     platform::WriteAccess::whose(real) + platform::WriteAccess::outsideGroup(real) +
                     QLatin1Char('.'),
-                platform::SharingAdvice::commands({{real, EACCES}}, real)};
+                platform::SharingAdvice::commands({{real, EACCES}}, real), true, grupo};
+    }
     return {QStringLiteral("Este usuario no tiene permiso para entrar en la carpeta ") + alcance.blocking +
                 platform::WriteAccess::whose(alcance.blocking) + QStringLiteral(", que contiene a ") +
                 nombre + QLatin1Char('.'),
-            platform::SharingAdvice::passThrough(alcance.blocking)};
+            platform::SharingAdvice::passThrough(alcance.blocking), true, QString()};
 }
 
 // Why the folder itself cannot be used; empty when this user reaches it.
@@ -66,7 +83,7 @@ Causa causaCarpeta(const QString &carpeta, const QString &clave) {
         case platform::FolderReach::Reach::NotAFolder:
             return {mayuscula(nombre) + QStringLiteral(" es un archivo, no una carpeta."), {}};
         case platform::FolderReach::Reach::NoPermission:
-            return sinEntrada(alcance, real, nombre);
+            return sinEntrada(alcance, carpeta, real, nombre);
         case platform::FolderReach::Reach::Unreachable:
             return {mayuscula(nombre) +
                         QStringLiteral(" no es accesible: el disco o la red no responden (error ") +
@@ -93,6 +110,16 @@ QStringList juntas(const QStringList &primeras, const QStringList &segundas) {
     return ordenes;
 }
 
+// `texto` with why the folders' groups serve no one, each after a blank line, then the lines.
+QString conGruposYOrdenes(QString texto, const std::vector<Causa> &causas) {
+    QStringList ordenes;
+    for (const Causa &causa : causas) {
+        if (!causa.grupo.isEmpty()) texto += kCrLf + kCrLf + causa.grupo;
+        ordenes = juntas(ordenes, causa.ordenes);
+    }
+    return ConOrdenesDelAdministrador(texto, ordenes);
+}
+
 }  // namespace
 
 QString CarpetaMostrada(const QString &carpeta) {
@@ -109,42 +136,50 @@ QString ConOrdenesDelAdministrador(const QString &texto, const QStringList &orde
            ordenes.join(kCrLf);
 }
 
+QString GrupoDeLaCarpeta(const QString &carpeta, const QString &real) {
+    const platform::SharingAdvice::FolderGroup grupo = platform::SharingAdvice::folderGroup(real);
+    if (grupo.name.isEmpty()) return QString();
+    return QStringLiteral("La carpeta ") + CarpetaMostrada(carpeta) + QStringLiteral(" es del grupo ") +
+           grupo.name +
+           (grupo.unfit.isEmpty() ? QString()
+                                  : QStringLiteral(", que no sirve para compartirla: ") + grupo.unfit) +
+           QLatin1Char('.');
+}
+
 QString CausaCarpetaSinBase(const QString &carpeta, const QString &clave, const QString &archivoBase) {
     const Causa causa = causaSinBase(carpeta, clave, archivoBase);
-    return ConOrdenesDelAdministrador(causa.texto, causa.ordenes);
+    return conGruposYOrdenes(causa.texto, {causa});
 }
 
 QString TextoCarpetasInexistentes(const QString &rutaServidor, const QString &rutaAuxiliar) {
-    const Causa servidor = causaCarpeta(rutaServidor, QStringLiteral("RUTA_DB"));
-    QString texto =
+    std::vector<Causa> causas{causaCarpeta(rutaServidor, QStringLiteral("RUTA_DB"))};
+    if (!rutaAuxiliar.trimmed().isEmpty()) causas.push_back(causaCarpeta(rutaAuxiliar, kClaveAuxiliar));
+    QStringList porque;
+    for (const Causa &causa : causas) porque << causa.texto;
+    const QString inaccesible =
         QStringLiteral(
             "No se puede establecer la conexión con la ruta especificada como servidor. "
             "Controle que la red esté funcionando correctamente y vuelva a ingresar al sistema.") +
         kCrLf + QStringLiteral("Se intenta acceder a la carpeta ") + CarpetaMostrada(rutaServidor) + kCrLf +
-        QStringLiteral("Pero la misma no existe o no es accesible") + kCrLf + kCrLf + servidor.texto;
-    QStringList ordenes = servidor.ordenes;
-    if (!rutaAuxiliar.trimmed().isEmpty()) {
-        const Causa auxiliar = causaCarpeta(rutaAuxiliar, kClaveAuxiliar);
-        texto += kCrLf + auxiliar.texto;
-        ordenes = juntas(ordenes, auxiliar.ordenes);
-    }
-    return ConOrdenesDelAdministrador(texto, ordenes);
+        QStringLiteral("Pero la misma no existe o no es accesible");
+    // A folder this user may not enter is no fault of the network: its cause comes first.
+    const bool sinPermiso =
+        std::any_of(causas.begin(), causas.end(), [](const Causa &causa) { return causa.sinPermiso; });
+    const QString texto = sinPermiso ? porque.join(kCrLf) + kCrLf + kCrLf + inaccesible
+                                     : inaccesible + kCrLf + kCrLf + porque.join(kCrLf);
+    return conGruposYOrdenes(texto, causas);
 }
 
 QString PreguntaUbicarCarpeta(const QString &rutaServidor, const QString &rutaAuxiliar,
                               const QString &archivoBase) {
-    const Causa servidor = causaSinBase(rutaServidor, QStringLiteral("RUTA_DB"), archivoBase);
+    std::vector<Causa> causas{causaSinBase(rutaServidor, QStringLiteral("RUTA_DB"), archivoBase)};
+    if (!rutaAuxiliar.trimmed().isEmpty() && rutaAuxiliar != rutaServidor)
+        causas.push_back(causaSinBase(rutaAuxiliar, kClaveAuxiliar, archivoBase));
     QString texto = QStringLiteral("No se pudo establecer la conexión con el servidor. ") +
                     platform::Paths::join(rutaServidor, QStringLiteral("\\") + archivoBase) + kCrLf + kCrLf +
-                    QStringLiteral(" Posible causas:") + kCrLf + kCrLf + QStringLiteral("* ") +
-                    servidor.texto;
-    QStringList ordenes = servidor.ordenes;
-    if (!rutaAuxiliar.trimmed().isEmpty() && rutaAuxiliar != rutaServidor) {
-        const Causa auxiliar = causaSinBase(rutaAuxiliar, kClaveAuxiliar, archivoBase);
-        texto += kCrLf + QStringLiteral("* ") + auxiliar.texto;
-        ordenes = juntas(ordenes, auxiliar.ordenes);
-    }
-    return ConOrdenesDelAdministrador(texto, ordenes) + kCrLf + kCrLf +
+                    QStringLiteral(" Posible causas:") + kCrLf;
+    for (const Causa &causa : causas) texto += kCrLf + QStringLiteral("* ") + causa.texto;
+    return conGruposYOrdenes(texto, causas) + kCrLf + kCrLf +
            QStringLiteral("¿Desea ubicar la carpeta de Vorn?");
 }
 

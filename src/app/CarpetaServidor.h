@@ -16,6 +16,11 @@ QString CarpetaMostrada(const QString &carpeta);
 // `texto` alone when there are none.
 QString ConOrdenesDelAdministrador(const QString &texto, const QStringList &ordenes);
 
+// "La carpeta /x es del grupo vorn.", with why that group cannot be the one the clerks who share
+// the folder are in when it cannot ("que no sirve para compartirla: es el grupo propio de la cuenta
+// ana"); `real` is the folder as the system spells it. Empty when the folder cannot be read.
+QString GrupoDeLaCarpeta(const QString &carpeta, const QString &real);
+
 // Why `carpeta` (the folder of the key `clave` of Bases.ini) gives no `archivoBase`, as a sentence
 // that names the folder, with the lines that mend it; empty when the file is there.
 QString CausaCarpetaSinBase(const QString &carpeta, const QString &clave, const QString &archivoBase);

@@ -22,7 +22,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The key of VornLocal.ini that names the server folder whose sharing this clerk was told of.
+// The key of VornLocal.ini that holds what this clerk was told of the server folder's sharing.
 const QString kClaveAvisoCompartida = QStringLiteral("AvisoCarpetaCompartida");
 
 QString carpetaReal(const QString &carpeta) {
@@ -56,42 +56,17 @@ QString quienesEscriben(const platform::SharingAdvice::Sharing &compartir) {
            QStringLiteral(", no es uno que compartan los usuarios que trabajan en ella");
 }
 
-// "La carpeta /x es del grupo vorn. ", and why that group does not serve when it does not.
-QString grupoDeLaCarpeta(const QString &carpeta, const QString &real) {
-    const platform::SharingAdvice::FolderGroup grupo = platform::SharingAdvice::folderGroup(real);
-    if (grupo.name.isEmpty()) return QString();
-    return QStringLiteral("La carpeta ") + CarpetaMostrada(carpeta) + QStringLiteral(" es del grupo ") +
-           grupo.name +
-           (grupo.unfit.isEmpty() ? QString()
-                                  : QStringLiteral(", que no sirve para compartirla: ") + grupo.unfit) +
-           QStringLiteral(". ");
+// What a notice of the folder's sharing tells, as VornLocal.ini remembers it: the folder, what it
+// lacks and its group. Another lack, or the same one in another group, is told anew.
+QString loDicho(const QString &real, const platform::SharingAdvice::Sharing &compartir) {
+    return real + QLatin1Char('|') + QString::number(int(compartir.lack)) + QLatin1Char('|') +
+           compartir.group;
 }
 
-}  // namespace
-
-QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
-    const QStringList archivos = archivosQueSeEscriben(carpeta, archivoBase);
-    const std::vector<platform::WriteAccess::Refusal> negados = platform::WriteAccess::refusals(archivos);
-    if (negados.empty()) return QString();
-    QString texto = QStringLiteral("No se puede trabajar con la base de datos de la carpeta ") +
-                    CarpetaMostrada(carpeta) + QStringLiteral(":");
-    if (negados.size() == 1) {
-        texto += QLatin1Char(' ') + platform::WriteAccess::describe(negados.front()) + QLatin1Char('.');
-    } else {
-        for (const auto &negado : negados)
-            texto +=
-                kCrLf + QStringLiteral("* ") + platform::WriteAccess::describe(negado) + QLatin1Char('.');
-    }
-    texto += kCrLf + kCrLf + grupoDeLaCarpeta(carpeta, archivos.front()) +
-             QStringLiteral(
-                 "Los usuarios de esta computadora que comparten la base de datos deben pertenecer a un "
-                 "mismo grupo, y la carpeta y sus archivos deben dejar escribir a ese grupo. Consulte "
-                 "al administrador de esta computadora.");
-    return ConOrdenesDelAdministrador(texto, platform::SharingAdvice::commands(negados, archivos.front()));
-}
-
-QString TextoCarpetaMalCompartida(const QString &carpeta) {
-    const platform::SharingAdvice::Sharing compartir = platform::SharingAdvice::sharing(carpetaReal(carpeta));
+// For a folder this user may write that is still not shared well (it lets its group write without
+// setgid; everyone writes it but its group is not one the clerks share), what it lacks and the
+// lines that mend it; the program works meanwhile. Empty for any other folder.
+QString textoMalCompartida(const QString &carpeta, const platform::SharingAdvice::Sharing &compartir) {
     const QString inicio =
         QStringLiteral("La carpeta de la base de datos ") + CarpetaMostrada(carpeta) + QLatin1Char(' ');
     switch (compartir.lack) {
@@ -117,6 +92,30 @@ QString TextoCarpetaMalCompartida(const QString &carpeta) {
     return QString();
 }
 
+}  // namespace
+
+QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
+    const QStringList archivos = archivosQueSeEscriben(carpeta, archivoBase);
+    const std::vector<platform::WriteAccess::Refusal> negados = platform::WriteAccess::refusals(archivos);
+    if (negados.empty()) return QString();
+    QString texto = QStringLiteral("No se puede trabajar con la base de datos de la carpeta ") +
+                    CarpetaMostrada(carpeta) + QStringLiteral(":");
+    if (negados.size() == 1) {
+        texto += QLatin1Char(' ') + platform::WriteAccess::describe(negados.front()) + QLatin1Char('.');
+    } else {
+        for (const auto &negado : negados)
+            texto +=
+                kCrLf + QStringLiteral("* ") + platform::WriteAccess::describe(negado) + QLatin1Char('.');
+    }
+    const QString grupo = GrupoDeLaCarpeta(carpeta, archivos.front());
+    texto += kCrLf + kCrLf + (grupo.isEmpty() ? QString() : grupo + QLatin1Char(' ')) +
+             QStringLiteral(
+                 "Los usuarios de esta computadora que comparten la base de datos deben pertenecer a un "
+                 "mismo grupo, y la carpeta y sus archivos deben dejar escribir a ese grupo. Consulte "
+                 "al administrador de esta computadora.");
+    return ConOrdenesDelAdministrador(texto, platform::SharingAdvice::commands(negados, archivos.front()));
+}
+
 void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBase) {
     const QString texto = TextoServidorSinPermiso(carpeta, archivoBase);
     if (!texto.isEmpty()) {
@@ -124,17 +123,19 @@ void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBa
         platform::ProgramEnd::end(1);
     }
     platform::Paths::clearLeftovers(platform::Paths::join(carpeta, QString()));
-    const QString aviso = TextoCarpetaMalCompartida(carpeta);
+    const QString real = carpetaReal(carpeta);
+    const platform::SharingAdvice::Sharing compartir = platform::SharingAdvice::sharing(real);
+    const QString aviso = textoMalCompartida(carpeta, compartir);
     if (aviso.isEmpty()) return;
     // Told once: the program works there all the same, and a box at every start of every clerk
     // would only teach them to close it unread.
-    const QString real = carpetaReal(carpeta);
-    if (LeerIniLocal(kClaveAvisoCompartida, QString()) == real) {
+    const QString dicho = loDicho(real, compartir);
+    if (LeerIniLocal(kClaveAvisoCompartida, QString()) == dicho) {
         if (clsLog *log = Sesion().LogActividad) log->AddLog(AccionLog::Normal, aviso.simplified());
         return;
     }
     MsgBoxTraducido(aviso, platform::MsgStyle::Exclamation);
-    EscribirIniLocal(kClaveAvisoCompartida, real);
+    EscribirIniLocal(kClaveAvisoCompartida, dicho);
 }
 
 }  // namespace mMainTramvale

@@ -13,15 +13,11 @@ namespace mMainTramvale {
 // and its activity log.
 QString TextoServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
-// For a folder this user may write that is still not shared well (it lets its group write without
-// setgid; everyone writes it but its group is not one the clerks share), what it lacks and the
-// lines that mend it; the program works meanwhile. Empty for any other folder.
-QString TextoCarpetaMalCompartida(const QString &carpeta);
-
 // Shows TextoServidorSinPermiso and ends the program (code 1) when it is not empty. Else it clears
-// what writes cut short by a crash left in the folder and tells TextoCarpetaMalCompartida: in a box
-// the first time this clerk's program works in that folder (VornLocal.ini remembers it), in the
-// activity log after.
+// what writes cut short by a crash left in the folder and tells what a folder this user may write
+// still lacks to be shared well (setgid; a group the clerks share, or this user in it), with the
+// lines that mend it: in a box the first time this clerk's program meets that lack of that folder
+// (VornLocal.ini remembers it), in the activity log after.
 void RechazarServidorSinPermiso(const QString &carpeta, const QString &archivoBase);
 
 }  // namespace mMainTramvale

@@ -44,11 +44,15 @@ void dueno(const QString &ruta, uid_t uid, gid_t gid, mode_t modo) {
     ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0) << ruta.toStdString();
 }
 
-// The server folder and every file in it given to `uid`:`gid` with these modes.
+// The server folder `servidor` and every file in it given to `uid`:`gid` with these modes.
+void servidorEn(const QString &servidor, uid_t uid, gid_t gid, mode_t carpeta, mode_t archivos) {
+    dueno(servidor, uid, gid, carpeta);
+    for (const QString &archivo : QDir(servidor).entryList(QDir::Files | QDir::Hidden))
+        dueno(servidor + '/' + archivo, uid, gid, archivos);
+}
+
 void servidorDe(const TestInstallation &inst, uid_t uid, gid_t gid, mode_t carpeta, mode_t archivos) {
-    dueno(inst.servidor(), uid, gid, carpeta);
-    for (const QString &archivo : QDir(inst.servidor()).entryList(QDir::Files | QDir::Hidden))
-        dueno(inst.servidor() + '/' + archivo, uid, gid, archivos);
+    servidorEn(inst.servidor(), uid, gid, carpeta, archivos);
 }
 
 // The lines the administrator runs, as the text gives them, with the group the advice makes named
@@ -77,6 +81,8 @@ QString autorizador() {
 struct Escena {
     const TestInstallation &inst;
     const EntradaDeCuentas &ana, &luis, &tienda, &nadie;
+    // Ana's own program folder, beside the installation's one that Luis starts.
+    const QString &programaDeAna;
 };
 
 struct Fila {
@@ -129,7 +135,11 @@ TEST(CarpetaVedada, EachWayAClerkIsKeptOutIsToldWithTheGroupAndTheLinesThatLetBo
          [](const Escena &e) { servidorDe(e.inst, e.ana.uid(), e.ana.gid(), 0770, 0660); }, false, 36,
          [&](const Escena &e) {
              return QStringList{"(es de la cuenta " + e.ana.nombre() + " y del grupo " + e.ana.nombre() +
-                                ", con permisos rwxrwx---)"} +
+                                    ", con permisos rwxrwx---)",
+                                "\r\n\r\nLa carpeta " + e.inst.servidor() + " es del grupo " +
+                                    e.ana.nombre() +
+                                    ", que no sirve para compartirla: es el grupo propio de la cuenta " +
+                                    e.ana.nombre() + ".\r\n\r\nEl administrador lo corrige con:\r\n"} +
                     compartido(e);
          }},
         {"0775 in another clerk's own group",
@@ -153,6 +163,26 @@ TEST(CarpetaVedada, EachWayAClerkIsKeptOutIsToldWithTheGroupAndTheLinesThatLetBo
                             " es del grupo root, que no sirve para compartirla: es el grupo propio de "
                             "la cuenta root."} +
                     compartido(e);
+         }},
+        {"an ancestor folder the clerk may not cross",
+         [](const Escena &e) {
+             const QString cerrada = e.inst.raiz() + "/cerrada";
+             ASSERT_TRUE(QDir().mkpath(cerrada));
+             ASSERT_TRUE(QDir().rename(e.inst.servidor(), cerrada + "/servidor"));
+             dueno(cerrada, 0, 0, 0700);
+             servidorEn(cerrada + "/servidor", 0, e.tienda.gid(), 02770, 0660);
+             for (const QString &programa : {e.inst.programa(), e.programaDeAna})
+                 platform::IniStore::write(programa + "/Bases.ini", "SERVIDOR", "RUTA_DB",
+                                           cerrada + "/servidor");
+         },
+         true, 64,
+         [](const Escena &e) {
+             return QStringList{
+                 "Este usuario no tiene permiso para entrar en la carpeta " + e.inst.raiz() +
+                     "/cerrada (es de la cuenta root y del grupo root, con permisos rwx------), "
+                     "que contiene a la carpeta " +
+                     e.inst.raiz() + "/cerrada/servidor.",
+                 "El administrador lo corrige con:\r\nsudo chmod o+x '" + e.inst.raiz() + "/cerrada'"};
          }},
         {"0777 in a group nobody is in, with another clerk's file",
          [](const Escena &e) {
@@ -181,7 +211,7 @@ TEST(CarpetaVedada, EachWayAClerkIsKeptOutIsToldWithTheGroupAndTheLinesThatLetBo
         ASSERT_EQ(::chmod(QFile::encodeName(inst.raiz()).constData(), 0755), 0);
         const QString programaDeAna = inst.raiz() + "/programa-ana";
         ASSERT_EQ(QProcess::execute("cp", {"-a", inst.programa(), programaDeAna}), 0);
-        const Escena escena{inst, ana, luis, tienda, nadie};
+        const Escena escena{inst, ana, luis, tienda, nadie, programaDeAna};
         fila.preparar(escena);
         const Cuenta antes = luis.sesion(inst.raiz() + "/casa-luis");
         if (fila.grupoDespuesDeEntrar) {
@@ -203,6 +233,17 @@ TEST(CarpetaVedada, EachWayAClerkIsKeptOutIsToldWithTheGroupAndTheLinesThatLetBo
             EXPECT_TRUE(caja.texto.startsWith("No se pudo establecer la conexión con el servidor. " +
                                               inst.ssMdb() + "\r\n\r\n Posible causas:\r\n\r\n* "));
             EXPECT_TRUE(caja.texto.endsWith("\r\n\r\n¿Desea ubicar la carpeta de Vorn?"));
+        }
+        if (fila.estilo == 64) {
+            // The folder the clerk may not cross is the cause; the network is none of it.
+            EXPECT_TRUE(caja.texto.startsWith(partes.front() + "\r\n\r\n")) << caja.texto.toStdString();
+            EXPECT_TRUE(caja.texto.contains(
+                ".\r\n\r\nNo se puede establecer la conexión con la ruta especificada como servidor. "
+                "Controle "
+                "que la red esté funcionando correctamente y vuelva a ingresar al sistema.\r\nSe intenta "
+                "acceder a la carpeta " +
+                inst.raiz() + "/cerrada/servidor\r\nPero la misma no existe o no es accesible\r\n"))
+                << caja.texto.toStdString();
         }
         testsupport::CapturarMensaje(
             caja.texto, caja.estilo,
@@ -245,20 +286,25 @@ TEST(CarpetaVedada, EachWayAClerkIsKeptOutIsToldWithTheGroupAndTheLinesThatLetBo
 
 // A folder everyone writes, in a group neither clerk is in: each clerk is told that its group serves
 // no one and how to give the folder one of its own; meanwhile what the program makes there lets
-// everyone write, so the second clerk works on the files the first one made.
-TEST(CarpetaVedada, InAFolderEveryoneWritesOfAGroupNobodyIsInBothClerksWorkAndAreToldHowToShareIt) {
+// everyone write, so the second clerk works on the files the first one made. Then the administrator
+// runs the lines the first clerk was told, which name only that clerk: the log that clerk's program
+// makes anew still lets everyone write, and the second clerk, not in the new group, starts and works
+// and is told, once, that lack of the folder, another than the one it was told first.
+TEST(CarpetaVedada, InAFolderEveryoneWritesOfAGroupNobodyIsInBothClerksWorkBeforeAndAfterTheAdvice) {
     if (!testsupport::puedeActuarComoOtraCuenta())
         GTEST_SKIP() << "only root may make accounts and run a copy as one of them";
     const EntradaDeCuentas ana(EntradaDeCuentas::CuentaConGrupoPropio, testsupport::NombrePropio("tvana"));
     const EntradaDeCuentas luis(EntradaDeCuentas::CuentaConGrupoPropio, testsupport::NombrePropio("tvluis"));
     const EntradaDeCuentas nadie(EntradaDeCuentas::GrupoSolo, testsupport::NombrePropio("tvnadie"));
-    ASSERT_TRUE(ana.hecha() && luis.hecha() && nadie.hecha());
+    const EntradaDeCuentas propio(EntradaDeCuentas::GrupoSolo, testsupport::NombrePropio("tvcomun"));
+    ASSERT_TRUE(ana.hecha() && luis.hecha() && nadie.hecha() && propio.hecha());
     TestInstallation inst(TestInstallation::Demo);
     ASSERT_EQ(::chmod(QFile::encodeName(inst.raiz()).constData(), 0755), 0);
     const QString programaDeAna = inst.raiz() + "/programa-ana";
     ASSERT_EQ(QProcess::execute("cp", {"-a", inst.programa(), programaDeAna}), 0);
     servidorDe(inst, 0, nadie.gid(), 0777, 0666);
     QFile::remove(inst.servidor() + "/log.cri");
+    QString alPrimero;
     for (const auto &[cuenta, programa] :
          {std::pair{&ana, programaDeAna}, std::pair{&luis, inst.programa()}}) {
         SCOPED_TRACE(cuenta->nombre().toStdString());
@@ -275,10 +321,46 @@ TEST(CarpetaVedada, InAFolderEveryoneWritesOfAGroupNobodyIsInBothClerksWorkAndAr
               QStringLiteral("Este programa deja que todos escriban los suyos y sigue trabajando."),
               "\r\nsudo usermod -aG tramvale " + ana.nombre() + "   # luego ",
               "\r\nsudo usermod -aG tramvale " + cuenta->nombre() + "   # luego ",
+              QStringLiteral("\r\n# y lo mismo con cada otro usuario que trabaje en la carpeta: sudo usermod "
+                             "-aG tramvale USUARIO\r\n"),
               "\r\nsudo chgrp -R tramvale '" + inst.servidor() + "'\r\n"})
             EXPECT_TRUE(caja.texto.contains(parte))
                 << parte.toStdString() << "\n in: " << caja.texto.toStdString();
         testsupport::CapturarMensaje(caja.texto, caja.estilo, "compartida_" + cuenta->nombre().left(6));
+        if (alPrimero.isEmpty()) alPrimero = caja.texto;
+    }
+
+    // The first clerk's lines, as written: Luis, who had no file there then, is not among them.
+    EXPECT_FALSE(alPrimero.contains("usermod -aG tramvale " + luis.nombre())) << alPrimero.toStdString();
+    for (const QString &orden : ordenesDe(alPrimero, propio.nombre()))
+        EXPECT_EQ(QProcess::execute("/bin/sh", {"-c", orden}), 0) << orden.toStdString();
+    const QString log = inst.servidor() + "/log.cri";
+    ASSERT_TRUE(QFile::remove(log));
+    const Resultado deAna = testsupport::ArrancarComoCuenta(
+        kArranque, ana.sesion(inst.raiz() + "/casa-ana-de-nuevo"), programaDeAna);
+    EXPECT_EQ(deAna.codigo, std::nullopt) << deAna.ultimoTexto().toStdString();
+    for (const testsupport::Caja &c : deAna.cajas) ADD_FAILURE() << c.texto.toStdString();
+    struct stat hecho {};
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &hecho), 0);
+    EXPECT_EQ(hecho.st_uid, ana.uid());
+    EXPECT_EQ(hecho.st_mode & 0666, 0666u) << std::oct << hecho.st_mode;
+
+    // Luis, a new login still outside the folder's group: told of that once, then only in the log.
+    for (const char *vez : {"primera", "segunda"}) {
+        SCOPED_TRACE(vez);
+        const Resultado deLuis = testsupport::ArrancarComoCuenta(
+            kArranque, luis.sesion(inst.raiz() + "/casa-luis-" + vez), inst.programa());
+        EXPECT_EQ(deLuis.codigo, std::nullopt) << deLuis.ultimoTexto().toStdString();
+        if (std::string(vez) == "segunda") {
+            for (const testsupport::Caja &c : deLuis.cajas) ADD_FAILURE() << c.texto.toStdString();
+            continue;
+        }
+        ASSERT_EQ(deLuis.cajas.size(), 1u) << deLuis.ultimoTexto().toStdString();
+        const QString &texto = deLuis.cajas.front().texto;
+        for (const QString &parte : {"deja escribir a todos, pero este usuario, " + luis.nombre() +
+                                         ", no está en su grupo, " + propio.nombre(),
+                                     "\r\nsudo usermod -aG " + propio.nombre() + " " + luis.nombre()})
+            EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << "\n in: " << texto.toStdString();
     }
 }
 

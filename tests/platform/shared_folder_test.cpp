@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DriverFactory.h"
 #include "platform/db/Recordset.h"
-#include "platform/files/Accounts.h"
 #include "platform/files/Paths.h"
 #include "support/BasesRetenidas.h"
 #include "support/TempDir.h"
@@ -70,9 +69,9 @@ TEST(CarpetaCompartida, FilesMadeInAGroupFolderLetTheGroupWriteWhateverTheUmask)
          }},
     };
     const gid_t grupo = grupoCompartido();
-    // Where everyone writes, a writer outside the folder's group (root is in none) lets everyone
-    // write what it makes: the other clerks are not in that group either.
-    const mode_t deTodos = Accounts::inGroup(grupo) ? 0 : 006;
+    // Where everyone writes, everyone may write what is made there, whether the writer is in the
+    // folder's group or not: a clerk outside it works there too.
+    const mode_t deTodos = 006;
     for (const mode_t mascara : {mode_t(022), mode_t(077)}) {
         const testsupport::Umask umask(mascara);
         for (const Carpeta &carpeta : carpetas) {
@@ -146,7 +145,9 @@ TEST(CarpetaCompartida, WhileOneClerkHoldsTheDatabasesOpenAnotherClerkWritesThem
                     if (enElGrupo) {
                         EXPECT_EQ(e.grupo, kGrupo);
                         EXPECT_EQ(e.modo & 060, 060u);
-                    } else {
+                    }
+                    // A clerk outside the group may come to a folder everyone writes at any time.
+                    if (modo & S_IWOTH) {
                         EXPECT_EQ(e.modo & 006, 006u);
                     }
                 }

@@ -51,7 +51,9 @@ TEST(AccesoDeEscritura, TheAdviceGivesTheFolderASharedGroupAndSaysWhenToLogInAga
         QStringList ordenes{"sudo groupadd -f tramvale"};
         for (const QString &cuenta : cuentas)
             ordenes << "sudo usermod -aG tramvale " + cuenta + luego.arg(cuenta);
-        return ordenes << "sudo chgrp -R tramvale {c}"
+        return ordenes << "# y lo mismo con cada otro usuario que trabaje en la carpeta: sudo usermod -aG "
+                          "tramvale USUARIO"
+                       << "sudo chgrp -R tramvale {c}"
                        << "sudo chmod -R g+rw {c}"
                        << "sudo chmod g+rwxs {c}";
     };

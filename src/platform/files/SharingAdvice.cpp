@@ -83,6 +83,11 @@ QStringList clerks(const QString &folder, const struct stat &carpeta,
 QStringList sharedGroupCommands(const QString &folder, const QStringList &cuentas) {
     QStringList commands{QStringLiteral("sudo groupadd -f ") + kSharedGroup};
     for (const QString &cuenta : cuentas) commands << addToGroup(kSharedGroup, cuenta);
+    // The folder names only the clerks who left a file there: one who has none yet must join too,
+    // or the group's folder shuts that clerk out.
+    commands << QStringLiteral(
+                    "# y lo mismo con cada otro usuario que trabaje en la carpeta: sudo usermod -aG ") +
+                    kSharedGroup + QStringLiteral(" USUARIO");
     commands << QStringLiteral("sudo chgrp -R ") + kSharedGroup + QLatin1Char(' ') + quoted(folder)
              << QStringLiteral("sudo chmod -R g+rw ") + quoted(folder)
              << QStringLiteral("sudo chmod g+rwxs ") + quoted(folder);

@@ -22,8 +22,9 @@ inline const QString kSharedGroup = QStringLiteral("tramvale");
 //   logs out and in again; a user the account database already lists is told only to log in again);
 // - a folder in a clerk's own group, in root's or a system account's, or one everyone writes whose
 //   group lists nobody: a group of its own, "tramvale", for every clerk who works there (the one
-//   whose group it is, the owners of the folder and of the files in it, this user), and the folder
-//   and its files moved to it with the group's write and setgid.
+//   whose group it is, the owners of the folder and of the files in it, this user, and a line to
+//   repeat for any other, "USUARIO" standing for the account), and the folder and its files moved
+//   to it with the group's write and setgid.
 // Nothing for a refusal that is no question of permissions (a disk that takes no writes).
 QStringList commands(const std::vector<WriteAccess::Refusal> &refused, const QString &folder);
 

@@ -122,9 +122,8 @@ void setCheckForTests(std::function<int(const QString &path)> refusal) {
 namespace {
 
 // Gives the open file `fd` `mode` and what the others who share `carpeta` need to use it: the
-// folder's group with its read and write (and search, for a folder); in a folder everyone writes
-// whose group this clerk is not in (nor, then, the other clerks), the same for everyone too. False
-// when neither could be given.
+// folder's group with its read and write (and search, for a folder); in a folder everyone writes,
+// the same for everyone too. False when neither could be given.
 bool giveFolderGroup(int fd, const struct stat &carpeta, mode_t mode) {
     struct stat archivo {};
     if (::fstat(fd, &archivo) != 0) return false;
@@ -133,12 +132,12 @@ bool giveFolderGroup(int fd, const struct stat &carpeta, mode_t mode) {
     const bool conGrupo = archivo.st_gid == carpeta.st_gid || ::fchown(fd, uid_t(-1), carpeta.st_gid) == 0;
     const bool esCarpeta = S_ISDIR(archivo.st_mode);
     mode_t dar = esCarpeta ? S_IRWXG : S_IRGRP | S_IWGRP;
-    if (!conGrupo || !Accounts::inGroup(carpeta.st_gid)) {
-        if (folderSharing(carpeta.st_mode) == FolderSharing::Everyone)
-            dar |= esCarpeta ? S_IRWXO : S_IROTH | S_IWOTH;
-        else if (!conGrupo)
-            return false;
-    }
+    // A folder everyone writes lets in clerks who are not in its group, even once the maker is: one
+    // the administrator has not added yet must still write what this clerk makes there.
+    if (folderSharing(carpeta.st_mode) == FolderSharing::Everyone)
+        dar |= esCarpeta ? S_IRWXO : S_IROTH | S_IWOTH;
+    else if (!conGrupo)
+        return false;
     return ::fchmod(fd, (mode & 07777) | dar) == 0;
 }
 

@@ -48,9 +48,9 @@ void setCheckForTests(std::function<int(const QString &path)> refusal);
 // setgid as the README makes it, or not; one that lets everyone write too) is that group's to read
 // and write, whatever the umask of the clerk who made it: the open file `fd` in `folder` takes the
 // folder's group (when this user belongs to it) and read and write for it. In a folder everyone
-// writes whose group this user is not in, everyone may read and write it: the other clerks are not
-// in that group either. Nothing changes in any other folder, nor in one with the sticky bit (as
-// /tmp: each account keeps its own files there).
+// writes, everyone may read and write it too, whatever groups this user is in: other clerks may
+// work there without being in the folder's group. Nothing changes in any other folder, nor in one
+// with the sticky bit (as /tmp: each account keeps its own files there).
 void shareWithFolderGroup(int fd, const QString &folder);
 
 // The engine's file `path` beside `database` (its -wal, -shm or journal) is made ready before the
