@@ -1,8 +1,8 @@
 // The jobs of a lote wait held on the server until the lote releases them all; whatever the lote
 // did not release is cancelled, never printed. A server that will not hold a job prints it as it
 // comes, and the log says so. Held jobs a program left when it ended are cancelled by the next
-// start in the same program folder; those of a program still running, or of another machine,
-// are left alone.
+// start in the same program folder; those of a program still running, or of another machine (one
+// cloned from this one's disk among them), are left alone.
 #include "platform/db/BoundedWait.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/ConexionCups.h"
