@@ -296,12 +296,16 @@ private:
 
     void describirTrabajo(ipp_t *pedido, ipp_t *respuesta) {
         const std::lock_guard<std::mutex> cierre(m_servidor.m_mutex);
-        const Trabajo *t = buscar(pedido);
+        Trabajo *t = buscar(pedido);
         if (!t) {
             ippSetStatusCode(respuesta, IPP_STATUS_ERROR_NOT_FOUND);
             return;
         }
         describirEstado(respuesta, t);
+        if (m_servidor.m_liberarTrasPregunta == t->id) {
+            m_servidor.m_liberarTrasPregunta = 0;
+            m_servidor.liberarSiRetenido(*t);
+        }
     }
 
     // The request line and headers; false when the client closed the connection.
@@ -529,7 +533,16 @@ void ServidorIppPrueba::liberar(Trabajo &t) {
 void ServidorIppPrueba::liberarDesdeFuera(int id) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     for (Trabajo &t : m_trabajos)
-        if (t.id == id && t.retenido && t.completo && !t.cancelado && !t.liberado) liberar(t);
+        if (t.id == id) liberarSiRetenido(t);
+}
+
+void ServidorIppPrueba::liberarSiRetenido(Trabajo &t) {
+    if (t.retenido && t.completo && !t.cancelado && !t.liberado) liberar(t);
+}
+
+void ServidorIppPrueba::liberarTrasPreguntar(int id) {
+    const std::lock_guard<std::mutex> cierre(m_mutex);
+    m_liberarTrasPregunta = id;
 }
 
 std::optional<int> ServidorIppPrueba::fallaEn(int operacion) {

@@ -80,6 +80,9 @@ public:
     void crearSinNumero();
     // A release of the job reaches the server from elsewhere (a program that ended right after).
     void liberarDesdeFuera(int id);
+    // The next question of the job's state is answered as things stand; then the job, if held, is
+    // released: a release still on its way that arrives late.
+    void liberarTrasPreguntar(int id);
     // From now on, a request that does not say who is asking ("Authorization: PeerCred <user>", as
     // a local server asks of its own clients) is answered 401.
     void pedirCredenciales();
@@ -135,6 +138,8 @@ private:
     std::optional<ErrorDelServidor> errorEn(int operacion);
     // Releases a held job, which then takes the state set for released jobs; under the lock.
     void liberar(Trabajo &t);
+    // The same, for a job held with its whole document and neither cancelled nor released yet.
+    void liberarSiRetenido(Trabajo &t);
     // The trickle set for the operation, taken; and whether one under way goes on.
     std::optional<Goteo> goteoEn(int operacion);
     bool sigueGoteando();
@@ -166,6 +171,7 @@ private:
     int m_documentos = 0;                                  // documents read whole
     std::optional<std::pair<int, QByteArray>> m_estadoLiberado;
     bool m_sinNumero = false;
+    int m_liberarTrasPregunta = 0;  // the job; 0: none
     std::optional<std::pair<int, Goteo>> m_goteo;
     int m_pausaGoteoMs = 20;
     bool m_goteoCadaVez = false;

@@ -21,20 +21,25 @@ struct Nombre {
     bool enCurso = false;
 };
 
-std::mutex g_mutex;
-std::condition_variable g_cambio;
-// Never destroyed: a lookup may end after the program's statics went.
-std::map<QByteArray, Nombre> &nombres() {
-    static auto *nombres = new std::map<QByteArray, Nombre>;
-    return *nombres;
+// What the lookups share. Never destroyed: a lookup's thread, which nothing waits for, may end
+// after the program's statics went.
+struct Compartido {
+    std::mutex mutex;
+    std::condition_variable cambio;
+    std::map<QByteArray, Nombre> nombres;
+    Resolutor resolutor;
+};
+
+Compartido &compartido() {
+    static auto *const compartido = new Compartido;
+    return *compartido;
 }
-Resolutor g_resolutor;
 
 http_addrlist_t *resolver(const QByteArray &nombre, const QByteArray &servicio) {
     Resolutor resolutor;
     {
-        const std::lock_guard<std::mutex> cierre(g_mutex);
-        resolutor = g_resolutor;
+        const std::lock_guard<std::mutex> cierre(compartido().mutex);
+        resolutor = compartido().resolutor;
     }
     if (resolutor) return resolutor(nombre, servicio);
     return httpAddrGetList(nombre.constData(), AF_UNSPEC, servicio.constData());
@@ -44,9 +49,10 @@ http_addrlist_t *resolver(const QByteArray &nombre, const QByteArray &servicio) 
 void empezarBusqueda(const QByteArray &servidor, int puerto) {
     std::thread([servidor, puerto] {
         http_addrlist_t *hallada = resolver(servidor, QByteArray::number(puerto));
+        Compartido &c = compartido();
         {
-            const std::lock_guard<std::mutex> cierre(g_mutex);
-            Nombre &nombre = nombres()[servidor];
+            const std::lock_guard<std::mutex> cierre(c.mutex);
+            Nombre &nombre = c.nombres[servidor];
             if (hallada) {
                 httpAddrFreeList(nombre.conocida);
                 nombre.conocida = hallada;
@@ -54,7 +60,7 @@ void empezarBusqueda(const QByteArray &servidor, int puerto) {
             nombre.enCurso = false;
             ++nombre.terminadas;
         }
-        g_cambio.notify_all();
+        c.cambio.notify_all();
     }).detach();
 }
 
@@ -63,10 +69,11 @@ void empezarBusqueda(const QByteArray &servidor, int puerto) {
 http_addrlist_t *buscar(const QByteArray &servidor, int puerto, ConexionCups::Espera &espera) {
     // A local socket is named by its path: nothing to look up.
     if (servidor.startsWith('/')) return httpAddrGetList(servidor.constData(), AF_LOCAL, "0");
-    std::unique_lock<std::mutex> cierre(g_mutex);
+    Compartido &c = compartido();
+    std::unique_lock<std::mutex> cierre(c.mutex);
     int terminadas;
     {
-        Nombre &nombre = nombres()[servidor];
+        Nombre &nombre = c.nombres[servidor];
         if (puerto > 0 || nombre.puerto == 0) nombre.puerto = puerto > 0 ? puerto : ippPort();
         if (!nombre.enCurso) {
             nombre.enCurso = true;
@@ -77,23 +84,24 @@ http_addrlist_t *buscar(const QByteArray &servidor, int puerto, ConexionCups::Es
         terminadas = nombre.terminadas;
     }
     for (;;) {
-        const Nombre &nombre = nombres()[servidor];
+        const Nombre &nombre = c.nombres[servidor];
         if (nombre.terminadas != terminadas) return httpAddrCopyList(nombre.conocida);
         if (espera.cortada()) return nullptr;
         const std::chrono::milliseconds paso = espera.paso(std::chrono::milliseconds::max());
         if (paso.count() == 0) return nullptr;
-        g_cambio.wait_for(cierre, paso);
+        c.cambio.wait_for(cierre, paso);
     }
 }
 
 void despertar() {
-    { const std::lock_guard<std::mutex> cierre(g_mutex); }
-    g_cambio.notify_all();
+    Compartido &c = compartido();
+    { const std::lock_guard<std::mutex> cierre(c.mutex); }
+    c.cambio.notify_all();
 }
 
 void establecerResolutor(Resolutor resolutor) {
-    const std::lock_guard<std::mutex> cierre(g_mutex);
-    g_resolutor = std::move(resolutor);
+    const std::lock_guard<std::mutex> cierre(compartido().mutex);
+    compartido().resolutor = std::move(resolutor);
 }
 
 }  // namespace platform::printer::DireccionServidor

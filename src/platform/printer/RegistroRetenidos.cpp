@@ -5,9 +5,11 @@
 #include "platform/printer/AvisoServidor.h"
 #include "platform/runtime/EstaMaquina.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -30,10 +32,12 @@ QString archivoPropio() {
 }
 
 // The machine is named by its id ("id-maquina"): a record of an earlier version names it by its host
-// name only ("maquina"), which two terminals may share, and is never taken for this machine's.
+// name only ("maquina"), which two terminals may share, and is never taken for this machine's. When it
+// was written ("escrito", by the writer's clock) tells a cloned terminal from an earlier boot.
 QByteArray escribir(const Proceso &p, const std::vector<Retenido> &trabajos) {
     QByteArray texto = "id-maquina=" + p.maquina.toUtf8() + "\narranque=" + p.arranque.toUtf8() +
-                       "\npid=" + QByteArray::number(p.pid) + "\ninicio=" + p.inicio.toUtf8() + '\n';
+                       "\npid=" + QByteArray::number(p.pid) + "\ninicio=" + p.inicio.toUtf8() +
+                       "\nescrito=" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
     for (const Retenido &r : trabajos)
         texto += "trabajo=" + r.servidor + '\t' + r.cola + '\t' + QByteArray::number(r.trabajo) + '\t' +
                  r.titulo.simplified().toUtf8() + '\n';
@@ -50,6 +54,7 @@ bool interpretar(const QString &archivo, const QString &texto, Proceso &p, std::
         if (clave == QLatin1String("arranque")) p.arranque = valor;
         if (clave == QLatin1String("pid")) p.pid = valor.toLongLong();
         if (clave == QLatin1String("inicio")) p.inicio = valor;
+        if (clave == QLatin1String("escrito")) p.escrito = std::max(p.escrito, valor.toLongLong());
         if (clave != QLatin1String("trabajo")) continue;
         const QStringList partes = valor.split(QLatin1Char('\t'));
         bool numero = false;
@@ -70,9 +75,9 @@ bool interpretar(const QString &archivo, const QString &texto, Proceso &p, std::
 std::mutex g_mutex;
 std::map<QString, std::vector<Retenido>> g_propios;
 
-// Called with g_mutex held. False when the record could not be written. `archivo` is a copy: the
-// map's own key is gone once its entry is erased.
-bool guardar(QString archivo) {
+// Called with g_mutex held. False when the record could not be written, with why in `falla`.
+// `archivo` is a copy: the map's own key is gone once its entry is erased.
+bool guardar(QString archivo, QString *falla = nullptr) {
     const auto entrada = g_propios.find(archivo);
     if (entrada == g_propios.end() || entrada->second.empty()) {
         if (entrada != g_propios.end()) g_propios.erase(entrada);
@@ -81,13 +86,14 @@ bool guardar(QString archivo) {
                                  archivo);
         return true;
     }
-    QString falla;
+    QString motivo;
     const QString carpetaDelRegistro = QFileInfo(archivo).path();
     if (!WriteAccess::makeSharedFolder(carpetaDelRegistro))
-        falla = Paths::writeFailureMessage(archivo);
-    else if (Paths::replaceFile(archivo, escribir(EstaMaquina::esteProceso(), entrada->second), &falla))
+        motivo = Paths::writeFailureMessage(archivo);
+    else if (Paths::replaceFile(archivo, escribir(EstaMaquina::esteProceso(), entrada->second), &motivo))
         return true;
-    AvisoServidor::decir(falla);
+    AvisoServidor::decir(motivo);
+    if (falla) *falla = motivo;
     return false;
 }
 
@@ -97,11 +103,11 @@ QString carpeta() {
     return Paths::join(Paths::programFolder(), QStringLiteral("TrabajosRetenidos"));
 }
 
-bool anotar(const Retenido &retenido) {
+bool anotar(const Retenido &retenido, QString *falla) {
     const QString archivo = archivoPropio();
     const std::lock_guard<std::mutex> cierre(g_mutex);
     g_propios[archivo].push_back(retenido);
-    return guardar(archivo);
+    return guardar(archivo, falla);
 }
 
 void quitar(const QByteArray &servidor, int trabajo) {
@@ -119,13 +125,17 @@ void quitar(const QByteArray &servidor, int trabajo) {
 
 std::vector<Dejado> dejados() {
     std::vector<Dejado> lista;
+    // A write of a record cut short leaves its temporary file.
+    Paths::clearLeftovers(carpeta());
     const QDir dir(carpeta());
-    for (const QString &nombre : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-        Dejado dejado{dir.filePath(nombre), {}};
+    for (const QFileInfo &registro : dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        Dejado dejado{registro.absoluteFilePath(), {}};
         Proceso proceso;
-        if (!interpretar(dejado.archivo, leer(dejado.archivo), proceso, dejado.trabajos) ||
-            !EstaMaquina::termino(proceso))
-            continue;
+        const bool entendido = interpretar(dejado.archivo, leer(dejado.archivo), proceso, dejado.trabajos);
+        // Written after this boot began, by either clock (the writer's, the file's): never an
+        // earlier boot's.
+        proceso.escrito = std::max(proceso.escrito, registro.lastModified().toMSecsSinceEpoch());
+        if (!entendido || !EstaMaquina::termino(proceso)) continue;
         lista.push_back(std::move(dejado));
     }
     return lista;

@@ -220,6 +220,15 @@ QString enviarDocumento(const QByteArray &servidor, Http &http, Espera &espera, 
     return EstadoTrabajo::motivo(estado);
 }
 
+// Why a job was given up whose record could not be written: "no se pudo anotar el trabajo en el
+// registro de trabajos retenidos (no se pudo escribir el archivo …: …)".
+QString sinAnotar(const QString &falla) {
+    QString porque = falla.trimmed();
+    while (porque.endsWith(QLatin1Char('.'))) porque.chop(1);
+    if (!porque.isEmpty()) porque = QStringLiteral(" (") + porque.left(1).toLower() + porque.mid(1) + ')';
+    return QStringLiteral("no se pudo anotar el trabajo en el registro de trabajos retenidos") + porque;
+}
+
 int enviarEn(Lote &lote, const QString &cola, const QString &titulo, const QByteArray &pdf, int copias) {
     const QByteArray servidor = servidorActual();
     Espera espera;
@@ -232,8 +241,12 @@ int enviarEn(Lote &lote, const QString &cola, const QString &titulo, const QByte
 
     const int id = crearTrabajo(servidor, http, espera, nombre, titulo.toUtf8(), copias, motivo);
     if (id <= 0) throw ColaRechazada(cola, motivo);
-    RegistroRetenidos::anotar({servidor, nombre, id, titulo});
+    QString falla;
+    const bool anotado = RegistroRetenidos::anotar({servidor, nombre, id, titulo}, &falla);
     Lote::Trabajo &trabajo = lote.sumar({servidor, nombre, titulo, id});
+    // A held job no record lists would be left held for good by a program that ended: given up before
+    // its document goes, and the lote cancels it.
+    if (!anotado) throw ColaRechazada(cola, sinAnotar(falla));
     motivo = enviarDocumento(servidor, http, espera, trabajo, pdf);
     // The lote cancels it: it must not print later, unmarked.
     if (!motivo.isEmpty()) throw ColaRechazada(cola, motivo);
@@ -416,7 +429,9 @@ int Lote::liberar() {
                 motivo.clear();
             } else if (estado.destino != EstadoTrabajo::Destino::Desconocido) {
                 // Still held, the release never arrived; or the server dropped it: it does not print.
+                // A release still on its way may yet arrive: asked again right before its cancel.
                 incierta = false;
+                t.liberacionSinContestar = true;
                 if (estado.destino == EstadoTrabajo::Destino::NoSale) motivo = EstadoTrabajo::motivo(estado);
             }
         } else if (motivo.isEmpty() && estado.destino == EstadoTrabajo::Destino::NoSale) {
@@ -462,8 +477,10 @@ void Lote::cancelarRestantes() {
     for (Trabajo &t : m_trabajos) {
         if (t.salida != Salida::Pendiente) continue;
         t.salida = Salida::Cancelada;
-        restantes.push_back({retenido(t), t.documentoIncierto ? Cancelaciones::Caso::DocumentoSinContestar
-                                                              : Cancelaciones::Caso::Retenido});
+        const Cancelaciones::Caso caso = t.liberacionSinContestar ? Cancelaciones::Caso::SinContestar
+                                         : t.documentoIncierto    ? Cancelaciones::Caso::DocumentoSinContestar
+                                                                  : Cancelaciones::Caso::Retenido;
+        restantes.push_back({retenido(t), caso});
         callado = callado || t_silenciosos[t.servidor];
     }
     if (restantes.empty()) return;

@@ -121,8 +121,9 @@ public:
         QByteArray cola;
         QString titulo;
         int id = 0;
-        bool confirmado = false;         // the server confirmed its whole document
-        bool documentoIncierto = false;  // its whole document went and was left unanswered
+        bool confirmado = false;              // the server confirmed its whole document
+        bool documentoIncierto = false;       // its whole document went and was left unanswered
+        bool liberacionSinContestar = false;  // its release went and was left unanswered
         Salida salida = Salida::Pendiente;
     };
     // A job enviar() made: from the server's answer to its creation on, it is the lote's to release

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 #include <QFile>
 #include <QMessageAuthenticationCode>
@@ -49,6 +50,16 @@ Proceso leerEsteProceso() {
     if (maquina.isEmpty()) maquina = idDe(QStringLiteral("/var/lib/dbus/machine-id"), 16);
     const qint64 pid = ::getpid();
     return {maquina, arranque(), pid, inicio(pid)};
+}
+
+// Clocks of terminals and of the file server that share a folder may differ by this much: a time
+// this close to the boot's start is not taken for one before it.
+constexpr qint64 kHolguraMs = 60 * 1000;
+
+qint64 msDe(clockid_t reloj) {
+    timespec t{};
+    ::clock_gettime(reloj, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 // No process has the pid (one of another account, or hidden from this one, still has it).
@@ -110,10 +121,19 @@ Proceso esteProceso() {
     return propio;
 }
 
+// The clock now less the time since the boot, suspends included: a clock set right after the boot
+// (a wrong hardware clock mended from the network) moves the boot's start with it, so it compares
+// with times stamped by that clock.
+qint64 comienzoDelArranque() {
+    return msDe(CLOCK_REALTIME) - msDe(CLOCK_BOOTTIME);
+}
+
 bool termino(const Proceso &p) {
     const Proceso yo = esteProceso();
     if (yo.maquina.isEmpty() || p.maquina != yo.maquina) return false;
-    if (!p.arranque.isEmpty() && !yo.arranque.isEmpty() && p.arranque != yo.arranque) return true;
+    // An earlier boot wrote before this one began; a time not known (a name only) is taken for it.
+    if (!p.arranque.isEmpty() && !yo.arranque.isEmpty() && p.arranque != yo.arranque)
+        return p.escrito == 0 || p.escrito < comienzoDelArranque() - kHolguraMs;
     if (p.pid <= 0 || p.pid > std::numeric_limits<pid_t>::max()) return false;
     const QString ahora = inicio(p.pid);
     // A start time not known on either side cannot tell a later process with the same pid apart.

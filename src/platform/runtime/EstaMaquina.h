@@ -23,12 +23,19 @@ struct Proceso {
     QString arranque;
     qint64 pid = 0;
     QString inicio;
+    // When what names the process was last written, in ms since the epoch; 0 when not known.
+    qint64 escrito = 0;
 };
 Proceso esteProceso();
+
+// When this boot began, in ms since the epoch by the clock now in force.
+qint64 comienzoDelArranque();
 
 // Whether `p` has certainly ended: a process of this machine from an earlier boot, or of this boot
 // whose pid no process has now or has with another start time. One of another machine, of a
 // machine not known, or whose start time cannot be read, may still run: never taken for ended.
+// Terminals cloned from one disk image share the machine id and differ in their boot: one named
+// with another boot that wrote after this boot began is such a terminal, not an earlier boot.
 bool termino(const Proceso &p);
 
 // Tests stand in for the files read of the system (/etc/machine-id, the boot id, /proc/<pid>/stat):

@@ -1,14 +1,16 @@
 // The jobs of a lote wait held on the server until the lote releases them all; whatever the lote
 // did not release is cancelled, never printed. A server that will not hold a job prints it as it
 // comes, and the log says so. Held jobs a program left when it ended are cancelled by the next
-// start in the same program folder; those of a program still running, or of another machine,
-// are left alone.
+// start in the same program folder; those of a program still running, or of another machine (one
+// cloned from this one's disk among them), are left alone.
 #include "platform/db/BoundedWait.h"
+#include "platform/files/Paths.h"
 #include "platform/printer/ConexionCups.h"
 #include "platform/printer/RegistroRetenidos.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/EstaMaquina.h"
 #include "support/NombreServidorPrueba.h"
+#include "support/ProcesoTerminado.h"
 #include "support/ProgramFolderScope.h"
 #include "support/RegistroDeEsperas.h"
 #include "support/ServidorIppPrueba.h"
@@ -19,9 +21,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -322,10 +326,11 @@ TEST_F(LoteTest, TheJobsStateInTheAnswerToItsDocumentDecidesWhetherItCounts) {
 
 // Each job's end as the lote tells it, whatever the server did with the releases: one released
 // prints; one whose release the server got and did not answer, or answered with its own error, is
-// asked after (on a connection of its own): released, it counts; still held, it is cancelled; not
-// known, it is left for the background, which asks again once the server answers. A job the server
-// may have released is never sent a cancel, so a page being printed is never cut. Released jobs wait
-// in a busy queue here, so that a cancel would take them off.
+// asked after (on a connection of its own): released, it counts; still held, it is cancelled, asked
+// again right before the cancel (a release still on its way may land meanwhile); not known, it is left for
+// the background, which asks again once the server answers. A job the server may have released is never sent
+// a cancel, so a page being printed is never cut. Released jobs wait in a busy queue here, so that a cancel
+// would take them off.
 TEST_F(LoteTest, AJobWhoseReleaseMayHaveBeenCarriedOutIsNeverCancelled) {
     struct Error {
         int operacion, estado;
@@ -343,6 +348,7 @@ TEST_F(LoteTest, AJobWhoseReleaseMayHaveBeenCarriedOutIsNeverCancelled) {
         int cancelaciones;
         const char *luego = "";                // what the clerk is told once the background learnt it
         int trasLiberar = IPP_JSTATE_PENDING;  // the job's state once the server took its release
+        bool llegaTarde = false;  // the last one's release arrives once the server said it held it
     } casos[] = {
         {"answered", 2, std::nullopt, std::nullopt, 2, false, "impresa,impresa", "impreso,impreso", 0},
         {"the second carried out and unanswered, its state told at once",
@@ -363,6 +369,20 @@ TEST_F(LoteTest, AJobWhoseReleaseMayHaveBeenCarriedOutIsNeverCancelled) {
          "impresa,cancelada",
          "impreso,cancelado",
          1},
+        // Asked again right before its cancel: a release still on its way is never cut.
+        {"the second arrived late, after the server said it held it",
+         2,
+         {{IPP_OP_RELEASE_JOB, Lectura::Nada, 2, true}},
+         std::nullopt,
+         1,
+         false,
+         "impresa,cancelada",
+         "impreso,impreso",
+         0,
+         "El servidor de impresión liberó el trabajo 'copia 2' de la impresora 'Oficina' aunque no lo había "
+         "contestado: se imprime, y quedó sin marcar como impreso.",
+         IPP_JSTATE_PENDING,
+         true},
         {"the second carried out, the server silent until after the print",
          2,
          {{IPP_OP_RELEASE_JOB, Lectura::Todo, 2, false}},
@@ -403,9 +423,11 @@ TEST_F(LoteTest, AJobWhoseReleaseMayHaveBeenCarriedOutIsNeverCancelled) {
         QString dichas;
         {
             ServidorCups::Lote lote(QStringLiteral("FV A-0001-00000124"));
+            int ultimo = 0;
             for (int i = 1; i <= c.trabajos; ++i)
-                ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
+                ultimo = ServidorCups::enviar(kCola, QStringLiteral("copia %1").arg(i), kPdf, 1);
             if (c.silencio) servidor.callarEn(*c.silencio);
+            if (c.llegaTarde) servidor.liberarTrasPreguntar(ultimo);
             if (c.error) servidor.errorDelServidorEn(c.error->operacion, c.error->estado, c.error->hecho);
             try {
                 liberados = lote.liberar();
@@ -582,6 +604,39 @@ TEST_F(LoteTest, TheRecordListsAHeldJobOnlyWhileItWaits) {
         EXPECT_EQ(lote.liberar(), 1);
         EXPECT_TRUE(listados().isEmpty());
     }
+}
+
+// A held job no record lists would stay held for good should the program end: one whose record
+// cannot be written is given up before its document goes, cancelled, and the clerk told why.
+TEST_F(LoteTest, AJobWhoseRecordCannotBeWrittenIsGivenUpBeforeItsDocumentGoes) {
+    ServidorIppPrueba servidor(kCola);
+    // A file where the record's folder goes: nothing can be written there, whoever runs the test.
+    QFile estorbo(RegistroRetenidos::carpeta());
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    for (const bool enLote : {true, false}) {
+        SCOPED_TRACE(enLote ? "in a lote" : "alone");
+        QString motivo;
+        {
+            std::optional<ServidorCups::Lote> lote;
+            if (enLote) lote.emplace(QStringLiteral("FV B-0001-00000009"));
+            try {
+                ServidorCups::enviar(kCola, QStringLiteral("FV B-0001-00000009"), kPdf, 1);
+            } catch (const ServidorCups::ColaRechazada &e) {
+                motivo = e.description();
+            }
+        }
+        EXPECT_TRUE(motivo.startsWith(QStringLiteral(
+            "No se pudo imprimir en la impresora 'Oficina': no se pudo anotar el trabajo en el registro de "
+            "trabajos retenidos (no se pudo escribir el archivo ")))
+            << motivo.toStdString();
+        const ServidorIppPrueba::Trabajo trabajo = servidor.trabajos().last();
+        EXPECT_TRUE(trabajo.documento.isEmpty());
+        EXPECT_TRUE(trabajo.cancelado);
+    }
+    EXPECT_EQ(servidor.trabajos().size(), 2);
+    EXPECT_FALSE(servidor.operaciones().contains(QStringLiteral("Send-Document")))
+        << servidor.operaciones().join(", ").toStdString();
 }
 
 // The record's folder and files are the program folder group's, as every file the program shares
@@ -765,7 +820,9 @@ TEST(TrabajosDejados, DISABLED_RetieneYEspera) {
 enum class Registro {
     Propio,        // as written
     OtroInicio,    // a process that had the child's pid and another start time
-    OtroArranque,  // a process of an earlier boot of this machine
+    OtroArranque,  // a process of an earlier boot of this machine: another boot, written before this one
+    Clon,          // a terminal cloned from this one's disk: this machine id, another boot, written since
+    Antiguo,       // as written, but dated before this boot began
     OtraMaquina,   // a process of another machine, with the same host name as every row here
     PorNombre,     // an earlier version's record, naming the machine by its host name only
     LineaMala,     // a line that names no job whole, before the child's own
@@ -792,6 +849,7 @@ void cambiarRegistro(qint64 pid, Registro registro) {
             cambiar(QStringLiteral("inicio"), QStringLiteral("inicio=1"));
             break;
         case Registro::OtroArranque:
+        case Registro::Clon:
             cambiar(QStringLiteral("arranque"), QStringLiteral("arranque=0123456789ab"));
             break;
         case Registro::OtraMaquina:
@@ -804,10 +862,21 @@ void cambiarRegistro(qint64 pid, Registro registro) {
             cambiar(QStringLiteral("pid"), QStringLiteral("pid=%1\ntrabajo=ipp://otro\tOficina").arg(pid));
             break;
         case Registro::Propio:
+        case Registro::Antiguo:
             break;
     }
+    // Both the time the writer wrote in it and the file's own time.
+    const qint64 antes = EstaMaquina::comienzoDelArranque() - 3600 * 1000;
+    const bool antiguo = registro == Registro::OtroArranque || registro == Registro::Antiguo;
+    if (antiguo) cambiar(QStringLiteral("escrito"), QStringLiteral("escrito=%1").arg(antes));
     archivo.resize(0);
     archivo.write(texto.toUtf8());
+    archivo.close();
+    if (antiguo) {
+        ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            archivo.setFileTime(QDateTime::fromMSecsSinceEpoch(antes), QFileDevice::FileModificationTime));
+    }
 }
 
 // This process's reading of the start time of the processes `pids` fails, as for a process hidden
@@ -844,6 +913,7 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         {"still running", false, Registro::Propio, false, false},
         {"its pid now another process's", false, Registro::OtroInicio, false, true},
         {"of an earlier boot of this machine", false, Registro::OtroArranque, false, true},
+        {"a clone at work: another boot, written since this boot began", false, Registro::Clon, false, false},
         {"another machine with this host name", true, Registro::OtraMaquina, false, false},
         {"an earlier version's, naming this host name only", true, Registro::PorNombre, false, false},
         {"running, its start time unreadable", false, Registro::Propio, true, false},
@@ -890,13 +960,18 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
     }
 
     // Each row is cancelled or kept as it says; then the program still running ends too, and the
-    // next start cancels its job as well.
+    // clone's is killed with its record dated before this boot: the next start cancels both.
     const size_t sigue = 1;
+    const size_t clon = 4;
     for (const bool termino : {false, true}) {
         SCOPED_TRACE(termino ? "after the running program ended" : "first start");
         if (termino) {
-            hijos[sigue]->kill();
-            hijos[sigue]->waitForFinished();
+            const qint64 pidDelClon = hijos[clon]->processId();
+            for (const size_t i : {sigue, clon}) {
+                hijos[i]->kill();
+                hijos[i]->waitForFinished();
+            }
+            cambiarRegistro(pidDelClon, Registro::Antiguo);
         }
         {
             const InicioIlegible lectura(ilegibles);
@@ -904,14 +979,16 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
         }
         std::vector<qsizetype> cancelables;
         for (size_t i = 0; i < std::size(casos); ++i)
-            if (casos[i].cancelado || (termino && i == sigue)) cancelables.push_back(qsizetype(i));
+            if (casos[i].cancelado || (termino && (i == sigue || i == clon)))
+                cancelables.push_back(qsizetype(i));
         esperarCancelados(servidor, cancelables);
         const auto lista = servidor.trabajos();
         ASSERT_EQ(lista.size(), qsizetype(std::size(casos)));
         for (size_t i = 0; i < std::size(casos); ++i) {
             SCOPED_TRACE(casos[i].caso);
             EXPECT_EQ(lista[qsizetype(i)].id, trabajos[i]);
-            EXPECT_EQ(lista[qsizetype(i)].cancelado, casos[i].cancelado || (termino && i == sigue));
+            EXPECT_EQ(lista[qsizetype(i)].cancelado,
+                      casos[i].cancelado || (termino && (i == sigue || i == clon)));
             EXPECT_EQ(lista[qsizetype(i)].liberado, casos[i].liberado);
         }
     }
@@ -924,6 +1001,48 @@ TEST(TrabajosDejados, TheStartCancelsTheHeldJobsOfProgramsThatEndedOnlyAndOfThis
     }
     ServidorCups::establecerAviso(nullptr);
     EXPECT_EQ(log.filter(QStringLiteral("trabajo=ipp://otro")).size(), 1) << log.join(" | ").toStdString();
+}
+
+// A write of a record cut short (between its write and its rename) leaves a hidden temporary file
+// beside it: the start clears those of programs of this machine that ended, as it clears the
+// program folder's, and leaves writes in progress alone.
+TEST(TrabajosDejados, TheStartClearsTheTemporaryFilesOfRecordsThatEndedProgramsLeft) {
+    testsupport::ProgramFolderScope carpeta;
+    const QDir registros(RegistroRetenidos::carpeta());
+    ASSERT_TRUE(registros.mkpath(QStringLiteral(".")));
+    // A name as this process gives it, made another process's.
+    const EstaMaquina::Proceso yo = EstaMaquina::esteProceso();
+    const QString propio =
+        QFileInfo(platform::Paths::temporaryBeside(registros.filePath(QStringLiteral("r.txt")))).fileName();
+    const QString deEste = QStringLiteral(".%1.%2-").arg(yo.pid).arg(yo.inicio);
+    ASSERT_TRUE(propio.contains(deEste)) << propio.toStdString();
+    const auto de = [&](qint64 pid, const QString &inicio, const QString &maquina) {
+        return QString(propio)
+            .replace(deEste, QStringLiteral(".%1.%2-").arg(pid).arg(inicio))
+            .replace(QLatin1Char('.') + yo.maquina + QLatin1Char('-'),
+                     QLatin1Char('.') + maquina + QLatin1Char('-'));
+    };
+    const qint64 muerto = testsupport::pidTerminado();
+    const qint64 vivo = ::getppid();
+    const struct {
+        const char *caso;
+        QString nombre;
+        bool queda;
+    } casos[] = {
+        {"of a program that ended", de(muerto, QStringLiteral("4242"), yo.maquina), false},
+        {"of a program running", de(vivo, EstaMaquina::inicio(vivo), yo.maquina), true},
+        {"of this program, being written", propio, true},
+        {"of another machine", de(muerto, QStringLiteral("4242"), QStringLiteral("0123456789abcdef")), true},
+    };
+    for (const auto &c : casos) {
+        QFile archivo(registros.filePath(c.nombre));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly)) << c.caso;
+        archivo.write("id-maquina=");
+    }
+    ServidorCups::cancelarDejados();
+    for (const auto &c : casos)
+        EXPECT_EQ(QFile::exists(registros.filePath(c.nombre)), c.queda)
+            << c.caso << ": " << c.nombre.toStdString();
 }
 
 }  // namespace

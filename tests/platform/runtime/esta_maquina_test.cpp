@@ -52,6 +52,8 @@ TEST(EstaMaquina, AProcessHasEndedOnlyWhenThisMachineCanTell) {
     const qint64 propio = ::getpid();
     const qint64 muerto = testsupport::pidTerminado();
     enum class Maquina { Esta, Otra, SinId, SoloDbus };
+    // Clocks of terminals sharing a folder differ a little: a minute is within their margin.
+    const qint64 comienzo = EstaMaquina::comienzoDelArranque();
     const struct {
         const char *caso;
         Maquina maquina;
@@ -60,6 +62,7 @@ TEST(EstaMaquina, AProcessHasEndedOnlyWhenThisMachineCanTell) {
         QByteArray inicioNombrado;            // the start time the file names
         std::optional<QByteArray> statAhora;  // what /proc/<pid>/stat holds now; nullopt: missing
         bool termino;
+        qint64 escrito = 0;  // when the file was written; 0: not known
     } casos[] = {
         {"this process", Maquina::Esta, false, propio, "4242", statCon(propio, "4242"), false},
         {"its pid now another process's", Maquina::Esta, false, propio, "4242", statCon(propio, "5151"),
@@ -67,6 +70,13 @@ TEST(EstaMaquina, AProcessHasEndedOnlyWhenThisMachineCanTell) {
         {"a pid no process has", Maquina::Esta, false, muerto, "4242", std::nullopt, true},
         {"an earlier boot of this machine", Maquina::Esta, true, propio, "4242", statCon(propio, "4242"),
          true},
+        {"an earlier boot, written before this one began", Maquina::Esta, true, propio, "4242",
+         statCon(propio, "4242"), true, comienzo - 3600 * 1000},
+        // Terminals cloned from one disk share the machine id: this boot cannot be an earlier one.
+        {"another boot, written since this one began", Maquina::Esta, true, propio, "4242",
+         statCon(propio, "4242"), false, comienzo + 1000},
+        {"another boot, written a moment before this one began", Maquina::Esta, true, propio, "4242",
+         statCon(propio, "4242"), false, comienzo - 1000},
         {"running, its start time unreadable", Maquina::Esta, false, propio, "4242", "ilegible", false},
         {"running, its start time cut short", Maquina::Esta, false, propio, "4242", "1 (a) S 1 2", false},
         {"ended, its start time unreadable", Maquina::Esta, false, muerto, "4242", "ilegible", true},
@@ -90,7 +100,7 @@ TEST(EstaMaquina, AProcessHasEndedOnlyWhenThisMachineCanTell) {
         const EstaMaquina::Proceso nombrado{
             c.maquina == Maquina::Otra ? QStringLiteral("fedcba9876543210") : estaMaquina,
             c.otroArranque ? QStringLiteral("0123456789ab") : esteArranque, c.pid,
-            QString::fromLatin1(c.inicioNombrado)};
+            QString::fromLatin1(c.inicioNombrado), c.escrito};
         const bool conId = c.maquina == Maquina::Esta || c.maquina == Maquina::Otra;
         const Sistema sistema({{kMachineId, conId ? std::optional(id) : std::nullopt},
                                {kDbus, c.maquina == Maquina::SoloDbus ? std::optional(id) : std::nullopt},
