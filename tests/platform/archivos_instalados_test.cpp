@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,9 +161,11 @@ QString temporalDe(const QString &nombre, const EstaMaquina::Proceso &p, const Q
 
 // The temporary files of writes cut short by a crash go at the next start, in the program folder
 // and in its Temporal folder: those of ended programs of this machine (a later process now has the
-// pid of one, or the machine started again since), and those an earlier process with this very pid
-// left (the files they stood for are then written). Those of a running program, of this process and
-// of another machine (whatever its host name), and every other file, stay. Names of earlier
+// pid of one, or the machine started again since, before this boot began), and those an earlier
+// process with this very pid left (the files they stood for are then written). Those of a running
+// program, of this process, of another machine (whatever its host name) and of a terminal cloned
+// from this one's disk (another boot of this machine id, written since this boot began), and every
+// other file, stay. Names of earlier
 // versions, which named the machine by its host name or not at all, are judged as those versions
 // did.
 TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
@@ -184,6 +187,7 @@ TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
     const struct {
         QString nombre;
         bool queda;
+        bool antesDelArranque = false;  // last written before this boot began
     } casos[] = {
         {".Temporal.mdb." + QString::number(muerto) + "-3.tmp", false},
         {".VornLocal.ini." + QString::number(muerto) + "-12.tmp", false},
@@ -199,7 +203,8 @@ TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
         {temporalDe("Bases.ini", terminado, "qwertyuib"), false},
         {temporalDe("Temporal/CP.mdb", terminado, "qwertyuib") + "-wal", false},
         {temporalDe("Bases.ini", otroConSuPid, "qwertyuib"), false},
-        {temporalDe("Bases.ini", deOtroArranque, "qwertyuib"), false},
+        {temporalDe("Bases.ini", deOtroArranque, "qwertyuib"), false, true},
+        {temporalDe("VornLocal.ini", deOtroArranque, "qwertyuib"), true},
         {temporalDe("VornLocal.ini", corriendo, "qwertyuib"), true},
         {temporalDe("VornLocal.ini", deOtraMaquina, "qwertyuib"), true},
         {"Temporal/" + enCurso, true},
@@ -207,7 +212,14 @@ TEST_F(Instalados, LeftoversOfEndedProgramsAreClearedAndWritesInProgressKept) {
         {".oculto.tmp", true},
         {"VornLocal.ini", true},
     };
-    for (const auto &c : casos) escribir(programa.file(c.nombre), "x");
+    const QDateTime antes = QDateTime::fromMSecsSinceEpoch(EstaMaquina::comienzoDelArranque() - 3600 * 1000);
+    for (const auto &c : casos) {
+        escribir(programa.file(c.nombre), "x");
+        QFile archivo(programa.file(c.nombre));
+        if (c.antesDelArranque)
+            ASSERT_TRUE(archivo.open(QIODevice::ReadWrite) &&
+                        archivo.setFileTime(antes, QFileDevice::FileModificationTime));
+    }
     ArchivosInstalados::Completar(programa.path());
     for (const auto &c : casos)
         EXPECT_EQ(QFileInfo::exists(programa.file(c.nombre)), c.queda) << c.nombre.toStdString();

@@ -296,7 +296,7 @@ void clearLeftovers(const QString &folder) {
     const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries)
         // What cannot be removed harms nothing: it is never read.
-        if (TemporaryName::isLeftover(entry.fileName()))
+        if (TemporaryName::isLeftover(entry.fileName(), entry.lastModified().toMSecsSinceEpoch()))
             ::unlink(QFile::encodeName(entry.absoluteFilePath()).constData());
 }
 

@@ -62,8 +62,8 @@ QString temporaryBeside(const QString &target);
 
 // Removes from `folder` the temporary files of temporaryBeside (and SQLite's -wal, -shm and -journal
 // of them) that a program of this machine left when it ended: a write cut short by a crash leaves
-// them for good otherwise. Those of a running process, of this one and of another machine are
-// writes in progress and stay (TemporaryName::isLeftover).
+// them for good otherwise. Those of a running process, of this one, of another machine and of a
+// terminal cloned from this one's disk are writes in progress and stay (TemporaryName::isLeftover).
 void clearLeftovers(const QString &folder);
 
 // Puts a finished temporary file in place in one step, so `target` is never seen half written:

@@ -64,7 +64,7 @@ QString beside(const QString &target) {
            yo.inicio + QLatin1Char('-') + processToken() + letters(++counter, 1) + QStringLiteral(".tmp");
 }
 
-bool isLeftover(const QString &fileName) {
+bool isLeftover(const QString &fileName, qint64 writtenMs) {
     static const QRegularExpression current(
         QStringLiteral("^\\..+\\.([0-9a-f]*)-([0-9a-f]*)\\.(\\d+)\\.(\\d*)-[a-z]{%1}[a-z]+\\.tmp")
             .arg(kTokenLetters) +
@@ -76,7 +76,7 @@ bool isLeftover(const QString &fileName) {
                                           QLatin1Char('$'));
     if (const QRegularExpressionMatch m = current.match(fileName); m.hasMatch())
         return EstaMaquina::termino(
-            {m.captured(1), m.captured(2), m.captured(3).toLongLong(), m.captured(4)});
+            {m.captured(1), m.captured(2), m.captured(3).toLongLong(), m.captured(4), writtenMs});
     // The forms of earlier versions are judged as those versions judged them.
     const qint64 own = ::getpid();
     if (const QRegularExpressionMatch m = byHost.match(fileName); m.hasMatch()) {

@@ -16,8 +16,10 @@ QString beside(const QString &target);
 // another machine, of a running process (or one of another account, or whose start cannot be read)
 // and of this process stay. The forms of earlier versions are judged as those versions did:
 // ".<name>.<host>.<pid>-<unique>.tmp" as this host's, ".<name>.<pid>-<n>.tmp" as this machine's,
-// and either, with this process's pid, as an earlier process's.
-bool isLeftover(const QString &fileName);
+// and either, with this process's pid, as an earlier process's. `writtenMs` is when the file was
+// last written (ms since the epoch): one of another boot of this machine id written after this boot
+// began is a cloned terminal's, and stays.
+bool isLeftover(const QString &fileName, qint64 writtenMs);
 
 // This machine's host name as the earlier versions' temporary names spell it: letters, digits, "-" and "_"
 // only.
