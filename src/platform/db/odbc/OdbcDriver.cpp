@@ -8,7 +8,7 @@
 #include "platform/db/mysql/MySqlLockCalls.h"
 #include "platform/db/mysql/MySqlNames.h"
 #include "platform/db/mysql/MySqlQueryValues.h"
-#include "platform/db/mysql/MySqlRowWaits.h"
+#include "platform/db/mysql/MySqlRowWrites.h"
 #include "platform/db/mysql/MySqlWords.h"
 #include "platform/db/odbc/OdbcError.h"
 #include "platform/db/odbc/OdbcRowCursor.h"
@@ -385,13 +385,13 @@ void OdbcDriver::settleLockWaits() noexcept {
 }
 
 // The server's wait for a lock bounds each row, not the statement: one that meets rows held in
-// turn by other sessions would wait a slice for each. MariaDB ends the statement itself at what is
-// left of the wait (max_statement_time, for the one statement, from a variable of the session: the
-// text stays the same for the statements kept prepared); a statement it ends so is undone alone, as
-// one whose lock wait timed out. Only statements that may wait for rows are bounded so: a long read
-// is no wait.
+// turn by other sessions would wait a slice for each. MariaDB ends a write of rows itself at what
+// is left of the wait (max_statement_time, for the one statement, from a variable of the session:
+// the text stays the same for the statements kept prepared); a statement it ends so is undone alone,
+// as one whose lock wait timed out. A read is not bounded so: a long one is no wait, and the
+// connector cannot read the answer of a read sent bounded.
 QString OdbcDriver::sent(const QString &sql) const {
-    if (!m_boundsStatements || !mysql::mayWaitForRows(sql)) return sql;
+    if (!m_boundsStatements || !mysql::writesRows(sql)) return sql;
     return QStringLiteral("SET STATEMENT max_statement_time = ") + QLatin1String(kRowWaitLeft) +
            QStringLiteral(" FOR ") + sql;
 }

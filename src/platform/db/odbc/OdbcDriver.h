@@ -147,7 +147,7 @@ private:
     auto attempt(LockWait::Statement &waits, bool resendable, Work &work);
     // Whether the server waits a slice for another session's lock, or fails a statement at once;
     // and, where the server bounds a statement (MariaDB), how long one that may wait for rows
-    // (mysql::mayWaitForRows) may last in all, in ms (0: no bound).
+    // (mysql::writesRows) may last in all, in ms (0: no bound).
     void serverWaitsForLocks(bool slice, int rowWaitMs);
     // The bound of a statement's wait, in ms.
     int lockBound() const;
@@ -158,8 +158,8 @@ private:
     // slice as every statement expects, and the next statement's first try sets nothing. Never
     // throws: a session it cannot reach is set up again before its next try.
     void settleLockWaits() noexcept;
-    // The text as it goes to the server: bounded by kRowWaitLeft when it may wait for rows and the
-    // server bounds statements.
+    // The text as it goes to the server: bounded by kRowWaitLeft when it writes rows and the server
+    // bounds statements.
     QString sent(const QString &sql) const;
     // Before a write outside a transaction after a pause: a session the server dropped meanwhile is
     // found by a question that changes nothing, and replaced before the write is sent.
