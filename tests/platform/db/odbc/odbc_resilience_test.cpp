@@ -294,8 +294,10 @@ TEST_F(RelojOdbcBloqueos, AStatementMeetingRowsHeldInTurnIsToldWithinItsBound) {
                     &texto, &ms),
               ErrorCode::RecordLocked);
     EXPECT_EQ(texto, ErrorTranslation::text(Failure::RecordLocked));
+    // Its bound and the little that follows the give-up (the failure's translation, the session set
+    // back), well within the 2 s a clerk would still take for the bound.
     EXPECT_GE(ms, 1500);
-    EXPECT_LE(ms, 2000);
+    EXPECT_LE(ms, 1500 + testsupport::kHolguraPropiaMs);
     otras.soltarTodas();
     EXPECT_EQ(
         driver().query(QStringLiteral("SELECT COUNT(*) FROM t WHERE nombre = 'mia'")).rows[0][0].toInt(), 0);
