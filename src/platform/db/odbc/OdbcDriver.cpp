@@ -773,7 +773,7 @@ std::unique_ptr<RowCursor> OdbcDriver::queryForward(const QString &text) {
         step,
         [&] {
             statement = std::make_unique<odbc::Statement>(connection(), m_text);
-            statement->execute(sent(withFoldedCalls(text)), {});
+            statement->execute(withFoldedCalls(text), {});
             return statement->firstResult();
         },
         readKind(text));
@@ -842,8 +842,7 @@ QueryResult OdbcDriver::query(const QString &text) {
 }
 
 QueryResult OdbcDriver::queryKept(const QString &sql) {
-    const QString text = sent(sql);
-    odbc::Statement &statement = m_caches.selects.prepared(connection(), m_text, text);
+    odbc::Statement &statement = m_caches.selects.prepared(connection(), m_text, sql);
     try {
         statement.run({});
         QueryResult result = statement.readAll();
@@ -852,7 +851,7 @@ QueryResult OdbcDriver::queryKept(const QString &sql) {
         m_lastNames = statement.names();
         return result;
     } catch (...) {
-        m_caches.selects.forget(text);
+        m_caches.selects.forget(sql);
         throw;
     }
 }

@@ -60,6 +60,8 @@ public:
 
     // How long a statement waits in all for another session's locks (0: LockWait::limitMs()).
     void setLockWait(int milliseconds) override { m_lockWaitMs = milliseconds; }
+    // From another session of its own: KILL QUERY.
+    void cancelRunning() override;
     // The server waits this long for a lock before the statement is sent again: the window is served
     // between two tries, never during one.
     static constexpr int kLockSliceSeconds = 1;
@@ -68,9 +70,6 @@ public:
     // The session's variable that holds, in seconds, what is left of the wait of the statement
     // sent now; 0 while the tries do not wait (the server takes 0 as no bound).
     static constexpr const char *kRowWaitLeft = "@tramvale_espera_filas";
-
-    // Asks the server to end the statement this connection runs now, from another thread.
-    void cancelRunning() override;
     // How long a connect waits for a server that does not answer.
     static constexpr int kLoginSeconds = 15;
 
