@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/EngineSyntax.h"
 #include "platform/db/ErrorCodes.h"
+#include "platform/db/ErrorTranslation.h"
 #include "platform/db/HeldWork.h"
 #include "platform/db/LockWait.h"
 #include "platform/runtime/ErrorState.h"
@@ -76,7 +77,20 @@ bool BloqueoNombrado::tomarEnTurno(platform::db::Connection &conexion, const QSt
     platform::db::Driver &motor = conexion.driver();
     std::future<bool> tomado =
         std::async(std::launch::async, [&motor, &sql] { return tomadoSegun(motor.query(sql)); });
-    while (tomado.wait_for(Vistazo) != std::future_status::ready) espera.again(limite);
+    while (tomado.wait_for(Vistazo) != std::future_status::ready)
+        if (!espera.again(limite)) {
+            // The bound is this wait's own, not only what the server was told when the request left:
+            // at the deadline the server is asked to end it (nothing waits here past that but its
+            // answer), and a request it ended so did not take the lock.
+            motor.cancelRunning();
+            try {
+                return tomado.get();
+            } catch (const platform::VbError &e) {
+                using platform::db::ErrorTranslation::Failure;
+                if (e.number() == platform::db::ErrorTranslation::number(Failure::ConnectionLost)) throw;
+                return false;
+            }
+        }
     return tomado.get();
 }
 

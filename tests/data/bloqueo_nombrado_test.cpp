@@ -3,10 +3,13 @@
 #include "platform/db/DriverFactory.h"
 #include "platform/db/HeldWork.h"
 #include "platform/db/Recordset.h"
+#include "support/AvisoRegistrado.h"
 #include "support/OdbcTestDatabase.h"
+#include "support/RegistroDeEsperas.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -43,6 +46,33 @@ TEST(BloqueoNombradoServidor, ALockIsOneForEveryCopyOnItsDatabaseAndNoneForAnoth
             << nombre;
         valor(otraCopia, QStringLiteral("SELECT RELEASE_LOCK(") + expresion + ")");
     }
+}
+
+// A lock by name another copy keeps past the bound: the wait in turn ends at the bound, by the wall
+// clock as the clerk sees it, whatever the server was told when the request left; the lock is not
+// taken, and the connection goes on.
+TEST(RelojBloqueoNombrado, ATurnThatOutlastsTheBoundEndsAtItAndTakesNothing) {
+    if (!testsupport::OdbcTestDatabase::available()) GTEST_SKIP() << "TRAMVALE_TEST_DSN no definido";
+    const testsupport::OdbcTestDatabase base;
+    platform::db::Connection copia, duenia;
+    copia.open(base.databaseText());
+    duenia.open(base.databaseText());
+    const QString expresion =
+        data::BloqueoNombrado::nombreEnElServidor(copia, QStringLiteral("Numeracion.Cheques"));
+    ASSERT_EQ(valor(duenia, QStringLiteral("SELECT GET_LOCK(") + expresion + ", 0)").toInt(), 1);
+    const testsupport::EsperaAcotada espera(1200);
+    const testsupport::RegistroDeEsperas esperas(platform::db::BoundedWait::Kind::Lock);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_FALSE(data::BloqueoNombrado::tomarEnTurno(copia, expresion));
+    const qint64 ms = reloj.elapsed();
+    EXPECT_GE(ms, 1200);
+    EXPECT_LE(ms, 1600);
+    EXPECT_EQ(esperas.vencidas(), 1);
+    esperas.comprobar();
+    EXPECT_EQ(
+        valor(copia, QStringLiteral("SELECT IS_USED_LOCK(") + expresion + ") = CONNECTION_ID()").toInt(), 0);
+    valor(duenia, QStringLiteral("SELECT RELEASE_LOCK(") + expresion + ")");
 }
 
 // On a file a lock by name takes nothing, asked for in turn or with a wait of its own: no statement

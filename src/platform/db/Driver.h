@@ -88,6 +88,9 @@ public:
     // How long a statement waits in all for another session's locks (0: LockWait::limitMs()); an
     // engine whose waits are bounded otherwise (SQLite's busy handler) keeps its own.
     virtual void setLockWait(int /*milliseconds*/) {}
+    // Asks the engine to end the statement another thread runs now on this connection (a wait for a
+    // lock by name at its bound); nothing where it cannot. Safe from any thread.
+    virtual void cancelRunning() {}
     // The pages of its file an engine keeps in memory, as SQLite's cache_size gives the bound
     // (pages, or KiB when negative); nothing for an engine whose server keeps its own pages.
     virtual std::optional<int> pageCache() { return std::nullopt; }

@@ -22,7 +22,9 @@ const Row kTable[] = {
     {Failure::ReadOnly, {1036, 1290, 1792}, {"25006"}},
     {Failure::DataTooLong, {1406}, {"22001"}},
     {Failure::NumericOverflow, {1264, 1690}, {}},
-    {Failure::RecordLocked, {1205}, {}},
+    // 1969: the statement outlasted what was left of its wait for rows (max_statement_time, which
+    // the program sets only for that); the server undid the statement alone.
+    {Failure::RecordLocked, {1205, 1969}, {}},
     {Failure::Deadlock, {1213}, {"40001"}},
     // The client library's own read and write errors on the session's socket too.
     {Failure::ConnectionLost, {2006, 2013, 2055, 1927, 5013, 5014}, {"08S01", "08003"}},

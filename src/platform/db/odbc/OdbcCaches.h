@@ -53,7 +53,7 @@ public:
     struct KeptRun {
         Statement &statement;
         BoundValues values;
-        const QString &text;
+        QString text;  // shared with the text given or kept, not copied
     };
     KeptRun keptRun(StatementCache &cache, SQLHDBC connection, TextForm form, const QString &shape,
                     const std::vector<QVariant> &values, qsizetype columns = 0);

@@ -8,6 +8,7 @@
 #include "platform/db/mysql/MySqlLockCalls.h"
 #include "platform/db/mysql/MySqlNames.h"
 #include "platform/db/mysql/MySqlQueryValues.h"
+#include "platform/db/mysql/MySqlRowWrites.h"
 #include "platform/db/mysql/MySqlWords.h"
 #include "platform/db/odbc/OdbcError.h"
 #include "platform/db/odbc/OdbcRowCursor.h"
@@ -83,10 +84,14 @@ QVariant idValue(const QVariant &read) {
     return value >= INT32_MIN && value <= INT32_MAX ? QVariant(int(value)) : QVariant(value);
 }
 
+bool isMariaDb(const QString &version) {
+    return version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
+}
+
 // Whether the server of that version sends back the columns an INSERT ... RETURNING names (MariaDB
 // from 10.5 on; MySQL does not).
 bool insertCanReturn(const QString &version) {
-    if (!version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive)) return false;
+    if (!isMariaDb(version)) return false;
     const QStringList parts = version.section('-', 0, 0).split('.');
     if (parts.size() < 2) return false;
     const int major = parts[0].toInt(), minor = parts[1].toInt();
@@ -211,14 +216,17 @@ void OdbcDriver::prepareSession() {
     executeBound(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"), {});
     // Month and day names of date masks, as the regional settings of Argentina give them.
     executeBound(QStringLiteral("SET lc_time_names = 'es_AR'"), {});
+    const QueryResult version =
+        queryBound(QStringLiteral("SELECT VERSION(), @@innodb_rollback_on_timeout, CONNECTION_ID()"), {});
+    const QString versionText = version.rows.empty() ? QString() : version.rows.front().front().toString();
+    m_insertReturns = insertCanReturn(versionText);
+    m_boundsStatements = isMariaDb(versionText);
+    m_rollbackOnTimeout = !version.rows.empty() && version.rows.front().at(1).toInt() != 0;
+    m_sessionId = version.rows.empty() ? 0 : version.rows.front().at(2).toULongLong();
     // The server's own waits for locks (a day for a table another session locked) are cut into
     // short tries: between two the window is served, and the statement gives up at its bound.
-    m_serverLockWait = -1;
-    serverWaitsForLocks(true);
-    const QueryResult version =
-        queryBound(QStringLiteral("SELECT VERSION(), @@innodb_rollback_on_timeout"), {});
-    m_insertReturns = !version.rows.empty() && insertCanReturn(version.rows.front().front().toString());
-    m_rollbackOnTimeout = !version.rows.empty() && version.rows.front().at(1).toInt() != 0;
+    m_serverLockWait = m_serverRowWaitMs = -1;
+    serverWaitsForLocks(true, rowWaitBeforeAnyWait());
 }
 
 void OdbcDriver::reconnect() {
@@ -336,31 +344,111 @@ bool isFailure(const VbError &e, ErrorTranslation::Failure failure) {
 
 }  // namespace
 
-void OdbcDriver::serverWaitsForLocks(bool slice) {
-    const int seconds = slice ? kLockSliceSeconds : 0;
-    if (seconds == m_serverLockWait) return;
-    executeBound(
-        QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1").arg(seconds), {});
+void OdbcDriver::serverWaitsForLocks(bool slice, int rowWaitMs) {
+    // MySQL waits a second at the least: there every try waits a slice.
+    const int seconds = slice || !m_boundsStatements ? kLockSliceSeconds : 0;
+    const bool rowWaitAsSet = !m_boundsStatements || rowWaitMs == m_serverRowWaitMs;
+    if (seconds == m_serverLockWait && rowWaitAsSet) return;
+    QString sql =
+        QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1").arg(seconds);
+    if (m_boundsStatements)
+        sql +=
+            QStringLiteral(", %1 = %2")
+                .arg(QLatin1String(kRowWaitLeft), QString::number(std::max(0, rowWaitMs) / 1000.0, 'f', 3));
+    executeBound(sql, {});
     m_serverLockWait = seconds;
+    m_serverRowWaitMs = rowWaitMs;
+}
+
+int OdbcDriver::lockBound() const {
+    return m_lockWaitMs > 0 ? m_lockWaitMs : LockWait::limitMs();
+}
+
+int OdbcDriver::rowWaitBeforeAnyWait() const {
+    // A millisecond over: the server never ends the statement before the wait's deadline.
+    return lockBound() + 1;
+}
+
+void OdbcDriver::settleLockWaits() noexcept {
+    const int rowWait = rowWaitBeforeAnyWait();
+    if (m_serverLockWait == kLockSliceSeconds && (!m_boundsStatements || m_serverRowWaitMs == rowWait))
+        return;
+    try {
+        if (!m_lost) {
+            serverWaitsForLocks(true, rowWait);
+            return;
+        }
+    } catch (...) {
+        // Unknown now: set again before the next try.
+    }
+    m_serverLockWait = -1;
+}
+
+// The server's wait for a lock bounds each row, not the statement: one that meets rows held in
+// turn by other sessions would wait a slice for each. MariaDB ends a write of rows itself at what
+// is left of the wait (max_statement_time, for the one statement, from a variable of the session:
+// the text stays the same for the statements kept prepared); a statement it ends so is undone alone,
+// as one whose lock wait timed out. A read is not bounded so: a long one is no wait, and the
+// connector cannot read the answer of a read sent bounded.
+QString OdbcDriver::sent(const QString &sql) const {
+    if (!m_boundsStatements || !mysql::writesRows(sql)) return sql;
+    return QStringLiteral("SET STATEMENT max_statement_time = ") + QLatin1String(kRowWaitLeft) +
+           QStringLiteral(" FOR ") + sql;
+}
+
+void OdbcDriver::cancelRunning() {
+    const qulonglong id = m_sessionId;
+    if (id == 0) return;
+    try {
+        OdbcDriver other(m_connectionText, m_requestedText);
+        other.executeBound(QStringLiteral("KILL QUERY %1").arg(id), {});
+    } catch (const VbError &) {
+        // The statement ends at the server's own bound.
+    }
 }
 
 template <typename Work>
 auto OdbcDriver::attempt(LockWait::Statement &waits, bool resendable, Work &work) {
     using ErrorTranslation::Failure;
+    using Clock = std::chrono::steady_clock;
     bool reconnected = false;
-    const int bound = m_lockWaitMs > 0 ? m_lockWaitMs : LockWait::limitMs();
+    const int bound = lockBound();
+    struct Settle {
+        OdbcDriver &driver;
+        ~Settle() { driver.settleLockWaits(); }
+    } settle{*this};
+    // The last try's lock failure, where no try can go without waiting.
+    std::optional<VbError> refused;
     for (;;) {
+        const int left = waits.remaining(bound);
         // The server waits a slice for a lock only while one ends within the bound; past that, a
         // try takes the lock or fails at once, and the tries are a short pause apart.
         const bool slice = waits.fits(bound, std::chrono::seconds(kLockSliceSeconds));
+        // MySQL has no try that fails at once: past the last slice, the wait runs out without one.
+        if (!slice && refused && !m_boundsStatements) {
+            while (waits.again(bound)) waits.pause(kLockPause);
+            throw *refused;
+        }
+        Clock::time_point tried = Clock::now();
+        const auto since = [&tried] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - tried);
+        };
         try {
-            serverWaitsForLocks(slice);
-            return work();
+            // What is left of the wait bounds the statement (rowWaitBeforeAnyWait() before any).
+            serverWaitsForLocks(slice, slice ? left + 1 : 0);
+            tried = Clock::now();
+            auto result = work();
+            // One the server did not end at the bound (it waited for tables, or on MySQL) waited past
+            // the deadline all the same.
+            if ((slice || !m_boundsStatements) && since().count() > left + 1) waits.again(bound, since());
+            return result;
         } catch (const VbError &e) {
             if (isFailure(e, Failure::RecordLocked)) {
                 // A transaction the server undid at the timeout must not go on in pieces.
                 if (m_serverTransaction && m_rollbackOnTimeout) throw;
-                if (!waits.again(bound, std::chrono::seconds(slice ? kLockSliceSeconds : 0))) throw;
+                // The first wait began with the try that met it.
+                if (!waits.again(bound, since())) throw;
+                refused = e;
                 if (!slice) waits.pause(kLockPause);
                 continue;
             }
@@ -437,12 +525,12 @@ SQLHDBC OdbcDriver::connection() const {
 }
 
 odbc::Statement *OdbcDriver::keptShape(const QString &shape) {
-    return m_caches.keptShape(connection(), m_text, shape);
+    return m_caches.keptShape(connection(), m_text, sent(shape));
 }
 
 odbc::Caches::KeptRun OdbcDriver::keptRun(odbc::StatementCache &cache, const QString &shape,
                                           const std::vector<QVariant> &values, qsizetype columns) {
-    return m_caches.keptRun(cache, connection(), m_text, shape, values, columns);
+    return m_caches.keptRun(cache, connection(), m_text, sent(shape), values, columns);
 }
 
 std::shared_ptr<const odbc::Caches::SentForm> OdbcDriver::sentForm(const QString &sql) {
@@ -784,13 +872,13 @@ void OdbcDriver::forgetKeptAfter(const QString &sql, const odbc::SavepointStep &
 
 long OdbcDriver::executeBound(const QString &sql, const std::vector<QVariant> &values) {
     odbc::Statement statement(connection(), m_text);
-    statement.execute(sql, values);
+    statement.execute(sent(sql), values);
     return statement.rowCount();
 }
 
 QueryResult OdbcDriver::queryBound(const QString &sql, const std::vector<QVariant> &values) {
     odbc::Statement statement(connection(), m_text);
-    statement.execute(sql, values);
+    statement.execute(sent(sql), values);
     QueryResult result = statement.readAll();
     settleTinyIntColumns(result);
     return result;

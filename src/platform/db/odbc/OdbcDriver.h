@@ -10,6 +10,7 @@
 
 #include <sql.h>
 #include <QHash>
+#include <atomic>
 #include <memory>
 
 namespace platform::db {
@@ -59,11 +60,16 @@ public:
 
     // How long a statement waits in all for another session's locks (0: LockWait::limitMs()).
     void setLockWait(int milliseconds) override { m_lockWaitMs = milliseconds; }
+    // From another session of its own: KILL QUERY.
+    void cancelRunning() override;
     // The server waits this long for a lock before the statement is sent again: the window is served
     // between two tries, never during one.
     static constexpr int kLockSliceSeconds = 1;
     // Between two tries that do not wait at the server, in the last slice of a wait.
     static constexpr std::chrono::milliseconds kLockPause{50};
+    // The session's variable that holds, in seconds, what is left of the wait of the statement
+    // sent now; 0 while the tries do not wait (the server takes 0 as no bound).
+    static constexpr const char *kRowWaitLeft = "@tramvale_espera_filas";
     // How long a connect waits for a server that does not answer.
     static constexpr int kLoginSeconds = 15;
 
@@ -138,8 +144,22 @@ private:
     // the bound) and, when `resendable`, once on a new session after the server went away.
     template <typename Work>
     auto attempt(LockWait::Statement &waits, bool resendable, Work &work);
-    // Whether the server waits a slice for another session's lock, or fails a statement at once.
-    void serverWaitsForLocks(bool slice);
+    // Whether the server waits a slice for another session's lock, or fails a statement at once;
+    // and, where the server bounds a statement (MariaDB), how long one that may wait for rows
+    // (mysql::writesRows) may last in all, in ms (0: no bound).
+    void serverWaitsForLocks(bool slice, int rowWaitMs);
+    // The bound of a statement's wait, in ms.
+    int lockBound() const;
+    // What kRowWaitLeft holds between statements: the bound, a millisecond over.
+    int rowWaitBeforeAnyWait() const;
+    // Back to the session's waits between statements after tries that changed them: the statements
+    // sent outside a try (a savepoint's release, the question after a failure, a table's key) wait a
+    // slice as every statement expects, and the next statement's first try sets nothing. Never
+    // throws: a session it cannot reach is set up again before its next try.
+    void settleLockWaits() noexcept;
+    // The text as it goes to the server: bounded by kRowWaitLeft when it writes rows and the server
+    // bounds statements.
+    QString sent(const QString &sql) const;
     // Before a write outside a transaction after a pause: a session the server dropped meanwhile is
     // found by a question that changes nothing, and replaced before the write is sent.
     void renewIfDropped();
@@ -237,7 +257,14 @@ private:
     // again inside one then.
     bool m_rollbackOnTimeout = false;
     int m_lockWaitMs = 0;
-    int m_serverLockWait = -1;  // the session's wait for a lock, in seconds; -1: not set yet
+    int m_serverLockWait = -1;   // the session's wait for a lock, in seconds; -1: not set yet
+    int m_serverRowWaitMs = -1;  // kRowWaitLeft as last set; -1: not set yet
+    // MariaDB: it ends a statement at a bound of the program's own (SET STATEMENT
+    // max_statement_time) and tries one without waiting for a lock (a wait of 0 s). MySQL does
+    // neither: its shortest wait for a lock is a second.
+    bool m_boundsStatements = false;
+    // The session's id on the server, for cancelRunning() from another thread.
+    std::atomic<qulonglong> m_sessionId{0};
     odbc::Savepoints m_savepoints;
     odbc::Caches m_caches;
     bool m_bindQueryValues = true;

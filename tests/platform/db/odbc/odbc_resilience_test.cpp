@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QThread>
+#include <chrono>
+#include <initializer_list>
 #include <thread>
+#include <vector>
 
 using namespace platform::db;
 using ErrorTranslation::Failure;
@@ -23,6 +26,42 @@ using testsupport::OdbcTestDatabase;
 using testsupport::vbErrorNumberOf;
 
 namespace {
+
+// Other sessions each holding one row of t in a transaction of its own, let go in turn: terminals
+// converting overlapping orders.
+class FilasRetenidas {
+public:
+    FilasRetenidas(const OdbcTestDatabase &db, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            auto sesion = std::make_unique<OdbcDriver>(OdbcTestDatabase::connectionText());
+            sesion->execute(QStringLiteral("USE ") + db.name());
+            sesion->begin();
+            sesion->execute(QStringLiteral("UPDATE t SET nombre = 'otra' WHERE id = %1").arg(id));
+            m_sesiones.push_back(std::move(sesion));
+        }
+    }
+    ~FilasRetenidas() { soltarTodas(); }
+    // The first ones go `ms` after now, each at its time, on a thread of their own; the rest stay held.
+    void soltarEnTurno(std::vector<int> ms) {
+        m_hilo = std::thread([this, ms] {
+            const auto desde = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < ms.size(); ++i) {
+                std::this_thread::sleep_until(desde + std::chrono::milliseconds(ms[i]));
+                m_sesiones[i]->rollback();
+            }
+        });
+    }
+    // Once every one let go at its time, the rest go too.
+    void soltarTodas() {
+        if (m_hilo.joinable()) m_hilo.join();
+        for (const auto &sesion : m_sesiones)
+            if (sesion->inTransaction()) sesion->rollback();
+    }
+
+private:
+    std::vector<std::unique_ptr<OdbcDriver>> m_sesiones;
+    std::thread m_hilo;
+};
 
 class OdbcBloqueos : public ::testing::Test {
 protected:
@@ -94,6 +133,59 @@ TEST_F(OdbcBloqueos, ALockHeldPastTheBoundEndsTheStatementWithTheSpanishMessage)
         otra->execute(caso.soltar);
         EXPECT_NO_THROW(driver().query(caso.sentencia));
     }
+}
+
+// A statement that meets rows other sessions hold in turn ends at its bound as a whole, not a slice
+// per row; inside a transaction the server undoes that statement alone, and nothing of it is written
+// once the rows are let go.
+TEST_F(OdbcBloqueos, AStatementMeetingRowsHeldInTurnGivesUpAtItsBoundAndIsUndoneAlone) {
+    driver().execute(QStringLiteral("INSERT INTO t VALUES (2, 'dos'), (3, 'tres'), (4, 'otro')"));
+    FilasRetenidas otras(*db, {1, 2, 3});
+    driver().setLockWait(1500);
+    driver().begin();
+    driver().execute(QStringLiteral("UPDATE t SET nombre = 'antes' WHERE id = 4"));
+    const testsupport::RegistroDeEsperas esperas(BoundedWait::Kind::Lock);
+    // Each row a slice would take, the last let go past the bound.
+    otras.soltarEnTurno({900, 1800, 2700});
+    EXPECT_EQ(vbErrorNumberOf([&] {
+                  driver().execute(QStringLiteral("UPDATE t SET nombre = 'mia' WHERE id <= 3 ORDER BY id"));
+              }),
+              ErrorCode::RecordLocked);
+    EXPECT_EQ(esperas.vencidas(), 1);
+    esperas.comprobar();
+    otras.soltarTodas();
+    driver().commit();
+    const QueryResult filas = driver().query(QStringLiteral("SELECT nombre FROM t ORDER BY id"));
+    ASSERT_EQ(filas.rows.size(), 4u);
+    QStringList nombres;
+    for (const auto &fila : filas.rows) nombres << fila.front().toString();
+    EXPECT_EQ(nombres, QStringList({"uno", "dos", "tres", "antes"}));
+}
+
+// After a wait that ended in tries that do not wait, what the connection sends outside a try (a
+// savepoint's release, the question after a failure, a table's key) waits a slice for a lock as every
+// statement does, and the next statement's try finds the session as it left it.
+TEST_F(OdbcBloqueos, AfterAWaitThatEndedInTriesWithoutWaitingTheSessionWaitsASliceAgain) {
+    otra->execute(QStringLiteral("START TRANSACTION"));
+    otra->execute(QStringLiteral("UPDATE t SET nombre = 'otra' WHERE id = 1"));
+    // A slice first, then tries that do not wait for what is left.
+    driver().setLockWait(1500);
+    const testsupport::RegistroDeEsperas esperas(BoundedWait::Kind::Lock);
+    for (const bool enTransaccion : {true, false}) {
+        SCOPED_TRACE(enTransaccion ? "en una transacción" : "sola");
+        if (enTransaccion) driver().begin();
+        EXPECT_EQ(vbErrorNumberOf(
+                      [&] { driver().execute(QStringLiteral("UPDATE t SET nombre = 'x' WHERE id = 1")); }),
+                  ErrorCode::RecordLocked);
+        const QueryResult esperasDelServidor = driver().queryBound(
+            QStringLiteral("SELECT @@SESSION.lock_wait_timeout, @@SESSION.innodb_lock_wait_timeout"), {});
+        EXPECT_EQ(esperasDelServidor.rows.at(0).at(0).toInt(), OdbcDriver::kLockSliceSeconds);
+        EXPECT_EQ(esperasDelServidor.rows.at(0).at(1).toInt(), OdbcDriver::kLockSliceSeconds);
+        if (enTransaccion) driver().rollback();
+    }
+    EXPECT_EQ(esperas.vencidas(), 2);
+    esperas.comprobar();
+    otra->execute(QStringLiteral("ROLLBACK"));
 }
 
 // As the program runs: LOCK TABLES held 40 seconds ends the statement at the program's bound of
@@ -186,6 +278,31 @@ TEST_F(OdbcBloqueos, TheServersFailuresReachTheUserInSpanish) {
     EXPECT_EQ(texto, "La columna t.nada no existe en la base de datos.");
 }
 
+// What the clerk waits, by the wall clock: from the statement's start to its failure in their hands.
+class RelojOdbcBloqueos : public OdbcBloqueos {};
+
+// Three rows held by other sessions until 0.9, 1.8 and 2.7 s: a statement bound to 1.5 s is told
+// refused within 2 s, not when a slice per row would have let it go.
+TEST_F(RelojOdbcBloqueos, AStatementMeetingRowsHeldInTurnIsToldWithinItsBound) {
+    driver().execute(QStringLiteral("INSERT INTO t VALUES (2, 'dos'), (3, 'tres')"));
+    FilasRetenidas otras(*db, {1, 2, 3});
+    driver().setLockWait(1500);
+    otras.soltarEnTurno({900, 1800, 2700});
+    QString texto;
+    qint64 ms = 0;
+    EXPECT_EQ(fallo([&] { driver().execute(QStringLiteral("UPDATE t SET nombre = 'mia' ORDER BY id")); },
+                    &texto, &ms),
+              ErrorCode::RecordLocked);
+    EXPECT_EQ(texto, ErrorTranslation::text(Failure::RecordLocked));
+    // Its bound and the little that follows the give-up (the failure's translation, the session set
+    // back), well within the 2 s a clerk would still take for the bound.
+    EXPECT_GE(ms, 1500);
+    EXPECT_LE(ms, 1500 + testsupport::kHolguraPropiaMs);
+    otras.soltarTodas();
+    EXPECT_EQ(
+        driver().query(QStringLiteral("SELECT COUNT(*) FROM t WHERE nombre = 'mia'")).rows[0][0].toInt(), 0);
+}
+
 TEST(OdbcErrorTranslation, ServerNumbersAndStatesBecomeJetNumbersWithoutTheServersWords) {
     const struct {
         const char *state;
@@ -200,6 +317,7 @@ TEST(OdbcErrorTranslation, ServerNumbersAndStatesBecomeJetNumbersWithoutTheServe
         {"22001", 1406, 3163, Failure::DataTooLong},
         {"22003", 1264, 3349, Failure::NumericOverflow},
         {"HY000", 1205, 3218, Failure::RecordLocked},
+        {"70100", 1969, 3218, Failure::RecordLocked},
         {"40001", 1213, 3218, Failure::Deadlock},
         {"08S01", 2006, 3146, Failure::ConnectionLost},
         {"HY000", 2013, 3146, Failure::ConnectionLost},
