@@ -154,7 +154,9 @@ TEST(LockWait, WhatFollowsTheGiveUpOfAPollingWaitIsCountedHoweverBusyTheMachine)
     ASSERT_EQ(registros.size(), 1u);
     EXPECT_EQ(registros[0].ending, BoundedWait::Ending::Deadline);
     EXPECT_GT(registros[0].steps, 100);
-    EXPECT_GE(registros[0].overrunMs, 1700);
+    // The sleep whole, but for what the machine held it back during its last nap before the
+    // deadline.
+    EXPECT_GE(registros[0].overrunMs, 1990);
 }
 
 // What the notice serves must not run a statement inside the one that waits.
