@@ -6,6 +6,7 @@
 #include "platform/db/JetFile.h"
 #include "platform/printer/ServidorCups.h"
 #include "platform/runtime/ErrorState.h"
+#include "support/MaquinaOcupada.h"
 #include "support/ServidorCupsPrueba.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,10 @@ TEST(BoundedWait, EachKindHasItsBoundAndNotice) {
 }
 
 // Each wait keeps its own record: why it ended, the blocking steps it asked (past its deadline only
-// when of its own measure), and how long it went on past its deadline on its own account. A
-// wait that keeps waiting past its deadline shows it there, however loaded the machine; a check
-// another thread made late for it does not count against it.
+// when of its own measure), and how long it went on past its deadline on its own account, up to
+// where its caller is told. A wait that keeps waiting past its deadline, or is answered past it,
+// shows it there, however loaded the machine; a check another thread made late for it, held back,
+// does not count against it.
 TEST(BoundedWait, AWaitKeepsItsOwnRecordOfWhyItEndedAndHowItKeptToItsDeadline) {
     using Ending = BoundedWait::Ending;
     using namespace std::chrono_literals;
@@ -80,6 +82,19 @@ TEST(BoundedWait, AWaitKeepsItsOwnRecordOfWhyItEndedAndHowItKeptToItsDeadline) {
         {"waited on past its deadline",
          [](BoundedWait &w) {
              std::this_thread::sleep_for(w.step(1000ms));
+             std::this_thread::sleep_for(600ms);
+         },
+         Ending::Deadline, true, false},
+        {"answered past its deadline",
+         [](BoundedWait &w) {
+             std::this_thread::sleep_for(w.step(1000ms) + 100ms);
+             w.finish(Ending::Answer);
+         },
+         Ending::LateAnswer, false, false},
+        {"told its caller long after it gave up",
+         [](BoundedWait &w) {
+             while (w.again()) std::this_thread::sleep_for(w.step(30ms));
+             w.conclude(Ending::Deadline);
              std::this_thread::sleep_for(600ms);
          },
          Ending::Deadline, true, false},
@@ -114,6 +129,28 @@ TEST(BoundedWait, AWaitKeepsItsOwnRecordOfWhyItEndedAndHowItKeptToItsDeadline) {
             EXPECT_LT(r.overrunMs, 300);
         }
     }
+}
+
+// A watchdog late for the same time the wait's own thread was held back excuses that time once:
+// what the wait did of its own afterwards still counts whole.
+TEST(BoundedWait, TheSameTimeIsNotExcusedTwice) {
+    using namespace std::chrono_literals;
+    const BoundedWait::Recorder grabador(Kind::PrintServer);
+    {
+        const testsupport::MaquinaOcupada ocupada;
+        BoundedWait espera(Kind::PrintServer);
+        espera.start(200);
+        std::this_thread::sleep_for(espera.step(1000ms));
+        // Ready to run, and kept from it by the busy machine, for as long as the watchdog was late.
+        const BoundedWait::Clock::time_point hasta = BoundedWait::Clock::now() + 600ms;
+        while (BoundedWait::Clock::now() < hasta) {
+        }
+        espera.excuse(600ms);
+        std::this_thread::sleep_for(800ms);
+    }
+    const auto registros = grabador.records();
+    ASSERT_EQ(registros.size(), 1u);
+    EXPECT_GE(registros[0].overrunMs, 700);
 }
 
 // A timer due during a wait fires while the wait serves the windows (past the notice's two seconds)

@@ -91,9 +91,10 @@ int wholeMs(BoundedWait::Clock::duration d) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
-// How long this thread has stood ready to run while others ran, since it began (the kernel's
-// scheduler statistics, second field); unknown where the kernel does not keep them.
-std::optional<BoundedWait::Clock::duration> timeHeldBack() {
+}  // namespace
+
+std::optional<BoundedWait::Clock::duration> BoundedWait::heldBack() {
+    // The second field of the kernel's scheduler statistics.
     const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     char text[128] = {};
@@ -103,8 +104,6 @@ std::optional<BoundedWait::Clock::duration> timeHeldBack() {
     if (n <= 0 || std::sscanf(text, "%llu %llu", &running, &ready) != 2) return std::nullopt;
     return std::chrono::nanoseconds(ready);
 }
-
-}  // namespace
 
 void BoundedWait::installNotice(Notice notice) {
     g_notice = std::move(notice);
@@ -169,7 +168,8 @@ BoundedWait::BoundedWait(Kind kind) : m_kind(kind) {
 
 BoundedWait::~BoundedWait() {
     if (m_started) {
-        if (!m_finished) close(m_gaveUp || expired() ? Ending::Deadline : Ending::Answer);
+        if (!m_finished)
+            close(m_concluded ? *m_concluded : (m_gaveUp || expired() ? Ending::Deadline : Ending::Answer));
         if (m_shown && g_notice.show) notify(m_kind, [this] { g_notice.show(noticeText(m_kind), false); });
     }
     if (--t_waits == 0 && !t_afterWaits.empty())
@@ -180,13 +180,15 @@ void BoundedWait::start(int limit, std::chrono::milliseconds waited,
                         std::optional<Clock::time_point> deadline) {
     if (m_started) return;
     m_started = true;
-    m_start = Clock::now() - waited;
+    const Clock::time_point now = Clock::now();
+    m_start = now - waited;
     m_limit = std::chrono::milliseconds(limit);
     m_cap = deadline;
     m_deadline = m_start + m_limit;
     if (deadline) m_deadline = std::min(m_deadline, *deadline);
     m_record.limitMs = limit;
-    if (g_recording[static_cast<std::size_t>(m_kind)]) m_delayAtStart = timeHeldBack();
+    // Begun past its deadline (a later statement of an operation that spent its bound).
+    markDeadline(now, now);
 }
 
 void BoundedWait::renew(Clock::time_point ceiling) {
@@ -195,23 +197,38 @@ void BoundedWait::renew(Clock::time_point ceiling) {
     if (m_cap) renewed = std::min(renewed, *m_cap);
     if (renewed <= m_deadline) return;
     m_deadline = renewed;
+    m_heldAtDeadline.reset();
     ++m_record.renewals;
 }
 
 std::chrono::milliseconds BoundedWait::step(std::chrono::milliseconds most) {
     assert(m_started);
     const Clock::time_point now = Clock::now();
-    if (now >= m_deadline) return std::chrono::milliseconds(0);
+    if (now >= m_deadline) {
+        markDeadline(now, now);
+        return std::chrono::milliseconds(0);
+    }
     // Rounded up: a step of 0 ms is no step, and a library asked for 0 may wait with no bound.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - now);
     const std::chrono::milliseconds asked = std::max(std::chrono::milliseconds(1), std::min(most, left));
-    noteStep(now + asked);
+    takeStep(now, now + asked);
     return asked;
 }
 
 void BoundedWait::noteStep(Clock::time_point until) {
+    takeStep(Clock::now(), until);
+}
+
+void BoundedWait::takeStep(Clock::time_point now, Clock::time_point until) {
     ++m_record.steps;
     m_record.askedPastMs = std::max(m_record.askedPastMs, wholeMs(until - m_deadline));
+    markDeadline(now, until);
+}
+
+void BoundedWait::markDeadline(Clock::time_point now, Clock::time_point until) {
+    if (until < m_deadline || !g_recording[static_cast<std::size_t>(m_kind)]) return;
+    // A step taken before the deadline is the last one; once past it, the first reading stands.
+    if (now < m_deadline || !m_heldAtDeadline) m_heldAtDeadline = heldBack();
 }
 
 void BoundedWait::excuse(Clock::duration late) {
@@ -219,7 +236,15 @@ void BoundedWait::excuse(Clock::duration late) {
 }
 
 void BoundedWait::finish(Ending ending) {
-    if (m_started && !m_finished) close(ending);
+    if (m_started && !m_finished) close(answered(ending));
+}
+
+void BoundedWait::conclude(Ending ending) {
+    if (m_started && !m_finished && !m_concluded) m_concluded = answered(ending);
+}
+
+BoundedWait::Ending BoundedWait::answered(Ending ending) const {
+    return ending == Ending::Answer && expired() ? Ending::LateAnswer : ending;
 }
 
 void BoundedWait::close(Ending ending) {
@@ -229,8 +254,11 @@ void BoundedWait::close(Ending ending) {
     m_record.grantedMs = sinceMs(m_start, m_deadline);
     m_record.wallMs = sinceMs(m_start, end);
     if (!g_recording[static_cast<std::size_t>(m_kind)]) return;
-    Clock::duration excused = m_excused;
-    if (const auto now = timeHeldBack(); now && m_delayAtStart) excused += *now - *m_delayAtStart;
+    // Only what came after the deadline is excused, and the same time once.
+    Clock::duration ownHeldBack{};
+    if (const auto now = heldBack(); now && m_heldAtDeadline && end > m_deadline)
+        ownHeldBack = *now - *m_heldAtDeadline;
+    const Clock::duration excused = std::max(ownHeldBack, m_excused);
     // One begun past its deadline (a later statement of an operation that spent its bound) went on
     // past it from its start.
     m_record.overrunMs = std::max(0, wholeMs(end - std::max(m_deadline, m_start) - excused));
@@ -243,6 +271,7 @@ bool BoundedWait::again() {
     assert(m_started);
     const Clock::time_point now = Clock::now();
     if (now >= m_deadline) {
+        markDeadline(now, now);
         m_gaveUp = true;
         return false;
     }

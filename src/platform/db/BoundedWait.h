@@ -16,9 +16,11 @@
 //
 // Each wait keeps its own record: why it ended, the blocking steps it asked of the system (through
 // step(), in terms of what is left of the deadline; noteStep() for one of its own measure), and how
-// long it went on past its deadline on its own account. A test checks that record, not the wall clock of a
+// long it went on past its deadline on its own account, up to where the caller is told (a wait ended
+// with conclude() is recorded when it is destroyed). A test checks that record, not the wall clock of a
 // process a loaded machine may leave unscheduled: time the waiting thread stood ready to run while others
-// ran, and the lateness of a check another thread made for the wait, do not count against it.
+// ran after its deadline, or the check another thread made for the wait was itself kept from running,
+// does not count against it; the two may be the same time, so only the larger is excused.
 namespace platform::db {
 
 class BoundedWait {
@@ -26,8 +28,9 @@ public:
     // MailComposer: the first moments of the mail composer, watched for an early failure.
     enum class Kind { Lock, PrintServer, MailComposer };
     // Why a wait ended: what it waited for came, its deadline passed, or it stopped before its
-    // deadline for another reason (a refusal, a broken connection).
-    enum class Ending { Answer, Deadline, Other };
+    // deadline for another reason (a refusal, a broken connection); LateAnswer: what it waited for
+    // came, but only past its deadline.
+    enum class Ending { Answer, Deadline, Other, LateAnswer };
     using Clock = std::chrono::steady_clock;
 
     static constexpr int kNoticeAfterMs = 2000;
@@ -113,14 +116,29 @@ public:
     // as asked, past the deadline or not.
     void noteStep(Clock::time_point until);
     // A check another thread made for this wait (a watchdog that cuts a connection at the deadline)
-    // came `late` after it was due.
+    // came late after it was due, its thread kept from running for `late` of it.
     void excuse(Clock::duration late);
     // Ends the wait's record now, saying why. Otherwise its end says: Deadline when its deadline
     // passed or again() said no, else Answer.
     void finish(Ending ending);
+    // Says why the wait ended; its record goes on until it is destroyed, so what the caller does
+    // before it is told (letting go of what it waited for, the failure's text) counts too. The
+    // first reason given stands.
+    void conclude(Ending ending);
+    bool gaveUp() const { return m_gaveUp; }
+
+    // How long this thread has stood ready to run while others ran, since it began (the kernel's
+    // scheduler statistics); unknown where the kernel does not keep them.
+    static std::optional<Clock::duration> heldBack();
 
 private:
     void close(Ending ending);
+    // Ending::LateAnswer for an answer that came past the deadline.
+    Ending answered(Ending ending) const;
+    void takeStep(Clock::time_point now, Clock::time_point until);
+    // Reads what the scheduler held this thread back, as the baseline of what is excused, when a
+    // step is taken that reaches the deadline (or the wait finds it passed with none).
+    void markDeadline(Clock::time_point now, Clock::time_point until);
 
     Kind m_kind;
     bool m_started = false;
@@ -133,8 +151,11 @@ private:
     std::optional<Clock::time_point> m_cap;
     Clock::time_point m_served{};
     Record m_record;
-    // What the scheduler held this thread back, when the wait began; unknown: nothing is excused.
-    std::optional<Clock::duration> m_delayAtStart;
+    std::optional<Ending> m_concluded;
+    // What the scheduler held this thread back at the deadline, or at the last step before it that
+    // reached it; unknown: nothing of its own is excused.
+    std::optional<Clock::duration> m_heldAtDeadline;
+    // The lateness of the checks other threads made for the wait, as far as they were held back.
     Clock::duration m_excused{};
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/LockWait.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <thread>
 
@@ -22,12 +23,17 @@ int msUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-Statement::Statement() : m_outer(t_statement) {
+Statement::Statement() : m_outer(t_statement), m_exceptions(std::uncaught_exceptions()) {
     t_statement = this;
 }
 
 Statement::~Statement() {
     t_statement = m_outer;
+    // The wait's record ends here, where the caller gets the statement's end: what followed a
+    // give-up (the engine's return, the failure's text) is waited by the clerk as well.
+    if (!m_wait.gaveUp())
+        m_wait.conclude(std::uncaught_exceptions() > m_exceptions ? BoundedWait::Ending::Other
+                                                                  : BoundedWait::Ending::Answer);
 }
 
 Statement *Statement::current() {
@@ -48,10 +54,7 @@ bool Statement::again(int limit, std::chrono::milliseconds waited) {
         }
         m_wait.start(limit, waited, deadline);
     }
-    if (m_wait.again()) return true;
-    // What follows (the failure, a rollback) is no longer part of the wait.
-    m_wait.finish(BoundedWait::Ending::Deadline);
-    return false;
+    return m_wait.again();
 }
 
 bool Statement::fits(int limit, std::chrono::milliseconds slice) {

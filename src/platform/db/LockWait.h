@@ -19,7 +19,8 @@ inline void setLimitMs(int milliseconds) {
 
 // The waits of one statement: one clock from its first wait, one notice. Made around the
 // statement; the engine calls again() whenever it finds the lock still held. One made while another
-// lives on the thread is part of it and waits on its clock.
+// lives on the thread is part of it and waits on its clock. Its record lasts until it is destroyed,
+// however long the statement took to tell its failure once the wait gave up.
 class Statement {
 public:
     Statement();
@@ -44,6 +45,7 @@ public:
 
 private:
     Statement *m_outer;
+    int m_exceptions;  // in flight when it was made: one more at its end is the statement's failure
     BoundedWait m_wait{BoundedWait::Kind::Lock};
 };
 

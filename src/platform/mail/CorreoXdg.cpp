@@ -40,33 +40,35 @@ void CorreoXdg::Enviar(const Mensaje &mensaje) {
     if (programa.isEmpty())
         throw VbError(ErrorFallaGeneral, QStringLiteral("No se encontró el programa de correo del equipo (") +
                                              m_programa + QStringLiteral(")"));
+    // The composer is watched for an early failure (no composer on the desktop, an argument
+    // refused), one watch for its start and its end. One still running by then has the message and
+    // the user composes there: the window goes on. The watch lasts until the caller is told, the
+    // shell let go of (and the QProcess gone) included.
+    BoundedWait vigilancia(BoundedWait::Kind::MailComposer);
     QProcess lanzador;
     lanzador.setProgram(QStringLiteral("/bin/sh"));
     lanzador.setArguments(QStringList{QStringLiteral("-c"), Lanzador, programa} + Argumentos(mensaje));
     lanzador.setStandardInputFile(QProcess::nullDevice());
     lanzador.setStandardOutputFile(QProcess::nullDevice());
     lanzador.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The composer is watched for an early failure (no composer on the desktop, an argument
-    // refused), one watch for its start and its end. One still running by then has the message and
-    // the user composes there: the window goes on.
-    BoundedWait vigilancia(BoundedWait::Kind::MailComposer);
     const std::chrono::milliseconds limite(BoundedWait::limitMs(BoundedWait::Kind::MailComposer));
     lanzador.start();
     vigilancia.start(int(limite.count()));
     if (!lanzador.waitForStarted(int(vigilancia.step(limite).count()))) {
-        vigilancia.finish(vigilancia.expired() ? BoundedWait::Ending::Deadline : BoundedWait::Ending::Other);
+        vigilancia.conclude(vigilancia.expired() ? BoundedWait::Ending::Deadline
+                                                 : BoundedWait::Ending::Other);
         lanzador.kill();
         lanzador.waitForFinished(FinDelLanzadorMs);
         throw VbError(ErrorFallaGeneral, QStringLiteral("No se pudo abrir el programa de correo del equipo"));
     }
     if (!lanzador.waitForFinished(int(vigilancia.step(limite).count()))) {
-        vigilancia.finish(BoundedWait::Ending::Deadline);
+        vigilancia.conclude(BoundedWait::Ending::Deadline);
         // Only the shell is ended: the composer is left open, with the message.
         lanzador.kill();
         lanzador.waitForFinished(FinDelLanzadorMs);
         return;
     }
-    vigilancia.finish(BoundedWait::Ending::Answer);
+    vigilancia.conclude(BoundedWait::Ending::Answer);
     if (lanzador.exitStatus() != QProcess::NormalExit || lanzador.exitCode() != 0)
         throw VbError(ErrorFallaGeneral, QStringLiteral("El programa de correo no pudo preparar el mensaje"));
 }

@@ -1,16 +1,21 @@
 #include "platform/printer/VigiaConexiones.h"
 
+#include "platform/db/BoundedWait.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
 #include <condition_variable>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace platform::printer::VigiaConexiones {
 
 namespace {
+
+using platform::db::BoundedWait;
 
 // One thread for every wait: it sleeps until the nearest deadline, never past it, and cuts what
 // is due. Never destroyed: a wait may still end while the program's statics go.
@@ -43,17 +48,23 @@ private:
 
     void vigilar() {
         std::unique_lock<std::mutex> cierre(m_mutex);
-        // When it last asked to be woken: what it is late against once it runs.
+        // When it last asked to be woken: what it is late against once it runs; and how long the
+        // scheduler had held this thread back by then, what the lateness may be excused by.
         Clock::time_point pedido = Clock::now();
+        std::optional<Clock::duration> retenidoAntes = BoundedWait::heldBack();
         for (;;) {
             Clock::time_point proximo = Clock::time_point::max();
             const Clock::time_point ahora = Clock::now();
+            const std::optional<Clock::duration> retenidoAhora = BoundedWait::heldBack();
+            const Clock::duration retenido =
+                retenidoAntes && retenidoAhora ? *retenidoAhora - *retenidoAntes : Clock::duration::zero();
             std::erase_if(m_plazos, [&](const std::weak_ptr<Plazo> &debil) {
                 const std::shared_ptr<Plazo> plazo = debil.lock();
                 if (!plazo) return true;
-                proximo = std::min(proximo, plazo->cortarSiVencio(ahora, pedido));
+                proximo = std::min(proximo, plazo->cortarSiVencio(ahora, pedido, retenido));
                 return false;
             });
+            retenidoAntes = BoundedWait::heldBack();
             if (proximo == Clock::time_point::max()) {
                 m_cambio.wait(cierre);
                 pedido = Clock::now();
@@ -132,14 +143,18 @@ Clock::duration Plazo::demora() const {
     return m_demora;
 }
 
-Clock::time_point Plazo::cortarSiVencio(Clock::time_point ahora, Clock::time_point pedido) {
+Clock::time_point Plazo::cortarSiVencio(Clock::time_point ahora, Clock::time_point pedido,
+                                        Clock::duration retenido) {
     const std::lock_guard<std::mutex> cierre(m_mutex);
     if (m_cortado || m_fin == Clock::time_point::max()) return Clock::time_point::max();
     if (m_fin > ahora) return m_fin;
     m_cortado = true;
     // Woken for a deadline set while it slept toward a later one: it was never asked past this one.
     m_pedido = std::min(pedido, m_fin);
-    m_demora = std::max(Clock::duration::zero(), ahora - std::max(m_fin, pedido));
+    // Late only as far as its thread was kept from running, not by the wall clock: a wait's record
+    // excuses what the machine did, never what the program did.
+    m_demora = std::clamp(ahora - std::max(m_fin, pedido), Clock::duration::zero(),
+                          std::max(retenido, Clock::duration::zero()));
     if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
     return Clock::time_point::max();
 }

@@ -35,14 +35,16 @@ public:
     // The exchange's connection was cut, at its deadline or for good.
     bool cortado() const;
     // When the watchdog that cut the exchange had asked to be woken, and how late after that (or
-    // after the deadline, if later) its thread was let run and cut: nothing of the wait's own.
-    // Zero when it did not cut.
+    // after the deadline, if later) it cut because its thread was kept from running: nothing of the
+    // wait's own. Zero when it did not cut.
     Clock::time_point pedido() const;
     Clock::duration demora() const;
 
-    // The watchdog's side, woken at `ahora` having asked to be at `pedido`: cuts when the deadline
-    // passed; else the deadline, max() when none.
-    Clock::time_point cortarSiVencio(Clock::time_point ahora, Clock::time_point pedido);
+    // The watchdog's side, woken at `ahora` having asked to be at `pedido`, its thread held back
+    // `retenido` by the scheduler since it asked: cuts when the deadline passed; else the deadline,
+    // max() when none.
+    Clock::time_point cortarSiVencio(Clock::time_point ahora, Clock::time_point pedido,
+                                     Clock::duration retenido);
 
 private:
     mutable std::mutex m_mutex;

@@ -9,6 +9,7 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/runtime/ErrorState.h"
 #include "support/AvisoRegistrado.h"
+#include "support/MaquinaOcupada.h"
 #include "support/RegistroDeEsperas.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@
 #include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <thread>
 
 using namespace platform;
 using namespace platform::db;
@@ -131,6 +134,29 @@ TEST(LockWait, TheAttemptsOfOneOperationShareOneBound) {
     }
     esperas.comprobar();
     f.other.rollbackTrans();
+}
+
+// A wait that polls as the engine's busy handler does (a nap of a millisecond or so between tries)
+// stands ready to run thousands of times on a busy machine before its deadline; only what the
+// machine held it back after its deadline is excused, so what it does of its own once it gave up
+// (here a sleep before the caller is told) is counted whole, however busy the machine was.
+TEST(LockWait, WhatFollowsTheGiveUpOfAPollingWaitIsCountedHoweverBusyTheMachine) {
+    const EsperaAcotada corto(1500);
+    const RegistroDeEsperas esperas(BoundedWait::Kind::Lock);
+    {
+        const testsupport::MaquinaOcupada ocupada;
+        LockWait::Statement statement;
+        while (statement.again(LockWait::limitMs()))
+            statement.pause(std::chrono::microseconds(QRandomGenerator::global()->bounded(200, 1500)));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    const auto registros = esperas.esperas();
+    ASSERT_EQ(registros.size(), 1u);
+    EXPECT_EQ(registros[0].ending, BoundedWait::Ending::Deadline);
+    EXPECT_GT(registros[0].steps, 100);
+    // The sleep whole, but for what the machine held it back during its last nap before the
+    // deadline.
+    EXPECT_GE(registros[0].overrunMs, 1990);
 }
 
 // What the notice serves must not run a statement inside the one that waits.
