@@ -91,7 +91,10 @@ bool BloqueoNombrado::tomarEnTurno(platform::db::Connection &conexion, const QSt
                 return false;
             }
         }
-    return tomado.get();
+    const bool tomo = tomado.get();
+    // The server's own wait ends at the bound it was told: not taken is the wait's end, not an answer.
+    if (!tomo) espera.outlasted();
+    return tomo;
 }
 
 // False only when another session kept the lock past the wait.

@@ -80,6 +80,11 @@ int Statement::remaining(int limit) const {
     return limit;
 }
 
+void Statement::outlasted() {
+    if (m_outer) return m_outer->outlasted();
+    m_wait.conclude(BoundedWait::Ending::Deadline);
+}
+
 Operation::Operation() {
     if (t_operations++ == 0) t_operationDeadline.reset();
 }

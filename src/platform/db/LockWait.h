@@ -40,6 +40,9 @@ public:
     void pause(std::chrono::microseconds most);
     // What is left of the wait, in ms (the whole `limit` before the first wait).
     int remaining(int limit) const;
+    // The engine's own wait, bounded by what was left of this one, ran out without the lock: the
+    // wait ended at its deadline, not with an answer.
+    void outlasted();
     // The statement this thread runs now, if any.
     static Statement *current();
 
